@@ -1,0 +1,36 @@
+# brv_add_library(<name> [DEPS <targets...>])
+#   One static library from the .cpp/.h files of the current folder (not its subfolders,
+#   which are targets of their own), precompiled Qt headers, the repository's Scr/ on the
+#   include path.
+function(brv_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${srcs} ${ARG_RESOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Scr)
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+endfunction()
+
+# brv_add_executable(<name> [DEPS <targets...>]): a program from the current folder's sources.
+function(brv_add_executable name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Scr)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# brv_add_test(<name> [DEPS <targets...>]): one GoogleTest binary from the .cpp files of
+# the current test folder, registered as one CTest test (the cases run inside it, so a
+# fixture built once per binary is built once).
+function(brv_add_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Scr ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build and the tests need.
+# Idempotent: packages already present are left alone and nothing is fetched.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  cmake ninja-build ccache g++ pkg-config clang-format git
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
+  # Firebird: client library, embedded engine, tools (gbak/isql for checks)
+  firebird-dev firebird3.0-server-core firebird3.0-utils
+  # libraries
+  libsodium-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  # tests
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  poppler-utils fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

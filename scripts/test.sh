@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${BRV_BUILD_DIR:-$ROOT/build}"
+t0=$(date +%s)
+bash "$ROOT/scripts/build.sh"
+t1=$(date +%s)
+echo "build time: $((t1 - t0)) s"
+export QT_QPA_PLATFORM=offscreen
+cd "$BUILD"
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 900 || status=$?
+t2=$(date +%s)
+echo "test time: $((t2 - t1)) s"
+exit $status

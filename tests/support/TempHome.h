@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary work folder and user settings folder for one test: BRV_HOME and
+// BRV_SETTINGS_DIR point into it while the object lives, and the message boxes are
+// answered through their test seam.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    QString root() const { return dir_.path(); }
+    QString home() const { return dir_.path() + QStringLiteral("/home/"); }
+    QString settings() const { return dir_.path() + QStringLiteral("/settings"); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldHome_, oldSettings_;
+};
+
+// The folder where tests leave files for a reviewer (screenshots, rendered pages); not committed.
+QString testOutputFolder();
