@@ -1,0 +1,27 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// Small shared routines: French company identifiers, due dates, period overlap, text colour on a
+// coloured background, one-line postal address.
+
+// Colours as Windows values 0x00BBGGRR, as stored in the settings.
+using TColor = quint32;
+
+// SIREN: empty (after trimming) is valid; otherwise exactly nine digits passing the Luhn check.
+bool SIRENValide(const QString& texte);
+// SIRET: empty is valid; at least 14 characters, the first 14 digits passing the Luhn check,
+// "00000000000000" refused.
+bool SIRETValide(const QString& texte);
+// Intra-community VAT number: key (12 + 3 × (SIREN mod 97)) mod 97 on two digits in characters 3-4.
+bool NumTVAIntraValide(const QString& texte);
+// Payment terms 0..4: on receipt, 30, 60, 90 days, or a number of days (from the end of the
+// month when finMois is "T").
+QDate CalculDateEcheance(const QString& finMois, int nbJours, int terme, const QDate& dateDoc);
+bool PeriodesChevauchent(const QDate& debut1, const QDate& fin1, const QDate& debut2, const QDate& fin2);
+TColor CouleurTexteSurFond(TColor fond);
+QString FormatageAdresseChaine(const QString& adr1, const QString& adr2, const QString& lieuDit,
+                               const QString& bp, const QString& cp, const QString& ville);
+int min2Entiers(int a, int b);
+// Replaces the first occurrence (case-sensitive); returns its position from 1, 0 when none.
+int RemplacerPremiere(QString& texte, const QString& cherche, const QString& remplacement);

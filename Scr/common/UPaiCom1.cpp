@@ -1,0 +1,142 @@
+#include "common/UPaiCom1.h"
+
+#include "common/MessageDlg.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// The digits that follow the decimal point in the value's shortest text of at most 15
+// significant digits (the form the user sees), falling back to a fixed form when the
+// shortest form is in exponent notation.
+void decimalesVisibles(double e, int nb, char* out) {
+    char txt[64];
+    std::snprintf(txt, sizeof txt, "%.15g", e);
+    if (std::strchr(txt, 'e') || std::strchr(txt, 'E'))
+        std::snprintf(txt, sizeof txt, "%.*f", std::min(nb + 15, 40), e);
+    const char* point = std::strchr(txt, '.');
+    int n = 0;
+    if (point) {
+        for (const char* c = point + 1; *c && n < nb; ++c)
+            out[n++] = *c;
+    }
+    out[n] = '\0';
+}
+} // namespace
+
+qint64 CorrectionRound(double x) {
+    if (x == 0)
+        return 0;
+    const qint64 s = x < 0 ? -1 : 1;
+    const double absInt = std::fabs(std::trunc(x));
+    char txt[64];
+    std::snprintf(txt, sizeof txt, "%.3f", x);
+    const char* point = std::strchr(txt, '.');
+    const int d = (point && point[1]) ? point[1] - '0' : 0;
+    const qint64 i = qint64(absInt);
+    return d >= 5 ? s * (i + 1) : s * i;
+}
+
+double arrondi(double e, int p) {
+    if (!std::isfinite(e)) {
+        MessageDlgErreur(QStringLiteral("Opération impossible, nombre trop grand"));
+        return e;
+    }
+    const double entier = std::trunc(e);
+    const double f = e - entier;
+    if (f == 0)
+        return e;
+    const double seuil = 1.0 - std::pow(10.0, -(p + 1));
+    double k;
+    if (std::trunc(f * std::pow(10.0, p + 1)) == 0)
+        k = 0;
+    else if (f > seuil)
+        k = 1;
+    else if (f < -seuil)
+        k = -1;
+    else {
+        char chiffres[48];
+        decimalesVisibles(e, p + 1, chiffres);
+        char txt[64];
+        std::snprintf(txt, sizeof txt, "%s0.%s", e < 0 ? "-" : "", chiffres);
+        k = std::strtod(txt, nullptr);
+    }
+    qint64 m = 1;
+    for (int i = 0; i < p; ++i)
+        m *= 10;
+    const qint64 n = CorrectionRound(k * double(m));
+    return entier + double(n) / double(m);
+}
+
+double ArrondiEntierPair(double valeur) {
+    const int ancien = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(valeur);
+    std::fesetround(ancien);
+    return r;
+}
+
+QString LibelleMois(int mois) {
+    static const char* const noms[12] = {"Janvier",   "Février", "Mars",     "Avril",
+                                         "Mai",       "Juin",    "Juillet",  "Aout",
+                                         "Septembre", "Octobre", "Novembre", "Décembre"};
+    if (mois < 1 || mois > 12)
+        return {};
+    return QString::fromUtf8(noms[mois - 1]);
+}
+
+QString LibelleMoisDate(const QDate& d) {
+    return LibelleMois(d.month());
+}
+
+QString StrFill(const QString& texte, int longueur) {
+    QString t = texte.trimmed();
+    if (t.size() < longueur)
+        t.prepend(QString(longueur - t.size(), QLatin1Char('0')));
+    return t;
+}
+
+QString StrFillEntier(qint64 valeur, int longueur) {
+    return StrFill(QString::number(valeur), longueur);
+}
+
+bool EmailValide(const QString& t) {
+    const int l = int(t.size());
+    if (l < 1)
+        return false;
+    // Positions counted from 1: an "@" at i < L - 4 with a "." somewhere in i+1 .. L-2.
+    for (int i = 1; i <= l; ++i) {
+        if (t.at(i - 1) != QLatin1Char('@') || !(i < l - 4))
+            continue;
+        for (int j = i + 1; j <= l - 2; ++j)
+            if (t.at(j - 1) == QLatin1Char('.'))
+                return true;
+    }
+    return false;
+}
+
+QString SupprimerEspaces(const QString& texte) {
+    QString t = texte;
+    t.remove(QLatin1Char(' '));
+    return t;
+}
+
+QString RemplacerVirgules(const QString& texte) {
+    QString t = texte;
+    t.replace(QLatin1Char(','), QLatin1Char(' '));
+    return t;
+}
+
+QString ConvIntHH(qint64 s) {
+    const qint64 h = s / 3600;
+    const qint64 n = (s % 3600) / 60;
+    if (h < 0)
+        return {};
+    if (h == 0)
+        return QString::number(n) + QStringLiteral(" min");
+    if (n == 0)
+        return h == 1 ? QStringLiteral("1 h") : QString::number(h) + QStringLiteral(" heures");
+    return QString::number(h) + QStringLiteral(" h et ") + QString::number(n) + QStringLiteral(" min");
+}
