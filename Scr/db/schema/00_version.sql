@@ -1,0 +1,10 @@
+-- Tables of schema version.
+-- Written by generate.py from manifest.json: edit the manifest and run the script again.
+
+-- SCHEMA_VERSION: one row: the version of the schema that created or last upgraded the database
+CREATE TABLE SCHEMA_VERSION (
+  ID       INTEGER NOT NULL,
+  VERSION  INTEGER,
+  DATE_MAJ TIMESTAMP,
+  CONSTRAINT PK_SCHEMA_VERSION PRIMARY KEY (ID)
+);
