@@ -23,9 +23,15 @@ void uninstall() {
     gInstalled = false;
     clear();
 }
-bool installed() { return gInstalled; }
-void queueAnswer(bool oui, bool nePlusDemander) { gAnswers.append({oui, nePlusDemander}); }
-const QList<Shown>& shown() { return gShown; }
+bool installed() {
+    return gInstalled;
+}
+void queueAnswer(bool oui, bool nePlusDemander) {
+    gAnswers.append({oui, nePlusDemander});
+}
+const QList<Shown>& shown() {
+    return gShown;
+}
 void clear() {
     gShown.clear();
     gAnswers.clear();
@@ -64,7 +70,8 @@ bool ask(const QString& caption, const QString& text) {
 bool MessageDlgInfo(const QString& message) {
     if (MessageSeam::installed())
         return MessageSeam::record(MessageSeam::Kind::Info, message, {}, nullptr);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), toRichText(message), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), toRichText(message),
+                    QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
 

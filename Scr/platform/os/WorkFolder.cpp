@@ -20,7 +20,9 @@ QString path() {
     return dir;
 }
 
-QString file(const QString& name) { return path() + name; }
+QString file(const QString& name) {
+    return path() + name;
+}
 
 } // namespace WorkFolder
 
