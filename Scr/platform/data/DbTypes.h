@@ -24,7 +24,9 @@ enum class TFieldType {
 };
 
 // True for the float family (float and currency), which ControlNull fills with 0.0.
-inline bool isFloatType(TFieldType t) { return t == TFieldType::ftFloat || t == TFieldType::ftCurrency; }
+inline bool isFloatType(TFieldType t) {
+    return t == TFieldType::ftFloat || t == TFieldType::ftCurrency;
+}
 // True for the integer family (and BCD), which ControlNull fills with the integer 0.
 inline bool isIntegerType(TFieldType t) {
     return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftLargeint ||
