@@ -7,9 +7,9 @@
 
 namespace {
 
-QStringList scriptsOf(const QString& folder) {
+QStringList scriptsOf(const QString& folder, const QStringList& patterns) {
     QDir dir(QStringLiteral(":/db/") + folder);
-    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList files = dir.entryList(patterns, QDir::Files, QDir::Name);
     for (QString& f : files)
         f = dir.filePath(f);
     return files;
@@ -24,8 +24,51 @@ QString firstWord(const QString& statement) {
 } // namespace
 
 QStringList schemaScriptFiles() {
-    return scriptsOf(QStringLiteral("schema")) + scriptsOf(QStringLiteral("procedures")) +
-           scriptsOf(QStringLiteral("seed"));
+    const QStringList sql = {QStringLiteral("*.sql")};
+    return scriptsOf(QStringLiteral("schema"), sql) + scriptsOf(QStringLiteral("procedures"), sql) +
+           scriptsOf(QStringLiteral("seed"), {QStringLiteral("*.sql"), QStringLiteral("*.tsv")});
+}
+
+bool isSeedDataFile(const QString& path) {
+    return path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive);
+}
+
+SeedData parseSeedData(const QString& text, const QString& fileName) {
+    SeedData data;
+    int lineNo = 0;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        ++lineNo;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (data.table.isEmpty()) {
+            if (line.startsWith(u'#') || line.trimmed().isEmpty())
+                continue;
+            const QStringList header = line.toString().split(u'\t');
+            if (header.size() < 2)
+                throw EDatabaseError(
+                    QStringLiteral("Fichier %1, ligne %2 : la table et ses colonnes sont attendues")
+                        .arg(fileName)
+                        .arg(lineNo));
+            data.table = header.first();
+            data.columns = header.mid(1);
+            continue;
+        }
+        if (line.isEmpty())
+            continue;
+        QStringList fields;
+        for (QStringView f : line.split(u'\t'))
+            fields.append(f.isEmpty() ? QString() : f.toString());
+        if (fields.size() != data.columns.size())
+            throw EDatabaseError(QStringLiteral("Fichier %1, ligne %2 : %3 champs au lieu de %4")
+                                     .arg(fileName)
+                                     .arg(lineNo)
+                                     .arg(fields.size())
+                                     .arg(data.columns.size()));
+        data.rows.append(std::move(fields));
+    }
+    if (data.table.isEmpty())
+        throw EDatabaseError(QStringLiteral("Fichier %1 : aucune table indiquée").arg(fileName));
+    return data;
 }
 
 bool isDataDefinition(const QString& statement) {

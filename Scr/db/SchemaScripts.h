@@ -5,9 +5,9 @@
 // The scripts that build a new database, compiled into the programs as resources under
 // ":/db/" (Scr/db/CMakeLists.txt collects every file of schema/, procedures/ and seed/).
 //
-// Apply order: every schema/*.sql, then every procedures/*.sql, then every seed/*.sql, each
-// folder in file-name order; name files "NN_family.sql" (two digits, then the family) so the
-// order is plain. A later file may rely on everything of an earlier one.
+// Apply order: every schema/*.sql, then every procedures/*.sql, then every seed/*.sql and
+// seed/*.tsv, each folder in file-name order; name files "NN_family.sql" (two digits, then the
+// family) so the order is plain. A later file may rely on everything of an earlier one.
 //
 // Statement separation follows isql: a statement ends with the current terminator, ";" at
 // the start of each file; "SET TERM ^ ;" makes "^" the terminator (for PSQL bodies, which
@@ -19,6 +19,11 @@
 // Transactions: each file runs in one transaction, committed at its end; a data-definition
 // statement (CREATE, ALTER, RECREATE, DROP, DECLARE, COMMENT, GRANT, REVOKE) is committed at
 // once, so that the next statement can use what it made.
+
+// Data files (seed/*.tsv), for reference data of thousands of rows: "#" comment lines first
+// (the source of the data), then one line with the table and its columns, then one line per
+// row; fields are separated by tabs, an empty field is NULL. The rows go in through one
+// prepared INSERT.
 
 // Version of the schema that these scripts build; recorded in SCHEMA_VERSION.
 inline constexpr int kSchemaVersion = 1;
@@ -35,6 +40,20 @@ struct SqlScriptStatement {
 // Splits a script into its statements (SET TERM handled here and not returned). Raises
 // EDatabaseError on an unterminated literal, comment or last statement.
 QList<SqlScriptStatement> splitSqlScript(const QString& script, const QString& scriptName);
+
+// A data file: the table, its columns and the rows (each as many fields as columns; a null
+// QString is NULL).
+struct SeedData {
+    QString table;
+    QStringList columns;
+    QList<QStringList> rows;
+};
+
+// True for a data file (".tsv") rather than a script.
+bool isSeedDataFile(const QString& path);
+// Reads a data file. Raises EDatabaseError on a missing header or a row whose field count
+// differs from the header's.
+SeedData parseSeedData(const QString& text, const QString& fileName);
 
 // True for a statement that defines or changes the schema (committed at once).
 bool isDataDefinition(const QString& statement);

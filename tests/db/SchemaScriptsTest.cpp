@@ -64,6 +64,22 @@ TEST(SchemaScripts, ResourcesListSchemaFirstInNameOrderAndEverySplits) {
     for (const QString& f : files) {
         const QString text = readResource(f);
         ASSERT_FALSE(text.isEmpty()) << f.toStdString();
-        EXPECT_NO_THROW(splitSqlScript(text, f)) << f.toStdString();
+        if (isSeedDataFile(f))
+            EXPECT_NO_THROW(parseSeedData(text, f)) << f.toStdString();
+        else
+            EXPECT_NO_THROW(splitSqlScript(text, f)) << f.toStdString();
     }
+}
+
+TEST(SchemaScripts, SeedDataHasHeaderRowsAndNulls) {
+    const SeedData d =
+        parseSeedData(QStringLiteral("# source\n# more\nPAYS\tCODE_ISO\tLIB_PAYS\nFR\tFrance\r\nXX\t\n"),
+                      QStringLiteral("p.tsv"));
+    EXPECT_EQ(d.table, QStringLiteral("PAYS"));
+    EXPECT_EQ(d.columns, (QStringList{QStringLiteral("CODE_ISO"), QStringLiteral("LIB_PAYS")}));
+    ASSERT_EQ(d.rows.size(), 2);
+    EXPECT_EQ(d.rows[0][1], QStringLiteral("France"));
+    EXPECT_TRUE(d.rows[1][1].isNull());
+    EXPECT_THROW(parseSeedData(QStringLiteral("PAYS\tA\tB\nx\n"), QStringLiteral("p.tsv")), EDatabaseError);
+    EXPECT_THROW(parseSeedData(QStringLiteral("# only comments\n"), QStringLiteral("p.tsv")), EDatabaseError);
 }
