@@ -1,0 +1,71 @@
+#include "platform/report/PrinterPort.h"
+
+#include "platform/report/PreparedReport.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace rpt {
+namespace {
+
+// The system's printers through Qt Print Support (CUPS on Linux).
+class PpSystemPrinters : public PrinterPort {
+public:
+    QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
+    QString defaultPrinterName() const override { return QPrinterInfo::defaultPrinterName(); }
+    QString currentPrinterName() const override {
+        return current_.isEmpty() ? defaultPrinterName() : current_;
+    }
+    void setCurrentPrinterName(const QString& name) override { current_ = name; }
+
+    bool printDialog(QWidget* parent, PrintJob& job) override {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!job.printerName.isEmpty())
+            printer.setPrinterName(job.printerName);
+        printer.setCopyCount(job.copies);
+        QPrintDialog dlg(&printer, parent);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        job.printerName = printer.printerName();
+        job.copies = printer.copyCount();
+        return true;
+    }
+
+    void print(const PreparedReport& report, const PrintJob& job) override {
+        QPrinter printer(QPrinter::HighResolution);
+        const QString name = job.printerName.isEmpty() ? currentPrinterName() : job.printerName;
+        if (!name.isEmpty())
+            printer.setPrinterName(name);
+        if (!printer.isValid())
+            throw EReportError(
+                QStringLiteral("Aucune imprimante n'est disponible pour imprimer le document."));
+        printer.setDocName(job.documentName.isEmpty() ? report.title : job.documentName);
+        printer.setFullPage(true);
+        printer.setPageLayout(QPageLayout(report.pageSize, report.orientation, QMarginsF(0, 0, 0, 0)));
+        printer.setCopyCount(std::max(1, job.copies));
+        // When the driver cannot make the copies itself, they are drawn one after the other.
+        const int drawn = printer.supportsMultipleCopies() ? 1 : std::max(1, job.copies);
+        paintReport(printer, report, drawn);
+    }
+
+private:
+    QString current_;
+};
+
+PrinterPort* gPpInstalled = nullptr;
+
+} // namespace
+
+PrinterPort& PrinterPort::current() {
+    static PpSystemPrinters system;
+    return gPpInstalled ? *gPpInstalled : system;
+}
+
+void PrinterPort::install(PrinterPort* port) {
+    gPpInstalled = port;
+}
+
+} // namespace rpt

@@ -1,0 +1,444 @@
+#include "platform/report/Report.h"
+
+#include "platform/report/ReportFonts.h"
+#include "platform/report/RowSource.h"
+
+namespace rpt {
+
+// ---- Band
+
+Band::Band(Report* report, BandKind kind, const QString& name) : QObject(report), kind_(kind) {
+    setObjectName(name);
+}
+
+Report* Band::report() const {
+    return qobject_cast<Report*>(parent());
+}
+
+QVariant Band::groupKey(RowSource* source) const {
+    if (keyFn_)
+        return keyFn_();
+    if (source && !keyField_.isEmpty())
+        return source->value(keyField_);
+    return {};
+}
+
+QList<Element*> Band::elements() const {
+    QList<Element*> out;
+    for (QObject* o : children())
+        if (auto* e = qobject_cast<Element*>(o))
+            out << e;
+    return out;
+}
+
+Element* Band::element(const QString& name) const {
+    for (Element* e : elements())
+        if (e->objectName() == name)
+            return e;
+    return nullptr;
+}
+
+void Band::remove() {
+    delete this;
+}
+
+// ---- Report
+
+Report::Report(QObject* parent) : QObject(parent) {}
+Report::~Report() = default;
+
+QSizeF Report::pageSizeUnits() const {
+    QSizeF mm = pageSize_.size(QPageSize::Millimeter);
+    if (orientation_ == QPageLayout::Landscape)
+        mm.transpose();
+    return mm * kUnitsPerMm;
+}
+
+qreal Report::bandWidth() const {
+    return pageSizeUnits().width() - (margins_.left() + margins_.right()) * kUnitsPerMm;
+}
+
+Band* Report::addBand(BandKind kind, const QString& name) {
+    auto* b = new Band(this, kind, name);
+    bands_.append(b);
+    return b;
+}
+
+Band* Report::addChildBand(Band* parent, const QString& name) {
+    Band* b = addBand(BandKind::Child, name);
+    b->setParentBand(parent);
+    return b;
+}
+
+QList<Band*> Report::bands() const {
+    QList<Band*> out;
+    for (const QPointer<Band>& b : bands_)
+        if (b)
+            out << b.data();
+    return out;
+}
+
+Band* Report::band(const QString& name) const {
+    for (Band* b : bands())
+        if (b->objectName() == name)
+            return b;
+    return nullptr;
+}
+
+Element* Report::element(const QString& name) const {
+    for (Band* b : bands())
+        if (Element* e = b->element(name))
+            return e;
+    return nullptr;
+}
+
+// ---- Preparation
+
+namespace {
+
+// Lays the bands of one report out into pages.
+class RpPreparer {
+public:
+    explicit RpPreparer(Report& r) : r_(r) {}
+
+    PreparedReport run() {
+        out_.title = r_.title();
+        out_.pageSize = r_.pageSize();
+        out_.orientation = r_.orientation();
+        collectBands();
+        src_ = r_.rowSource();
+        today_ = QDate::currentDate();
+
+        // First walk: the group keys of every row, so that a footer prints while the source is
+        // still on the last row of its group.
+        QList<QVariantList> keys;
+        if (src_ && detail_) {
+            for (src_->first(); !src_->eof(); src_->next()) {
+                QVariantList k;
+                for (Band* g : groups_)
+                    k << g->groupKey(src_);
+                keys << k;
+            }
+        }
+        const int rows = int(keys.size());
+        if (rows == 0 && !r_.printIfEmpty())
+            return out_;
+
+        newPage();
+        if (rows > 0) {
+            src_->first();
+            for (int i = 0; i < rows && !src_->eof(); ++i) {
+                const int changed = i == 0 ? 0 : firstChange(keys[i - 1], keys[i]);
+                for (int g = changed; g < groups_.size(); ++g) {
+                    openGroups_ = g; // the groups outside g stay open across a page break
+                    if (groups_[g]->forceNewPage() && contentOnPage_)
+                        newPage();
+                    printBand(groups_[g]);
+                    openGroups_ = g + 1;
+                }
+                for (Band* b : r_.bands())
+                    for (Element* e : b->elements())
+                        e->rowProcessed(src_);
+                lastDetail_ =
+                    Mark{int(out_.pages.size()) - 1, int(page().bands.size()), int(page().items.size()), y_};
+                printBand(detail_);
+                const int next = i + 1 < rows ? firstChange(keys[i], keys[i + 1]) : 0;
+                for (int g = int(groups_.size()) - 1; g >= next; --g) {
+                    openGroups_ = g + 1; // a footer pushed to a new page comes under its header
+                    if (Band* f = groups_[g]->footer())
+                        printBand(f);
+                }
+                openGroups_ = next;
+                src_->next();
+            }
+        }
+        openGroups_ = 0;
+        printSummary();
+        finishPage(true);
+        resolveSysData();
+        return out_;
+    }
+
+private:
+    struct Mark {
+        int page = -1, band = 0, item = 0;
+        qreal y = 0;
+    };
+
+    void collectBands() {
+        for (Band* b : r_.bands()) {
+            switch (b->kind()) {
+            case BandKind::PageHeader:
+                pageHeader_ = b;
+                break;
+            case BandKind::Title:
+                title_ = b;
+                break;
+            case BandKind::ColumnHeader:
+                columnHeader_ = b;
+                break;
+            case BandKind::GroupHeader:
+                groups_ << b;
+                break;
+            case BandKind::Detail:
+                if (!detail_)
+                    detail_ = b;
+                break;
+            case BandKind::Summary:
+                summary_ = b;
+                break;
+            case BandKind::PageFooter:
+                pageFooter_ = b;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    static int firstChange(const QVariantList& a, const QVariantList& b) {
+        for (int g = 0; g < a.size(); ++g)
+            if (a[g] != b[g])
+                return g;
+        return int(a.size());
+    }
+
+    PreparedPage& page() { return out_.pages.last(); }
+    qreal mm(qreal v) const { return v * kUnitsPerMm; }
+    qreal left() const { return mm(r_.margins().left()); }
+    qreal top() const { return mm(r_.margins().top()); }
+    qreal footerHeight() const { return pageFooter_ ? pageFooter_->height() : 0; }
+    qreal limit() const { return r_.pageSizeUnits().height() - mm(r_.margins().bottom()) - footerHeight(); }
+
+    QList<Band*> childrenOf(Band* parent) const {
+        QList<Band*> out;
+        for (Band* b : r_.bands())
+            if (b->kind() == BandKind::Child && b->parentBand() == parent)
+                out << b;
+        return out;
+    }
+
+    PrintContext context(Band* b, qreal y, qreal h) const {
+        PrintContext ctx;
+        ctx.source = src_;
+        ctx.origin = QPointF(left(), y);
+        ctx.bandRect = QRectF(left(), y, r_.bandWidth(), h);
+        ctx.bandName = b->objectName();
+        ctx.pageNumber = int(out_.pages.size());
+        ctx.today = today_;
+        return ctx;
+    }
+
+    qreal stretchedHeight(Band* b) {
+        qreal h = b->height();
+        PrintContext ctx = context(b, 0, h);
+        for (Element* e : b->elements())
+            if (e->isVisible())
+                h = std::max(h, e->top() + e->printedHeight(ctx));
+        return h;
+    }
+
+    // Draws the band at y: background, elements (in their order), frame sides.
+    void render(Band* b, qreal y, qreal h) {
+        const PrintContext ctx = context(b, y, h);
+        page().bands.append({b->objectName(), b->kind(), ctx.bandRect});
+        if (b->background().isValid()) {
+            DisplayItem bg;
+            bg.kind = DisplayItem::Kind::Rect;
+            bg.band = b->objectName();
+            bg.rect = bg.clip = ctx.bandRect;
+            bg.brush = QBrush(b->background());
+            out_page_items().append(bg);
+        }
+        // Elements may be removed by another element's print event: keep guarded pointers.
+        QList<QPointer<Element>> els;
+        for (Element* e : b->elements())
+            els << e;
+        for (const QPointer<Element>& e : els)
+            if (e && e->isVisible())
+                e->print(ctx, out_page_items());
+        if (b->frame() != Qt::Edges() && b->framePen().style() != Qt::NoPen) {
+            const QRectF r = ctx.bandRect;
+            auto side = [&](QPointF a, QPointF c) {
+                DisplayItem ln;
+                ln.kind = DisplayItem::Kind::Line;
+                ln.band = b->objectName();
+                ln.rect = ln.clip = r;
+                ln.line = QLineF(a, c);
+                ln.pen = b->framePen();
+                out_page_items().append(ln);
+            };
+            if (b->frame() & Qt::TopEdge)
+                side(r.topLeft(), r.topRight());
+            if (b->frame() & Qt::BottomEdge)
+                side(r.bottomLeft(), r.bottomRight());
+            if (b->frame() & Qt::LeftEdge)
+                side(r.topLeft(), r.bottomLeft());
+            if (b->frame() & Qt::RightEdge)
+                side(r.topRight(), r.bottomRight());
+        }
+        for (const QPointer<Element>& e : els)
+            if (e)
+                e->bandPrinted();
+    }
+    QList<DisplayItem>& out_page_items() { return page().items; }
+
+    // Runs the band's event; false when the band does not print this time.
+    static bool wantsPrint(Band* b) {
+        bool print = true;
+        if (b->beforePrint())
+            b->beforePrint()(*b, print);
+        return print;
+    }
+
+    // Page header, title, column header and reprinted groups at the top of a page: no break.
+    void printFixed(Band* b) {
+        if (!b || !wantsPrint(b))
+            return;
+        const qreal h = stretchedHeight(b);
+        render(b, y_, h);
+        y_ += h;
+        for (Band* c : childrenOf(b))
+            printFixed(c);
+    }
+
+    // A band of the body: on the next page when it does not fit, followed by its child bands.
+    void printBand(Band* b) {
+        QPointer<Band> guard(b);
+        if (!b || !wantsPrint(b) || !guard)
+            return;
+        const qreal h = stretchedHeight(b);
+        if (y_ + h > limit() + 0.01 && contentOnPage_) {
+            if (b->kind() == BandKind::GroupFooter && b->keepTogether())
+                moveLastDetailToNewPage();
+            else
+                newPage();
+        }
+        render(b, y_, h);
+        y_ += h;
+        contentOnPage_ = true;
+        for (Band* c : childrenOf(b))
+            printBand(c);
+    }
+
+    // The group's last detail (with its child bands) goes to the next page with the footer.
+    void moveLastDetailToNewPage() {
+        const int pageIndex = int(out_.pages.size()) - 1;
+        if (lastDetail_.page != pageIndex || lastDetail_.item == 0 || !contentBefore(lastDetail_)) {
+            newPage();
+            return;
+        }
+        PreparedPage& old = page();
+        QList<BandPlacement> bands = old.bands.mid(lastDetail_.band);
+        QList<DisplayItem> items = old.items.mid(lastDetail_.item);
+        old.bands.resize(lastDetail_.band);
+        old.items.resize(lastDetail_.item);
+        newPage();
+        const qreal dy = y_ - lastDetail_.y;
+        qreal bottom = y_;
+        for (BandPlacement& bp : bands) {
+            bp.rect.translate(0, dy);
+            bottom = std::max(bottom, bp.rect.bottom());
+            page().bands.append(bp);
+        }
+        for (DisplayItem& it : items) {
+            it.rect.translate(0, dy);
+            it.clip.translate(0, dy);
+            it.line.translate(0, dy);
+            page().items.append(it);
+        }
+        y_ = bottom;
+        contentOnPage_ = true;
+    }
+    bool contentBefore(const Mark& m) const { return m.y > bodyTop_ + 0.01; }
+
+    void printSummary() {
+        if (!summary_ || !wantsPrint(summary_))
+            return;
+        const qreal h = stretchedHeight(summary_);
+        if (y_ + h > limit() + 0.01 && contentOnPage_)
+            newPage();
+        const qreal at = summary_->alignToBottom() ? std::max(y_, limit() - h) : y_;
+        render(summary_, at, h);
+        y_ = at + h;
+        contentOnPage_ = true;
+        for (Band* c : childrenOf(summary_))
+            printBand(c);
+    }
+
+    void finishPage(bool last) {
+        if (out_.pages.isEmpty())
+            return;
+        if (pageFooter_ && (!last || r_.lastPageFooter()) && wantsPrint(pageFooter_)) {
+            const qreal h = pageFooter_->height();
+            const qreal at = r_.pageSizeUnits().height() - mm(r_.margins().bottom()) - h;
+            render(pageFooter_, at, h);
+        }
+    }
+
+    void newPage() {
+        finishPage(false);
+        out_.pages.append(PreparedPage());
+        y_ = top();
+        contentOnPage_ = false;
+        const bool first = out_.pages.size() == 1;
+        if (pageHeader_ && (!first || r_.firstPageHeader()))
+            printFixed(pageHeader_);
+        if (first)
+            printFixed(title_);
+        printFixed(columnHeader_);
+        for (int g = 0; g < openGroups_ && g < groups_.size(); ++g)
+            if (groups_[g]->reprintOnNewPage())
+                printFixed(groups_[g]);
+        bodyTop_ = y_;
+    }
+
+    void resolveSysData() {
+        const int count = int(out_.pages.size());
+        for (int p = 0; p < count; ++p) {
+            for (DisplayItem& it : out_.pages[p].items) {
+                switch (it.sysData) {
+                case SysDataKind::PageNumber:
+                    it.text = it.sysPrefix + QString::number(p + 1);
+                    break;
+                case SysDataKind::PageCount:
+                    it.text = it.sysPrefix + QString::number(count);
+                    break;
+                case SysDataKind::PageNumberOfCount:
+                    it.text = it.sysPrefix + QStringLiteral("%1 / %2").arg(p + 1).arg(count);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+
+    Report& r_;
+    PreparedReport out_;
+    RowSource* src_ = nullptr;
+    QDate today_;
+    Band *pageHeader_ = nullptr, *title_ = nullptr, *columnHeader_ = nullptr, *detail_ = nullptr,
+         *summary_ = nullptr, *pageFooter_ = nullptr;
+    QList<Band*> groups_;
+    int openGroups_ = 0;
+    qreal y_ = 0, bodyTop_ = 0;
+    bool contentOnPage_ = false;
+    Mark lastDetail_;
+};
+
+} // namespace
+
+const PreparedReport& Report::prepare() {
+    ensureReportFonts();
+    if (beforeFirst_ && !askedOnce_) {
+        askedOnce_ = true;
+        beforeFirst_(*this);
+    }
+    if (beforePrint_)
+        beforePrint_(*this);
+    prepared_ = RpPreparer(*this).run();
+    return prepared_;
+}
+
+} // namespace rpt

@@ -1,0 +1,313 @@
+#include "platform/report/ReportElements.h"
+
+#include "platform/report/NumberFormat.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportFonts.h"
+#include "platform/report/RowSource.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QTextDocument>
+
+namespace rpt {
+
+// A paint device at 96 dots per inch: texts are measured in report units on it.
+const QImage& measureDevice() {
+    static const QImage img = [] {
+        QImage i(4, 4, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(3780);
+        i.setDotsPerMeterY(3780);
+        return i;
+    }();
+    return img;
+}
+
+QString toHtml(const QString& text) {
+    if (Qt::mightBeRichText(text))
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+// ---- Element
+
+Element::Element(Band* band, const QString& name) : QObject(band) {
+    setObjectName(name);
+}
+
+Band* Element::band() const {
+    return qobject_cast<Band*>(parent());
+}
+
+Report* Element::report() const {
+    return band() ? band()->report() : nullptr;
+}
+
+void Element::setGeometry(qreal left, qreal top, qreal width, qreal height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+void Element::remove() {
+    delete this;
+}
+
+qreal Element::printedHeight(const PrintContext&) {
+    return height_;
+}
+
+DisplayItem Element::baseItem(DisplayItem::Kind kind, const PrintContext& ctx) const {
+    DisplayItem it;
+    it.kind = kind;
+    it.name = objectName();
+    it.band = ctx.bandName;
+    it.rect = QRectF(ctx.origin.x() + left_, ctx.origin.y() + top_, width_, height_);
+    it.clip = ctx.bandRect;
+    return it;
+}
+
+// ---- Label
+
+Label::Label(Band* band, const QString& name, const QString& text)
+    : Element(band, name), text_(text), font_(reportFont(QStringLiteral("Arial"), 10)) {}
+
+void Label::setText(const QString& text) {
+    text_ = text;
+    if (autoSize_)
+        adjustWidth();
+}
+
+void Label::setFont(const QFont& font) {
+    font_ = substituted(font);
+    if (autoSize_)
+        adjustWidth();
+}
+
+void Label::setAlignment(Qt::Alignment a) {
+    alignment_ = a & Qt::AlignHorizontal_Mask;
+}
+
+void Label::setAutoSize(bool a) {
+    autoSize_ = a;
+    if (a)
+        adjustWidth();
+}
+
+QSizeF Label::textSize(const QString& text) const {
+    QFontMetricsF fm(font_, &measureDevice());
+    return QSizeF(fm.horizontalAdvance(text), fm.height());
+}
+
+void Label::adjustWidth() {
+    const qreal w = std::ceil(textSize(text_).width());
+    const qreal old = width();
+    if (alignment_ & Qt::AlignRight)
+        setLeft(left() + old - w);
+    else if (alignment_ & Qt::AlignHCenter)
+        setLeft(left() + (old - w) / 2);
+    setWidth(w);
+}
+
+QString Label::printedText(const PrintContext&) {
+    return text_;
+}
+
+void Label::print(const PrintContext& ctx, QList<DisplayItem>& out) {
+    QString text = printedText(ctx);
+    if (onPrint_)
+        onPrint_(text);
+    DisplayItem it = baseItem(DisplayItem::Kind::Text, ctx);
+    if (autoSize_ && sysDataKind() == SysDataKind::None) {
+        // a text changed by the print event keeps the label's placement rule
+        const qreal w = std::ceil(textSize(text).width());
+        if (alignment_ & Qt::AlignRight)
+            it.rect.setLeft(it.rect.right() - w);
+        else if (alignment_ & Qt::AlignHCenter)
+            it.rect.adjust((it.rect.width() - w) / 2, 0, -(it.rect.width() - w) / 2, 0);
+        else
+            it.rect.setWidth(w);
+    }
+    if (alignToBand_) {
+        const qreal w = it.rect.width();
+        if (alignment_ & Qt::AlignRight)
+            it.rect.moveLeft(ctx.bandRect.right() - w);
+        else if (alignment_ & Qt::AlignHCenter)
+            it.rect.moveLeft(ctx.bandRect.left() + (ctx.bandRect.width() - w) / 2);
+        else
+            it.rect.moveLeft(ctx.bandRect.left());
+    }
+    it.text = text;
+    it.font = font_;
+    it.color = color_;
+    it.background = background_;
+    it.alignment = int(alignment_ | Qt::AlignTop);
+    it.wordWrap = wordWrap_;
+    it.sysData = sysDataKind();
+    it.sysPrefix = text_;
+    out.append(it);
+}
+
+// ---- DataText
+
+DataText::DataText(Band* band, const QString& name, const QString& field, const QString& picture)
+    : Label(band, name), field_(field), picture_(picture) {}
+
+QString DataText::printedText(const PrintContext& ctx) {
+    RowSource* src = source_ ? source_ : ctx.source;
+    if (!src || field_.isEmpty())
+        return {};
+    return formatValue(src->value(field_), picture_);
+}
+
+// ---- SysData
+
+SysData::SysData(Band* band, const QString& name, SysDataKind kind, const QString& prefix)
+    : Label(band, name, prefix), kind_(kind) {}
+
+QString SysData::printedText(const PrintContext& ctx) {
+    switch (kind_) {
+    case SysDataKind::Date:
+        return text() + formatDate(ctx.today);
+    case SysDataKind::DateTime:
+        return text() + formatDate(ctx.today) + QLatin1Char(' ') +
+               QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    default:
+        return text(); // completed once the page count is known
+    }
+}
+
+// ---- Sum
+
+Sum::Sum(Band* band, const QString& name, const QString& field, const QString& picture, bool reset)
+    : Label(band, name), field_(field), picture_(picture), reset_(reset) {}
+
+void Sum::rowProcessed(RowSource* reportSource) {
+    RowSource* src = source_ ? source_ : reportSource;
+    if (src)
+        sum_ += src->value(field_).toDouble();
+}
+
+void Sum::bandPrinted() {
+    if (reset_)
+        sum_ = 0;
+}
+
+QString Sum::printedText(const PrintContext&) {
+    return formatValue(QVariant(sum_), picture_);
+}
+
+// ---- Shape
+
+Shape::Shape(Band* band, const QString& name, ShapeKind kind) : Element(band, name), kind_(kind) {}
+
+void Shape::print(const PrintContext& ctx, QList<DisplayItem>& out) {
+    const DisplayItem base = baseItem(DisplayItem::Kind::Rect, ctx);
+    const QRectF r = base.rect;
+    auto line = [&](QPointF a, QPointF b, bool dotted) {
+        DisplayItem it = base;
+        it.kind = DisplayItem::Kind::Line;
+        it.line = QLineF(a, b);
+        it.pen = pen_;
+        if (dotted)
+            it.pen.setStyle(Qt::DotLine);
+        out.append(it);
+    };
+    if (kind_ == HorizontalLine) {
+        line(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()), dotted_ != Qt::Edges());
+        return;
+    }
+    if (kind_ == VerticalLine) {
+        line(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()), dotted_ != Qt::Edges());
+        return;
+    }
+    if (brush_.style() != Qt::NoBrush) {
+        DisplayItem it = base;
+        it.brush = brush_;
+        it.pen = Qt::NoPen;
+        out.append(it);
+    }
+    if (pen_.style() == Qt::NoPen)
+        return;
+    // Each edge drawn on the rectangle's border, half the pen inside.
+    const qreal h = pen_.widthF() / 2;
+    const QRectF e = r.adjusted(h, h, -h, -h);
+    if (edges_ & Qt::TopEdge)
+        line(e.topLeft(), e.topRight(), dotted_ & Qt::TopEdge);
+    if (edges_ & Qt::BottomEdge)
+        line(e.bottomLeft(), e.bottomRight(), dotted_ & Qt::BottomEdge);
+    if (edges_ & Qt::LeftEdge)
+        line(e.topLeft(), e.bottomLeft(), dotted_ & Qt::LeftEdge);
+    if (edges_ & Qt::RightEdge)
+        line(e.topRight(), e.bottomRight(), dotted_ & Qt::RightEdge);
+}
+
+// ---- Image
+
+Image::Image(Band* band, const QString& name) : Element(band, name) {}
+
+bool Image::load(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage img = reader.read();
+    image_ = img;
+    return !img.isNull();
+}
+
+void Image::print(const PrintContext& ctx, QList<DisplayItem>& out) {
+    if (image_.isNull())
+        return;
+    DisplayItem it = baseItem(DisplayItem::Kind::Image, ctx);
+    it.image = greyscale_ ? image_.convertToFormat(QImage::Format_Grayscale8) : image_;
+    if (keepAspect_) {
+        QSizeF s = QSizeF(image_.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
+        it.rect = QRectF(it.rect.topLeft(), s);
+    }
+    out.append(it);
+}
+
+// ---- RichText
+
+RichText::RichText(Band* band, const QString& name, const QString& field)
+    : Element(band, name), field_(field), font_(reportFont(QStringLiteral("Arial"), 8)) {}
+
+void RichText::setFont(const QFont& f) {
+    font_ = substituted(f);
+}
+
+QString RichText::currentHtml(const PrintContext& ctx) const {
+    if (!field_.isEmpty()) {
+        RowSource* src = source_ ? source_ : ctx.source;
+        return src ? toHtml(src->value(field_).toString()) : QString();
+    }
+    return toHtml(html_);
+}
+
+qreal RichText::contentHeight(const QString& html) const {
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&measureDevice()));
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font_);
+    doc.setHtml(html);
+    doc.setTextWidth(width());
+    return doc.size().height();
+}
+
+qreal RichText::printedHeight(const PrintContext& ctx) {
+    if (!autoStretch_)
+        return height();
+    return std::max(height(), std::ceil(contentHeight(currentHtml(ctx))));
+}
+
+void RichText::print(const PrintContext& ctx, QList<DisplayItem>& out) {
+    DisplayItem it = baseItem(DisplayItem::Kind::RichText, ctx);
+    it.html = currentHtml(ctx);
+    it.font = font_;
+    it.blackAndWhite = blackAndWhite_;
+    if (autoStretch_)
+        it.rect.setHeight(printedHeight(ctx));
+    out.append(it);
+}
+
+} // namespace rpt
