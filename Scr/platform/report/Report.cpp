@@ -310,10 +310,14 @@ private:
         const qreal h = stretchedHeight(b);
         if (y_ + h > limit() + 0.01 && contentOnPage_) {
             if (b->kind() == BandKind::GroupFooter && b->keepTogether())
-                moveLastDetailToNewPage();
+                moveToNewPage(lastDetail_);
+            else if (b->kind() == BandKind::Child)
+                moveToNewPage(parentMark_); // a child band stays with the band it belongs to
             else
                 newPage();
         }
+        if (b->kind() != BandKind::Child)
+            parentMark_ = mark();
         render(b, y_, h);
         y_ += h;
         contentOnPage_ = true;
@@ -321,20 +325,26 @@ private:
             printBand(c);
     }
 
-    // The group's last detail (with its child bands) goes to the next page with the footer.
-    void moveLastDetailToNewPage() {
+    Mark mark() {
+        return Mark{int(out_.pages.size()) - 1, int(page().bands.size()), int(page().items.size()), y_};
+    }
+
+    // What was printed on this page from the mark on goes to the next page, followed there by
+    // the band that did not fit (a group's last detail with its kept-together footer, a band
+    // with its child). When the mark is the page's first body band, the page simply breaks.
+    void moveToNewPage(const Mark& from) {
         const int pageIndex = int(out_.pages.size()) - 1;
-        if (lastDetail_.page != pageIndex || lastDetail_.item == 0 || !contentBefore(lastDetail_)) {
+        if (from.page != pageIndex || !contentBefore(from)) {
             newPage();
             return;
         }
         PreparedPage& old = page();
-        QList<BandPlacement> bands = old.bands.mid(lastDetail_.band);
-        QList<DisplayItem> items = old.items.mid(lastDetail_.item);
-        old.bands.resize(lastDetail_.band);
-        old.items.resize(lastDetail_.item);
+        QList<BandPlacement> bands = old.bands.mid(from.band);
+        QList<DisplayItem> items = old.items.mid(from.item);
+        old.bands.resize(from.band);
+        old.items.resize(from.item);
         newPage();
-        const qreal dy = y_ - lastDetail_.y;
+        const qreal dy = y_ - from.y;
         qreal bottom = y_;
         for (BandPlacement& bp : bands) {
             bp.rect.translate(0, dy);
@@ -424,7 +434,7 @@ private:
     int openGroups_ = 0;
     qreal y_ = 0, bodyTop_ = 0;
     bool contentOnPage_ = false;
-    Mark lastDetail_;
+    Mark lastDetail_, parentMark_;
 };
 
 } // namespace

@@ -1,0 +1,268 @@
+#include "ReportFixture.h"
+
+#include "platform/report/ReportFonts.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace rpt;
+
+namespace {
+
+const QString kPH = QStringLiteral("QRBand1"), kCH = QStringLiteral("QrColumnHeader"),
+              kGH = QStringLiteral("QRGroup1"), kDT = QStringLiteral("QrBandDetail"),
+              kCB = QStringLiteral("ChildBand1"), kGF = QStringLiteral("FooterBand"),
+              kSM = QStringLiteral("QrRecap"), kPF = QStringLiteral("PageFooterBand");
+
+const BandPlacement* findBand(const PreparedPage& page, const QString& name) {
+    for (const BandPlacement& b : page.bands)
+        if (b.name == name)
+            return &b;
+    return nullptr;
+}
+
+qreal bodyLimit(const FixtureReport& f) {
+    return f.report.pageSizeUnits().height() - 5 * kUnitsPerMm - f.pageFooter->height();
+}
+
+TEST(ReportEngine, BandOrder_OnePageWithTwoGroups) {
+    FixtureReport f;
+    f.fill(3, 2);
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_EQ(p.pageCount(), 1);
+    EXPECT_EQ(bandsOf(p, 0),
+              (QStringList{kPH, kCH, kGH, kDT, kCB, kDT, kCB, kGF, kGH, kDT, kCB, kGF, kSM, kPF}));
+    EXPECT_EQ(p.pages[0].texts("LblGroupHeader"), (QStringList{"Biens", "Services"}));
+    EXPECT_EQ(p.pages[0].texts("ArtCode"), (QStringList{"ART001", "ART002", "ART003"}));
+    // Each child band lies right under its detail; bands follow each other without gaps.
+    const auto& bands = p.pages[0].bands;
+    for (int i = 1; i + 2 < bands.size(); ++i)
+        EXPECT_NEAR(bands[i].rect.top(), bands[i - 1].rect.bottom(), 0.01) << bands[i].name.toStdString();
+    EXPECT_NEAR(bands[0].rect.top(), 5 * kUnitsPerMm, 0.01);
+    EXPECT_NEAR(bands[0].rect.left(), 8 * kUnitsPerMm, 0.01);
+}
+
+TEST(ReportEngine, GroupFooter_SeesLastRowOfItsGroupAndSumsRestart) {
+    FixtureReport f;
+    f.fill(5, 2);
+    const PreparedReport& p = f.report.prepare();
+    EXPECT_EQ(f.footerSawCode, (QStringList{"ART002", "ART005"}));
+    EXPECT_EQ(p.pages[0].texts("LblMntTot"), (QStringList{"2 501,00 €", "3 759,00 €"}));
+    EXPECT_EQ(p.pages[0].texts("NetAPayer"), QStringList{"6 260,00 €"});
+    EXPECT_EQ(p.pages[0].texts("DfMntLig").first(), "1 250,00 €");
+}
+
+TEST(ReportEngine, SummaryPushedToBottomOfLastPage) {
+    FixtureReport f;
+    f.fill(3, 3);
+    const PreparedReport& p = f.report.prepare();
+    const BandPlacement* sm = findBand(p.pages[0], kSM);
+    const BandPlacement* pf = findBand(p.pages[0], kPF);
+    ASSERT_TRUE(sm && pf);
+    EXPECT_NEAR(sm->rect.bottom(), pf->rect.top(), 0.01);
+    EXPECT_NEAR(pf->rect.bottom(), f.report.pageSizeUnits().height() - 5 * kUnitsPerMm, 0.01);
+}
+
+TEST(ReportEngine, PageBreaks_RepeatHeadersAndKeepEveryBandInsideThePage) {
+    FixtureReport f;
+    f.group->setReprintOnNewPage(true);
+    f.fill(60, 60); // one group over several pages
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_GE(p.pageCount(), 3);
+    int details = 0;
+    for (int i = 0; i < p.pageCount(); ++i) {
+        const QStringList names = bandsOf(p, i);
+        if (!names.contains(kDT)) { // the summary's own page
+            EXPECT_EQ(names, (QStringList{kPH, kCH, kSM, kPF}));
+            continue;
+        }
+        EXPECT_EQ(names.mid(0, 3), (QStringList{kPH, kCH, kGH})) << "page " << i + 1;
+        EXPECT_EQ(names.last(), kPF);
+        for (int b = 0; b < names.size(); ++b) {
+            if (names[b] == kDT) {
+                ++details;
+                ASSERT_LT(b + 1, names.size());
+                EXPECT_EQ(names[b + 1], kCB); // the child stays with its detail
+            }
+            if (names[b] != kPF)
+                EXPECT_LE(p.pages[i].bands[b].rect.bottom(), bodyLimit(f) + 0.01);
+        }
+    }
+    EXPECT_EQ(details, 60);
+    EXPECT_EQ(p.pages[0].texts("LblGroupHeader"), QStringList{"Biens"});
+    EXPECT_EQ(p.pages[1].texts("LblGroupHeader"), QStringList{"Biens"}); // reprinted
+}
+
+TEST(ReportEngine, GroupWithoutReprint_PrintsItsHeaderOnce) {
+    FixtureReport f;
+    f.fill(60, 60);
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_GE(p.pageCount(), 2);
+    EXPECT_EQ(bandsOf(p, 1).mid(0, 4), (QStringList{kPH, kCH, kDT, kCB}));
+}
+
+TEST(ReportEngine, GroupChangeWithNewPage_StartsEachGroupOnItsPage) {
+    FixtureReport f;
+    f.group->setForceNewPage(true);
+    f.fill(4, 2);
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_EQ(p.pageCount(), 2);
+    EXPECT_EQ(bandsOf(p, 0), (QStringList{kPH, kCH, kGH, kDT, kCB, kDT, kCB, kGF, kPF}));
+    EXPECT_EQ(bandsOf(p, 1), (QStringList{kPH, kCH, kGH, kDT, kCB, kDT, kCB, kGF, kSM, kPF}));
+    EXPECT_EQ(p.pages[1].texts("LblGroupHeader"), QStringList{"Services"});
+}
+
+TEST(ReportEngine, SummaryThatDoesNotFit_GoesToANewPageAtItsBottom) {
+    FixtureReport f;
+    // Rows until the last page is nearly full: the summary (200) cannot fit under them.
+    f.fill(1, 1);
+    const qreal perRow = 42, body0 = 5 * kUnitsPerMm + 100 + 25 + 30;
+    const int rows = int((bodyLimit(f) - body0 - 25 - 100) / perRow);
+    f.fill(rows, rows);
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_EQ(p.pageCount(), 2);
+    EXPECT_FALSE(bandsOf(p, 0).contains(kSM));
+    EXPECT_EQ(bandsOf(p, 1), (QStringList{kPH, kCH, kSM, kPF}));
+    EXPECT_NEAR(findBand(p.pages[1], kSM)->rect.bottom(), findBand(p.pages[1], kPF)->rect.top(), 0.01);
+}
+
+TEST(ReportEngine, PageCount_KnownOnEveryPage) {
+    FixtureReport f;
+    f.fill(60, 30);
+    const PreparedReport& p = f.report.prepare();
+    const int n = p.pageCount();
+    ASSERT_GE(n, 3);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(p.pages[i].texts("LblPageNumber"),
+                  QStringList{QStringLiteral("%1 / %2").arg(i + 1).arg(n)});
+        EXPECT_EQ(p.pages[i].texts("LblPageSur"), QStringList{QStringLiteral("/ %1").arg(n)});
+    }
+    EXPECT_EQ(f.report.pageCount(), n);
+}
+
+TEST(ReportEngine, RemovedElementsAndBands_NeverPrintAgain) {
+    FixtureReport f;
+    f.fill(3, 3);
+    QPointer<Element> lien = f.report.element("EdArtLibCourt");
+    QPointer<Band> child = f.child;
+    QPointer<Element> titre = f.report.element("LblFactDev");
+    // The first preparation's event removes the title: it stays removed for the next one.
+    f.report.setBeforePrint([&](Report&) {
+        if (titre)
+            titre->remove();
+    });
+    f.child->remove();
+    EXPECT_TRUE(child.isNull());
+    EXPECT_TRUE(lien.isNull());
+    for (int pass = 0; pass < 2; ++pass) {
+        const PreparedReport& p = f.report.prepare();
+        EXPECT_TRUE(titre.isNull());
+        EXPECT_FALSE(bandsOf(p, 0).contains(kCB));
+        EXPECT_TRUE(p.pages[0].texts("EdArtLibCourt").isEmpty());
+        EXPECT_TRUE(p.pages[0].texts("LblFactDev").isEmpty());
+        EXPECT_EQ(p.pages[0].texts("ArtCode").size(), 3);
+    }
+    EXPECT_EQ(f.report.element("LblFactDev"), nullptr);
+}
+
+TEST(ReportEngine, BandEvent_SuppressesOnePrintAndTextEventReplacesText) {
+    FixtureReport f;
+    f.fill(4, 4);
+    f.child->setBeforePrint([&](Band&, bool& print) { print = f.rows.value("CODE") != "ART002"; });
+    f.report.element<DataText>("DfMntLig")->setOnPrint([](QString& t) { t = QStringLiteral("[") + t + "]"; });
+    const PreparedReport& p = f.report.prepare();
+    EXPECT_EQ(p.pages[0].texts("EdArtLibCourt"),
+              (QStringList{"https://exemple.fr/1", "https://exemple.fr/3", "https://exemple.fr/4"}));
+    EXPECT_EQ(p.pages[0].texts("DfMntLig").first(), "[1 250,00 €]");
+}
+
+TEST(ReportEngine, Events_BeforePrintEveryPreparationAskHookOnce) {
+    FixtureReport f;
+    f.fill(1, 1);
+    int prints = 0, asks = 0;
+    f.report.setBeforePrint([&](Report&) { ++prints; });
+    f.report.setBeforeFirstPreparation([&](Report&) { ++asks; });
+    f.report.prepare();
+    f.report.prepare();
+    EXPECT_EQ(prints, 2);
+    EXPECT_EQ(asks, 1);
+}
+
+TEST(ReportEngine, RowSourceSwitchedAtFillTimeAndTextReboundToAnotherSource) {
+    FixtureReport f;
+    f.fill(5, 5);
+    MemoryRowSource other({"TYP", "CODE", "LIB", "MNT"});
+    other.addRow({"Biens", "AUTRE", "x", 10.0});
+    MemoryRowSource entete({"DF_NUM"});
+    entete.addRow({"FA-2024-0007"});
+    auto* num = new DataText(f.pageHeader, QStringLiteral("QRDfNum"), QStringLiteral("DF_NUM"));
+    num->setSource(&entete);
+    f.report.setBeforePrint([&](Report& r) { r.setRowSource(&other); });
+    const PreparedReport& p = f.report.prepare();
+    EXPECT_EQ(p.pages[0].texts("ArtCode"), QStringList{"AUTRE"});
+    EXPECT_EQ(p.pages[0].texts("QRDfNum"), QStringList{"FA-2024-0007"});
+}
+
+TEST(ReportEngine, EmptyReport_PrintsOrNotByItsSetting) {
+    FixtureReport f;
+    EXPECT_EQ(f.report.prepare().pageCount(), 1);
+    EXPECT_EQ(bandsOf(f.report.prepared(), 0), (QStringList{kPH, kCH, kSM, kPF}));
+    f.report.setPrintIfEmpty(false);
+    EXPECT_EQ(f.report.prepare().pageCount(), 0);
+}
+
+TEST(ReportEngine, KeptTogetherFooter_TakesTheGroupsLastDetailAlong) {
+    FixtureReport f;
+    f.groupFooter->setKeepTogether(true);
+    f.groupFooter->setHeight(60);
+    f.summary->remove();
+    // Fill until the footer of the one group falls just past the first page.
+    const qreal body0 = 5 * kUnitsPerMm + 100 + 25 + 30;
+    const int rows = int((bodyLimit(f) - body0) / 42); // details fill page 1 exactly, no room for the footer
+    f.fill(rows, rows);
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_EQ(p.pageCount(), 2);
+    EXPECT_EQ(bandsOf(p, 1), (QStringList{kPH, kCH, kDT, kCB, kGF, kPF}));
+    EXPECT_EQ(p.pages[1].texts("ArtCode"),
+              QStringList{QStringLiteral("ART%1").arg(rows, 3, 10, QLatin1Char('0'))});
+    EXPECT_EQ(p.pages[0].texts("ArtCode").size(), rows - 1);
+}
+
+TEST(ReportEngine, Labels_AutoSizeRemeasuresAndAlignToBandCentres) {
+    FixtureReport f;
+    auto* lbl = new Label(f.pageHeader, QStringLiteral("LblSiret"));
+    lbl->setFont(reportFont(QStringLiteral("Tahoma"), 8));
+    lbl->setAutoSize(true);
+    lbl->setText(QStringLiteral("SIRET"));
+    const qreal shortW = lbl->width();
+    lbl->setText(QStringLiteral("SIRET 123 456 789 00012"));
+    EXPECT_GT(lbl->width(), shortW * 2);
+    lbl->setAlignment(Qt::AlignHCenter);
+    lbl->setAlignToBand(true);
+    const PreparedReport& p = f.report.prepare();
+    for (const DisplayItem& it : p.pages[0].items)
+        if (it.name == "LblSiret")
+            EXPECT_NEAR(it.rect.center().x(), 8 * kUnitsPerMm + f.report.bandWidth() / 2, 0.6);
+    EXPECT_EQ(lbl->font().family(), "Liberation Sans"); // Tahoma is substituted
+}
+
+TEST(ReportEngine, RichText_StretchesItsBand) {
+    FixtureReport f;
+    f.fill(2, 2);
+    auto* des = new RichText(f.detail, QStringLiteral("EdDesignation"), QStringLiteral("LIB"));
+    des->setGeometry(90, 2, 120, 17);
+    f.rows.clear();
+    f.rows.addRow({"Biens", "A1", "court", 1.0});
+    f.rows.addRow({"Biens", "A2",
+                   "<p>une désignation longue</p><p>sur plusieurs</p><p>lignes</p><p>et encore</p>", 2.0});
+    const PreparedReport& p = f.report.prepare();
+    QList<qreal> heights;
+    for (const BandPlacement& b : p.pages[0].bands)
+        if (b.name == kDT)
+            heights << b.rect.height();
+    ASSERT_EQ(heights.size(), 2);
+    EXPECT_DOUBLE_EQ(heights[0], 22);
+    EXPECT_GT(heights[1], 50);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "ReportFixture.h"
+
+#include "platform/report/ReportOutput.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace rpt;
+
+namespace {
+
+// Output of a poppler tool; empty when it fails.
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString normalised(QString s) {
+    return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+class ReportPdf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        f_.fill(50, 25);
+        const PreparedReport& p = f_.report.prepare();
+        ASSERT_EQ(p.pageCount(), 3);
+        path_ = dir_.filePath(QStringLiteral("FA-2024-0007.pdf"));
+        writePdf(p, path_);
+    }
+    QTemporaryDir dir_;
+    FixtureReport f_;
+    QString path_;
+};
+
+TEST_F(ReportPdf, ThreePages_TextsAndAmountsInPlace) {
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path_, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty());
+    const QStringList pages = text.split(QChar(u'\f'));
+    ASSERT_GE(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString pg = normalised(pages[i]);
+        EXPECT_TRUE(pg.contains(QStringLiteral("Facture de test"))) << i;
+        // pdftotext guesses blanks from the gaps, which the narrow slash leaves too small
+        const QString compact = QString(pg).remove(u' ');
+        EXPECT_TRUE(compact.contains(QStringLiteral("%1/3/3").arg(i + 1))) << pg.toStdString();
+    }
+    const QString p1 = normalised(pages[0]);
+    EXPECT_TRUE(p1.contains(QStringLiteral("ART001")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("1 250,00 €")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("Biens")));
+    // The first group's subtotal and the grand total on the last page.
+    const QString all = normalised(text);
+    EXPECT_TRUE(all.contains(QStringLiteral("31 550,00 €"))); // 25 × 1250 + (0+…+24)
+    EXPECT_TRUE(normalised(pages[2]).contains(QStringLiteral("63 725,00 €")));
+    // The amount column is right-aligned at its element's right edge: 600 + 130 report units
+    // from the band, 1 unit = 0.75 pt.
+    const QString bbox = runTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                  QStringLiteral("-l"), QStringLiteral("1"), path_, QStringLiteral("-")});
+    QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+                                           "yMax=\"[0-9.]+\">ART001</word>"));
+    const auto m = word.match(bbox);
+    ASSERT_TRUE(m.hasMatch()) << bbox.left(2000).toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), (8 * kUnitsPerMm + 2) * 0.75, 1.0);
+}
+
+TEST_F(ReportPdf, A4WithTitleAndEmbeddedFonts) {
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path_});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+FA-2024-0007"))));
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))));
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {path_});
+    const QStringList lines = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(lines.isEmpty()) << fonts.toStdString();
+    for (const QString& l : lines) {
+        EXPECT_TRUE(l.contains(QStringLiteral("LiberationSans"))) << l.toStdString();
+        // columns: name type encoding emb sub uni object ID
+        const QStringList cols = l.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        ASSERT_GE(cols.size(), 7);
+        EXPECT_EQ(cols[cols.size() - 5], "yes") << l.toStdString(); // embedded
+    }
+}
+
+TEST_F(ReportPdf, FirstPageRenderedForReview) {
+    const QString base = testOutputFolder() + QStringLiteral("/report-fixture-page1");
+    QFile::remove(base + QStringLiteral(".png"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"),
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), path_, base});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0);
+    QImage img(base + QStringLiteral(".png"));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_NEAR(img.width(), 794, 1);
+    EXPECT_NEAR(img.height(), 1123, 1);
+    // The column header's background colour at its middle.
+    const QColor c = img.pixelColor(int(8 * kUnitsPerMm + 300), int(5 * kUnitsPerMm + 100 + 20));
+    EXPECT_NEAR(c.red(), 0x33, 8);
+    EXPECT_NEAR(c.green(), 0x66, 8);
+    EXPECT_NEAR(c.blue(), 0x99, 8);
+}
+
+TEST(ReportPdfFile, UnwritableFolderRaisesAndWritesNothing) {
+    FixtureReport f;
+    f.fill(1, 1);
+    const PreparedReport& p = f.report.prepare();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("absent/x.pdf"));
+    EXPECT_THROW(writePdf(p, path), EReportError);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
