@@ -16,7 +16,10 @@ struct Options {
     QString caFile;
     int connectTimeoutSec = 15; // TCP connect and TLS handshake
     int readTimeoutSec = 30;    // less than one byte per second for this long ends the exchange
-    int totalTimeoutSec = 120;  // whole exchange, redirects included
+    // The read time-out is judged on libcurl's average speed over the last seconds, so just after
+    // an upload it may take a few seconds more; this one is the hard bound of the whole exchange,
+    // redirects included.
+    int totalTimeoutSec = 120;
     int maxRedirects = 10;
     // Largest body accepted; a longer one ends the exchange as a failure.
     qint64 maxBodyBytes = 1024 * 1024;
