@@ -1282,38 +1282,11 @@ void TDataSet::CheckBrowseMode() {
         Cancel();
 }
 
-void TDataSet::Insert() {
-    CheckActive();
-    CheckBrowseMode();
-    if (!CanModify())
-        throw EDatabaseError(kDsReadOnly);
-    DoBeforeInsert();
-    DoBeforeScroll();
-    if (!fieldsBound_)
-        BindFields();
-    cursorBeforeInsert_ = cursor_;
-    buffer_.assign(size_t(rowWidth_), QVariant());
-    appending_ = false;
-    cursor_ = std::max(cursor_, 0);
-    modified_ = false;
-    SetState(TDataSetState::dsInsert);
-    try {
-        CalculateFields(buffer_);
-        DoOnNewRecord();
-    } catch (...) {
-        buffer_.clear();
-        cursor_ = cursorBeforeInsert_;
-        modified_ = false;
-        SetState(TDataSetState::dsBrowse);
-        throw;
-    }
-    modified_ = false;
-    Notify(NotifyKind::DataSetChange);
-    DoAfterInsert();
-    DoAfterScroll();
-}
+void TDataSet::Insert() { BeginInsert(false); }
 
-void TDataSet::Append() {
+void TDataSet::Append() { BeginInsert(true); }
+
+void TDataSet::BeginInsert(bool append) {
     CheckActive();
     CheckBrowseMode();
     if (!CanModify())
@@ -1324,17 +1297,19 @@ void TDataSet::Append() {
         BindFields();
     cursorBeforeInsert_ = cursor_;
     buffer_.assign(size_t(rowWidth_), QVariant());
-    appending_ = true;
-    cursor_ = int(view_.size());
+    appending_ = append;
+    cursor_ = append ? int(view_.size()) : std::max(cursor_, 0);
     modified_ = false;
     SetState(TDataSetState::dsInsert);
     try {
         CalculateFields(buffer_);
         DoOnNewRecord();
     } catch (...) {
+        // A failed new-record step leaves no half-made row behind.
         buffer_.clear();
         cursor_ = cursorBeforeInsert_;
         modified_ = false;
+        appending_ = false;
         SetState(TDataSetState::dsBrowse);
         throw;
     }

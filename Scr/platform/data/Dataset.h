@@ -388,6 +388,7 @@ private:
     void CalculateFields(std::vector<QVariant>& values);
     bool HasCalcFields() const;
     void CalculateAllRows();
+    void BeginInsert(bool append);
     void FinishPost();
     void DoDeleteRow(int row);
     void RevertRow(int row);

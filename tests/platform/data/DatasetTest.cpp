@@ -201,3 +201,363 @@ TEST(DataSet, SetValueRunsValidateThenChangeAndValidateCanRefuse) {
     EXPECT_EQ(name.AsString(), "oui");
     EXPECT_EQ(log, QStringList({"validate:oui", "change:oui", "validate:non"}));
 }
+
+namespace {
+// Three rows; one of each pending change: "deux" renamed, "trois" deleted, ID 4 inserted.
+void makeThreeChanges(TestTable& t) {
+    t.SetCachedUpdates(true);
+    t.Open();
+    t.Next();
+    t.Edit();
+    t.FieldByName("NAME").SetValue("DEUX");
+    t.Post();
+    t.Next();
+    t.Delete();
+    t.Append();
+    t.FieldByName("ID").SetValue(4);
+    t.FieldByName("NAME").SetValue("quatre");
+    t.Post();
+}
+} // namespace
+
+TEST(CachedUpdates, StatusAndOldValuesAreKeptUntilApplied) {
+    TestTable t;
+    makeThreeChanges(t);
+    EXPECT_TRUE(t.UpdatesPending());
+    EXPECT_EQ(t.PendingCount(), 3);
+    EXPECT_TRUE(t.writes.empty());
+    EXPECT_EQ(names(t), QStringList({"un", "DEUX", "quatre"}));
+    ASSERT_TRUE(t.Locate("ID", 2));
+    EXPECT_EQ(t.UpdateStatus(), TUpdateStatus::usModified);
+    EXPECT_EQ(t.FieldByName("NAME").OldValue().toString(), "deux");
+    EXPECT_EQ(t.FieldByName("NAME").NewValue().toString(), "DEUX");
+    ASSERT_TRUE(t.Locate("ID", 4));
+    EXPECT_EQ(t.UpdateStatus(), TUpdateStatus::usInserted);
+    EXPECT_FALSE(t.FieldByName("NAME").OldValue().isValid());
+    t.First();
+    EXPECT_EQ(t.UpdateStatus(), TUpdateStatus::usUnmodified);
+}
+
+TEST(CachedUpdates, ApplyWritesPendingRowsInOrderWithOldAndNewValues) {
+    TestTable t;
+    makeThreeChanges(t);
+    t.ApplyUpdates();
+    ASSERT_EQ(t.writes.size(), 3u);
+    EXPECT_EQ(t.writes[0].kind, TUpdateKind::ukModify);
+    EXPECT_EQ(t.writes[0].oldName.toString(), "deux");
+    EXPECT_EQ(t.writes[0].newName.toString(), "DEUX");
+    EXPECT_EQ(t.writes[1].kind, TUpdateKind::ukDelete);
+    EXPECT_EQ(t.writes[1].oldId.toInt(), 3);
+    EXPECT_EQ(t.writes[2].kind, TUpdateKind::ukInsert);
+    EXPECT_EQ(t.writes[2].newId.toInt(), 4);
+    // A second apply in the same save writes nothing twice.
+    t.ApplyUpdates();
+    EXPECT_EQ(t.writes.size(), 3u);
+    EXPECT_TRUE(t.UpdatesPending());
+    t.CommitUpdates();
+    EXPECT_FALSE(t.UpdatesPending());
+    EXPECT_EQ(names(t), QStringList({"un", "DEUX", "quatre"}));
+    // Once committed, a row's next change starts from the written values.
+    ASSERT_TRUE(t.Locate("ID", 2));
+    t.Edit();
+    t.FieldByName("NAME").SetValue("2");
+    t.Post();
+    EXPECT_EQ(t.FieldByName("NAME").OldValue().toString(), "DEUX");
+}
+
+TEST(CachedUpdates, UpdateErrorActions) {
+    struct Case {
+        const char* name;
+        std::optional<TUpdateAction> action; // nullopt: no handler
+        bool throwsDbError, throwsAbort;
+        size_t written; // rows written by the apply
+        int pendingAfterCommit;
+    };
+    const std::vector<Case> cases = {
+        {"no handler fails", std::nullopt, true, false, 1, 3},
+        {"fail", TUpdateAction::uaFail, true, false, 1, 3},
+        {"abort", TUpdateAction::uaAbort, false, true, 1, 3},
+        {"skip", TUpdateAction::uaSkip, false, false, 2, 1},
+        {"applied", TUpdateAction::uaApplied, false, false, 2, 0},
+    };
+    for (const Case& c : cases) {
+        TestTable t;
+        makeThreeChanges(t);
+        t.failId = 3; // the delete fails
+        QString seenOld, seenNew;
+        TUpdateKind seenKind = TUpdateKind::ukModify;
+        if (c.action)
+            t.OnUpdateError = [&, a = *c.action](TDataSet& ds, const EDatabaseError& e, TUpdateKind k,
+                                                 TUpdateAction& act) {
+                EXPECT_EQ(e.message(), kMiseAJourEchouee);
+                seenKind = k;
+                seenOld = ds.FieldByName("NAME").OldValue().toString();
+                seenNew = ds.FieldByName("ID").OldValue().toString();
+                act = a;
+            };
+        bool dbError = false, abort = false;
+        try {
+            t.ApplyUpdates();
+        } catch (const EAbort&) {
+            abort = true;
+        } catch (const EDatabaseError&) {
+            dbError = true;
+        }
+        EXPECT_EQ(dbError, c.throwsDbError) << c.name;
+        EXPECT_EQ(abort, c.throwsAbort) << c.name;
+        EXPECT_EQ(t.writes.size(), c.written) << c.name;
+        if (c.action) {
+            EXPECT_EQ(seenKind, TUpdateKind::ukDelete) << c.name;
+            EXPECT_EQ(seenOld, "trois") << c.name;
+            EXPECT_EQ(seenNew, "3") << c.name;
+        }
+        if (dbError || abort) {
+            // The save rolls back: every row is pending again and the next save writes all.
+            t.ResetAppliedUpdates();
+            t.failId = QVariant();
+            t.writes.clear();
+            t.ApplyUpdates();
+            EXPECT_EQ(t.writes.size(), 3u) << c.name;
+            t.CommitUpdates();
+            EXPECT_EQ(t.PendingCount(), 0) << c.name;
+        } else {
+            t.CommitUpdates();
+            EXPECT_EQ(t.PendingCount(), c.pendingAfterCommit) << c.name;
+        }
+    }
+}
+
+TEST(CachedUpdates, EngineErrorReachesTheHandlerWithItsCodes) {
+    TestTable t;
+    makeThreeChanges(t);
+    t.failId = 4;
+    t.failAsEngineError = true;
+    int sqlCode = 0;
+    t.OnUpdateError = [&](TDataSet&, const EDatabaseError& e, TUpdateKind, TUpdateAction& a) {
+        if (auto* engine = dynamic_cast<const EDBEngineError*>(&e))
+            sqlCode = engine->sqlCode();
+        a = TUpdateAction::uaFail;
+    };
+    EXPECT_THROW(t.ApplyUpdates(), EDBEngineError);
+    EXPECT_EQ(sqlCode, -803);
+}
+
+TEST(CachedUpdates, CancelAndRevertPutOriginalRowsBack) {
+    {
+        TestTable t;
+        makeThreeChanges(t);
+        t.CancelUpdates();
+        EXPECT_FALSE(t.UpdatesPending());
+        EXPECT_EQ(names(t), QStringList({"un", "deux", "trois"}));
+    }
+    {
+        TestTable t;
+        makeThreeChanges(t);
+        ASSERT_TRUE(t.Locate("ID", 2));
+        t.RevertRecord();
+        EXPECT_EQ(t.FieldByName("NAME").AsString(), "deux");
+        ASSERT_TRUE(t.Locate("ID", 4));
+        t.RevertRecord();
+        EXPECT_EQ(names(t), QStringList({"un", "deux"}));
+        EXPECT_EQ(t.PendingCount(), 1); // the delete of "trois"
+    }
+    {
+        // An inserted row deleted before any apply leaves nothing to write.
+        TestTable t;
+        t.SetCachedUpdates(true);
+        t.Open();
+        t.Append();
+        t.FieldByName("ID").SetValue(9);
+        t.Post();
+        t.Delete();
+        EXPECT_FALSE(t.UpdatesPending());
+    }
+}
+
+TEST(DataSet, WithoutCachedUpdatesPostAndDeleteWriteAtOnce) {
+    TestTable t;
+    t.Open();
+    t.Edit();
+    t.FieldByName("NAME").SetValue("UN");
+    t.Post();
+    ASSERT_EQ(t.writes.size(), 1u);
+    EXPECT_EQ(t.writes[0].oldName.toString(), "un");
+    EXPECT_EQ(t.writes[0].newName.toString(), "UN");
+    // A failed write keeps the edit.
+    t.failId = 1;
+    t.Edit();
+    t.FieldByName("NAME").SetValue("X");
+    EXPECT_THROW(t.Post(), EDatabaseError);
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    t.Cancel();
+    EXPECT_THROW(t.Delete(), EDatabaseError);
+    EXPECT_EQ(t.RecordCount(), 3);
+    t.failId = QVariant();
+    t.Delete();
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(t.writes.back().kind, TUpdateKind::ukDelete);
+    EXPECT_FALSE(t.UpdatesPending());
+}
+
+TEST(DataSet, RequiredFieldsConversionsAndReadOnly) {
+    TestTable t;
+    t.Open();
+    t.Append();
+    t.FieldByName("NAME").SetValue("x");
+    EXPECT_THROW(t.Post(), EDatabaseError); // ID is required
+    EXPECT_EQ(t.State(), TDataSetState::dsInsert);
+    EXPECT_THROW(t.FieldByName("ID").SetText("abc"), EDatabaseError);
+    t.FieldByName("ID").SetText(" 12 ");
+    EXPECT_EQ(t.FieldByName("ID").Value(), QVariant(12));
+    t.FieldByName("NAME").SetValue("beaucoup trop long");
+    EXPECT_EQ(t.FieldByName("NAME").AsString(), "beaucoup t"); // size 10
+    t.Cancel();
+    t.readOnlyTable = true;
+    EXPECT_THROW(t.Edit(), EDatabaseError);
+    EXPECT_THROW(t.Insert(), EDatabaseError);
+    EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+}
+
+TEST(DataSet, EditOnEmptyInsertsAndDeleteOnEmptyIsRefused) {
+    TestTable t;
+    t.source.clear();
+    QStringList log;
+    traceEvents(t, log);
+    t.Open();
+    EXPECT_EQ(log, QStringList({"BeforeOpen", "AfterOpen"})); // no scroll on an empty open
+    EXPECT_TRUE(t.IsEmpty());
+    EXPECT_TRUE(t.Eof() && t.Bof());
+    EXPECT_THROW(t.Delete(), EDatabaseError);
+    t.Edit();
+    EXPECT_EQ(t.State(), TDataSetState::dsInsert);
+}
+
+TEST(DataSet, LocateLookupAndBookmarks) {
+    TestTable t;
+    t.source = {
+        {1, QString("Dupont")}, {2, QString("durand")}, {3, QString("Martin")}, {4, QString("Dupont")}};
+    t.Open();
+    struct Case {
+        QString fields;
+        QVariant values;
+        TLocateOptions options;
+        int expectedId; // 0: not found
+    };
+    const std::vector<Case> cases = {
+        {"NAME", "Martin", {}, 3},
+        {"NAME", "martin", {}, 0},
+        {"NAME", "martin", loCaseInsensitive, 3},
+        {"NAME", "Du", loPartialKey, 1},
+        {"NAME", "DUR", loPartialKey | loCaseInsensitive, 2},
+        {"ID;NAME", QVariantList{4, "Dupont"}, {}, 4},
+        {"ID;NAME", QVariantList{4, "Martin"}, {}, 0},
+        {"ID", "3", {}, 3},
+        {"ID", "pas un nombre", {}, 0},
+    };
+    for (const Case& c : cases) {
+        t.First();
+        const bool found = t.Locate(c.fields, c.values, c.options);
+        EXPECT_EQ(found, c.expectedId != 0)
+            << c.fields.toStdString() << " " << c.values.toString().toStdString();
+        EXPECT_EQ(t.FieldByName("ID").AsInteger(), found ? c.expectedId : 1);
+    }
+    t.First();
+    EXPECT_EQ(t.Lookup("NAME", "Martin", "ID").toInt(), 3);
+    EXPECT_EQ(t.RecNo(), 1); // Lookup does not move
+    t.Last();
+    TBookmark b = t.GetBookmark();
+    t.First();
+    t.GotoBookmark(b);
+    EXPECT_EQ(t.FieldByName("ID").AsInteger(), 4);
+    t.Delete();
+    EXPECT_FALSE(t.BookmarkValid(b));
+    EXPECT_THROW(t.GotoBookmark(b), EDatabaseError);
+}
+
+TEST(DataSource, NotifiesDataStateAndRecordChangesAndHonoursDisableControls) {
+    TestTable t;
+    TDataSource ds;
+    ds.SetDataSet(&t);
+    QStringList log;
+    QObject::connect(&ds, &TDataSource::stateChanged, [&] { log << "state"; });
+    QObject::connect(&ds, &TDataSource::recordChanged, [&] { log << "record"; });
+    QObject::connect(&ds, &TDataSource::dataSetChanged, [&] { log << "dataset"; });
+    QObject::connect(&ds, &TDataSource::dataChanged, [&](TField* f) {
+        if (f)
+            log << "field:" + f->FieldName();
+    });
+    t.Open();
+    EXPECT_EQ(log, QStringList({"state", "dataset"}));
+    log.clear();
+    t.Next();
+    EXPECT_EQ(log, QStringList({"record"}));
+    log.clear();
+    t.Edit();
+    t.FieldByName("NAME").SetValue("x");
+    t.Post();
+    EXPECT_EQ(log, QStringList({"state", "field:NAME", "state", "dataset"}));
+    log.clear();
+    t.DisableControls();
+    t.First();
+    t.Next();
+    t.Edit();
+    EXPECT_TRUE(log.isEmpty());
+    t.EnableControls();
+    EXPECT_EQ(log, QStringList({"state", "dataset"}));
+    log.clear();
+    ds.SetEnabled(false);
+    log.clear();
+    t.Cancel();
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST(HandlerGuard, RestoresHandlersAndControlsOnException) {
+    TestTable t;
+    t.Open();
+    int posts = 0, changes = 0;
+    t.BeforePost = [&](TDataSet&) { ++posts; };
+    t.FieldByName("NAME").OnChange = [&](TField&) { ++changes; };
+    try {
+        THandlerGuard guard;
+        guard.Detach(t.BeforePost);
+        guard.DetachFieldEvents(t.FieldByName("NAME"));
+        guard.DisableControls(t);
+        t.Edit();
+        t.FieldByName("NAME").SetValue("x");
+        t.Post();
+        EXPECT_TRUE(t.ControlsDisabled());
+        throw EDatabaseError("échec");
+    } catch (const EDatabaseError&) {
+    }
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(t.ControlsDisabled());
+    t.Edit();
+    t.FieldByName("NAME").SetValue("y");
+    t.Post();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(FormatFloat, DisplayFormats) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"### ##0.00", 1234.5, "1 234,50"},
+        {"### ##0.00", 0.5, "0,50"},
+        {"### ##0.00;-### ##0.00;0.00", -1234567.891, "-1 234 567,89"},
+        {"### ##0.00;-### ##0.00;0.00", 0.0, "0,00"},
+        {"### ##0.00;-### ##0.00;0.00", -0.001, "0,00"},
+        {"##0.00;-##0.00;0.00", 12.345, "12,35"},
+        {"0.###", 2.5, "2,5"},
+        {"#", 0.0, ""},
+        {"0", -3.0, "-3"},
+        {"0.00 €", 3.0, "3,00 €"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(c.format, c.value), QString::fromUtf8(c.expected))
+            << c.format << " " << c.value;
+}
