@@ -1,0 +1,1232 @@
+#include "platform/data/FirebirdDriver.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+using namespace Firebird;
+
+namespace FbDriver {
+
+// ---------------------------------------------------------------------------------------------
+// Firebird root
+
+namespace {
+
+QString g_rootFolder;
+bool g_rootDone = false;
+
+// The system's Firebird 3 root (where Debian and the upstream packages put it).
+QString fbSystemRoot() {
+    const char* const candidates[] = {"/usr/lib/x86_64-linux-gnu/firebird/3.0",
+                                      "/usr/lib/aarch64-linux-gnu/firebird/3.0",
+                                      "/usr/lib/i386-linux-gnu/firebird/3.0",
+                                      "/usr/lib/firebird/3.0",
+                                      "/usr/lib64/firebird",
+                                      "/opt/firebird"};
+    for (const char* c : candidates) {
+        const QString dir = QString::fromLatin1(c);
+        if (QFileInfo::exists(dir + QStringLiteral("/plugins")) &&
+            QFileInfo::exists(dir + QStringLiteral("/firebird.msg")))
+            return dir;
+    }
+    return {};
+}
+
+const char kFbRootConf[] =
+    "# Made by Brevalis: the embedded engine shares database files between processes.\n"
+    "ServerMode = SuperClassic\n";
+const char* const kFbRootLinks[] = {"plugins", "intl", "lib", "firebird.msg", "plugins.conf"};
+
+bool fbRootValid(const QString& dir, const QString& system) {
+    QFile conf(dir + QStringLiteral("/firebird.conf"));
+    if (!conf.open(QIODevice::ReadOnly) || conf.readAll() != QByteArray(kFbRootConf))
+        return false;
+    for (const char* name : kFbRootLinks) {
+        const QFileInfo link(dir + QLatin1Char('/') + QLatin1String(name));
+        const QFileInfo target(system + QLatin1Char('/') + QLatin1String(name));
+        if (target.exists() && (!link.exists() || link.canonicalFilePath() != target.canonicalFilePath()))
+            return false;
+    }
+    return true;
+}
+
+// Builds the root in a fresh folder beside its final place and renames it there in one step,
+// so that a process starting at the same time sees either no root or a complete one.
+bool fbBuildRoot(const QString& dir, const QString& system) {
+    const QString parent = QFileInfo(dir).absolutePath();
+    QDir().mkpath(parent);
+    QTemporaryDir tmp(parent + QStringLiteral("/.fbroot-XXXXXX"));
+    if (!tmp.isValid())
+        return false;
+    QFile conf(tmp.path() + QStringLiteral("/firebird.conf"));
+    if (!conf.open(QIODevice::WriteOnly) || conf.write(kFbRootConf) != qint64(sizeof kFbRootConf - 1))
+        return false;
+    conf.close();
+    for (const char* name : kFbRootLinks) {
+        const QString target = system + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo::exists(target) && !QFile::link(QFileInfo(target).canonicalFilePath(),
+                                                      tmp.path() + QLatin1Char('/') + QLatin1String(name)))
+            return false;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (std::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(dir).constData()) == 0) {
+            tmp.setAutoRemove(false);
+            return true;
+        }
+        if (errno != ENOTEMPTY && errno != EEXIST)
+            return false;
+        if (fbRootValid(dir, system))
+            return true; // another process made it first
+        // A stale root (another Firebird version): move it aside, then try again.
+        const QString aside =
+            dir + QStringLiteral(".old-") + QString::number(QCoreApplication::applicationPid());
+        if (std::rename(QFile::encodeName(dir).constData(), QFile::encodeName(aside).constData()) == 0)
+            QDir(aside).removeRecursively();
+    }
+    return fbRootValid(dir, system);
+}
+
+} // namespace
+
+void ensureRoot() {
+    if (g_rootDone)
+        return;
+    g_rootDone = true;
+#ifndef Q_OS_WIN
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
+        return;
+    const QString system = fbSystemRoot();
+    if (system.isEmpty())
+        return; // no embedded engine here: only servers can be reached
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QString dir = base + QStringLiteral("/Brevalis-AE/firebird-3.0");
+    if (!fbRootValid(dir, system) && !fbBuildRoot(dir, system))
+        return; // the stock root still serves one process at a time
+    g_rootFolder = dir;
+    qputenv("FIREBIRD", QFile::encodeName(dir));
+#endif
+}
+
+QString rootFolder() {
+    return g_rootFolder;
+}
+
+bool isRemote(const QString& database) {
+    const int colon = database.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    // "C:\..." or "C:/...": a drive letter, not a host.
+    if (colon == 1 && database.at(0).isLetter())
+        return false;
+    return colon > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status and errors
+
+namespace {
+
+IMaster* fbMaster() {
+    ensureRoot();
+    static IMaster* master = fb_get_master_interface();
+    return master;
+}
+
+IUtil* fbUtil() {
+    return fbMaster()->getUtilInterface();
+}
+
+// One status object, disposed of at the end of the scope.
+class FbStatus {
+public:
+    FbStatus() : status_(fbMaster()->getStatus()), wrapper_(status_) {}
+    ~FbStatus() { status_->dispose(); }
+    FbStatus(const FbStatus&) = delete;
+    FbStatus& operator=(const FbStatus&) = delete;
+    CheckStatusWrapper* operator&() { return &wrapper_; }
+    bool failed() const { return (wrapper_.getState() & IStatus::STATE_ERRORS) != 0; }
+    void reset() { wrapper_.init(); }
+    // Raises EDBEngineError when the last call failed.
+    void check() {
+        if (failed())
+            raise();
+    }
+    [[noreturn]] void raise();
+
+private:
+    IStatus* status_;
+    CheckStatusWrapper wrapper_;
+};
+
+void FbStatus::raise() {
+    const intptr_t* vector = wrapper_.getErrors();
+    QList<long> codes;
+    for (const intptr_t* p = vector; *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        switch (kind) {
+        case isc_arg_gds:
+            codes.append(long(*p++));
+            break;
+        case isc_arg_cstring:
+            p += 2;
+            break;
+        default: // string, number, interpreted, sql state, …: one value
+            ++p;
+            break;
+        }
+    }
+    char text[4096];
+    text[0] = '\0';
+    fbUtil()->formatStatus(text, sizeof text, &wrapper_);
+    const int sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(vector)));
+    const QString message = QString::fromUtf8(text).trimmed();
+    wrapper_.init();
+    throw EDBEngineError(message, sqlCode, codes);
+}
+
+// Releases an interface whose closing call failed (on success the closing call releases it).
+template <class T> void fbReleaseAfterFailure(T* iface, FbStatus& status) {
+    if (status.failed())
+        iface->release();
+}
+
+} // namespace
+
+FbErrorKind classify(const EDBEngineError& error) {
+    for (long code : error.gdsCodes()) {
+        switch (code) {
+        case isc_unique_key_violation:
+        case isc_no_dup:
+            return FbErrorKind::DuplicateKey;
+        case isc_lock_conflict:
+        case isc_update_conflict:
+        case isc_deadlock:
+        case isc_lock_timeout:
+        case isc_concurrent_transaction:
+            return FbErrorKind::LockConflict;
+        case isc_except:
+        case isc_except2:
+            return FbErrorKind::Exception;
+        case isc_check_constraint:
+            return FbErrorKind::Check;
+        default:
+            break;
+        }
+    }
+    switch (error.sqlCode()) {
+    case -803:
+        return FbErrorKind::DuplicateKey;
+    case -913:
+        return FbErrorKind::LockConflict;
+    case -836:
+        return FbErrorKind::Exception;
+    case -297:
+        return FbErrorKind::Check;
+    default:
+        return FbErrorKind::Other;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+
+namespace {
+
+// When a literal, a quoted name or a comment starts at i, the index just past it; else -1.
+int fbSkipSpan(const QString& text, int i) {
+    const int n = int(text.size());
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        int j = i + 1; // doubled quotes stay inside
+        while (j < n && !(text.at(j) == c && !(j + 1 < n && text.at(j + 1) == c)))
+            j += text.at(j) == c ? 2 : 1;
+        return std::min(j + 1, n);
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && text.at(i + 1) == QLatin1Char('-')) {
+        const int j = int(text.indexOf(QLatin1Char('\n'), i));
+        return j < 0 ? n : j;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+        const int j = int(text.indexOf(QStringLiteral("*/"), i + 2));
+        return j < 0 ? n : j + 2;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString parseParams(const QString& sql, QStringList* positionNames) {
+    QString out;
+    out.reserve(sql.size());
+    const int n = int(sql.size());
+    auto identStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+    auto identPart = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
+    int i = 0;
+    while (i < n) {
+        const int skip = fbSkipSpan(sql, i);
+        if (skip >= 0) {
+            out += QStringView(sql).mid(i, skip - i);
+            i = skip;
+        } else if (sql.at(i) == QLatin1Char(':') && i + 1 < n && identStart(sql.at(i + 1))) {
+            int j = i + 1;
+            while (j < n && identPart(sql.at(j)))
+                ++j;
+            positionNames->append(sql.mid(i + 1, j - i - 1));
+            out += QLatin1Char('?');
+            i = j;
+        } else {
+            out += sql.at(i++);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+namespace {
+
+const unsigned char kFbTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                isc_tpb_nowait};
+
+std::string fbLocation(const ConnectParams& params) {
+    return params.database.toUtf8().toStdString();
+}
+
+// The parameter block of an attachment or a creation.
+class FbDpb {
+public:
+    FbDpb(const ConnectParams& params, int pageSize) {
+        FbStatus status;
+        builder_ = fbUtil()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+        status.check();
+        builder_->insertString(&status, isc_dpb_user_name, params.user.toUtf8().constData());
+        if (isRemote(params.database) && !params.password.isEmpty())
+            builder_->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
+        builder_->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        builder_->insertInt(&status, isc_dpb_sql_dialect, 3);
+        if (pageSize > 0) {
+            builder_->insertInt(&status, isc_dpb_page_size, pageSize);
+            builder_->insertString(&status, isc_dpb_set_db_charset, "UTF8");
+        }
+        if (status.failed()) {
+            builder_->dispose();
+            status.raise();
+        }
+    }
+    ~FbDpb() { builder_->dispose(); }
+    FbDpb(const FbDpb&) = delete;
+    FbDpb& operator=(const FbDpb&) = delete;
+    unsigned length() {
+        FbStatus status;
+        return builder_->getBufferLength(&status);
+    }
+    const unsigned char* buffer() {
+        FbStatus status;
+        return builder_->getBuffer(&status);
+    }
+
+private:
+    IXpbBuilder* builder_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<FbConnection> FbConnection::attach(const ConnectParams& params) {
+    FbDpb dpb(params, 0);
+    FbStatus status;
+    IProvider* provider = fbMaster()->getDispatcher();
+    IAttachment* att =
+        provider->attachDatabase(&status, fbLocation(params).c_str(), dpb.length(), dpb.buffer());
+    provider->release();
+    status.check();
+    std::unique_ptr<FbConnection> c(new FbConnection);
+    c->database_ = params.database;
+    c->attachment_ = att;
+    return c;
+}
+
+std::unique_ptr<FbConnection> FbConnection::create(const ConnectParams& params, int pageSize) {
+    FbDpb dpb(params, pageSize > 0 ? pageSize : 16384);
+    FbStatus status;
+    IProvider* provider = fbMaster()->getDispatcher();
+    IAttachment* att =
+        provider->createDatabase(&status, fbLocation(params).c_str(), dpb.length(), dpb.buffer());
+    provider->release();
+    status.check();
+    std::unique_ptr<FbConnection> c(new FbConnection);
+    c->database_ = params.database;
+    c->attachment_ = att;
+    return c;
+}
+
+FbConnection::~FbConnection() {
+    try {
+        close();
+    } catch (const EDatabaseError&) {
+        // A failed detach leaves nothing to release: close() already let the handles go.
+    }
+}
+
+void FbConnection::close() {
+    if (!attachment_)
+        return;
+    for (FbStatement* s : std::vector<FbStatement*>(statements_))
+        s->release();
+    if (transaction_) {
+        FbStatus status;
+        transaction_->rollback(&status);
+        fbReleaseAfterFailure(transaction_, status);
+        transaction_ = nullptr;
+    }
+    FbStatus status;
+    IAttachment* att = attachment_;
+    attachment_ = nullptr;
+    att->detach(&status);
+    if (status.failed()) {
+        att->release();
+        status.raise();
+    }
+}
+
+void FbConnection::dropDatabase() {
+    if (!attachment_)
+        throw EDatabaseError(QStringLiteral("La base de données n'est pas ouverte"));
+    for (FbStatement* s : std::vector<FbStatement*>(statements_))
+        s->release();
+    if (transaction_) {
+        FbStatus status;
+        transaction_->rollback(&status);
+        fbReleaseAfterFailure(transaction_, status);
+        transaction_ = nullptr;
+    }
+    FbStatus status;
+    attachment_->dropDatabase(&status);
+    status.check(); // on failure the attachment stays usable
+    attachment_ = nullptr;
+}
+
+ITransaction* FbConnection::beginTransaction() {
+    if (!attachment_)
+        throw EDatabaseError(QStringLiteral("La base de données n'est pas ouverte"));
+    FbStatus status;
+    ITransaction* tra = attachment_->startTransaction(&status, sizeof kFbTpb, kFbTpb);
+    status.check();
+    return tra;
+}
+
+void FbConnection::startTransaction() {
+    if (transaction_)
+        throw EDatabaseError(QStringLiteral("Une transaction est déjà en cours"));
+    transaction_ = beginTransaction();
+}
+
+void FbConnection::commit() {
+    if (!transaction_)
+        throw EDatabaseError(QStringLiteral("Aucune transaction en cours"));
+    FbStatus status;
+    transaction_->commit(&status);
+    status.check(); // a failed commit keeps the transaction open, for a rollback
+    transaction_ = nullptr;
+}
+
+void FbConnection::rollback() {
+    if (!transaction_)
+        throw EDatabaseError(QStringLiteral("Aucune transaction en cours"));
+    FbStatus status;
+    ITransaction* tra = transaction_;
+    transaction_ = nullptr;
+    tra->rollback(&status);
+    if (status.failed()) {
+        tra->release();
+        status.raise();
+    }
+}
+
+std::unique_ptr<FbStatement> FbConnection::prepare(const QString& sql, bool paramCheck) {
+    return std::unique_ptr<FbStatement>(new FbStatement(this, sql, paramCheck));
+}
+
+int FbConnection::executeSql(const QString& sql) {
+    FbStatement s(this, sql, false);
+    return s.hasCursor() ? (s.open(), s.close(), 0) : s.execute();
+}
+
+void FbConnection::forget(FbStatement* statement) {
+    statements_.erase(std::remove(statements_.begin(), statements_.end(), statement), statements_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scripts
+
+QStringList FbConnection::splitScript(const QString& script) {
+    QStringList out;
+    QString term = QStringLiteral(";");
+    QString current;
+    const int n = int(script.size());
+    static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ignored(
+        QStringLiteral(
+            "^\\s*(SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL)\\b.*|COMMIT(\\s+WORK)?|CONNECT\\b.*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    auto flush = [&]() {
+        const QString stmt = current.trimmed();
+        current.clear();
+        // Comments are dropped to recognise the script's own commands and empty statements.
+        static const QRegularExpression comments(QStringLiteral("--[^\\n]*|/\\*.*?\\*/"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        const QString bare = QString(stmt).remove(comments).trimmed();
+        if (bare.isEmpty())
+            return;
+        const auto m = setTerm.match(bare);
+        if (m.hasMatch()) {
+            // "SET TERM ^ ;" ends with the old terminator; the new one is its first word.
+            term = m.captured(1);
+            return;
+        }
+        if (ignored.match(bare).hasMatch())
+            return;
+        out.append(stmt);
+    };
+    int i = 0;
+    while (i < n) {
+        const int skip = fbSkipSpan(script, i);
+        if (skip >= 0) {
+            current += QStringView(script).mid(i, skip - i);
+            i = skip;
+        } else if (QStringView(script).mid(i).startsWith(term)) {
+            flush();
+            i += int(term.size());
+        } else {
+            current += script.at(i++);
+        }
+    }
+    flush();
+    return out;
+}
+
+void FbConnection::executeScript(const QString& script) {
+    for (const QString& stmt : splitScript(script))
+        executeSql(stmt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+namespace {
+
+// How a column of the output message is read.
+enum class FbKind {
+    Varying,
+    Text,
+    Short,
+    Long,
+    Int64,
+    Float,
+    Double,
+    Timestamp,
+    Date,
+    Time,
+    Boolean,
+    TextBlob,
+    Blob,
+    Null
+};
+
+struct FbSlot {
+    FbKind kind;
+    unsigned offset, nullOffset, length;
+    int scale;
+    double divisor; // 10^-scale for scaled integers
+    unsigned charSet;
+};
+
+FbKind fbKind(unsigned type, int subType, int scale) {
+    switch (type) {
+    case SQL_VARYING:
+        return FbKind::Varying;
+    case SQL_TEXT:
+        return FbKind::Text;
+    case SQL_SHORT:
+        return FbKind::Short;
+    case SQL_LONG:
+        return FbKind::Long;
+    case SQL_INT64:
+        return FbKind::Int64;
+    case SQL_FLOAT:
+        return FbKind::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return FbKind::Double;
+    case SQL_TIMESTAMP:
+        return FbKind::Timestamp;
+    case SQL_TYPE_DATE:
+        return FbKind::Date;
+    case SQL_TYPE_TIME:
+        return FbKind::Time;
+    case SQL_BOOLEAN:
+        return FbKind::Boolean;
+    case SQL_BLOB:
+        return subType == 1 ? FbKind::TextBlob : FbKind::Blob;
+    case SQL_NULL:
+        return FbKind::Null;
+    default:
+        break;
+    }
+    (void)scale;
+    throw EDatabaseError(QStringLiteral("Type de colonne non pris en charge (%1)").arg(type));
+}
+
+TFieldType fbFieldType(FbKind kind, int scale) {
+    switch (kind) {
+    case FbKind::Varying:
+    case FbKind::Text:
+        return TFieldType::ftString;
+    case FbKind::Short:
+        return scale < 0 ? TFieldType::ftFloat : TFieldType::ftSmallint;
+    case FbKind::Long:
+        return scale < 0 ? TFieldType::ftFloat : TFieldType::ftInteger;
+    case FbKind::Int64:
+        return scale < 0 ? TFieldType::ftFloat : TFieldType::ftLargeint;
+    case FbKind::Float:
+    case FbKind::Double:
+        return TFieldType::ftFloat;
+    case FbKind::Timestamp:
+        return TFieldType::ftDateTime;
+    case FbKind::Date:
+        return TFieldType::ftDate;
+    case FbKind::Time:
+        return TFieldType::ftTime;
+    case FbKind::Boolean:
+        return TFieldType::ftBoolean;
+    case FbKind::TextBlob:
+        return TFieldType::ftMemo;
+    case FbKind::Blob:
+        return TFieldType::ftBlob;
+    case FbKind::Null:
+        return TFieldType::ftUnknown;
+    }
+    return TFieldType::ftUnknown;
+}
+
+// Bytes per character of a character set: UTF8 4, UNICODE_FSS 3, single-byte sets 1.
+int fbBytesPerChar(unsigned charSet) {
+    switch (charSet & 0xFF) {
+    case 4:
+        return 4; // UTF8
+    case 3:
+        return 3; // UNICODE_FSS
+    default:
+        return 1;
+    }
+}
+
+std::vector<FbSlot> fbSlots(IMessageMetadata* meta) {
+    FbStatus status;
+    std::vector<FbSlot> result;
+    const unsigned n = meta ? meta->getCount(&status) : 0;
+    status.check();
+    result.reserve(n);
+    for (unsigned i = 0; i < n; ++i) {
+        FbSlot s{};
+        const unsigned type = meta->getType(&status, i) & ~1u;
+        const int subType = meta->getSubType(&status, i);
+        s.scale = meta->getScale(&status, i);
+        s.offset = meta->getOffset(&status, i);
+        s.nullOffset = meta->getNullOffset(&status, i);
+        s.length = meta->getLength(&status, i);
+        s.charSet = meta->getCharSet(&status, i);
+        status.check();
+        s.kind = fbKind(type, subType, s.scale);
+        s.divisor = std::pow(10.0, -s.scale);
+        result.push_back(s);
+    }
+    return result;
+}
+
+constexpr int kFbJulianOffset = 2400001; // ISC dates count days from 17 November 1858
+
+inline QDate fbDate(ISC_DATE d) {
+    return QDate::fromJulianDay(qint64(d) + kFbJulianOffset);
+}
+inline QTime fbTime(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+inline ISC_DATE fbIscDate(const QDate& d) {
+    return ISC_DATE(d.toJulianDay() - kFbJulianOffset);
+}
+inline ISC_TIME fbIscTime(const QTime& t) {
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
+
+// Reads a whole blob.
+QByteArray fbReadBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
+    FbStatus status;
+    IBlob* blob = att->openBlob(&status, tra, &id, 0, nullptr);
+    status.check();
+    QByteArray data;
+    char chunk[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int rc = blob->getSegment(&status, sizeof chunk, chunk, &got);
+        if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
+            data.append(chunk, int(got));
+            continue;
+        }
+        if (rc == IStatus::RESULT_NO_DATA)
+            break;
+        // Error: let the blob go, then raise.
+        FbStatus closing;
+        blob->cancel(&closing);
+        fbReleaseAfterFailure(blob, closing);
+        status.raise();
+    }
+    blob->close(&status);
+    fbReleaseAfterFailure(blob, status);
+    status.check();
+    return data;
+}
+
+ISC_QUAD fbWriteBlob(IAttachment* att, ITransaction* tra, const QByteArray& data) {
+    FbStatus status;
+    ISC_QUAD id{};
+    IBlob* blob = att->createBlob(&status, tra, &id, 0, nullptr);
+    status.check();
+    for (qsizetype pos = 0; pos < data.size() && !status.failed(); pos += 32768) {
+        const unsigned len = unsigned(std::min<qsizetype>(32768, data.size() - pos));
+        blob->putSegment(&status, len, data.constData() + pos);
+    }
+    if (status.failed()) {
+        FbStatus closing;
+        blob->cancel(&closing);
+        fbReleaseAfterFailure(blob, closing);
+        status.raise();
+    }
+    blob->close(&status);
+    fbReleaseAfterFailure(blob, status);
+    status.check();
+    return id;
+}
+
+[[noreturn]] void fbBadValue(const QString& name, const QVariant& value) {
+    throw EDatabaseError(
+        QStringLiteral("Valeur incorrecte pour le paramètre %1 : %2").arg(name, value.toString()));
+}
+
+qint64 fbToInteger(const QString& name, const QVariant& v, double scaleFactor) {
+    bool ok = true;
+    double d;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        d = v.toBool() ? 1 : 0;
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        if (scaleFactor == 1.0)
+            return v.toLongLong();
+        d = double(v.toLongLong());
+        break;
+    default:
+        d = v.toDouble(&ok);
+        break;
+    }
+    if (!ok || !std::isfinite(d))
+        fbBadValue(name, v);
+    const double scaled = std::round(d * scaleFactor);
+    if (scaled >= 9.2e18 || scaled <= -9.2e18)
+        fbBadValue(name, v);
+    return qint64(scaled);
+}
+
+QDateTime fbToDateTime(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.typeId() == QMetaType::QString)
+        return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    return v.toDateTime();
+}
+
+} // namespace
+
+struct FbStatement::Buffers {
+    std::vector<FbSlot> in, out;
+    std::unique_ptr<unsigned char[]> inBuf, outBuf;
+    unsigned inLength = 0, outLength = 0;
+    std::unique_ptr<FbStatus> fetchStatus;
+};
+
+FbStatement::FbStatement(FbConnection* connection, const QString& sql, bool paramCheck)
+    : connection_(connection), sql_(sql), buffers_(std::make_unique<Buffers>()) {
+    if (!connection_->attachment_)
+        throw EDatabaseError(QStringLiteral("La base de données n'est pas ouverte"));
+    QString text = sql;
+    if (paramCheck) {
+        QStringList positions;
+        text = parseParams(sql, &positions);
+        for (const QString& p : positions) {
+            int idx = -1;
+            for (int k = 0; k < names_.size(); ++k)
+                if (names_[k].compare(p, Qt::CaseInsensitive) == 0)
+                    idx = k;
+            if (idx < 0) {
+                idx = int(names_.size());
+                names_.append(p);
+            }
+            positionName_.push_back(idx);
+        }
+        values_.resize(names_.size());
+    }
+    const QByteArray utf8 = text.toUtf8();
+    FbStatus status;
+    // A statement is prepared inside a transaction; outside the explicit one, a short one.
+    ITransaction* tra = connection_->transaction_;
+    ITransaction* own = tra ? nullptr : connection_->beginTransaction();
+    statement_ =
+        connection_->attachment_->prepare(&status, tra ? tra : own, unsigned(utf8.size()), utf8.constData(),
+                                          SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+    if (own) {
+        FbStatus s2;
+        own->commit(&s2);
+        fbReleaseAfterFailure(own, s2);
+    }
+    status.check();
+    connection_->statements_.push_back(this);
+    try {
+        const unsigned flags = statement_->getFlags(&status);
+        status.check();
+        hasCursor_ = (flags & IStatement::FLAG_HAS_CURSOR) != 0;
+        inMeta_ = statement_->getInputMetadata(&status);
+        status.check();
+        outMeta_ = statement_->getOutputMetadata(&status);
+        status.check();
+        buffers_->in = fbSlots(inMeta_);
+        buffers_->out = fbSlots(outMeta_);
+        buffers_->inLength = inMeta_->getMessageLength(&status);
+        buffers_->outLength = outMeta_->getMessageLength(&status);
+        status.check();
+        buffers_->inBuf.reset(new unsigned char[std::max(1u, buffers_->inLength)]());
+        buffers_->outBuf.reset(new unsigned char[std::max(1u, buffers_->outLength)]());
+        if (positionName_.size() < buffers_->in.size())
+            positionName_.resize(buffers_->in.size(), -1);
+        const unsigned n = unsigned(buffers_->out.size());
+        columns_.reserve(n);
+        for (unsigned i = 0; i < n; ++i) {
+            FbColumn c;
+            const FbSlot& s = buffers_->out[i];
+            c.name = QString::fromUtf8(outMeta_->getAlias(&status, i));
+            c.relation = QString::fromUtf8(outMeta_->getRelation(&status, i));
+            c.origin = QString::fromUtf8(outMeta_->getField(&status, i));
+            c.nullable = outMeta_->isNullable(&status, i);
+            status.check();
+            c.type = fbFieldType(s.kind, s.scale);
+            if (c.type == TFieldType::ftString)
+                c.size = int(s.length) / fbBytesPerChar(s.charSet);
+            columns_.push_back(c);
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+FbStatement::~FbStatement() {
+    release();
+}
+
+void FbStatement::release() {
+    if (cursor_) {
+        FbStatus status;
+        cursor_->close(&status);
+        fbReleaseAfterFailure(cursor_, status);
+        cursor_ = nullptr;
+    }
+    endAutocommit(false);
+    if (inMeta_) {
+        inMeta_->release();
+        inMeta_ = nullptr;
+    }
+    if (outMeta_) {
+        outMeta_->release();
+        outMeta_ = nullptr;
+    }
+    if (statement_) {
+        FbStatus status;
+        statement_->free(&status);
+        fbReleaseAfterFailure(statement_, status);
+        statement_ = nullptr;
+    }
+    if (connection_) {
+        connection_->forget(this);
+        connection_ = nullptr;
+    }
+}
+
+void FbStatement::unprepare() {
+    release();
+}
+
+void FbStatement::check() const {
+    if (!statement_)
+        throw EDatabaseError(QStringLiteral("La requête n'est pas préparée"));
+}
+
+bool FbStatement::hasParam(const QString& name) const {
+    return std::any_of(names_.begin(), names_.end(),
+                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+TFieldType FbStatement::paramType(const QString& name) const {
+    for (size_t pos = 0; pos < positionName_.size(); ++pos) {
+        const int idx = positionName_[pos];
+        if (idx >= 0 && names_[idx].compare(name, Qt::CaseInsensitive) == 0 && pos < buffers_->in.size())
+            return fbFieldType(buffers_->in[pos].kind, buffers_->in[pos].scale);
+    }
+    return TFieldType::ftUnknown;
+}
+
+void FbStatement::setParam(const QString& name, const QVariant& value) {
+    for (int k = 0; k < names_.size(); ++k) {
+        if (names_[k].compare(name, Qt::CaseInsensitive) == 0) {
+            values_[k] = value;
+            return;
+        }
+    }
+    throw EDatabaseError(QStringLiteral("Paramètre inconnu : %1").arg(name));
+}
+
+void FbStatement::clearParams() {
+    for (QVariant& v : values_)
+        v = QVariant();
+}
+
+ITransaction* FbStatement::useTransaction() {
+    if (!connection_ || !connection_->attachment_)
+        throw EDatabaseError(QStringLiteral("La base de données n'est pas ouverte"));
+    if (connection_->transaction_)
+        return connection_->transaction_;
+    autoTransaction_ = connection_->beginTransaction();
+    return autoTransaction_;
+}
+
+void FbStatement::endAutocommit(bool success) {
+    if (!autoTransaction_)
+        return;
+    ITransaction* tra = autoTransaction_;
+    autoTransaction_ = nullptr;
+    FbStatus status;
+    if (success) {
+        tra->commit(&status);
+        if (!status.failed())
+            return;
+        FbStatus undo;
+        tra->rollback(&undo);
+        fbReleaseAfterFailure(tra, undo);
+        status.raise();
+    }
+    tra->rollback(&status);
+    fbReleaseAfterFailure(tra, status);
+}
+
+void FbStatement::fillInput(ITransaction* tra) {
+    unsigned char* buf = buffers_->inBuf.get();
+    for (size_t pos = 0; pos < buffers_->in.size(); ++pos) {
+        const FbSlot& s = buffers_->in[pos];
+        const int idx = positionName_[pos];
+        const QVariant value = idx >= 0 ? values_[idx] : QVariant();
+        const QString name = idx >= 0 ? names_[idx] : QString::number(pos + 1);
+        short* nullFlag = reinterpret_cast<short*>(buf + s.nullOffset);
+        unsigned char* p = buf + s.offset;
+        if (value.isNull() || !value.isValid()) {
+            *nullFlag = -1;
+            continue;
+        }
+        *nullFlag = 0;
+        switch (s.kind) {
+        case FbKind::Varying:
+        case FbKind::Text: {
+            const QByteArray bytes =
+                value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+            const unsigned room = s.length;
+            if (unsigned(bytes.size()) > room)
+                throw EDatabaseError(QStringLiteral("Valeur trop longue pour le paramètre %1").arg(name));
+            if (s.kind == FbKind::Varying) {
+                *reinterpret_cast<ISC_USHORT*>(p) = ISC_USHORT(bytes.size());
+                std::memcpy(p + 2, bytes.constData(), size_t(bytes.size()));
+            } else {
+                std::memcpy(p, bytes.constData(), size_t(bytes.size()));
+                std::memset(p + bytes.size(), ' ', room - unsigned(bytes.size()));
+            }
+            break;
+        }
+        case FbKind::Short: {
+            const qint64 v = fbToInteger(name, value, s.divisor);
+            if (v < std::numeric_limits<ISC_SHORT>::min() || v > std::numeric_limits<ISC_SHORT>::max())
+                fbBadValue(name, value);
+            *reinterpret_cast<ISC_SHORT*>(p) = ISC_SHORT(v);
+            break;
+        }
+        case FbKind::Long: {
+            const qint64 v = fbToInteger(name, value, s.divisor);
+            if (v < std::numeric_limits<ISC_LONG>::min() || v > std::numeric_limits<ISC_LONG>::max())
+                fbBadValue(name, value);
+            *reinterpret_cast<ISC_LONG*>(p) = ISC_LONG(v);
+            break;
+        }
+        case FbKind::Int64:
+            *reinterpret_cast<ISC_INT64*>(p) = fbToInteger(name, value, s.divisor);
+            break;
+        case FbKind::Float:
+        case FbKind::Double: {
+            bool ok = false;
+            const double d =
+                value.typeId() == QMetaType::Bool ? (value.toBool() ? 1.0 : 0.0) : value.toDouble(&ok);
+            if (value.typeId() != QMetaType::Bool && !ok)
+                fbBadValue(name, value);
+            if (s.kind == FbKind::Float)
+                *reinterpret_cast<float*>(p) = float(d);
+            else
+                *reinterpret_cast<double*>(p) = d;
+            break;
+        }
+        case FbKind::Timestamp: {
+            const QDateTime dt = fbToDateTime(value);
+            if (!dt.isValid())
+                fbBadValue(name, value);
+            auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(p);
+            ts->timestamp_date = fbIscDate(dt.date());
+            ts->timestamp_time = fbIscTime(dt.time());
+            break;
+        }
+        case FbKind::Date: {
+            const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : fbToDateTime(value).date();
+            if (!d.isValid())
+                fbBadValue(name, value);
+            *reinterpret_cast<ISC_DATE*>(p) = fbIscDate(d);
+            break;
+        }
+        case FbKind::Time: {
+            const QTime t =
+                value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
+            if (!t.isValid())
+                fbBadValue(name, value);
+            *reinterpret_cast<ISC_TIME*>(p) = fbIscTime(t);
+            break;
+        }
+        case FbKind::Boolean:
+            *reinterpret_cast<FB_BOOLEAN*>(p) = value.toBool() ? FB_TRUE : FB_FALSE;
+            break;
+        case FbKind::TextBlob:
+        case FbKind::Blob: {
+            const QByteArray bytes = (s.kind == FbKind::TextBlob || value.typeId() != QMetaType::QByteArray)
+                                         ? value.toString().toUtf8()
+                                         : value.toByteArray();
+            *reinterpret_cast<ISC_QUAD*>(p) = fbWriteBlob(connection_->attachment_, tra, bytes);
+            break;
+        }
+        case FbKind::Null:
+            break;
+        }
+    }
+}
+
+void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant* row) {
+    const FbSlot* meta = buffers_->out.data();
+    const size_t n = buffers_->out.size();
+    for (size_t c = 0; c < n; ++c) {
+        const FbSlot& s = meta[c];
+        if (*reinterpret_cast<const short*>(buf + s.nullOffset)) {
+            row[c] = QVariant();
+            continue;
+        }
+        const unsigned char* p = buf + s.offset;
+        switch (s.kind) {
+        case FbKind::Varying:
+            row[c] = QString::fromUtf8(reinterpret_cast<const char*>(p + 2),
+                                       *reinterpret_cast<const ISC_USHORT*>(p));
+            break;
+        case FbKind::Text: {
+            unsigned len = s.length;
+            while (len > 0 && p[len - 1] == ' ')
+                --len;
+            row[c] = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(len));
+            break;
+        }
+        case FbKind::Short: {
+            const ISC_SHORT v = *reinterpret_cast<const ISC_SHORT*>(p);
+            row[c] = s.scale < 0 ? QVariant(v / s.divisor) : QVariant(int(v));
+            break;
+        }
+        case FbKind::Long: {
+            const ISC_LONG v = *reinterpret_cast<const ISC_LONG*>(p);
+            row[c] = s.scale < 0 ? QVariant(v / s.divisor) : QVariant(int(v));
+            break;
+        }
+        case FbKind::Int64: {
+            const ISC_INT64 v = *reinterpret_cast<const ISC_INT64*>(p);
+            row[c] = s.scale < 0 ? QVariant(double(v) / s.divisor) : QVariant(qlonglong(v));
+            break;
+        }
+        case FbKind::Float:
+            row[c] = double(*reinterpret_cast<const float*>(p));
+            break;
+        case FbKind::Double:
+            row[c] = *reinterpret_cast<const double*>(p);
+            break;
+        case FbKind::Timestamp: {
+            const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
+            row[c] = QDateTime(fbDate(ts->timestamp_date), fbTime(ts->timestamp_time));
+            break;
+        }
+        case FbKind::Date:
+            row[c] = fbDate(*reinterpret_cast<const ISC_DATE*>(p));
+            break;
+        case FbKind::Time:
+            row[c] = fbTime(*reinterpret_cast<const ISC_TIME*>(p));
+            break;
+        case FbKind::Boolean:
+            row[c] = *reinterpret_cast<const FB_BOOLEAN*>(p) != FB_FALSE;
+            break;
+        case FbKind::TextBlob:
+            row[c] = QString::fromUtf8(
+                fbReadBlob(connection_->attachment_, tra, *reinterpret_cast<const ISC_QUAD*>(p)));
+            break;
+        case FbKind::Blob:
+            row[c] = fbReadBlob(connection_->attachment_, tra, *reinterpret_cast<const ISC_QUAD*>(p));
+            break;
+        case FbKind::Null:
+            row[c] = QVariant();
+            break;
+        }
+    }
+}
+
+int FbStatement::execute(std::vector<QVariant>* outputRow) {
+    check();
+    if (cursor_)
+        close();
+    ITransaction* tra = useTransaction();
+    try {
+        fillInput(tra);
+        FbStatus status;
+        if (hasCursor_) {
+            // A SELECT run for its effect: open and close its cursor.
+            IResultSet* rs =
+                statement_->openCursor(&status, tra, inMeta_, buffers_->inBuf.get(), outMeta_, 0);
+            status.check();
+            rs->close(&status);
+            fbReleaseAfterFailure(rs, status);
+            status.check();
+            rowsAffected_ = 0;
+        } else {
+            statement_->execute(&status, tra, inMeta_, buffers_->inBuf.get(), outMeta_,
+                                buffers_->outBuf.get());
+            status.check();
+            const ISC_UINT64 affected = statement_->getAffectedRecords(&status);
+            status.check();
+            rowsAffected_ = int(affected);
+            if (outputRow) {
+                outputRow->assign(columns_.size(), QVariant());
+                if (!columns_.empty())
+                    readRow(tra, buffers_->outBuf.get(), outputRow->data());
+            }
+        }
+    } catch (...) {
+        endAutocommit(false);
+        throw;
+    }
+    endAutocommit(true);
+    return rowsAffected_;
+}
+
+void FbStatement::open() {
+    check();
+    if (!hasCursor_)
+        throw EDatabaseError(QStringLiteral("La requête ne renvoie pas de lignes"));
+    if (cursor_)
+        close();
+    ITransaction* tra = useTransaction();
+    try {
+        fillInput(tra);
+        FbStatus status;
+        cursor_ = statement_->openCursor(&status, tra, inMeta_, buffers_->inBuf.get(), outMeta_, 0);
+        status.check();
+    } catch (...) {
+        cursor_ = nullptr;
+        endAutocommit(false);
+        throw;
+    }
+    if (!buffers_->fetchStatus)
+        buffers_->fetchStatus = std::make_unique<FbStatus>();
+}
+
+bool FbStatement::fetch(QVariant* row) {
+    if (!cursor_)
+        return false;
+    FbStatus& status = *buffers_->fetchStatus;
+    ITransaction* tra = autoTransaction_ ? autoTransaction_ : connection_->transaction_;
+    const int rc = cursor_->fetchNext(&status, buffers_->outBuf.get());
+    if (rc == IStatus::RESULT_OK) {
+        try {
+            readRow(tra, buffers_->outBuf.get(), row);
+        } catch (...) {
+            close();
+            throw;
+        }
+        return true;
+    }
+    if (rc == IStatus::RESULT_NO_DATA) {
+        close();
+        return false;
+    }
+    try {
+        status.raise();
+    } catch (...) {
+        FbStatus closing;
+        cursor_->close(&closing);
+        fbReleaseAfterFailure(cursor_, closing);
+        cursor_ = nullptr;
+        endAutocommit(false);
+        throw;
+    }
+}
+
+void FbStatement::close() {
+    if (!cursor_)
+        return;
+    FbStatus status;
+    IResultSet* rs = cursor_;
+    cursor_ = nullptr;
+    rs->close(&status);
+    if (status.failed()) {
+        rs->release();
+        endAutocommit(false);
+        status.raise();
+    }
+    endAutocommit(true);
+}
+
+} // namespace FbDriver

@@ -1,0 +1,194 @@
+#pragma once
+#include "platform/data/DbTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+// The Firebird client (libfbclient, OO API): attachments, database creation, the connection's
+// transaction, statements with :NAME parameters, fetch, blobs and errors. This pair is the only
+// code that includes firebird/Interface.h; everything above it speaks QVariant and TFieldType.
+//
+// Values: strings are QString (the connection character set is UTF8), every NUMERIC/DECIMAL and
+// float column is a double, SMALLINT/INTEGER/BIGINT are integers, DATE is QDate, TIME is QTime,
+// TIMESTAMP is a local QDateTime, BOOLEAN is bool, text blobs are QString, binary blobs are
+// QByteArray; NULL is a null QVariant. Engine failures raise EDBEngineError.
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
+
+namespace FbDriver {
+
+// Points the client library at the program's own Firebird root (firebird.conf with
+// ServerMode = SuperClassic, the system's plugins, intl, lib and messages linked in) by setting
+// FIREBIRD, unless FIREBIRD is already set, so that several processes share one database file.
+// Every connection call does it first; it only acts once per process.
+void ensureRoot();
+// The root folder made by ensureRoot() (empty while it has not run or when FIREBIRD was set).
+QString rootFolder();
+
+// A database location is remote when it names a server: "host:path" or "host/port:path"
+// (a Windows drive letter such as "C:\..." is local).
+bool isRemote(const QString& database);
+
+struct ConnectParams {
+    QString database;                        // file path, host:path or host/port:path
+    QString user = QStringLiteral("SYSDBA"); // the embedded engine takes it as the owner
+    QString password;                        // sent to a server only, never to the embedded engine
+};
+
+// A column of a result (or an output parameter of a procedure).
+struct FbColumn {
+    QString name;     // the name the statement gives it (its alias)
+    QString relation; // the table it comes from, empty for an expression
+    QString origin;   // the column of that table
+    TFieldType type = TFieldType::ftUnknown;
+    int size = 0; // characters of a string column, 0 otherwise
+    bool nullable = true;
+};
+
+class FbStatement;
+
+class FbConnection {
+public:
+    static std::unique_ptr<FbConnection> attach(const ConnectParams& params);
+    // Creates a new database file (the default character set is UTF8) and attaches to it.
+    static std::unique_ptr<FbConnection> create(const ConnectParams& params, int pageSize = 16384);
+    ~FbConnection();
+    FbConnection(const FbConnection&) = delete;
+    FbConnection& operator=(const FbConnection&) = delete;
+
+    const QString& database() const { return database_; }
+    bool connected() const { return attachment_ != nullptr; }
+    // Rolls back an open transaction, frees the statements still prepared on it and detaches.
+    void close();
+    // Deletes the database file; the connection is closed afterwards.
+    void dropDatabase();
+
+    // The connection's one explicit transaction: read committed, record version, no wait,
+    // read-write. Outside it every statement runs in a transaction of its own that commits
+    // when the statement ends (autocommit).
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return transaction_ != nullptr; }
+
+    // Prepares a statement. With paramCheck, every :NAME outside literals, quoted names and
+    // comments is a parameter (the same name may appear several times); without it the text goes
+    // to the engine as it stands (PSQL bodies use :variables of their own).
+    std::unique_ptr<FbStatement> prepare(const QString& sql, bool paramCheck = true);
+    // Runs one statement of any kind (DDL included) with no parameters; returns the rows affected.
+    int executeSql(const QString& sql);
+    // Runs a script: statements end with ';' or with the terminator of a SET TERM line; comments
+    // are allowed; SET SQL DIALECT, SET NAMES, SET AUTODDL and COMMIT lines are accepted and
+    // have nothing to do. Each statement commits on its own, unless an explicit transaction is
+    // open, in which case they all run in it.
+    void executeScript(const QString& script);
+    // The statements of a script, as executeScript() runs them.
+    static QStringList splitScript(const QString& script);
+
+    // For the statements of this connection and for benchmarks.
+    Firebird::IAttachment* handle() const { return attachment_; }
+    Firebird::ITransaction* transaction() const { return transaction_; }
+
+private:
+    friend class FbStatement;
+    FbConnection() = default;
+    Firebird::ITransaction* beginTransaction(); // a new transaction with the connection's options
+    void forget(FbStatement* statement);
+
+    QString database_;
+    Firebird::IAttachment* attachment_ = nullptr;
+    Firebird::ITransaction* transaction_ = nullptr;
+    std::vector<FbStatement*> statements_;
+};
+
+// A prepared statement. It belongs to its connection: closing the connection frees it, and any
+// later use raises.
+class FbStatement {
+public:
+    ~FbStatement();
+    FbStatement(const FbStatement&) = delete;
+    FbStatement& operator=(const FbStatement&) = delete;
+
+    const QString& sql() const { return sql_; }
+    bool prepared() const { return statement_ != nullptr; }
+    // Frees the engine's statement; a later execute() or open() raises.
+    void unprepare();
+
+    // Distinct parameter names in the order of their first appearance.
+    const QStringList& paramNames() const { return names_; }
+    bool hasParam(const QString& name) const;
+    // The type the engine expects for a parameter (its first occurrence).
+    TFieldType paramType(const QString& name) const;
+    // Sets every occurrence of the name (case-insensitive); a null QVariant is NULL.
+    void setParam(const QString& name, const QVariant& value);
+    void clearParams();
+
+    // The result columns: the rows of a SELECT, or the output row of EXECUTE PROCEDURE.
+    const std::vector<FbColumn>& columns() const { return columns_; }
+    // True when the statement returns rows through a cursor (SELECT).
+    bool hasCursor() const { return hasCursor_; }
+
+    // Runs a statement without a cursor; returns the rows affected. The output row of
+    // EXECUTE PROCEDURE goes to outputRow when given.
+    int execute(std::vector<QVariant>* outputRow = nullptr);
+    // Cursor of a SELECT: open, then fetch() until it returns false (the cursor closes itself at
+    // the end, committing its own transaction when it had to start one).
+    void open();
+    // Writes columns().size() values into row; false at the end of the rows.
+    bool fetch(QVariant* row);
+    void close();
+    bool isOpen() const { return cursor_ != nullptr; }
+    // Rows inserted, updated or deleted by the last execute().
+    int rowsAffected() const { return rowsAffected_; }
+
+private:
+    friend class FbConnection;
+    struct Buffers;
+    FbStatement(FbConnection* connection, const QString& sql, bool paramCheck);
+    void release();
+    void check() const;
+    Firebird::ITransaction* useTransaction(); // the connection's, or an autocommit one
+    void endAutocommit(bool success);
+    void fillInput(Firebird::ITransaction* tra);
+    void readRow(Firebird::ITransaction* tra, const unsigned char* buffer, QVariant* row);
+
+    FbConnection* connection_;
+    QString sql_;
+    QStringList names_;             // distinct names
+    std::vector<int> positionName_; // per '?' position, its index in names_ (-1: unnamed)
+    std::vector<QVariant> values_;  // per distinct name
+    std::vector<FbColumn> columns_;
+    Firebird::IStatement* statement_ = nullptr;
+    Firebird::IMessageMetadata* inMeta_ = nullptr;
+    Firebird::IMessageMetadata* outMeta_ = nullptr;
+    Firebird::IResultSet* cursor_ = nullptr;
+    Firebird::ITransaction* autoTransaction_ = nullptr;
+    std::unique_ptr<Buffers> buffers_;
+    bool hasCursor_ = false;
+    int rowsAffected_ = 0;
+};
+
+// What an engine error means for the program's messages.
+enum class FbErrorKind {
+    Other,
+    DuplicateKey, // unique or primary key violation (SQLCODE -803)
+    LockConflict, // row locked or changed by another transaction, deadlock (no wait: at once)
+    Exception,    // an exception raised by a procedure or trigger (SQLCODE -836)
+    Check,        // a CHECK constraint refused the row (SQLCODE -297)
+};
+FbErrorKind classify(const EDBEngineError& error);
+
+// Parses the :NAME parameters of a statement: returns the text with each parameter replaced by
+// '?', the name of each position in order (repeats included).
+QString parseParams(const QString& sql, QStringList* positionNames);
+
+} // namespace FbDriver
