@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Writes 00_declarations.sql and 90_imports.sql from signatures.txt.
+
+Run it again after changing signatures.txt:  python3 gen_procedures.py
+"""
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LINE = re.compile(r'^(\w+)\((.*?)\) -> \((.*?)\)(?: => (.*))?$')
+MISSING = 'procédure non disponible : '
+# The older editions write an empty date as the zero of their date type.
+ZERO_DATE = "TIMESTAMP '1899-12-30 00:00:00'"
+
+
+def parse_params(text):
+    params = []
+    for item in [p.strip() for p in text.split(',') if p.strip()]:
+        name, _, sqltype = item.partition(':')
+        if not sqltype:
+            sys.exit('no type for %s' % name)
+        params.append((name, sqltype))
+    return params
+
+
+def read_signatures(path):
+    procs = []
+    for raw in open(path, encoding='utf-8'):
+        line = raw.strip()
+        if not line or line.startswith('#'):
+            continue
+        m = LINE.match(line)
+        if not m:
+            sys.exit('bad line: ' + line)
+        name, ins, outs, directive = m.groups()
+        procs.append({'name': name, 'in': parse_params(ins), 'out': parse_params(outs),
+                      'directive': directive})
+    names = [p['name'] for p in procs]
+    if len(names) != len(set(names)):
+        sys.exit('duplicate procedure names')
+    return procs
+
+
+def header(proc):
+    text = 'CREATE OR ALTER PROCEDURE %s' % proc['name']
+    if proc['in']:
+        text += ' (\n' + ',\n'.join('  %s %s' % p for p in proc['in']) + ')'
+    if proc['out']:
+        text += '\nRETURNS (\n' + ',\n'.join('  %s %s' % p for p in proc['out']) + ')'
+    return text + '\nAS\n'
+
+
+def stub(proc):
+    return header(proc) + "BEGIN\n  EXCEPTION PROCEDURE_NON_DISPONIBLE '%s%s';\nEND^\n" % (
+        MISSING, proc['name'])
+
+
+def import_body(proc):
+    m = re.match(r'INSERT (\w+)(?: KEY\(([\w,]*)\))?(?: SKIP\(([\w,]*)\))?$', proc['directive'])
+    if not m:
+        sys.exit('bad directive for ' + proc['name'])
+    table, key, skip = m.group(1), m.group(2), m.group(3)
+    skipped = set(skip.split(',')) if skip else set()
+    cols = [(n, t) for n, t in proc['in'] if n not in skipped]
+    values = []
+    for name, sqltype in cols:
+        if sqltype == 'TIMESTAMP':
+            values.append('NULLIF(:%s, %s)' % (name, ZERO_DATE))
+        else:
+            values.append(':' + name)
+    col_list = ', '.join(n for n, _ in cols)
+    val_list = ', '.join(values)
+    body = header(proc) + 'BEGIN\n'
+    if key:
+        body += '  UPDATE OR INSERT INTO %s (%s)\n  VALUES (%s)\n  MATCHING (%s);\n' % (
+            table, col_list, val_list, key.replace(',', ', '))
+    elif table.startswith('PARAM_'):
+        # one-row settings table: the imported row replaces the current one
+        body += '  DELETE FROM %s;\n  INSERT INTO %s (%s)\n  VALUES (%s);\n' % (
+            table, table, col_list, val_list)
+    else:
+        body += '  INSERT INTO %s (%s)\n  VALUES (%s);\n' % (table, col_list, val_list)
+    return body + 'END^\n'
+
+
+def write(path, text):
+    with open(path, 'w', encoding='utf-8', newline='\n') as f:
+        f.write(text)
+
+
+def main():
+    procs = read_signatures(os.path.join(HERE, 'signatures.txt'))
+    gen_note = '-- Written by gen_procedures.py from signatures.txt; do not edit.\n'
+    decl = [gen_note,
+            '-- Every procedure with its parameters. A procedure whose body is not\n'
+            '-- written yet refuses every call with PROCEDURE_NON_DISPONIBLE, so that\n'
+            '-- a caller fails loudly instead of reading zeros. The family scripts\n'
+            '-- that follow replace these bodies.\n\n',
+            "CREATE OR ALTER EXCEPTION PROCEDURE_NON_DISPONIBLE '%s';\n\n" % MISSING.rstrip(' :'),
+            'SET TERM ^ ;\n\n']
+    decl += [stub(p) + '\n' for p in procs]
+    decl.append('SET TERM ; ^\n')
+    write(os.path.join(HERE, '00_declarations.sql'), ''.join(decl))
+
+    imports = [gen_note,
+               '-- Import of one row of an older edition: each procedure writes its row\n'
+               '-- into the table of the same name, replacing a row with the same key.\n\n',
+               'SET TERM ^ ;\n\n']
+    imports += [import_body(p) + '\n' for p in procs if p['directive']]
+    imports.append('SET TERM ; ^\n')
+    write(os.path.join(HERE, '90_imports.sql'), ''.join(imports))
+    print('%d procedures, %d imports' % (len(procs), sum(1 for p in procs if p['directive'])))
+
+
+if __name__ == '__main__':
+    main()
