@@ -1,6 +1,9 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <memory>
+
+class QDialog;
 
 // The program's message boxes: the one way the program tells or asks the user anything.
 // Texts may carry the mark-up <B>, <I>, <BR>, <FONT …>, <P …> and <IND …>.
@@ -31,4 +34,7 @@ const QList<Shown>& shown();
 void clear();
 // Called by the box routines; returns the queued answer (true for information and error boxes).
 bool record(Kind kind, const QString& text, const QString& question, bool* nePlusDemander);
+// The window a box would show for these texts, built and sized but neither shown nor run, so that
+// tests can look at it (labels, sizes, a screenshot). Null for Kind::Standard.
+std::unique_ptr<QDialog> buildWindow(Kind kind, const QString& text, const QString& question = {});
 } // namespace MessageSeam
