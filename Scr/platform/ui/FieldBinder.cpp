@@ -1,0 +1,357 @@
+#include "platform/ui/FieldBinder.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/ui/DataAware.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+const char* const kFbProperty = "brvFieldBinder";
+bool fbEditing(TDataSet* ds) {
+    return ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+}
+} // namespace
+
+FieldBinder::FieldBinder(QWidget* widget, TDataSource* source, const QString& fieldName)
+    : QObject(widget), widgetGuard_(widget), widget_(widget), source_(source), fieldName_(fieldName) {
+    widget->setProperty(kFbProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+}
+
+FieldBinder* FieldBinder::Of(QWidget* widget) {
+    return widget ? qobject_cast<FieldBinder*>(widget->property(kFbProperty).value<QObject*>()) : nullptr;
+}
+
+void FieldBinder::Attach() {
+    connect(source_, &TDataSource::dataChanged, this, [this](TField* f) {
+        if (writing_)
+            return;
+        TField* mine = Field();
+        if (!f || f == mine)
+            Refresh();
+    });
+    connect(source_, &TDataSource::stateChanged, this, [this] { Refresh(); });
+    connect(source_, &TDataSource::updateData, this, [this] { UpdateRecord(); });
+    widget_->installEventFilter(this);
+    Refresh();
+}
+
+TField* FieldBinder::Field() const {
+    if (!source_ || !source_->DataSet())
+        return nullptr;
+    return source_->DataSet()->FindField(fieldName_);
+}
+
+bool FieldBinder::CanEdit() const {
+    TField* f = Field();
+    return f && source_->Enabled() && f->CanModify();
+}
+
+void FieldBinder::ApplyReadOnly() {
+    const bool ro = !CanEdit();
+    if (setReadOnly_)
+        setReadOnly_(*this, ro);
+}
+
+void FieldBinder::Refresh() {
+    if (!widgetGuard_)
+        return;
+    TField* f = Field();
+    TDataSet* ds = source_ ? source_->DataSet() : nullptr;
+    const bool hasRow = f && ds && ds->Active() && source_->Enabled() && (fbEditing(ds) || !ds->IsEmpty());
+    refreshing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{refreshing_};
+    modified_ = false;
+    try {
+        show_(*this, hasRow ? f : nullptr);
+    } catch (const std::exception& e) {
+        DataAware::Report(e);
+    }
+    ApplyReadOnly();
+}
+
+bool FieldBinder::BeginEdit() {
+    if (refreshing_)
+        return false;
+    if (!CanEdit()) {
+        Refresh();
+        return false;
+    }
+    bool editing = false;
+    DataAware::Guarded([&] { editing = source_->Edit(); });
+    if (!editing) {
+        Refresh();
+        return false;
+    }
+    return true;
+}
+
+bool FieldBinder::WriteText(const QString& text) {
+    TField* f = Field();
+    if (!f || !BeginEdit())
+        return false;
+    writing_ = true;
+    bool ok = DataAware::Guarded([&] { f->SetText(text); });
+    writing_ = false;
+    Refresh(); // shows the value as stored (or as it was, when refused)
+    return ok;
+}
+
+bool FieldBinder::WriteValue(const QVariant& value) {
+    TField* f = Field();
+    if (!f || !BeginEdit())
+        return false;
+    writing_ = true;
+    bool ok = DataAware::Guarded([&] { f->SetValue(value); });
+    writing_ = false;
+    Refresh();
+    return ok;
+}
+
+void FieldBinder::UpdateRecord() {
+    if (!modified_ || !pending_)
+        return;
+    modified_ = false;
+    pending_(*this);
+}
+
+bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
+    if (widgetGuard_ && watched == widget_) {
+        if (event->type() == QEvent::FocusIn) {
+            focused_ = true;
+            if (!modified_)
+                Refresh(); // the editing text in place of the display text
+        } else if (event->type() == QEvent::FocusOut) {
+            focused_ = false;
+            UpdateRecord();
+            if (!modified_)
+                Refresh();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+FieldBinder* FieldBinder::BindCustom(QWidget* widget, TDataSource* source, const QString& fieldName,
+                                     std::function<void(FieldBinder&, TField*)> show,
+                                     std::function<void(FieldBinder&)> pending,
+                                     std::function<void(FieldBinder&, bool)> setReadOnly) {
+    if (FieldBinder* old = Of(widget))
+        delete old;
+    auto* b = new FieldBinder(widget, source, fieldName);
+    b->show_ = std::move(show);
+    b->pending_ = std::move(pending);
+    b->setReadOnly_ = std::move(setReadOnly);
+    b->Attach();
+    return b;
+}
+
+FieldBinder* FieldBinder::Bind(QLineEdit* edit, TDataSource* source, const QString& fieldName) {
+    QPointer<QLineEdit> e(edit);
+    FieldBinder* b = BindCustom(
+        edit, source, fieldName,
+        [e](FieldBinder& self, TField* f) {
+            if (!e)
+                return;
+            if (f && f->DataType() == TFieldType::ftString && f->Size() > 0)
+                e->setMaxLength(f->Size());
+            e->setText(!f ? QString() : (self.focused_ ? f->Text() : f->DisplayText()));
+        },
+        [e](FieldBinder& self) {
+            if (e)
+                self.WriteText(e->text());
+        },
+        [e](FieldBinder&, bool ro) {
+            if (e)
+                e->setReadOnly(ro);
+        });
+    QObject::connect(edit, &QLineEdit::textEdited, b, [b] {
+        if (b->Refreshing())
+            return;
+        const QString typed = qobject_cast<QLineEdit*>(b->Widget())->text();
+        if (!fbEditing(b->DataSource()->DataSet())) {
+            if (!b->BeginEdit())
+                return; // refused: the field is shown again
+            qobject_cast<QLineEdit*>(b->Widget())->setText(typed);
+        }
+        b->SetModified(true);
+    });
+    QObject::connect(edit, &QLineEdit::returnPressed, b, [b] { b->UpdateRecord(); });
+    return b;
+}
+
+FieldBinder* FieldBinder::Bind(QLabel* label, TDataSource* source, const QString& fieldName) {
+    QPointer<QLabel> l(label);
+    return BindCustom(label, source, fieldName, [l](FieldBinder&, TField* f) {
+        if (l)
+            l->setText(f ? f->DisplayText() : QString());
+    });
+}
+
+FieldBinder* FieldBinder::Bind(QCheckBox* box, TDataSource* source, const QString& fieldName,
+                               const QVariant& checkedValue, const QVariant& uncheckedValue) {
+    QPointer<QCheckBox> c(box);
+    FieldBinder* b = BindCustom(
+        box, source, fieldName,
+        [c, checkedValue](FieldBinder&, TField* f) {
+            if (!c)
+                return;
+            bool on = false;
+            if (f && !f->IsNull()) {
+                if (f->DataType() == TFieldType::ftBoolean)
+                    on = f->AsBoolean() == checkedValue.toBool();
+                else
+                    on = f->AsString().compare(checkedValue.toString(), Qt::CaseInsensitive) == 0;
+            }
+            c->setChecked(on);
+        },
+        nullptr,
+        [c](FieldBinder&, bool ro) {
+            if (c)
+                c->setEnabled(!ro);
+        });
+    QObject::connect(box, &QCheckBox::toggled, b, [b, checkedValue, uncheckedValue](bool on) {
+        if (b->Refreshing())
+            return;
+        b->WriteValue(on ? checkedValue : uncheckedValue);
+    });
+    return b;
+}
+
+FieldBinder* FieldBinder::Bind(QComboBox* box, TDataSource* source, const QString& fieldName,
+                               const QStringList& items, const QStringList& values) {
+    if (!items.isEmpty()) {
+        box->clear();
+        box->addItems(items);
+    }
+    QPointer<QComboBox> c(box);
+    FieldBinder* b = BindCustom(
+        box, source, fieldName,
+        [c, values](FieldBinder&, TField* f) {
+            if (!c)
+                return;
+            int i = -1;
+            if (f && !f->IsNull()) {
+                if (!values.isEmpty())
+                    i = values.indexOf(f->AsString());
+                else
+                    i = c->findText(f->Text());
+            }
+            c->setCurrentIndex(i);
+            if (c->isEditable() && i < 0)
+                c->setEditText(f ? f->Text() : QString());
+        },
+        [c](FieldBinder& self) {
+            if (c)
+                self.WriteText(c->currentText());
+        },
+        [c](FieldBinder&, bool ro) {
+            if (c)
+                c->setEnabled(!ro);
+        });
+    QObject::connect(box, &QComboBox::activated, b, [b, values](int i) {
+        if (b->Refreshing() || i < 0)
+            return;
+        auto* combo = qobject_cast<QComboBox*>(b->Widget());
+        if (!values.isEmpty()) {
+            if (i < values.size())
+                b->WriteValue(values[i]);
+        } else {
+            b->WriteText(combo->itemText(i));
+        }
+    });
+    if (box->isEditable())
+        QObject::connect(box, &QComboBox::editTextChanged, b, [b](const QString& typed) {
+            if (b->Refreshing())
+                return;
+            if (!fbEditing(b->DataSource()->DataSet())) {
+                if (!b->BeginEdit())
+                    return;
+                auto* combo = qobject_cast<QComboBox*>(b->Widget());
+                const bool was = b->refreshing_;
+                b->refreshing_ = true;
+                combo->setEditText(typed);
+                b->refreshing_ = was;
+            }
+            b->SetModified(true);
+        });
+    return b;
+}
+
+FieldBinder* FieldBinder::Bind(QDateEdit* edit, TDataSource* source, const QString& fieldName) {
+    // An empty date shows as a blank at the minimum date.
+    if (edit->specialValueText().isEmpty())
+        edit->setSpecialValueText(QStringLiteral(" "));
+    QPointer<QDateEdit> d(edit);
+    FieldBinder* b = BindCustom(
+        edit, source, fieldName,
+        [d](FieldBinder&, TField* f) {
+            if (!d)
+                return;
+            QDate v = f ? f->AsDate() : QDate();
+            d->setDate(v.isValid() ? v : d->minimumDate());
+        },
+        [d](FieldBinder& self) {
+            if (!d)
+                return;
+            QDate v = d->date();
+            self.WriteValue(v == d->minimumDate() ? QVariant() : QVariant(v));
+        },
+        [d](FieldBinder&, bool ro) {
+            if (d)
+                d->setReadOnly(ro);
+        });
+    QObject::connect(edit, &QDateEdit::dateChanged, b, [b] {
+        if (b->Refreshing())
+            return;
+        if (fbEditing(b->DataSource()->DataSet()) || b->BeginEdit()) {
+            b->SetModified(true);
+            if (!b->Widget()->hasFocus())
+                b->UpdateRecord();
+        }
+    });
+    return b;
+}
+
+FieldBinder* FieldBinder::Bind(QPlainTextEdit* edit, TDataSource* source, const QString& fieldName) {
+    QPointer<QPlainTextEdit> p(edit);
+    FieldBinder* b = BindCustom(
+        edit, source, fieldName,
+        [p](FieldBinder&, TField* f) {
+            if (p)
+                p->setPlainText(f ? f->AsString() : QString());
+        },
+        [p](FieldBinder& self) {
+            if (p)
+                self.WriteText(p->toPlainText());
+        },
+        [p](FieldBinder&, bool ro) {
+            if (p)
+                p->setReadOnly(ro);
+        });
+    QObject::connect(edit, &QPlainTextEdit::textChanged, b, [b] {
+        if (b->Refreshing())
+            return;
+        auto* pe = qobject_cast<QPlainTextEdit*>(b->Widget());
+        const QString typed = pe->toPlainText();
+        if (!fbEditing(b->DataSource()->DataSet())) {
+            if (!b->BeginEdit())
+                return;
+            if (pe->toPlainText() != typed) {
+                const bool was = b->refreshing_;
+                b->refreshing_ = true;
+                pe->setPlainText(typed);
+                b->refreshing_ = was;
+            }
+        }
+        b->SetModified(true);
+    });
+    return b;
+}

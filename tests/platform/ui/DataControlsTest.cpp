@@ -1,0 +1,243 @@
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataAware.h"
+#include "platform/ui/DatasetTableModel.h"
+#include "platform/ui/FieldBinder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Articles in memory with a data source, and the messages the controls reported.
+struct Articles {
+    TClientDataSet cds;
+    TDataSource ds;
+    QStringList errors;
+    Articles() {
+        cds.setObjectName("CdsArticles");
+        cds.CreateField("ART_CODE", TFieldType::ftString, 6).SetDisplayLabel("Code");
+        cds.CreateField("ART_PU", TFieldType::ftFloat).SetDisplayFormat("### ##0.00");
+        cds.CreateField("TYPE_REMISE", TFieldType::ftString, 1);
+        cds.CreateField("ACTIF", TFieldType::ftString, 1);
+        cds.CreateField("DATE_CREAT", TFieldType::ftDate);
+        cds.CreateField("NOTE", TFieldType::ftMemo);
+        cds.FieldByName("TYPE_REMISE").OnGetText = [](TField& f, QString& text, bool) {
+            text = f.AsString() == "P" ? "En %" : f.AsString() == "A" ? "Aucune" : "";
+        };
+        cds.CreateDataSet();
+        add("A1", 1234.5, "P", "T");
+        add("B2", 2, "A", "F");
+        add("C3", 3, "A", "T");
+        cds.First();
+        ds.SetDataSet(&cds);
+        DataAware::SetErrorHandler([this](const std::exception& e) {
+            auto* db = dynamic_cast<const EDatabaseError*>(&e);
+            errors << (db ? db->message() : QString::fromUtf8(e.what()));
+        });
+    }
+    ~Articles() { DataAware::SetErrorHandler(nullptr); }
+    void add(const char* code, double pu, const char* remise, const char* actif) {
+        cds.Append();
+        cds.FieldByName("ART_CODE").SetValue(code);
+        cds.FieldByName("ART_PU").SetValue(pu);
+        cds.FieldByName("TYPE_REMISE").SetValue(remise);
+        cds.FieldByName("ACTIF").SetValue(actif);
+        cds.Post();
+    }
+    QString code() { return cds.FieldByName("ART_CODE").AsString(); }
+};
+
+QString cell(QAbstractItemModel& m, int row, int col) {
+    return m.data(m.index(row, col)).toString();
+}
+
+} // namespace
+
+TEST(DatasetTableModel, ShowsFieldsOrChosenColumnsWithDisplayTexts) {
+    Articles a;
+    DatasetTableModel m(&a.ds);
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.columnCount(), 6);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Code");
+    EXPECT_EQ(cell(m, 0, 1), "1 234,50");
+    EXPECT_EQ(cell(m, 0, 2), "En %");
+    EXPECT_EQ(cell(m, 1, 2), "Aucune");
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    m.SetColumns({{"TYPE_REMISE", "Type remise", Qt::AlignHCenter, 96}, {"ART_CODE", "Produit", {}, 100}});
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Type remise");
+    EXPECT_EQ(cell(m, 2, 1), "C3");
+    EXPECT_EQ(m.flags(m.index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
+
+TEST(DatasetTableModel, FollowsTheDatasetLive) {
+    Articles a;
+    DatasetTableModel m(&a.ds);
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    a.cds.Edit();
+    a.cds.FieldByName("ART_CODE").SetValue("Z9");
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(cell(m, 0, 0), "Z9"); // the row being edited shows its new value
+    a.cds.Cancel();
+    EXPECT_EQ(cell(m, 0, 0), "A1");
+    a.cds.Last();
+    a.cds.Insert(); // the row being inserted appears at its place
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(cell(m, 2, 0), "");
+    EXPECT_EQ(cell(m, 3, 0), "C3");
+    a.cds.Cancel();
+    EXPECT_EQ(m.rowCount(), 3);
+    a.cds.Delete();
+    EXPECT_EQ(m.rowCount(), 2);
+    a.cds.SetFilter([](TDataSet& d) { return d.FieldByName("ACTIF").AsString() == "T"; });
+    EXPECT_EQ(m.rowCount(), 1);
+    a.cds.Close();
+    EXPECT_EQ(m.rowCount(), 0);
+}
+
+TEST(DatasetTableModel, GridRowAndCursorMoveTogether) {
+    Articles a;
+    DatasetTableModel m(&a.ds);
+    QTableView view;
+    m.AttachView(&view);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    a.cds.Last();
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    view.selectRow(1);
+    EXPECT_EQ(a.code(), "B2");
+    // A row change that the dataset refuses (its post fails) leaves the grid on the dataset's row.
+    a.cds.BeforePost = [](TDataSet&) { throw EDatabaseError("Refusé"); };
+    a.cds.Edit();
+    a.cds.FieldByName("ART_CODE").SetValue("X");
+    view.selectRow(0);
+    EXPECT_EQ(a.cds.RecNo(), 2);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_EQ(a.errors, QStringList({"Refusé"}));
+}
+
+TEST(DatasetTableModel, EditsThroughTheDatasetWhenAllowed) {
+    Articles a;
+    DatasetTableModel m(&a.ds);
+    m.SetEditable(true);
+    ASSERT_NE(m.flags(m.index(1, 1)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+    EXPECT_TRUE(m.setData(m.index(1, 1), "12,5"));
+    EXPECT_EQ(a.cds.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(a.code(), "B2");
+    EXPECT_DOUBLE_EQ(a.cds.FieldByName("ART_PU").AsFloat(), 12.5);
+    EXPECT_FALSE(m.setData(m.index(1, 1), "douze"));
+    EXPECT_EQ(a.errors.size(), 1);
+    a.cds.FieldByName("ART_CODE").SetReadOnly(true);
+    EXPECT_EQ(m.flags(m.index(1, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
+
+TEST(FieldBinder, LineEditShowsTypesAndWritesBack) {
+    Articles a;
+    QLineEdit ed;
+    FieldBinder::Bind(&ed, &a.ds, "ART_CODE");
+    EXPECT_EQ(ed.text(), "A1");
+    EXPECT_EQ(ed.maxLength(), 6);
+    a.cds.Next();
+    EXPECT_EQ(ed.text(), "B2");
+    QTest::keyClicks(&ed, "X");
+    EXPECT_EQ(a.cds.State(), TDataSetState::dsEdit); // typing puts the dataset in edit
+    EXPECT_EQ(ed.text(), "B2X");
+    EXPECT_EQ(a.code(), "B2"); // not written until left or posted
+    a.cds.Post();              // the post takes what was typed
+    EXPECT_EQ(a.code(), "B2X");
+    QTest::keyClicks(&ed, "Y");
+    QTest::keyClick(&ed, Qt::Key_Return);
+    EXPECT_EQ(a.code(), "B2XY");
+    a.cds.Cancel();
+    EXPECT_EQ(ed.text(), "B2X");
+}
+
+TEST(FieldBinder, RefusedValueIsReportedAndTheFieldShownAgain) {
+    Articles a;
+    QLineEdit ed;
+    FieldBinder::Bind(&ed, &a.ds, "ART_PU");
+    EXPECT_EQ(ed.text(), "1 234,50");
+    a.cds.FieldByName("ART_PU").OnValidate = [](TField& f) {
+        if (f.AsFloat() < 0)
+            throw EDatabaseError("Le prix doit être positif");
+    };
+    ed.selectAll();
+    QTest::keyClicks(&ed, "-3");
+    QTest::keyClick(&ed, Qt::Key_Return);
+    EXPECT_EQ(a.errors, QStringList({"Le prix doit être positif"}));
+    EXPECT_DOUBLE_EQ(a.cds.FieldByName("ART_PU").AsFloat(), 1234.5);
+    EXPECT_EQ(ed.text(), "1 234,50");
+}
+
+TEST(FieldBinder, ReadOnlyWhenTheDatasetOrFieldCannotBeModified) {
+    struct Case {
+        const char* name;
+        std::function<void(Articles&)> setup;
+        bool readOnly;
+    };
+    const std::vector<Case> cases = {
+        {"editable", [](Articles&) {}, false},
+        {"dataset read-only", [](Articles& a) { a.cds.SetReadOnly(true); }, true},
+        {"field read-only", [](Articles& a) { a.cds.FieldByName("ART_CODE").SetReadOnly(true); }, true},
+        {"closed", [](Articles& a) { a.cds.Close(); }, true},
+    };
+    for (const Case& c : cases) {
+        Articles a;
+        c.setup(a);
+        QLineEdit ed;
+        QCheckBox box;
+        FieldBinder::Bind(&ed, &a.ds, "ART_CODE");
+        FieldBinder::Bind(&box, &a.ds, c.name == std::string("field read-only") ? "ART_CODE" : "ACTIF");
+        EXPECT_EQ(ed.isReadOnly(), c.readOnly) << c.name;
+        EXPECT_EQ(!box.isEnabled(), c.readOnly) << c.name;
+        if (c.readOnly) {
+            QTest::keyClicks(&ed, "Q");
+            EXPECT_NE(a.cds.State(), TDataSetState::dsEdit) << c.name;
+        }
+    }
+}
+
+TEST(FieldBinder, CheckBoxComboLabelDateAndMemo) {
+    Articles a;
+    QCheckBox box;
+    QComboBox combo, byText;
+    QLabel label;
+    QDateEdit date;
+    QPlainTextEdit memo;
+    FieldBinder::Bind(&box, &a.ds, "ACTIF", "T", "F");
+    FieldBinder::Bind(&combo, &a.ds, "TYPE_REMISE", {"Aucune", "En %"}, {"A", "P"});
+    FieldBinder::Bind(&byText, &a.ds, "TYPE_REMISE", {"Aucune", "En %"});
+    FieldBinder::Bind(&label, &a.ds, "ART_PU");
+    FieldBinder::Bind(&date, &a.ds, "DATE_CREAT");
+    FieldBinder::Bind(&memo, &a.ds, "NOTE");
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(combo.currentText(), "En %");
+    EXPECT_EQ(byText.currentText(), "En %"); // the field's text, from its OnGetText
+    EXPECT_EQ(label.text(), "1 234,50");
+    EXPECT_EQ(date.date(), date.minimumDate()); // an empty date shows blank
+    a.cds.Next();
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(combo.currentText(), "Aucune");
+    EXPECT_EQ(label.text(), "2,00");
+    box.click();
+    EXPECT_EQ(a.cds.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(a.cds.FieldByName("ACTIF").AsString(), "T");
+    emit combo.activated(1);
+    EXPECT_EQ(a.cds.FieldByName("TYPE_REMISE").AsString(), "P");
+    EXPECT_EQ(byText.currentText(), "En %"); // the other control follows the change
+    date.setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(a.cds.FieldByName("DATE_CREAT").AsDate(), QDate(2024, 3, 1));
+    memo.setPlainText("ligne 1\nligne 2");
+    a.cds.Post();
+    EXPECT_EQ(a.cds.FieldByName("NOTE").AsString(), "ligne 1\nligne 2");
+    EXPECT_EQ(a.cds.FieldByName("ACTIF").AsString(), "T");
+    a.cds.First();
+    EXPECT_TRUE(memo.toPlainText().isEmpty());
+}
