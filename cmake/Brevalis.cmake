@@ -1,11 +1,14 @@
-# brv_add_library(<name> [DEPS <targets...>])
+# brv_add_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
 #   One static library from the .cpp/.h files of the current folder (not its subfolders,
 #   which are targets of their own), precompiled Qt headers, the repository's Scr/ on the
-#   include path.
+#   include path. EXCLUDE leaves out files of the folder (a program's main.cpp).
 function(brv_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   add_library(${name} STATIC ${srcs} ${ARG_RESOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Scr)
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})

@@ -81,8 +81,21 @@ bool processExists(const QString& executable) {
     return ProgramLock::isHeld(executable);
 }
 
+namespace {
+std::optional<bool>& etatConnexionForce() {
+    static std::optional<bool> etat;
+    return etat;
+}
+} // namespace
+
+void ForcerEtatConnexion(std::optional<bool> connecte) {
+    etatConnexionForce() = connecte;
+}
+
 bool IsConnectedToInternet(quint32& flags) {
     flags = 0;
+    if (etatConnexionForce())
+        return *etatConnexionForce();
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadDefaultBackend();
     QNetworkInformation* info = QNetworkInformation::instance();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 // Services that talk to the operating system rather than to the database: the database
 // server, the other program's running check, the internet connection, system error texts,
@@ -19,6 +20,9 @@ bool processExists(const QString& executable);
 bool IsConnectedToInternet(quint32& flags);
 // True when connected; otherwise shows the message in the error box and returns false.
 bool IsNetConnect(const QString& message);
+// Test seam: fixes the connection state that IsConnectedToInternet reports; std::nullopt gives
+// the system's state back.
+void ForcerEtatConnexion(std::optional<bool> connecte);
 // "[Error:<code>] <text>" for the last system error of the calling thread.
 QString MessageErreurSysteme();
 // The same for a given Windows error code (system error numbers are mapped to these codes).

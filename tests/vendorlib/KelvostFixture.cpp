@@ -1,11 +1,10 @@
 #include "KelvostFixture.h"
 
-#include "platform/os/WorkFolder.h"
+#include "support/net/ReglagesKelvost.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 void KelvostFixture::SetUp() {
 #ifdef Q_OS_WIN
@@ -22,22 +21,7 @@ void KelvostFixture::SetUp() {
 
 void KelvostFixture::reglages(const QString& siteWeb, const QString& boutique,
                               const QMap<QString, QVariant>& extra) {
-    auto s = UserSettings::open();
-    s->beginGroup(QStringLiteral("Kelvost"));
-    s->setValue(QStringLiteral("SiteWeb"), siteWeb);
-    s->setValue(QStringLiteral("Boutique"), boutique);
-    s->setValue(QStringLiteral("FichierCA"), TestPki::get().caFile);
-    s->setValue(QStringLiteral("DelaiConnexion"), 2);
-    s->setValue(QStringLiteral("DelaiLecture"), 2);
-    s->setValue(QStringLiteral("DelaiTotal"), 20);
-    for (auto it = extra.begin(); it != extra.end(); ++it) {
-        if (it.value().isNull())
-            s->remove(it.key());
-        else
-            s->setValue(it.key(), it.value());
-    }
-    s->endGroup();
-    s->sync();
+    ReglerKelvost(siteWeb, boutique, extra);
 }
 
 QByteArray KelvostFixture::lireVersion() const {

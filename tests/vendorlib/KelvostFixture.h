@@ -15,8 +15,7 @@ class KelvostFixture : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    // Writes settings of the library's group; FichierCA, the host names and short time-outs are
-    // set first, `extra` may override them.
+    // The library's settings pointed at the stubs (ReglerKelvost).
     void reglages(const QString& siteWeb, const QString& boutique, const QMap<QString, QVariant>& extra = {});
     QString fichierVersion() const { return home_.home() + QStringLiteral("version2.txt"); }
     QByteArray lireVersion() const;

@@ -1,0 +1,60 @@
+#include "mainwindow/FinParametrage.h"
+
+#include "common/ApplicationTerminate.h"
+#include "common/BibliothequeKelvost.h"
+#include "common/GlobalesFinParametrage.h"
+#include "common/MessageDlg.h"
+#include "common/ServicesSysteme.h"
+#include "vendorlib/Kelvost.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace {
+
+// The hourglass for the length of a step, put back however the step ends.
+class FinParametrageCurseur {
+public:
+    FinParametrageCurseur() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~FinParametrageCurseur() { QApplication::restoreOverrideCursor(); }
+    FinParametrageCurseur(const FinParametrageCurseur&) = delete;
+    FinParametrageCurseur& operator=(const FinParametrageCurseur&) = delete;
+};
+
+} // namespace
+
+QString TexteFinParametrage(const QString& entMail, const QString& entRaisoc) {
+    return entMail + QLatin1Char(';') + entRaisoc + QStringLiteral(";Altora +;2024-Update-3.08") +
+           QStringLiteral(";-- Informations client : ;") + WInfoClientCP + QLatin1Char(';') +
+           WInfoClientMail + QLatin1Char(';') + QString::number(WInfoClientTrouve) + QLatin1Char(';') +
+           WInfoClientSecteur + QStringLiteral(";BrvME_P+");
+}
+
+void NotifierFinParametrage(const QString& texte) {
+    FinParametrageCurseur curseur;
+    const BibliothequeKelvost::Export e = BibliothequeKelvost::charger("FinParametrageKelvost");
+    if (!e.bibliothequeChargee) {
+        MessageDlgErreur(BibliothequeKelvost::messageFichierManquant());
+        Application::Terminate();
+        return;
+    }
+    const auto notifier = reinterpret_cast<FinParametrageKelvostProc>(e.fonction);
+    if (notifier)
+        notifier(reinterpret_cast<const char16_t*>(texte.utf16())); // the shop's answer is not used
+}
+
+void EnvoiFinParametrage(const QString& entMail, const QString& entRaisoc) {
+    const QString texte = TexteFinParametrage(entMail, entRaisoc);
+    try {
+        FinParametrageCurseur curseur;
+        if (IsNetConnect(QStringLiteral("Vérification de la mise à jour impossible, veuillez vérifier votre "
+                                        "connexion internet ou contacter votre administrateur")))
+            NotifierFinParametrage(texte);
+    } catch (const std::exception&) {
+        // The notice is a courtesy to the maker: its failure must not keep the user from starting.
+    }
+    MessageDlgInfo(
+        QStringLiteral("Votre paramétrage est sauvegardé, vous pouvez commencer dès maintenant la gestion "
+                       "de votre micro-entreprise pour laquelle nous vous souhaitons une réussite "
+                       "pleine et entière"));
+}
