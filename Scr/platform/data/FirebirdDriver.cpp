@@ -325,6 +325,8 @@ public:
             builder_->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
         builder_->insertString(&status, isc_dpb_lc_ctype, "UTF8");
         builder_->insertInt(&status, isc_dpb_sql_dialect, 3);
+        if (params.forcedWrites >= 0)
+            builder_->insertInt(&status, isc_dpb_force_write, params.forcedWrites);
         if (pageSize > 0) {
             builder_->insertInt(&status, isc_dpb_page_size, pageSize);
             builder_->insertString(&status, isc_dpb_set_db_charset, "UTF8");

@@ -1,0 +1,165 @@
+#include "db/CreationBase.h"
+
+#include "db/SchemaScripts.h"
+#include "platform/data/FirebirdDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+QString creationReadFile(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Script %1 introuvable").arg(file));
+    return QString::fromUtf8(f.readAll());
+}
+
+// A script: its own transaction, committed at the end; a data definition is committed at once,
+// as isql does, so that the next statement can use what it made and a failure points to it.
+void creationApplyScript(FbDriver::FbConnection& db, const QString& name, const QString& text) {
+    const QList<SqlScriptStatement> statements = splitSqlScript(text, name);
+    db.startTransaction();
+    for (const SqlScriptStatement& st : statements) {
+        if (isCommitStatement(st.text)) {
+            db.commit();
+            db.startTransaction();
+            continue;
+        }
+        try {
+            db.executeSql(st.text);
+            if (isDataDefinition(st.text)) {
+                db.commit();
+                db.startTransaction();
+            }
+        } catch (const EDatabaseError& e) {
+            throw EDatabaseError(
+                QStringLiteral("Script %1, ligne %2 : %3").arg(name).arg(st.line).arg(e.message()));
+        }
+    }
+    db.commit();
+}
+
+QVariant creationFieldValue(const QString& field, TFieldType type) {
+    if (field.isNull())
+        return {};
+    bool ok = true;
+    QVariant v;
+    if (isIntegerType(type))
+        v = field.toLongLong(&ok);
+    else if (isFloatType(type))
+        v = field.toDouble(&ok);
+    else
+        v = field;
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("valeur « %1 » non numérique").arg(field));
+    return v;
+}
+
+// A data file: every row through one prepared INSERT, in one transaction.
+void creationLoadData(FbDriver::FbConnection& db, const QString& name, const QString& text) {
+    const SeedData data = parseSeedData(text, name);
+    QStringList params;
+    for (const QString& c : data.columns)
+        params.append(QLatin1Char(':') + c);
+    db.startTransaction();
+    const auto insert = db.prepare(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(data.table, data.columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    std::vector<TFieldType> types;
+    for (const QString& c : data.columns)
+        types.push_back(insert->paramType(c));
+    int rowNo = 0;
+    for (const QStringList& row : data.rows) {
+        ++rowNo;
+        try {
+            for (qsizetype i = 0; i < row.size(); ++i)
+                insert->setParam(data.columns[i], creationFieldValue(row[i], types[size_t(i)]));
+            insert->execute();
+        } catch (const EDatabaseError& e) {
+            throw EDatabaseError(
+                QStringLiteral("Fichier %1, ligne de données %2 : %3").arg(name).arg(rowNo).arg(e.message()));
+        }
+    }
+    db.commit();
+}
+
+// After a failure: closes the connection and deletes the file. What goes wrong here is added
+// to the message rather than hiding the first failure.
+QString creationDiscard(std::unique_ptr<FbDriver::FbConnection>& db, const QString& path) {
+    QString extra;
+    try {
+        db->close();
+    } catch (const EDatabaseError& e) {
+        extra += QStringLiteral(" (fermeture : %1)").arg(e.message());
+    }
+    db.reset();
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        extra += QStringLiteral(" (le fichier incomplet n'a pas pu être supprimé)");
+    return extra;
+}
+
+} // namespace
+
+void AppliquerScriptsBase(FbDriver::FbConnection& db, const QStringList& files) {
+    for (const QString& file : files) {
+        const QString text = creationReadFile(file);
+        if (isSeedDataFile(file))
+            creationLoadData(db, file, text);
+        else
+            creationApplyScript(db, file, text);
+    }
+    const auto version = db.prepare(QStringLiteral(
+        "INSERT INTO SCHEMA_VERSION (ID, VERSION, DATE_MAJ) VALUES (1, :VERSION, CURRENT_TIMESTAMP)"));
+    version->setParam(QStringLiteral("VERSION"), kSchemaVersion);
+    version->execute();
+}
+
+void AppliquerScriptsBase(FbDriver::FbConnection& db) {
+    AppliquerScriptsBase(db, schemaScriptFiles());
+}
+
+void CreerBaseDonneesDepuis(const QString& path, const QStringList& files) {
+    if (QFileInfo::exists(path))
+        throw EDatabaseError(
+            QStringLiteral("La base de données %1 existe déjà : elle n'est pas recréée.").arg(path));
+    const QString failed = QStringLiteral("La création de la base de données %1 a échoué : %2");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    std::unique_ptr<FbDriver::FbConnection> db;
+    try {
+        FbDriver::ConnectParams params;
+        params.database = path;
+        params.forcedWrites = 0; // the half-made file is deleted on a failure anyway
+        db = FbDriver::FbConnection::create(params, 16384);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(failed.arg(path, e.message())); // nothing was made
+    }
+    try {
+        AppliquerScriptsBase(*db, files);
+        db->close();
+        // from now on every commit is on the disk when it returns
+        FbDriver::ConnectParams params;
+        params.database = path;
+        params.forcedWrites = 1;
+        FbDriver::FbConnection::attach(params)->close();
+    } catch (const EDatabaseError& e) {
+        const QString message = failed.arg(path, e.message());
+        throw EDatabaseError(message + creationDiscard(db, path));
+    } catch (const std::exception& e) {
+        const QString message = failed.arg(path, QString::fromLocal8Bit(e.what()));
+        throw EDatabaseError(message + creationDiscard(db, path));
+    }
+}
+
+void CreerBaseDonnees(const QString& path) {
+    CreerBaseDonneesDepuis(path, schemaScriptFiles());
+}
+
+bool CreerBaseDonneesSiAbsente(const QString& path) {
+    if (FbDriver::isRemote(path) || QFileInfo::exists(path))
+        return false;
+    CreerBaseDonnees(path);
+    return true;
+}

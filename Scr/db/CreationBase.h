@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace FbDriver {
+class FbConnection;
+}
+
+// Creation of a new database from the scripts compiled into the program (SchemaScripts.h):
+// a local file with the UTF8 character set and pages of 16 384 bytes, every table, procedure
+// and reference row, and the schema version in SCHEMA_VERSION.
+//
+// A failure at any step removes the half-made file and raises EDatabaseError with a French
+// message naming the file and the step; an existing file is never touched.
+void CreerBaseDonnees(const QString& path);
+
+// Creates the database when the configured file does not exist yet; true when it did. A
+// database on a server ("host:path") is never created from here.
+bool CreerBaseDonneesSiAbsente(const QString& path);
+
+// The same creation from other scripts and data files (resource or file paths, applied in the
+// order given); for tests.
+void CreerBaseDonneesDepuis(const QString& path, const QStringList& files);
+
+// Applies scripts and data files to an empty database that is already attached, then records
+// the schema version. Raises EDatabaseError naming the file and line that failed; what was
+// applied before stays (the caller drops the database).
+void AppliquerScriptsBase(FbDriver::FbConnection& db, const QStringList& files);
+// The same with every script compiled into the program.
+void AppliquerScriptsBase(FbDriver::FbConnection& db);
