@@ -1,0 +1,375 @@
+#include "common/RestaurerSauvegarde.h"
+
+#include "common/ApplicationTerminate.h"
+#include "common/Attente.h"
+#include "common/ConfigBDE.h"
+#include "common/MessageDlg.h"
+#include "common/RechercherChemin.h"
+#include "common/TIBBackupThread.h"
+#include "platform/data/DbTypes.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+
+using FbDriver::FbConnection;
+
+namespace {
+
+const QString kMsgVersion = QStringLiteral(
+    "La version du fichier de sauvegarde est antérieure à votre version de Brevalis ME Altora TVA. "
+    "Si vous souhaitez restaurer cette sauvegarde, contactez Brevalis à ");
+const QString kMsgDossierAbsent =
+    QStringLiteral("Répertoire de sauvegarde inexistant - Restauration impossible");
+const QString kMsgFichierAbsent = QStringLiteral("Impossible de trouver le fichier de sauvegarde");
+const QString kMsgEchec = QStringLiteral(
+    "Une erreur s'est produite lors de la restauration des données, veuillez contacter Brevalis à ");
+const QString kMsgBaseIntacte = QStringLiteral("<BR>Vos données n'ont pas été modifiées.");
+const QString kMsgSucces = QStringLiteral("La restauration s'est terminée avec succès");
+const QString kMsgAutreConnexion =
+    QStringLiteral("La restauration est impossible tant qu'un autre programme utilise la base de données "
+                   "(Brevalis SAP par exemple) : fermez-le, puis recommencez.");
+const QString kQuestionFichier = QStringLiteral(
+    "ATTENTION, Avant de lancer la restauration des données, assurez-vous que votre fichier de sauvegarde "
+    "correspond à cette version d'Brevalis ME (Altora + 2024-Update-3.08)");
+const QString kQuestionPoursuivre = QStringLiteral("Voulez-vous poursuivre la restauration des données ?");
+
+// Files made beside the database while it is replaced.
+const QString kSuffixeNouvelle = QStringLiteral(".restauration");
+const QString kSuffixePrecedente = QStringLiteral(".avant-restauration");
+
+TServicesSauvegarde& rsServices() {
+    static TServicesSauvegarde s;
+    return s;
+}
+
+FbDriver::ConnectParams rsParams(const QString& location) {
+    FbDriver::ConnectParams p;
+    p.database = location;
+    if (ServicesSauvegarde().MotDePasseAdmin)
+        p.password = ServicesSauvegarde().MotDePasseAdmin();
+    return p;
+}
+
+QString rsContact() {
+    return ServicesSauvegarde().AdresseContact ? ServicesSauvegarde().AdresseContact()
+                                               : QStringLiteral("contact@brevalis.fr");
+}
+
+// Closes the program's connections for the life of the object and opens them again at its end.
+class RsConnexionsFermees {
+public:
+    RsConnexionsFermees() {
+        if (ServicesSauvegarde().FermerConnexions)
+            ServicesSauvegarde().FermerConnexions();
+    }
+    ~RsConnexionsFermees() {
+        if (!ServicesSauvegarde().OuvrirConnexions)
+            return;
+        try {
+            ServicesSauvegarde().OuvrirConnexions();
+        } catch (const EDatabaseError& e) {
+            MessageDlgErreur(e.message());
+        }
+    }
+    RsConnexionsFermees(const RsConnexionsFermees&) = delete;
+    RsConnexionsFermees& operator=(const RsConnexionsFermees&) = delete;
+};
+
+int rsAutresConnexions(FbConnection& db) {
+    auto st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                                        "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
+    st->open();
+    QVariant n;
+    st->fetch(&n);
+    st->close();
+    return n.toInt();
+}
+
+// Writes the live database's history into the restored one, then the restore time on the chosen
+// row (when it is there) and in the general settings, in one transaction.
+void rsReporterHistorique(FbConnection& db, const QList<TLigneSauvegarde>& historique, int idHisto,
+                          const QDateTime& maintenant) {
+    db.startTransaction();
+    try {
+        db.prepare(QStringLiteral("DELETE FROM SAUVEGARDE"))->execute();
+        auto ins = db.prepare(QStringLiteral(
+            "INSERT INTO SAUVEGARDE (ID, DATE_SVG, DATE_REST, CHEMIN, NOM_FIC, VERSION_APP, VERSION_MOT) "
+            "VALUES (:ID, :DATE_SVG, :DATE_REST, :CHEMIN, :NOM_FIC, :VERSION_APP, :VERSION_MOT)"));
+        for (const TLigneSauvegarde& l : historique) {
+            ins->setParam(QStringLiteral("ID"), l.ID);
+            ins->setParam(QStringLiteral("DATE_SVG"),
+                          l.DATE_SVG.isValid() ? QVariant(l.DATE_SVG) : QVariant());
+            ins->setParam(QStringLiteral("DATE_REST"),
+                          l.DATE_REST.isValid() ? QVariant(l.DATE_REST) : QVariant());
+            ins->setParam(QStringLiteral("CHEMIN"), l.CHEMIN);
+            ins->setParam(QStringLiteral("NOM_FIC"), l.NOM_FIC);
+            ins->setParam(QStringLiteral("VERSION_APP"), l.VERSION_APP);
+            ins->setParam(QStringLiteral("VERSION_MOT"), l.VERSION_MOT);
+            ins->execute();
+        }
+        if (idHisto > 0) {
+            auto upd = db.prepare(QStringLiteral("UPDATE SAUVEGARDE SET DATE_REST = :D WHERE ID = :ID"));
+            upd->setParam(QStringLiteral("D"), maintenant);
+            upd->setParam(QStringLiteral("ID"), idHisto);
+            upd->execute();
+        }
+        auto gene = db.prepare(QStringLiteral("UPDATE PARAM_GENE_APPLI SET SVG_DATE_DERN_REST = :D"));
+        gene->setParam(QStringLiteral("D"), maintenant);
+        gene->execute();
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+bool rsRenommer(const QString& de, const QString& vers) {
+    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0;
+}
+
+// Puts the restored file in the live database's place. The former file is kept until the new
+// one is in place and opens; on any failure the former file goes back.
+bool rsPermuter(const QString& base, const QString& nouvelle, QString* erreur) {
+    const QString precedente = base + kSuffixePrecedente;
+    QFile::remove(precedente);
+    if (!rsRenommer(base, precedente)) {
+        *erreur = QStringLiteral("la base de données ne peut pas être déplacée");
+        return false;
+    }
+    if (!rsRenommer(nouvelle, base)) {
+        rsRenommer(precedente, base);
+        *erreur = QStringLiteral("la base restaurée ne peut pas prendre la place de la base de données");
+        return false;
+    }
+    try {
+        FbConnection::attach(rsParams(base))->close();
+    } catch (const EDatabaseError& e) {
+        rsRenommer(base, nouvelle);
+        rsRenommer(precedente, base);
+        *erreur = e.message();
+        return false;
+    }
+    QFile::remove(precedente);
+    return true;
+}
+
+// Runs the restore of "fichier" into the database. True on success; otherwise the reason is in
+// erreur and the database is as it was.
+bool rsExecuter(const QString& base, const QString& fichier, const QList<TLigneSauvegarde>& historique,
+                int idHisto, QString* erreur) {
+    const bool distante = FbDriver::isRemote(base);
+    const QString nouvelle = base + kSuffixeNouvelle;
+    if (!distante)
+        QFile::remove(nouvelle); // what an interrupted restore may have left
+
+    TIBRestoreThread thread;
+    thread.Init();
+    thread.NomFichier = fichier;
+    thread.Base = nouvelle;
+    thread.Version = kVersionSauvegarde;
+    if (ServicesSauvegarde().MotDePasseAdmin)
+        thread.MotDePasse = ServicesSauvegarde().MotDePasseAdmin();
+    thread.Resume();
+    thread.Attendre();
+    if (!thread.Resultat) {
+        if (!distante)
+            QFile::remove(nouvelle);
+        *erreur = thread.Erreur;
+        return false;
+    }
+
+    // The restored file must open; it then receives the history and the restore time.
+    try {
+        auto db = FbConnection::attach(rsParams(nouvelle));
+        try {
+            rsReporterHistorique(*db, historique, idHisto, Clock::now());
+        } catch (const EDatabaseError&) {
+            // A backup without the history table or the settings row is restored all the same;
+            // only the record of the restore is missing then.
+        }
+        if (distante)
+            db->dropDatabase();
+        else
+            db->close();
+    } catch (const EDatabaseError& e) {
+        if (!distante)
+            QFile::remove(nouvelle);
+        *erreur = e.message();
+        return false;
+    }
+
+    if (distante) {
+        // On a server the file cannot be renamed from here: now that the backup is known to
+        // restore, it replaces the database through the service itself.
+        TIBRestoreThread remplace;
+        remplace.Init();
+        remplace.NomFichier = fichier;
+        remplace.Base = base;
+        remplace.MotDePasse = thread.MotDePasse;
+        remplace.Resume();
+        remplace.Attendre();
+        *erreur = remplace.Erreur;
+        return remplace.Resultat;
+    }
+    if (!rsPermuter(base, nouvelle, erreur)) {
+        QFile::remove(nouvelle);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void EnregistrerServicesSauvegarde(const TServicesSauvegarde& services) {
+    rsServices() = services;
+}
+const TServicesSauvegarde& ServicesSauvegarde() {
+    return rsServices();
+}
+
+QList<TLigneSauvegarde> LireHistoriqueSauvegardes(FbConnection& db) {
+    auto st =
+        db.prepare(QStringLiteral("SELECT ID, DATE_SVG, DATE_REST, CHEMIN, NOM_FIC, VERSION_APP, VERSION_MOT "
+                                  "FROM SAUVEGARDE ORDER BY DATE_SVG DESC, ID DESC"));
+    st->open();
+    QList<TLigneSauvegarde> lignes;
+    QVariant row[7];
+    while (st->fetch(row)) {
+        TLigneSauvegarde l;
+        l.ID = row[0].toInt();
+        l.DATE_SVG = row[1].toDateTime();
+        l.DATE_REST = row[2].toDateTime();
+        l.CHEMIN = row[3].toString();
+        l.NOM_FIC = row[4].toString();
+        l.VERSION_APP = row[5].toString();
+        l.VERSION_MOT = row[6].toString();
+        lignes.append(l);
+    }
+    return lignes;
+}
+
+void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fichier) {
+    const QString base = CheminBaseAlias();
+    // The history of the live database, read before anything changes: the backup being
+    // restored was recorded after it was made, so the backup itself does not hold its row.
+    QList<TLigneSauvegarde> historique;
+    bool autreConnexion = false;
+    try {
+        auto db = FbConnection::attach(rsParams(base));
+        historique = LireHistoriqueSauvegardes(*db);
+        db->close();
+    } catch (const EDatabaseError&) {
+        // An unreadable database is what a restore may be there to mend: go on without history.
+    }
+
+    RsConnexionsFermees fermees;
+    if (idHisto > 0) {
+        const auto it = std::find_if(historique.cbegin(), historique.cend(),
+                                     [&](const TLigneSauvegarde& l) { return l.ID == idHisto; });
+        if (it == historique.cend()) {
+            MessageDlgErreur(kMsgFichierAbsent);
+            return;
+        }
+        if (it->VERSION_APP != kLibelleHistoriqueSauvegarde) {
+            MessageDlgErreur(kMsgVersion + rsContact());
+            return;
+        }
+        if (!QFileInfo(dossier).isDir()) {
+            MessageDlgErreur(kMsgDossierAbsent);
+            return;
+        }
+    } else if (!MessageDlgInfoAsk(kQuestionFichier, kQuestionPoursuivre)) {
+        return;
+    }
+
+    QString erreur;
+    bool reussi = false;
+    {
+        AttenteGuard attente(std::make_unique<TFrmAttenteValidation>(),
+                             QStringLiteral("Restauration en cours...."));
+        const QString chemin = QDir(dossier).filePath(fichier);
+        if (fichier.isEmpty() || !QFileInfo(chemin).isFile()) {
+            MessageDlgErreur(kMsgFichierAbsent);
+            if (idHisto > 0)
+                return;
+        } else {
+            // The database is replaced as a whole: nobody else may be working in it.
+            try {
+                auto db = FbConnection::attach(rsParams(base));
+                autreConnexion = rsAutresConnexions(*db) > 0;
+                db->close();
+            } catch (const EDatabaseError&) {
+            }
+            if (autreConnexion) {
+                MessageDlgErreur(kMsgAutreConnexion);
+                return;
+            }
+            reussi = rsExecuter(base, chemin, historique, idHisto, &erreur);
+        }
+    }
+    if (!reussi) {
+        QString texte = kMsgEchec + rsContact() + kMsgBaseIntacte;
+        if (!erreur.isEmpty())
+            texte += QStringLiteral("<BR>") + erreur.toHtmlEscaped();
+        MessageDlgErreur(texte);
+        return;
+    }
+    MessageDlgInfo(kMsgSucces);
+    Application::Terminate();
+}
+
+bool NomFichierSauvegardeValide(const QString& nomFic) {
+    static const QRegularExpression forme(QStringLiteral("^[^/\\\\:]+-[^/\\\\:]+-\\d{8}-\\d{6}\\.fbk$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return forme.match(nomFic).hasMatch() && nomFic != QStringLiteral("..");
+}
+
+bool SupprimerFichierSauvegarde(const QString& chemin, const QString& nomFic, QString* raison) {
+    auto refuser = [&](const QString& r) {
+        if (raison)
+            *raison = r;
+        return false;
+    };
+    if (!NomFichierSauvegardeValide(nomFic))
+        return refuser(
+            QStringLiteral("Le fichier \"%1\" n'est pas une sauvegarde de l'application : il n'est pas "
+                           "supprimé.")
+                .arg(nomFic.toHtmlEscaped()));
+    const QFileInfo dossierConfigure(RechercherChemin(QStringLiteral("SV")));
+    const QFileInfo dossierLigne(chemin);
+    const bool memeDossier = dossierLigne.exists() && dossierConfigure.exists() &&
+                             dossierLigne.canonicalFilePath() == dossierConfigure.canonicalFilePath();
+    if (!memeDossier)
+        return refuser(
+            QStringLiteral("La sauvegarde \"%1\" n'est pas dans le dossier de sauvegarde du paramétrage : "
+                           "elle n'est pas supprimée.")
+                .arg(nomFic.toHtmlEscaped()));
+    const QFileInfo fichier(QDir(dossierLigne.canonicalFilePath()).filePath(nomFic));
+    if (!fichier.exists() && !fichier.isSymLink())
+        return true;
+    if (!fichier.isFile() || fichier.isSymLink())
+        return refuser(QStringLiteral("\"%1\" n'est pas un fichier de sauvegarde : il n'est pas supprimé.")
+                           .arg(nomFic.toHtmlEscaped()));
+    if (!QFile::remove(fichier.filePath()))
+        return refuser(QStringLiteral("Le fichier de sauvegarde \"%1\" ne peut pas être supprimé.")
+                           .arg(nomFic.toHtmlEscaped()));
+    return true;
+}
+
+void SupprimerLigneSauvegarde(FbConnection& db, int id) {
+    db.startTransaction();
+    try {
+        auto del = db.prepare(QStringLiteral("DELETE FROM SAUVEGARDE WHERE ID = :ID"));
+        del->setParam(QStringLiteral("ID"), id);
+        del->execute();
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}

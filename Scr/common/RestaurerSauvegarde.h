@@ -1,0 +1,65 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace FbDriver {
+class FbConnection;
+}
+
+// Restoring the database from a backup file, the backup history kept in SAUVEGARDE, and the
+// removal of backup files.
+
+// The program's label in the history rows it writes (VERSION_APP, VERSION_MOT) and the version
+// label put into backup file names.
+inline const QString kLibelleHistoriqueSauvegarde = QStringLiteral("Altora +-2024-Update-3.08");
+inline const QString kVersionSauvegarde = QStringLiteral("2024-Update-3.08");
+
+// One SAUVEGARDE row.
+struct TLigneSauvegarde {
+    int ID = 0;
+    QDateTime DATE_SVG;
+    QDateTime DATE_REST;
+    QString CHEMIN;
+    QString NOM_FIC;
+    QString VERSION_APP;
+    QString VERSION_MOT;
+};
+
+// Every history row, newest DATE_SVG first.
+QList<TLigneSauvegarde> LireHistoriqueSauvegardes(FbDriver::FbConnection& db);
+
+// What backup and restore read from the rest of the program; the start-up registers the real
+// ones once the settings exist. Each has a default that works before.
+struct TServicesSauvegarde {
+    std::function<void()> FermerConnexions;     // closes the program's connections
+    std::function<void()> OuvrirConnexions;     // opens them again
+    std::function<QString()> MotDePasseAdmin;   // the server account's password (empty: embedded)
+    std::function<bool()> ConfirmerSuppression; // OPE_CONF_SUPP: ask before a deletion
+    std::function<bool()> BulleAide;            // APP_BULLE_AIDE: tooltips
+    std::function<QString()> AdresseContact;    // the maker's contact address in messages
+};
+void EnregistrerServicesSauvegarde(const TServicesSauvegarde& services);
+const TServicesSauvegarde& ServicesSauvegarde();
+
+// Restores the database from the backup "dossier + fichier" and records the restore. idHisto is
+// the SAUVEGARDE row the backup was chosen from, 0 for a file chosen on disk. The program's
+// connections are closed meanwhile and opened again at the end. The backup is restored into a
+// new file beside the database, checked, given the history of the live database (so that it
+// lists every backup, this one included), and only then put in the database's place; on any
+// failure the database stays as it was. After a restore the program ends, so that nothing read
+// from the former database lives on. The outcome is told to the user.
+void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fichier);
+
+// True for a file name of the form the program gives backups:
+// "<database>-<version>-YYYYMMDD-HHNNSS.fbk", with no folder in it.
+bool NomFichierSauvegardeValide(const QString& nomFic);
+
+// Removes the backup file of a history row. Only a file with a backup's name lying directly in
+// the configured backup folder is deleted. True when the file is gone (deleted now or already
+// missing); false otherwise, with the reason in raison; the caller keeps the row then.
+bool SupprimerFichierSauvegarde(const QString& chemin, const QString& nomFic, QString* raison = nullptr);
+
+// Deletes one history row in a transaction of its own.
+void SupprimerLigneSauvegarde(FbDriver::FbConnection& db, int id);

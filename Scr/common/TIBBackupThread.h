@@ -1,0 +1,56 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+// The worker threads of backup and restore. Each runs one job through the database engine's
+// service manager with a service attachment of its own, and touches no dataset of the program;
+// the window thread starts it, waits in Attendre() behind its waiting window, then reads the
+// outcome. A thread object never frees itself.
+class TIBServiceThread : public QThread {
+    Q_OBJECT
+public:
+    int FacteurBlocage = 0; // blocking factor given to the backup service; 0: the service's default
+    QStringList Messages;   // the backup's verbose output, one line per entry
+    QString Repertoire;     // backup: folder of the backup file
+    QString Base;           // the database: a path, or "host:path" for a database server
+    QString Utilisateur;    // server account
+    QString MotDePasse;     // its password (used with a database server only)
+    int NbVolumes = 0;      // number of additional backup files
+    int TailleVolume = 0;   // size of each backup file in kilobytes
+    bool Resultat = false;  // true when the job ended without an error
+    QString Version;        // the version label put into backup file names
+    QString NomFichier;     // backup: the file written, without folder; restore: the file read
+    QString Erreur;         // the engine's text when the job failed
+
+    // Empties every field; the account becomes "SYSDBA".
+    void Init();
+    // Starts the job below normal priority (the thread was created suspended).
+    void Resume();
+    // Waits for the end of the job; windows are repainted meanwhile but take no input.
+    void Attendre();
+
+protected:
+    void run() override;
+    virtual void Executer() = 0;
+};
+
+class TIBBackupThread : public TIBServiceThread {
+    Q_OBJECT
+public:
+    // The file names of the backup: the first (".fbk") then the further volumes (".gbk"), from
+    // the folder, the database name, the version and one moment.
+    QStringList NomsFichiers(const QDateTime& moment) const;
+
+protected:
+    void Executer() override;
+};
+
+class TIBRestoreThread : public TIBServiceThread {
+    Q_OBJECT
+protected:
+    // Restores NomFichier into Base, which must not exist yet: a restore never writes over a
+    // database file.
+    void Executer() override;
+};

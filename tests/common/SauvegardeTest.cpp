@@ -1,0 +1,309 @@
+#include "common/ApplicationTerminate.h"
+#include "common/ConfigBDE.h"
+#include "common/MessageDlg.h"
+#include "common/RestaurerSauvegarde.h"
+#include "common/TIBBackupThread.h"
+#include "platform/data/DbTypes.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/Clock.h"
+#include "platform/os/WorkFolder.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+using FbDriver::FbConnection;
+
+namespace {
+
+// The history and settings tables as the schema has them, and a table of business rows.
+const char* const kSvgSchema[] = {
+    "CREATE TABLE SAUVEGARDE (CHEMIN VARCHAR(250), DATE_REST TIMESTAMP, DATE_SVG TIMESTAMP, "
+    "ID INTEGER NOT NULL, NOM_FIC VARCHAR(70), VERSION_APP VARCHAR(40), VERSION_MOT VARCHAR(40), "
+    "CONSTRAINT PK_SAUVEGARDE PRIMARY KEY (ID))",
+    "CREATE SEQUENCE SEQ_SAUVEGARDE",
+    "CREATE TRIGGER BI_SAUVEGARDE FOR SAUVEGARDE ACTIVE BEFORE INSERT POSITION 0 AS "
+    "DECLARE VARIABLE V BIGINT; DECLARE VARIABLE M BIGINT; "
+    "BEGIN IF (NEW.ID IS NULL OR NEW.ID = 0) THEN BEGIN V = NEXT VALUE FOR SEQ_SAUVEGARDE; "
+    "IF (EXISTS(SELECT 1 FROM SAUVEGARDE WHERE ID = :V)) THEN BEGIN "
+    "SELECT MAX(ID) FROM SAUVEGARDE INTO :M; V = GEN_ID(SEQ_SAUVEGARDE, M - V + 1); END NEW.ID = V; END END",
+    "CREATE TABLE PARAM_GENE_APPLI (ID INTEGER NOT NULL PRIMARY KEY, SVG_DATE_DERN_REST TIMESTAMP, "
+    "SVG_DATE_DERN_SVG TIMESTAMP)",
+    "INSERT INTO PARAM_GENE_APPLI (ID) VALUES (1)",
+    "CREATE TABLE CLIENT (CLI_CODE VARCHAR(7) NOT NULL PRIMARY KEY, CLI_RAISOC VARCHAR(60))",
+};
+
+QVariant svgScalar(FbConnection& db, const QString& sql) {
+    auto st = db.prepare(sql);
+    st->open();
+    std::vector<QVariant> row(st->columns().size());
+    const bool found = st->fetch(row.data());
+    st->close();
+    return found ? row.at(0) : QVariant();
+}
+
+} // namespace
+
+class Sauvegarde : public ::testing::Test {
+protected:
+    TempHome home;
+    QString dossierSvg;
+    int fermetures = 0, ouvertures = 0;
+
+    void SetUp() override {
+        Application::ResetTerminated();
+        Application::SetTerminateHandler([] {});
+        dossierSvg = home.root() + "/sauvegardes/";
+        QDir().mkpath(dossierSvg);
+        UserSettings::open()->setValue("Chemins/Sauvegarde", dossierSvg);
+        TServicesSauvegarde s;
+        s.FermerConnexions = [this] { ++fermetures; };
+        s.OuvrirConnexions = [this] { ++ouvertures; };
+        EnregistrerServicesSauvegarde(s);
+        auto db = FbConnection::create({CheminBaseAlias()});
+        for (const char* sql : kSvgSchema)
+            db->executeSql(QString::fromUtf8(sql));
+    }
+    void TearDown() override {
+        EnregistrerServicesSauvegarde({});
+        Application::SetTerminateHandler({});
+        Application::ResetTerminated();
+        Clock::reset();
+    }
+
+    std::unique_ptr<FbConnection> ouvrir() { return FbConnection::attach({CheminBaseAlias()}); }
+    void executer(const QString& sql) { ouvrir()->executeSql(sql); }
+    QStringList clients() {
+        auto db = ouvrir();
+        auto st = db->prepare("SELECT CLI_CODE FROM CLIENT ORDER BY CLI_CODE");
+        st->open();
+        QStringList codes;
+        QVariant v;
+        while (st->fetch(&v))
+            codes << v.toString();
+        return codes;
+    }
+
+    // A backup as the main window makes it: the thread, then its history row.
+    QString sauvegarder(const QDateTime& moment, const QString& libelle = kLibelleHistoriqueSauvegarde) {
+        Clock::setFixed(moment);
+        TIBBackupThread t;
+        t.Init();
+        t.Repertoire = dossierSvg;
+        t.Base = CheminBaseAlias();
+        t.Version = kVersionSauvegarde;
+        t.Resume();
+        t.Attendre();
+        EXPECT_TRUE(t.Resultat) << t.Erreur.toStdString();
+        auto db = ouvrir();
+        auto ins = db->prepare("INSERT INTO SAUVEGARDE (DATE_SVG, VERSION_APP, VERSION_MOT, CHEMIN, NOM_FIC) "
+                               "VALUES (:D, :V, :V, :C, :N)");
+        ins->setParam("D", moment);
+        ins->setParam("V", libelle);
+        ins->setParam("C", dossierSvg);
+        ins->setParam("N", t.NomFichier);
+        ins->execute();
+        return t.NomFichier;
+    }
+    int idDe(const QString& nomFic) {
+        auto db = ouvrir();
+        auto st = db->prepare("SELECT ID FROM SAUVEGARDE WHERE NOM_FIC = :N");
+        st->setParam("N", nomFic);
+        st->open();
+        QVariant v;
+        st->fetch(&v);
+        return v.toInt();
+    }
+    bool messageContient(MessageSeam::Kind kind, const QString& texte) {
+        for (const auto& s : MessageSeam::shown())
+            if (s.kind == kind && s.text.contains(texte))
+                return true;
+        return false;
+    }
+    void sansFichiersDeTravail() {
+        EXPECT_FALSE(QFileInfo::exists(CheminBaseAlias() + ".restauration"));
+        EXPECT_FALSE(QFileInfo::exists(CheminBaseAlias() + ".avant-restauration"));
+    }
+};
+
+TEST_F(Sauvegarde, BackupFileNamesCarryTheDatabaseVersionAndOneMoment) {
+    TIBBackupThread t;
+    t.Init();
+    t.Base = "/data/FACTDEV.GDB";
+    t.Version = kVersionSauvegarde;
+    const QDateTime m(QDate(2024, 3, 15), QTime(14, 3, 59, 900));
+    EXPECT_EQ(t.NomsFichiers(m), QStringList{"FACTDEV-2024-Update-3.08-20240315-140359.fbk"});
+    t.NbVolumes = 2;
+    EXPECT_EQ(t.NomsFichiers(m),
+              (QStringList{"FACTDEV-2024-Update-3.08-20240315-140359.fbk", "FACTDEV-20240315_140359.gbk",
+                           "FACTDEV-20240315_140359-2.gbk"}));
+    t.NbVolumes = 0;
+    t.Base = "serveur:C:\\BRV-AE\\FACTDEV.GDB";
+    EXPECT_EQ(t.NomsFichiers(m).first(), "FACTDEV-2024-Update-3.08-20240315-140359.fbk");
+    EXPECT_EQ(t.Utilisateur, "SYSDBA");
+}
+
+TEST_F(Sauvegarde, RestoreGivesTheBackupsRowsAndKeepsEveryHistoryRow) {
+    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    const QString premiere = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+    ASSERT_TRUE(QFileInfo::exists(dossierSvg + premiere));
+    executer("INSERT INTO CLIENT VALUES ('C2', 'Martin')");
+    const QString seconde = sauvegarder(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)));
+    executer("DELETE FROM CLIENT WHERE CLI_CODE = 'C1'");
+    executer("INSERT INTO CLIENT VALUES ('C3', 'Durand')");
+
+    const QDateTime maintenant(QDate(2024, 3, 5), QTime(9, 30, 0));
+    Clock::setFixed(maintenant);
+    RestaurerSauvegarde(idDe(premiere), dossierSvg, premiere);
+
+    EXPECT_TRUE(messageContient(MessageSeam::Kind::Info, "La restauration s'est terminée avec succès"));
+    EXPECT_TRUE(Application::Terminated()); // nothing read from the former database lives on
+    EXPECT_EQ(fermetures, 1);
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(clients(), QStringList{"C1"});
+    const auto historique = [&] {
+        auto db = ouvrir();
+        return LireHistoriqueSauvegardes(*db);
+    }();
+    ASSERT_EQ(historique.size(), 2); // the restored backup's own row and the later one
+    EXPECT_EQ(historique[0].NOM_FIC, seconde);
+    EXPECT_EQ(historique[1].NOM_FIC, premiere);
+    EXPECT_EQ(historique[1].DATE_REST, maintenant);
+    EXPECT_FALSE(historique[0].DATE_REST.isValid());
+    auto db = ouvrir();
+    EXPECT_EQ(svgScalar(*db, "SELECT SVG_DATE_DERN_REST FROM PARAM_GENE_APPLI").toDateTime(), maintenant);
+    db->close();
+    sansFichiersDeTravail();
+
+    // The next backup gets an identifier of its own.
+    const QString troisieme = sauvegarder(QDateTime(QDate(2024, 3, 6), QTime(10, 0, 0)));
+    EXPECT_GT(idDe(troisieme), std::max(idDe(premiere), idDe(seconde)));
+}
+
+TEST_F(Sauvegarde, ACorruptBackupLeavesTheDatabaseAsItWasAndSaysSo) {
+    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    const QString nom = "FACTDEV-2024-Update-3.08-20240301-100000.fbk";
+    {
+        QFile f(dossierSvg + nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(50000, '\x5a'));
+    }
+    const QByteArray avant = [] {
+        QFile f(CheminBaseAlias());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    MessageSeam::queueAnswer(true);
+    RestaurerSauvegarde(0, dossierSvg, nom);
+
+    ASSERT_EQ(MessageSeam::shown().size(), 2);
+    EXPECT_EQ(MessageSeam::shown()[0].kind, MessageSeam::Kind::InfoAsk);
+    const QString erreur = MessageSeam::shown()[1].text;
+    EXPECT_TRUE(
+        erreur.startsWith("Une erreur s'est produite lors de la restauration des données, veuillez "
+                          "contacter Brevalis à contact@brevalis.fr<BR>Vos données n'ont pas été modifiées."))
+        << erreur.toStdString();
+    EXPECT_TRUE(erreur.contains("backup")) << erreur.toStdString(); // the engine's own text
+    EXPECT_FALSE(Application::Terminated());
+    EXPECT_EQ(clients(), QStringList{"C1"});
+    QFile f(CheminBaseAlias());
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.size(), avant.size());
+    sansFichiersDeTravail();
+    EXPECT_EQ(ouvertures, 1);
+}
+
+TEST_F(Sauvegarde, RestoresThatCannotRunChangeNothing) {
+    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    const QString sap =
+        sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)), "Altora+-2024-Update-3.08");
+    const QString me = sauvegarder(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)));
+    executer("INSERT INTO CLIENT VALUES ('C2', 'Martin')");
+    struct Cas {
+        const char* nom;
+        std::function<void()> action;
+        QStringList textes;
+    } cas[] = {
+        {"companion row",
+         [&] { RestaurerSauvegarde(idDe(sap), dossierSvg, sap); },
+         {"La version du fichier de sauvegarde est antérieure à votre version de Brevalis ME Altora TVA. Si "
+          "vous "
+          "souhaitez restaurer cette sauvegarde, contactez Brevalis à contact@brevalis.fr"}},
+        {"folder gone",
+         [&] { RestaurerSauvegarde(idDe(me), home.root() + "/absent/", me); },
+         {"Répertoire de sauvegarde inexistant - Restauration impossible"}},
+        {"history file gone",
+         [&] { RestaurerSauvegarde(idDe(me), dossierSvg, "FACTDEV-x-20200101-000000.fbk"); },
+         {"Impossible de trouver le fichier de sauvegarde"}},
+        {"row gone",
+         [&] { RestaurerSauvegarde(999, dossierSvg, me); },
+         {"Impossible de trouver le fichier de sauvegarde"}},
+        {"declined",
+         [&] { RestaurerSauvegarde(0, dossierSvg, me); },
+         {"ATTENTION, Avant de lancer la restauration des données, assurez-vous que votre fichier de "
+          "sauvegarde "
+          "correspond à cette version d'Brevalis ME (Altora + 2024-Update-3.08)"}},
+        {"file gone",
+         [&] {
+             MessageSeam::queueAnswer(true);
+             RestaurerSauvegarde(0, dossierSvg, "absent.fbk");
+         },
+         {"ATTENTION", "Impossible de trouver le fichier de sauvegarde", "Une erreur s'est produite"}},
+        {"another attachment",
+         [&] {
+             auto autre = ouvrir(); // the companion, or a second workstation
+             RestaurerSauvegarde(idDe(me), dossierSvg, me);
+         },
+         {"La restauration est impossible tant qu'un autre programme utilise la base de données"}},
+    };
+    for (const Cas& c : cas) {
+        MessageSeam::clear();
+        fermetures = ouvertures = 0;
+        c.action();
+        const auto& shown = MessageSeam::shown();
+        ASSERT_EQ(shown.size(), c.textes.size()) << c.nom;
+        for (int i = 0; i < c.textes.size(); ++i)
+            EXPECT_TRUE(shown[i].text.startsWith(c.textes[i]))
+                << c.nom << ": " << shown[i].text.toStdString();
+        EXPECT_EQ(clients(), (QStringList{"C1", "C2"})) << c.nom;
+        EXPECT_EQ(fermetures, 1) << c.nom;
+        EXPECT_EQ(ouvertures, 1) << c.nom;
+        EXPECT_FALSE(Application::Terminated()) << c.nom;
+        sansFichiersDeTravail();
+    }
+}
+
+TEST_F(Sauvegarde, OnlyBackupFilesOfTheBackupFolderAreDeleted) {
+    const QString nom = "FACTDEV-2024-Update-3.08-20240301-100000.fbk";
+    auto creer = [](const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+    };
+    const QString ailleurs = home.root() + "/ailleurs/";
+    QDir().mkpath(ailleurs);
+    creer(dossierSvg + nom);
+    creer(ailleurs + nom);
+    creer(dossierSvg + "FACTDEV.GDB.copie");
+    QString raison;
+    EXPECT_FALSE(SupprimerFichierSauvegarde(ailleurs, nom, &raison));
+    EXPECT_TRUE(QFileInfo::exists(ailleurs + nom));
+    EXPECT_FALSE(raison.isEmpty());
+    EXPECT_FALSE(SupprimerFichierSauvegarde(dossierSvg + "../ailleurs", nom));
+    EXPECT_TRUE(QFileInfo::exists(ailleurs + nom));
+    EXPECT_FALSE(SupprimerFichierSauvegarde(dossierSvg, "FACTDEV.GDB.copie"));
+    EXPECT_FALSE(SupprimerFichierSauvegarde(dossierSvg, "../ailleurs/" + nom));
+    EXPECT_TRUE(QFileInfo::exists(ailleurs + nom));
+    EXPECT_TRUE(
+        SupprimerFichierSauvegarde(dossierSvg.chopped(1), nom)); // with or without the final separator
+    EXPECT_FALSE(QFileInfo::exists(dossierSvg + nom));
+    EXPECT_TRUE(SupprimerFichierSauvegarde(dossierSvg, nom)); // already gone
+    for (const char* ok :
+         {"FACTDEV-2024-Update-3.08-20240301-100000.fbk", "FACTDEV-2023-x-20231231-235959.FBK"})
+        EXPECT_TRUE(NomFichierSauvegardeValide(ok)) << ok;
+    for (const char* ko : {"FACTDEV.GDB", "FACTDEV-20240301-100000.fbk", "a/b-c-20240301-100000.fbk",
+                           "FACTDEV-2024-20240301-100000.fbk.exe", "..\\x-y-20240301-100000.fbk"})
+        EXPECT_FALSE(NomFichierSauvegardeValide(ko)) << ko;
+}
