@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTime>
 #include <QLocale>
 #include <QVariant>
 #include <cmath>
@@ -216,6 +217,44 @@ QString formatDate(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString formatDateTime(const QString& picture, const QDateTime& value) {
+    if (!value.isValid())
+        return {};
+    const QDate d = value.date();
+    const QTime t = value.time();
+    QString out;
+    for (int i = 0; i < picture.size();) {
+        const QChar c = picture[i];
+        if (c == u'\'' || c == u'"') {
+            const int end = int(picture.indexOf(c, i + 1));
+            out += picture.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            i = end < 0 ? int(picture.size()) : end + 1;
+            continue;
+        }
+        const QChar l = c.toLower();
+        int run = 1;
+        while (i + run < picture.size() && picture[i + run].toLower() == l)
+            ++run;
+        auto num = [&](int v, int width) { out += QString::number(v).rightJustified(width, u'0'); };
+        if (l == u'd')
+            num(d.day(), run >= 2 ? 2 : 1);
+        else if (l == u'm')
+            num(d.month(), run >= 2 ? 2 : 1);
+        else if (l == u'y')
+            run >= 4 ? num(d.year(), 4) : num(d.year() % 100, 2);
+        else if (l == u'h')
+            num(t.hour(), run >= 2 ? 2 : 1);
+        else if (l == u'n')
+            num(t.minute(), run >= 2 ? 2 : 1);
+        else if (l == u's')
+            num(t.second(), run >= 2 ? 2 : 1);
+        else
+            out += picture.mid(i, run);
+        i += run;
+    }
+    return out;
+}
+
 QString formatValue(const QVariant& value, const QString& picture) {
     if (!value.isValid() || value.isNull())
         return {};
@@ -236,10 +275,11 @@ QString formatValue(const QVariant& value, const QString& picture) {
         }
         return value.toString();
     case QMetaType::QDate:
-        return picture.isEmpty() ? formatDate(value.toDate()) : value.toDate().toString(picture);
+        return picture.isEmpty() ? formatDate(value.toDate())
+                                 : formatDateTime(picture, QDateTime(value.toDate(), QTime(0, 0)));
     case QMetaType::QDateTime:
         return picture.isEmpty() ? formatDate(value.toDateTime().date())
-                                 : value.toDateTime().toString(picture);
+                                 : formatDateTime(picture, value.toDateTime());
     default:
         return value.toString();
     }

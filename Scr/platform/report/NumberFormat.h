@@ -21,8 +21,14 @@ QString formatFloat(const QString& picture, double value);
 // Dates on documents: "dd/MM/yyyy".
 QString formatDate(const QDate& date);
 
+// A date and time through a Delphi date picture: d, dd, m, mm, yy, yyyy in any case, h, hh,
+// n, nn (minutes), s, ss; quoted text and other characters as they stand. "DD/MM/YYYY" gives
+// "07/03/2024".
+QString formatDateTime(const QString& picture, const QDateTime& value);
+
 // A value as a data text prints it: numbers through the picture (or with a decimal comma when
-// there is none), dates as dd/MM/yyyy, texts unchanged, null as an empty text.
+// there is none), dates through a date picture (dd/mm/yyyy when there is none), texts
+// unchanged, null as an empty text.
 QString formatValue(const QVariant& value, const QString& picture);
 
 // A colour as the program stores it: an integer written blue byte first ($F4F3F3 is red 243,

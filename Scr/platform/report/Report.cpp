@@ -232,9 +232,15 @@ private:
     qreal stretchedHeight(Band* b) {
         qreal h = b->height();
         PrintContext ctx = context(b, 0, h);
-        for (Element* e : b->elements())
-            if (e->isVisible())
-                h = std::max(h, e->top() + e->printedHeight(ctx));
+        // Only the elements that stretch (rich text longer than designed) grow the band; an
+        // element designed past the band's bottom is clipped.
+        for (Element* e : b->elements()) {
+            if (!e->isVisible())
+                continue;
+            const qreal ph = e->printedHeight(ctx);
+            if (ph > e->height())
+                h = std::max(h, e->top() + ph);
+        }
         return h;
     }
 

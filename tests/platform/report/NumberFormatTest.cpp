@@ -57,6 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Pictures, FormatFloatCases, ::testing::ValuesIn(kPictur
 TEST(FormatValue, NumbersDatesTextsAndNull) {
     EXPECT_EQ(rpt::formatValue(QVariant(12.5), QString()), "12,5");
     EXPECT_EQ(rpt::formatValue(QVariant(QDate(2024, 3, 7)), QString()), "07/03/2024");
+    EXPECT_EQ(rpt::formatValue(QVariant(QDate(2024, 3, 7)), QStringLiteral("DD/MM/YYYY")), "07/03/2024");
+    EXPECT_EQ(rpt::formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 2))),
+                               QStringLiteral("dd/mm/yy hh:nn:ss")),
+              "07/03/24 09:05:02");
+    EXPECT_EQ(rpt::formatValue(QVariant(QDate(2024, 3, 7)), QStringLiteral("d' du mois 'm")), "7 du mois 3");
     EXPECT_EQ(rpt::formatValue(QVariant(QStringLiteral("FA-0012")), QStringLiteral("0.00")), "FA-0012");
     EXPECT_EQ(rpt::formatValue(QVariant(), QStringLiteral("0.00")), "");
 }

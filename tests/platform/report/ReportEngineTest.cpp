@@ -266,3 +266,74 @@ TEST(ReportEngine, RichText_StretchesItsBand) {
 }
 
 } // namespace
+
+namespace {
+
+QList<DisplayItem> itemsNamed(const PreparedPage& page, const QString& name) {
+    QList<DisplayItem> out;
+    for (const DisplayItem& it : page.items)
+        if (it.name == name)
+            out << it;
+    return out;
+}
+
+TEST(ReportEngineItems, ShapesPicturesDatesFramesAndClipping) {
+    FixtureReport f;
+    f.fill(1, 1);
+    // The tear-off coupon: a frame dotted on its top edge only, solid elsewhere.
+    auto* coupon = new Shape(f.pageFooter, QStringLiteral("QrShapePapillon"));
+    coupon->setGeometry(0, 0, 700, 40);
+    coupon->setDottedEdges(Qt::TopEdge);
+    auto* filled = new Shape(f.pageFooter, QStringLiteral("ShapeImg"));
+    filled->setGeometry(10, 5, 50, 20);
+    filled->setBrush(QColor(0xF3, 0xF4, 0xF4));
+    filled->setPen(Qt::NoPen);
+    QImage stamp(20, 10, QImage::Format_RGB32);
+    stamp.fill(QColor(0, 120, 255));
+    auto* nb = new Image(f.pageFooter, QStringLiteral("ImgPayeNB"));
+    nb->setImage(stamp);
+    nb->setGreyscale(true);
+    nb->setGeometry(12, 7, 46, 16);
+    auto* edite = new SysData(f.pageFooter, QStringLiteral("LblEdite"), SysDataKind::Date, QStringLiteral("Edité le "));
+    edite->setGeometry(0, 30, 200, 15);
+    // A label running past the bottom of its band is clipped to the band.
+    auto* bas = new Label(f.detail, QStringLiteral("LblBas"), QStringLiteral("x"));
+    bas->setGeometry(0, 15, 100, 30);
+    f.detail->setFrame(Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    const PreparedReport& p = f.report.prepare();
+    const PreparedPage& pg = p.pages[0];
+    const QList<DisplayItem> edges = itemsNamed(pg, "QrShapePapillon");
+    ASSERT_EQ(edges.size(), 4);
+    EXPECT_EQ(edges[0].pen.style(), Qt::DotLine); // top
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(edges[i].pen.style(), Qt::SolidLine);
+    const QList<DisplayItem> rect = itemsNamed(pg, "ShapeImg");
+    ASSERT_EQ(rect.size(), 1);
+    EXPECT_EQ(rect[0].brush.color(), QColor(0xF3, 0xF4, 0xF4));
+    const QList<DisplayItem> img = itemsNamed(pg, "ImgPayeNB");
+    ASSERT_EQ(img.size(), 1);
+    EXPECT_TRUE(img[0].image.isGrayscale());
+    EXPECT_EQ(pg.texts("LblEdite"), QStringList{"Edité le " + QDate::currentDate().toString("dd/MM/yyyy")});
+    const DisplayItem bottom = itemsNamed(pg, "LblBas").value(0);
+    EXPECT_NEAR(bottom.clip.height(), 22, 0.01);
+    EXPECT_GT(bottom.rect.bottom(), bottom.clip.bottom());
+    int frameLines = 0;
+    for (const DisplayItem& it : pg.items)
+        if (it.band == "QrBandDetail" && it.name.isEmpty() && it.kind == DisplayItem::Kind::Line)
+            ++frameLines;
+    EXPECT_EQ(frameLines, 3); // no top edge
+}
+
+TEST(ReportEngineItems, LandscapePageSize) {
+    FixtureReport f;
+    f.report.setOrientation(QPageLayout::Landscape);
+    EXPECT_NEAR(f.report.pageSizeUnits().width(), 1122.5, 0.1);
+    EXPECT_NEAR(f.report.bandWidth(), 1122.5 - 16 * kUnitsPerMm, 0.1);
+    f.fill(30, 30);
+    const PreparedReport& p = f.report.prepare();
+    EXPECT_EQ(p.orientation, QPageLayout::Landscape);
+    EXPECT_GE(p.pageCount(), 2); // a landscape page holds fewer lines
+}
+
+} // namespace
