@@ -2,8 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QTime>
 #include <QLocale>
+#include <QTime>
 #include <QVariant>
 #include <cmath>
 

@@ -139,8 +139,7 @@ public:
                 for (Band* b : r_.bands())
                     for (Element* e : b->elements())
                         e->rowProcessed(src_);
-                lastDetail_ =
-                    Mark{int(out_.pages.size()) - 1, int(page().bands.size()), int(page().items.size()), y_};
+                lastDetail_ = mark();
                 printBand(detail_);
                 const int next = i + 1 < rows ? firstChange(keys[i], keys[i + 1]) : 0;
                 for (int g = int(groups_.size()) - 1; g >= next; --g) {

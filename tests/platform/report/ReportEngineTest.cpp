@@ -3,6 +3,7 @@
 #include "platform/report/ReportFonts.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace rpt;
@@ -294,7 +295,8 @@ TEST(ReportEngineItems, ShapesPicturesDatesFramesAndClipping) {
     nb->setImage(stamp);
     nb->setGreyscale(true);
     nb->setGeometry(12, 7, 46, 16);
-    auto* edite = new SysData(f.pageFooter, QStringLiteral("LblEdite"), SysDataKind::Date, QStringLiteral("Edité le "));
+    auto* edite =
+        new SysData(f.pageFooter, QStringLiteral("LblEdite"), SysDataKind::Date, QStringLiteral("Edité le "));
     edite->setGeometry(0, 30, 200, 15);
     // A label running past the bottom of its band is clipped to the band.
     auto* bas = new Label(f.detail, QStringLiteral("LblBas"), QStringLiteral("x"));
@@ -325,6 +327,21 @@ TEST(ReportEngineItems, ShapesPicturesDatesFramesAndClipping) {
     EXPECT_EQ(frameLines, 3); // no top edge
 }
 
+TEST(ReportEngineItems, JpegLogoLoadedAndMissingFilePrintsNothing) {
+    QTemporaryDir dir;
+    QImage logo(97, 94, QImage::Format_RGB32);
+    logo.fill(QColor(200, 30, 30));
+    const QString path = dir.filePath(QStringLiteral("logo.jpg"));
+    ASSERT_TRUE(logo.save(path, "JPEG", 100));
+    FixtureReport f;
+    auto* pic = new Image(f.pageHeader, QStringLiteral("AdvPicture"));
+    pic->setGeometry(48, 6, 97, 94);
+    EXPECT_TRUE(pic->load(path));
+    EXPECT_EQ(itemsNamed(f.report.prepare().pages[0], "AdvPicture").size(), 1);
+    EXPECT_FALSE(pic->load(dir.filePath(QStringLiteral("absent.jpg"))));
+    EXPECT_TRUE(itemsNamed(f.report.prepare().pages[0], "AdvPicture").isEmpty());
+}
+
 TEST(ReportEngineItems, LandscapePageSize) {
     FixtureReport f;
     f.report.setOrientation(QPageLayout::Landscape);
@@ -334,6 +351,50 @@ TEST(ReportEngineItems, LandscapePageSize) {
     const PreparedReport& p = f.report.prepare();
     EXPECT_EQ(p.orientation, QPageLayout::Landscape);
     EXPECT_GE(p.pageCount(), 2); // a landscape page holds fewer lines
+}
+
+} // namespace
+
+namespace {
+
+// The treasury book's shape: an account group that starts a new page, a month group inside it
+// reprinted at the top of each page, each with its footer.
+TEST(ReportEngineGroups, NestedGroups_FootersInnerFirstAndReprintUnderThePageHeader) {
+    Report r;
+    MemoryRowSource rows({"BANQUE", "MOIS", "LIB"});
+    for (int i = 0; i < 40; ++i)
+        rows.addRow({i < 30 ? "B1" : "B2", i < 25 ? "Janvier" : "Février", QString::number(i)});
+    r.setRowSource(&rows);
+    r.addBand(BandKind::PageHeader, "PH")->setHeight(60);
+    Band* acc = r.addBand(BandKind::GroupHeader, "GrpBanque");
+    acc->setGroupKeyField("BANQUE");
+    acc->setForceNewPage(true);
+    acc->setHeight(20);
+    Band* mois = r.addBand(BandKind::GroupHeader, "GrpMois");
+    mois->setGroupKeyField("MOIS");
+    mois->setReprintOnNewPage(true);
+    mois->setHeight(20);
+    Band* det = r.addBand(BandKind::Detail, "DT");
+    det->setHeight(40);
+    Band* fm = r.addBand(BandKind::GroupFooter, "PiedMois");
+    fm->setHeight(20);
+    mois->setFooter(fm);
+    Band* fa = r.addBand(BandKind::GroupFooter, "PiedBanque");
+    fa->setHeight(20);
+    acc->setFooter(fa);
+    r.addBand(BandKind::PageFooter, "PF")->setHeight(30);
+    const PreparedReport& p = r.prepare();
+
+    QStringList seq; // the bands other than details and page bands, with the page they are on
+    for (int i = 0; i < p.pageCount(); ++i)
+        for (const QString& n : bandsOf(p, i))
+            if (n != "DT" && n != "PH" && n != "PF")
+                seq << QStringLiteral("%1:%2").arg(i + 1).arg(n);
+    // B1's 25 January lines run onto page 2, where the month header is reprinted; its 5 February
+    // lines follow; B2 starts page 3.
+    EXPECT_EQ(seq,
+              (QStringList{"1:GrpBanque", "1:GrpMois", "2:GrpMois", "2:PiedMois", "2:GrpMois", "2:PiedMois",
+                           "2:PiedBanque", "3:GrpBanque", "3:GrpMois", "3:PiedMois", "3:PiedBanque"}));
 }
 
 } // namespace
