@@ -398,3 +398,25 @@ TEST(ReportEngineGroups, NestedGroups_FootersInnerFirstAndReprintUnderThePageHea
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportEngineOptions, TitleOnFirstPageOnly_HeaderAndFooterOptions) {
+    FixtureReport f;
+    Band* title = f.report.addBand(BandKind::Title, QStringLiteral("QrTitre"));
+    title->setHeight(40);
+    f.fill(50, 50);
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_GE(p.pageCount(), 2);
+    EXPECT_EQ(bandsOf(p, 0).mid(0, 3), (QStringList{"QRBand1", "QrTitre", "QrColumnHeader"}));
+    EXPECT_FALSE(bandsOf(p, 1).contains("QrTitre"));
+    f.report.setFirstPageHeader(false);
+    f.report.setLastPageFooter(false);
+    const PreparedReport& q = f.report.prepare();
+    EXPECT_EQ(bandsOf(q, 0).first(), "QrTitre");
+    EXPECT_EQ(bandsOf(q, 1).first(), "QRBand1");
+    EXPECT_EQ(bandsOf(q, 0).last(), "PageFooterBand");
+    EXPECT_NE(bandsOf(q, q.pageCount() - 1).last(), "PageFooterBand");
+}
+
+} // namespace
