@@ -1,27 +1,15 @@
 #include "mainwindow/FinParametrage.h"
 
 #include "common/ApplicationTerminate.h"
+#include "common/Attente.h"
 #include "common/BibliothequeKelvost.h"
+#include "common/FormOpener.h"
 #include "common/GlobalesFinParametrage.h"
 #include "common/MessageDlg.h"
 #include "common/ServicesSysteme.h"
 #include "vendorlib/Kelvost.h"
 
-#include <QApplication>
-#include <QCursor>
-
-namespace {
-
-// The hourglass for the length of a step, put back however the step ends.
-class FinParametrageCurseur {
-public:
-    FinParametrageCurseur() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~FinParametrageCurseur() { QApplication::restoreOverrideCursor(); }
-    FinParametrageCurseur(const FinParametrageCurseur&) = delete;
-    FinParametrageCurseur& operator=(const FinParametrageCurseur&) = delete;
-};
-
-} // namespace
+#include <memory>
 
 QString TexteFinParametrage(const QString& entMail, const QString& entRaisoc) {
     return entMail + QLatin1Char(';') + entRaisoc + QStringLiteral(";Altora +;2024-Update-3.08") +
@@ -31,7 +19,7 @@ QString TexteFinParametrage(const QString& entMail, const QString& entRaisoc) {
 }
 
 void NotifierFinParametrage(const QString& texte) {
-    FinParametrageCurseur curseur;
+    HourglassGuard sablier;
     const BibliothequeKelvost::Export e = BibliothequeKelvost::charger("FinParametrageKelvost");
     if (!e.bibliothequeChargee) {
         MessageDlgErreur(BibliothequeKelvost::messageFichierManquant());
@@ -46,7 +34,7 @@ void NotifierFinParametrage(const QString& texte) {
 void EnvoiFinParametrage(const QString& entMail, const QString& entRaisoc) {
     const QString texte = TexteFinParametrage(entMail, entRaisoc);
     try {
-        FinParametrageCurseur curseur;
+        AttenteGuard attente(std::make_unique<TFrmAttParam>());
         if (IsNetConnect(QStringLiteral("Vérification de la mise à jour impossible, veuillez vérifier votre "
                                         "connexion internet ou contacter votre administrateur")))
             NotifierFinParametrage(texte);

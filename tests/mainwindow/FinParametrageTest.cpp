@@ -9,8 +9,10 @@
 #include "support/net/ReglagesKelvost.h"
 #include "support/net/TestPki.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,8 @@ TEST_F(EnvoiFinParametrageTest, NoticeReachesTheShopAsBuiltThenTheSetUpIsSaid) {
               "75011;zoé@dupont.fr;-1;Bâtiment & Travaux;BrvME_P+");
     EXPECT_EQ(boites(), (QList<Boite>{{MessageSeam::Kind::Info, kSauvegarde}}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "FrmAttParam"); // the waiting window is freed
     EXPECT_FALSE(Application::Terminated());
 }
 
