@@ -46,14 +46,15 @@ void check(CURLcode rc, const char* what) {
 }
 
 // The options every exchange shares: https only, verification on, bounded in time and redirects.
-std::unique_ptr<CURL, EasyDeleter> prepare(const Options& o, bool followRedirects, Transfer& transfer,
-                                           const QByteArray& urlBytes, const QByteArray& caBytes) {
+// libcurl copies the string options, so the temporaries below may go.
+std::unique_ptr<CURL, EasyDeleter> prepare(const QString& url, const Options& o, bool followRedirects,
+                                           Transfer& transfer) {
     globalInit();
     std::unique_ptr<CURL, EasyDeleter> c(curl_easy_init());
     if (!c)
         throw Error("curl_easy_init failed");
     CURL* h = c.get();
-    check(curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData()), "url");
+    check(curl_easy_setopt(h, CURLOPT_URL, url.toUtf8().constData()), "url");
     check(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https"), "protocols");
     check(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https"), "redirect protocols");
     check(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L), "follow");
@@ -61,7 +62,7 @@ std::unique_ptr<CURL, EasyDeleter> prepare(const Options& o, bool followRedirect
     check(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L), "verify peer");
     check(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L), "verify host");
     if (!o.caFile.isEmpty()) {
-        check(curl_easy_setopt(h, CURLOPT_CAINFO, caBytes.constData()), "ca file");
+        check(curl_easy_setopt(h, CURLOPT_CAINFO, o.caFile.toLocal8Bit().constData()), "ca file");
         // Only the given bundle: no system certificate folder beside it.
         check(curl_easy_setopt(h, CURLOPT_CAPATH, nullptr), "ca path");
     } else {
@@ -98,9 +99,7 @@ long perform(CURL* h, const Transfer& transfer) {
 long get(const QString& url, const Options& options, const Sink& sink) {
     Transfer transfer;
     transfer.sink = &sink;
-    const QByteArray urlBytes = url.toUtf8();
-    const QByteArray caBytes = options.caFile.toLocal8Bit();
-    auto c = prepare(options, true, transfer, urlBytes, caBytes);
+    auto c = prepare(url, options, true, transfer);
     return perform(c.get(), transfer);
 }
 
@@ -113,10 +112,8 @@ long post(const QString& url, const QList<QByteArray>& headers, const QByteArray
     };
     Transfer transfer;
     transfer.sink = &sink;
-    const QByteArray urlBytes = url.toUtf8();
-    const QByteArray caBytes = options.caFile.toLocal8Bit();
     // A redirected POST would be resent as a GET: the endpoint must answer itself.
-    auto c = prepare(options, false, transfer, urlBytes, caBytes);
+    auto c = prepare(url, options, false, transfer);
     CURL* h = c.get();
     std::unique_ptr<curl_slist, SlistDeleter> list;
     const auto append = [&list](const char* header) {
