@@ -1282,9 +1282,13 @@ void TDataSet::CheckBrowseMode() {
         Cancel();
 }
 
-void TDataSet::Insert() { BeginInsert(false); }
+void TDataSet::Insert() {
+    BeginInsert(false);
+}
 
-void TDataSet::Append() { BeginInsert(true); }
+void TDataSet::Append() {
+    BeginInsert(true);
+}
 
 void TDataSet::BeginInsert(bool append) {
     CheckActive();
@@ -1669,6 +1673,7 @@ void TDataSet::Notify(NotifyKind what, TField* field) {
         case NotifyKind::UpdateData:
             if (src.OnUpdateData)
                 src.OnUpdateData(src);
+            src.RunUpdateDataListeners();
             emit src.updateData();
             break;
         }
@@ -2002,6 +2007,19 @@ void TDataSource::SetEnabled(bool enabled) {
     emit stateChanged();
     emit dataSetChanged();
     emit dataChanged(nullptr);
+}
+
+void TDataSource::AddUpdateDataListener(QObject* owner, std::function<void()> write) {
+    updateDataListeners_.emplace_back(owner, std::move(write));
+}
+
+void TDataSource::RunUpdateDataListeners() {
+    auto& l = updateDataListeners_;
+    l.erase(std::remove_if(l.begin(), l.end(), [](const auto& e) { return !e.first; }), l.end());
+    auto listeners = l;
+    for (auto& [owner, write] : listeners)
+        if (owner)
+            write();
 }
 
 TDataSetState TDataSource::State() const {

@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/data/DbTypes.h"
 
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QFlags>
 #include <QObject>
 #include <QPointer>
@@ -462,6 +465,9 @@ public:
     std::function<void(TDataSource&, TField*)> OnDataChange;
     std::function<void(TDataSource&)> OnStateChange;
     std::function<void(TDataSource&)> OnUpdateData;
+    // Controls that hold typed text register here to write it before a post; a failure raised by
+    // the writer stops the post (unlike a slot of updateData, which must not raise).
+    void AddUpdateDataListener(QObject* owner, std::function<void()> write);
 
 signals:
     // A value of the current row changed (field given), or the current row or the rows changed
@@ -478,7 +484,9 @@ signals:
 
 private:
     friend class TDataSet;
+    void RunUpdateDataListeners();
     QPointer<TDataSet> dataSet_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> updateDataListeners_;
     bool enabled_ = true;
     bool autoEdit_ = true;
 };

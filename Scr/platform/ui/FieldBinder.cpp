@@ -36,7 +36,7 @@ void FieldBinder::Attach() {
             Refresh();
     });
     connect(source_, &TDataSource::stateChanged, this, [this] { Refresh(); });
-    connect(source_, &TDataSource::updateData, this, [this] { UpdateRecord(); });
+    source_->AddUpdateDataListener(this, [this] { UpdateRecord(); });
     widget_->installEventFilter(this);
     Refresh();
 }
@@ -94,29 +94,58 @@ bool FieldBinder::BeginEdit() {
     return true;
 }
 
-bool FieldBinder::WriteText(const QString& text) {
+bool FieldBinder::Write(const std::function<void(TField&)>& set) {
     TField* f = Field();
-    if (!f || !BeginEdit())
+    if (!f)
+        return false;
+    if (raising_) {
+        // Before a post: a refusal stops the post and the typed text stays for correction.
+        if (!BeginEdit())
+            throw EAbort();
+        writing_ = true;
+        try {
+            set(*f);
+        } catch (...) {
+            writing_ = false;
+            modified_ = true;
+            throw;
+        }
+        writing_ = false;
+        Refresh();
+        return true;
+    }
+    if (!BeginEdit())
         return false;
     writing_ = true;
-    bool ok = DataAware::Guarded([&] { f->SetText(text); });
+    bool ok = DataAware::Guarded([&] { set(*f); });
     writing_ = false;
     Refresh(); // shows the value as stored (or as it was, when refused)
     return ok;
 }
 
+bool FieldBinder::WriteText(const QString& text) {
+    return Write([&](TField& f) { f.SetText(text); });
+}
+
 bool FieldBinder::WriteValue(const QVariant& value) {
-    TField* f = Field();
-    if (!f || !BeginEdit())
-        return false;
-    writing_ = true;
-    bool ok = DataAware::Guarded([&] { f->SetValue(value); });
-    writing_ = false;
-    Refresh();
-    return ok;
+    return Write([&](TField& f) { f.SetValue(value); });
 }
 
 void FieldBinder::UpdateRecord() {
+    if (!modified_ || !pending_)
+        return;
+    modified_ = false;
+    const bool was = raising_;
+    raising_ = true;
+    struct Reset {
+        bool& flag;
+        bool saved;
+        ~Reset() { flag = saved; }
+    } reset{raising_, was};
+    pending_(*this);
+}
+
+void FieldBinder::CommitTyped() {
     if (!modified_ || !pending_)
         return;
     modified_ = false;
@@ -131,7 +160,7 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
                 Refresh(); // the editing text in place of the display text
         } else if (event->type() == QEvent::FocusOut) {
             focused_ = false;
-            UpdateRecord();
+            CommitTyped();
             if (!modified_)
                 Refresh();
         }
@@ -183,7 +212,7 @@ FieldBinder* FieldBinder::Bind(QLineEdit* edit, TDataSource* source, const QStri
         }
         b->SetModified(true);
     });
-    QObject::connect(edit, &QLineEdit::returnPressed, b, [b] { b->UpdateRecord(); });
+    QObject::connect(edit, &QLineEdit::returnPressed, b, [b] { b->CommitTyped(); });
     return b;
 }
 
@@ -314,7 +343,7 @@ FieldBinder* FieldBinder::Bind(QDateEdit* edit, TDataSource* source, const QStri
         if (fbEditing(b->DataSource()->DataSet()) || b->BeginEdit()) {
             b->SetModified(true);
             if (!b->Widget()->hasFocus())
-                b->UpdateRecord();
+                b->CommitTyped();
         }
     });
     return b;

@@ -60,8 +60,10 @@ public:
     bool WriteValue(const QVariant& value);
     // Shows the field again, forgetting what was typed.
     void Refresh();
-    // Writes what was typed and not yet written.
+    // Writes what was typed and not yet written; a refusal is raised (the dataset calls it before
+    // posting, so that the post stops). CommitTyped reports a refusal instead.
     void UpdateRecord();
+    void CommitTyped();
     bool Modified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
     // True while the binder itself changes the widget (signals of the widget are then ignored).
@@ -71,6 +73,7 @@ private:
     FieldBinder(QWidget* widget, TDataSource* source, const QString& fieldName);
     void Attach();
     void ApplyReadOnly();
+    bool Write(const std::function<void(TField&)>& set);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QObject> widgetGuard_;
@@ -84,4 +87,5 @@ private:
     bool refreshing_ = false;
     bool writing_ = false;
     bool focused_ = false;
+    bool raising_ = false;
 };

@@ -174,6 +174,16 @@ TEST(FieldBinder, RefusedValueIsReportedAndTheFieldShownAgain) {
     EXPECT_EQ(a.errors, QStringList({"Le prix doit être positif"}));
     EXPECT_DOUBLE_EQ(a.cds.FieldByName("ART_PU").AsFloat(), 1234.5);
     EXPECT_EQ(ed.text(), "1 234,50");
+    // Refused when the dataset posts: the post stops and what was typed stays for correction.
+    ed.selectAll();
+    QTest::keyClicks(&ed, "-5");
+    EXPECT_THROW(a.cds.Post(), EDatabaseError);
+    EXPECT_EQ(a.cds.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(ed.text(), "-5");
+    ed.selectAll();
+    QTest::keyClicks(&ed, "7");
+    a.cds.Post();
+    EXPECT_DOUBLE_EQ(a.cds.FieldByName("ART_PU").AsFloat(), 7.0);
 }
 
 TEST(FieldBinder, ReadOnlyWhenTheDatasetOrFieldCannotBeModified) {
