@@ -1,5 +1,6 @@
 #include "support/TestDatabase.h"
 
+#include "db/CreationBase.h"
 #include "platform/data/FirebirdDriver.h"
 
 #include <QFile>
@@ -20,7 +21,8 @@ const QString& tdbTemplate() {
         if (!dir.isValid())
             throw std::runtime_error("no temporary folder for the template database");
         const QString path = dir.path() + QStringLiteral("/template.fdb");
-        auto db = FbDriver::FbConnection::create({path});
+        CreerBaseDonnees(path); // the program's own tables, procedures and reference data
+        auto db = FbDriver::FbConnection::attach({path});
         tdbCreator()(*db);
         db->close();
         return path;

@@ -11,8 +11,9 @@ class FbConnection;
 
 // A fresh embedded database for one test, in the test's temporary work folder (BRV_HOME and
 // BRV_SETTINGS_DIR point into it, message boxes go through their seam). The first use in a test
-// binary builds a template database with createTestSchema(); every test gets a copy of it, so
-// the schema is built once per binary.
+// binary builds a template database: a new database of the program (CreerBaseDonnees: every
+// table, procedure and reference row) plus the tests' own tables of createTestSchema(); every
+// test gets a copy of it, so the schema is built once per binary.
 class TestDatabase {
 public:
     TestDatabase();
@@ -26,7 +27,7 @@ public:
     // A new attachment to the test's database: a second workstation for lock tests.
     std::unique_ptr<FbDriver::FbConnection> attach() const;
 
-    // What the template holds. Until the program's own schema is used here, the tests' small
+    // What the template holds besides the program's database: by default the tests' small
     // tables; a test binary may replace it before its first TestDatabase.
     using Creator = std::function<void(FbDriver::FbConnection&)>;
     static void setCreator(Creator creator);
