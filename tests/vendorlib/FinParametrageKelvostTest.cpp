@@ -111,3 +111,13 @@ TEST_F(KelvostNotice, FinParametrage_UnverifiedShopGets99AndNoRequest) {
     EXPECT_EQ(notice_(kNotice), 99);
     EXPECT_TRUE(shop.requests().isEmpty()); // the API key never left for an unverified peer
 }
+
+TEST_F(KelvostNotice, FinParametrage_LineBreaksSurviveAndCharactersXmlCannotCarryAreReplaced) {
+    const TestPki& pki = TestPki::get();
+    HttpsStub shop(pki.certFile, pki.keyFile, boutique({}));
+    reglages(shop.host(), shop.host());
+    EXPECT_EQ(notice_(u"Ligne 1\r\nLigne 2\tfin\u0001 \U0001F600"), 7);
+    ASSERT_EQ(shop.requests().size(), 3);
+    EXPECT_EQ(lireSoap(shop.requests()[1].body).parametres.value("args"),
+              QString::fromUtf16(u"Ligne 1\r\nLigne 2\tfin\uFFFD \U0001F600"));
+}
