@@ -1,6 +1,7 @@
 #include "common/TFrmLoginAE.h"
 
 #include "common/ApplicationTerminate.h"
+#include "common/ColorerBouton.h"
 #include "common/LEA.h"
 #include "common/MessageDlg.h"
 
@@ -18,6 +19,7 @@ const QString kMdpAncienFormat = QStringLiteral(
     "<BR>Le mot de passe enregistré date d'une version précédente et ne peut plus être vérifié : "
     "il doit être effacé dans la base de données, puis défini à nouveau dans le paramétrage.");
 constexpr int kTentativesMax = 3;
+constexpr unsigned kBleuConnecter = 0x9C5A18;
 } // namespace
 
 TFrmLoginAE::TFrmLoginAE(std::function<QString()> lireEmpreinte, bool bulleAide, QWidget* parent)
@@ -63,8 +65,8 @@ TFrmLoginAE::TFrmLoginAE(std::function<QString()> lireEmpreinte, bool bulleAide,
 }
 
 void TFrmLoginAE::showEvent(QShowEvent* event) {
-    BtnFermer->setStyleSheet(QStringLiteral("QPushButton { background-color: #D3D3D3; }"));
-    BtnConnecter->setStyleSheet(QStringLiteral("QPushButton { background-color: #185A9C; color: white; }"));
+    ColorerBoutonSurvol(BtnFermer, CouleursBouton::kGrisClair, CouleursBouton::kGrisClair);
+    ColorerBoutonSurvol(BtnConnecter, kBleuConnecter, kBleuConnecter);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     QDialog::showEvent(event);
