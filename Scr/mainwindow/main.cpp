@@ -1,23 +1,36 @@
-#include "common/MessageDlg.h"
+#include "common/VclDeriv.h"
 #include "db/CreationBase.h"
 #include "platform/data/DbTypes.h"
-#include "platform/os/WorkFolder.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/DatabaseLocation.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // No window yet: the program opens its database (made at the first start) and ends.
+    QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Brevalis_ME"));
-    const QString home = WorkFolder::path();
-    std::printf("Brevalis_ME : dossier de travail %s\n", qPrintable(home));
-
-    // First run on this machine: the database is made from the scripts built into the program.
+    const QString location = DatabaseLocation::location();
     try {
-        if (CreerBaseDonneesSiAbsente(WorkFolder::file(QStringLiteral("FACTDEV.GDB"))))
-            std::printf("Brevalis_ME : base de données créée\n");
+        // First run on this machine: the database is made from the scripts built into the program
+        // (never on a server).
+        const bool created = CreerBaseDonneesSiAbsente(location);
+        TSDataBase db;
+        db.setObjectName(QStringLiteral("DbFactDev"));
+        db.SetDatabaseName(QStringLiteral("factdev.gdb"));
+        db.SetDatabasePrincipal(true);
+        db.SetLocation(location);
+        db.SetUserName(DatabaseLocation::adminUser());
+        if (FbDriver::isRemote(location))
+            db.SetPassword(DatabaseLocation::adminPassword());
+        db.Open();
+        std::printf("Brevalis_ME : base de données %s %s\n", qPrintable(location),
+                    created ? "créée et ouverte" : "ouverte");
+        db.Close();
     } catch (const EDatabaseError& e) {
-        MessageDlgErreur(e.message());
+        std::fprintf(stderr, "Brevalis_ME : impossible d'ouvrir la base de données %s\n%s\n", qPrintable(location),
+                     qPrintable(e.message()));
         return 1;
     }
     return 0;

@@ -962,7 +962,8 @@ void FbStatement::fillInput(ITransaction* tra) {
         const QString name = idx >= 0 ? names_[idx] : QString::number(pos + 1);
         short* nullFlag = reinterpret_cast<short*>(buf + s.nullOffset);
         unsigned char* p = buf + s.offset;
-        if (value.isNull() || !value.isValid()) {
+        // NULL is an invalid QVariant (a null QString is an empty text, as the datasets hold it).
+        if (!value.isValid() || (value.isNull() && value.typeId() != QMetaType::QString)) {
             *nullFlag = -1;
             continue;
         }

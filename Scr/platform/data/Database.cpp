@@ -1,0 +1,83 @@
+#include "platform/data/Database.h"
+
+#include "platform/data/DbTypes.h"
+#include "platform/data/FirebirdDriver.h"
+
+#include <algorithm>
+
+namespace {
+std::vector<TDatabase*>& dbSessionList() {
+    static std::vector<TDatabase*> list;
+    return list;
+}
+void dbForget(TDatabase* db) {
+    auto& list = dbSessionList();
+    list.erase(std::remove(list.begin(), list.end(), db), list.end());
+}
+} // namespace
+
+TDatabase::TDatabase(QObject* parent) : QObject(parent) {}
+
+TDatabase::~TDatabase() {
+    dbForget(this);
+    // Detaching rolls back what was not committed; a failure here has no one left to tell.
+    try {
+        connection_.reset();
+    } catch (const EDatabaseError&) {
+    }
+}
+
+void TDatabase::Open() {
+    if (Connected())
+        return;
+    FbDriver::ConnectParams params;
+    params.database = location_;
+    params.user = userName_;
+    params.password = password_;
+    connection_ = FbDriver::FbConnection::attach(params);
+    dbSessionList().push_back(this);
+}
+
+void TDatabase::Close() {
+    if (!connection_)
+        return;
+    dbForget(this);
+    std::unique_ptr<FbDriver::FbConnection> c = std::move(connection_);
+    c->close();
+}
+
+bool TDatabase::Connected() const {
+    return connection_ && connection_->connected();
+}
+
+FbDriver::FbConnection& TDatabase::Connection() const {
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("La base de données %1 n'est pas ouverte").arg(databaseName_));
+    return *connection_;
+}
+
+void TDatabase::StartTransaction() {
+    Connection().startTransaction();
+}
+void TDatabase::Commit() {
+    Connection().commit();
+}
+void TDatabase::Rollback() {
+    Connection().rollback();
+}
+bool TDatabase::InTransaction() const {
+    return Connected() && connection_->inTransaction();
+}
+
+namespace Session {
+const std::vector<TDatabase*>& Databases() {
+    return dbSessionList();
+}
+
+TDatabase* FindDatabase(const QString& databaseName) {
+    for (TDatabase* db : dbSessionList())
+        if (db->DatabaseName().compare(databaseName, Qt::CaseInsensitive) == 0)
+            return db;
+    return nullptr;
+}
+} // namespace Session

@@ -1,0 +1,136 @@
+#pragma once
+#include "platform/data/Dataset.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class TDatabase;
+class TUpdateSQL;
+namespace FbDriver {
+class FbStatement;
+}
+
+enum class TParamType { ptUnknown, ptInput, ptOutput };
+
+// One named parameter of a query or a stored procedure; a null Value is NULL.
+class TParam {
+public:
+    TParam(const QString& name, TParamType type = TParamType::ptInput) : name_(name), paramType_(type) {}
+    const QString& Name() const { return name_; }
+    TParamType ParamType() const { return paramType_; }
+    TFieldType DataType() const { return dataType_; }
+    void SetDataType(TFieldType type) { dataType_ = type; }
+
+    const QVariant& Value() const { return value_; }
+    void SetValue(const QVariant& value) { value_ = value; }
+    bool IsNull() const { return value_.isNull(); }
+    void Clear() { value_ = QVariant(); }
+    QString AsString() const { return value_.toString(); }
+    int AsInteger() const { return value_.toInt(); }
+    double AsFloat() const { return value_.toDouble(); }
+    bool AsBoolean() const { return value_.toBool(); }
+    QDate AsDate() const { return value_.toDate(); }
+    QDateTime AsDateTime() const { return value_.toDateTime(); }
+    void SetAsString(const QString& v) { value_ = v; }
+    void SetAsInteger(int v) { value_ = v; }
+    void SetAsFloat(double v) { value_ = v; }
+    void SetAsCurrency(double v) { value_ = v; }
+    void SetAsBoolean(bool v) { value_ = v; }
+    void SetAsDate(const QDate& v) { value_ = v; }
+    void SetAsDateTime(const QDateTime& v) { value_ = v; }
+
+private:
+    QString name_;
+    TParamType paramType_;
+    TFieldType dataType_ = TFieldType::ftUnknown;
+    QVariant value_;
+};
+
+class TParams {
+public:
+    int Count() const { return int(items_.size()); }
+    TParam& operator[](int i) const { return *items_[size_t(i)]; }
+    TParam* FindParam(const QString& name) const;   // case-insensitive
+    TParam& ParamByName(const QString& name) const; // raises EDatabaseError when absent
+    TParam& Add(const QString& name, TParamType type = TParamType::ptInput);
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TParam>> items_;
+};
+
+// A dataset read from a connection named by DatabaseName (looked up among the open
+// connections of the session when it runs): the common base of queries and stored procedures.
+class TDBDataSet : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TDBDataSet(QObject* parent = nullptr);
+    ~TDBDataSet() override;
+
+    const QString& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const QString& name);
+    // The open connection named by DatabaseName; raises EDatabaseError when none is open.
+    TDatabase& Database() const;
+
+protected:
+    // Declares the field definitions from the statement's columns, then fetches every row.
+    void LoadRows(FbDriver::FbStatement& statement);
+    // Called when the connection name changes: prepared statements belong to the old one.
+    virtual void DatabaseChanged() {}
+
+private:
+    QString databaseName_;
+};
+
+// A query on a connection named by DatabaseName (looked up in the session when it runs).
+// Its SQL text may be replaced at any time (an open query is closed); :NAME parameters keep their
+// values across a change when the name stays. Open fetches every row. Editing goes through
+// the update object (TUpdateSQL): at once on Post and Delete, or with cached updates at
+// ApplyUpdates inside the caller's transaction.
+class TQuery : public TDBDataSet {
+    Q_OBJECT
+public:
+    explicit TQuery(QObject* parent = nullptr);
+    ~TQuery() override;
+
+    const QString& SQL() const { return sql_; }
+    void SetSQL(const QString& sql);
+    // When false, ':' in the text is left to the engine (PSQL blocks) and there are no params.
+    bool ParamCheck() const { return paramCheck_; }
+    void SetParamCheck(bool check);
+
+    TParams& Params() { return params_; }
+    TParam& ParamByName(const QString& name) { return params_.ParamByName(name); }
+    int ParamCount() const { return params_.Count(); }
+
+    void Prepare();
+    void UnPrepare();
+    bool Prepared() const;
+    // Runs a statement that returns no rows (or ignores them); RowsAffected() tells how many rows
+    // it inserted, updated or deleted.
+    void ExecSQL();
+    int RowsAffected() const { return rowsAffected_; }
+
+    TUpdateSQL* UpdateObject() const { return updateObject_; }
+    void SetUpdateObject(TUpdateSQL* updateObject);
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    void ApplyRecord(TUpdateKind kind) override;
+    void DatabaseChanged() override { UnPrepare(); }
+
+private:
+    FbDriver::FbStatement& Statement();
+    void BindParams();
+
+    QString sql_;
+    bool paramCheck_ = true;
+    TParams params_;
+    TUpdateSQL* updateObject_ = nullptr;
+    std::unique_ptr<FbDriver::FbStatement> statement_;
+    TDatabase* preparedOn_ = nullptr;
+    int rowsAffected_ = 0;
+};

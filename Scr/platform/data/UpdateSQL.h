@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/data/Dataset.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TQuery;
+
+// The statements that write the cached rows of a query: insert, modify and delete. A parameter
+// :NAME takes the new value of the dataset's field NAME, :OLD_NAME its value before the change
+// (modify and delete find their row by the old key values). A modify or delete that touches no
+// row (another workstation changed or deleted it) raises EDatabaseError(kMiseAJourEchouee).
+class TUpdateSQL : public QObject {
+    Q_OBJECT
+public:
+    explicit TUpdateSQL(QObject* parent = nullptr);
+    ~TUpdateSQL() override;
+
+    QString InsertSQL() const;
+    QString ModifySQL() const;
+    QString DeleteSQL() const;
+    void SetInsertSQL(const QString& sql);
+    void SetModifySQL(const QString& sql);
+    void SetDeleteSQL(const QString& sql);
+
+    // The dataset whose rows are written (set by TQuery::SetUpdateObject).
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet) { dataSet_ = dataSet; }
+    // The query that holds the statement of one kind, on the dataset's connection.
+    TQuery& Query(TUpdateKind kind);
+
+    // Sets the parameters of the kind's statement from the current row and runs it.
+    virtual void Apply(TUpdateKind kind);
+    void SetParams(TUpdateKind kind);
+    void ExecSQL(TUpdateKind kind);
+
+private:
+    TDataSet* dataSet_ = nullptr;
+    std::unique_ptr<TQuery> queries_[3];
+};
