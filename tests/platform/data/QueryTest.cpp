@@ -1,0 +1,258 @@
+#include "platform/data/Query.h"
+#include "platform/data/Database.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/data/StoredProc.h"
+#include "platform/data/UpdateSQL.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A test database opened as "factdev.gdb", with three articles.
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.SetDatabaseName(QStringLiteral("factdev.gdb"));
+        db.SetLocation(fixture.path());
+        db.Open();
+        db.Connection().executeScript(QStringLiteral("INSERT INTO TST_ARTICLE (ART_CODE, ART_DESIGNATION, "
+                                                     "ART_PRIX, ART_QTE) VALUES ('A1', 'Vis', 1.5, 10);"
+                                                     "INSERT INTO TST_ARTICLE (ART_CODE, ART_DESIGNATION, "
+                                                     "ART_PRIX, ART_QTE) VALUES ('A2', 'Écrou', 0.25, 20);"
+                                                     "INSERT INTO TST_ARTICLE (ART_CODE, ART_DESIGNATION, "
+                                                     "ART_PRIX, ART_QTE) VALUES ('B1', 'Clou', 0.1, 30);"));
+    }
+
+    // A cached-updates query on the articles with its update object.
+    void MakeEditable(TQuery& q, TUpdateSQL& u) {
+        q.SetDatabaseName(QStringLiteral("factdev.gdb"));
+        q.SetSQL(
+            QStringLiteral("SELECT ART_CODE, ART_DESIGNATION, ART_PRIX, ART_QTE, ART_DATE FROM TST_ARTICLE "
+                           "ORDER BY ART_CODE"));
+        u.SetInsertSQL(
+            QStringLiteral("INSERT INTO TST_ARTICLE (ART_CODE, ART_DESIGNATION, ART_PRIX, ART_QTE, "
+                           "ART_DATE) VALUES (:ART_CODE, :ART_DESIGNATION, :ART_PRIX, :ART_QTE, :ART_DATE)"));
+        u.SetModifySQL(
+            QStringLiteral("UPDATE TST_ARTICLE SET ART_CODE = :ART_CODE, ART_DESIGNATION = :ART_DESIGNATION, "
+                           "ART_PRIX = :ART_PRIX, ART_QTE = :ART_QTE, ART_DATE = :ART_DATE "
+                           "WHERE ART_CODE = :OLD_ART_CODE"));
+        u.SetDeleteSQL(QStringLiteral("DELETE FROM TST_ARTICLE WHERE ART_CODE = :OLD_ART_CODE"));
+        q.SetUpdateObject(&u);
+        q.SetCachedUpdates(true);
+        q.Open();
+    }
+
+    QVariant Scalar(const QString& sql) {
+        TQuery q;
+        q.SetDatabaseName(QStringLiteral("factdev.gdb"));
+        q.SetSQL(sql);
+        q.Open();
+        return q.Field(0).Value();
+    }
+
+    TestDatabase fixture;
+    TDatabase db;
+};
+
+} // namespace
+
+TEST_F(QueryTest, Open_FetchesEveryRowWithTypedFields) {
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("FACTDEV.GDB")); // names are compared without case
+    q.SetSQL(
+        QStringLiteral("SELECT ART_CODE, ART_PRIX, ART_QTE, ART_DATE FROM TST_ARTICLE ORDER BY ART_CODE"));
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ART_CODE")).DataType(), TFieldType::ftString);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ART_CODE")).Size(), 15);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ART_PRIX")).DataType(), TFieldType::ftFloat);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ART_QTE")).DataType(), TFieldType::ftInteger);
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("ART_DATE")).IsNull());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ART_CODE")).AsString(), QStringLiteral("A1"));
+    q.Last();
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("ART_PRIX")).AsFloat(), 0.1);
+}
+
+TEST_F(QueryTest, SqlAndParams_ReplacedAtRunTime) {
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("factdev.gdb"));
+    q.SetSQL(
+        QStringLiteral("SELECT ART_CODE FROM TST_ARTICLE WHERE ART_CODE STARTING WITH :DEB OR ART_QTE = :Q"));
+    EXPECT_EQ(q.ParamCount(), 2);
+    q.ParamByName(QStringLiteral("DEB")).SetAsString(QStringLiteral("A"));
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+    q.Close();
+    q.ParamByName(QStringLiteral("deb")).SetAsString(QStringLiteral("B"));
+    q.ParamByName(QStringLiteral("Q")).SetAsInteger(10);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2); // B1 by its code, A1 by its quantity
+    // A new text closes the query; a parameter that keeps its name keeps its value.
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM TST_ARTICLE WHERE ART_CODE STARTING WITH :DEB"));
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.ParamCount(), 1);
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+    EXPECT_THROW(q.ParamByName(QStringLiteral("Q")), EDatabaseError);
+}
+
+TEST_F(QueryTest, ExecSQL_ReportsRowsAffected) {
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("factdev.gdb"));
+    q.SetSQL(
+        QStringLiteral("UPDATE TST_ARTICLE SET ART_QTE = ART_QTE + :N WHERE ART_CODE STARTING WITH :DEB"));
+    q.Prepare();
+    EXPECT_TRUE(q.Prepared());
+    EXPECT_EQ(q.ParamByName(QStringLiteral("N")).DataType(), TFieldType::ftInteger);
+    q.ParamByName(QStringLiteral("N")).SetAsInteger(5);
+    q.ParamByName(QStringLiteral("DEB")).SetAsString(QStringLiteral("A"));
+    q.ExecSQL();
+    EXPECT_EQ(q.RowsAffected(), 2);
+    q.UnPrepare();
+    EXPECT_FALSE(q.Prepared());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(ART_QTE) FROM TST_ARTICLE")).toInt(), 70);
+}
+
+TEST_F(QueryTest, NoOpenConnection_RaisesFrenchError) {
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("autre.gdb"));
+    q.SetSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    try {
+        q.Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La base de données 'autre.gdb' n'est pas ouverte"));
+    }
+    EXPECT_FALSE(q.Active());
+}
+
+TEST_F(QueryTest, CachedUpdates_ApplyInsertModifyDeleteInTransaction) {
+    TQuery q;
+    TUpdateSQL u;
+    MakeEditable(q, u);
+    ASSERT_TRUE(q.Locate(QStringLiteral("ART_CODE"), QStringLiteral("A2")));
+    q.Edit();
+    q.FieldByName(QStringLiteral("ART_PRIX")).SetAsFloat(0.3);
+    q.FieldByName(QStringLiteral("ART_CODE")).SetAsString(QStringLiteral("A2B")); // the key itself changes
+    q.Post();
+    ASSERT_TRUE(q.Locate(QStringLiteral("ART_CODE"), QStringLiteral("B1")));
+    q.Delete();
+    q.Append();
+    q.FieldByName(QStringLiteral("ART_CODE")).SetAsString(QStringLiteral("C1"));
+    q.FieldByName(QStringLiteral("ART_DATE")).SetAsDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    q.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE WHERE ART_CODE = 'C1'")).toInt(), 0);
+
+    db.StartTransaction();
+    q.ApplyUpdates();
+    db.Commit();
+    q.CommitUpdates();
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(Scalar(QStringLiteral(
+                         "SELECT LIST(ART_CODE, ',') FROM (SELECT ART_CODE FROM TST_ARTICLE ORDER BY 1)"))
+                  .toString(),
+              QStringLiteral("A1,A2B,C1"));
+    EXPECT_DOUBLE_EQ(
+        Scalar(QStringLiteral("SELECT ART_PRIX FROM TST_ARTICLE WHERE ART_CODE = 'A2B'")).toDouble(), 0.3);
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT ART_QTE FROM TST_ARTICLE WHERE ART_CODE = 'C1'")).isNull());
+}
+
+TEST_F(QueryTest, UpdateObject_RowGoneRaisesMiseAJourEchouee) {
+    TQuery q;
+    TUpdateSQL u;
+    MakeEditable(q, u);
+    db.Connection().executeSql(QStringLiteral("DELETE FROM TST_ARTICLE WHERE ART_CODE IN ('A1', 'A2')"));
+    for (TUpdateKind kind : {TUpdateKind::ukModify, TUpdateKind::ukDelete}) {
+        q.CancelUpdates();
+        q.First();
+        if (kind == TUpdateKind::ukModify) {
+            q.Edit();
+            q.FieldByName(QStringLiteral("ART_QTE")).SetAsInteger(99);
+            q.Post();
+        } else {
+            q.Delete();
+        }
+        try {
+            q.ApplyUpdates();
+            FAIL() << "the change of a vanished row was accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), kMiseAJourEchouee);
+            EXPECT_EQ(e.message(), QStringLiteral("Mise à jour échouée"));
+        }
+        EXPECT_TRUE(q.UpdatesPending());
+    }
+}
+
+TEST_F(QueryTest, WithoutCachedUpdates_PostWritesAtOnce) {
+    TQuery q;
+    TUpdateSQL u;
+    MakeEditable(q, u);
+    q.SetCachedUpdates(false);
+    q.First();
+    q.Edit();
+    q.FieldByName(QStringLiteral("ART_QTE")).SetAsInteger(11);
+    q.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ART_QTE FROM TST_ARTICLE WHERE ART_CODE = 'A1'")).toInt(), 11);
+    // Without an update object the edit is refused.
+    TQuery plain;
+    plain.SetDatabaseName(QStringLiteral("factdev.gdb"));
+    plain.SetSQL(QStringLiteral("SELECT ART_CODE, ART_QTE FROM TST_ARTICLE"));
+    plain.Open();
+    plain.Edit();
+    plain.FieldByName(QStringLiteral("ART_QTE")).SetAsInteger(1);
+    EXPECT_THROW(plain.Post(), EDatabaseError);
+}
+
+TEST_F(QueryTest, StoredProc_ParamsByNameAndNameChangedAtRunTime) {
+    TStoredProc sp;
+    sp.SetDatabaseName(QStringLiteral("factdev.gdb"));
+    sp.SetStoredProcName(QStringLiteral("tst_double"));
+    sp.Prepare();
+    ASSERT_EQ(sp.Params().Count(), 4);
+    EXPECT_EQ(sp.Params()[0].ParamType(), TParamType::ptInput);
+    EXPECT_EQ(sp.ParamByName(QStringLiteral("Y")).ParamType(), TParamType::ptOutput);
+    EXPECT_EQ(sp.ParamByName(QStringLiteral("X")).DataType(), TFieldType::ftInteger);
+    sp.ParamByName(QStringLiteral("X")).SetAsInteger(4);
+    sp.ParamByName(QStringLiteral("LIBELLE")).SetAsString(QStringLiteral("ok"));
+    sp.ExecProc();
+    EXPECT_EQ(sp.ParamByName(QStringLiteral("Y")).AsInteger(), 8);
+    EXPECT_EQ(sp.ParamByName(QStringLiteral("TEXTE")).AsString(), QStringLiteral("ok!"));
+    // An output the procedure does not have.
+    EXPECT_THROW(sp.ParamByName(QStringLiteral("X_ABSENT")), EDatabaseError);
+    // A procedure exception reaches the caller with the server's text.
+    sp.ParamByName(QStringLiteral("X")).SetAsInteger(-1);
+    try {
+        sp.ExecProc();
+        FAIL();
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.sqlCode(), -836);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Valeur négative refusée")));
+    }
+
+    db.Connection().executeScript(
+        QStringLiteral("SET TERM ^ ;\nCREATE PROCEDURE TST_COMPTE RETURNS (N INTEGER) AS "
+                       "BEGIN SELECT COUNT(*) FROM TST_ARTICLE INTO :N; END^\nSET TERM ; ^"));
+    sp.SetStoredProcName(QStringLiteral("TST_COMPTE"));
+    sp.ExecProc();
+    EXPECT_EQ(sp.Params().Count(), 1);
+    EXPECT_EQ(sp.ParamByName(QStringLiteral("N")).AsInteger(), 3);
+
+    sp.SetStoredProcName(QStringLiteral("PROC_ABSENTE"));
+    EXPECT_THROW(sp.ExecProc(), EDatabaseError);
+}
+
+TEST_F(QueryTest, Session_ListsOpenConnectionsInOrder) {
+    TDatabase second;
+    second.SetDatabaseName(QStringLiteral("autre.gdb"));
+    second.SetLocation(fixture.path());
+    second.Open();
+    const auto& list = Session::Databases();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], &db);
+    EXPECT_EQ(list[1], &second);
+    EXPECT_EQ(Session::FindDatabase(QStringLiteral("AUTRE.GDB")), &second);
+    second.Close();
+    EXPECT_EQ(Session::Databases().size(), 1u);
+    EXPECT_EQ(Session::FindDatabase(QStringLiteral("autre.gdb")), nullptr);
+}
