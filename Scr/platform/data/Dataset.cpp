@@ -1894,12 +1894,17 @@ QString TDataSet::DisplayTextAt(int row, const TField& field) {
 
 void TDataSet::MoveToDisplayRow(int row) {
     CheckActive();
-    if (row == cursor_)
+    if (row == cursor_ || row < 0 || row >= DisplayRowCount())
         return;
+    // The row asked for, by its stored number: posting or cancelling a pending edit may move it.
+    const bool inserting = state_ == TDataSetState::dsInsert;
+    const int pos = inserting && row > cursor_ ? row - 1 : row;
+    const int target = view_[size_t(pos)];
     CheckBrowseMode();
-    if (row < 0 || row >= int(view_.size()) || row == cursor_)
+    auto it = std::find(view_.begin(), view_.end(), target);
+    if (it == view_.end() || int(it - view_.begin()) == cursor_)
         return;
-    ScrollTo(row);
+    ScrollTo(int(it - view_.begin()));
 }
 
 // --- steps

@@ -314,6 +314,54 @@ FieldBinder* FieldBinder::Bind(QComboBox* box, TDataSource* source, const QStrin
     return b;
 }
 
+FieldBinder* FieldBinder::BindLookup(QComboBox* box, TDataSource* source, const QString& fieldName,
+                                     TDataSource* listSource, const QString& keyField,
+                                     const QString& listField) {
+    QPointer<QComboBox> c(box);
+    QPointer<TDataSource> list(listSource);
+    auto fill = [c, list, keyField, listField] {
+        if (!c)
+            return;
+        c->clear();
+        TDataSet* ds = list ? list->DataSet() : nullptr;
+        if (!ds || !ds->Active())
+            return;
+        TField* key = ds->FindField(keyField);
+        TField* text = ds->FindField(listField);
+        if (!key || !text)
+            return;
+        for (int r = 0; r < ds->DisplayRowCount(); ++r)
+            c->addItem(ds->DisplayTextAt(r, *text), ds->DisplayValue(r, *key));
+    };
+    FieldBinder* b = BindCustom(
+        box, source, fieldName,
+        [c, fill](FieldBinder&, TField* f) {
+            if (!c)
+                return;
+            fill();
+            int found = -1;
+            if (f && !f->IsNull())
+                for (int i = 0; i < c->count() && found < 0; ++i)
+                    if (CompareFieldValues(f->Convert(c->itemData(i)), f->Value(), f->DataType(), false) == 0)
+                        found = i;
+            c->setCurrentIndex(found);
+        },
+        nullptr,
+        [c](FieldBinder&, bool ro) {
+            if (c)
+                c->setEnabled(!ro);
+        });
+    auto refresh = [b] { b->Refresh(); };
+    QObject::connect(listSource, &TDataSource::dataSetChanged, b, refresh);
+    QObject::connect(listSource, &TDataSource::stateChanged, b, refresh);
+    QObject::connect(box, &QComboBox::activated, b, [b](int i) {
+        if (b->Refreshing() || i < 0)
+            return;
+        b->WriteValue(qobject_cast<QComboBox*>(b->Widget())->itemData(i));
+    });
+    return b;
+}
+
 FieldBinder* FieldBinder::Bind(QDateEdit* edit, TDataSource* source, const QString& fieldName) {
     // An empty date shows as a blank at the minimum date.
     if (edit->specialValueText().isEmpty())

@@ -37,6 +37,12 @@ public:
     // Without items, the combo box keeps the items it has.
     static FieldBinder* Bind(QComboBox* box, TDataSource* source, const QString& fieldName,
                              const QStringList& items = {}, const QStringList& values = {});
+    // Look-up combo box: the items are the rows of listSource's dataset (their listField, in
+    // that dataset's order); choosing one stores its keyField into the bound field. The items follow
+    // the list dataset's changes; the list dataset's cursor is not moved.
+    static FieldBinder* BindLookup(QComboBox* box, TDataSource* source, const QString& fieldName,
+                                   TDataSource* listSource, const QString& keyField,
+                                   const QString& listField);
     static FieldBinder* Bind(QDateEdit* edit, TDataSource* source, const QString& fieldName);
     static FieldBinder* Bind(QPlainTextEdit* edit, TDataSource* source, const QString& fieldName);
     // Any other widget: show displays the field (nullptr when there is no row), the widget calls

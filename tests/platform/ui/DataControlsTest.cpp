@@ -251,3 +251,51 @@ TEST(FieldBinder, CheckBoxComboLabelDateAndMemo) {
     a.cds.First();
     EXPECT_TRUE(memo.toPlainText().isEmpty());
 }
+
+TEST(FieldBinder, LookupComboStoresTheKeyOfTheChosenRow) {
+    Articles a;
+    TClientDataSet types;
+    types.CreateField("CODE", TFieldType::ftString, 1);
+    types.CreateField("LIB", TFieldType::ftString, 20);
+    types.CreateDataSet();
+    for (auto [code, lib] :
+         std::vector<std::pair<const char*, const char*>>{{"A", "Aucune"}, {"P", "En %"}}) {
+        types.Append();
+        types.FieldByName("CODE").SetValue(code);
+        types.FieldByName("LIB").SetValue(lib);
+        types.Post();
+    }
+    TDataSource dsTypes;
+    dsTypes.SetDataSet(&types);
+    QComboBox combo;
+    FieldBinder::BindLookup(&combo, &a.ds, "TYPE_REMISE", &dsTypes, "CODE", "LIB");
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentText(), "En %");
+    a.cds.Next();
+    EXPECT_EQ(combo.currentText(), "Aucune");
+    emit combo.activated(1);
+    EXPECT_EQ(a.cds.FieldByName("TYPE_REMISE").AsString(), "P");
+    EXPECT_EQ(types.RecNo(), 2); // the list's cursor stayed where it was
+    types.Append();
+    types.FieldByName("CODE").SetValue("M");
+    types.FieldByName("LIB").SetValue("En euros");
+    types.Post();
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentText(), "En %");
+}
+
+TEST(DatasetTableModel, ChoosingAnotherRowWhileInsertingPostsAndReachesThatRow) {
+    Articles a;
+    a.cds.SetIndexFieldNames("ART_CODE");
+    DatasetTableModel m(&a.ds);
+    QTableView view;
+    m.AttachView(&view);
+    a.cds.First();
+    a.cds.Insert(); // display rows: new, A1, B2, C3
+    a.cds.FieldByName("ART_CODE").SetValue("Z0");
+    view.selectRow(2); // B2
+    EXPECT_EQ(a.cds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(a.code(), "B2");
+    EXPECT_EQ(view.currentIndex().row(), 1); // Z0 went to the end of the index
+    EXPECT_EQ(cell(m, 3, 0), "Z0");
+}
