@@ -2,12 +2,48 @@
 
 #include "common/MessageDlg.h"
 #include "platform/data/DbTypes.h"
+#include "platform/ui/FieldBinder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
-TAdvEdit::TAdvEdit(QWidget* parent) : QLineEdit(parent) {}
+namespace {
+class AdvEditExitFilter : public QObject {
+public:
+    explicit AdvEditExitFilter(TAdvEdit* edit) : QObject(edit), edit_(edit) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != edit_ || e->type() != QEvent::FocusOut)
+            return false;
+        // a message box or a pop-up taking the focus, or another program, is not leaving the field
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        return !edit_->Exit(); // a refused exit: the binder does not write what was typed
+    }
+    TAdvEdit* edit_;
+};
+} // namespace
+
+TAdvEdit::TAdvEdit(QWidget* parent) : QLineEdit(parent), exitFilter_(new AdvEditExitFilter(this)) {
+    installEventFilter(exitFilter_);
+}
+
+void TAdvEdit::PlaceExitCheckFirst() {
+    // installing a filter again moves it in front of the others
+    installEventFilter(exitFilter_);
+}
+
+TDBAdvEdit::TDBAdvEdit(QWidget* parent) : TAdvEdit(parent) {}
+
+void TDBAdvEdit::SetDataField(TDataSource* source, const QString& fieldName) {
+    FieldBinder::Bind(this, source, fieldName);
+    PlaceExitCheckFirst();
+}
+
+FieldBinder* TDBAdvEdit::Binder() const {
+    return FieldBinder::Of(const_cast<TDBAdvEdit*>(this));
+}
 
 void TAdvEdit::setTypeSaisie(TSaisie t) {
     typeSaisie_ = t;
@@ -61,7 +97,7 @@ bool TAdvEdit::accepteCaractere(QChar c) const {
         const qsizetype decimals = comma < 0 ? 0 : digits.size() - comma - 1;
         if (NbEntiers > 0 && whole > NbEntiers)
             return false;
-        if (comma >= 0 && decimals > NbDecimales)
+        if (comma >= 0 && NbDecimales > 0 && decimals > NbDecimales)
             return false;
     }
     return true;
@@ -128,11 +164,4 @@ bool TAdvEdit::Exit() {
     }
     inExit_ = false;
     return done;
-}
-
-void TAdvEdit::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    // a message box opened by the check takes the focus too: that is not leaving the field
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
-        Exit();
 }

@@ -17,7 +17,7 @@ enum class TAdvEditType {
 };
 
 // The program's edit: characters filtered by its edit type, numbers limited to NbEntiers integer
-// digits and NbDecimales decimals (when set), a highest value checked when the user leaves it.
+// digits and NbDecimales decimals (each when above 0), a highest value checked when the user leaves it.
 class TAdvEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -48,11 +48,26 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    // The exit check runs in a filter of the edit's own events; a data-aware edit puts it back in
+    // front of its binder's, so that a refused text never reaches the field.
+    void PlaceExitCheckFirst();
 
 private:
     bool accepteCaractere(QChar c) const;
     TSaisie typeSaisie_ = TSaisie::fsNormal;
     TAdvEditType editType_ = TAdvEditType::etString;
     bool inExit_ = false;
+    QObject* exitFilter_ = nullptr;
+};
+
+class TDataSource;
+class FieldBinder;
+
+// The data-aware edit: shows and edits one field of the dataset behind a data source.
+class TDBAdvEdit : public TAdvEdit {
+    Q_OBJECT
+public:
+    explicit TDBAdvEdit(QWidget* parent = nullptr);
+    void SetDataField(TDataSource* source, const QString& fieldName);
+    FieldBinder* Binder() const;
 };

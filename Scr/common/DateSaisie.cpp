@@ -145,6 +145,9 @@ void FiltrerTouche(QChar& key, QLineEdit* edit, bool heure) {
     }
 }
 
+void DateKey(QChar& key, TDBPlannerDatePicker* picker) {
+    FiltrerTouche(key, picker, false);
+}
 void DateKey2(QChar& key, TPlannerDatePicker* picker) {
     FiltrerTouche(key, picker, false);
 }

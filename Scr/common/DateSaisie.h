@@ -8,6 +8,7 @@
 class QLineEdit;
 class TAdvEdit;
 class TPlannerDatePicker;
+class TDBPlannerDatePicker;
 
 // Date and time typing: key filters that refuse a key which cannot lead to a valid date or time
 // and put the separator in by themselves, and exit checks that complete, rewrite or refuse the
@@ -42,6 +43,7 @@ TEffetTouche FiltreToucheDate(const QString& texte, int selStart, int selLength,
 TEffetTouche FiltreToucheHeure(const QString& texte, int selStart, int selLength, int caret, QChar key);
 
 // The key filters of the fields' key-press events (keys from code 32 up).
+void DateKey(QChar& key, TDBPlannerDatePicker* picker);
 void DateKey2(QChar& key, TPlannerDatePicker* picker);
 void HeureKey(QChar& key, TAdvEdit* edit);
 void FiltrerTouche(QChar& key, QLineEdit* edit, bool heure);
@@ -52,6 +54,6 @@ std::optional<QDate> LireDateSaisie(const QString& texte);
 std::optional<QTime> LireHeureSaisie(const QString& texte);
 
 // Exit checks: rewrite the field in the short format, or show the error, put the focus back into
-// the field and abort silently (EAbort).
+// the field and abort silently (EAbort). The same check serves plain and data-aware pickers.
 void ControleDate(const QString& texte, TPlannerDatePicker* picker);
 void ControleHeure(const QString& texte, TAdvEdit* edit);

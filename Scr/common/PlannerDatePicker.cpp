@@ -1,6 +1,7 @@
 #include "common/PlannerDatePicker.h"
 
 #include "platform/os/Clock.h"
+#include "platform/ui/FieldBinder.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -27,8 +28,7 @@ TPlannerDatePicker::TPlannerDatePicker(QWidget* parent) : TAdvEdit(parent) {
     layout->addWidget(calendar_);
     connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& d) {
         popup_->hide();
-        setDate(d);
-        setModified(true);
+        DatePicked(d);
         setFocus();
     });
 }
@@ -48,4 +48,26 @@ void TPlannerDatePicker::DropDown() {
     popup_->move(mapToGlobal(QPoint(0, height())));
     popup_->show();
     calendar_->setFocus();
+}
+
+void TPlannerDatePicker::DatePicked(const QDate& d) {
+    setDate(d);
+    setModified(true);
+}
+
+TDBPlannerDatePicker::TDBPlannerDatePicker(QWidget* parent) : TPlannerDatePicker(parent) {}
+
+void TDBPlannerDatePicker::SetDataField(TDataSource* source, const QString& fieldName) {
+    FieldBinder::Bind(this, source, fieldName);
+    PlaceExitCheckFirst();
+}
+
+FieldBinder* TDBPlannerDatePicker::Binder() const {
+    return FieldBinder::Of(const_cast<TDBPlannerDatePicker*>(this));
+}
+
+void TDBPlannerDatePicker::DatePicked(const QDate& d) {
+    TPlannerDatePicker::DatePicked(d);
+    if (FieldBinder* b = Binder())
+        b->WriteText(text());
 }

@@ -20,7 +20,26 @@ public:
     void DropDown();
     QCalendarWidget* Calendar() const { return calendar_; }
 
+protected:
+    // the date picked in the calendar, written as if typed
+    virtual void DatePicked(const QDate& d);
+
 private:
     QWidget* popup_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
+};
+
+class TDataSource;
+class FieldBinder;
+
+// The data-aware date picker: shows and edits one date field of the dataset behind a data source.
+class TDBPlannerDatePicker : public TPlannerDatePicker {
+    Q_OBJECT
+public:
+    explicit TDBPlannerDatePicker(QWidget* parent = nullptr);
+    void SetDataField(TDataSource* source, const QString& fieldName);
+    FieldBinder* Binder() const;
+
+protected:
+    void DatePicked(const QDate& d) override;
 };
