@@ -86,16 +86,22 @@ void creationLoadData(FbDriver::FbConnection& db, const QString& name, const QSt
     db.commit();
 }
 
+QString creationWorkFile(const QString& path) {
+    return path + QStringLiteral(".creation");
+}
+
 // After a failure: closes the connection and deletes the file. What goes wrong here is added
 // to the message rather than hiding the first failure.
 QString creationDiscard(std::unique_ptr<FbDriver::FbConnection>& db, const QString& path) {
     QString extra;
-    try {
-        db->close();
-    } catch (const EDatabaseError& e) {
-        extra += QStringLiteral(" (fermeture : %1)").arg(e.message());
+    if (db) {
+        try {
+            db->close();
+        } catch (const EDatabaseError& e) {
+            extra += QStringLiteral(" (fermeture : %1)").arg(e.message());
+        }
+        db.reset();
     }
-    db.reset();
     if (QFileInfo::exists(path) && !QFile::remove(path))
         extra += QStringLiteral(" (le fichier incomplet n'a pas pu être supprimé)");
     return extra;
@@ -126,11 +132,17 @@ void CreerBaseDonneesDepuis(const QString& path, const QStringList& files) {
         throw EDatabaseError(
             QStringLiteral("La base de données %1 existe déjà : elle n'est pas recréée.").arg(path));
     const QString failed = QStringLiteral("La création de la base de données %1 a échoué : %2");
+    // Built under a name of its own and renamed once complete, so that a program stopped half-way
+    // leaves no file that the next start would take for a database.
+    const QString work = creationWorkFile(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
+    if (QFileInfo::exists(work) && !QFile::remove(work)) // left by an interrupted creation
+        throw EDatabaseError(
+            failed.arg(path, QStringLiteral("le fichier %1 ne peut pas être supprimé").arg(work)));
     std::unique_ptr<FbDriver::FbConnection> db;
     try {
         FbDriver::ConnectParams params;
-        params.database = path;
+        params.database = work;
         params.forcedWrites = 0; // the half-made file is deleted on a failure anyway
         db = FbDriver::FbConnection::create(params, 16384);
     } catch (const EDatabaseError& e) {
@@ -141,15 +153,18 @@ void CreerBaseDonneesDepuis(const QString& path, const QStringList& files) {
         db->close();
         // from now on every commit is on the disk when it returns
         FbDriver::ConnectParams params;
-        params.database = path;
+        params.database = work;
         params.forcedWrites = 1;
         FbDriver::FbConnection::attach(params)->close();
+        if (!QFile::rename(work, path))
+            throw EDatabaseError(
+                QStringLiteral("le fichier %1 ne peut pas être renommé en %2").arg(work, path));
     } catch (const EDatabaseError& e) {
         const QString message = failed.arg(path, e.message());
-        throw EDatabaseError(message + creationDiscard(db, path));
+        throw EDatabaseError(message + creationDiscard(db, work));
     } catch (const std::exception& e) {
         const QString message = failed.arg(path, QString::fromLocal8Bit(e.what()));
-        throw EDatabaseError(message + creationDiscard(db, path));
+        throw EDatabaseError(message + creationDiscard(db, work));
     }
 }
 

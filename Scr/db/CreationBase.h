@@ -10,8 +10,10 @@ class FbConnection;
 // a local file with the UTF8 character set and pages of 16 384 bytes, every table, procedure
 // and reference row, and the schema version in SCHEMA_VERSION.
 //
-// A failure at any step removes the half-made file and raises EDatabaseError with a French
-// message naming the file and the step; an existing file is never touched.
+// The file is built as "<path>.creation" and renamed to path once complete: a failure at any
+// step removes the half-made file and raises EDatabaseError with a French message naming the
+// file and the step, and a creation cut short (the program killed) leaves no file at path. An
+// existing file is never touched.
 void CreerBaseDonnees(const QString& path);
 
 // Creates the database when the configured file does not exist yet; true when it did. A

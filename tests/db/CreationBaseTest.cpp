@@ -360,6 +360,25 @@ TEST(CreerBaseDonnees, FailurePartWayRemovesTheHalfMadeFile) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("99_bad.sql, ligne 3"))) << e.what();
     }
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".creation")));
+}
+
+TEST(CreerBaseDonnees, FileLeftByAnInterruptedCreationIsReplaced) {
+    TempHome home;
+    const QString path = home.root() + QStringLiteral("/FACTDEV.GDB");
+    {
+        QFile f(path + QStringLiteral(".creation"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a database");
+    }
+    CreerBaseDonneesDepuis(path, {QStringLiteral(":/db/schema/00_version.sql")});
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".creation")));
+    ConnectParams p;
+    p.database = path;
+    auto db = FbConnection::attach(p);
+    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION")).toInt(), kSchemaVersion);
+    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
+    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")).toInt(), 16384);
 }
 
 TEST(CreerBaseDonnees, ExistingFileIsLeftAloneAndRemoteLocationsAreNotCreated) {
