@@ -1,0 +1,114 @@
+// The database holds every procedure of the catalogue with exactly its parameters, and a
+// procedure whose body belongs to a later part of the program refuses every call by name.
+#include "ProcTestSupport.h"
+
+#include "platform/data/DbTypes.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const bool catRegistered = (useProgramSchema(), true);
+
+// The SQL type of a parameter as RDB$FIELDS describes it, written as in the catalogue.
+QString catTypeOf(int type, int subType, int length) {
+    switch (type) {
+    case 7: return QStringLiteral("SMALLINT");
+    case 8: return QStringLiteral("INTEGER");
+    case 16: return QStringLiteral("BIGINT");
+    case 27: return QStringLiteral("DOUBLE PRECISION");
+    case 35: return QStringLiteral("TIMESTAMP");
+    case 37: return QStringLiteral("VARCHAR(%1)").arg(length);
+    case 261: return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB");
+    default: return QStringLiteral("type %1").arg(type);
+    }
+}
+
+// "NAME in|out position TYPE" for every parameter.
+QStringList catExpected() {
+    QFile f(QStringLiteral(":/db/procedures/procedures.json"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList out;
+    for (const auto& p : QJsonDocument::fromJson(f.readAll()).object().value("procedures").toArray()) {
+        const QJsonObject proc = p.toObject();
+        const QString name = proc.value("name").toString();
+        out << name;
+        for (const char* dir : {"inputs", "outputs"}) {
+            int pos = 0;
+            for (const auto& prm : proc.value(dir).toArray())
+                out << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(name, QLatin1String(dir[0] == 'i' ? "in" : "out"))
+                           .arg(pos++)
+                           .arg(prm.toObject().value("name").toString(),
+                                prm.toObject().value("type").toString());
+        }
+    }
+    return out;
+}
+
+QStringList catActual(ProcDb& t) {
+    QStringList out;
+    for (const auto& r : t.rows(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        out << r[0].toString();
+    for (const auto& r : t.rows(QStringLiteral(
+             "SELECT TRIM(P.RDB$PROCEDURE_NAME), P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER, "
+             "TRIM(P.RDB$PARAMETER_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0), "
+             "COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+             "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+             "JOIN RDB$PROCEDURES R ON R.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME "
+             "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0")))
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(r[0].toString(), QLatin1String(r[1].toInt() == 0 ? "in" : "out"))
+                   .arg(r[2].toInt())
+                   .arg(r[3].toString(), catTypeOf(r[4].toInt(), r[5].toInt(), r[6].toInt()));
+    return out;
+}
+
+} // namespace
+
+TEST(ProcCatalogue, DatabaseHoldsEveryProcedureWithExactlyItsParameters) {
+    ProcDb t;
+    const QStringList expected = catExpected();
+    const QStringList actual = catActual(t);
+    const QSet<QString> e(expected.begin(), expected.end());
+    const QSet<QString> a(actual.begin(), actual.end());
+    QStringList missing = (e - a).values(), extra = (a - e).values();
+    missing.sort();
+    extra.sort();
+    EXPECT_TRUE(missing.isEmpty()) << "missing: " << missing.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(extra.isEmpty()) << "not in the catalogue: " << extra.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+                  .toInt(),
+              282);
+}
+
+// Every procedure still waiting for its body fails with its own name, whatever its inputs,
+// so that no caller reads zeros from it.
+TEST(ProcCatalogue, UnwrittenProceduresRefuseByName) {
+    ProcDb t;
+    int stubs = 0;
+    for (const auto& r : t.rows(QStringLiteral(
+             "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PROCEDURE_SOURCE CONTAINING 'PROCEDURE_NON_DISPONIBLE' "
+             "ORDER BY 1"))) {
+        const QString name = r[0].toString();
+        ++stubs;
+        try {
+            t.call(name);
+            ADD_FAILURE() << name.toStdString() << " answered";
+        } catch (const EDatabaseError& e) {
+            const QString msg = QString::fromUtf8(e.what());
+            EXPECT_TRUE(msg.contains(QStringLiteral("procédure non disponible : ") + name))
+                << msg.toStdString();
+        }
+    }
+    EXPECT_GT(stubs, 0);
+    // the bodies written here answer
+    EXPECT_EQ(t.call(QStringLiteral("ID_RECETTE"), {{QStringLiteral("ID_EXERCICE"), 1}}).value("X").toInt(), 1);
+}

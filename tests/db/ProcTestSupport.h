@@ -1,0 +1,41 @@
+#pragma once
+#include "support/TestDatabase.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+namespace FbDriver {
+class FbConnection;
+}
+
+// The test databases of this binary hold the program's own schema: every table script,
+// every procedure script and the reference lists (the large data files excepted).
+void useProgramSchema();
+
+// One test database built from the program's scripts, with an attachment to it.
+class ProcDb {
+public:
+    ProcDb();
+    ~ProcDb();
+    FbDriver::FbConnection& db() { return *db_; }
+
+    // Runs a statement without parameters (autocommit).
+    void exec(const QString& sql);
+    // Runs a statement with named parameters (:NAME).
+    void exec(const QString& sql, const QVariantMap& params);
+    // The first column of the first row, null when there is none.
+    QVariant scalar(const QString& sql, const QVariantMap& params = {});
+    // Every row of a query.
+    std::vector<std::vector<QVariant>> rows(const QString& sql, const QVariantMap& params = {});
+
+    // Calls a stored procedure as the program does: inputs set by name (the others stay
+    // NULL), outputs read by name. A name that is not an input of the procedure fails the test.
+    QVariantMap call(const QString& procedure, const QVariantMap& inputs = {});
+
+private:
+    TestDatabase tdb_;
+    std::unique_ptr<FbDriver::FbConnection> db_;
+};
