@@ -18,14 +18,22 @@ const bool catRegistered = (useProgramSchema(), true);
 // The SQL type of a parameter as RDB$FIELDS describes it, written as in the catalogue.
 QString catTypeOf(int type, int subType, int length) {
     switch (type) {
-    case 7: return QStringLiteral("SMALLINT");
-    case 8: return QStringLiteral("INTEGER");
-    case 16: return QStringLiteral("BIGINT");
-    case 27: return QStringLiteral("DOUBLE PRECISION");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 37: return QStringLiteral("VARCHAR(%1)").arg(length);
-    case 261: return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB");
-    default: return QStringLiteral("type %1").arg(type);
+    case 7:
+        return QStringLiteral("SMALLINT");
+    case 8:
+        return QStringLiteral("INTEGER");
+    case 16:
+        return QStringLiteral("BIGINT");
+    case 27:
+        return QStringLiteral("DOUBLE PRECISION");
+    case 35:
+        return QStringLiteral("TIMESTAMP");
+    case 37:
+        return QStringLiteral("VARCHAR(%1)").arg(length);
+    case 261:
+        return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("type %1").arg(type);
     }
 }
 
@@ -36,7 +44,8 @@ QStringList catExpected() {
     QStringList out;
     for (const auto& p : QJsonDocument::fromJson(f.readAll()).object().value("procedures").toArray()) {
         const QJsonObject proc = p.toObject();
-        const QString name = proc.value("name").toString();
+        // unquoted names: the engine keeps them in capitals
+        const QString name = proc.value("name").toString().toUpper();
         out << name;
         for (const char* dir : {"inputs", "outputs"}) {
             int pos = 0;
@@ -82,10 +91,12 @@ TEST(ProcCatalogue, DatabaseHoldsEveryProcedureWithExactlyItsParameters) {
     missing.sort();
     extra.sort();
     EXPECT_TRUE(missing.isEmpty()) << "missing: " << missing.join(QStringLiteral("\n")).toStdString();
-    EXPECT_TRUE(extra.isEmpty()) << "not in the catalogue: " << extra.join(QStringLiteral("\n")).toStdString();
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
-                  .toInt(),
-              282);
+    EXPECT_TRUE(extra.isEmpty()) << "not in the catalogue: "
+                                 << extra.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+            .toInt(),
+        282);
 }
 
 // Every procedure still waiting for its body fails with its own name, whatever its inputs,
@@ -93,10 +104,10 @@ TEST(ProcCatalogue, DatabaseHoldsEveryProcedureWithExactlyItsParameters) {
 TEST(ProcCatalogue, UnwrittenProceduresRefuseByName) {
     ProcDb t;
     int stubs = 0;
-    for (const auto& r : t.rows(QStringLiteral(
-             "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
-             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PROCEDURE_SOURCE CONTAINING 'PROCEDURE_NON_DISPONIBLE' "
-             "ORDER BY 1"))) {
+    for (const auto& r : t.rows(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
+                                               "RDB$PROCEDURE_SOURCE CONTAINING 'PROCEDURE_NON_DISPONIBLE' "
+                                               "ORDER BY 1"))) {
         const QString name = r[0].toString();
         ++stubs;
         try {
@@ -110,5 +121,6 @@ TEST(ProcCatalogue, UnwrittenProceduresRefuseByName) {
     }
     EXPECT_GT(stubs, 0);
     // the bodies written here answer
-    EXPECT_EQ(t.call(QStringLiteral("ID_RECETTE"), {{QStringLiteral("ID_EXERCICE"), 1}}).value("X").toInt(), 1);
+    EXPECT_EQ(t.call(QStringLiteral("ID_RECETTE"), {{QStringLiteral("ID_EXERCICE"), 1}}).value("X").toInt(),
+              1);
 }

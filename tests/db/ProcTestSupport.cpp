@@ -81,10 +81,11 @@ std::vector<std::vector<QVariant>> ProcDb::rows(const QString& sql, const QVaria
 
 QVariantMap ProcDb::call(const QString& procedure, const QVariantMap& inputs) {
     QStringList names;
-    for (const auto& r : rows(QStringLiteral("SELECT TRIM(P.RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS P "
-                                             "WHERE P.RDB$PROCEDURE_NAME = :N AND P.RDB$PARAMETER_TYPE = 0 "
-                                             "ORDER BY P.RDB$PARAMETER_NUMBER"),
-                              {{QStringLiteral("N"), procedure}}))
+    for (const auto& r :
+         rows(QStringLiteral("SELECT TRIM(P.RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS P "
+                             "WHERE P.RDB$PROCEDURE_NAME = :N AND P.RDB$PARAMETER_TYPE = 0 "
+                             "ORDER BY P.RDB$PARAMETER_NUMBER"),
+              {{QStringLiteral("N"), procedure}}))
         names << r.front().toString();
     for (auto it = inputs.begin(); it != inputs.end(); ++it)
         if (!names.contains(it.key(), Qt::CaseInsensitive))

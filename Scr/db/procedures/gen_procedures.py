@@ -85,6 +85,17 @@ def import_body(proc):
     return body + 'END^\n'
 
 
+def written_bodies():
+    """Procedures that a family script (any other NN_*.sql) creates with their body."""
+    names = set()
+    for f in os.listdir(HERE):
+        if f.endswith('.sql') and f not in ('00_declarations.sql', '90_imports.sql'):
+            for m in re.finditer(r'^CREATE OR ALTER PROCEDURE (\w+)', open(os.path.join(HERE, f),
+                                 encoding='utf-8').read(), re.M):
+                names.add(m.group(1).upper())
+    return names
+
+
 def write(path, text):
     with open(path, 'w', encoding='utf-8', newline='\n') as f:
         f.write(text)
@@ -94,13 +105,16 @@ def main():
     procs = read_signatures(os.path.join(HERE, 'signatures.txt'))
     gen_note = '-- Written by gen_procedures.py from signatures.txt; do not edit.\n'
     decl = [gen_note,
-            '-- Every procedure with its parameters. A procedure whose body is not\n'
-            '-- written yet refuses every call with PROCEDURE_NON_DISPONIBLE, so that\n'
-            '-- a caller fails loudly instead of reading zeros. The family scripts\n'
-            '-- that follow replace these bodies.\n\n',
+            '-- The procedures whose body belongs to a later part of the program, with\n'
+            '-- their exact parameters. Each refuses every call with\n'
+            '-- PROCEDURE_NON_DISPONIBLE, so that a caller fails loudly instead of\n'
+            '-- reading zeros. The family scripts that follow hold the other bodies.\n\n',
             "CREATE OR ALTER EXCEPTION PROCEDURE_NON_DISPONIBLE '%s';\n\n" % MISSING.rstrip(' :'),
             'SET TERM ^ ;\n\n']
-    decl += [stub(p) + '\n' for p in procs]
+    # Procedures with a body in a family script are left out here: each script creates a
+    # procedure after those it calls, so the declarations only hold the bodies not written.
+    written = written_bodies()
+    decl += [stub(p) + '\n' for p in procs if not p['directive'] and p['name'].upper() not in written]
     decl.append('SET TERM ; ^\n')
     write(os.path.join(HERE, '00_declarations.sql'), ''.join(decl))
 
@@ -118,7 +132,9 @@ def main():
     lines = [json.dumps(p, ensure_ascii=False) for p in manifest['procedures']]
     write(os.path.join(HERE, 'procedures.json'),
           '{"procedures": [\n' + ',\n'.join(lines) + '\n]}\n')
-    print('%d procedures, %d imports' % (len(procs), sum(1 for p in procs if p['directive'])))
+    print('%d procedures, %d imports, %d not yet written' % (
+        len(procs), sum(1 for p in procs if p['directive']),
+        sum(1 for p in procs if not p['directive'] and p['name'].upper() not in written)))
 
 
 if __name__ == '__main__':
