@@ -1,0 +1,336 @@
+// Amounts of documents computed by the database agree to the cent with the totals that the
+// document editor computes: lines after their own discount, options, cash discount, global
+// discount, tourist tax and loyalty discount, eco-participation included in the prices.
+#include "ProcTestSupport.h"
+
+#include "common/UPaiCom1.h"
+#include "platform/data/FirebirdDriver.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const bool mntRegistered = (useProgramSchema(), true);
+
+struct MntLigne {
+    double pu, qte;
+    const char* typeRemise;
+    double remise;
+    const char* typeArt;
+    double ecoPart;
+};
+
+struct MntDoc {
+    const char* num;
+    const char* type;
+    std::vector<MntLigne> lignes;
+    const char* typeRemise;
+    double remise;
+    bool options;
+    double fraisPort, fraisDossier, escompte;
+    const char* remFdp;
+    const char* remFdd;
+    double taxeSejour;
+    const char* remFid;
+    const char* reglee;
+    const char* typeRemFid;
+    double remiseFid;
+    double attendu; // the total worked out by hand from the editor's rules
+};
+
+// Settings of the fixture: the document discount takes the carriage but not the file fees
+// when a document leaves its flags empty; the tourist tax is managed; loyalty rule 1 is
+// active with a 5 % reward.
+const bool kMntDefFdp = true, kMntDefFdd = false;
+const double kMntRecompense = 5;
+
+// The editor's rules, written again with the program's rounding.
+double mntLigneNet(const MntLigne& l) {
+    if (l.pu <= 0)
+        return 0;
+    const QString t = QString::fromLatin1(l.typeRemise);
+    if (t == QLatin1String("P"))
+        return arrondi((100 - l.remise) * (l.pu * l.qte) / 100, 3);
+    if (t == QLatin1String("M"))
+        return l.pu * l.qte - l.remise;
+    return l.pu * l.qte;
+}
+
+double mntHT(const MntDoc& d) {
+    double s = 0;
+    for (const auto& l : d.lignes)
+        s += mntLigneNet(l);
+    return arrondi(s, 2);
+}
+
+double mntRemise(const MntDoc& d, double ht) {
+    const QString t = QString::fromLatin1(d.typeRemise);
+    if (t == QLatin1String("M"))
+        return d.remise;
+    if (t != QLatin1String("P"))
+        return 0;
+    QString fdp = QString::fromLatin1(d.remFdp), fdd = QString::fromLatin1(d.remFdd);
+    if (fdp.isEmpty())
+        fdp = kMntDefFdp ? QStringLiteral("T") : QStringLiteral("F");
+    if (fdd.isEmpty())
+        fdd = kMntDefFdd ? QStringLiteral("T") : QStringLiteral("F");
+    if ((fdp != QLatin1String("T") && fdp != QLatin1String("F")) ||
+        (fdd != QLatin1String("T") && fdd != QLatin1String("F")))
+        return 0;
+    double b = ht - arrondi(ht - ht / (1 + d.escompte / 100), 2);
+    if (fdp == QLatin1String("T"))
+        b += d.fraisPort;
+    if (fdd == QLatin1String("T"))
+        b += d.fraisDossier;
+    return arrondi(b - b * (100 - d.remise) / 100, 2);
+}
+
+double mntFidelite(const MntDoc& d, double ht) {
+    const QString t = QString::fromLatin1(d.typeRemise);
+    if (QString::fromLatin1(d.remFid) != QLatin1String("T") ||
+        !(t == QLatin1String("A") || t == QLatin1String("M") || t == QLatin1String("P")))
+        return 0;
+    double base = d.fraisPort + d.fraisDossier + ht - arrondi(ht - ht / (1 + d.escompte / 100), 2);
+    if (t == QLatin1String("M"))
+        base -= d.remise;
+    else if (t == QLatin1String("P"))
+        base = base * (100 - d.remise) / 100;
+    if (QString::fromLatin1(d.reglee) == QLatin1String("F"))
+        return arrondi(base * kMntRecompense / 100, 2);
+    const QString tf = QString::fromLatin1(d.typeRemFid);
+    if (tf == QLatin1String("M"))
+        return d.remiseFid;
+    if (tf == QLatin1String("P"))
+        return arrondi(base * d.remiseFid / 100, 2);
+    return 0;
+}
+
+double mntTotal(const MntDoc& d) {
+    const double ht = mntHT(d);
+    const double e = arrondi((1 - (100 - d.escompte) / 100) * ht, 2);
+    return arrondi(
+        d.fraisDossier + (d.taxeSejour + ht) - e + d.fraisPort - mntRemise(d, ht) - mntFidelite(d, ht), 2);
+}
+
+const MntLigne kL100 = {100, 2, "A", 0, "Biens", 0};
+
+// clang-format off
+const std::vector<MntDoc> kMntDocs = {
+    // no discount at all
+    {"D01", "FA", {{10, 3, "A", 0, "Biens", 0}}, "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 30.00},
+    // a percent line discount rounds the line to 3 decimals: 59.97 x 87.5 % = 52.47375
+    {"D02", "FA", {{19.99, 3, "P", 12.5, "Biens", 0}}, "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 52.47},
+    // an amount line discount; a free line and a line without a price count nothing
+    {"D03", "FA", {{40, 1, "M", 2.5, "Services", 0}, {0, 4, "A", 0, "Biens", 0}, {-5, 1, "A", 0, "Biens", 0}},
+     "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 37.50},
+    // 10 % on 200.00, neither carriage nor file fees in the base
+    {"D04", "FA", {kL100}, "P", 10, true, 0, 0, 0, "F", "F", 0, "F", "F", "", 0, 180.00},
+    // the same with 10.00 of carriage in the base: 21.00 of discount
+    {"D05", "FA", {kL100}, "P", 10, true, 10, 0, 0, "T", "F", 0, "F", "F", "", 0, 189.00},
+    // a discount amount, carriage, file fees and a 2 % cash discount
+    {"D06", "DV", {{50, 2, "A", 0, "Services", 0}}, "M", 15, true, 5, 3, 2, "F", "F", 0, "F", "F", "", 0, 91.00},
+    // empty flags take the settings (carriage in, file fees out); tourist tax added
+    {"D07", "FA", {{100, 2, "P", 5, "Biens", 0}, {50, 1, "M", 3, "Services", 0}}, "P", 10, true, 10, 5, 2, "", "",
+     4.40, "F", "F", "", 0, 227.42},
+    // the eco-participation is part of the price: never added
+    {"D08", "FA", {{100, 1, "A", 0, "Biens", 1.50}}, "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 100.00},
+    // unpaid document with loyalty: the active rule's 5 % of 80.00
+    {"D09", "FA", {{40, 2, "A", 0, "Services", 0}}, "A", 0, false, 0, 0, 0, "", "", 0, "T", "F", "", 0, 76.00},
+    // paid document: the recorded loyalty amount, after 10 %
+    {"D10", "FA", {{60, 2, "A", 0, "Biens", 0}}, "P", 10, true, 0, 0, 0, "F", "F", 0, "T", "T", "M", 7.5, 100.50},
+    // paid document: a recorded 5 % on the lines less the 20.00 discount
+    {"D11", "FA", {kL100}, "M", 20, false, 0, 0, 0, "", "", 0, "T", "T", "P", 5, 171.00},
+    // a flag that is neither "T" nor "F" cancels a percent discount
+    {"D12", "FA", {kL100}, "P", 10, true, 0, 0, 0, "X", "F", 0, "F", "F", "", 0, 200.00},
+    // a credit note follows the same rules
+    {"D13", "AV", {{49.99, 1, "A", 0, "Biens", 0}}, "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 49.99},
+    // 1.005 rounds to 1.01, as the decimal text reads
+    {"D14", "FA", {{1.005, 1, "A", 0, "Biens", 0}}, "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 1.01},
+};
+// clang-format on
+
+void mntSettings(ProcDb& t) {
+    t.exec(QStringLiteral("UPDATE OR INSERT INTO PARAM_GENE_APPLI (ID, REM_FDP, REM_FDD, GESTION_TS) "
+                          "VALUES (1, 'T', 'F', 'T') MATCHING (ID)"));
+    t.exec(
+        QStringLiteral("UPDATE OR INSERT INTO PARAM_FIDELITE (ID, FID_ACTIF_1, FID_ACTIF_2, FID_MODE_CALC_1, "
+                       "FID_REMISE_1) VALUES (1, 'T', 'F', 0, 5) MATCHING (ID)"));
+}
+
+void mntInsert(ProcDb& t, const MntDoc& d) {
+    t.exec(
+        QStringLiteral("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_TYPE_REMISE, DF_REMISE, REM_FID, DF_REGLEE, "
+                       "DF_TYPE_REMISE_FID, DF_REMISE_FID, ID_EXERCICE, DF_MONTANT) "
+                       "VALUES (:N, :T, :TR, :R, :RF, :REG, :TRF, :VRF, 1, 0)"),
+        {{"N", d.num},
+         {"T", d.type},
+         {"TR", d.typeRemise},
+         {"R", d.remise},
+         {"RF", d.remFid},
+         {"REG", d.reglee},
+         {"TRF", d.typeRemFid},
+         {"VRF", d.remiseFid}});
+    int lig = 0;
+    for (const auto& l : d.lignes)
+        t.exec(QStringLiteral(
+                   "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, "
+                   "DF_REMISE, TYPE_ART, MNT_EP, DF_MNT_LIG) VALUES (:N, :T, :L, :PU, :Q, :TR, :R, :TA, "
+                   ":EP, :ML)"),
+               {{"N", d.num},
+                {"T", d.type},
+                {"L", ++lig},
+                {"PU", l.pu},
+                {"Q", l.qte},
+                {"TR", l.typeRemise},
+                {"R", l.remise},
+                {"TA", l.typeArt},
+                {"EP", l.ecoPart},
+                {"ML", l.pu * l.qte}});
+    if (d.options)
+        t.exec(QStringLiteral(
+                   "INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_PORT, DF_FRAIS_DOSSIER, DF_ESCOMPTE, "
+                   "REM_FDP, REM_FDD) VALUES (:N, :T, :FP, :FD, :X, :P, :D)"),
+               {{"N", d.num},
+                {"T", d.type},
+                {"FP", d.fraisPort},
+                {"FD", d.fraisDossier},
+                {"X", d.escompte},
+                {"P", d.remFdp},
+                {"D", d.remFdd}});
+    if (d.taxeSejour != 0)
+        t.exec(QStringLiteral("INSERT INTO TAXE_SEJOUR (DF_NUM, DF_TYPE, ID_EXERCICE, MNT_TOT_TS, "
+                              "MNT_TAXE_ADITIONNELLE) VALUES (:N, :T, 1, :TS - 0.40, 0.40)"),
+               {{"N", d.num}, {"T", d.type}, {"TS", d.taxeSejour}});
+}
+
+double mntCents(const QVariant& v) {
+    return std::round(v.toDouble() * 100);
+}
+
+} // namespace
+
+TEST(ProcMontants, DocumentTotalsAgreeToTheCentWithTheEditorRules) {
+    ProcDb t;
+    mntSettings(t);
+    for (const auto& d : kMntDocs)
+        mntInsert(t, d);
+    for (const auto& d : kMntDocs) {
+        SCOPED_TRACE(d.num);
+        EXPECT_EQ(std::round(mntTotal(d) * 100), std::round(d.attendu * 100)) << "reference formula";
+        const QVariantMap r = t.call("CALCUL_MONTANT_FACT", {{"DF_NUM", d.num}, {"DF_TYPE", d.type}});
+        EXPECT_EQ(mntCents(r.value("MONTANT")), std::round(d.attendu * 100));
+        const QVariantMap h = t.call("CALCUL_MONTANT_HT", {{"DF_NUM", d.num}, {"DF_TYPE", d.type}});
+        EXPECT_EQ(mntCents(h.value("MONTANT_HT")), std::round(mntHT(d) * 100));
+    }
+    // MAJ_MONTANT writes the same totals into the documents
+    t.call("MAJ_MONTANT");
+    for (const auto& d : kMntDocs)
+        EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", d.num}})),
+                  std::round(d.attendu * 100))
+            << d.num;
+}
+
+TEST(ProcMontants, LineDiscountsAndGoodsServicesParts) {
+    ProcDb t;
+    mntSettings(t);
+    for (const auto& d : kMntDocs)
+        mntInsert(t, d);
+    // D03: 2.50 of line discount; D07: 10.00 (5 % of 200) + 3.00
+    EXPECT_EQ(mntCents(t.call("CALCUL_REMISE", {{"DF_NUM", "D03"}, {"DF_TYPE", "FA"}}).value("MONTANT_REM")),
+              250);
+    EXPECT_EQ(mntCents(t.call("CALCUL_REMISE", {{"DF_NUM", "D07"}, {"DF_TYPE", "FA"}}).value("MONTANT_REM")),
+              1300);
+    EXPECT_EQ(
+        mntCents(t.call("CALCUL_REMISE", {{"DF_NUM", "D07"}, {"DF_TYPE", "FA"}, {"DF_TYPE_TVA", "Services"}})
+                     .value("MONTANT_REM")),
+        300);
+    const QVariantMap bs = t.call("MNT_BIENS_SERV_EDT", {{"NUM_FACT", "D07"}, {"TYPE_FACT", "FA"}});
+    EXPECT_EQ(mntCents(bs.value("MNT_BIENS")), 19000);
+    EXPECT_EQ(mntCents(bs.value("MNT_SERV")), 4700);
+    const QVariantMap br =
+        t.call("MNT_BIENS_SERV",
+               {{"NUM_FACT", "D07"}, {"TYPE_FACT", "FA"}, {"TYPE_REM_FACT", "P"}, {"REM_FACT", 10}});
+    EXPECT_EQ(mntCents(br.value("MNT_BIENS")), 17100);
+    EXPECT_EQ(mntCents(br.value("MNT_SERV")), 4230);
+    // before any discount: 200 + 50 + carriage 10 + file fees 5 + tourist tax 4.40
+    EXPECT_EQ(
+        mntCents(
+            t.call("CALCUL_MONTANT_FACT_HORS_REM", {{"DF_NUM", "D07"}, {"DF_TYPE", "FA"}}).value("MONTANT")),
+        26940);
+}
+
+// MAJ_MONTANT recomputes the documents whose lines, options or discounts changed, and only
+// them; a document it did not note keeps its stored amount.
+TEST(ProcMontants, MajMontantRecomputesOnlyWhatChanged) {
+    ProcDb t;
+    mntSettings(t);
+    for (const auto& d : kMntDocs)
+        mntInsert(t, d);
+    t.call("MAJ_MONTANT");
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
+    t.exec("UPDATE FACTDEV SET DF_MONTANT = 999 WHERE DF_NUM = 'D01'");
+    t.exec("UPDATE LIGNE_DF SET ART_QTE = 4 WHERE DF_NUM = 'D02'");
+    t.exec("UPDATE FACTOPT SET DF_FRAIS_PORT = 20 WHERE DF_NUM = 'D05'");
+    t.exec("DELETE FROM LIGNE_DF WHERE DF_NUM = 'D03' AND DF_LIG = 1");
+    t.call("MAJ_MONTANT");
+    auto stored = [&](const char* n) {
+        return mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", n}}));
+    };
+    EXPECT_EQ(stored("D01"), 99900);               // not noted: left as it is
+    EXPECT_EQ(stored("D02"), 6997);                // 79.96 x 87.5 % = 69.965
+    EXPECT_EQ(stored("D05"), 20000 + 2000 - 2200); // 10 % of 220.00 of base
+    EXPECT_EQ(stored("D03"), 0);
+    // a change of the document's own discount is noted too
+    t.exec("UPDATE FACTDEV SET DF_TYPE_REMISE = 'M', DF_REMISE = 5 WHERE DF_NUM = 'D01'");
+    t.call("MAJ_MONTANT");
+    EXPECT_EQ(stored("D01"), 2500);
+}
+
+// With 100 000 documents, MAJ_MONTANT after a save costs next to nothing.
+TEST(ProcMontants, MajMontantIsCheapWithAHundredThousandDocuments) {
+    ProcDb t;
+    mntSettings(t);
+    // bulk load without the change notes, then the stored totals as MAJ_MONTANT would write them
+    t.exec("ALTER TRIGGER MAJ_MONTANT_LIGNE_DF INACTIVE");
+    t.exec("ALTER TRIGGER MAJ_MONTANT_FACTDEV_MAJ INACTIVE");
+    t.exec(R"sql(EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+DECLARE N VARCHAR(15);
+BEGIN
+  WHILE (I < 100000) DO
+  BEGIN
+    N = 'FA' || LPAD(:I, 8, '0');
+    INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_TYPE_REMISE, DF_REMISE, REM_FID, DF_REGLEE, ID_EXERCICE, DF_MONTANT)
+    VALUES (:N, 'FA', 'A', 0, 'F', 'F', 1, 37.5);
+    INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, DF_REMISE, TYPE_ART)
+    VALUES (:N, 'FA', 1, 12.5, 3, 'A', 0, 'Biens');
+    I = I + 1;
+  END
+END)sql");
+    t.exec("ALTER TRIGGER MAJ_MONTANT_LIGNE_DF ACTIVE");
+    t.exec("ALTER TRIGGER MAJ_MONTANT_FACTDEV_MAJ ACTIVE");
+    t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV");
+
+    // as the program calls it: prepare, execute
+    QElapsedTimer timer;
+    auto majMontant = [&] {
+        timer.start();
+        t.db().prepare(QStringLiteral("EXECUTE PROCEDURE MAJ_MONTANT"))->execute();
+        return timer.nsecsElapsed();
+    };
+    qint64 rien = 0;
+    for (int i = 0; i < 5; ++i)
+        rien = std::max(rien, majMontant());
+    t.exec("UPDATE LIGNE_DF SET ART_QTE = 4 WHERE DF_NUM = 'FA00004242'");
+    const qint64 un = majMontant();
+    std::printf("MAJ_MONTANT with 100000 documents: %.2f ms when nothing changed, %.2f ms after one change\n",
+                rien / 1e6, un / 1e6);
+    EXPECT_LT(rien, 100'000'000);
+    EXPECT_LT(un, 100'000'000);
+    EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004242'")), 5000);
+    EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004243'")), 3750);
+}
