@@ -1,0 +1,284 @@
+// Identifiers, renumbering, in-use checks and the small business procedures of the database.
+#include "ProcTestSupport.h"
+
+#include "platform/data/DbTypes.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+const bool docRegistered = (useProgramSchema(), true);
+
+int docInt(ProcDb& t, const QString& sql, const QVariantMap& p = {}) {
+    return t.scalar(sql, p).toInt();
+}
+
+} // namespace
+
+// Receipts are numbered within their fiscal year: the first receipt of each year gets 1,
+// and the rows of one payment share the ID and take the next ORDER_ID.
+TEST(ProcIdentifiants, ReceiptsAreNumberedWithinTheirYear) {
+    ProcDb t;
+    auto idRecette = [&](int ex) { return t.call("ID_RECETTE", {{"ID_EXERCICE", ex}}).value("X").toInt(); };
+    EXPECT_EQ(idRecette(1), 1);
+    EXPECT_EQ(idRecette(2), 1);
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_MONTANT) VALUES (1, 1, 1, 10)");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_MONTANT) VALUES (1, 1, 2, 10)");
+    EXPECT_EQ(idRecette(1), 2);
+    EXPECT_EQ(idRecette(2), 1); // another year's receipts do not count
+    EXPECT_EQ(t.call("ID_REC_ENCA", {{"ID_EXERCICE", 1}, {"ID_RECETTE", 1}}).value("Y").toInt(), 3);
+    EXPECT_EQ(t.call("ID_REC_ENCA", {{"ID_EXERCICE", 2}, {"ID_RECETTE", 1}}).value("Y").toInt(), 1);
+}
+
+TEST(ProcIdentifiants, EachIdentifierIsTheNextFreeOneOfItsScope) {
+    ProcDb t;
+    t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID) VALUES (3, 7)");
+    t.exec("INSERT INTO VIREMENT (ID_EXERCICE, ID_VIREMENT) VALUES (3, 4)");
+    t.exec("INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID) VALUES ('A1', 2)");
+    t.exec("INSERT INTO LIEN_DEV_FACT (ID, NUM_DEVIS, NUM_FACT) VALUES (5, 'D', 'F')");
+    t.exec("INSERT INTO EXERCICES (ID) VALUES (9)");
+    // task and supplier numbers are written as seven digits; other codes do not count
+    t.exec("INSERT INTO NOTES (ID) VALUES ('0000041')");
+    t.exec("INSERT INTO NOTES (ID) VALUES ('RELANCE')");
+    t.exec("INSERT INTO FOURNISSEUR (FOU_CODE) VALUES ('0000011')");
+    t.exec("INSERT INTO FOURNISSEUR (FOU_CODE) VALUES ('DUPONT')");
+    struct Cas {
+        const char* proc;
+        QVariantMap in;
+        int attendu;
+    } cas[] = {
+        {"ID_ACHAT", {{"ID_EXERCICE", 3}}, 8},
+        {"ID_ACHAT", {{"ID_EXERCICE", 4}}, 1},
+        {"ID_VIREMENT", {{"ID_EXERCICE", 3}}, 5},
+        {"ID_TARIF", {{"ART_CODE", "A1"}}, 3},
+        {"ID_TARIF", {{"ART_CODE", "A2"}}, 1},
+        {"ID_LIEN_DEV_FACT", {}, 6},
+        {"ID_LIEN_DEV_BDC", {}, 1},
+        {"ID_NEW_BORDEREAU", {}, 1},
+        {"NUM_EXERCICE", {}, 10},
+        {"NUM_TACHE", {}, 42},
+        {"NUM_FOUR", {}, 12},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(t.call(c.proc, c.in).value("X").toInt(), c.attendu) << c.proc;
+}
+
+TEST(ProcIdentifiants, LookUpsOfOneRecord) {
+    ProcDb t;
+    t.exec("INSERT INTO CLIENT (CLI_CODE, DF_TYPE_PAIEMENT) VALUES ('C1', 'Chèque')");
+    t.exec("INSERT INTO LIEN_DEV_FACT (ID, NUM_DEVIS, NUM_FACT) VALUES (1, 'DV1', 'FA1')");
+    t.exec("INSERT INTO LIEN_DEV_FACT (ID, NUM_DEVIS, NUM_FACT) VALUES (2, 'DV1', 'FA2')");
+    EXPECT_EQ(t.call("REC_CLIENT", {{"CLI_CODE", "C1"}}).value("X").toString(), "T");
+    EXPECT_EQ(t.call("REC_CLIENT", {{"CLI_CODE", "C2"}}).value("X").toString(), "F");
+    EXPECT_EQ(t.call("MDP_CLIENT", {{"CLI_CODE", "C1"}}).value("X").toString(), QStringLiteral("Chèque"));
+    EXPECT_EQ(t.call("RECH_NB_DEVIS_FACT", {{"NUM_DEVIS", "DV1"}}).value("X").toInt(), 2);
+    EXPECT_EQ(t.call("RECH_NB_DEVIS_FACT", {{"NUM_DEVIS", "DV2"}}).value("X").toInt(), 0);
+}
+
+// One call gives an invoice its new number in its lines, options, links, deposits and
+// receipts; a number already given to another document is refused and nothing moves.
+TEST(ProcDocuments, RenumberingMovesEverythingThatHangsOnTheInvoice) {
+    ProcDb t;
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_MONTANT) VALUES ('NUM_TEMPORAIRE', 'FA', 0)");
+    t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE) VALUES ('NUM_TEMPORAIRE', 'FA', "
+           "1, 10, 1)");
+    t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE) VALUES ('NUM_TEMPORAIRE', 'FA', "
+           "2, 5, 1)");
+    t.exec("INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_PORT) VALUES ('NUM_TEMPORAIRE', 'FA', 3)");
+    t.exec("INSERT INTO LIEN_DEV_FACT (ID, NUM_DEVIS, NUM_FACT) VALUES (1, 'DV-1', 'NUM_TEMPORAIRE')");
+    t.exec("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS) VALUES ('AC-1', 'NUM_TEMPORAIRE')");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_MONTANT) "
+           "VALUES (1, 1, 1, 'NUM_TEMPORAIRE', 'FA', 18)");
+    t.exec("INSERT INTO TAXE_SEJOUR (DF_NUM, DF_TYPE, ID_EXERCICE, MNT_TOT_TS) VALUES ('NUM_TEMPORAIRE', "
+           "'FA', 1, 2)");
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE) VALUES ('FA-0002', 'FA')");
+
+    t.call("MOD_NUM_FACT", {{"ANC_NUM_FACT", "NUM_TEMPORAIRE"}, {"NEW_NUM_FACT", "FA-0001"}});
+    const char* where[] = {
+        "SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM = :N",
+        "SELECT COUNT(*) FROM LIGNE_DF WHERE DF_NUM = :N",
+        "SELECT COUNT(*) FROM FACTOPT WHERE DF_NUM = :N",
+        "SELECT COUNT(*) FROM LIEN_DEV_FACT WHERE NUM_FACT = :N",
+        "SELECT COUNT(*) FROM FACTACT WHERE DF_FACT_ASS = :N",
+        "SELECT COUNT(*) FROM RECETTE WHERE DF_NUM = :N",
+        "SELECT COUNT(*) FROM TAXE_SEJOUR WHERE DF_NUM = :N",
+    };
+    const int attendu[] = {1, 2, 1, 1, 1, 1, 1};
+    for (size_t i = 0; i < std::size(where); ++i) {
+        EXPECT_EQ(docInt(t, where[i], {{"N", "FA-0001"}}), attendu[i]) << where[i];
+        EXPECT_EQ(docInt(t, where[i], {{"N", "NUM_TEMPORAIRE"}}), 0) << where[i];
+    }
+    EXPECT_EQ(t.call("CALCUL_MONTANT_REGLE", {{"DF_NUM", "FA-0001"}}).value("MONTANT").toDouble(), 18.0);
+
+    EXPECT_THROW(t.call("MOD_NUM_FACT", {{"ANC_NUM_FACT", "FA-0001"}, {"NEW_NUM_FACT", "FA-0002"}}),
+                 EDatabaseError);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LIGNE_DF WHERE DF_NUM = 'FA-0001'"), 2);
+}
+
+TEST(ProcDocuments, RecodingAClientFollowsItEverywhere) {
+    ProcDb t;
+    t.exec("INSERT INTO CLIENT (CLI_CODE) VALUES ('C1')");
+    t.exec("INSERT INTO CLIENT (CLI_CODE) VALUES ('C3')");
+    t.exec("INSERT INTO CLI_ADR_SIEGE (CLI_CODE) VALUES ('C1')");
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE) VALUES ('F1', 'FA', 'C1')");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE) VALUES (1, 1, 1, 'C1')");
+    t.call("MOD_CODE_CLI", {{"ANC_CLI_CODE", "C1"}, {"NEW_CLI_CODE", "C2"}});
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM CLIENT WHERE CLI_CODE = 'C2'"), 1);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM CLI_ADR_SIEGE WHERE CLI_CODE = 'C2'"), 1);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM FACTDEV WHERE CLI_CODE = 'C2'"), 1);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM RECETTE WHERE RC_CLI_CODE = 'C2'"), 1);
+    EXPECT_THROW(t.call("MOD_CODE_CLI", {{"ANC_CLI_CODE", "C2"}, {"NEW_CLI_CODE", "C3"}}), EDatabaseError);
+}
+
+// A row used elsewhere is refused by its in-use check ("F"); a free one may go ("T").
+TEST(ProcDocuments, InUseChecksRefuseWhatIsUsed) {
+    ProcDb t;
+    t.exec("INSERT INTO TYPE_PAIEMENT (CODE, PAIEMENT) VALUES ('CHQ_TEST', 'Chèque bancaire')");
+    t.exec("INSERT INTO TYPE_PAIEMENT (CODE, PAIEMENT) VALUES ('TRT_TEST', 'Traite')");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_PAIEMENT, RBA_NOM, RC_TYP_REC) "
+           "VALUES (1, 1, 1, 'Chèque bancaire', 'Compte pro', 'RECETTE')");
+    t.exec("INSERT INTO BANQUE (RBA_NOM) VALUES ('Compte pro')");
+    t.exec("INSERT INTO BANQUE (RBA_NOM) VALUES ('Caisse')");
+    t.exec("INSERT INTO ECO_PART (CODE) VALUES ('EP1')");
+    t.exec("INSERT INTO ECO_PART (CODE) VALUES ('EP2')");
+    t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, CODE_EP) VALUES ('F1', 'FA', 1, 'EP1')");
+    t.exec("INSERT INTO SUIVI (ID, SUIVI) VALUES (101, 'Appel test')");
+    t.exec("INSERT INTO SUIVI (ID, SUIVI) VALUES (102, 'Visite test')");
+    t.exec("INSERT INTO CLI_SUIV (CLI_CODE, CLI_TYPE_SUIVI) VALUES ('C1', 101)");
+    t.exec("INSERT INTO CLIENT (CLI_CODE, COD_CIV, CODE_PROSPECT, CLI_ORIGINE) VALUES ('C1', 'SARL', "
+           "'Salon', 'Web')");
+    t.exec("INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_CP, CLI_VILLE) VALUES ('C1', '35000', 'RENNES')");
+    t.exec("INSERT INTO DOCUMENTS (ID, TYPE_DOC) VALUES (1, 'Facture fournisseur')");
+    struct Cas {
+        const char* proc;
+        QVariantMap in;
+        const char* attendu;
+    } cas[] = {
+        {"SUPP_MODE_PAIEMENT", {{"CODE", "CHQ_TEST"}}, "F"},
+        {"SUPP_MODE_PAIEMENT", {{"CODE", "TRT_TEST"}}, "T"},
+        {"SUPP_BANQUE", {{"RBA_NOM", "Compte pro"}}, "F"},
+        {"SUPP_BANQUE", {{"RBA_NOM", "Caisse"}}, "T"},
+        {"SUPP_ECO_PART", {{"CODE", "EP1"}}, "F"},
+        {"SUPP_ECO_PART", {{"CODE", "EP2"}}, "T"},
+        {"SUPP_SUIVI", {{"SUIVI", "Appel test"}}, "F"},
+        {"SUPP_SUIVI", {{"SUIVI", "Visite test"}}, "T"},
+        {"SUPP_CAT_JUR", {{"CODE_CIV", "SARL"}}, "F"},
+        {"SUPP_CAT_JUR", {{"CODE_CIV", "PP"}}, "F"}, // a row the program itself relies on
+        {"SUPP_CAT_JUR", {{"CODE_CIV", "SCOP"}}, "T"},
+        {"SUPP_PROSPECT", {{"LIB", "Salon"}}, "F"},
+        {"SUPP_PROSPECT", {{"LIB", "Radio"}}, "T"},
+        {"SUPP_ORIGINE", {{"LIB", "Web"}}, "F"},
+        {"SUPP_CODE_POSTAL", {{"CODE_POSTAL", "35000"}, {"VILLE", "RENNES"}}, "F"},
+        {"SUPP_CODE_POSTAL", {{"CODE_POSTAL", "35200"}, {"VILLE", "RENNES"}}, "T"},
+        {"SUPP_TYPE_REC", {{"CODE_TYP_REC", "RECETTE"}}, "F"},
+        {"SUPP_TYPE_DOC", {{"TYPE_DOC", "Facture fournisseur"}}, "F"},
+        {"SUPP_TYPE_DOC", {{"TYPE_DOC", "Devis"}}, "T"},
+        {"SUPP_TYPE_CONTRAT", {{"TYPE_CONTRAT", "MAINT"}}, "T"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(t.call(c.proc, c.in).value("SUPP_POSSIBLE").toString(), QLatin1String(c.attendu))
+            << c.proc << " " << c.in.first().toString().toStdString();
+}
+
+// A credit note is deleted with its lines and credit only while nothing was refunded on it.
+TEST(ProcDocuments, CreditNoteDeletedOnlyWhileNothingWasRefunded) {
+    ProcDb t;
+    for (const char* n : {"AV-1", "AV-2"}) {
+        t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE) VALUES (:N, 'AV')", {{"N", n}});
+        t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG) VALUES (:N, 'AV', 1)", {{"N", n}});
+    }
+    t.exec("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE) VALUES ('C1', "
+           "'FA-1', 'AV-1', 50, 0)");
+    t.exec("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE) VALUES ('C1', "
+           "'FA-2', 'AV-2', 50, 20)");
+    EXPECT_EQ(t.call("SUPP_AVOIR", {{"NUM_FACT", "AV-2"}}).value("SUPP_POSSIBLE").toString(), "F");
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LIGNE_DF WHERE DF_NUM = 'AV-2'"), 1);
+    EXPECT_EQ(t.call("SUPP_AVOIR", {{"NUM_FACT", "AV-1"}}).value("SUPP_POSSIBLE").toString(), "T");
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM = 'AV-1'"), 0);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LIGNE_DF WHERE DF_NUM = 'AV-1'"), 0);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM CLI_AVOIR WHERE DF_AVOIR = 'AV-1'"), 0);
+    // the credit the client still holds: 30.00 on AV-2, as a negative amount
+    EXPECT_DOUBLE_EQ(
+        t.call("MNT_AVOIR_CLIENT", {{"CLI_CODE", "C1"}, {"NUM_FACT", "FA-9"}}).value("MONTANT").toDouble(),
+        -30.0);
+}
+
+// Initial turnover counts the months that meet the period, for one entity or for all.
+TEST(ProcDocuments, InitialTurnoverByMonthsOfThePeriod) {
+    ProcDb t;
+    t.exec("INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_01, SERV_02, BIENS_12, DEP_03) "
+           "VALUES (2024, 'Atelier', 100, 50, 7, 3)");
+    t.exec("INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_01) VALUES (2024, 'Boutique', 1000)");
+    auto ca = [&](const char* deb, const char* fin, const char* ent) {
+        const QVariantMap r = t.call("CALCUL_CA_INIT", {{"DATE_DEB", QDateTime::fromString(deb, Qt::ISODate)},
+                                                        {"DATE_FIN", QDateTime::fromString(fin, Qt::ISODate)},
+                                                        {"ENTITE_RAISOC", ent}});
+        return std::make_pair(r.value("MNT_CA_INIT_BIENS").toDouble(),
+                              r.value("MNT_CA_INIT_SERV").toDouble());
+    };
+    EXPECT_EQ(ca("2024-01-15T00:00:00", "2024-02-10T00:00:00", "TOUTES"), std::make_pair(1100.0, 50.0));
+    EXPECT_EQ(ca("2024-01-01T00:00:00", "2024-12-31T00:00:00", "Atelier"), std::make_pair(107.0, 50.0));
+    EXPECT_EQ(ca("2024-03-01T00:00:00", "2024-11-30T00:00:00", "TOUTES"), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(t.call("CALCUL_CA_INIT_DEP", {{"DATE_DEB", QDateTime(QDate(2024, 1, 1), QTime())},
+                                            {"DATE_FIN", QDateTime(QDate(2024, 3, 31), QTime())}})
+                  .value("MNT_CA_INIT_DEP")
+                  .toDouble(),
+              3.0);
+    t.call("CALCUL_CA_REINIT", {{"BIENS_SERV", "S"}});
+    EXPECT_EQ(ca("2024-01-01T00:00:00", "2024-12-31T00:00:00", ""), std::make_pair(1107.0, 0.0));
+}
+
+// A contribution payment records its period and the expenses it points to; a second
+// recording of the period replaces them.
+TEST(ProcDocuments, ContributionPaymentWritesItsExpenses) {
+    ProcDb t;
+    t.exec("INSERT INTO BANQUE (RBA_NOM, RBA_DEFAUT) VALUES ('Compte pro', 'T')");
+    const QDateTime du(QDate(2024, 1, 1), QTime()), au(QDate(2024, 3, 31), QTime()),
+        r(QDate(2024, 4, 30), QTime());
+    t.call("RGLT_CHRG", {{"DATE_DU", du},
+                         {"DATE_AU", au},
+                         {"DATE_R", r},
+                         {"ID_EXERCICE", 1},
+                         {"MNT_CHRG", 512.0},
+                         {"MNT_CONT_FORM", 4.5},
+                         {"MNT_FRAIS_CHAMBRE", 0.0}});
+    const auto rg = t.rows("SELECT ID_AC_CHRG, ID_AC_CONT_FORM, ID_AC_FRAIS_CHAMBRE FROM RGLT_CHARGES");
+    ASSERT_EQ(rg.size(), 1u);
+    EXPECT_EQ(
+        t.scalar(
+             "SELECT AC_MONTANT FROM ACHAT WHERE ID_EXERCICE = 1 AND ID = :I AND AC_TYPE_DEP = 'CHRGES SOC'",
+             {{"I", rg[0][0]}})
+            .toDouble(),
+        512.0);
+    EXPECT_EQ(
+        t.scalar(
+             "SELECT AC_MONTANT FROM ACHAT WHERE ID_EXERCICE = 1 AND ID = :I AND AC_TYPE_DEP = 'CONT FORM'",
+             {{"I", rg[0][1]}})
+            .toDouble(),
+        4.5);
+    EXPECT_EQ(rg[0][2].toInt(), 0);
+    EXPECT_EQ(t.scalar("SELECT RBA_NOM FROM ACHAT WHERE ID = :I", {{"I", rg[0][0]}}).toString(),
+              "Compte pro");
+
+    t.call("RGLT_CHRG_MAJ", {{"DATE_DU", du},
+                             {"DATE_AU", au},
+                             {"DATE_R", r},
+                             {"ID_EXERCICE", 1},
+                             {"MNT_CHRG", 500.0},
+                             {"MNT_CONT_FORM", 0.0},
+                             {"MNT_FRAIS_CHAMBRE", 12.0}});
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM RGLT_CHARGES"), 1);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM ACHAT"), 2);
+    EXPECT_EQ(t.scalar("SELECT SUM(AC_MONTANT) FROM ACHAT").toDouble(), 512.0);
+}
+
+TEST(ProcDocuments, PrinterListIsRefilled) {
+    ProcDb t;
+    t.call("ADD_IMPRIMANTE", {{"IMPRIMANTE", "Bureau"}});
+    t.call("ADD_IMPRIMANTE", {{"IMPRIMANTE", "PDF"}});
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LISTE_IMPRIMANTES"), 2);
+    t.call("SUPP_LISTE_IMPRIMANTE");
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LISTE_IMPRIMANTES"), 0);
+}
