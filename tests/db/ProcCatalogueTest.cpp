@@ -5,15 +5,11 @@
 #include "platform/data/DbTypes.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
-
-const bool catRegistered = (useProgramSchema(), true);
 
 // The SQL type of a parameter as RDB$FIELDS describes it, written as in the catalogue.
 QString catTypeOf(int type, int subType, int length) {
@@ -37,24 +33,31 @@ QString catTypeOf(int type, int subType, int length) {
     }
 }
 
-// "NAME in|out position TYPE" for every parameter.
+// "NAME in|out position TYPE" for every parameter of signatures.txt, whose lines read
+// NAME(INPUT:TYPE, ...) -> (OUTPUT:TYPE, ...) [=> ...].
 QStringList catExpected() {
-    QFile f(QStringLiteral(":/db/procedures/procedures.json"));
+    QFile f(QStringLiteral(":/db/procedures/signatures.txt"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    static const QRegularExpression line(QStringLiteral("^(\\w+)\\((.*?)\\) -> \\((.*?)\\)(?: => .*)?$"));
     QStringList out;
-    for (const auto& p : QJsonDocument::fromJson(f.readAll()).object().value("procedures").toArray()) {
-        const QJsonObject proc = p.toObject();
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString l = raw.trimmed();
+        if (l.isEmpty() || l.startsWith(u'#'))
+            continue;
+        const auto m = line.match(l);
+        EXPECT_TRUE(m.hasMatch()) << l.toStdString();
         // unquoted names: the engine keeps them in capitals
-        const QString name = proc.value("name").toString().toUpper();
+        const QString name = m.captured(1).toUpper();
         out << name;
-        for (const char* dir : {"inputs", "outputs"}) {
+        for (int dir = 0; dir < 2; ++dir) {
             int pos = 0;
-            for (const auto& prm : proc.value(dir).toArray())
+            for (const QString& p : m.captured(2 + dir).split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+                const qsizetype colon = p.indexOf(u':');
                 out << QStringLiteral("%1 %2 %3 %4 %5")
-                           .arg(name, QLatin1String(dir[0] == 'i' ? "in" : "out"))
+                           .arg(name, QLatin1String(dir == 0 ? "in" : "out"))
                            .arg(pos++)
-                           .arg(prm.toObject().value("name").toString(),
-                                prm.toObject().value("type").toString());
+                           .arg(p.left(colon), p.mid(colon + 1));
+            }
         }
     }
     return out;
@@ -62,8 +65,9 @@ QStringList catExpected() {
 
 QStringList catActual(ProcDb& t) {
     QStringList out;
-    for (const auto& r : t.rows(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
-                                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+    for (const auto& r : t.rows(QStringLiteral(
+             "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PROCEDURE_NAME NOT STARTING WITH 'TST_'")))
         out << r[0].toString();
     for (const auto& r : t.rows(QStringLiteral(
              "SELECT TRIM(P.RDB$PROCEDURE_NAME), P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER, "
@@ -71,7 +75,7 @@ QStringList catActual(ProcDb& t) {
              "COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
              "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
              "JOIN RDB$PROCEDURES R ON R.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME "
-             "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0")))
+             "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$PROCEDURE_NAME NOT STARTING WITH 'TST_'")))
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(r[0].toString(), QLatin1String(r[1].toInt() == 0 ? "in" : "out"))
                    .arg(r[2].toInt())
@@ -94,7 +98,8 @@ TEST(ProcCatalogue, DatabaseHoldsEveryProcedureWithExactlyItsParameters) {
     EXPECT_TRUE(extra.isEmpty()) << "not in the catalogue: "
                                  << extra.join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(
-        t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+        t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                "AND RDB$PROCEDURE_NAME NOT STARTING WITH 'TST_'"))
             .toInt(),
         282);
 }

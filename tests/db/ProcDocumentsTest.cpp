@@ -9,8 +9,6 @@
 
 namespace {
 
-const bool docRegistered = (useProgramSchema(), true);
-
 int docInt(ProcDb& t, const QString& sql, const QVariantMap& p = {}) {
     return t.scalar(sql, p).toInt();
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-const bool mntRegistered = (useProgramSchema(), true);
-
 struct MntLigne {
     double pu, qte;
     const char* typeRemise;

@@ -1,40 +1,10 @@
 #include "ProcTestSupport.h"
 
-#include "db/SchemaScripts.h"
 #include "platform/data/FirebirdDriver.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace {
-
-QString procReadResource(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("missing resource " + path.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
-
-void procCreateProgramSchema(FbDriver::FbConnection& db) {
-    for (const QString& file : schemaScriptFiles()) {
-        if (isSeedDataFile(file))
-            continue;
-        for (const SqlScriptStatement& st : splitSqlScript(procReadResource(file), file)) {
-            if (isCommitStatement(st.text))
-                continue;
-            try {
-                db.executeSql(st.text);
-            } catch (const std::exception& e) {
-                throw std::runtime_error(QStringLiteral("%1, line %2: %3")
-                                             .arg(file)
-                                             .arg(st.line)
-                                             .arg(QString::fromUtf8(e.what()))
-                                             .toStdString());
-            }
-        }
-    }
-}
 
 void procBind(FbDriver::FbStatement& st, const QVariantMap& params) {
     for (auto it = params.begin(); it != params.end(); ++it)
@@ -42,10 +12,6 @@ void procBind(FbDriver::FbStatement& st, const QVariantMap& params) {
 }
 
 } // namespace
-
-void useProgramSchema() {
-    TestDatabase::setCreator(procCreateProgramSchema);
-}
 
 ProcDb::ProcDb() : db_(tdb_.attach()) {}
 

@@ -11,11 +11,7 @@ namespace FbDriver {
 class FbConnection;
 }
 
-// The test databases of this binary hold the program's own schema: every table script,
-// every procedure script and the reference lists (the large data files excepted).
-void useProgramSchema();
-
-// One test database built from the program's scripts, with an attachment to it.
+// One test database (a new database of the program), with an attachment to it.
 class ProcDb {
 public:
     ProcDb();

@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
-"""Writes 00_declarations.sql, 90_imports.sql and procedures.json from signatures.txt.
+"""Writes 00_declarations.sql and 90_imports.sql from signatures.txt.
 
 Run it again after changing signatures.txt:  python3 gen_procedures.py
 """
-import json
 import os
 import re
 import sys
@@ -125,13 +124,6 @@ def main():
     imports += [import_body(p) + '\n' for p in procs if p['directive']]
     imports.append('SET TERM ; ^\n')
     write(os.path.join(HERE, '90_imports.sql'), ''.join(imports))
-    manifest = {'procedures': [
-        {'name': p['name'],
-         'inputs': [{'name': n, 'type': t} for n, t in p['in']],
-         'outputs': [{'name': n, 'type': t} for n, t in p['out']]} for p in procs]}
-    lines = [json.dumps(p, ensure_ascii=False) for p in manifest['procedures']]
-    write(os.path.join(HERE, 'procedures.json'),
-          '{"procedures": [\n' + ',\n'.join(lines) + '\n]}\n')
     print('%d procedures, %d imports, %d not yet written' % (
         len(procs), sum(1 for p in procs if p['directive']),
         sum(1 for p in procs if not p['directive'] and p['name'].upper() not in written)))
