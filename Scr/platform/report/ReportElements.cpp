@@ -158,7 +158,7 @@ QString DataText::printedText(const PrintContext& ctx) {
     RowSource* src = source_ ? source_ : ctx.source;
     if (!src || field_.isEmpty())
         return {};
-    return formatValue(src->value(field_), picture_);
+    return formatValue(src->value(field_), picture_.isEmpty() ? src->displayFormat(field_) : picture_);
 }
 
 // ---- SysData

@@ -16,6 +16,11 @@ public:
     virtual bool eof() const = 0;
     // The value of a field of the current row; an invalid QVariant for an unknown field.
     virtual QVariant value(const QString& field) const = 0;
+    // The field's own display picture, used by a data text that has none of its own.
+    virtual QString displayFormat(const QString& field) const {
+        Q_UNUSED(field);
+        return {};
+    }
 };
 
 // Rows held in memory, each a list of values in the order of the field names.
