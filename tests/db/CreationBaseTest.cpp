@@ -105,6 +105,13 @@ std::string show(const QStringList& l) {
     return l.join(QStringLiteral(" | ")).toStdString();
 }
 
+// A set's members in a fixed order (a set iterates in an order that changes between runs).
+QStringList sortedValues(const QSet<QString>& set) {
+    QStringList l = set.values();
+    l.sort();
+    return l;
+}
+
 QStringList jsonStrings(const QJsonValue& v) {
     QStringList out;
     for (const QJsonValue& x : v.toArray())
@@ -231,7 +238,7 @@ TEST_F(CreatedDatabase, KeysAndIndexesMatchTheManifestWithoutForeignKeys) {
     dropProcedureTables(actualIndexes);
     EXPECT_EQ(show(actualIndexes.keys()), show(indexes.keys()));
     for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)
-        EXPECT_EQ(show(actualIndexes.value(it.key()).values()), show(it.value().values()))
+        EXPECT_EQ(show(sortedValues(actualIndexes.value(it.key()))), show(sortedValues(it.value())))
             << it.key().toStdString();
     EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS "
                                               "WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"))
