@@ -1,5 +1,8 @@
 #include "platform/data/ClientDataSet.h"
 
+#include <QCollator>
+#include <QLocale>
+
 TClientDataSet::TClientDataSet(QObject* parent) : TDataSet(parent) {
     SetCachedUpdates(true);
 }
@@ -116,10 +119,24 @@ void TClientDataSet::SortView(std::vector<int>& view) {
     ResolveSort();
     if (sortFields_.empty())
         return;
-    std::stable_sort(view.begin(), view.end(), [this](int a, int b) {
+    // Texts sort as the users read them (accents and case after the letter), as lists always did.
+    QCollator exact(QLocale(QLocale::French, QLocale::France));
+    exact.setCaseSensitivity(Qt::CaseSensitive);
+    QCollator noCase(QLocale(QLocale::French, QLocale::France));
+    noCase.setCaseSensitivity(Qt::CaseInsensitive);
+    auto compare = [&](const SortKey& k, int a, int b) {
+        const QVariant& x = RowValue(a, *k.field);
+        const QVariant& y = RowValue(b, *k.field);
+        const TFieldType t = k.field->DataType();
+        if ((t == TFieldType::ftString || t == TFieldType::ftMemo) && x.isValid() && y.isValid()) {
+            int c = (k.caseInsensitive ? noCase : exact).compare(x.toString(), y.toString());
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        return CompareFieldValues(x, y, t, k.caseInsensitive);
+    };
+    std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
         for (const SortKey& k : sortFields_) {
-            int c = CompareFieldValues(RowValue(a, *k.field), RowValue(b, *k.field), k.field->DataType(),
-                                       k.caseInsensitive);
+            int c = compare(k, a, b);
             if (c != 0)
                 return k.descending ? c > 0 : c < 0;
         }

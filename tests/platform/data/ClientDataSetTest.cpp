@@ -72,7 +72,7 @@ TEST(ClientDataSet, IndexesSwitchKeepingTheCurrentRow) {
         {"", "", {"b", "C", "a"}},
         {"Ordre", "", {"C", "a", "b"}},
         {"CodeDesc", "", {"C", "b", "a"}},
-        {"", "ART_CODE", {"C", "a", "b"}}, // case-sensitive ascending: upper case first
+        {"", "ART_CODE", {"a", "b", "C"}}, // texts in reading order, not by character code
         {"", "ART_QTE;DF_NB_LIG", {"C", "a", "b"}},
     };
     for (const Case& c : cases) {
@@ -95,6 +95,12 @@ TEST(ClientDataSet, IndexesSwitchKeepingTheCurrentRow) {
     EXPECT_EQ(l.cds.RecNo(), 3);
     l.add(0, "z", 1, 1);
     EXPECT_EQ(l.cds.RecNo(), 1);
+    // Accented capitals among plain letters.
+    l.add(4, QString::fromUtf8("Éa"), 1, 1);
+    l.add(5, "Ez", 1, 1);
+    l.add(6, "Eb", 1, 1);
+    l.cds.SetIndexFieldNames("ART_CODE");
+    EXPECT_EQ(l.codes(), QStringList({"a", "b", "C", QString::fromUtf8("Éa"), "Eb", "Ez", "z"}));
 }
 
 TEST(ClientDataSet, FilterByPredicate) {
