@@ -7,6 +7,7 @@
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
+#include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "support/TempHome.h"
 
@@ -37,6 +38,7 @@ const char* const kSvgSchema[] = {
     "SVG_DATE_DERN_SVG TIMESTAMP)",
     "INSERT INTO PARAM_GENE_APPLI (ID) VALUES (1)",
     "CREATE TABLE CLIENT (CLI_CODE VARCHAR(7) NOT NULL PRIMARY KEY, CLI_RAISOC VARCHAR(60))",
+    "CREATE TABLE PARAM_MAIL (ID INTEGER NOT NULL PRIMARY KEY, PASSWORD_SMTP VARCHAR(255))",
 };
 
 QVariant svgScalar(FbConnection& db, const QString& sql) {
@@ -433,4 +435,31 @@ TEST_F(Sauvegarde, RestoreWindowRestoresTheChosenRowAndAFileFromDisk) {
     TFrmResto::SetChoixFichier({});
     EXPECT_EQ(clients(), QStringList{"C1"});
     EXPECT_TRUE(messageContient(MessageSeam::Kind::Info, "La restauration s'est terminée avec succès"));
+}
+
+TEST_F(Sauvegarde, ASealedSecretReadsBackAndLeavesNoTraceInTheDatabaseNorItsBackup) {
+    const QString secret = QStringLiteral("Mot-de-passe-SMTP-très-secret-2024");
+    {
+        auto db = ouvrir();
+        auto ins = db->prepare("INSERT INTO PARAM_MAIL (ID, PASSWORD_SMTP) VALUES (1, :P)");
+        ins->setParam("P", SecretStore::seal(secret));
+        ins->execute();
+    }
+    const QString nom = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+    auto db = ouvrir();
+    const QString stocke = svgScalar(*db, "SELECT PASSWORD_SMTP FROM PARAM_MAIL").toString();
+    db->close();
+    EXPECT_EQ(SecretStore::unseal(stocke), secret);
+    auto contenu = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    };
+    for (const QString& fichier : {CheminBaseAlias(), dossierSvg + nom}) {
+        const QByteArray octets = contenu(fichier);
+        EXPECT_GT(octets.size(), 0);
+        EXPECT_FALSE(octets.contains(secret.toUtf8())) << fichier.toStdString();
+        EXPECT_FALSE(octets.contains(secret.toUtf8().toBase64())) << fichier.toStdString();
+        EXPECT_TRUE(octets.contains(stocke.toLatin1())) << fichier.toStdString(); // the sealed form is there
+    }
 }

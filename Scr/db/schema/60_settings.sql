@@ -227,9 +227,9 @@ CREATE TABLE PARAM_MAIL (
   LOGIN_SECURE_POP3    VARCHAR(1),
   LOGIN_SECURE_SMTP    VARCHAR(1),
   NAME                 VARCHAR(60),
-  PASSWORD             VARCHAR(30),
-  PASSWORD_POP3        VARCHAR(30),
-  PASSWORD_SMTP        VARCHAR(30),
+  PASSWORD             VARCHAR(255),
+  PASSWORD_POP3        VARCHAR(255),
+  PASSWORD_SMTP        VARCHAR(255),
   POP3_SERVEUR         VARCHAR(60),
   PORT                 SMALLINT,
   PORT_POP3            SMALLINT,
@@ -632,7 +632,7 @@ CREATE TABLE CODE_NAF (
 -- SERV_PERS: personal-services settings: approvals, invoicing, default worker and the user's own URSSAF API credentials: one row
 CREATE TABLE SERV_PERS (
   CLIENT_ID           VARCHAR(36),
-  CLIENT_SECRET       VARCHAR(36),
+  CLIENT_SECRET       VARCHAR(255),
   ID                  SMALLINT NOT NULL,
   SERV_PERS           VARCHAR(1),
   SP_AGR_QUALITE      VARCHAR(1),
