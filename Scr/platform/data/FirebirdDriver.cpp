@@ -144,8 +144,23 @@ bool isRemote(const QString& database) {
 
 namespace {
 
+// Timestamps reach the program as local QDateTime values. Without TZ, the C library checks
+// /etc/localtime again at every local-time conversion (a file-system call per value); naming
+// that same file in TZ keeps the zone and makes fetching timestamp columns many times cheaper.
+void fbPinTimeZone() {
+#ifndef Q_OS_WIN
+    static const bool done = [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
 IMaster* fbMaster() {
     ensureRoot();
+    fbPinTimeZone();
     static IMaster* master = fb_get_master_interface();
     return master;
 }

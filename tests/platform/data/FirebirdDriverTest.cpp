@@ -2,8 +2,12 @@
 #include "support/DbPeer.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using FbDriver::FbConnection;
@@ -375,4 +379,39 @@ TEST(FirebirdDriver, CloseConnection_FreesItsStatements) {
     // The file is free again: a new attachment works and the rolled-back transaction left nothing.
     auto again = fixture.attach();
     EXPECT_EQ(fbtValue(*again, QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE")).toInt(), 0);
+}
+
+TEST(FirebirdDriver, RootFolder_MadeOnceWhenProcessesStartTogether) {
+    TestDatabase fixture;
+    // Three processes with an empty cache folder and no FIREBIRD: each makes the root or takes
+    // the one another made, and all of them attach.
+    QTemporaryDir cache;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("FIREBIRD"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    std::vector<std::unique_ptr<QProcess>> peers;
+    for (int i = 0; i < 3; ++i) {
+        peers.push_back(std::make_unique<QProcess>());
+        peers.back()->setProcessEnvironment(env);
+        peers.back()->start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--db-peer"), fixture.path()});
+    }
+    for (auto& p : peers) {
+        ASSERT_TRUE(p->waitForStarted(20000));
+        for (int i = 0; i < 200 && !p->canReadLine(); ++i)
+            p->waitForReadyRead(100);
+        EXPECT_EQ(QString::fromUtf8(p->readLine()).trimmed(), QStringLiteral("READY"));
+        p->write("QUIT\n");
+        p->closeWriteChannel();
+        EXPECT_TRUE(p->waitForFinished(20000));
+    }
+    const QString root = cache.path() + QStringLiteral("/Brevalis-AE/firebird-3.0");
+    QFile conf(root + QStringLiteral("/firebird.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains("ServerMode = SuperClassic"));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/plugins")));
+    // No half-made folder is left beside it.
+    EXPECT_EQ(QDir(cache.path() + QStringLiteral("/Brevalis-AE"))
+                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("firebird-3.0")});
 }
