@@ -51,7 +51,7 @@ QVariantMap ProcDb::call(const QString& procedure, const QVariantMap& inputs) {
          rows(QStringLiteral("SELECT TRIM(P.RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS P "
                              "WHERE P.RDB$PROCEDURE_NAME = :N AND P.RDB$PARAMETER_TYPE = 0 "
                              "ORDER BY P.RDB$PARAMETER_NUMBER"),
-              {{QStringLiteral("N"), procedure}}))
+              {{QStringLiteral("N"), procedure.toUpper()}}))
         names << r.front().toString();
     for (auto it = inputs.begin(); it != inputs.end(); ++it)
         if (!names.contains(it.key(), Qt::CaseInsensitive))

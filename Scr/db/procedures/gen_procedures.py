@@ -12,6 +12,8 @@ LINE = re.compile(r'^(\w+)\((.*?)\) -> \((.*?)\)(?: => (.*))?$')
 MISSING = 'procédure non disponible : '
 # The older editions write an empty date as the zero of their date type.
 ZERO_DATE = "TIMESTAMP '1899-12-30 00:00:00'"
+# Settings tables hold one row, ID 1.
+ONE_ROW = {'PARAM_EDT', 'PARAM_FIDELITE', 'PARAM_GENE_APPLI', 'PARAM_MAIL', 'IMPRESSION', 'SERV_PERS'}
 
 
 def parse_params(text):
@@ -72,6 +74,10 @@ def import_body(proc):
     col_list = ', '.join(n for n, _ in cols)
     val_list = ', '.join(values)
     body = header(proc) + 'BEGIN\n'
+    if key == 'ID' and any(n == 'ID' for n, _ in cols):
+        # a row sent without its identifier (or with 0) takes the next one, the settings row 1
+        nxt = '1' if table in ONE_ROW else 'COALESCE((SELECT MAX(T.ID) FROM %s T), 0) + 1' % table
+        body += '  IF (ID IS NULL OR ID = 0) THEN\n    ID = %s;\n' % nxt
     if key:
         body += '  UPDATE OR INSERT INTO %s (%s)\n  VALUES (%s)\n  MATCHING (%s);\n' % (
             table, col_list, val_list, key.replace(',', ', '))
