@@ -332,3 +332,28 @@ END)sql");
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004242'")), 5000);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004243'")), 3750);
 }
+
+// Contracts: percent lines round to 2 decimals, lines need a quantity and a price above 0,
+// no tourist tax and no loyalty discount; MAJ_MONTANT_CONTRAT stores the net total.
+TEST(ProcMontants, ContractTotals) {
+    ProcDb t;
+    mntSettings(t);
+    t.exec("INSERT INTO CONTRATS (DF_NUM_CO, DF_TYPE_REMISE, DF_REMISE, DF_MONTANT) VALUES ('CO-1', 'P', 10, "
+           "0)");
+    t.exec("INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, DF_REMISE) "
+           "VALUES ('CO-1', 1, 19.99, 3, 'P', 12.5)"); // 52.47375 -> 52.47
+    t.exec("INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, DF_REMISE) "
+           "VALUES ('CO-1', 2, 30, 0, 'A', 0)"); // no quantity: counts nothing
+    t.exec("INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_PORT, DF_FRAIS_DOSSIER, DF_ESCOMPTE, REM_FDP, "
+           "REM_FDD) "
+           "VALUES ('CO-1', 'CO', 8, 2, 0, 'T', 'T')");
+    EXPECT_EQ(mntCents(t.call("CALCUL_MONTANT_HT_CONTRAT", {{"DF_NUM_CO", "CO-1"}}).value("MONTANT_HT")),
+              5247);
+    // 10 % of 52.47 + 8 + 2 = 6.247 -> 6.25; 2 + 52.47 + 8 - 6.25
+    EXPECT_EQ(
+        mntCents(t.call("CALCUL_MONTANT_FACT", {{"DF_NUM", "CO-1"}, {"DF_TYPE", "CO"}}).value("MONTANT")),
+        5622);
+    EXPECT_EQ(mntCents(t.call("CALCUL_REMISE_CONTRAT", {{"DF_NUM_CO", "CO-1"}}).value("MONTANT_REM")), 750);
+    t.call("MAJ_MONTANT_CONTRAT");
+    EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM CONTRATS WHERE DF_NUM_CO = 'CO-1'")), 5622);
+}
