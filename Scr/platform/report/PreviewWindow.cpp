@@ -65,15 +65,18 @@ void PreviewArea::zoomToWidth() {
 void PreviewArea::render() {
     cache_ = QImage();
     if (report_ && page_ >= 1 && page_ <= report_->pageCount()) {
-        const QSize px = pageSizeAtZoom().toSize();
+        // Drawn at the screen's own pixel density, so that the page is sharp on dense screens.
+        const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
+        const QSize px = (pageSizeAtZoom() * dpr).toSize();
         QImage img(px, QImage::Format_ARGB32_Premultiplied);
-        const int dpm = int(std::lround(96.0 * zoom_ / 100.0 / 0.0254));
+        const int dpm = int(std::lround(96.0 * zoom_ / 100.0 * dpr / 0.0254));
         img.setDotsPerMeterX(dpm);
         img.setDotsPerMeterY(dpm);
         img.fill(Qt::white);
         QPainter p(&img);
         paintPage(p, report_->pages[page_ - 1]);
         p.end();
+        img.setDevicePixelRatio(dpr);
         cache_ = img;
     }
     updateScrollBars();
@@ -100,11 +103,12 @@ void PreviewArea::paintEvent(QPaintEvent*) {
     if (cache_.isNull())
         return;
     const QSize vp = viewport()->size();
+    const QSize page = cache_.deviceIndependentSize().toSize();
     int x = 10 - horizontalScrollBar()->value();
-    if (cache_.width() + 20 < vp.width())
-        x = (vp.width() - cache_.width()) / 2;
+    if (page.width() + 20 < vp.width())
+        x = (vp.width() - page.width()) / 2;
     const int y = 10 - verticalScrollBar()->value();
-    p.fillRect(QRect(x + 3, y + 3, cache_.width(), cache_.height()), QColor(0x90, 0x90, 0x90));
+    p.fillRect(QRect(QPoint(x + 3, y + 3), page), QColor(0x90, 0x90, 0x90));
     p.drawImage(QPoint(x, y), cache_);
 }
 

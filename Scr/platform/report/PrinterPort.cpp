@@ -45,9 +45,14 @@ public:
         printer.setDocName(job.documentName.isEmpty() ? report.title : job.documentName);
         printer.setFullPage(true);
         printer.setPageLayout(QPageLayout(report.pageSize, report.orientation, QMarginsF(0, 0, 0, 0)));
-        printer.setCopyCount(std::max(1, job.copies));
-        // When the driver cannot make the copies itself, they are drawn one after the other.
-        const int drawn = printer.supportsMultipleCopies() ? 1 : std::max(1, job.copies);
+        // The driver makes the copies when it can; otherwise they are drawn one after the other.
+        const int copies = std::max(1, job.copies);
+        printer.setCopyCount(copies);
+        int drawn = 1;
+        if (!printer.supportsMultipleCopies()) {
+            printer.setCopyCount(1);
+            drawn = copies;
+        }
         paintReport(printer, report, drawn);
     }
 

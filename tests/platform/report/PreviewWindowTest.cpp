@@ -2,6 +2,7 @@
 
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/PrinterPort.h"
+#include "support/TempHome.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -79,6 +80,11 @@ TEST_F(PreviewTest, ThreePages_CaptionAndPageButtons) {
     button(*w, "BtPremier")->click();
     EXPECT_EQ(w->preview()->pageNumber(), 1);
     EXPECT_FALSE(w->preview()->renderedPage().isNull());
+    w->resize(900, 700);
+    QTest::qWait(20);
+    button(*w, "AdvGlowButton6")->click();
+    QTest::qWait(20);
+    w->grab().save(testOutputFolder() + QStringLiteral("/report-preview.png")); // for a reviewer
     EXPECT_EQ(button(*w, "BtnPdf")->toolTip(), "Exporter au format PDF");
     EXPECT_NE(w->findChild<QWidget*>("AdvPanel2"), nullptr);
     EXPECT_NE(w->findChild<QWidget*>("QRPreview"), nullptr);
@@ -111,10 +117,12 @@ TEST_F(PreviewTest, ZoomStepsAndLimits) {
     QTest::qWait(1);
     button(*w, "AdvGlowButton6")->click();
     const int fit = w->preview()->zoom();
-    EXPECT_LE(w->preview()->renderedPage().height(), w->preview()->viewport()->height());
+    EXPECT_LE(w->preview()->renderedPage().deviceIndependentSize().height(),
+              w->preview()->viewport()->height());
     button(*w, "AdvGlowButton12")->click();
     EXPECT_GT(w->preview()->zoom(), fit);
-    EXPECT_LE(w->preview()->renderedPage().width(), w->preview()->viewport()->width());
+    EXPECT_LE(w->preview()->renderedPage().deviceIndependentSize().width(),
+              w->preview()->viewport()->width());
 }
 
 TEST_F(PreviewTest, Print_UsesTheChosenPrinterAndCopiesAndCancelPrintsNothing) {
