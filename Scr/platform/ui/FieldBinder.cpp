@@ -119,7 +119,10 @@ bool FieldBinder::Write(const std::function<void(TField&)>& set) {
     writing_ = true;
     bool ok = DataAware::Guarded([&] { set(*f); });
     writing_ = false;
-    Refresh(); // shows the value as stored (or as it was, when refused)
+    if (!ok && pending_)
+        modified_ = true; // the refused text stays for correction; a post raises the refusal again
+    else
+        Refresh(); // shows the value as stored (or as it was)
     return ok;
 }
 

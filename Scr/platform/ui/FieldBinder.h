@@ -20,8 +20,8 @@ class QWidget;
 // user types puts the dataset into edit (when the data source allows it) and is written to the
 // field (through OnSetText when the field has one) when the widget is left, when Enter is pressed,
 // or before the dataset posts. The widget is read-only when the dataset cannot edit the field.
-// The binder belongs to its widget. A refused value is reported through DataAware and the widget
-// shows the field again.
+// The binder belongs to its widget. A refused value is reported through DataAware; a refused typed
+// text stays in the widget for correction (and stops the next post).
 //   FieldBinder::Bind(edCode, dsArticles, "ART_CODE");
 //   FieldBinder::Bind(chkActif, dsArticles, "ART_ACTIF", "T", "F");
 class FieldBinder : public QObject {

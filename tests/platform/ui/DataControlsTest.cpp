@@ -159,7 +159,7 @@ TEST(FieldBinder, LineEditShowsTypesAndWritesBack) {
     EXPECT_EQ(ed.text(), "B2X");
 }
 
-TEST(FieldBinder, RefusedValueIsReportedAndTheFieldShownAgain) {
+TEST(FieldBinder, RefusedTextIsReportedKeptAndStopsThePost) {
     Articles a;
     QLineEdit ed;
     FieldBinder::Bind(&ed, &a.ds, "ART_PU");
@@ -173,8 +173,9 @@ TEST(FieldBinder, RefusedValueIsReportedAndTheFieldShownAgain) {
     QTest::keyClick(&ed, Qt::Key_Return);
     EXPECT_EQ(a.errors, QStringList({"Le prix doit être positif"}));
     EXPECT_DOUBLE_EQ(a.cds.FieldByName("ART_PU").AsFloat(), 1234.5);
-    EXPECT_EQ(ed.text(), "1 234,50");
-    // Refused when the dataset posts: the post stops and what was typed stays for correction.
+    EXPECT_EQ(ed.text(), "-3");                 // kept for correction
+    EXPECT_THROW(a.cds.Post(), EDatabaseError); // the post raises the refusal again
+    EXPECT_EQ(a.cds.State(), TDataSetState::dsEdit);
     ed.selectAll();
     QTest::keyClicks(&ed, "-5");
     EXPECT_THROW(a.cds.Post(), EDatabaseError);
