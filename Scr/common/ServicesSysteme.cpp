@@ -2,12 +2,12 @@
 
 #include "common/MessageDlg.h"
 #include "platform/os/ProgramLock.h"
-#include "platform/os/WorkFolder.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/DatabaseLocation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkInformation>
-#include <QSettings>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -44,14 +44,13 @@ int codeWindowsDepuisErrno(int e) {
 } // namespace
 
 namespace {
-// Host and port of the configured database server, when the database is reached through one.
+// Host and port of the configured database server, when the database is reached through one
+// ("host:path" or "host/port:path").
 bool serveurBaseDonnees(QString& hote, quint16& port) {
-    // "host:path" or "host/port:path"; a drive letter ("C:\...") or a plain path is local.
-    const QString lieu = UserSettings::open()->value(QStringLiteral("Base/Emplacement")).toString();
-    const qsizetype deuxPoints = lieu.indexOf(QLatin1Char(':'));
-    if (deuxPoints <= 1)
+    const QString lieu = DatabaseLocation::location();
+    if (!FbDriver::isRemote(lieu))
         return false;
-    QString h = lieu.left(deuxPoints);
+    QString h = lieu.left(lieu.indexOf(QLatin1Char(':')));
     port = 3050;
     const qsizetype barre = h.indexOf(QLatin1Char('/'));
     if (barre >= 0) {

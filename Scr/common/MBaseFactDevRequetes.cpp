@@ -1,0 +1,237 @@
+// The texts of the central data module's shared queries. Every value a caller gives is a
+// bound parameter; the texts whose users add a condition keep one "%s" slot that only
+// program-built fragments fill.
+#include "common/MBaseFactDevRequetes.h"
+
+#include <QHash>
+
+namespace {
+using D = DefRequeteMd;
+
+// name, text, table written by the update object (cached queries), its key columns
+const D kRequetesMd[] = {
+    // Accounting years
+    {"QrExercice", "SELECT * FROM EXERCICES WHERE EX_CLOTURE = 'F' ORDER BY DT_DEB_EX", "EXERCICES", "ID"},
+    {"QrRechExercice",
+     "SELECT * FROM EXERCICES WHERE EX_CLOTURE = 'F' AND DT_DEB_EX <= :DAT_EXE AND DT_FIN_EX >= :DAT_EXE"},
+    {"QrEXInitCA", "SELECT * FROM EXERCICES WHERE ID = 1"},
+    // Company and settings
+    {"QrEntreprise", "SELECT * FROM ENTREPRISE", "ENTREPRISE", "ENT_RAISOC"},
+    {"QrParamGene", "SELECT PWD FROM PARAM_GENE_APPLI"},
+    {"QrParamGeneSR", "SELECT * FROM PARAM_GENE_APPLI", "PARAM_GENE_APPLI", "ID",
+     "SVG_DATE_DERN_SVG;SVG_DATE_DERN_REST;CHARTTYPE;GRAPH_CUMUL;GRAPH_3D"},
+    {"QrParamGeneAppli", "SELECT ID, MAJ_COMMUNE FROM PARAM_GENE_APPLI", "PARAM_GENE_APPLI", "ID",
+     "MAJ_COMMUNE"},
+    {"QrPrefixe", "SELECT DF_DUR_VAL_DEV FROM PREFIXE"},
+    {"QrPrefixe2", "SELECT * FROM PREFIXE"},
+    {"QrRechPref", "SELECT * FROM PREFIXE"},
+    {"QrImpression", "SELECT * FROM IMPRESSION"},
+    {"TblParamMessagerie", "SELECT * FROM PARAM_MAIL"},
+    {"QrLanguage", "SELECT * FROM LANGUAGE WHERE CODE_LANG = :CODE_LANG"},
+    {"QrRechLangue", "SELECT CODE_LANG, LIBELLE_LANG FROM LANGUAGE ORDER BY LIBELLE_LANG"},
+    {"QrRechParamSP", "SELECT * FROM SERV_PERS"},
+    {"QrEntite", "SELECT * FROM ENTITE WHERE ENTITE_RAISOC = :ENTITE_RAISOC"},
+    {"QrListeEntites", "SELECT * FROM ENTITE ORDER BY ENTITE_RAISOC"},
+    {"QrRechEntites", "SELECT * FROM ENTITES"},
+    {"QrTypeArt", "SELECT DIF_LIB FROM PARAMS WHERE ZON_CODE = 'TYPE_ART' ORDER BY DIF_LIB"},
+    {"QrLiens", "SELECT * FROM LIEN_WEB ORDER BY CODE_LIEN DESC"},
+    {"QrRechIndexSiteWeb", "SELECT LIEN, TAG FROM LIEN_WEB WHERE TAG = :TAG"},
+    // Sales documents
+    {"QrFacture", "SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE", "FACTDEV",
+     "DF_NUM;DF_TYPE"},
+    {"QrFactureAss", "SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE", "FACTDEV",
+     "DF_NUM;DF_TYPE"},
+    {"QrFactureAV",
+     "SELECT * FROM FACTDEV WHERE DF_TYPE IN ('AV', 'AA') AND ID_EXERCICE = :ID_EXERCICE ORDER BY DF_NUM",
+     "FACTDEV", "DF_NUM;DF_TYPE"},
+    {"QrFactureAC", "SELECT * FROM FACTACT WHERE DF_NUM = :DF_NUM", "FACTACT", "DF_NUM"},
+    {"QrFactureAC2", "SELECT * FROM FACTACT WHERE DF_REGLEE <> 'T' AND DF_ANNULEE <> 'T' ORDER BY DF_NUM",
+     "FACTACT", "DF_NUM"},
+    {"QrFactureOpt", "SELECT * FROM FACTOPT WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE", "FACTOPT",
+     "DF_NUM;DF_TYPE"},
+    {"QrLigneDF", "SELECT * FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_LIG",
+     "LIGNE_DF", "DF_NUM;DF_TYPE;DF_LIG"},
+    {"QrTaxeSejour", "SELECT * FROM TAXE_SEJOUR WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE", "TAXE_SEJOUR",
+     "DF_NUM;DF_TYPE;ID_EXERCICE"},
+    {"QrTaxeSejourAV", "SELECT * FROM TAXE_SEJOUR WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE",
+     "TAXE_SEJOUR", "DF_NUM;DF_TYPE;ID_EXERCICE"},
+    {"QrFactures",
+     "SELECT * FROM FACTDEV WHERE DF_TYPE = 'FA' AND DF_VALIDE = 'T' AND DF_ANNULEE <> 'T' ORDER BY DF_NUM"},
+    {"QrFacturesDV", "SELECT * FROM FACTDEV WHERE DF_TYPE = 'DV' AND DF_ANNULEE <> 'T' AND DF_DEV_FACT <> 'T' "
+                     "AND DF_REGLEE <> 'T' ORDER BY DF_NUM"},
+    {"QrFactValid", "SELECT * FROM FACTDEV WHERE DF_TYPE = 'FA' AND DF_ANNULEE <> 'T' AND DF_REGLEE <> 'T' "
+                    "AND DF_VALIDE = :DF_VALID AND ID_EXERCICE = :ID_EXERCICE %s ORDER BY DF_NUM"},
+    {"QrFactValidAcpt", "SELECT * FROM FACTACT WHERE DF_FACT_ASS = :DF_FACT_ASS AND DF_REGLEE = 'T'"},
+    {"QrListeDevis", "SELECT * FROM FACTDEV WHERE DF_TYPE = 'DV' AND CLI_CODE = :CLI_CODE ORDER BY DF_NUM"},
+    {"QrListeBdC", "SELECT * FROM FACTDEV WHERE DF_TYPE = 'BC' AND CLI_CODE = :CLI_CODE ORDER BY DF_NUM"},
+    {"QrRechFacture", "SELECT DF_NUM FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"},
+    {"QrRechRemise", "SELECT DF_NUM FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE "
+                     "AND DF_TYPE_REMISE IN ('M', 'P')"},
+    {"QrRechEscompte",
+     "SELECT DF_NUM FROM FACTOPT WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE AND DF_ESCOMPTE <> 0"},
+    {"QrRechRem", "SELECT DF_NUM FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE "
+                  "AND DF_TYPE_REMISE IN ('M', 'P') AND DF_REMISE <> 0"},
+    {"QrRechUnite", "SELECT DF_NUM FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE "
+                    "AND UNITE IS NOT NULL AND UNITE <> ''"},
+    {"QrRechRensArtDF", "SELECT DF_NUM FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE "
+                        "AND ART_CODE IS NOT NULL AND ART_CODE <> ''"},
+    {"QrRechRensArtCF", "SELECT DF_NUM FROM LIGNE_CF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE "
+                        "AND ART_CODE IS NOT NULL AND ART_CODE <> ''"},
+    {"QrRechServPers",
+     "SELECT DF_NUM FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE AND SERV_PERS = 'T'"},
+    {"QrRechAcompte", "SELECT A.*, F.DF_NUM AS NUM_FACTURE FROM FACTACT A LEFT JOIN FACTDEV F "
+                      "ON F.DF_NUM = A.DF_FACT_ASS AND F.DF_TYPE = 'FA' WHERE A.DF_REGLEE <> 'T' "
+                      "AND A.DF_ANNULEE <> 'T' AND A.DF_MONTANT = :DF_MONTANT"},
+    {"QrRechLienDevFact", "SELECT * FROM LIEN_DEV_FACT WHERE NUM_FACT = :NUM_FACT"},
+    {"QrRechLienDevBdC", "SELECT * FROM LIEN_DEV_BDC WHERE NUM_BDC = :NUM_BDC"},
+    {"QrRelance", "SELECT * FROM RELANCE WHERE DF_NUM = :DF_NUM ORDER BY NUMERO_ENVOI DESC"},
+    {"QrTypePaiementFact", "SELECT T.* FROM FACTDEV F JOIN TYPE_PAIEMENT T ON T.CODE = F.DF_TYPE_PAIEMENT "
+                           "WHERE F.DF_NUM = :DF_NUM AND F.DF_TYPE = :DF_TYPE"},
+    {"QrTypePaiementFActAC", "SELECT T.* FROM FACTACT A JOIN TYPE_PAIEMENT T ON T.CODE = A.DF_MODE_PAIEMENT "
+                             "WHERE A.DF_NUM = :DF_NUM"},
+    {"QrTypePaiementCli", "SELECT T.* FROM CLIENT C JOIN TYPE_PAIEMENT T ON T.CODE = C.DF_TYPE_PAIEMENT "
+                          "WHERE C.CLI_CODE = :CLI_CODE"},
+    {"TblFactures", "SELECT (SELECT COUNT(*) FROM FACTDEV) AS NB_FACTDEV, (SELECT COUNT(*) FROM FACTACT) "
+                    "AS NB_FACTACT FROM RDB$DATABASE"},
+    // Clients and suppliers
+    {"TblClient", "SELECT C.*, V.LIB_CIV, F.CLI_VILLE_FACT FROM CLIENT C LEFT JOIN CIVILITES V "
+                  "ON V.CODE_CIV = C.COD_CIV LEFT JOIN CLI_ADR_FACT F ON F.CLI_CODE = C.CLI_CODE "
+                  "ORDER BY C.CLI_CODE"},
+    {"QrClient", "SELECT C.DF_TYPE_PAIEMENT, T.JOURS, T.FIN_MOIS, T.CHOIX FROM CLIENT C LEFT JOIN TYPE_PAIEMENT T "
+                 "ON T.CODE = C.DF_TYPE_PAIEMENT WHERE C.CLI_CODE = :CLI_CODE"},
+    {"QrRechClient", "SELECT C.COD_CIV, C.CIVILITE, C.CLI_ADR_FACT FROM CLIENT C WHERE C.CLI_CODE = :CLI_CODE"},
+    {"QrRechClientAdr", "SELECT * FROM CLI_ADR_FACT WHERE CLI_CODE = :CLI_CODE"},
+    {"QrRechClientAdrSiege", "SELECT S.*, C.CLI_ADR_FACT FROM CLI_ADR_SIEGE S JOIN CLIENT C "
+                             "ON C.CLI_CODE = S.CLI_CODE WHERE S.CLI_CODE = :CLI_CODE"},
+    {"TblContactCli", "SELECT * FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE"},
+    {"QrCliAvoir", "SELECT * FROM CLI_AVOIR WHERE CLI_CODE = :CLI_CODE"},
+    {"QrCliAvoir_2", "SELECT * FROM CLI_AVOIR WHERE CLI_CODE = :CLI_CODE AND DF_RBT <> 'T'"},
+    {"QrClientProspect", "SELECT CODE_PROSPECT, COUNT(*) AS NB FROM CLIENT GROUP BY CODE_PROSPECT"},
+    {"QrRechNbClient", "SELECT CLI_CODE FROM CLIENT %s"},
+    {"TblRechPrgFid", "SELECT PRG_FIDELITE FROM CLIENT WHERE CLI_CODE = :CLI_CODE"},
+    {"QrRechCatJur", "SELECT CIV_PRO, PRG_FIDELITE FROM CIVILITES WHERE CODE_CIV = :CODE_CIV"},
+    {"QrFournisseur", "SELECT * FROM FOURNISSEUR ORDER BY FOU_CODE"},
+    {"QrFouAdr", "SELECT * FROM FOU_ADR WHERE FOU_CODE = :FOU_CODE"},
+    {"QrRechNbIntervenant", "SELECT INT_CODE FROM INTERVENANT %s"},
+    {"QrRechNbFact", "SELECT DF_NUM FROM FACTDEV"},
+    // Receipts, purchases and banks
+    {"QrNewRecette", "SELECT * FROM RECETTE WHERE ID_EXERCICE = :ID_EXERCICE", "RECETTE", "ID_EXERCICE;ID;ORDER_ID"},
+    {"QrRecetteEcart", "SELECT * FROM RECETTE WHERE ID_EXERCICE = :ID_EXERCICE", "RECETTE",
+     "ID_EXERCICE;ID;ORDER_ID"},
+    {"QrRecette", "SELECT SUM(RC_MONTANT) AS MONTANT FROM RECETTE WHERE DF_NUM = :DF_NUM AND TYPE_DF = :TYPE_DF "
+                  "AND ID_EXERCICE = :ID_EXERCICE"},
+    {"QrDeValidRec", "SELECT * FROM RECETTE WHERE DF_NUM = :DF_NUM"},
+    {"QrRgltRecette", "SELECT * FROM RECETTE WHERE RC_CLI_CODE = :RC_CLI_CODE AND DF_NUM IN ('TEMPO', "
+                      "'TEMPO_ACPT') ORDER BY RC_MONTANT DESC",
+     "RECETTE", "ID_EXERCICE;ID;ORDER_ID"},
+    {"QrRechRgltNAff", "SELECT SUM(RC_MONTANT) AS MONTANT FROM RECETTE WHERE RC_CLI_CODE = :RC_CLI_CODE "
+                       "AND DF_NUM IN ('TEMPO', 'TEMPO_ACPT')"},
+    {"QrNewAchat", "SELECT * FROM ACHAT WHERE ID_EXERCICE = :ID_EXERCICE", "ACHAT", "ID_EXERCICE;ID"},
+    {"TblAchat", "SELECT * FROM ACHAT WHERE ID_EXERCICE = :ID_EXERCICE AND (DF_NUM_RBT IS NULL OR DF_NUM_RBT = '')"},
+    {"QrBanque", "SELECT * FROM BANQUE ORDER BY RBA_NOM"},
+    {"QrBanqueEdt_2", "SELECT * FROM BANQUE ORDER BY RBA_NOM"},
+    {"QrBanqueEdt", "SELECT * FROM BANQUE WHERE RBA_NOM = :RBA_NOM"},
+    {"QrCptBqe", "SELECT COUNT(*) AS NB FROM BANQUE"},
+    {"QrPaiement", "SELECT * FROM TYPE_PAIEMENT WHERE CODE = :CODE"},
+    {"QrRechCommission", "SELECT * FROM COMMISSION_BQE WHERE CODE = :CODE"},
+    {"QrControleCoherence", "SELECT C.*, F.DF_DATE, F.CLI_RAISOC FROM COHERENCE_RECETTE C LEFT JOIN FACTDEV F "
+                            "ON F.DF_NUM = C.DF_NUM AND F.DF_TYPE = 'FA'"},
+    // Supplier orders
+    {"TblBdc", "SELECT * FROM FOU_BDC ORDER BY DF_NUM DESC", "FOU_BDC", "DF_NUM"},
+    {"QrLigBdcFour", "SELECT * FROM LIGNE_CF WHERE DF_NUM = :DF_NUM ORDER BY DF_LIG", "LIGNE_CF",
+     "DF_NUM;DF_TYPE;DF_LIG"},
+    {"TblBdcLIV", "SELECT * FROM BDC_LIV WHERE DF_NUM = :DF_NUM", "BDC_LIV", "DF_NUM"},
+    {"QrArtPU", "SELECT * FROM ARTICLES WHERE ART_CODE = :ART_CODE"},
+    {"QrRechUniteCF", "SELECT DF_NUM FROM LIGNE_CF WHERE DF_NUM = :DF_NUM AND UNITE IS NOT NULL AND UNITE <> ''"},
+    {"QrRechRemCF", "SELECT DF_NUM FROM LIGNE_CF WHERE DF_NUM = :DF_NUM AND DF_TYPE_REMISE IN ('M', 'P') "
+                    "AND DF_REMISE <> 0"},
+    // Contracts and schedules
+    {"TblEcheancier", "SELECT E.*, P.LIBELLE FROM ECHEANCIER E LEFT JOIN PERIODICITE P ON P.PERIODE = E.PERIODE "
+                      "ORDER BY E.ID DESC",
+     "ECHEANCIER", "ID"},
+    {"TblContrats_Facture", "SELECT C.*, (SELECT MAX(F.DATE_PROCHAINE_FACTURE) FROM CONTRATS_FACTURE F WHERE "
+                            "F.DF_NUM_CO = C.DF_NUM_CO) AS DATE_PROCHAINE_FACTURE FROM CONTRATS C "
+                            "WHERE C.DF_VALIDE = 'T' AND C.DF_CLOS <> 'T' AND C.DF_ANNULEE <> 'T'"},
+    {"QrRechContrat", "SELECT * FROM CONTRATS_FACTURE WHERE DF_NUM = :DF_NUM"},
+    {"QrRechDateFactContrat", "SELECT FIRST 1 DATE_FACTURE, DATE_PROCHAINE_FACTURE FROM CONTRATS_FACTURE "
+                              "WHERE DF_NUM_CO = :DF_NUM_CO ORDER BY DATE_FACTURE DESC"},
+    {"QrRechTypeContrat", "SELECT * FROM TYPE_CONTRATS WHERE TYPE_CONTRAT = :TYPE_CONTRAT"},
+    {"QrPeriodiciteCONTRAT", "SELECT LIBELLE FROM PERIODICITE WHERE PERIODE = :PERIODE"},
+    {"QrRechRensArtCO", "SELECT DF_NUM_CO FROM LIGNE_CO WHERE DF_NUM_CO = :DF_NUM_CO AND ART_CODE IS NOT NULL "
+                        "AND ART_CODE <> ''"},
+    {"QrRechUniteCO", "SELECT DF_NUM_CO FROM LIGNE_CO WHERE DF_NUM_CO = :DF_NUM_CO AND UNITE IS NOT NULL "
+                      "AND UNITE <> ''"},
+    {"QrRechRemCO", "SELECT DF_NUM_CO FROM LIGNE_CO WHERE DF_NUM_CO = :DF_NUM_CO AND DF_TYPE_REMISE IN ('M', 'P') "
+                    "AND DF_REMISE <> 0"},
+    // Contributions and periods
+    {"QrPeriode", "SELECT * FROM PERIODES WHERE ANNEE = :ANNEE"},
+    {"QrPeriode2", "SELECT * FROM PERIODES WHERE ANNEE = :ANNEE"},
+    {"QrPeriodes", "SELECT * FROM PERIODES ORDER BY ANNEE", "PERIODES", "ANNEE"},
+    {"QrValeurCA", "SELECT VALEUR_CA FROM PERIODES WHERE ANNEE = :ANNEE"},
+    {"QrContFormPro", "SELECT * FROM CONT_FORM_PRO ORDER BY ANNEE", "CONT_FORM_PRO", "ANNEE"},
+    {"QrAccre", "SELECT * FROM ACCRE ORDER BY ANNEE"},
+    {"QrSeuilsTVA", "SELECT * FROM SEUILS_TVA WHERE ANNEE = :ANNEE"},
+    {"QrRetraite", "SELECT * FROM RETRAITE WHERE ANNEE = :ANNEE AND ACTIVITE = :ACTIVITE"},
+    {"QrRgltCharges", "SELECT * FROM RGLT_CHARGES WHERE PERIODE_DU = :PERIODE_DU AND PERIODE_AU = :PERIODE_AU"},
+    {"QrRechRgltChrg", "SELECT * FROM RGLT_CHARGES WHERE PERIODE_DU = :PERIODE_DU AND PERIODE_AU = :PERIODE_AU"},
+    {"TblInitCA", "SELECT * FROM INIT_CA WHERE ANNEE = :ANNEE"},
+    {"QrCalcCA", "SELECT * FROM RECETTE WHERE RC_TYP_REC = 'RECETTE' AND ID_EXERCICE = :ID_EXERCICE "
+                 "AND RC_DATE >= :DATE_DEB AND RC_DATE < :DATE_FIN"},
+    // Dashboard and alerts
+    {"QrTopClients", "SELECT R.RC_CLI_CODE AS CLI_CODE, MAX(C.CLI_RAISOC) AS CLI_RAISOC, SUM(R.RC_MONTANT) AS "
+                     "MONTANT FROM RECETTE R LEFT JOIN CLIENT C ON C.CLI_CODE = R.RC_CLI_CODE WHERE R.RC_TYP_REC = "
+                     "'RECETTE' AND R.RC_DATE >= :DATE_DEB AND R.RC_DATE < :DATE_FIN GROUP BY R.RC_CLI_CODE "
+                     "ORDER BY 3 DESC, 1"},
+    {"QrTopVentes", "SELECT L.ART_CODE, MAX(L.ART_LIBCOURT) AS ART_LIBCOURT, SUM(L.DF_MNT_LIG) AS MONTANT FROM "
+                    "LIGNE_DF L JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND F.DF_TYPE = L.DF_TYPE WHERE F.DF_TYPE = "
+                    "'FA' AND F.DF_REGLEE = 'T' AND F.DF_DATE >= :DATE_DEB AND F.DF_DATE < :DATE_FIN AND "
+                    "L.ART_CODE <> '' GROUP BY L.ART_CODE ORDER BY 3 DESC"},
+    {"QrTopEcheance", "SELECT * FROM FACTDEV WHERE DF_TYPE IN ('DV', 'BC', 'FA') AND DF_REGLEE <> 'T' "
+                      "AND DF_ANNULEE <> 'T' ORDER BY DF_DATE_ECHEANCE DESC"},
+    {"QrNbClient", "SELECT COUNT(*) AS NB FROM CLIENT"},
+    {"QrNbClients", "SELECT COUNT(*) AS NB FROM CLIENT WHERE ACTIF <> 'F'"},
+    {"QrNbArticles", "SELECT COUNT(*) AS NB FROM ARTICLES"},
+    {"QrNbProduits", "SELECT COUNT(*) AS NB FROM ARTICLES WHERE TYPE_ART = 'Biens'"},
+    {"QrNbPrestations", "SELECT COUNT(*) AS NB FROM ARTICLES WHERE TYPE_ART = 'Services'"},
+    {"QrNbDevis", "SELECT COUNT(*) AS NB FROM FACTDEV WHERE DF_TYPE = 'DV'"},
+    {"QrNbBdC", "SELECT COUNT(*) AS NB FROM FACTDEV WHERE DF_TYPE = 'BC'"},
+    {"QrNbFactures", "SELECT COUNT(*) AS NB FROM FACTDEV WHERE DF_TYPE = 'FA'"},
+    {"QrNotes", "SELECT * FROM NOTES WHERE DATE_ECHEANCE <= :DATE_LIMITE AND TERMINEE <> 'T' AND STATUS <> 3"},
+    {"QrClientNote", "SELECT * FROM CLI_NOTES WHERE CLI_NOTE_DATE_ECHEANCE <= :DATE_LIMITE"},
+    {"QrAlerteStock", "SELECT S.ART_CODE, SUM(CASE WHEN S.TYPE_STOCK = 'Entree' THEN S.STOCK_QTE ELSE 0 END) AS "
+                      "ENTREES, SUM(CASE WHEN S.TYPE_STOCK = 'Sortie' THEN S.STOCK_QTE ELSE 0 END) AS SORTIES "
+                      "FROM STOCK S GROUP BY S.ART_CODE"},
+    {"QrAlerteStock2", "SELECT S.ART_CODE, SUM(CASE WHEN S.TYPE_STOCK = 'Entree' THEN S.STOCK_QTE ELSE 0 END) AS "
+                       "ENTREES, SUM(CASE WHEN S.TYPE_STOCK = 'Sortie' THEN S.STOCK_QTE ELSE 0 END) AS SORTIES "
+                       "FROM STOCK S JOIN ARTICLES A ON A.ART_CODE = S.ART_CODE WHERE A.FOU_CODE = :FOU_CODE "
+                       "GROUP BY S.ART_CODE"},
+    {"QrRechStock", "SELECT DISTINCT ART_CODE FROM STOCK"},
+    {"QrFidClient", "SELECT * FROM FID_CLIENT WHERE ID_EXERCICE = :ID_EXERCICE AND ID_RECETTE = :ID_RECETTE",
+     "FID_CLIENT", "CLI_CODE;DF_NUM;DF_TYPE;ID_EXERCICE;ID_RECETTE"},
+    {"QrFidClientTemp", "SELECT * FROM FID_CLIENT_TEMP WHERE CLI_CODE = :CLI_CODE"},
+    {"QrRechCA", "SELECT SUM(RC_MONTANT) AS MONTANT FROM RECETTE WHERE RC_TYP_REC = 'RECETTE' "
+                 "AND RC_DATE >= :DATE_DEB AND RC_DATE < :DATE_FIN"},
+    {"QrSeuilExercice", "SELECT COUNT(*) AS NB FROM BANQUE"},
+    // Backups and printers
+    {"TblResto", "SELECT * FROM SAUVEGARDE ORDER BY DATE_SVG DESC", "SAUVEGARDE", "ID"},
+    {"QrFicRestoSupp", "SELECT * FROM SAUVEGARDE WHERE DATE_SVG <= :DATE_SUPP", "SAUVEGARDE", "ID"},
+    {"QrImprimante", "SELECT * FROM LISTE_IMPRIMANTES"},
+};
+} // namespace
+
+const DefRequeteMd* DefinitionRequeteMd(const QString& nom) {
+    static const QHash<QString, const DefRequeteMd*> index = [] {
+        QHash<QString, const DefRequeteMd*> h;
+        for (const auto& d : kRequetesMd)
+            h.insert(QString::fromLatin1(d.nom), &d);
+        return h;
+    }();
+    return index.value(nom, nullptr);
+}
+
+QStringList NomsRequetesMd() {
+    QStringList l;
+    for (const auto& d : kRequetesMd)
+        l << QString::fromLatin1(d.nom);
+    return l;
+}

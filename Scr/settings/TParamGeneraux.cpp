@@ -1,0 +1,24 @@
+#include "settings/TParamGeneraux.h"
+
+#include "common/QrSigma.h"
+
+TParamGeneraux* ParamGene = nullptr;
+
+namespace {
+bool pgFlag(TDataSet& q, const char* col) { return q.FieldByName(QString::fromLatin1(col)).AsString() == "T"; }
+} // namespace
+
+TParamGeneraux::TParamGeneraux() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT * FROM PARAM_GENE_APPLI"));
+    q.Open();
+    // With no row every column reads empty: false flags, zero numbers, empty texts.
+    if (q.IsEmpty())
+        return;
+    FPrefCli = pgFlag(q, "PREF_CLI");
+    FPrefCliVal = FPrefCli ? q.FieldByName(QStringLiteral("PREF_CLI_VAL")).AsString() : QString();
+    FPrefCliNb = q.FieldByName(QStringLiteral("PREF_CLI_NB")).AsInteger();
+    FNumDepCli = q.FieldByName(QStringLiteral("NUM_DEP_CLI")).AsInteger();
+    FRemFdd = pgFlag(q, "REM_FDD");
+    FRemFdp = pgFlag(q, "REM_FDP");
+}

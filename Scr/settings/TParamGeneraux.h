@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+// The general settings in memory, from PARAM_GENE_APPLI. Only the fields the common services
+// read so far.
+class TParamGeneraux {
+public:
+    TParamGeneraux();
+    bool PrefCli() const { return FPrefCli; }
+    const QString& PrefCliVal() const { return FPrefCliVal; }
+    int PrefCliNb() const { return FPrefCliNb; }
+    int NumDepCli() const { return FNumDepCli; }
+    bool RemFdd() const { return FRemFdd; }
+    bool RemFdp() const { return FRemFdp; }
+    void SetPrefCli(bool v) { FPrefCli = v; }
+    void SetPrefCliVal(const QString& v) { FPrefCliVal = v; }
+    void SetPrefCliNb(int v) { FPrefCliNb = v; }
+    void SetNumDepCli(int v) { FNumDepCli = v; }
+    void SetRemFdd(bool v) { FRemFdd = v; }
+    void SetRemFdp(bool v) { FRemFdp = v; }
+
+private:
+    bool FPrefCli = false;
+    QString FPrefCliVal;
+    int FPrefCliNb = 0;
+    int FNumDepCli = 0;
+    bool FRemFdd = false;
+    bool FRemFdp = false;
+};
+
+extern TParamGeneraux* ParamGene;
