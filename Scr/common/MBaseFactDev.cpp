@@ -32,8 +32,9 @@ void mdGenererMiseAJour(TSDataBase& db, TSUpdateSQL& maj, const QString& table, 
     if (colonnes.isEmpty()) {
         TQuery q;
         q.SetDatabaseName(db.DatabaseName());
-        q.SetSQL(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
-                                ":T ORDER BY RDB$FIELD_POSITION"));
+        q.SetSQL(
+            QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                           ":T ORDER BY RDB$FIELD_POSITION"));
         q.ParamByName(QStringLiteral("T")).SetAsString(table);
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
@@ -51,8 +52,8 @@ void mdGenererMiseAJour(TSDataBase& db, TSUpdateSQL& maj, const QString& table, 
     const QString where = conditions.join(QStringLiteral(" AND "));
     maj.SetInsertSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                          .arg(table, noms.join(QStringLiteral(", ")), valeurs.join(QStringLiteral(", "))));
-    maj.SetModifySQL(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, affectations.join(QStringLiteral(", ")), where));
+    maj.SetModifySQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                         .arg(table, affectations.join(QStringLiteral(", ")), where));
     maj.SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
 }
 
@@ -72,13 +73,15 @@ void mdEnregistrerLigne(TSDataBase& db, TDataSet& ds, bool signalerErreur) {
 
 QString mdMessageConnexion() {
     // The blanks after "à" before "l'application" and between "Brevalis" and "à" do not break.
-    return QStringLiteral("Impossible d'accéder à\u00A0l'application, redémarrez votre ordinateur, si le problème "
-                          "persiste contactez Brevalis\u00A0à ") +
+    return QStringLiteral(
+               "Impossible d'accéder à\u00A0l'application, redémarrez votre ordinateur, si le problème "
+               "persiste contactez Brevalis\u00A0à ") +
            AdresseContactBrevalis();
 }
 } // namespace
 
-TMdBaseFactDev::TMdBaseFactDev(QObject* parent) : QObject(parent), dbFactDev_(std::make_unique<TSDataBase>()) {
+TMdBaseFactDev::TMdBaseFactDev(QObject* parent)
+    : QObject(parent), dbFactDev_(std::make_unique<TSDataBase>()) {
     setObjectName(QStringLiteral("MdBaseFactDev"));
     TSDataBase& db = *dbFactDev_;
     db.setObjectName(QStringLiteral("DbFactDev"));
@@ -124,7 +127,8 @@ TSQuery& TMdBaseFactDev::requete(const char* nomC) {
         maj->setObjectName(QStringLiteral("Upd") + nom.mid(2));
         mdGenererMiseAJour(*dbFactDev_, *maj, QString::fromLatin1(def->tableMaj),
                            SplitFieldNames(QString::fromLatin1(def->cles)),
-                           def->colonnesMaj ? SplitFieldNames(QString::fromLatin1(def->colonnesMaj)) : QStringList());
+                           def->colonnesMaj ? SplitFieldNames(QString::fromLatin1(def->colonnesMaj))
+                                            : QStringList());
         q->SetUpdateObject(maj);
     }
     if (nom == QLatin1String("QrPeriodes")) {
@@ -136,8 +140,8 @@ TSQuery& TMdBaseFactDev::requete(const char* nomC) {
         q->AfterDelete = [this](TDataSet& ds) { mdEnregistrerLigne(*dbFactDev_, ds, false); };
     } else if (nom == QLatin1String("QrFactureAC")) {
         q->OnNewRecord = [](TDataSet& ds) {
-            for (const char* c : {"DF_NUM", "DF_FACT_ASS", "CLI_CODE", "BANQUE", "DF_MODE_PAIEMENT", "DF_AC_AV_ASS",
-                                  "TYPE_ART", "DESCRIPTION", "NUM_BDC_CLIENT"})
+            for (const char* c : {"DF_NUM", "DF_FACT_ASS", "CLI_CODE", "BANQUE", "DF_MODE_PAIEMENT",
+                                  "DF_AC_AV_ASS", "TYPE_ART", "DESCRIPTION", "NUM_BDC_CLIENT"})
                 ds.FieldByName(QString::fromLatin1(c)).SetAsString(QString());
             ds.FieldByName(QStringLiteral("DF_MONTANT")).SetAsFloat(0);
             ds.FieldByName(QStringLiteral("DF_DATE_ACT")).Clear();
@@ -153,8 +157,10 @@ TSQuery& TMdBaseFactDev::requete(const char* nomC) {
     return *q;
 }
 
-#define BRV_MD_DEF_REQUETE(nom)                                                                                  \
-    TSQuery& TMdBaseFactDev::nom() { return requete(#nom); }
+#define BRV_MD_DEF_REQUETE(nom)                                                                              \
+    TSQuery& TMdBaseFactDev::nom() {                                                                         \
+        return requete(#nom);                                                                                \
+    }
 BRV_MD_REQUETES(BRV_MD_DEF_REQUETE)
 #undef BRV_MD_DEF_REQUETE
 
@@ -189,7 +195,7 @@ TSStoredProc& TMdBaseFactDev::Sp(const QString& composant, const QString& nomPro
 }
 
 TSStoredProc& TMdBaseFactDev::Executer(const QString& composant, const QString& nomProcedure,
-                                        std::initializer_list<std::pair<const char*, QVariant>> entrees) {
+                                       std::initializer_list<std::pair<const char*, QVariant>> entrees) {
     TSStoredProc& sp = Sp(composant, nomProcedure);
     sp.UnPrepare();
     sp.Prepare();
@@ -200,7 +206,9 @@ TSStoredProc& TMdBaseFactDev::Executer(const QString& composant, const QString& 
 }
 
 namespace {
-double mdSortie(TSStoredProc& sp, const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); }
+double mdSortie(TSStoredProc& sp, const char* nom) {
+    return sp.ParamByName(QString::fromLatin1(nom)).AsFloat();
+}
 int mdSortieEntier(TSStoredProc& sp, const char* nom) {
     return sp.ParamByName(QString::fromLatin1(nom)).AsInteger();
 }
@@ -210,8 +218,9 @@ bool mdSortieVrai(TSStoredProc& sp, const char* nom) {
 } // namespace
 
 double TMdBaseFactDev::Calcul_CA_Init(const QDate& debut, const QDate& fin) {
-    auto& sp = Executer(QStringLiteral("SpCalculInitCA"), QStringLiteral("CALCUL_CA_INIT"),
-                        {{"DATE_DEB", debut}, {"DATE_FIN", fin}, {"ENTITE_RAISOC", ReglagesBase().EntRaisoc()}});
+    auto& sp =
+        Executer(QStringLiteral("SpCalculInitCA"), QStringLiteral("CALCUL_CA_INIT"),
+                 {{"DATE_DEB", debut}, {"DATE_FIN", fin}, {"ENTITE_RAISOC", ReglagesBase().EntRaisoc()}});
     return mdSortie(sp, "MNT_CA_INIT_BIENS") + mdSortie(sp, "MNT_CA_INIT_SERV");
 }
 
@@ -221,8 +230,8 @@ double TMdBaseFactDev::Calcul_CA_Init_Dep(const QDate& debut, const QDate& fin) 
     return mdSortie(sp, "MNT_CA_INIT_DEP");
 }
 
-void TMdBaseFactDev::Calcul_Points_Fid_FA_Reglee(const QString& cliCode, const QString& dfNum, int& pointsAcquis,
-                                                  int& pointsFa, int& total) {
+void TMdBaseFactDev::Calcul_Points_Fid_FA_Reglee(const QString& cliCode, const QString& dfNum,
+                                                 int& pointsAcquis, int& pointsFa, int& total) {
     auto& sp = Executer(QStringLiteral("SpCalculFIDFA"), QStringLiteral("CALCUL_POINTS_FID_FA_REGLEE"),
                         {{"CLI_CODE", cliCode}, {"DF_NUM", dfNum}});
     pointsAcquis = mdSortieEntier(sp, "POINTS_ACQUIS");
@@ -240,7 +249,8 @@ int TMdBaseFactDev::nombreLimiteFidelite() const {
 }
 
 namespace {
-TSStoredProc& mdCalculPointsFid(TMdBaseFactDev& md, const QString& cliCode, const QString& dfNum, int limite) {
+TSStoredProc& mdCalculPointsFid(TMdBaseFactDev& md, const QString& cliCode, const QString& dfNum,
+                                int limite) {
     TSStoredProc& sp = md.Sp(QStringLiteral("SpCalculFID"), QStringLiteral("CALCUL_POINTS_FID"));
     sp.UnPrepare();
     sp.Prepare();
@@ -284,29 +294,31 @@ double TMdBaseFactDev::Stock_Rech_BdC(const QString& dfNum, const QString& artCo
 }
 
 bool TMdBaseFactDev::Rech_Fact_Debours_Acpt(const QString& numFact) {
-    return mdSortieVrai(Executer(QStringLiteral("SpRechFactDeboursAcpt"), QStringLiteral("REC_FACT_DEBOURS_ACPT"),
-                                 {{"NUM_FACT", numFact}}),
+    return mdSortieVrai(Executer(QStringLiteral("SpRechFactDeboursAcpt"),
+                                 QStringLiteral("REC_FACT_DEBOURS_ACPT"), {{"NUM_FACT", numFact}}),
                         "RESULTAT");
 }
 
 bool TMdBaseFactDev::Rech_Fact_Debours(const QString& numFact) {
-    return mdSortieVrai(
-        Executer(QStringLiteral("SpRechFactDebours"), QStringLiteral("REC_FACT_DEBOURS"), {{"NUM_FACT", numFact}}),
-        "RESULTAT");
+    return mdSortieVrai(Executer(QStringLiteral("SpRechFactDebours"), QStringLiteral("REC_FACT_DEBOURS"),
+                                 {{"NUM_FACT", numFact}}),
+                        "RESULTAT");
 }
 
 double TMdBaseFactDev::Calcul_Montant_HT_BdC(const QString& dfNum, const QString& dfType) {
-    return arrondi(mdSortie(Executer(QStringLiteral("SpMontantHT_BDC"), QStringLiteral("CALCUL_MONTANT_HT_BDC"),
-                                     {{"DF_NUM", dfNum}, {"DF_TYPE", dfType}}),
-                            "MONTANT_HT"),
-                   2);
+    return arrondi(
+        mdSortie(Executer(QStringLiteral("SpMontantHT_BDC"), QStringLiteral("CALCUL_MONTANT_HT_BDC"),
+                          {{"DF_NUM", dfNum}, {"DF_TYPE", dfType}}),
+                 "MONTANT_HT"),
+        2);
 }
 
 double TMdBaseFactDev::Calcul_Montant_Contrat_Hors_Rem(const QString& dfNumCo) {
-    return arrondi(mdSortie(Executer(QStringLiteral("SpMontantHTHorsRemCO"),
-                                     QStringLiteral("CALCUL_MONTANT_CONTRAT_HORS_REM"), {{"DF_NUM_CO", dfNumCo}}),
-                            "MONTANT"),
-                   2);
+    return arrondi(
+        mdSortie(Executer(QStringLiteral("SpMontantHTHorsRemCO"),
+                          QStringLiteral("CALCUL_MONTANT_CONTRAT_HORS_REM"), {{"DF_NUM_CO", dfNumCo}}),
+                 "MONTANT"),
+        2);
 }
 
 double TMdBaseFactDev::Calcul_Montant_Fact_Hors_Rem(const QString& dfNum, const QString& dfType) {
@@ -325,8 +337,8 @@ double TMdBaseFactDev::Calcul_Montant_HT(const QString& dfNum, const QString& df
 }
 
 double TMdBaseFactDev::Calcul_Montant_HT_Contrat(const QString& dfNumCo) {
-    return arrondi(mdSortie(Executer(QStringLiteral("SpMontantHTContrat"), QStringLiteral("CALCUL_MONTANT_HT_CONTRAT"),
-                                     {{"DF_NUM_CO", dfNumCo}}),
+    return arrondi(mdSortie(Executer(QStringLiteral("SpMontantHTContrat"),
+                                     QStringLiteral("CALCUL_MONTANT_HT_CONTRAT"), {{"DF_NUM_CO", dfNumCo}}),
                             "MONTANT_HT"),
                    2);
 }
@@ -338,14 +350,15 @@ double TMdBaseFactDev::Mnt_Avoir_Client(const QString& cliCode, const QString& n
 }
 
 int TMdBaseFactDev::Clot_Exe_Rech_Fact_NV(int exercice) {
-    return mdSortieEntier(Executer(QStringLiteral("SpCotExeRechFactNV"), QStringLiteral("CLOT_EXE_RECH_FACT_NV"),
-                                   {{"EXERCICE", exercice}}),
+    return mdSortieEntier(Executer(QStringLiteral("SpCotExeRechFactNV"),
+                                   QStringLiteral("CLOT_EXE_RECH_FACT_NV"), {{"EXERCICE", exercice}}),
                           "X");
 }
 
 int TMdBaseFactDev::Clot_Exe_Fact_NR(int exercice) {
-    return mdSortieEntier(
-        Executer(QStringLiteral("SpClotExeFactNR"), QStringLiteral("CLOT_EXE_FACT_NR"), {{"EXERCICE", exercice}}), "X");
+    return mdSortieEntier(Executer(QStringLiteral("SpClotExeFactNR"), QStringLiteral("CLOT_EXE_FACT_NR"),
+                                   {{"EXERCICE", exercice}}),
+                          "X");
 }
 
 void TMdBaseFactDev::Coherence_Facture() {
@@ -357,8 +370,8 @@ void TMdBaseFactDev::Coherence_Contrat() {
 }
 
 int TMdBaseFactDev::Rech_Nb_Devis_Fact(const QString& numDevis) {
-    return mdSortieEntier(Executer(QStringLiteral("SPNbDevisPourFacture"), QStringLiteral("RECH_NB_DEVIS_FACT"),
-                                   {{"NUM_DEVIS", numDevis}}),
+    return mdSortieEntier(Executer(QStringLiteral("SPNbDevisPourFacture"),
+                                   QStringLiteral("RECH_NB_DEVIS_FACT"), {{"NUM_DEVIS", numDevis}}),
                           "X");
 }
 
@@ -379,10 +392,12 @@ int TMdBaseFactDev::ID_Suivi() {
     return mdSortieEntier(Executer(QStringLiteral("SpIdSuivi"), QStringLiteral("ID_SUIVI"), {}), "X");
 }
 int TMdBaseFactDev::ID_Lien_Dev_Fact() {
-    return mdSortieEntier(Executer(QStringLiteral("SP_IdLienDevFact"), QStringLiteral("ID_LIEN_DEV_FACT"), {}), "X");
+    return mdSortieEntier(
+        Executer(QStringLiteral("SP_IdLienDevFact"), QStringLiteral("ID_LIEN_DEV_FACT"), {}), "X");
 }
 int TMdBaseFactDev::ID_Lien_Dev_BdC() {
-    return mdSortieEntier(Executer(QStringLiteral("Sp_IdLienDevBdC"), QStringLiteral("ID_LIEN_DEV_BDC"), {}), "X");
+    return mdSortieEntier(Executer(QStringLiteral("Sp_IdLienDevBdC"), QStringLiteral("ID_LIEN_DEV_BDC"), {}),
+                          "X");
 }
 int TMdBaseFactDev::ID_Achat() {
     return mdSortieEntier(
@@ -390,7 +405,8 @@ int TMdBaseFactDev::ID_Achat() {
 }
 void TMdBaseFactDev::ID_Recette(int& x) {
     x = mdSortieEntier(
-        Executer(QStringLiteral("SpIdRecette"), QStringLiteral("ID_RECETTE"), {{"ID_EXERCICE", WExercice}}), "X");
+        Executer(QStringLiteral("SpIdRecette"), QStringLiteral("ID_RECETTE"), {{"ID_EXERCICE", WExercice}}),
+        "X");
 }
 void TMdBaseFactDev::ID_Rec_Enca(int idRecette, int& y) {
     y = mdSortieEntier(Executer(QStringLiteral("SPIdRec_Order"), QStringLiteral("ID_REC_ENCA"),
@@ -406,16 +422,17 @@ void TMdBaseFactDev::Mnt_Perte_Gains(const QString& numFact, double& mntPerte, d
 }
 
 void TMdBaseFactDev::Rec_FDP_FDD(const QString& numFact, double& mntFdp, double& mntFdd) {
-    auto& sp = Executer(QStringLiteral("Sp_Rec_FDP_FDD"), QStringLiteral("REC_FDP_FDD"), {{"NUM_FACT", numFact}});
+    auto& sp =
+        Executer(QStringLiteral("Sp_Rec_FDP_FDD"), QStringLiteral("REC_FDP_FDD"), {{"NUM_FACT", numFact}});
     mntFdp = mdSortie(sp, "MNT_FDP");
     mntFdd = mdSortie(sp, "MNT_FDD");
 }
 
 double TMdBaseFactDev::Mnt_Avoir_Remb(const QString& numFact) {
-    return arrondi(
-        mdSortie(Executer(QStringLiteral("SpMntRembFac"), QStringLiteral("MNT_AVOIR_REMB"), {{"NUM_FACT", numFact}}),
-                 "MONTANT"),
-        2);
+    return arrondi(mdSortie(Executer(QStringLiteral("SpMntRembFac"), QStringLiteral("MNT_AVOIR_REMB"),
+                                     {{"NUM_FACT", numFact}}),
+                            "MONTANT"),
+                   2);
 }
 
 void TMdBaseFactDev::Mdp_Client(const QString& cliCode, QString& x) {
@@ -432,7 +449,8 @@ double TMdBaseFactDev::Calcul_Montant_Fact(const QString& dfNum, const QString& 
 
 double TMdBaseFactDev::Calcul_Montant_Regle(const QString& dfNum) {
     return mdSortie(
-        Executer(QStringLiteral("SpMntRegle"), QStringLiteral("CALCUL_MONTANT_REGLE"), {{"DF_NUM", dfNum}}), "MONTANT");
+        Executer(QStringLiteral("SpMntRegle"), QStringLiteral("CALCUL_MONTANT_REGLE"), {{"DF_NUM", dfNum}}),
+        "MONTANT");
 }
 
 double TMdBaseFactDev::Mnt_Regle_Edt_HAcpt(const QString& numFact) {
@@ -449,7 +467,8 @@ double TMdBaseFactDev::Mnt_Regle_Acpte_Edt(const QString& numFact) {
 
 bool TMdBaseFactDev::Supp_Avoir(const QString& numFact) {
     return mdSortieVrai(
-        Executer(QStringLiteral("SpSuppAvoir"), QStringLiteral("SUPP_AVOIR"), {{"NUM_FACT", numFact}}), "SUPP_POSSIBLE");
+        Executer(QStringLiteral("SpSuppAvoir"), QStringLiteral("SUPP_AVOIR"), {{"NUM_FACT", numFact}}),
+        "SUPP_POSSIBLE");
 }
 
 void TMdBaseFactDev::Mise_A_Jour_Devis(const QString& numDevis, bool facture) {
@@ -457,7 +476,9 @@ void TMdBaseFactDev::Mise_A_Jour_Devis(const QString& numDevis, bool facture) {
              {{"NUM_DEVIS", numDevis}, {"FACTURE", facture ? QStringLiteral("T") : QStringLiteral("F")}});
 }
 
-void TMdBaseFactDev::Purge_Tmp_TB() { Executer(QStringLiteral("SpPurgeTmpTB"), QStringLiteral("PURGE_TMP_TB"), {}); }
+void TMdBaseFactDev::Purge_Tmp_TB() {
+    Executer(QStringLiteral("SpPurgeTmpTB"), QStringLiteral("PURGE_TMP_TB"), {});
+}
 
 void TMdBaseFactDev::EtatBoutons(TDataSource& source, QWidget* boutonEnregistrer, QWidget* boutonAnnuler) {
     const TDataSet* ds = source.DataSet();

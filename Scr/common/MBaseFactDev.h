@@ -145,11 +145,13 @@ public:
     double CalculMontantRemise(const QString& typeRemise, QString fraisDossierFlag, QString fraisPortFlag,
                                double escompte, double fraisPort, double fraisDossier, double valeurRemise);
     double CalculRemiseFidelite(const QString& typeRemiseDoc, const QString& typeRemiseFid, double valeurFid,
-                                double escompte, double fraisPort, double fraisDossier, double valeurRemiseDoc);
+                                double escompte, double fraisPort, double fraisDossier,
+                                double valeurRemiseDoc);
     double CalculMontantFidelite(const QString& cliCode, const QString& typeRemiseDoc, double escompte,
                                  double fraisPort, double fraisDossier, double valeurRemiseDoc);
     void RemiseFidelite(const QString& cliCode, const QString& dfNum, const QString& typeRemiseDoc,
-                        double valeurRemiseDoc, const QString& dfType, QString& typeRemise, double& valeurRemise);
+                        double valeurRemiseDoc, const QString& dfType, QString& typeRemise,
+                        double& valeurRemise);
     void CalculPointsFidelite(const QString& cliCode, const QString& dfNum, double montant,
                               const QString& typeRemiseDoc, double valeurRemiseDoc, const QString& dfType,
                               QString& typeRemise, double& valeurRemise, bool& acquis, int& pointsDocument,
@@ -190,8 +192,8 @@ private:
 extern TMdBaseFactDev* MdBaseFactDev;
 
 // Globals of the program shared with the start-up sequence and the period choice.
-extern int WExercice;       // current fiscal year (ID of EXERCICES), 0 when none is chosen
-extern QDate WDtDebEx;      // its start
-extern QDate WDtFinEx;      // its end
-extern QString WTypeDoc;    // current document type, set by the document openers
-extern bool WArretAppli;    // the start-up must stop
+extern int WExercice;    // current fiscal year (ID of EXERCICES), 0 when none is chosen
+extern QDate WDtDebEx;   // its start
+extern QDate WDtFinEx;   // its end
+extern QString WTypeDoc; // current document type, set by the document openers
+extern bool WArretAppli; // the start-up must stop

@@ -28,10 +28,9 @@ const DefCdsMd kCdsMd[] = {
      "MNT_SERV_BDC:F;MNT_CA_NET:F;NBR_MNT_NON_AFFECTE:F;MNT_RGLT_NON_AFFECTE:F;MNT_TS_DEVIS:F;"
      "MNT_TS_BDC:F;MNT_TS_FA_ATT_VAL:F;MNT_TS_FA_ATT_PAI:F;MNT_TS_FA_REGLEE:F;MNT_TS_AV_RBT:F;"
      "MNT_TS_PREV:F;MNT_TS_RGLT:F;MNT_TS_AV_NRBT:F"},
-    {"CdsFactures",
-     "DF_NUM:S15;DF_TYPE:S2;DF_REF:S64;DF_DATE:DT;CLI_RAISOC:S60;DF_MONTANT:F;DF_DEJA_REGLE:F;"
-     "DF_RESTE:F;RC_NATURE:S60;RC_REF:S50;RC_PAIEMENT:S20;RBA_NOM:S20;RC_DATE:D;RC_MONTANT:F;"
-     "CLI_CODE:S7;DF_ACOMPTE:F;DF_DATE_ECHE:D;NB_RELANCE:I;DATE_RELANCE:D"},
+    {"CdsFactures", "DF_NUM:S15;DF_TYPE:S2;DF_REF:S64;DF_DATE:DT;CLI_RAISOC:S60;DF_MONTANT:F;DF_DEJA_REGLE:F;"
+                    "DF_RESTE:F;RC_NATURE:S60;RC_REF:S50;RC_PAIEMENT:S20;RBA_NOM:S20;RC_DATE:D;RC_MONTANT:F;"
+                    "CLI_CODE:S7;DF_ACOMPTE:F;DF_DATE_ECHE:D;NB_RELANCE:I;DATE_RELANCE:D"},
     {"CdsFacturesDV",
      "DF_NUM:S15;DF_TYPE:S2;DF_REF:S64;DF_DATE:DT;CLI_RAISOC:S60;DF_MONTANT:F;DF_DEJA_REGLE:F;"
      "DF_RESTE:F;RC_NATURE:S60;RC_REF:S50;RC_PAIEMENT:S20;RBA_NOM:S20;RC_DATE:D;RC_MONTANT:F;"
@@ -42,8 +41,7 @@ const DefCdsMd kCdsMd[] = {
      "RC_TYP_REC:S10;DF_NUM:S15;DF_RESTE:F;CLI_RAISOC:S60;MNT_ACPTE:F;REF_FACT:S60;MNT_TOT_FACT:F;"
      "DF_RESTE_FA:F;DF_ACPT_REGLE:F;MNT_AVOIR:F;DF_FACT_ASS:S20;RC_DATE:D;MNT_AVOIR_RBT:F;"
      "MNT_PAYE_FACT:F;REM_FID:S1;ENTITE_RAISOC:S64;NUM_BDC_CLIENT:S30"},
-    {"CdsAvoir",
-     "CLI_CODE:S7;NUM_FACT:S15;NUM_AVOIR:S15;MNT_AVOIR:F;MNT_RBT:F;SELECTION:S1;MNT_A_REGLER:F"},
+    {"CdsAvoir", "CLI_CODE:S7;NUM_FACT:S15;NUM_AVOIR:S15;MNT_AVOIR:F;MNT_RBT:F;SELECTION:S1;MNT_A_REGLER:F"},
     {"CdsLigFact",
      "DF_NUM:S15;DF_LIG:I;ART_QTE:F;ART_PU:F;DF_MNT_LIG:F;DF_REMISE:F;DF_TYPE_REMISE:S1;DF_NB_LIG:I;"
      "TYP_ART:S8;CODE_EP:S15;MNT_EP:F;SELECTED:S1;ART_DESIGNATION:M;DF_MNT_LIG_TTC:F;"
@@ -68,8 +66,7 @@ const DefCdsMd kCdsMd[] = {
      "DF_TYPE_REMISE:S1;ENTITE_RAISOC:S64;CLI_ADR_FACT:SI;CLI_ADR1_FACT:S38;CLI_ADR2_FACT:S38;"
      "CLI_LIEU_DIT_FACT:S38;CLI_BP_FACT:S15;CLI_CP_FACT:S15;CLI_VILLE_FACT:S54;CLI_PAYS_FACT:S54;"
      "NUM_BDC_CLIENT:S30"},
-    {"CdsFactValid",
-     "DF_NUM:S15;DF_REF:S64;DF_DATE:D;CLI_CODE:S7;CLI_RAISOC:S60;SELECTION:S1;DF_MONTANT:F*"},
+    {"CdsFactValid", "DF_NUM:S15;DF_REF:S64;DF_DATE:D;CLI_CODE:S7;CLI_RAISOC:S60;SELECTION:S1;DF_MONTANT:F*"},
     {"CdsLigContrat",
      "DF_NUM_CO:S15;DF_LIG:SI;ART_CODE:S15;ART_QTE:F;ART_PU:F;DF_MNT_LIG:F;DF_TYPE_TVA:S1;DF_REMISE:F;"
      "DF_TYPE_REMISE:S1;DF_SAUT_LIG:S1;ART_DESIGNATION:M;DF_NB_LIG:SI;TYPE_ART:S8;CODE_EP:S15;"
@@ -84,8 +81,7 @@ const DefCdsMd kCdsMd[] = {
     {"CdsTaxeSejour",
      "NB_ADULTES:I;NB_MOINS_18:I;NB_URGENCE:I;NB_AUTRES_EXO:I;MNT_TS:F;MNT_TOT_TS:F;NB_SAISONNIER:I;"
      "MNT_TAXE_ADITIONELLE:F;NB_NUITEES_TOT:I*;NB_NUITEES_EXO:I*;MNT_TOTAL:F*"},
-    {"CdsSauvegarde",
-     "ID:I;DATE_SVG:DT;DATE_REST:DT;CHEMIN:S250;NOM_FIC:S70;VERSION_APP:S40"},
+    {"CdsSauvegarde", "ID:I;DATE_SVG:DT;DATE_REST:DT;CHEMIN:S250;NOM_FIC:S70;VERSION_APP:S40"},
 };
 
 void cdsCreerChamp(TClientDataSet& cds, const QString& def) {
@@ -117,8 +113,12 @@ void cdsCreerChamp(TClientDataSet& cds, const QString& def) {
     cds.CreateField(nom, t, taille, calcule ? TFieldKind::fkCalculated : TFieldKind::fkData);
 }
 
-int cdsEntier(TDataSet& ds, const char* nom) { return ds.FieldByName(QString::fromLatin1(nom)).AsInteger(); }
-double cdsReel(TDataSet& ds, const char* nom) { return ds.FieldByName(QString::fromLatin1(nom)).AsFloat(); }
+int cdsEntier(TDataSet& ds, const char* nom) {
+    return ds.FieldByName(QString::fromLatin1(nom)).AsInteger();
+}
+double cdsReel(TDataSet& ds, const char* nom) {
+    return ds.FieldByName(QString::fromLatin1(nom)).AsFloat();
+}
 } // namespace
 
 TClientDataSet& TMdBaseFactDev::clientDataSet(const char* nomC) {
@@ -148,8 +148,10 @@ TDataSource& TMdBaseFactDev::DataSourceOf(TClientDataSet& cds) {
     return *static_cast<TDataSource*>(composants_.value(QStringLiteral("Ds") + cds.objectName().mid(3)));
 }
 
-#define BRV_MD_DEF_CDS(nom)                                                                                      \
-    TClientDataSet& TMdBaseFactDev::nom() { return clientDataSet(#nom); }
+#define BRV_MD_DEF_CDS(nom)                                                                                  \
+    TClientDataSet& TMdBaseFactDev::nom() {                                                                  \
+        return clientDataSet(#nom);                                                                          \
+    }
 BRV_MD_CDS(BRV_MD_DEF_CDS)
 #undef BRV_MD_DEF_CDS
 
@@ -172,7 +174,7 @@ void TMdBaseFactDev::definirClientDataSet(const QString& nom, TClientDataSet& cd
     } else if (nom == QLatin1String("CdsRgltRecette")) {
         cds.FieldByName(QStringLiteral("TYPE_DF")).OnGetText = [](TField& champ, QString& texte, bool) {
             const QString v = champ.AsString();
-            texte = v == QLatin1String("AC") ? QStringLiteral("Acompte")
+            texte = v == QLatin1String("AC")   ? QStringLiteral("Acompte")
                     : v == QLatin1String("FA") ? QStringLiteral("Facture")
                                                : QString();
         };
@@ -180,8 +182,9 @@ void TMdBaseFactDev::definirClientDataSet(const QString& nom, TClientDataSet& cd
             if (!FenetreRgltAAffecterOuverte)
                 return;
             if (arrondi(cdsReel(ds, "MNT_RGLT_AFF"), 2) > arrondi(cdsReel(ds, "RC_MONTANT"), 2)) {
-                MessageDlgErreur(QStringLiteral("Le montant affecté est supérieur au montant du règlement effectué "
-                                                "par votre client, veuillez vérifier votre saisie"));
+                MessageDlgErreur(
+                    QStringLiteral("Le montant affecté est supérieur au montant du règlement effectué "
+                                   "par votre client, veuillez vérifier votre saisie"));
                 throw EAbort();
             }
         };
@@ -190,8 +193,9 @@ void TMdBaseFactDev::definirClientDataSet(const QString& nom, TClientDataSet& cd
         cds.BeforePost = [](TDataSet& ds) {
             if (arrondi(cdsReel(ds, "MNT_A_REGLER"), 2) >
                 arrondi(cdsReel(ds, "MNT_AVOIR") - cdsReel(ds, "MNT_RBT"), 2)) {
-                MessageDlgErreur(QStringLiteral("Vous ne pouvez pas saisir un montant à\u00A0rembourser supérieur au "
-                                                "montant restant à\u00A0rembourser sur l'avoir"));
+                MessageDlgErreur(
+                    QStringLiteral("Vous ne pouvez pas saisir un montant à\u00A0rembourser supérieur au "
+                                   "montant restant à\u00A0rembourser sur l'avoir"));
                 throw EAbort();
             }
         };
@@ -207,14 +211,16 @@ void TMdBaseFactDev::definirClientDataSet(const QString& nom, TClientDataSet& cd
         cds.OnCalcFields = [](TDataSet& ds) {
             const int exoneres = cdsEntier(ds, "NB_MOINS_18") + cdsEntier(ds, "NB_SAISONNIER") +
                                  cdsEntier(ds, "NB_URGENCE") + cdsEntier(ds, "NB_AUTRES_EXO");
-            ds.FieldByName(QStringLiteral("NB_NUITEES_TOT")).SetAsInteger(cdsEntier(ds, "NB_ADULTES") + exoneres);
+            ds.FieldByName(QStringLiteral("NB_NUITEES_TOT"))
+                .SetAsInteger(cdsEntier(ds, "NB_ADULTES") + exoneres);
             ds.FieldByName(QStringLiteral("NB_NUITEES_EXO")).SetAsInteger(exoneres);
             ds.FieldByName(QStringLiteral("MNT_TOTAL"))
                 .SetAsFloat(cdsReel(ds, "MNT_TOT_TS") + cdsReel(ds, "MNT_TAXE_ADITIONELLE"));
         };
         cds.FieldByName(QStringLiteral("NB_ADULTES")).OnValidate = [](TField& champ) {
             TDataSet& ds = champ.DataSet();
-            ds.FieldByName(QStringLiteral("MNT_TOT_TS")).SetAsFloat(champ.AsInteger() * cdsReel(ds, "MNT_TS"));
+            ds.FieldByName(QStringLiteral("MNT_TOT_TS"))
+                .SetAsFloat(champ.AsInteger() * cdsReel(ds, "MNT_TS"));
         };
     }
 }

@@ -7,10 +7,14 @@
 #include <cmath>
 
 namespace {
-double fidRound2(double v) { return arrondi(v, 2); }
+double fidRound2(double v) {
+    return arrondi(v, 2);
+}
 
 // The escompte part contained in a total t at a rate of e %.
-double fidEscompte(double t, double e) { return fidRound2(t - t / (1 + e / 100)); }
+double fidEscompte(double t, double e) {
+    return fidRound2(t - t / (1 + e / 100));
+}
 
 struct FidRegleActive {
     bool active = false;
@@ -90,36 +94,38 @@ double TMdBaseFactDev::CalculMontantRemise(const QString& typeRemise, QString fr
 }
 
 double TMdBaseFactDev::CalculRemiseFidelite(const QString& typeRemiseDoc, const QString& typeRemiseFid,
-                                            double valeurFid, double escompte, double fraisPort, double fraisDossier,
-                                            double valeurRemiseDoc) {
+                                            double valeurFid, double escompte, double fraisPort,
+                                            double fraisDossier, double valeurRemiseDoc) {
     if (!fidRegleActive().active || !fidTypeConnu(typeRemiseDoc))
         return 0;
     if (typeRemiseFid == QLatin1String("M"))
         return valeurFid;
     if (typeRemiseFid != QLatin1String("P"))
         return 0;
-    const double base =
-        fidBaseRecompense(MontantHTDocument, escompte, fraisPort, fraisDossier, typeRemiseDoc, valeurRemiseDoc);
+    const double base = fidBaseRecompense(MontantHTDocument, escompte, fraisPort, fraisDossier, typeRemiseDoc,
+                                          valeurRemiseDoc);
     return fidRound2(base * valeurFid / 100);
 }
 
-double TMdBaseFactDev::CalculMontantFidelite(const QString& cliCode, const QString& typeRemiseDoc, double escompte,
-                                             double fraisPort, double fraisDossier, double valeurRemiseDoc) {
+double TMdBaseFactDev::CalculMontantFidelite(const QString& cliCode, const QString& typeRemiseDoc,
+                                             double escompte, double fraisPort, double fraisDossier,
+                                             double valeurRemiseDoc) {
     const FidRegleActive regle = fidRegleActive();
-    if (!regle.active || !fidTypeConnu(typeRemiseDoc) || !ClientFidelite(cliCode, QStringLiteral("T"), QString()))
+    if (!regle.active || !fidTypeConnu(typeRemiseDoc) ||
+        !ClientFidelite(cliCode, QStringLiteral("T"), QString()))
         return 0;
     if (regle.mode == 1)
         return regle.recompense;
     if (regle.mode != 0)
         return 0;
-    const double base =
-        fidBaseRecompense(MontantHTDocument, escompte, fraisPort, fraisDossier, typeRemiseDoc, valeurRemiseDoc);
+    const double base = fidBaseRecompense(MontantHTDocument, escompte, fraisPort, fraisDossier, typeRemiseDoc,
+                                          valeurRemiseDoc);
     return fidRound2(base * regle.recompense / 100);
 }
 
-void TMdBaseFactDev::RemiseFidelite(const QString& cliCode, const QString& dfNum, const QString& typeRemiseDoc,
-                                    double valeurRemiseDoc, const QString& dfType, QString& typeRemise,
-                                    double& valeurRemise) {
+void TMdBaseFactDev::RemiseFidelite(const QString& cliCode, const QString& dfNum,
+                                    const QString& typeRemiseDoc, double valeurRemiseDoc,
+                                    const QString& dfType, QString& typeRemise, double& valeurRemise) {
     Q_UNUSED(cliCode);
     const FidRegleActive regle = fidRegleActive();
     if (!regle.active) {
@@ -145,15 +151,16 @@ void TMdBaseFactDev::RemiseFidelite(const QString& cliCode, const QString& dfNum
         }
     } else if (typeRemiseDoc == QLatin1String("M")) {
         typeRemise = QStringLiteral("M");
-        valeurRemise = pourcentage ? valeurRemiseDoc + Calcul_Montant_Fact(dfNum, dfType) * regle.recompense / 100
-                                   : valeurRemiseDoc + regle.recompense;
+        valeurRemise = pourcentage
+                           ? valeurRemiseDoc + Calcul_Montant_Fact(dfNum, dfType) * regle.recompense / 100
+                           : valeurRemiseDoc + regle.recompense;
     }
 }
 
 void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString& dfNum, double montant,
-                                          const QString& typeRemiseDoc, double valeurRemiseDoc, const QString& dfType,
-                                          QString& typeRemise, double& valeurRemise, bool& acquis,
-                                          int& pointsDocument, int& pointsDetenus) {
+                                          const QString& typeRemiseDoc, double valeurRemiseDoc,
+                                          const QString& dfType, QString& typeRemise, double& valeurRemise,
+                                          bool& acquis, int& pointsDocument, int& pointsDetenus) {
     const IReglagesBase& r = ReglagesBase();
     acquis = false;
     pointsDetenus = 0;
@@ -192,9 +199,10 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
     }
 }
 
-double TMdBaseFactDev::AvoirDisponible(const QString& utiliseAvoir, const QString& reglee, const QString& dfNum,
-                                       const QString& cliCode) {
-    if (WTypeDoc == QLatin1String("FA") || WTypeDoc == QLatin1String("DV") || WTypeDoc == QLatin1String("BC")) {
+double TMdBaseFactDev::AvoirDisponible(const QString& utiliseAvoir, const QString& reglee,
+                                       const QString& dfNum, const QString& cliCode) {
+    if (WTypeDoc == QLatin1String("FA") || WTypeDoc == QLatin1String("DV") ||
+        WTypeDoc == QLatin1String("BC")) {
         if (reglee == QLatin1String("T") || utiliseAvoir == QLatin1String("F"))
             return 0;
         return Mnt_Avoir_Client(cliCode, dfNum);

@@ -6,18 +6,24 @@
 #include "common/ReglagesBase.h"
 
 namespace {
-const char* const kMsgNumFacture = "Calcul impossible du numéro de facture, vous allez être redirigé vers la saisie "
-                                   "manuelle du numéro de facture";
-const char* const kMsgNumContrat = "Calcul impossible du numéro de contrat, vous allez être redirigé vers la saisie "
-                                   "manuelle du numéro de contrat";
-const char* const kMsgNumAvoir = "Calcul impossible du numéro de bon de l'avoir, vous allez être redirigé vers la "
-                                 "saisie manuelle du numéro de l'avoir";
-const char* const kMsgNumAvoirAcompte = "Calcul impossible du numéro de l'avoir d'acompte, vous allez être redirigé "
-                                        "vers la saisie manuelle du numéro de l'avoir d'acompte.";
-const char* const kMsgNumAcompte = "Calcul impossible du numéro de la facture d'acompte, vous allez être redirigé "
-                                   "vers la saisie manuelle du numéro de l'acompte";
-const char* const kMsgNumBdcFou = "Calcul impossible du numéro de bon de commande fournisseur, vous allez être "
-                                  "redirigé vers la saisie manuelle du numéro de bon de commande fournisseur";
+const char* const kMsgNumFacture =
+    "Calcul impossible du numéro de facture, vous allez être redirigé vers la saisie "
+    "manuelle du numéro de facture";
+const char* const kMsgNumContrat =
+    "Calcul impossible du numéro de contrat, vous allez être redirigé vers la saisie "
+    "manuelle du numéro de contrat";
+const char* const kMsgNumAvoir =
+    "Calcul impossible du numéro de bon de l'avoir, vous allez être redirigé vers la "
+    "saisie manuelle du numéro de l'avoir";
+const char* const kMsgNumAvoirAcompte =
+    "Calcul impossible du numéro de l'avoir d'acompte, vous allez être redirigé "
+    "vers la saisie manuelle du numéro de l'avoir d'acompte.";
+const char* const kMsgNumAcompte =
+    "Calcul impossible du numéro de la facture d'acompte, vous allez être redirigé "
+    "vers la saisie manuelle du numéro de l'acompte";
+const char* const kMsgNumBdcFou =
+    "Calcul impossible du numéro de bon de commande fournisseur, vous allez être "
+    "redirigé vers la saisie manuelle du numéro de bon de commande fournisseur";
 
 QStringList numerosColonne(TSQuery& q) {
     QStringList l;
@@ -33,8 +39,8 @@ QStringList numerosColonne(TSQuery& q) {
 // expanded pattern, whatever its type: two types may share a pattern (credit notes and credit
 // notes on deposits do by default) and no two documents of one table may share a number.
 QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QString& table,
-                                       const QString& colonneNumero, const QString& condition, const QDate& dateDoc,
-                                       const QString& messageErreur) {
+                                       const QString& colonneNumero, const QString& condition,
+                                       const QDate& dateDoc, const QString& messageErreur) {
     TSQuery& pref = QrRechPref();
     pref.Close();
     pref.Open();
@@ -57,8 +63,8 @@ QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QStri
 
 QString TMdBaseFactDev::Num_Fact(const QString& typeDoc, const QDate& dateDoc) {
     if (typeDoc == QLatin1String("CO"))
-        return prochainNumero(QStringLiteral("PREF_CONTRAT"), QStringLiteral("CONTRATS"), QStringLiteral("DF_NUM_CO"),
-                              {}, dateDoc, QString::fromUtf8(kMsgNumContrat));
+        return prochainNumero(QStringLiteral("PREF_CONTRAT"), QStringLiteral("CONTRATS"),
+                              QStringLiteral("DF_NUM_CO"), {}, dateDoc, QString::fromUtf8(kMsgNumContrat));
     QString colonne;
     if (typeDoc == QLatin1String("FA"))
         colonne = QStringLiteral("PREF_FACT");
@@ -73,18 +79,18 @@ QString TMdBaseFactDev::Num_Fact(const QString& typeDoc, const QDate& dateDoc) {
 }
 
 QString TMdBaseFactDev::Num_Fact_AV(const QDate& dateDoc) {
-    return prochainNumero(QStringLiteral("PREF_FACT_AV"), QStringLiteral("FACTDEV"), QStringLiteral("DF_NUM"), {},
-                          dateDoc, QString::fromUtf8(kMsgNumAvoir));
+    return prochainNumero(QStringLiteral("PREF_FACT_AV"), QStringLiteral("FACTDEV"), QStringLiteral("DF_NUM"),
+                          {}, dateDoc, QString::fromUtf8(kMsgNumAvoir));
 }
 
 QString TMdBaseFactDev::Num_Fact_AA(const QDate& dateDoc) {
-    return prochainNumero(QStringLiteral("PREF_FACT_AA"), QStringLiteral("FACTDEV"), QStringLiteral("DF_NUM"), {},
-                          dateDoc, QString::fromUtf8(kMsgNumAvoirAcompte));
+    return prochainNumero(QStringLiteral("PREF_FACT_AA"), QStringLiteral("FACTDEV"), QStringLiteral("DF_NUM"),
+                          {}, dateDoc, QString::fromUtf8(kMsgNumAvoirAcompte));
 }
 
 QString TMdBaseFactDev::Num_Fact_AC(const QDate& dateDoc) {
-    return prochainNumero(QStringLiteral("PREF_FACT_D"), QStringLiteral("FACTACT"), QStringLiteral("DF_NUM"), {},
-                          dateDoc, QString::fromUtf8(kMsgNumAcompte));
+    return prochainNumero(QStringLiteral("PREF_FACT_D"), QStringLiteral("FACTACT"), QStringLiteral("DF_NUM"),
+                          {}, dateDoc, QString::fromUtf8(kMsgNumAcompte));
 }
 
 QString TMdBaseFactDev::Num_BdC_Fou(const QDate& dateDoc) {

@@ -6,8 +6,8 @@
 struct DefRequeteMd {
     const char* nom;
     const char* sql;
-    const char* tableMaj = nullptr; // table written by its update object; null: read-only
-    const char* cles = nullptr;     // key columns of that table, "A;B"
+    const char* tableMaj = nullptr;    // table written by its update object; null: read-only
+    const char* cles = nullptr;        // key columns of that table, "A;B"
     const char* colonnesMaj = nullptr; // columns the update object writes back; null: every column
 };
 

@@ -30,6 +30,10 @@ const ReglagesVides gReglagesVides;
 const IReglagesBase* gReglagesBase = nullptr;
 } // namespace
 
-const IReglagesBase& ReglagesBase() { return gReglagesBase ? *gReglagesBase : gReglagesVides; }
+const IReglagesBase& ReglagesBase() {
+    return gReglagesBase ? *gReglagesBase : gReglagesVides;
+}
 
-void EnregistrerReglagesBase(const IReglagesBase* reglages) { gReglagesBase = reglages; }
+void EnregistrerReglagesBase(const IReglagesBase* reglages) {
+    gReglagesBase = reglages;
+}

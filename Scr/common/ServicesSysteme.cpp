@@ -1,9 +1,9 @@
 #include "common/ServicesSysteme.h"
 
 #include "common/MessageDlg.h"
-#include "platform/os/ProgramLock.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
+#include "platform/os/ProgramLock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -32,4 +32,6 @@ public:
 const ReglagesDesObjets gReglagesDesObjets;
 } // namespace
 
-void EnregistrerReglagesObjets() { EnregistrerReglagesBase(&gReglagesDesObjets); }
+void EnregistrerReglagesObjets() {
+    EnregistrerReglagesBase(&gReglagesDesObjets);
+}

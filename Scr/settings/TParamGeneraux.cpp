@@ -5,7 +5,9 @@
 TParamGeneraux* ParamGene = nullptr;
 
 namespace {
-bool pgFlag(TDataSet& q, const char* col) { return q.FieldByName(QString::fromLatin1(col)).AsString() == "T"; }
+bool pgFlag(TDataSet& q, const char* col) {
+    return q.FieldByName(QString::fromLatin1(col)).AsString() == "T";
+}
 } // namespace
 
 TParamGeneraux::TParamGeneraux() {

@@ -1,5 +1,5 @@
-#include "common/Enregistrement.h"
 #include "common/MBaseFactDev.h"
+#include "common/Enregistrement.h"
 #include "common/MBaseFactDevRequetes.h"
 #include "common/MessageDlg.h"
 #include "common/QrSigma.h"
@@ -11,9 +11,9 @@
 #include "support/TestDatabase.h"
 
 #include <functional>
-#include <vector>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 // Settings as a test wants them, registered for the common services while it lives.
@@ -72,10 +72,11 @@ protected:
     }
     void prefixes(const QString& fa, const QString& dv, const QString& av, const QString& aa) {
         exec("DELETE FROM PREFIXE");
-        exec(QString("INSERT INTO PREFIXE (ID, PREF_FACT, PREF_DEV, PREF_BDC, PREF_FACT_AV, PREF_FACT_AA, "
-                     "PREF_FACT_D, PREF_BDC_FOU, PREF_CONTRAT) VALUES (1, '%1', '%2', 'BC-AAAA-', '%3', '%4', "
-                     "'AC-AAAA-', 'CF-AAAA-', 'CO-AAAAMM-')")
-                 .arg(fa, dv, av, aa));
+        exec(
+            QString("INSERT INTO PREFIXE (ID, PREF_FACT, PREF_DEV, PREF_BDC, PREF_FACT_AV, PREF_FACT_AA, "
+                    "PREF_FACT_D, PREF_BDC_FOU, PREF_CONTRAT) VALUES (1, '%1', '%2', 'BC-AAAA-', '%3', '%4', "
+                    "'AC-AAAA-', 'CF-AAAA-', 'CO-AAAAMM-')")
+                .arg(fa, dv, av, aa));
     }
     void document(const QString& num, const QString& type) {
         exec(QString("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE) VALUES ('%1', '%2', CURRENT_TIMESTAMP)")
@@ -86,7 +87,7 @@ protected:
 
 TEST_F(MdBaseFactDevTest, EveryQueryOfTheModuleOpensOnANewDatabase) {
     // Every shared query, through its accessor: a wrong column or table fails here.
-std::vector<std::pair<QString, std::function<TSQuery&()>>> accesseurs;
+    std::vector<std::pair<QString, std::function<TSQuery&()>>> accesseurs;
 #define BRV_TEST_ACCESSEUR(nom) accesseurs.emplace_back(#nom, [this]() -> TSQuery& { return md->nom(); });
     BRV_MD_REQUETES(BRV_TEST_ACCESSEUR)
 #undef BRV_TEST_ACCESSEUR
@@ -137,8 +138,9 @@ TEST_F(MdBaseFactDevTest, UnreadableCounterShowsItsMessageAndGivesNoNumber) {
     document("FA-2024-ABC", "FA");
     EXPECT_EQ(md->Num_Fact("FA", QDate(2024, 6, 1)), "");
     ASSERT_EQ(MessageSeam::shown().size(), 1);
-    EXPECT_EQ(MessageSeam::shown()[0].text, "Calcul impossible du numéro de facture, vous allez être redirigé vers "
-                                            "la saisie manuelle du numéro de facture");
+    EXPECT_EQ(MessageSeam::shown()[0].text,
+              "Calcul impossible du numéro de facture, vous allez être redirigé vers "
+              "la saisie manuelle du numéro de facture");
     // A typed prefix with a quote or a wildcard is a value, not SQL.
     prefixes("F''_%-", "DV-", "AV-", "AA-");
     EXPECT_EQ(md->Num_Fact("FA", QDate(2024, 6, 1)), "F'_%-00001");
@@ -194,7 +196,8 @@ TEST_F(MdBaseFactDevTest, RefundAndAllocationChecksCompareRoundedAmounts) {
     av.FieldByName("MNT_A_REGLER").SetAsFloat(0.21);
     EXPECT_THROW(av.Post(), EAbort);
     ASSERT_EQ(MessageSeam::shown().size(), 1);
-    EXPECT_TRUE(MessageSeam::shown()[0].text.startsWith("Vous ne pouvez pas saisir un montant à\u00A0rembourser"));
+    EXPECT_TRUE(
+        MessageSeam::shown()[0].text.startsWith("Vous ne pouvez pas saisir un montant à\u00A0rembourser"));
     av.Cancel();
 
     TClientDataSet& rg = md->CdsRgltRecette();
@@ -299,8 +302,9 @@ TEST(MdBaseFactDevConnexion, UnreachableDatabaseShowsTheMessageAndStopsTheStart)
     EXPECT_THROW(TMdBaseFactDev md, EAbort);
     EXPECT_TRUE(WArretAppli);
     ASSERT_EQ(MessageSeam::shown().size(), 1);
-    EXPECT_TRUE(MessageSeam::shown()[0].text.startsWith("Impossible d'accéder à\u00A0l'application, redémarrez "
-                                                         "votre ordinateur, si le problème persiste contactez "
-                                                         "Brevalis\u00A0à "));
+    EXPECT_TRUE(
+        MessageSeam::shown()[0].text.startsWith("Impossible d'accéder à\u00A0l'application, redémarrez "
+                                                "votre ordinateur, si le problème persiste contactez "
+                                                "Brevalis\u00A0à "));
     WArretAppli = false;
 }

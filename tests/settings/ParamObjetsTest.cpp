@@ -37,8 +37,9 @@ TEST(ParamObjets, EmptyRowsReadAsTheirDefaultsAndRowsAsStored) {
     }
     execSql(md, "INSERT INTO PARAM_FIDELITE (ID, FID_ACTIF_1, FID_NB_POINTS_1, FID_MONTANT_1, FID_REMISE_1, "
                 "FID_RG_ARRONDI_SUP_1, FIG_RG_CALCUL_2) VALUES (1, 'T', 2, 10, 2.5, 't', 1)");
-    execSql(md, "INSERT INTO PARAM_GENE_APPLI (ID, PREF_CLI, PREF_CLI_VAL, PREF_CLI_NB, NUM_DEP_CLI, REM_FDD) "
-                "VALUES (1, 'F', 'C', 7, 500, 'T')");
+    execSql(md,
+            "INSERT INTO PARAM_GENE_APPLI (ID, PREF_CLI, PREF_CLI_VAL, PREF_CLI_NB, NUM_DEP_CLI, REM_FDD) "
+            "VALUES (1, 'F', 'C', 7, 500, 'T')");
     execSql(md, "DELETE FROM ENTREPRISE");
     execSql(md, "INSERT INTO ENTREPRISE (ENT_RAISOC) VALUES ('Atelier Lune')");
     TParamFidelite fid;
