@@ -17,29 +17,44 @@ QString creationReadFile(const QString& file) {
     return QString::fromUtf8(f.readAll());
 }
 
-// A script: its own transaction, committed at the end; a data definition is committed at once,
-// as isql does, so that the next statement can use what it made and a failure points to it.
+// A script: its own transaction, committed at the end. Data definitions run together and are
+// committed before the next statement that is not one, which may then use what they made; a
+// commit per definition would cost a fifth of the creation time. A definition that the engine
+// refuses only at the commit is reported from the first line of the group.
 void creationApplyScript(FbDriver::FbConnection& db, const QString& name, const QString& text) {
     const QList<SqlScriptStatement> statements = splitSqlScript(text, name);
+    int groupLine = 0; // line of the first definition not committed yet, 0 when none
+    auto commit = [&] {
+        try {
+            db.commit();
+        } catch (const EDatabaseError& e) {
+            throw EDatabaseError(QStringLiteral("Script %1, définitions à partir de la ligne %2 : %3")
+                                     .arg(name)
+                                     .arg(groupLine)
+                                     .arg(e.message()));
+        }
+        groupLine = 0;
+    };
     db.startTransaction();
     for (const SqlScriptStatement& st : statements) {
-        if (isCommitStatement(st.text)) {
-            db.commit();
+        const bool commitStatement = isCommitStatement(st.text);
+        const bool definition = isDataDefinition(st.text);
+        if (commitStatement || (groupLine && !definition)) {
+            commit();
             db.startTransaction();
-            continue;
+            if (commitStatement)
+                continue;
         }
         try {
             db.executeSql(st.text);
-            if (isDataDefinition(st.text)) {
-                db.commit();
-                db.startTransaction();
-            }
         } catch (const EDatabaseError& e) {
             throw EDatabaseError(
                 QStringLiteral("Script %1, ligne %2 : %3").arg(name).arg(st.line).arg(e.message()));
         }
+        if (definition && !groupLine)
+            groupLine = st.line;
     }
-    db.commit();
+    commit();
 }
 
 QVariant creationFieldValue(const QString& field, TFieldType type) {

@@ -16,9 +16,11 @@
 // runs unchanged in isql-fb. "COMMIT" (or "COMMIT WORK") commits; no other isql command is
 // allowed, nor CREATE DATABASE or CONNECT: the creation code makes and attaches the database.
 //
-// Transactions: each file runs in one transaction, committed at its end; a data-definition
-// statement (CREATE, ALTER, RECREATE, DROP, DECLARE, COMMENT, GRANT, REVOKE) is committed at
-// once, so that the next statement can use what it made.
+// Transactions: each file runs in one transaction, committed at its end. Data definitions
+// (CREATE, ALTER, RECREATE, DROP, DECLARE, COMMENT, GRANT, REVOKE) that follow one another run
+// together and are committed before the next statement that is not one, so that it can use
+// what they made; write "COMMIT;" between two definitions when the second needs the first
+// committed.
 
 // Data files (seed/*.tsv), for reference data of thousands of rows: "#" comment lines first
 // (the source of the data), then one line with the table and its columns, then one line per

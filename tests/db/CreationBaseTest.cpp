@@ -350,24 +350,40 @@ TEST_F(CreatedDatabase, CreationTakesAFewSeconds) {
 }
 
 TEST(CreerBaseDonnees, FailurePartWayRemovesTheHalfMadeFile) {
-    TempHome home;
-    const QString bad = home.root() + QStringLiteral("/99_bad.sql");
-    {
-        QFile f(bad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("CREATE TABLE T_OK (A INTEGER);\nINSERT INTO T_OK VALUES (1);\nINSERT INTO NO_SUCH_TABLE "
-                "VALUES (1);\n");
+    struct Case {
+        const char* script;
+        const char* where; // what the message names
+    };
+    const Case cases[] = {
+        // refused by the statement itself
+        {"CREATE TABLE T_OK (A INTEGER);\nINSERT INTO T_OK VALUES (1);\nINSERT INTO NO_SUCH_TABLE VALUES "
+         "(1);\n",
+         "99_bad.sql, ligne 3"},
+        // refused only when the definitions are committed (a unique index over duplicates)
+        {"CREATE TABLE T_DUP (A INTEGER);\nINSERT INTO T_DUP VALUES (1);\nINSERT INTO T_DUP VALUES (1);\n"
+         "CREATE UNIQUE INDEX UX_T_DUP ON T_DUP (A);\n",
+         "99_bad.sql, définitions à partir de la ligne 4"},
+    };
+    for (const Case& c : cases) {
+        TempHome home;
+        const QString bad = home.root() + QStringLiteral("/99_bad.sql");
+        {
+            QFile f(bad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.script);
+        }
+        const QString path = home.root() + QStringLiteral("/FACTDEV.GDB");
+        try {
+            CreerBaseDonneesDepuis(path, {QStringLiteral(":/db/schema/00_version.sql"), bad});
+            ADD_FAILURE() << "creation should fail: " << c.script;
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("La création de la base de données")))
+                << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.where))) << e.what();
+        }
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".creation")));
     }
-    const QString path = home.root() + QStringLiteral("/FACTDEV.GDB");
-    try {
-        CreerBaseDonneesDepuis(path, {QStringLiteral(":/db/schema/00_version.sql"), bad});
-        FAIL() << "creation should fail";
-    } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("La création de la base de données"))) << e.what();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("99_bad.sql, ligne 3"))) << e.what();
-    }
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".creation")));
 }
 
 TEST(CreerBaseDonnees, FileLeftByAnInterruptedCreationIsReplaced) {
