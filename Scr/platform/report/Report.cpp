@@ -1,5 +1,7 @@
 #include "platform/report/Report.h"
 
+#include "platform/os/Clock.h"
+
 #include "platform/report/ReportFonts.h"
 #include "platform/report/RowSource.h"
 
@@ -107,7 +109,7 @@ public:
         out_.orientation = r_.orientation();
         collectBands();
         src_ = r_.rowSource();
-        today_ = QDate::currentDate();
+        now_ = Clock::now();
 
         // First walk: the group keys of every row, so that a footer prints while the source is
         // still on the last row of its group.
@@ -224,7 +226,7 @@ private:
         ctx.bandRect = QRectF(left(), y, r_.bandWidth(), h);
         ctx.bandName = b->objectName();
         ctx.pageNumber = int(out_.pages.size());
-        ctx.today = today_;
+        ctx.now = now_;
         return ctx;
     }
 
@@ -432,7 +434,7 @@ private:
     Report& r_;
     PreparedReport out_;
     RowSource* src_ = nullptr;
-    QDate today_;
+    QDateTime now_;
     Band *pageHeader_ = nullptr, *title_ = nullptr, *columnHeader_ = nullptr, *detail_ = nullptr,
          *summary_ = nullptr, *pageFooter_ = nullptr;
     QList<Band*> groups_;

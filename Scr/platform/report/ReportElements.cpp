@@ -169,10 +169,10 @@ SysData::SysData(Band* band, const QString& name, SysDataKind kind, const QStrin
 QString SysData::printedText(const PrintContext& ctx) {
     switch (kind_) {
     case SysDataKind::Date:
-        return text() + formatDate(ctx.today);
+        return text() + formatDate(ctx.now.date());
     case SysDataKind::DateTime:
-        return text() + formatDate(ctx.today) + QLatin1Char(' ') +
-               QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        return text() + formatDate(ctx.now.date()) + QLatin1Char(' ') +
+               ctx.now.time().toString(QStringLiteral("HH:mm:ss"));
     default:
         return text(); // completed once the page count is known
     }

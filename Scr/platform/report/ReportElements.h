@@ -22,7 +22,7 @@ struct PrintContext {
     QRectF bandRect;             // the band's area on the page
     QString bandName;
     int pageNumber = 0;
-    QDate today;
+    QDateTime now; // the moment the preparation started (the print date)
 };
 
 // A control of a band, placed in report units (96 per inch) from its band's top left corner.

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "platform/os/Clock.h"
 #include "platform/report/ReportFonts.h"
 
 #include <QPointer>
@@ -303,7 +304,9 @@ TEST(ReportEngineItems, ShapesPicturesDatesFramesAndClipping) {
     bas->setGeometry(0, 15, 100, 30);
     f.detail->setFrame(Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
+    Clock::setFixed(QDateTime(QDate(2024, 3, 7), QTime(10, 0)));
     const PreparedReport& p = f.report.prepare();
+    Clock::reset();
     const PreparedPage& pg = p.pages[0];
     const QList<DisplayItem> edges = itemsNamed(pg, "QrShapePapillon");
     ASSERT_EQ(edges.size(), 4);
@@ -316,7 +319,7 @@ TEST(ReportEngineItems, ShapesPicturesDatesFramesAndClipping) {
     const QList<DisplayItem> img = itemsNamed(pg, "ImgPayeNB");
     ASSERT_EQ(img.size(), 1);
     EXPECT_TRUE(img[0].image.isGrayscale());
-    EXPECT_EQ(pg.texts("LblEdite"), QStringList{"Edité le " + QDate::currentDate().toString("dd/MM/yyyy")});
+    EXPECT_EQ(pg.texts("LblEdite"), QStringList{"Edité le 07/03/2024"});
     const DisplayItem bottom = itemsNamed(pg, "LblBas").value(0);
     EXPECT_NEAR(bottom.clip.height(), 22, 0.01);
     EXPECT_GT(bottom.rect.bottom(), bottom.clip.bottom());

@@ -32,6 +32,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         f_.fill(50, 25);
+        auto* libre = new RichText(f_.pageHeader, QStringLiteral("EdTexteLibre"));
+        libre->setGeometry(10, 40, 400, 20);
+        libre->setHtml(QStringLiteral("<b>Conditions</b> particulières <i>de vente</i>"));
         const PreparedReport& p = f_.report.prepare();
         ASSERT_EQ(p.pageCount(), 3);
         path_ = dir_.filePath(QStringLiteral("FA-2024-0007.pdf"));
@@ -59,6 +62,7 @@ TEST_F(ReportPdf, ThreePages_TextsAndAmountsInPlace) {
     EXPECT_TRUE(p1.contains(QStringLiteral("ART001")));
     EXPECT_TRUE(p1.contains(QStringLiteral("1 250,00 €")));
     EXPECT_TRUE(p1.contains(QStringLiteral("Biens")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("Conditions particulières de vente"))); // rich text
     // The first group's subtotal and the grand total on the last page.
     const QString all = normalised(text);
     EXPECT_TRUE(all.contains(QStringLiteral("31 550,00 €"))); // 25 × 1250 + (0+…+24)
