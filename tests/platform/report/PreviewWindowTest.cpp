@@ -162,3 +162,21 @@ TEST_F(PreviewTest, PdfButtonRunsTheHandlerAndEscapeCloses) {
 }
 
 } // namespace
+
+namespace {
+
+// The system's printers on a machine that has none (the build machines): empty names, and a
+// print that fails with a message instead of crashing.
+TEST(SystemPrinters, NoPrinterIsNormal) {
+    PrinterPort& port = PrinterPort::current();
+    if (!port.printerNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    EXPECT_EQ(port.defaultPrinterName(), "");
+    EXPECT_EQ(port.currentPrinterName(), "");
+    FixtureReport f;
+    f.fill(1, 1);
+    EXPECT_THROW(port.print(f.report.prepare(), PrintJob{QString(), 1, QStringLiteral("FA-1")}),
+                 EReportError);
+}
+
+} // namespace
