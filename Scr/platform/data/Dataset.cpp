@@ -1350,6 +1350,9 @@ void TDataSet::Post() {
         if (f->kind_ == TFieldKind::fkData && f->required_ && !f->readOnly_ && f->IsNull())
             throw EDatabaseError(QStringLiteral("Le champ '%1' doit avoir une valeur").arg(f->DisplayName()));
     const bool inserting = state_ == TDataSetState::dsInsert;
+    // Calculated values are settled before anything is written, so that a failing calculation
+    // cannot leave a row written behind a dataset still in edit.
+    CalculateFields(buffer_);
     if (!cachedUpdates_) {
         int r = inserting ? -1 : CurrentRow();
         const std::vector<QVariant>* old = nullptr;
@@ -1367,7 +1370,6 @@ void TDataSet::Post() {
 void TDataSet::FinishPost() {
     const bool inserting = state_ == TDataSetState::dsInsert;
     const bool simpleView = !HasOrder() && !filtered_ && !masterRangeOn_;
-    CalculateFields(buffer_);
     int r;
     if (inserting) {
         r = int(rows_.size());

@@ -561,3 +561,27 @@ TEST(FormatFloat, DisplayFormats) {
         EXPECT_EQ(FormatFloat(c.format, c.value), QString::fromUtf8(c.expected))
             << c.format << " " << c.value;
 }
+
+TEST(DataSet, FailingCalculationAtPostWritesNothing) {
+    TestTable t;
+    t.CreateField("LONGUEUR", TFieldType::ftInteger, 0, TFieldKind::fkCalculated);
+    bool fail = false;
+    t.OnCalcFields = [&](TDataSet& ds) {
+        if (fail)
+            throw EDatabaseError("calcul impossible");
+        ds.FieldByName("LONGUEUR").SetValue(ds.FieldByName("NAME").AsString().size());
+    };
+    t.Open();
+    EXPECT_EQ(t.FieldByName("LONGUEUR").AsInteger(), 2);
+    t.Edit();
+    t.FieldByName("NAME").SetValue("quatre");
+    EXPECT_EQ(t.FieldByName("LONGUEUR").AsInteger(), 6);
+    fail = true;
+    EXPECT_THROW(t.Post(), EDatabaseError);
+    EXPECT_TRUE(t.writes.empty());
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    fail = false;
+    t.Post();
+    EXPECT_EQ(t.writes.size(), 1u);
+    EXPECT_EQ(t.FieldByName("LONGUEUR").AsInteger(), 6);
+}
