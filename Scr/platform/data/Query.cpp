@@ -139,6 +139,10 @@ void TQuery::ExecSQL() {
     rowsAffected_ = st.execute();
 }
 
+TUpdateSQL* TQuery::UpdateObject() const {
+    return updateObject_.data();
+}
+
 void TQuery::SetUpdateObject(TUpdateSQL* updateObject) {
     if (updateObject_ && updateObject_->DataSet() == this)
         updateObject_->SetDataSet(nullptr);

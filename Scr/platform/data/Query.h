@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/Dataset.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -113,7 +114,7 @@ public:
     void ExecSQL();
     int RowsAffected() const { return rowsAffected_; }
 
-    TUpdateSQL* UpdateObject() const { return updateObject_; }
+    TUpdateSQL* UpdateObject() const;
     void SetUpdateObject(TUpdateSQL* updateObject);
 
 protected:
@@ -129,7 +130,7 @@ private:
     QString sql_;
     bool paramCheck_ = true;
     TParams params_;
-    TUpdateSQL* updateObject_ = nullptr;
+    QPointer<TUpdateSQL> updateObject_; // either may be destroyed first
     std::unique_ptr<FbDriver::FbStatement> statement_;
     TDatabase* preparedOn_ = nullptr;
     int rowsAffected_ = 0;

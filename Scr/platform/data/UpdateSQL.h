@@ -2,6 +2,7 @@
 #include "platform/data/Dataset.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -25,7 +26,7 @@ public:
     void SetDeleteSQL(const QString& sql);
 
     // The dataset whose rows are written (set by TQuery::SetUpdateObject).
-    TDataSet* DataSet() const { return dataSet_; }
+    TDataSet* DataSet() const { return dataSet_.data(); }
     void SetDataSet(TDataSet* dataSet) { dataSet_ = dataSet; }
     // The query that holds the statement of one kind, on the dataset's connection.
     TQuery& Query(TUpdateKind kind);
@@ -36,6 +37,6 @@ public:
     void ExecSQL(TUpdateKind kind);
 
 private:
-    TDataSet* dataSet_ = nullptr;
+    QPointer<TDataSet> dataSet_;
     std::unique_ptr<TQuery> queries_[3];
 };
