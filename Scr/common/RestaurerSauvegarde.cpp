@@ -6,13 +6,16 @@
 #include "common/MessageDlg.h"
 #include "common/RechercherChemin.h"
 #include "common/TIBBackupThread.h"
+#include "platform/data/Database.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DatabaseLocation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -47,12 +50,51 @@ TServicesSauvegarde& rsServices() {
     return s;
 }
 
+QString rsMotDePasse(const QString& location) {
+    if (!FbDriver::isRemote(location))
+        return QString(); // the embedded engine checks none
+    return ServicesSauvegarde().MotDePasseAdmin ? ServicesSauvegarde().MotDePasseAdmin()
+                                                : DatabaseLocation::adminPassword();
+}
+
 FbDriver::ConnectParams rsParams(const QString& location) {
     FbDriver::ConnectParams p;
     p.database = location;
-    if (ServicesSauvegarde().MotDePasseAdmin)
-        p.password = ServicesSauvegarde().MotDePasseAdmin();
+    p.user = DatabaseLocation::adminUser();
+    p.password = rsMotDePasse(location);
     return p;
+}
+
+// The connections the program had open when a restore began, opened again at its end.
+std::vector<QPointer<TDatabase>>& rsConnexionsOuvertes() {
+    static std::vector<QPointer<TDatabase>> v;
+    return v;
+}
+
+void rsFermerConnexions() {
+    if (ServicesSauvegarde().FermerConnexions) {
+        ServicesSauvegarde().FermerConnexions();
+        return;
+    }
+    auto& ouvertes = rsConnexionsOuvertes();
+    ouvertes.clear();
+    for (TDatabase* db : std::vector<TDatabase*>(Session::Databases()))
+        ouvertes.emplace_back(db);
+    for (const auto& db : ouvertes)
+        if (db)
+            db->Close();
+}
+
+void rsOuvrirConnexions() {
+    if (ServicesSauvegarde().OuvrirConnexions) {
+        ServicesSauvegarde().OuvrirConnexions();
+        return;
+    }
+    auto ouvertes = std::move(rsConnexionsOuvertes());
+    rsConnexionsOuvertes().clear();
+    for (const auto& db : ouvertes)
+        if (db && !db->Connected())
+            db->Open();
 }
 
 QString rsContact() {
@@ -63,15 +105,10 @@ QString rsContact() {
 // Closes the program's connections for the life of the object and opens them again at its end.
 class RsConnexionsFermees {
 public:
-    RsConnexionsFermees() {
-        if (ServicesSauvegarde().FermerConnexions)
-            ServicesSauvegarde().FermerConnexions();
-    }
+    RsConnexionsFermees() { rsFermerConnexions(); }
     ~RsConnexionsFermees() {
-        if (!ServicesSauvegarde().OuvrirConnexions)
-            return;
         try {
-            ServicesSauvegarde().OuvrirConnexions();
+            rsOuvrirConnexions();
         } catch (const EDatabaseError& e) {
             MessageDlgErreur(e.message());
         }
@@ -172,8 +209,8 @@ bool rsExecuter(const QString& base, const QString& fichier, const QList<TLigneS
     thread.NomFichier = fichier;
     thread.Base = nouvelle;
     thread.Version = kVersionSauvegarde;
-    if (ServicesSauvegarde().MotDePasseAdmin)
-        thread.MotDePasse = ServicesSauvegarde().MotDePasseAdmin();
+    thread.Utilisateur = DatabaseLocation::adminUser();
+    thread.MotDePasse = rsMotDePasse(base);
     thread.Resume();
     thread.Attendre();
     if (!thread.Resultat) {
@@ -210,6 +247,7 @@ bool rsExecuter(const QString& base, const QString& fichier, const QList<TLigneS
         remplace.Init();
         remplace.NomFichier = fichier;
         remplace.Base = base;
+        remplace.Utilisateur = thread.Utilisateur;
         remplace.MotDePasse = thread.MotDePasse;
         remplace.Resume();
         remplace.Attendre();
@@ -224,6 +262,10 @@ bool rsExecuter(const QString& base, const QString& fichier, const QList<TLigneS
 }
 
 } // namespace
+
+std::unique_ptr<FbConnection> AttacherBaseSauvegarde() {
+    return FbConnection::attach(rsParams(CheminBaseAlias()));
+}
 
 void EnregistrerServicesSauvegarde(const TServicesSauvegarde& services) {
     rsServices() = services;

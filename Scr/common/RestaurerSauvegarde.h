@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace FbDriver {
 class FbConnection;
@@ -27,15 +28,18 @@ struct TLigneSauvegarde {
     QString VERSION_MOT;
 };
 
+// An attachment of its own to the program's database (the administrator account on a server).
+std::unique_ptr<FbDriver::FbConnection> AttacherBaseSauvegarde();
+
 // Every history row, newest DATE_SVG first.
 QList<TLigneSauvegarde> LireHistoriqueSauvegardes(FbDriver::FbConnection& db);
 
 // What backup and restore read from the rest of the program; the start-up registers the real
 // ones once the settings exist. Each has a default that works before.
 struct TServicesSauvegarde {
-    std::function<void()> FermerConnexions;     // closes the program's connections
+    std::function<void()> FermerConnexions;     // closes the program's connections (default: every open one)
     std::function<void()> OuvrirConnexions;     // opens them again
-    std::function<QString()> MotDePasseAdmin;   // the server account's password (empty: embedded)
+    std::function<QString()> MotDePasseAdmin;   // the server account's password (default: the setting)
     std::function<bool()> ConfirmerSuppression; // OPE_CONF_SUPP: ask before a deletion
     std::function<bool()> BulleAide;            // APP_BULLE_AIDE: tooltips
     std::function<QString()> AdresseContact;    // the maker's contact address in messages

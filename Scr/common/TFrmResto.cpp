@@ -1,7 +1,6 @@
 #include "common/TFrmResto.h"
 
 #include "common/ColorerBouton.h"
-#include "common/ConfigBDE.h"
 #include "common/MessageDlg.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
@@ -31,14 +30,6 @@ QString frChoisirFichierDialogue(QWidget* parent) {
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().first();
-}
-
-std::unique_ptr<FbDriver::FbConnection> frOuvrirBase() {
-    FbDriver::ConnectParams p;
-    p.database = CheminBaseAlias();
-    if (ServicesSauvegarde().MotDePasseAdmin)
-        p.password = ServicesSauvegarde().MotDePasseAdmin();
-    return FbDriver::FbConnection::attach(p);
 }
 
 QPushButton* frBouton(QWidget* parent, const char* nom, const QString& texte, const QString& bulle = {}) {
@@ -130,7 +121,7 @@ void TFrmResto::showEvent(QShowEvent* event) {
 void TFrmResto::ChargerListe() {
     CdsSauvegarde.clear();
     try {
-        auto db = frOuvrirBase();
+        auto db = AttacherBaseSauvegarde();
         CdsSauvegarde = LireHistoriqueSauvegardes(*db);
         db->close();
     } catch (const EDatabaseError& e) {
@@ -223,7 +214,7 @@ void TFrmResto::BtnSupprimerClick() {
         return;
     }
     try {
-        auto db = frOuvrirBase();
+        auto db = AttacherBaseSauvegarde();
         SupprimerLigneSauvegarde(*db, ligne.ID);
         db->close();
     } catch (const EDatabaseError& e) {

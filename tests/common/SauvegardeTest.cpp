@@ -4,6 +4,9 @@
 #include "common/RestaurerSauvegarde.h"
 #include "common/TFrmResto.h"
 #include "common/TIBBackupThread.h"
+#include "db/CreationBase.h"
+#include "db/SchemaScripts.h"
+#include "platform/data/Database.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
@@ -462,4 +465,71 @@ TEST_F(Sauvegarde, ASealedSecretReadsBackAndLeavesNoTraceInTheDatabaseNorItsBack
         EXPECT_FALSE(octets.contains(secret.toUtf8().toBase64())) << fichier.toStdString();
         EXPECT_TRUE(octets.contains(stocke.toLatin1())) << fichier.toStdString(); // the sealed form is there
     }
+}
+
+TEST_F(Sauvegarde, RestoreClosesTheProgramsConnectionsAndOpensThemAgainOnTheRestoredData) {
+    EnregistrerServicesSauvegarde({}); // the program's own connections, as at run time
+    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    const QString a = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+    executer("INSERT INTO CLIENT VALUES ('C2', 'Martin')");
+    TDatabase principale;
+    principale.SetLocation(CheminBaseAlias());
+    principale.Open();
+    RestaurerSauvegarde(idDe(a), dossierSvg, a);
+    EXPECT_TRUE(messageContient(MessageSeam::Kind::Info, "La restauration s'est terminée avec succès"));
+    ASSERT_TRUE(principale.Connected());
+    EXPECT_EQ(svgScalar(principale.Connection(), "SELECT COUNT(*) FROM CLIENT").toInt(), 1);
+}
+
+// The program's own tables: the history and the settings row as the schema makes them.
+TEST(SauvegardeBaseReelle, RestoreOfTheProgramsDatabaseCarriesItsHistoryAndRecordsTheRestore) {
+    TempHome home;
+    Application::ResetTerminated();
+    Application::SetTerminateHandler([] {});
+    const QString dossier = home.root() + "/svg/";
+    QDir().mkpath(dossier);
+    UserSettings::open()->setValue("Chemins/Sauvegarde", dossier);
+    QStringList tables;
+    for (const QString& f : schemaScriptFiles())
+        if (f.contains("/schema/"))
+            tables << f;
+    CreerBaseDonneesDepuis(CheminBaseAlias(), tables);
+    auto db = FbConnection::attach({CheminBaseAlias()});
+    db->executeSql("INSERT INTO PARAM_GENE_APPLI (ID) VALUES (1)");
+    db->executeSql("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
+    db->close();
+
+    TIBBackupThread t;
+    t.Init();
+    t.Repertoire = dossier;
+    t.Base = CheminBaseAlias();
+    t.Version = kVersionSauvegarde;
+    t.Resume();
+    t.Attendre();
+    ASSERT_TRUE(t.Resultat) << t.Erreur.toStdString();
+    EXPECT_GT(t.Messages.size(), 10);
+    db = FbConnection::attach({CheminBaseAlias()});
+    auto ins = db->prepare("INSERT INTO SAUVEGARDE (ID, DATE_SVG, VERSION_APP, VERSION_MOT, CHEMIN, NOM_FIC) "
+                           "VALUES (0, CURRENT_TIMESTAMP, :V, :V, :C, :N)");
+    ins->setParam("V", kLibelleHistoriqueSauvegarde);
+    ins->setParam("C", dossier);
+    ins->setParam("N", t.NomFichier);
+    ins->execute();
+    const int id = svgScalar(*db, "SELECT ID FROM SAUVEGARDE").toInt();
+    db->executeSql("DELETE FROM CLIENT");
+    db->close();
+
+    RestaurerSauvegarde(id, dossier, t.NomFichier);
+    EXPECT_TRUE(Application::Terminated());
+    db = FbConnection::attach({CheminBaseAlias()});
+    EXPECT_EQ(svgScalar(*db, "SELECT COUNT(*) FROM CLIENT").toInt(), 1);
+    EXPECT_EQ(svgScalar(*db, "SELECT COUNT(*) FROM SAUVEGARDE WHERE DATE_REST IS NOT NULL").toInt(), 1);
+    EXPECT_EQ(svgScalar(*db, "SELECT COUNT(*) FROM PARAM_GENE_APPLI P JOIN SAUVEGARDE S ON S.DATE_REST = "
+                             "P.SVG_DATE_DERN_REST")
+                  .toInt(),
+              1);
+    // The page size the database was made with is kept.
+    EXPECT_EQ(svgScalar(*db, "SELECT MON$PAGE_SIZE FROM MON$DATABASE").toInt(), 16384);
+    Application::SetTerminateHandler({});
+    Application::ResetTerminated();
 }

@@ -6,7 +6,8 @@
 #include <QSettings>
 
 namespace {
-const QString kDlLocationKey = QStringLiteral("DBFACTDEV/SERVER NAME");
+const QString kDlLocationKey = QStringLiteral("Version/Data");
+const QString kDlDatabaseFile = QStringLiteral("FACTDEV.GDB");
 const QString kDlPasswordKey = QStringLiteral("DBFACTDEV/PASSWORD");
 // The password the local servers of the installations were set up with.
 const QString kDlDefaultPassword = QStringLiteral("qolvendri");
@@ -14,13 +15,26 @@ const QString kDlDefaultPassword = QStringLiteral("qolvendri");
 
 namespace DatabaseLocation {
 
-QString location() {
-    const QString configured = UserSettings::open()->value(kDlLocationKey).toString().trimmed();
-    return configured.isEmpty() ? WorkFolder::file(QStringLiteral("FACTDEV.GDB")) : configured;
+QString storedValue() {
+    return UserSettings::open()->value(kDlLocationKey).toString().trimmed();
 }
 
-void setLocation(const QString& location) {
-    UserSettings::open()->setValue(kDlLocationKey, location.trimmed());
+QString location() {
+    QString data = storedValue();
+    if (data.isEmpty())
+        return WorkFolder::file(kDlDatabaseFile);
+    if (data.endsWith(kDlDatabaseFile, Qt::CaseInsensitive))
+        return data;
+    if (!data.endsWith(QLatin1Char('/')) && !data.endsWith(QLatin1Char('\\')))
+        data += QLatin1Char('/');
+    return data + kDlDatabaseFile;
+}
+
+bool setLocation(const QString& location) {
+    auto settings = UserSettings::open();
+    settings->setValue(kDlLocationKey, location.trimmed());
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }
 
 QString adminUser() {
