@@ -11,8 +11,12 @@ TEST(DatabaseLocation, DefaultsToWorkFolderAndKeepsTheSetting) {
     EXPECT_EQ(DatabaseLocation::location(), WorkFolder::file(QStringLiteral("FACTDEV.GDB")));
     DatabaseLocation::setLocation(QStringLiteral(" serveur/3051:/data/FACTDEV.GDB "));
     EXPECT_EQ(DatabaseLocation::location(), QStringLiteral("serveur/3051:/data/FACTDEV.GDB"));
-    EXPECT_EQ(UserSettings::open()->value(QStringLiteral("DBFACTDEV/SERVER NAME")).toString(),
+    // The value the companion program reads too.
+    EXPECT_EQ(UserSettings::open()->value(QStringLiteral("Version/Data")).toString(),
               QStringLiteral("serveur/3051:/data/FACTDEV.GDB"));
+    // A folder names the database file in it.
+    DatabaseLocation::setLocation(QStringLiteral("/srv/brevalis"));
+    EXPECT_EQ(DatabaseLocation::location(), QStringLiteral("/srv/brevalis/FACTDEV.GDB"));
 }
 
 TEST(DatabaseLocation, AdminPasswordDefaultsAndIsStoredSealed) {
