@@ -1,6 +1,9 @@
 #include "common/UCommun.h"
 
+#include "common/MBaseFactDev.h"
+#include "common/QrSigma.h"
 #include "common/UStdDate.h"
+#include "platform/data/Dataset.h"
 
 namespace {
 bool toutChiffres(const QString& t) {
@@ -117,4 +120,34 @@ int RemplacerPremiere(QString& texte, const QString& cherche, const QString& rem
         return 0;
     texte.replace(pos, cherche.size(), remplacement);
     return int(pos) + 1;
+}
+
+void Refreshe(TDataSet& q, const QStringList& champsCles) {
+    QVariantList valeurs;
+    for (const QString& c : champsCles)
+        valeurs << q.FieldByName(c).Value();
+    q.DisableControls();
+    try {
+        q.Close();
+        q.Open();
+        if (!champsCles.isEmpty())
+            q.Locate(champsCles.join(QLatin1Char(';')),
+                     champsCles.size() == 1 ? valeurs.first() : QVariant(valeurs));
+    } catch (...) {
+        q.EnableControls();
+        throw;
+    }
+    q.EnableControls();
+}
+
+int NbLignesEnteteFact() {
+    TSQuery& q = MdBaseFactDev->QrPrefixe2();
+    if (!q.Active())
+        q.Open();
+    int n = 0;
+    if (!q.IsEmpty())
+        for (const char* c : {"ENTETE_FACT_LIG1", "ENTETE_FACT_LIG2", "ENTETE_FACT_LIG3"})
+            if (!q.FieldByName(QString::fromLatin1(c)).AsString().isEmpty())
+                ++n;
+    return n;
 }

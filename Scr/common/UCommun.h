@@ -1,6 +1,9 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+class TDataSet;
 
 // Small shared routines: French company identifiers, due dates, period overlap, text colour on a
 // coloured background, one-line postal address.
@@ -25,3 +28,8 @@ QString FormatageAdresseChaine(const QString& adr1, const QString& adr2, const Q
 int min2Entiers(int a, int b);
 // Replaces the first occurrence (case-sensitive); returns its position from 1, 0 when none.
 int RemplacerPremiere(QString& texte, const QString& cherche, const QString& remplacement);
+// Closes and reopens the query and goes back to the row that had those key values (the first
+// row when it is gone); bound controls are held off meanwhile.
+void Refreshe(TDataSet& requete, const QStringList& champsCles);
+// The number (0 to 3) of invoice header lines filled in the numbering settings.
+int NbLignesEnteteFact();

@@ -1,6 +1,16 @@
 #include "common/UPaiCom1.h"
 
 #include "common/MessageDlg.h"
+#include "platform/data/Dataset.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QWidget>
 
 #include <cfenv>
 #include <cmath>
@@ -139,4 +149,69 @@ QString ConvIntHH(qint64 s) {
     if (n == 0)
         return h == 1 ? QStringLiteral("1 h") : QString::number(h) + QStringLiteral(" heures");
     return QString::number(h) + QStringLiteral(" h et ") + QString::number(n) + QStringLiteral(" min");
+}
+
+namespace {
+void champObligatoire(const TField& champ) {
+    MessageDlgErreur(QStringLiteral("Le champ \"%1\" est obligatoire")
+                         .arg(QStringLiteral("<B>") + champ.DisplayLabel() + QStringLiteral("</B>")));
+}
+
+// Puts the trimmed text back into the field when the dataset is being edited.
+void champRemettreTexte(TField& champ, const QString& texte) {
+    const TDataSetState etat = champ.DataSet().State();
+    if (etat == TDataSetState::dsEdit || etat == TDataSetState::dsInsert)
+        champ.SetText(texte);
+}
+
+// Swallows the tooltips of the widgets whose hints are switched off.
+class FiltreBulles final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        return e->type() == QEvent::ToolTip && o->property("ShowHint").isValid() &&
+               !o->property("ShowHint").toBool();
+    }
+};
+} // namespace
+
+bool ErreurChampAlphaNonRenseigne(TField& champ) {
+    const QString texte = champ.Text().trimmed();
+    if (!texte.isEmpty())
+        return false;
+    champRemettreTexte(champ, texte);
+    champObligatoire(champ);
+    return true;
+}
+
+bool ErreurChampNumNonRenseigne(TField& champ) {
+    const QString texte = champ.Text().trimmed();
+    if (!texte.isEmpty() && champ.AsFloat() != 0)
+        return false;
+    champObligatoire(champ);
+    champRemettreTexte(champ, texte);
+    return true;
+}
+
+bool SaisieLongueurMax(const TField& champ, const QLineEdit& edition) {
+    const int taille = champ.Size();
+    const QString texte = edition.text();
+    return taille > 0 && texte.size() >= taille && texte.at(taille - 1) != QLatin1Char(' ');
+}
+
+void AfficherHint(QWidget& fenetre, bool afficher) {
+    auto* filtre = fenetre.findChild<FiltreBulles*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!filtre)
+        filtre = new FiltreBulles(&fenetre);
+    fenetre.setProperty("ShowHint", afficher);
+    fenetre.installEventFilter(filtre);
+    for (QWidget* w : fenetre.findChildren<QWidget*>()) {
+        const bool concerne = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                              qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                              qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QFrame*>(w);
+        if (!concerne)
+            continue;
+        w->setProperty("ShowHint", afficher);
+        w->installEventFilter(filtre);
+    }
 }
