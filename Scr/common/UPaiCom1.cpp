@@ -200,9 +200,12 @@ bool SaisieLongueurMax(const TField& champ, const QLineEdit& edition) {
 }
 
 void AfficherHint(QWidget& fenetre, bool afficher) {
-    auto* filtre = fenetre.findChild<FiltreBulles*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!filtre)
+    const QString nomFiltre = QStringLiteral("FiltreBulles");
+    QObject* filtre = fenetre.findChild<QObject*>(nomFiltre, Qt::FindDirectChildrenOnly);
+    if (!filtre) {
         filtre = new FiltreBulles(&fenetre);
+        filtre->setObjectName(nomFiltre);
+    }
     fenetre.setProperty("ShowHint", afficher);
     fenetre.installEventFilter(filtre);
     for (QWidget* w : fenetre.findChildren<QWidget*>()) {
