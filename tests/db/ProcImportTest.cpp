@@ -2,6 +2,11 @@
 #include "ProcTestSupport.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <gtest/gtest.h>
 
 // A row sent again replaces the first; the older editions' zero date becomes no date.
@@ -49,4 +54,44 @@ TEST(ProcImport, PurgeEmptiesTheBusinessDataBeforeATakeOver) {
     for (const char* table : {"FACTDEV", "LIGNE_DF", "CLIENT", "RECETTE", "MAJ_MONTANT_FACTDEV"})
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM CIVILITES").toInt(), civilites); // reference lists stay
+}
+
+// Each import procedure takes every column of its table under the column's name, so that a
+// column added to the schema without its import input is caught here.
+TEST(ProcImport, EveryImportTakesEveryColumnOfItsTable) {
+    ProcDb t;
+    QFile f(QStringLiteral(":/db/schema/manifest.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QMap<QString, QStringList> columns;
+    for (const auto& tb : QJsonDocument::fromJson(f.readAll()).object().value("tables").toArray()) {
+        QStringList cols;
+        for (const auto& c : tb.toObject().value("columns").toArray())
+            cols << c.toObject().value("name").toString();
+        columns.insert(tb.toObject().value("name").toString(), cols);
+    }
+    const QMap<QString, QString> shortened = {{"COMM_BQE", "COMMISSION_BQE"},
+                                              {"COMM_BQE_VAR", "COMMISSION_BQE_VAR"},
+                                              {"CONTACT_CLIENTS", "CONTACT_CLIENT"},
+                                              {"CONTACT_FOU", "CONTACT_FOURNISSEUR"},
+                                              {"CPINSEE", "CODE_POSTAUX"}};
+    int imports = 0;
+    for (const auto& r : t.rows("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                "WHERE RDB$PROCEDURE_NAME STARTING WITH 'IMPORT_' "
+                                "AND RDB$PROCEDURE_NAME NOT IN ('IMPORT_CLIENTS', 'IMPORT_PRODUITS')")) {
+        const QString proc = r[0].toString();
+        QString table = proc.mid(7);
+        if (table.endsWith(QStringLiteral("_BRVME")))
+            table.chop(6);
+        table = shortened.value(table, table);
+        ASSERT_TRUE(columns.contains(table)) << proc.toStdString();
+        QStringList inputs;
+        for (const auto& p : t.rows("SELECT TRIM(RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS "
+                                    "WHERE RDB$PROCEDURE_NAME = :P AND RDB$PARAMETER_TYPE = 0",
+                                    {{"P", proc}}))
+            inputs << p[0].toString();
+        for (const QString& c : columns.value(table))
+            EXPECT_TRUE(inputs.contains(c)) << proc.toStdString() << " lacks " << c.toStdString();
+        ++imports;
+    }
+    EXPECT_EQ(imports, 63);
 }
