@@ -9,11 +9,10 @@ TClientDataSet::TClientDataSet(QObject* parent) : TDataSet(parent) {
 
 void TClientDataSet::CreateDataSet() {
     Close();
-    if (FieldDefs().Count() == 0) {
-        for (TField* f : Fields())
-            if (f->FieldKind() == TFieldKind::fkData)
-                FieldDefs().Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
-    }
+    // Data fields made by code (also those added since an earlier creation) define the rows.
+    for (TField* f : Fields())
+        if (f->FieldKind() == TFieldKind::fkData && FieldDefs().IndexOf(f->FieldName()) < 0)
+            FieldDefs().Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
     if (FieldDefs().Count() == 0)
         throw EDatabaseError(QStringLiteral("%1 : aucune définition de champ").arg(Name()));
     Open();

@@ -26,8 +26,7 @@ class TClientDataSet : public TDataSet {
 public:
     explicit TClientDataSet(QObject* parent = nullptr);
 
-    // Creates the (empty) dataset from FieldDefs, or, when none were declared, from the data fields
-    // made by code; opens it.
+    // Creates the (empty) dataset from FieldDefs and the data fields made by code; opens it.
     void CreateDataSet();
     // Removes every row, and the change log with them.
     void EmptyDataSet();

@@ -148,6 +148,15 @@ TEST(ClientDataSet, ChangeLogMergeCancelAndEmpty) {
     EXPECT_EQ(l.cds.ChangeCount(), 0);
     l.add(1, "N", 1, 1); // still usable after emptying
     EXPECT_EQ(l.cds.RecordCount(), 1);
+    // Created again with one more field.
+    l.cds.Close();
+    l.cds.CreateField("REMARQUE", TFieldType::ftString, 20);
+    l.cds.CreateDataSet();
+    EXPECT_TRUE(l.cds.IsEmpty());
+    l.cds.Append();
+    l.cds.FieldByName("REMARQUE").SetValue("ok");
+    l.cds.Post();
+    EXPECT_EQ(l.cds.FieldByName("REMARQUE").AsString(), "ok");
 }
 
 TEST(ClientDataSet, MasterDetailThroughADataSource) {
