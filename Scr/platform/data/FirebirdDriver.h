@@ -15,6 +15,8 @@
 // float column is a double, SMALLINT/INTEGER/BIGINT are integers, DATE is QDate, TIME is QTime,
 // TIMESTAMP is a local QDateTime, BOOLEAN is bool, text blobs are QString, binary blobs are
 // QByteArray; NULL is a null QVariant. Engine failures raise EDBEngineError.
+// Backup and restore through the services API (IService) will live here too, on the same root,
+// status and error helpers.
 
 namespace Firebird {
 class IAttachment;

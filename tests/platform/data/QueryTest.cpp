@@ -238,6 +238,18 @@ TEST_F(QueryTest, StoredProc_ParamsByNameAndNameChangedAtRunTime) {
     EXPECT_EQ(sp.Params().Count(), 1);
     EXPECT_EQ(sp.ParamByName(QStringLiteral("N")).AsInteger(), 3);
 
+    // A selectable procedure is read as a dataset.
+    db.Connection().executeScript(QStringLiteral(
+        "SET TERM ^ ;\nCREATE PROCEDURE TST_SERIE (N INTEGER) RETURNS (I INTEGER) AS BEGIN I = 1; "
+        "WHILE (I <= N) DO BEGIN SUSPEND; I = I + 1; END END^\nSET TERM ; ^"));
+    sp.SetStoredProcName(QStringLiteral("TST_SERIE"));
+    sp.ParamByName(QStringLiteral("N")).SetAsInteger(4);
+    sp.Open();
+    EXPECT_EQ(sp.RecordCount(), 4);
+    sp.Last();
+    EXPECT_EQ(sp.FieldByName(QStringLiteral("I")).AsInteger(), 4);
+    sp.Close();
+
     sp.SetStoredProcName(QStringLiteral("PROC_ABSENTE"));
     EXPECT_THROW(sp.ExecProc(), EDatabaseError);
 }
