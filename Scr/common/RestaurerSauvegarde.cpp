@@ -4,6 +4,7 @@
 #include "common/Attente.h"
 #include "common/ConfigBDE.h"
 #include "common/MessageDlg.h"
+#include "common/ParamEditeur.h"
 #include "common/RechercherChemin.h"
 #include "common/TIBBackupThread.h"
 #include "platform/data/Database.h"
@@ -99,7 +100,7 @@ void rsOuvrirConnexions() {
 
 QString rsContact() {
     return ServicesSauvegarde().AdresseContact ? ServicesSauvegarde().AdresseContact()
-                                               : QStringLiteral("contact@brevalis.fr");
+                                               : AdresseContactBrevalis();
 }
 
 // Closes the program's connections for the life of the object and opens them again at its end.

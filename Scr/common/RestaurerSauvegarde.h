@@ -42,7 +42,7 @@ struct TServicesSauvegarde {
     std::function<QString()> MotDePasseAdmin;   // the server account's password (default: the setting)
     std::function<bool()> ConfirmerSuppression; // OPE_CONF_SUPP: ask before a deletion
     std::function<bool()> BulleAide;            // APP_BULLE_AIDE: tooltips
-    std::function<QString()> AdresseContact;    // the maker's contact address in messages
+    std::function<QString()> AdresseContact;    // the maker's contact address (default: its setting)
 };
 void EnregistrerServicesSauvegarde(const TServicesSauvegarde& services);
 const TServicesSauvegarde& ServicesSauvegarde();
