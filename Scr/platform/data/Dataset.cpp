@@ -818,6 +818,11 @@ void TDataSet::AppendLoadedRow(std::vector<QVariant>&& values) {
         values.resize(size_t(rowWidth_));
     rows_.emplace_back();
     rows_.back().values = std::move(values);
+    if (Active()) {
+        // A reload of an open dataset (ClearRows, rows, RebuildView): the row joins the natural order.
+        order_.push_back(int(rows_.size()) - 1);
+        CalculateFields(rows_.back().values);
+    }
 }
 
 void TDataSet::ClearRows() {

@@ -362,7 +362,8 @@ protected:
     int LoadRowWidth();
     void ReserveRows(int count);
     void AppendLoadedRow(std::vector<QVariant>&& values);
-    // Removes every row (no events); the dataset stays open.
+    // Removes every row (no events); the dataset stays open. To reload an open dataset: ClearRows,
+    // AppendLoadedRow for each row, then RebuildView and NotifyDataSetChanged.
     void ClearRows();
     // Re-reads the visible rows after a subclass changed its order or content.
     void RebuildView(bool keepCurrent = true);

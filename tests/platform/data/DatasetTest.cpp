@@ -20,6 +20,14 @@ public:
     bool readOnlyTable = false;
 
     bool CanModify() const override { return !readOnlyTable && TDataSet::CanModify(); }
+    // Reads the source again without closing (as a detail does when its master moves).
+    void Reload() {
+        ClearRows();
+        for (auto row : source)
+            AppendLoadedRow(std::move(row));
+        RebuildView(false);
+        NotifyDataSetChanged();
+    }
 
 protected:
     void InternalOpen() override {
@@ -584,4 +592,16 @@ TEST(DataSet, FailingCalculationAtPostWritesNothing) {
     t.Post();
     EXPECT_EQ(t.writes.size(), 1u);
     EXPECT_EQ(t.FieldByName("LONGUEUR").AsInteger(), 6);
+}
+
+TEST(DataSet, ReloadWhileOpen) {
+    TestTable t;
+    t.Open();
+    t.source.push_back({4, QString("quatre")});
+    t.Reload();
+    EXPECT_EQ(names(t), QStringList({"un", "deux", "trois", "quatre"}));
+    t.Append();
+    t.FieldByName("ID").SetValue(5);
+    t.Post();
+    EXPECT_EQ(t.RecordCount(), 5);
 }
