@@ -1,0 +1,90 @@
+#pragma once
+#include "common/Form.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <vector>
+
+class QPushButton;
+class QTableView;
+class TAdvEdit;
+class TSQuery;
+class TSDataSource;
+class DatasetTableModel;
+
+// How a search field compares its column with the typed text ("contains anywhere").
+enum class TComparaisonRecherche { Majuscules, Minuscules, CommeSaisi };
+
+struct TChampRecherche {
+    QString nom;        // component name (EdRechClient…)
+    QString expression; // the column (or an expression giving text) searched
+    TComparaisonRecherche comparaison;
+    int longueur;  // characters accepted
+    QString bulle; // tooltip
+};
+
+struct TColonneAide {
+    QString champ;
+    QString titre;
+    bool cachee = false;
+    bool droite = false;
+};
+
+// The LIKE pattern "contains `texte`" with the wildcards % and _ typed by the user taken literally
+// (escape character "!").
+QString MotifContient(const QString& texte);
+
+// Base of the look-up dialogs: a read-only list filtered by search fields, four navigation
+// buttons, "Valider" and "Annuler". Every typed text reaches the query as a bound parameter.
+class TFrmAideBase : public TForm {
+    Q_OBJECT
+public:
+    TSQuery* Query() const { return query_; }
+    TSDataSource* Source() const { return source_; }
+    QTableView* DBGrid1 = nullptr;
+    QPushButton* BtnPremier = nullptr;
+    QPushButton* BtnPrecedent = nullptr;
+    QPushButton* BtnSuivant = nullptr;
+    QPushButton* BtnDernier = nullptr;
+    QPushButton* BtnValider = nullptr;
+    QPushButton* BtnAnnuler = nullptr;
+    TAdvEdit* Recherche(int i) const { return edits_.at(i); }
+
+    // Rebuilds the filter from the search fields and runs the query again, on its first row.
+    void Rechercher();
+
+protected:
+    // select: "SELECT … FROM … JOIN …"; conditions: fixed conditions (may use fixed parameters).
+    TFrmAideBase(const QString& caption, const QString& select, const QStringList& conditions,
+                 const QString& orderBy, const std::vector<TColonneAide>& colonnes,
+                 const std::vector<TChampRecherche>& recherches, QWidget* parent);
+    ~TFrmAideBase() override;
+
+    // Extra conditions of a member (the three-way choice of the client look-up).
+    virtual void ConditionsSupplementaires(QStringList& conditions, QVariantMap& parametres);
+    // After each search (length limits…).
+    virtual void ApresRecherche() {}
+    bool FormKeyDown(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void MajBoutons();
+    void BtnValiderClick();
+
+    QVariantMap parametresFixes_;
+    bool doubleClicValide_ = true;
+    bool videDesactiveValider_ = false;
+    QWidget* focusInitial_ = nullptr;
+    DatasetTableModel* model_ = nullptr;
+    int barreRecherche_ = 0; // y of the row under the search fields
+
+private:
+    void Naviguer(int how);
+    TSQuery* query_;
+    TSDataSource* source_;
+    QString select_, orderBy_;
+    QStringList conditions_;
+    std::vector<TChampRecherche> recherches_;
+    QList<TAdvEdit*> edits_;
+    QList<std::pair<QWidget*, QString>> bulles_;
+    bool opened_ = false;
+    bool searching_ = false;
+};
