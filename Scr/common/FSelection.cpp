@@ -3,23 +3,31 @@
 #include "common/ColorerBouton.h"
 #include "common/DateSaisie.h"
 #include "common/HTMLabel.h"
+#include "common/MBaseFactDev.h"
 #include "common/MessageDlg.h"
 #include "common/OptionsFenetres.h"
 #include "common/PlannerDatePicker.h"
 #include "common/QrSigma.h"
-#include "common/MBaseFactDev.h"
 #include "platform/data/DbTypes.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
 QDate DateDebutPremierExercice() {
-    TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT DT_DEB_EX FROM EXERCICES WHERE ID = :ID"));
-    q.ParamByName(QStringLiteral("ID")).SetValue(1);
-    q.Open();
-    const QDate d = q.IsEmpty() ? QDate() : q.FieldByName(QStringLiteral("DT_DEB_EX")).Value().toDate();
-    q.Close();
+    // the central module's query of year 1 when the module exists, else a query of our own
+    std::unique_ptr<TSQuery> own;
+    TSQuery* q = nullptr;
+    if (MdBaseFactDev) {
+        q = &MdBaseFactDev->QrEXInitCA();
+    } else {
+        own = std::make_unique<TSQuery>();
+        own->SetSQL(QStringLiteral("SELECT DT_DEB_EX FROM EXERCICES WHERE ID = 1"));
+        q = own.get();
+    }
+    q->Close();
+    q->Open();
+    const QDate d = q->IsEmpty() ? QDate() : q->FieldByName(QStringLiteral("DT_DEB_EX")).Value().toDate();
+    q->Close();
     return d;
 }
 
@@ -170,6 +178,10 @@ void TFrmSelection::Valider() {
     try {
         BtnOuiClick();
     } catch (const EAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        // the program's general error handler: report and keep the dialog open
+        MessageDlgErreur(QString::fromUtf8(e.what()));
         return;
     }
     if (result() == QDialog::Accepted)
