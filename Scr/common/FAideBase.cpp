@@ -231,3 +231,60 @@ void TFrmAideBase::showEvent(QShowEvent* e) {
         ColorerBouton(b, CouleursBouton::kGrisClair);
     (focusInitial_ ? focusInitial_ : DBGrid1)->setFocus();
 }
+
+TFrmAideDocument::TFrmAideDocument(const QString& caption, const QString& table, const QString& type,
+                                   const QString& champTiers, const QStringList& titres, int longueurNumero,
+                                   QWidget* parent)
+    : TFrmAideBase(
+          caption, QStringLiteral("SELECT DF_NUM, %1, DF_REF, DF_DATE FROM %2").arg(champTiers, table),
+          {QStringLiteral("DF_TYPE = :DF_TYPE")}, QStringLiteral("DF_NUM DESC"),
+          {{QStringLiteral("DF_NUM"), titres.value(0)},
+           {champTiers, titres.value(1)},
+           {QStringLiteral("DF_REF"), titres.value(2)},
+           {QStringLiteral("DF_DATE"), titres.value(3)}},
+          {{QStringLiteral("EdRechNum"), QStringLiteral("DF_NUM"), TComparaisonRecherche::CommeSaisi,
+            longueurNumero, QString()},
+           {QStringLiteral("EdRechRaisoc"), champTiers, TComparaisonRecherche::Minuscules, 60, QString()},
+           {QStringLiteral("EdRechref"), QStringLiteral("DF_REF"), TComparaisonRecherche::Minuscules, 64,
+            QString()}},
+          parent) {
+    parametresFixes_.insert(QStringLiteral("DF_TYPE"), type);
+    videDesactiveValider_ = true;
+    const bool reference = OptionsFenetres().FSaisieReference;
+    Recherche(2)->setVisible(reference);
+    DBGrid1->setColumnHidden(2, !reference);
+    focusInitial_ = Recherche(0);
+    Rechercher();
+}
+
+TFrmAidePiece::TFrmAidePiece(const QString& caption, const QString& table, const QString& prefixe,
+                             const QString& titreNumero, QWidget* parent)
+    : TFrmAideBase(
+          caption,
+          QStringLiteral("SELECT ID_EXERCICE, ID, %1_DATE, %1_REF, %1_MONTANT FROM %2").arg(prefixe, table),
+          {}, QStringLiteral("ID_EXERCICE DESC, ID DESC"),
+          {{QStringLiteral("ID_EXERCICE"), QStringLiteral("Exercice")},
+           {QStringLiteral("ID"), titreNumero},
+           {prefixe + QStringLiteral("_DATE"), QStringLiteral("Date")},
+           {prefixe + QStringLiteral("_REF"), QStringLiteral("Référence")},
+           {prefixe + QStringLiteral("_MONTANT"), QStringLiteral("Montant"), false, true}},
+          {{QStringLiteral("EdRechExercice"), QStringLiteral("CAST(ID_EXERCICE AS VARCHAR(11))"),
+            TComparaisonRecherche::CommeSaisi, 5, QString()},
+           {QStringLiteral("EdRechNum"), QStringLiteral("CAST(ID AS VARCHAR(11))"),
+            TComparaisonRecherche::CommeSaisi, 10, QString()}},
+          parent) {
+    videDesactiveValider_ = true;
+    focusInitial_ = Recherche(0);
+    Rechercher();
+}
+
+bool ExecuterAide(TFrmAideBase& dlg) {
+    return dlg.exec() == QDialog::Accepted;
+}
+
+QVariant ValeurChoisie(TFrmAideBase& dlg, const QString& champ) {
+    TSQuery* q = dlg.Query();
+    if (!q->Active() || q->IsEmpty())
+        return QVariant();
+    return q->FieldByName(champ).Value();
+}

@@ -88,3 +88,28 @@ private:
     bool opened_ = false;
     bool searching_ = false;
 };
+
+// The document look-ups (quotes, orders and invoices; supplier orders): number as typed, party
+// name and reference in lower case; the reference shown only with FSaisieReference; "Valider"
+// disabled when nothing is found; the focus on the number field.
+class TFrmAideDocument : public TFrmAideBase {
+    Q_OBJECT
+protected:
+    TFrmAideDocument(const QString& caption, const QString& table, const QString& type,
+                     const QString& champTiers, const QStringList& titres, int longueurNumero,
+                     QWidget* parent);
+};
+
+// The expense and receipt look-ups: fiscal year and number searched through their decimal text.
+class TFrmAidePiece : public TFrmAideBase {
+    Q_OBJECT
+protected:
+    // prefixe: "AC" (ACHAT) or "RC" (RECETTE)
+    TFrmAidePiece(const QString& caption, const QString& table, const QString& prefixe,
+                  const QString& titreNumero, QWidget* parent);
+};
+
+// Runs a look-up modally: true on "Valider".
+bool ExecuterAide(TFrmAideBase& dlg);
+// A field of the row chosen, empty when the list is empty.
+QVariant ValeurChoisie(TFrmAideBase& dlg, const QString& champ);

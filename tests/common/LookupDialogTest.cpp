@@ -1,5 +1,8 @@
 #include "common/AdvEdit.h"
+#include "common/FAideAchat.h"
 #include "common/FAideClient.h"
+#include "common/FAideDevBdcFact.h"
+#include "common/FAideFournisseur.h"
 #include "common/MessageDlg.h"
 #include "common/QrSigma.h"
 #include "common/VclDeriv.h"
@@ -166,4 +169,75 @@ TEST_F(LookupDialogTest, SelectClientGivesTheChosenCodeAndEscapeGivesNothing) {
     });
     EXPECT_TRUE(SelectClient(code, name));
     EXPECT_EQ(code, "C0002");
+}
+
+TEST_F(LookupDialogTest, DocumentExpenseAndSupplierLookUps) {
+    db.Connection().executeScript(QStringLiteral(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_RAISOC, DF_REF) VALUES ('FA-2024-00001', 'FA', "
+        "'L''ÉPICERIE', 'r1');"
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_RAISOC, DF_REF) VALUES ('FA-2024-00002', 'FA', 'DUPONT', "
+        "'r2');"
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_RAISOC, DF_REF) VALUES ('DV-2024-00001', 'DV', 'DUPONT', "
+        "'r3');"
+        "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_REF, AC_MONTANT) VALUES (1, 12, 'Loyer', 500);"
+        "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_REF, AC_MONTANT) VALUES (1, 3, 'Encre', 20);"
+        "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_REF, AC_MONTANT) VALUES (2, 1, 'Papier', 12.5);"
+        "INSERT INTO FOURNISSEUR (FOU_CODE, FOU_RAISOC) VALUES ('F0001', 'PAPETERIE 50%');"
+        "INSERT INTO FOURNISSEUR (FOU_CODE, FOU_RAISOC) VALUES ('F0002', 'ENCRES & CO');"
+        "INSERT INTO FOU_ADR (FOU_CODE, FOU_CP, FOU_VILLE) VALUES ('F0001', '75001', 'Paris');"
+        "INSERT INTO FOU_ADR (FOU_CODE, FOU_CP, FOU_VILLE) VALUES ('F0002', '69002', 'Lyon');"));
+    auto column = [](TFrmAideBase& dlg, const char* field) {
+        QStringList out;
+        TSQuery* q = dlg.Query();
+        for (q->First(); !q->Eof(); q->Next())
+            out << q->FieldByName(field).AsString();
+        q->First();
+        return out;
+    };
+
+    TFrmAideDevBdcFact factures("FA");
+    EXPECT_EQ(factures.windowTitle(), "Aide devis");
+    EXPECT_EQ(column(factures, "DF_NUM"), QStringList({"FA-2024-00002", "FA-2024-00001"}))
+        << "the type, last first";
+    auto* num = factures.findChild<TAdvEdit*>("EdRechNum");
+    num->setText("fa-2024");
+    EXPECT_TRUE(column(factures, "DF_NUM").isEmpty()) << "the number is compared as typed";
+    EXPECT_FALSE(factures.BtnValider->isEnabled());
+    num->setText("0001");
+    EXPECT_EQ(column(factures, "DF_NUM"), QStringList({"FA-2024-00001"}));
+    EXPECT_TRUE(factures.BtnValider->isEnabled());
+    num->clear();
+    factures.findChild<TAdvEdit*>("EdRechRaisoc")->setText("l'épi");
+    EXPECT_EQ(column(factures, "DF_NUM"), QStringList({"FA-2024-00001"}));
+    EXPECT_TRUE(factures.DBGrid1->isColumnHidden(2)) << "reference hidden without FSaisieReference";
+
+    TFrmAideAchat achats;
+    EXPECT_EQ(column(achats, "ID"), QStringList({"1", "12", "3"}));
+    achats.findChild<TAdvEdit*>("EdRechNum")->setText("1");
+    EXPECT_EQ(column(achats, "ID"), QStringList({"1", "12"})) << "numbers through their decimal text";
+    achats.findChild<TAdvEdit*>("EdRechExercice")->setText("2");
+    EXPECT_EQ(column(achats, "AC_REF"), QStringList({"Papier"}));
+    achats.findChild<TAdvEdit*>("EdRechExercice")->setText("%");
+    EXPECT_TRUE(column(achats, "ID").isEmpty());
+    EXPECT_FALSE(achats.BtnValider->isEnabled());
+
+    TFrmAideFournisseur fournisseurs;
+    EXPECT_EQ(column(fournisseurs, "FOU_CODE"), QStringList({"F0001", "F0002"}));
+    fournisseurs.findChild<TAdvEdit*>("EdRechRaisoc")->setText("50%");
+    EXPECT_EQ(column(fournisseurs, "FOU_CODE"), QStringList({"F0001"}));
+    fournisseurs.findChild<TAdvEdit*>("EdRechRaisoc")->setText("xyz");
+    EXPECT_TRUE(fournisseurs.BtnValider->isEnabled()) << "the supplier look-up validates an empty list";
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TFrmAideFournisseur*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<TAdvEdit*>("EdRechVille")->setText("lyon");
+        dlg->DBGrid1->doubleClicked(dlg->DBGrid1->currentIndex());
+        EXPECT_TRUE(dlg->isVisible()) << "a double click does not validate the supplier look-up";
+        dlg->BtnValider->click();
+    });
+    QString code, name;
+    EXPECT_TRUE(SelectFournisseur(code, name));
+    EXPECT_EQ(code, "F0002");
+    EXPECT_EQ(name, "ENCRES & CO");
 }
