@@ -3,6 +3,7 @@
 #include "platform/data/FirebirdDriver.h"
 #include "support/TempHome.h"
 
+#include "db/RdbTypes.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -41,30 +43,6 @@ std::vector<std::vector<QVariant>> selectRows(FbConnection& db, const QString& s
 QVariant selectValue(FbConnection& db, const QString& sql) {
     const auto rows = selectRows(db, sql);
     return rows.empty() ? QVariant() : rows.front().front();
-}
-
-// The type of a column as the manifest writes it, from RDB$FIELDS.
-QString typeName(int fieldType, int subType, int charLength) {
-    switch (fieldType) {
-    case 7:
-        return QStringLiteral("SMALLINT");
-    case 8:
-        return QStringLiteral("INTEGER");
-    case 16:
-        return QStringLiteral("BIGINT");
-    case 27:
-        return QStringLiteral("DOUBLE PRECISION");
-    case 35:
-        return QStringLiteral("TIMESTAMP");
-    case 37:
-        return QStringLiteral("VARCHAR(%1)").arg(charLength);
-    case 14:
-        return QStringLiteral("CHAR(%1)").arg(charLength);
-    case 261:
-        return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB");
-    default:
-        return QStringLiteral("type %1").arg(fieldType);
-    }
 }
 
 QString manifestType(const QJsonObject& col) {
@@ -176,7 +154,8 @@ TEST_F(CreatedDatabase, TablesColumnsTypesAndWidthsMatchTheManifest) {
                              "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
                              "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"))) {
         const int type = r[2].toInt();
-        actual[r[0].toString()].append(r[1].toString() + u' ' + typeName(type, r[3].toInt(), r[4].toInt()));
+        actual[r[0].toString()].append(r[1].toString() + u' ' +
+                                       RdbTypeName(type, r[3].toInt(), r[4].toInt()));
         if ((type == 37 || (type == 261 && r[3].toInt() == 1)) && r[5].toInt() != 4) // 4: UTF8
             ++notUtf8;
     }

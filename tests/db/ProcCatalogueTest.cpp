@@ -4,34 +4,14 @@
 
 #include "platform/data/DbTypes.h"
 
+#include "db/RdbTypes.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// The SQL type of a parameter as RDB$FIELDS describes it, written as in the catalogue.
-QString catTypeOf(int type, int subType, int length) {
-    switch (type) {
-    case 7:
-        return QStringLiteral("SMALLINT");
-    case 8:
-        return QStringLiteral("INTEGER");
-    case 16:
-        return QStringLiteral("BIGINT");
-    case 27:
-        return QStringLiteral("DOUBLE PRECISION");
-    case 35:
-        return QStringLiteral("TIMESTAMP");
-    case 37:
-        return QStringLiteral("VARCHAR(%1)").arg(length);
-    case 261:
-        return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB");
-    default:
-        return QStringLiteral("type %1").arg(type);
-    }
-}
 
 // "NAME in|out position TYPE" for every parameter of signatures.txt, whose lines read
 // NAME(INPUT:TYPE, ...) -> (OUTPUT:TYPE, ...) [=> ...].
@@ -79,7 +59,7 @@ QStringList catActual(ProcDb& t) {
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(r[0].toString(), QLatin1String(r[1].toInt() == 0 ? "in" : "out"))
                    .arg(r[2].toInt())
-                   .arg(r[3].toString(), catTypeOf(r[4].toInt(), r[5].toInt(), r[6].toInt()));
+                   .arg(r[3].toString(), RdbTypeName(r[4].toInt(), r[5].toInt(), r[6].toInt()));
     return out;
 }
 
