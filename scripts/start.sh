@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds Brevalis_ME and starts it on an embedded database in a fresh work folder
-# (BRV_HOME may name another folder).
+# Builds Brevalis_ME and starts it on an embedded database in a fresh work folder, with fresh
+# user settings beside it (BRV_HOME and BRV_SETTINGS_DIR may name other folders).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/build.sh" --target Brevalis_ME
-export BRV_HOME="${BRV_HOME:-$(mktemp -d /tmp/brv-home.XXXXXX)}"
+if [ -z "${BRV_HOME:-}" ]; then
+  fresh="$(mktemp -d /tmp/brv.XXXXXX)"
+  export BRV_HOME="$fresh/BRV-AE"
+  export BRV_SETTINGS_DIR="${BRV_SETTINGS_DIR:-$fresh/settings}"
+fi
 echo "Dossier de travail : $BRV_HOME"
 exec "${BRV_BUILD_DIR:-$ROOT/build}/bin/Brevalis_ME"
