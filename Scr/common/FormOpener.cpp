@@ -2,6 +2,7 @@
 
 #include "common/Form.h"
 #include "common/MessageDlg.h"
+#include "platform/data/Dataset.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -101,6 +102,16 @@ void DonnerFocus(QWidget* control) {
     }
     if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
         control->setFocus(Qt::OtherFocusReason);
+}
+
+bool ErreurZoneNonRenseignee(TField& champ) {
+    const QString texte = champ.AsString().trimmed();
+    if (!texte.isEmpty())
+        return false;
+    MessageDlgErreur(QStringLiteral("La zone \"") + champ.DisplayLabel() +
+                     QStringLiteral("\" n'a pas été renseignée"));
+    champ.SetAsString(texte);
+    return true;
 }
 
 bool ChaineDansListe(const QString& texte, const QStringList& liste) {

@@ -2,6 +2,7 @@
 #include "common/Attente.h"
 #include "common/Form.h"
 #include "common/MessageDlg.h"
+#include "platform/data/ClientDataSet.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -177,3 +178,22 @@ TEST(WaitingWindows, GuardShowsThenFreesAndRestoresTheCursorOnError) {
 }
 
 #include "FormOpenerTest.moc"
+
+TEST(ErreurZoneNonRenseignee, ABlankFieldIsReportedAndEmptied) {
+    TempHome t;
+    TClientDataSet cds;
+    TField& nom = cds.CreateField("CLI_RAISOC", TFieldType::ftString, 60);
+    nom.SetDisplayLabel("Raison sociale");
+    cds.CreateDataSet();
+    cds.Append();
+    nom.SetAsString("   ");
+    EXPECT_TRUE(ErreurZoneNonRenseignee(nom));
+    EXPECT_EQ(nom.AsString(), "");
+    ASSERT_EQ(MessageSeam::shown().size(), 1);
+    EXPECT_EQ(MessageSeam::shown()[0].kind, MessageSeam::Kind::Erreur);
+    EXPECT_EQ(MessageSeam::shown()[0].text, "La zone \"Raison sociale\" n'a pas été renseignée");
+    nom.SetAsString(" Dupont ");
+    EXPECT_FALSE(ErreurZoneNonRenseignee(nom));
+    EXPECT_EQ(nom.AsString(), " Dupont ");
+    EXPECT_EQ(MessageSeam::shown().size(), 1);
+}
