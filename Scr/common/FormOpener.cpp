@@ -2,6 +2,7 @@
 
 #include "common/Form.h"
 #include "common/MessageDlg.h"
+#include "common/UCommun.h"
 #include "platform/data/Dataset.h"
 
 #include <QApplication>
@@ -123,24 +124,5 @@ bool ChaineDansListe(const QString& texte, const QStringList& liste) {
     return false;
 }
 
-bool ControleSIREN(const QString& texte) {
-    const QString t = texte.trimmed();
-    if (t.isEmpty())
-        return true;
-    if (t.size() != 9)
-        return false;
-    int sum = 0;
-    for (int i = 0; i < 9; ++i) {
-        const QChar c = t.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        int d = c.unicode() - '0';
-        if (i % 2 == 1) { // even positions counting from 1
-            d *= 2;
-            if (d >= 9)
-                d -= 9;
-        }
-        sum += d;
-    }
-    return sum % 10 == 0;
-}
+// The same rule as every other SIREN check of the program.
+bool ControleSIREN(const QString& texte) { return SIRENValide(texte); }
