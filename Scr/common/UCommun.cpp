@@ -141,9 +141,11 @@ void Refreshe(TDataSet& q, const QStringList& champsCles) {
 }
 
 int NbLignesEnteteFact() {
+    // Read again each time: the settings window may have changed the header lines since; the
+    // query stays open for the layouts that print those lines.
     TSQuery& q = MdBaseFactDev->QrPrefixe2();
-    if (!q.Active())
-        q.Open();
+    q.Close();
+    q.Open();
     int n = 0;
     if (!q.IsEmpty())
         for (const char* c : {"ENTETE_FACT_LIG1", "ENTETE_FACT_LIG2", "ENTETE_FACT_LIG3"})
