@@ -463,7 +463,13 @@ TEST_F(Sauvegarde, ASealedSecretReadsBackAndLeavesNoTraceInTheDatabaseNorItsBack
         EXPECT_GT(octets.size(), 0);
         EXPECT_FALSE(octets.contains(secret.toUtf8())) << fichier.toStdString();
         EXPECT_FALSE(octets.contains(secret.toUtf8().toBase64())) << fichier.toStdString();
-        EXPECT_TRUE(octets.contains(stocke.toLatin1())) << fichier.toStdString(); // the sealed form is there
+        // The sealed form is there. The engine and the backup pack records (runs of a repeated
+        // byte are folded, literal stretches are cut every 127 bytes), so the stored text may be
+        // split: look for its pieces, one of which always lies whole in the file.
+        bool unMorceau = false;
+        for (int debut = 0; debut + 20 <= stocke.size(); debut += 20)
+            unMorceau = unMorceau || octets.contains(stocke.mid(debut, 20).toLatin1());
+        EXPECT_TRUE(unMorceau) << fichier.toStdString();
     }
 }
 
