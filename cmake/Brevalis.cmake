@@ -34,6 +34,11 @@ function(brv_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Scr ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock ${ARG_DEPS})
   target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  # A unity build includes each test file into one source, so GCC takes the fixtures kept in an
+  # anonymous namespace for header types and warns about every test derived from them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
