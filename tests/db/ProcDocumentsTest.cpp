@@ -115,6 +115,46 @@ TEST(ProcDocuments, RenumberingMovesEverythingThatHangsOnTheInvoice) {
     EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LIGNE_DF WHERE DF_NUM = 'FA-0001'"), 2);
 }
 
+// The renumbering dialog serves deposit invoices and supplier orders too: their own rows move
+// with them, and a number that no document bears is refused instead of being reported done.
+TEST(ProcDocuments, RenumberingADepositInvoiceOrASupplierOrderMovesItsRows) {
+    ProcDb t;
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE) VALUES ('FA-1', 'FA')");
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_FA_AV_ASS) VALUES ('AA-1', 'AA', 'AC-1')");
+    t.exec("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS) VALUES ('AC-1', 'FA-1')");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_MONTANT) "
+           "VALUES (1, 1, 1, 'AC-1', 'AC', 30)");
+    t.exec("INSERT INTO BORDEREAU (ID, FACTURE_1, FACTURE_2) VALUES (1, 'FA-1', 'AC-1')");
+    t.exec("INSERT INTO FOU_BDC (DF_NUM, DF_TYPE) VALUES ('CF-1', 'CF')");
+    t.exec("INSERT INTO LIGNE_CF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE) VALUES ('CF-1', 'CF', 1, 'A1')");
+    t.exec("INSERT INTO BDC_LIV (DF_NUM) VALUES ('CF-1')");
+
+    t.call("MOD_NUM_FACT", {{"ANC_NUM_FACT", "AC-1"}, {"NEW_NUM_FACT", "AC-9"}});
+    t.call("MOD_NUM_FACT", {{"ANC_NUM_FACT", "CF-1"}, {"NEW_NUM_FACT", "CF-9"}});
+    struct Cas {
+        const char* sql;
+        int attendu;
+    } cas[] = {
+        {"SELECT COUNT(*) FROM FACTACT WHERE DF_NUM = 'AC-9' AND DF_FACT_ASS = 'FA-1'", 1},
+        {"SELECT COUNT(*) FROM RECETTE WHERE DF_NUM = 'AC-9' AND TYPE_DF = 'AC'", 1},
+        {"SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM = 'AA-1' AND DF_FA_AV_ASS = 'AC-9'", 1},
+        {"SELECT COUNT(*) FROM BORDEREAU WHERE FACTURE_1 = 'FA-1' AND FACTURE_2 = 'AC-9'", 1},
+        {"SELECT COUNT(*) FROM FOU_BDC WHERE DF_NUM = 'CF-9'", 1},
+        {"SELECT COUNT(*) FROM LIGNE_CF WHERE DF_NUM = 'CF-9'", 1},
+        {"SELECT COUNT(*) FROM BDC_LIV WHERE DF_NUM = 'CF-9'", 1},
+        {"SELECT COUNT(*) FROM FACTACT WHERE DF_NUM = 'AC-1'", 0},
+        {"SELECT COUNT(*) FROM FOU_BDC WHERE DF_NUM = 'CF-1'", 0},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(docInt(t, c.sql), c.attendu) << c.sql;
+
+    EXPECT_THROW(t.call("MOD_NUM_FACT", {{"ANC_NUM_FACT", "FA-404"}, {"NEW_NUM_FACT", "FA-405"}}),
+                 EDatabaseError);
+    EXPECT_THROW(t.call("MOD_NUM_FACT", {{"ANC_NUM_FACT", "AC-9"}, {"NEW_NUM_FACT", "CF-9"}}),
+                 EDatabaseError);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM FACTACT WHERE DF_NUM = 'AC-9'"), 1);
+}
+
 TEST(ProcDocuments, RecodingAClientFollowsItEverywhere) {
     ProcDb t;
     t.exec("INSERT INTO CLIENT (CLI_CODE) VALUES ('C1')");
@@ -270,6 +310,22 @@ TEST(ProcDocuments, ContributionPaymentWritesItsExpenses) {
     EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM RGLT_CHARGES"), 1);
     EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM ACHAT"), 2);
     EXPECT_EQ(t.scalar("SELECT SUM(AC_MONTANT) FROM ACHAT").toDouble(), 512.0);
+
+    // paid again on a date of the next year: the expenses of the first payment go, and those
+    // of the next year that share their identifiers stay
+    t.exec("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX) VALUES (1, '2024-01-01', '2024-12-31')");
+    t.exec("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX) VALUES (2, '2025-01-01', '2025-12-31')");
+    t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_TYPE_DEP, AC_MONTANT) VALUES (2, 1, 'CHRGES SOC', 99)");
+    t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_TYPE_DEP, AC_MONTANT) VALUES (2, 2, 'TAXE_FC', 7)");
+    t.call("RGLT_CHRG_MAJ", {{"DATE_DU", du},
+                             {"DATE_AU", au},
+                             {"DATE_R", QDateTime(QDate(2025, 1, 15), QTime())},
+                             {"ID_EXERCICE", 2},
+                             {"MNT_CHRG", 480.0},
+                             {"MNT_CONT_FORM", 0.0},
+                             {"MNT_FRAIS_CHAMBRE", 0.0}});
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM ACHAT WHERE ID_EXERCICE = 1"), 0);
+    EXPECT_EQ(t.scalar("SELECT SUM(AC_MONTANT) FROM ACHAT WHERE ID_EXERCICE = 2").toDouble(), 99.0 + 7 + 480);
 }
 
 TEST(ProcDocuments, PrinterListIsRefilled) {

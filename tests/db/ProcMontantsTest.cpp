@@ -287,6 +287,15 @@ TEST(ProcMontants, MajMontantRecomputesOnlyWhatChanged) {
     t.exec("UPDATE FACTDEV SET DF_TYPE_REMISE = 'M', DF_REMISE = 5 WHERE DF_NUM = 'D01'");
     t.call("MAJ_MONTANT");
     EXPECT_EQ(stored("D01"), 2500);
+    // a setting that the totals read brings every document up to date: a 10 % reward, the
+    // tourist tax no longer managed
+    t.exec("UPDATE PARAM_FIDELITE SET FID_REMISE_1 = 10");
+    t.exec("UPDATE PARAM_GENE_APPLI SET GESTION_TS = 'F'");
+    t.call("MAJ_MONTANT");
+    EXPECT_EQ(stored("D09"), 7200);
+    EXPECT_EQ(stored("D07"), 22742 - 440);
+    EXPECT_EQ(stored("D01"), 2500);
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
 }
 
 // With 100 000 documents, MAJ_MONTANT after a save costs next to nothing.
@@ -312,7 +321,8 @@ BEGIN
 END)sql");
     t.exec("ALTER TRIGGER MAJ_MONTANT_LIGNE_DF ACTIVE");
     t.exec("ALTER TRIGGER MAJ_MONTANT_FACTDEV_MAJ ACTIVE");
-    t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV");
+    // the stored totals are those MAJ_MONTANT would write: the note of the settings is done
+    t.exec("DELETE FROM MAJ_MONTANT_FACTDEV");
 
     // as the program calls it: prepare, execute; the commit that follows (a disk write) is
     // not the procedure's cost and stays out of the figure
@@ -339,6 +349,11 @@ END)sql");
     EXPECT_LT(un, 100'000'000);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004242'")), 5000);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004243'")), 3750);
+    // a change of the settings that the totals read: every document once
+    t.exec("UPDATE PARAM_GENE_APPLI SET GESTION_TS = 'F'");
+    std::printf("MAJ_MONTANT with 100000 documents after a change of the settings: %.0f ms\n",
+                majMontant() / 1e6);
+    EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004242'")), 5000);
 }
 
 // Contracts: percent lines round to 2 decimals, lines need a quantity and a price above 0,
