@@ -109,6 +109,25 @@ TMdBaseFactDev::~TMdBaseFactDev() {
         dbFactDev_->Close();
 }
 
+TSDataBase& TMdBaseFactDev::baseImport(const QString& composant, const QString& nomBase) {
+    if (QObject* o = composants_.value(composant))
+        return *static_cast<TSDataBase*>(o);
+    auto* db = new TSDataBase(this);
+    db->setObjectName(composant);
+    db->SetDatabaseName(nomBase);
+    db->SetDatabasePrincipal(false);
+    composants_.insert(composant, db);
+    return *db;
+}
+
+TSDataBase& TMdBaseFactDev::DbBrvMEV() {
+    return baseImport(QStringLiteral("DbBrvMEV"), QStringLiteral("brvmev.gdb"));
+}
+
+TSDataBase& TMdBaseFactDev::DbBrvMEA() {
+    return baseImport(QStringLiteral("DbBrvMEA"), QStringLiteral("brvmea.gdb"));
+}
+
 TSQuery& TMdBaseFactDev::requete(const char* nomC) {
     const QString nom = QString::fromLatin1(nomC);
     if (QObject* o = composants_.value(nom))
@@ -192,6 +211,18 @@ TSStoredProc& TMdBaseFactDev::Sp(const QString& composant, const QString& nomPro
         sp.SetStoredProcName(nomProcedure);
     }
     return sp;
+}
+
+TSStoredProc& TMdBaseFactDev::Sp(const QString& composant) {
+    const QString nomProcedure = ProcedureComposantMd(composant);
+    if (nomProcedure.isEmpty())
+        throw EDatabaseError(QStringLiteral("Procédure stockée inconnue : ") + composant);
+    return Sp(composant, nomProcedure);
+}
+
+QString TMdBaseFactDev::TexteConcu(const QString& nomRequete) {
+    const DefRequeteMd* def = DefinitionRequeteMd(nomRequete);
+    return def ? QString::fromUtf8(def->sql) : QString();
 }
 
 TSStoredProc& TMdBaseFactDev::Executer(const QString& composant, const QString& nomProcedure,

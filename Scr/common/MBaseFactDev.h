@@ -39,6 +39,7 @@ class QWidget;
     X(QrFournisseur) X(QrFouAdr) X(QrRechNbIntervenant) X(QrRechNbFact) \
     X(QrNewRecette) X(QrRecetteEcart) X(QrRecette) X(QrDeValidRec) \
     X(QrRgltRecette) X(QrRechRgltNAff) X(QrNewAchat) X(TblAchat) \
+    X(QrAchats) X(QrTotalAchat) X(QrERecette) X(QrTotalRecette) \
     X(QrBanque) X(QrBanqueEdt_2) X(QrBanqueEdt) X(QrCptBqe) \
     X(QrPaiement) X(QrRechCommission) X(QrControleCoherence) X(TblBdc) \
     X(QrLigBdcFour) X(TblBdcLIV) X(QrArtPU) X(QrRechUniteCF) \
@@ -52,7 +53,9 @@ class QWidget;
     X(QrNbProduits) X(QrNbPrestations) X(QrNbDevis) X(QrNbBdC) \
     X(QrNbFactures) X(QrNotes) X(QrClientNote) X(QrAlerteStock) \
     X(QrAlerteStock2) X(QrRechStock) X(QrFidClient) X(QrFidClientTemp) \
-    X(QrRechCA) X(QrSeuilExercice) X(TblResto) X(QrFicRestoSupp) \
+    X(QrRechCA) X(QrRechCA2016) X(QrRechCA2017) X(QrRechCA2018) \
+    X(QrRechCA2019) X(QrRechCA2020) X(QrRechCA2021) X(QrRechCA2022) \
+    X(QrRechCA2023) X(QrSeuilExercice) X(TblResto) X(QrFicRestoSupp) \
     X(QrImprimante)
 
 // The in-memory datasets of the module, each with its data source Ds<name without Cds>.
@@ -74,6 +77,10 @@ public:
     ~TMdBaseFactDev() override;
 
     TSDataBase& DbFactDev() const { return *dbFactDev_; }
+    // The connections to an older edition's database that the import uses ("brvmev.gdb" and
+    // "brvmea.gdb"), not principal; created on first use and never opened here.
+    TSDataBase& DbBrvMEV();
+    TSDataBase& DbBrvMEA();
 
     // Net total excluding VAT of the document being worked on; set by whoever computes document
     // totals before the discount and loyalty operations, which read it.
@@ -88,10 +95,15 @@ public:
     // The data source of an in-memory dataset ("DsLigFact" for CdsLigFact).
     TDataSource& DataSourceOf(TClientDataSet& cds);
     TDataSource& DsTypeArt();
+    // The designed text of a shared query, with its "%s" slots, that the users who fill the
+    // slots start from (the query itself opens with its slots empty).
+    static QString TexteConcu(const QString& nomRequete);
 
     // The stored-procedure component of that name, pointed at the procedure: every call names
     // its procedure, so a component shared by two operations never runs the other's.
     TSStoredProc& Sp(const QString& composant, const QString& procedure);
+    // The stored-procedure component of that name, pointed at the procedure it was designed for.
+    TSStoredProc& Sp(const QString& composant);
     // Unprepare, prepare, set the inputs by name, execute; the component keeps the outputs.
     TSStoredProc& Executer(const QString& composant, const QString& procedure,
                            std::initializer_list<std::pair<const char*, QVariant>> entrees);
@@ -179,6 +191,7 @@ private:
     TSQuery& requete(const char* nom);
     TClientDataSet& clientDataSet(const char* nom);
     TSStoredProc& procedure(const QString& composant);
+    TSDataBase& baseImport(const QString& composant, const QString& nomBase);
     void definirClientDataSet(const QString& nom, TClientDataSet& cds);
     QString prochainNumero(const QString& colonneModele, const QString& table, const QString& colonneNumero,
                            const QString& condition, const QDate& dateDoc, const QString& messageErreur);

@@ -1,5 +1,5 @@
 // The texts of the central data module's shared queries. Every value a caller gives is a
-// bound parameter; the texts whose users add a condition keep one "%s" slot that only
+// bound parameter; the texts whose users add conditions keep "%s" slots that only
 // program-built fragments fill.
 #include "common/MBaseFactDevRequetes.h"
 
@@ -7,6 +7,22 @@
 
 namespace {
 using D = DefRequeteMd;
+
+#define BRV_MD_ALERTE_STOCK(condition)                                                                       \
+    "SELECT A.ART_CODE, A.ART_LIBCOURT, S.SUIVI_STOCK, A.ART_STOCK_LIMITE, (SELECT SUM(E.STOCK_QTE) FROM "   \
+    "STOCK E WHERE E.ART_CODE = A.ART_CODE AND E.TYPE_STOCK = 'Entree') AS ENTREE, COALESCE((SELECT "        \
+    "SUM(O.STOCK_QTE) FROM STOCK O WHERE O.ART_CODE = A.ART_CODE AND O.TYPE_STOCK = 'Sortie'), 0) AS "       \
+    "SORTIE "                                                                                                \
+    "FROM ARTICLES A JOIN STOCK S ON S.ART_CODE = A.ART_CODE AND S.ID = (SELECT MAX(M.ID) FROM STOCK M "     \
+    "WHERE M.ART_CODE = A.ART_CODE) WHERE A.ACTIF = 'T' AND A.ART_ALERTE_STOCK = 'T' AND S.SUIVI_STOCK <= "  \
+    "A.ART_STOCK_LIMITE" condition " ORDER BY A.ART_CODE"
+const char* const kAlerteStock = BRV_MD_ALERTE_STOCK("");
+const char* const kAlerteStock2 = BRV_MD_ALERTE_STOCK(" AND A.FOU_CODE = :FOU_CODE");
+#undef BRV_MD_ALERTE_STOCK
+
+#define BRV_MD_CA_ANNEE(annee, suivante)                                                                     \
+    "SELECT SUM(RC_MONTANT) SOMME FROM RECETTE WHERE RC_DATE >= '" annee "-01-01' AND RC_DATE < '" suivante  \
+    "-01-01'"
 
 // name, text, table written by the update object (cached queries), its key columns
 const D kRequetesMd[] = {
@@ -56,10 +72,9 @@ const D kRequetesMd[] = {
     {"QrTaxeSejourAV", "SELECT * FROM TAXE_SEJOUR WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE",
      "TAXE_SEJOUR", "DF_NUM;DF_TYPE;ID_EXERCICE"},
     {"QrFactures",
-     "SELECT * FROM FACTDEV WHERE DF_TYPE = 'FA' AND DF_VALIDE = 'T' AND DF_ANNULEE <> 'T' ORDER BY DF_NUM"},
-    {"QrFacturesDV",
-     "SELECT * FROM FACTDEV WHERE DF_TYPE = 'DV' AND DF_ANNULEE <> 'T' AND DF_DEV_FACT <> 'T' "
-     "AND DF_REGLEE <> 'T' ORDER BY DF_NUM"},
+     "SELECT * FROM FACTDEV WHERE DF_TYPE = 'FA' AND DF_VALIDE = 'T' AND DF_ANNULEE = 'F' ORDER BY DF_NUM"},
+    {"QrFacturesDV", "SELECT * FROM FACTDEV WHERE DF_TYPE = 'DV' AND DF_ANNULEE = 'F' AND DF_DEV_FACT = 'F' "
+                     "AND DF_REGLEE = 'F' ORDER BY DF_NUM"},
     {"QrFactValid", "SELECT * FROM FACTDEV WHERE DF_TYPE = 'FA' AND DF_ANNULEE <> 'T' AND DF_REGLEE <> 'T' "
                     "AND DF_VALIDE = :DF_VALID AND ID_EXERCICE = :ID_EXERCICE %s ORDER BY DF_NUM"},
     {"QrFactValidAcpt", "SELECT * FROM FACTACT WHERE DF_FACT_ASS = :DF_FACT_ASS AND DF_REGLEE = 'T'"},
@@ -135,6 +150,23 @@ const D kRequetesMd[] = {
     {"QrNewAchat", "SELECT * FROM ACHAT WHERE ID_EXERCICE = :ID_EXERCICE", "ACHAT", "ID_EXERCICE;ID"},
     {"TblAchat",
      "SELECT * FROM ACHAT WHERE ID_EXERCICE = :ID_EXERCICE AND (DF_NUM_RBT IS NULL OR DF_NUM_RBT = '')"},
+    // The book listings: two "%s" slots each for the conditions their users add (entity, search).
+    {"QrAchats",
+     "SELECT A.*, F.FOU_RAISOC, P.LIBELLE FROM ACHAT A LEFT OUTER JOIN FOURNISSEUR F ON A.AC_FOU_CODE = "
+     "F.FOU_CODE, TYPE_PAIEMENT P WHERE A.AC_DATE >= :DATE_DEB AND A.AC_DATE <= :DATE_FIN AND A.AC_PAIEMENT "
+     "= "
+     "P.CODE AND A.AC_TYPE_DEP NOT IN ('AVOIR') %s %s ORDER BY A.AC_DATE, A.ID"},
+    {"QrTotalAchat",
+     "SELECT SUM(A.AC_MONTANT) FROM ACHAT A LEFT OUTER JOIN FOURNISSEUR F ON A.AC_FOU_CODE = F.FOU_CODE "
+     "WHERE A.AC_DATE >= :DATE_DEB AND A.AC_DATE <= :DATE_FIN AND A.AC_TYPE_DEP NOT IN ('AVOIR') %s %s"},
+    {"QrERecette",
+     "SELECT R.RC_DATE, R.RC_REF, C.CLI_RAISOC, R.RC_NATURE, SUM(R.RC_MONTANT), R.RC_PAIEMENT FROM RECETTE R "
+     "LEFT OUTER JOIN CLIENT C ON C.CLI_CODE = R.RC_CLI_CODE WHERE R.RC_DATE >= :DATE_DEB AND R.RC_DATE <= "
+     ":DATE_FIN AND R.RC_TYP_REC NOT IN ('GAINSDIV', 'PERTE') %s %s GROUP BY R.ID_EXERCICE, R.ID, R.RC_DATE, "
+     "R.RC_REF, C.CLI_RAISOC, R.RC_NATURE, R.RC_PAIEMENT ORDER BY R.RC_DATE, R.ID"},
+    {"QrTotalRecette",
+     "SELECT SUM(R.RC_MONTANT) FROM RECETTE R WHERE R.RC_DATE >= :DATE_DEB AND R.RC_DATE <= :DATE_FIN "
+     "AND R.RC_TYP_REC NOT IN ('GAINSDIV', 'PERTE') %s %s"},
     {"QrBanque", "SELECT * FROM BANQUE ORDER BY RBA_NOM"},
     {"QrBanqueEdt_2", "SELECT * FROM BANQUE ORDER BY RBA_NOM"},
     {"QrBanqueEdt", "SELECT * FROM BANQUE WHERE RBA_NOM = :RBA_NOM"},
@@ -190,20 +222,22 @@ const D kRequetesMd[] = {
      "SELECT * FROM RGLT_CHARGES WHERE PERIODE_DU = :PERIODE_DU AND PERIODE_AU = :PERIODE_AU"},
     {"TblInitCA", "SELECT * FROM INIT_CA WHERE ANNEE = :ANNEE"},
     {"QrCalcCA", "SELECT * FROM RECETTE WHERE RC_TYP_REC = 'RECETTE' AND ID_EXERCICE = :ID_EXERCICE "
-                 "AND RC_DATE >= :DATE_DEB AND RC_DATE < :DATE_FIN"},
+                 "AND RC_DATE >= :DATE_DEB AND RC_DATE < DATEADD(1 DAY TO CAST(:DATE_FIN AS DATE))"},
     // Dashboard and alerts
     {"QrTopClients",
      "SELECT R.RC_CLI_CODE AS CLI_CODE, MAX(C.CLI_RAISOC) AS CLI_RAISOC, SUM(R.RC_MONTANT) AS "
      "MONTANT FROM RECETTE R LEFT JOIN CLIENT C ON C.CLI_CODE = R.RC_CLI_CODE WHERE R.RC_TYP_REC = "
-     "'RECETTE' AND R.RC_DATE >= :DATE_DEB AND R.RC_DATE < :DATE_FIN GROUP BY R.RC_CLI_CODE "
+     "'RECETTE' AND R.RC_DATE >= :DATE_DEB AND R.RC_DATE < DATEADD(1 DAY TO CAST(:DATE_FIN AS DATE)) "
+     "GROUP BY R.RC_CLI_CODE "
      "ORDER BY 3 DESC, 1"},
     {"QrTopVentes",
      "SELECT L.ART_CODE, MAX(L.ART_LIBCOURT) AS ART_LIBCOURT, SUM(L.DF_MNT_LIG) AS MONTANT FROM "
      "LIGNE_DF L JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND F.DF_TYPE = L.DF_TYPE WHERE F.DF_TYPE = "
-     "'FA' AND F.DF_REGLEE = 'T' AND F.DF_DATE >= :DATE_DEB AND F.DF_DATE < :DATE_FIN AND "
-     "L.ART_CODE <> '' GROUP BY L.ART_CODE ORDER BY 3 DESC"},
-    {"QrTopEcheance", "SELECT * FROM FACTDEV WHERE DF_TYPE IN ('DV', 'BC', 'FA') AND DF_REGLEE <> 'T' "
-                      "AND DF_ANNULEE <> 'T' ORDER BY DF_DATE_ECHEANCE DESC"},
+     "'FA' AND F.DF_REGLEE = 'T' AND F.DF_DATE_REGLEE >= :DATE_DEB AND F.DF_DATE_REGLEE < DATEADD(1 DAY "
+     "TO CAST(:DATE_FIN AS DATE)) AND L.ART_CODE <> '' GROUP BY L.ART_CODE ORDER BY 3 DESC, 1"},
+    {"QrTopEcheance",
+     "SELECT CLI_RAISOC, DF_NUM, DF_TYPE, DF_DATE_ECHEANCE FROM FACTDEV WHERE DF_TYPE IN "
+     "('DV', 'BC', 'FA') AND DF_REGLEE = 'F' AND DF_ANNULEE = 'F' ORDER BY DF_DATE_ECHEANCE DESC"},
     {"QrNbClient", "SELECT COUNT(*) AS NB FROM CLIENT"},
     {"QrNbClients", "SELECT COUNT(*) AS NB FROM CLIENT WHERE ACTIF <> 'F'"},
     {"QrNbArticles", "SELECT COUNT(*) AS NB FROM ARTICLES"},
@@ -212,29 +246,134 @@ const D kRequetesMd[] = {
     {"QrNbDevis", "SELECT COUNT(*) AS NB FROM FACTDEV WHERE DF_TYPE = 'DV'"},
     {"QrNbBdC", "SELECT COUNT(*) AS NB FROM FACTDEV WHERE DF_TYPE = 'BC'"},
     {"QrNbFactures", "SELECT COUNT(*) AS NB FROM FACTDEV WHERE DF_TYPE = 'FA'"},
-    {"QrNotes",
-     "SELECT * FROM NOTES WHERE DATE_ECHEANCE <= :DATE_LIMITE AND TERMINEE <> 'T' AND STATUS <> 3"},
-    {"QrClientNote", "SELECT * FROM CLI_NOTES WHERE CLI_NOTE_DATE_ECHEANCE <= :DATE_LIMITE"},
-    {"QrAlerteStock",
-     "SELECT S.ART_CODE, SUM(CASE WHEN S.TYPE_STOCK = 'Entree' THEN S.STOCK_QTE ELSE 0 END) AS "
-     "ENTREES, SUM(CASE WHEN S.TYPE_STOCK = 'Sortie' THEN S.STOCK_QTE ELSE 0 END) AS SORTIES "
-     "FROM STOCK S GROUP BY S.ART_CODE"},
-    {"QrAlerteStock2",
-     "SELECT S.ART_CODE, SUM(CASE WHEN S.TYPE_STOCK = 'Entree' THEN S.STOCK_QTE ELSE 0 END) AS "
-     "ENTREES, SUM(CASE WHEN S.TYPE_STOCK = 'Sortie' THEN S.STOCK_QTE ELSE 0 END) AS SORTIES "
-     "FROM STOCK S JOIN ARTICLES A ON A.ART_CODE = S.ART_CODE WHERE A.FOU_CODE = :FOU_CODE "
-     "GROUP BY S.ART_CODE"},
-    {"QrRechStock", "SELECT DISTINCT ART_CODE FROM STOCK"},
+    // Due "within three days": on or before today + 3 days, whatever the time of the due date.
+    {"QrNotes", "SELECT COUNT(*) AS NB FROM NOTES WHERE DATE_ECHEANCE < DATEADD(4 DAY TO CURRENT_DATE) "
+                "AND TERMINEE = 'F' AND COALESCE(STATUS, 0) <> 3"},
+    {"QrClientNote",
+     "SELECT COUNT(*) AS NB FROM CLI_NOTES WHERE CLI_NOTE_DATE_ECHEANCE < DATEADD(4 DAY TO CURRENT_DATE)"},
+    // Articles to reorder: active, alert on, the stock after their latest movement at or below
+    // the limit; ENTREE empty when there was no entry, SORTIE 0 when there was no exit.
+    {"QrAlerteStock", kAlerteStock},
+    {"QrAlerteStock2", kAlerteStock2},
+    {"QrRechStock", "SELECT * FROM ARTICLES WHERE ART_GESTION_STOCK = 'T' ORDER BY ART_CODE"},
     {"QrFidClient", "SELECT * FROM FID_CLIENT WHERE ID_EXERCICE = :ID_EXERCICE AND ID_RECETTE = :ID_RECETTE",
      "FID_CLIENT", "CLI_CODE;DF_NUM;DF_TYPE;ID_EXERCICE;ID_RECETTE"},
     {"QrFidClientTemp", "SELECT * FROM FID_CLIENT_TEMP WHERE CLI_CODE = :CLI_CODE"},
-    {"QrRechCA", "SELECT SUM(RC_MONTANT) AS MONTANT FROM RECETTE WHERE RC_TYP_REC = 'RECETTE' "
-                 "AND RC_DATE >= :DATE_DEB AND RC_DATE < :DATE_FIN"},
+    // The receipts of one calendar year each, 2015 (QrRechCA) to 2023.
+    {"QrRechCA", BRV_MD_CA_ANNEE("2015", "2016")},
+    {"QrRechCA2016", BRV_MD_CA_ANNEE("2016", "2017")},
+    {"QrRechCA2017", BRV_MD_CA_ANNEE("2017", "2018")},
+    {"QrRechCA2018", BRV_MD_CA_ANNEE("2018", "2019")},
+    {"QrRechCA2019", BRV_MD_CA_ANNEE("2019", "2020")},
+    {"QrRechCA2020", BRV_MD_CA_ANNEE("2020", "2021")},
+    {"QrRechCA2021", BRV_MD_CA_ANNEE("2021", "2022")},
+    {"QrRechCA2022", BRV_MD_CA_ANNEE("2022", "2023")},
+    {"QrRechCA2023", BRV_MD_CA_ANNEE("2023", "2024")},
     {"QrSeuilExercice", "SELECT COUNT(*) AS NB FROM BANQUE"},
     // Backups and printers
     {"TblResto", "SELECT * FROM SAUVEGARDE ORDER BY DATE_SVG DESC", "SAUVEGARDE", "ID"},
     {"QrFicRestoSupp", "SELECT * FROM SAUVEGARDE WHERE DATE_SVG <= :DATE_SUPP", "SAUVEGARDE", "ID"},
     {"QrImprimante", "SELECT * FROM LISTE_IMPRIMANTES"},
+};
+#undef BRV_MD_CA_ANNEE
+
+// The stored-procedure components of the module and the procedure each was designed for, in the
+// module's order. Two components may share a procedure.
+const DefProcedureMd kProceduresMd[] = {
+    {"SpIdRecette", "ID_RECETTE"},
+    {"SPIdRec_Order", "ID_REC_ENCA"},
+    {"SpTabBord", "TABLEAU_BORD"},
+    {"SpValidFact", "VALID_FACT"},
+    {"SpPurgeTmpTB", "PURGE_TMP_TB"},
+    {"SpRgltChrg", "RGLT_CHRG"},
+    {"SpRgltChrgMAJ", "RGLT_CHRG_MAJ"},
+    {"SpCharges_Impots", "CHARGES_IMPOTS"},
+    {"SpDatePremRglt", "DATE_PREM_RGLT"},
+    {"SpPurge", "PURGE_DATA"},
+    {"SpIdAchat", "ID_ACHAT"},
+    {"SpRecClient", "REC_CLIENT"},
+    {"SpMntFact", "CALCUL_MONTANT_FACT"},
+    {"SpMntRegle", "CALCUL_MONTANT_REGLE"},
+    {"SpSuppDevis", "SUPP_DEVIS"},
+    {"SpMdpClient", "MDP_CLIENT"},
+    {"SpMntRembFac", "MNT_AVOIR_REMB"},
+    {"SpMnt_Perte_Gains", "MNT_PERTE_GAINS"},
+    {"Sp_Mnt_Acpt_Rglt_Edt", "MNT_REGLE_ACPTE_EDT"},
+    {"SpMnt_Biens_Serv_Edt", "MNT_BIENS_SERV_EDT"},
+    {"SpMntRegleHorsAcpte", "MNT_REGLE_EDT_HACPT"},
+    {"SpSuppAvoir", "SUPP_AVOIR"},
+    {"SPMiseAJourDevis", "MISE_A_JOUR_DEVIS"},
+    {"Sp_Rec_FDP_FDD", "REC_FDP_FDD"},
+    {"SpFormPro", "CHARGES_CONT_FORM"},
+    {"SpDupliDevis", "DUPLI_DEVIS"},
+    {"SpNumTache", "NUM_TACHE"},
+    {"SP_IdLienDevFact", "ID_LIEN_DEV_FACT"},
+    {"SPNbDevisPourFacture", "RECH_NB_DEVIS_FACT"},
+    {"SPCoherenceFacture", "COHERENCE_FACTURE"},
+    {"SpCharges_Impots_ACPT", "CHARGES_IMPOTS_ACOMPTE"},
+    {"SpSuppFact", "SUPP_FACT"},
+    {"SpCharge_Impots_Avoir_Acpt", "CHARGES_IMPOTS_AVOIR_ACPT"},
+    {"SpClotExeFactNV", "CLOT_EXE_FACT_NV"},
+    {"SpClotExeFactNR", "CLOT_EXE_FACT_NR"},
+    {"SpCotExeRechFactNV", "CLOT_EXE_RECH_FACT_NV"},
+    {"SpAvoirClient", "MNT_AVOIR_CLIENT"},
+    {"SpClientAvoirAV", "MNT_AVOIR_CLIENT_AV"},
+    {"SpMntPaye", "MNT_REGLE"},
+    {"SpCharges_Impots_avoir_fact", "CHARGES_IMPOTS_AVOIR_FACT"},
+    {"Sp_Charges_Impots_PP", "CHARGES_IMPOTS_PP"},
+    {"SpMntServRglt", "MNT_BIENS_SERV_RGLT"},
+    {"SpMontantHT", "CALCUL_MONTANT_HT"},
+    {"SpOrdreLigFact", "ORDRE_LIG_FACT"},
+    {"SpCalculCA", "TABLEAU_BORD"},
+    {"SpNumExercice", "NUM_EXERCICE"},
+    {"SpPurgeData", "PURGE_DATA"},
+    {"SpCreationFacture", "CREATION_FACTURE"},
+    {"SpMontantHT_BDC", "CALCUL_MONTANT_HT_BDC"},
+    {"SpDateSuivRglt", "DATE_RGLT_SUIV"},
+    {"SpTauxAccre", "ACCRE_DEF"},
+    {"SpModNumFact", "MOD_NUM_FACT"},
+    {"SpStockRechBdc", "STOCK_RECH_BDC"},
+    {"SpIdSuivi", "ID_SUIVI"},
+    {"SpRechFactDebours", "REC_FACT_DEBOURS"},
+    {"SpRechFactDeboursAcpt", "REC_FACT_DEBOURS_ACPT"},
+    {"SpCreerLigneDevis", "CREER_LIGNE_DEVIS"},
+    {"SpSuppBdC", "SUPP_BDC"},
+    {"SpInsertEcheance", "AJOUT_ECHEANCE"},
+    {"SpCalculRemiseLigne", "CALCUL_REMISE"},
+    {"SpMontantHTHorsRem", "CALCUL_MONTANT_FACT_HORS_REM"},
+    {"SpMntBiensServ", "MNT_BIENS_SERV"},
+    {"SpDupliDevisBdC", "DUPLI_DEVIS_2"},
+    {"Sp_IdLienDevBdC", "ID_LIEN_DEV_BDC"},
+    {"SpControleCoherence", "CONTROLE_RECETTE"},
+    {"SpTaux", "ACCRE_TX"},
+    {"SpTauxFP", "CONT_FORM_TX"},
+    {"SpAccreDates", "ACCRE_DATES"},
+    {"SpCalculFID", "CALCUL_POINTS_FID"},
+    {"SpCalculFIDFA", "CALCUL_POINTS_FID_FA_REGLEE"},
+    {"SpSuppListeImp", "SUPP_LISTE_IMPRIMANTE"},
+    {"SpAddImprimante", "ADD_IMPRIMANTE"},
+    {"SpMajValeurCA", "MAJ_VALEUR_CA"},
+    {"SpSuppStock", "SUPP_STOCK"},
+    {"SpSuppContrat", "SUPP_CONTRAT"},
+    {"SpModNumContrat", "MOD_NUM_CONTRAT"},
+    {"SpMontantHTContrat", "CALCUL_MONTANT_HT_CONTRAT"},
+    {"SpCalculRemiseLigneCO", "CALCUL_REMISE_CONTRAT"},
+    {"SpMontantHTHorsRemCO", "CALCUL_MONTANT_CONTRAT_HORS_REM"},
+    {"SpCalculerCommission", "CALCULER_COMMISSION"},
+    {"SpCoherenceContrat", "COHERENCE_CONTRAT"},
+    {"SpInitCA", "CALCUL_CA_INIT"},
+    {"SpReinitCA", "CALCUL_CA_REINIT"},
+    {"SpInitCADep", "CALCUL_CA_INIT_DEP"},
+    {"SpCalculInitCADep", "CALCUL_CA_INIT_DEP"},
+    {"SpCalculInitCA", "CALCUL_CA_INIT"},
+    {"SpCharges_Impots_Rglt_NAff", "CHARGES_IMPOTS_RGLT_NAFF"},
+    {"SpContFormSSI", "CONT_FORM_SSI"},
+    {"SpContratEnFacture", "CONTRAT_EN_FACTURE"},
+    {"SpCloreContrat", "CLORE_CONTRAT"},
+    {"SpTauxACCRE_2020", "ACCRE_DEF_2020"},
+    {"SpAccreDates_2020", "ACCRE_DATES_2020"},
+    {"SPDeleteFacture", "DELETE_FACTURE"},
+    {"SpDateDom", "CALCUL_DATE_DOM"},
 };
 } // namespace
 
@@ -252,5 +391,19 @@ QStringList NomsRequetesMd() {
     QStringList l;
     for (const auto& d : kRequetesMd)
         l << QString::fromLatin1(d.nom);
+    return l;
+}
+
+QString ProcedureComposantMd(const QString& composant) {
+    for (const auto& d : kProceduresMd)
+        if (composant == QLatin1String(d.composant))
+            return QString::fromLatin1(d.procedure);
+    return {};
+}
+
+QStringList NomsComposantsSpMd() {
+    QStringList l;
+    for (const auto& d : kProceduresMd)
+        l << QString::fromLatin1(d.composant);
     return l;
 }

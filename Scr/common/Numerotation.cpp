@@ -2,6 +2,15 @@
 
 #include "common/UPaiCom1.h"
 
+bool WSaisieManuelleFA = false;
+bool WSaisieManuelleDV = false;
+bool WSaisieManuelleAC = false;
+bool WSaisieManuelleAV = false;
+bool WSaisieManuelleAA = false;
+bool WSaisieManuelleBC = false;
+bool WSaisieManuelleCF = false;
+bool WSaisieManuelleCO = false;
+
 namespace {
 std::optional<qint64> numerotationEntier(const QString& texte) {
     bool ok = false;

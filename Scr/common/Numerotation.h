@@ -7,6 +7,18 @@
 // The rules of document numbers and new codes, apart from the queries that find the numbers
 // already used (the central data module runs those).
 
+// True when the numbers of the type are typed by hand (its pattern is "Manuelle"): the callers
+// then ask the user for the number instead of computing the next one. Set by the numbering
+// settings (TPrefixe) when they are read and by whoever saves them.
+extern bool WSaisieManuelleFA;
+extern bool WSaisieManuelleDV;
+extern bool WSaisieManuelleAC;
+extern bool WSaisieManuelleAV;
+extern bool WSaisieManuelleAA;
+extern bool WSaisieManuelleBC;
+extern bool WSaisieManuelleCF;
+extern bool WSaisieManuelleCO;
+
 // A numbering pattern with its placeholders "AAAA" (year) and "MM" (month) replaced.
 QString DeveloppeModeleNumero(const QString& modele, const QDate& date);
 // Width of the counter that follows the expanded pattern: the number is five characters

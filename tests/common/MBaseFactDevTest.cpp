@@ -104,33 +104,192 @@ TEST_F(MdBaseFactDevTest, EveryQueryOfTheModuleOpensOnANewDatabase) {
     }
 }
 
-TEST_F(MdBaseFactDevTest, NumbersByPatternYearAndWidth) {
+TEST_F(MdBaseFactDevTest, EveryStoredProcedureComponentCallsAProcedureOfTheDatabase) {
+    TSQuery q;
+    q.SetDatabaseName(md->DbFactDev().DatabaseName());
+    q.SetSQL("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :P");
+    for (const QString& composant : NomsComposantsSpMd()) {
+        TSStoredProc& sp = md->Sp(composant);
+        EXPECT_EQ(sp.objectName(), composant);
+        EXPECT_EQ(sp.StoredProcName(), ProcedureComposantMd(composant));
+        q.Close();
+        q.ParamByName("P").SetAsString(sp.StoredProcName());
+        q.Open();
+        EXPECT_FALSE(q.IsEmpty()) << composant.toStdString() << " -> " << sp.StoredProcName().toStdString();
+    }
+    // Components that share a procedure, and a component the module does not have.
+    EXPECT_EQ(md->Sp("SpCalculCA").StoredProcName(), "TABLEAU_BORD");
+    EXPECT_EQ(md->Sp("SpPurge").StoredProcName(), "PURGE_DATA");
+    EXPECT_THROW(md->Sp("SpInconnu"), EDatabaseError);
+}
+
+TEST_F(MdBaseFactDevTest, DashboardAlertAndYearQueriesFollowTheirRules) {
+    // Receipts: the last day of a period counts whatever the time; equal sums go by client code.
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, RC_MONTANT, RC_TYP_REC, RC_DATE) "
+         "VALUES (1, 1, 1, 'C2', 100, 'RECETTE', '2024-03-31 15:00')");
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, RC_MONTANT, RC_TYP_REC, RC_DATE) "
+         "VALUES (1, 2, 1, 'C1', 100, 'RECETTE', '2024-03-01')");
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, RC_MONTANT, RC_TYP_REC, RC_DATE) "
+         "VALUES (1, 3, 1, 'C3', 50, 'RECETTE', '2024-04-01')");
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, RC_MONTANT, RC_TYP_REC, RC_DATE) "
+         "VALUES (1, 4, 1, 'C3', 30, 'RECETTE', '2016-12-31 18:00')");
+    // The codes a dashboard list gives for March 2024, in its order.
+    auto mars2024 = [](TSQuery& q, const char* colonne) {
+        q.ParamByName("DATE_DEB").SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));
+        q.ParamByName("DATE_FIN").SetAsDateTime(QDateTime(QDate(2024, 3, 31), QTime()));
+        q.Open();
+        QStringList codes;
+        for (q.First(); !q.Eof(); q.Next())
+            codes << q.FieldByName(colonne).AsString();
+        q.Close();
+        return codes;
+    };
+    EXPECT_EQ(mars2024(md->QrTopClients(), "CLI_CODE"), QStringList({"C1", "C2"}));
+
+    TSQuery& ca2016 = md->QrRechCA2016();
+    ca2016.Open();
+    EXPECT_DOUBLE_EQ(ca2016.FieldByName("SOMME").AsFloat(), 30.0);
+    ca2016.Close();
+    TSQuery& ca2015 = md->QrRechCA();
+    ca2015.Open();
+    EXPECT_DOUBLE_EQ(ca2015.FieldByName("SOMME").AsFloat(), 0.0); // no receipt in 2015
+    ca2015.Close();
+
+    // Best sellers: invoices paid in the period, whatever their own date; equal sums by code.
+    exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_REGLEE, DF_DATE_REGLEE) "
+         "VALUES ('FA-1', 'FA', '2023-12-01', 'T', '2024-03-31 10:00')");
+    exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, DF_MNT_LIG) VALUES ('FA-1', 'FA', 1, 'B', "
+         "10)");
+    exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, DF_MNT_LIG) VALUES ('FA-1', 'FA', 2, 'A', "
+         "10)");
+    EXPECT_EQ(mars2024(md->QrTopVentes(), "ART_CODE"), QStringList({"A", "B"}));
+
+    // Stock alert: the stock after the latest movement at or below the limit.
+    for (const char* a : {"ART1", "ART2", "ART3"})
+        exec(QString("INSERT INTO ARTICLES (ART_CODE, ACTIF, ART_ALERTE_STOCK, ART_STOCK_LIMITE) "
+                     "VALUES ('%1', 'T', 'T', 5)")
+                 .arg(a));
+    exec("INSERT INTO STOCK (ID, ART_CODE, TYPE_STOCK, STOCK_QTE, SUIVI_STOCK) VALUES (1, 'ART1', 'Entree', "
+         "10, 10)");
+    exec("INSERT INTO STOCK (ID, ART_CODE, TYPE_STOCK, STOCK_QTE, SUIVI_STOCK) VALUES (2, 'ART1', 'Sortie', "
+         "6, 4)");
+    exec("INSERT INTO STOCK (ID, ART_CODE, TYPE_STOCK, STOCK_QTE, SUIVI_STOCK) VALUES (3, 'ART2', 'Sortie', "
+         "1, 2)");
+    exec("INSERT INTO STOCK (ID, ART_CODE, TYPE_STOCK, STOCK_QTE, SUIVI_STOCK) VALUES (4, 'ART2', 'Entree', "
+         "7, 9)");
+    exec("INSERT INTO STOCK (ID, ART_CODE, TYPE_STOCK, STOCK_QTE, SUIVI_STOCK) VALUES (5, 'ART3', 'Entree', "
+         "3, 3)");
+    TSQuery& alerte = md->QrAlerteStock();
+    alerte.Open();
+    ASSERT_EQ(alerte.RecordCount(), 2);
+    EXPECT_EQ(alerte.FieldByName("ART_CODE").AsString(), "ART1");
+    EXPECT_DOUBLE_EQ(alerte.FieldByName("ENTREE").AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(alerte.FieldByName("SORTIE").AsFloat(), 6);
+    alerte.Next();
+    EXPECT_EQ(alerte.FieldByName("ART_CODE").AsString(), "ART3");
+    EXPECT_DOUBLE_EQ(alerte.FieldByName("SORTIE").AsFloat(), 0);
+    alerte.Close();
+
+    // Tasks due within three days, not finished, status not 3.
+    const char* const echeance = "CAST(DATEADD(3 DAY TO CURRENT_DATE) AS TIMESTAMP) + 0.5";
+    exec(QString("INSERT INTO NOTES (ID, DATE_ECHEANCE, TERMINEE, STATUS) VALUES ('n1', %1, 'F', 1)")
+             .arg(echeance));
+    exec(QString("INSERT INTO NOTES (ID, DATE_ECHEANCE, TERMINEE, STATUS) VALUES ('n2', %1, 'T', 1)")
+             .arg(echeance));
+    exec(QString("INSERT INTO NOTES (ID, DATE_ECHEANCE, TERMINEE, STATUS) VALUES ('n3', %1, 'F', 3)")
+             .arg(echeance));
+    exec("INSERT INTO NOTES (ID, DATE_ECHEANCE, TERMINEE, STATUS) "
+         "VALUES ('n4', DATEADD(5 DAY TO CURRENT_DATE), 'F', 1)");
+    TSQuery& notes = md->QrNotes();
+    notes.Open();
+    EXPECT_EQ(notes.FieldByName("NB").AsInteger(), 1);
+    notes.Close();
+
+    // The book listings open with their slots empty; their users start from the designed text.
+    EXPECT_EQ(TMdBaseFactDev::TexteConcu("QrAchats").count("%s"), 2);
+    EXPECT_FALSE(md->QrAchats().SQL().contains("%s"));
+}
+
+TEST_F(MdBaseFactDevTest, NextNumberOfEveryTypeForEveryPattern) {
+    const QDate d2024(2024, 3, 5);
+    // Operation, pattern column and a stored document of that type.
+    struct Type {
+        const char* code;
+        const char* colonne;
+        std::function<QString(const QDate&)> suivant;
+        std::function<void(const QString&)> stocker;
+    };
+    auto factdev = [this](const char* type) {
+        return [this, type](const QString& num) { document(num, type); };
+    };
+    const Type types[] = {
+        {"FA", "PREF_FACT", [this](const QDate& d) { return md->Num_Fact("FA", d); }, factdev("FA")},
+        {"DV", "PREF_DEV", [this](const QDate& d) { return md->Num_Fact("DV", d); }, factdev("DV")},
+        {"BC", "PREF_BDC", [this](const QDate& d) { return md->Num_Fact("BC", d); }, factdev("BC")},
+        {"AV", "PREF_FACT_AV", [this](const QDate& d) { return md->Num_Fact_AV(d); }, factdev("AV")},
+        {"AA", "PREF_FACT_AA", [this](const QDate& d) { return md->Num_Fact_AA(d); }, factdev("AA")},
+        {"AC", "PREF_FACT_D", [this](const QDate& d) { return md->Num_Fact_AC(d); },
+         [this](const QString& n) { exec(QString("INSERT INTO FACTACT (DF_NUM) VALUES ('%1')").arg(n)); }},
+        {"CF", "PREF_BDC_FOU", [this](const QDate& d) { return md->Num_BdC_Fou(d); },
+         [this](const QString& n) {
+             exec(QString("INSERT INTO FOU_BDC (DF_NUM, DF_TYPE) VALUES ('%1', 'CF')").arg(n));
+         }},
+        {"CO", "PREF_CONTRAT", [this](const QDate& d) { return md->Num_Fact("CO", d); },
+         [this](const QString& n) {
+             exec(QString("INSERT INTO CONTRATS (DF_NUM_CO) VALUES ('%1')").arg(n));
+         }},
+    };
+    // Pattern suffix, its expansion for 5 March 2024, and for 2 January 2025.
+    const struct {
+        const char* modele;
+        const char* en2024;
+        const char* en2025;
+    } modeles[] = {
+        {"-AAAA-", "-2024-", "-2025-"},
+        {"-AAAAMM-", "-202403-", "-202501-"},
+        {"-MMAAAA-", "-032024-", "-012025-"},
+        {"-", "-", "-"},
+    };
+    for (const auto& m : modeles) {
+        for (const char* table : {"FACTDEV", "FACTACT", "FOU_BDC", "CONTRATS", "PREFIXE"})
+            exec(QString("DELETE FROM %1").arg(table));
+        QStringList colonnes, valeurs;
+        for (const Type& t : types) {
+            colonnes << t.colonne;
+            valeurs << QString("'%1%2'").arg(t.code, m.modele);
+        }
+        exec(QString("INSERT INTO PREFIXE (ID, %1) VALUES (1, %2)")
+                 .arg(colonnes.join(", "), valeurs.join(", ")));
+        for (const Type& t : types) {
+            const QString cas = QString("%1%2").arg(t.code, m.modele);
+            const QString p2024 = QString(t.code) + m.en2024;
+            EXPECT_EQ(t.suivant(d2024), p2024 + "00001") << cas.toStdString();
+            t.stocker(p2024 + "00041");
+            t.stocker(p2024 + "00007");
+            EXPECT_EQ(t.suivant(d2024), p2024 + "00042") << cas.toStdString();
+            // The year (or month) in the number restarts the counter; without it, it goes on.
+            const QString p2025 = QString(t.code) + m.en2025;
+            EXPECT_EQ(t.suivant(QDate(2025, 1, 2)), p2025 + (p2025 == p2024 ? "00042" : "00001"))
+                << cas.toStdString();
+            if (p2025 == p2024) { // a counter that outgrows its width is never cut
+                t.stocker(p2024 + "99999");
+                EXPECT_EQ(t.suivant(d2024), p2024 + "100000") << cas.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+}
+
+TEST_F(MdBaseFactDevTest, CreditNotesOnDepositsShareTheCreditNoteCounterThroughNumFact) {
     prefixes("FA-AAAA-", "DV-", "AV-AAAA-", "AA-AAAA-");
     const QDate d2024(2024, 3, 5);
-    EXPECT_EQ(md->Num_Fact("FA", d2024), "FA-2024-00001");
-    document("FA-2023-00077", "FA");
-    document("FA-2024-00041", "FA");
-    document("FA-2024-00007", "FA");
-    EXPECT_EQ(md->Num_Fact("FA", d2024), "FA-2024-00042");
-    EXPECT_EQ(md->Num_Fact("FA", QDate(2025, 1, 2)), "FA-2025-00001"); // yearly restart
-    document("DV-99999", "DV");
-    EXPECT_EQ(md->Num_Fact("DV", d2024), "DV-100000");
-    // Credit notes and credit notes on deposits share the credit-note pattern: one counter.
     document("AV-2024-00003", "AV");
     document("AV-2024-00004", "AA");
+    // Num_Fact gives both types the credit-note pattern: one counter, so no two share a number.
     EXPECT_EQ(md->Num_Fact("AA", d2024), "AV-2024-00005");
     EXPECT_EQ(md->Num_Fact("AV", d2024), "AV-2024-00005");
     EXPECT_EQ(md->Num_Fact_AV(d2024), "AV-2024-00005");
     EXPECT_EQ(md->Num_Fact_AA(d2024), "AA-2024-00001");
-    EXPECT_EQ(md->Num_Fact_AC(d2024), "AC-2024-00001");
-    EXPECT_EQ(md->Num_BdC_Fou(d2024), "CF-2024-00001");
-    EXPECT_EQ(md->Num_Fact("CO", d2024), "CO-202403-00001");
-    EXPECT_EQ(md->Num_Fact("BC", d2024), "BC-2024-00001");
-
-    prefixes("FA-MMAAAA-", "DV-AAAAMM-", "AV-", "AA-");
-    EXPECT_EQ(md->Num_Fact("FA", d2024), "FA-032024-00001");
-    EXPECT_EQ(md->Num_Fact("DV", d2024), "DV-202403-00001");
-    EXPECT_TRUE(MessageSeam::shown().isEmpty());
 }
 
 TEST_F(MdBaseFactDevTest, UnreadableCounterShowsItsMessageAndGivesNoNumber) {

@@ -1,4 +1,5 @@
 #include "common/MBaseFactDev.h"
+#include "common/Numerotation.h"
 #include "common/QrSigma.h"
 #include "common/ReglagesBase.h"
 #include "common/VclDeriv.h"
@@ -6,6 +7,7 @@
 #include "settings/TEntreprise.h"
 #include "settings/TParamFidelite.h"
 #include "settings/TParamGeneraux.h"
+#include "settings/TPrefixe.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +70,54 @@ TEST(ParamObjets, EmptyRowsReadAsTheirDefaultsAndRowsAsStored) {
     ParamEnt = nullptr;
     ParamGene = nullptr;
     ParamFid = nullptr;
+}
+
+TEST(ParamObjets, NumberingSettingsGiveLengthsAndManualEntryPerType) {
+    TestDatabase db;
+    TMdBaseFactDev md;
+    execSql(md, "DELETE FROM PREFIXE");
+    {
+        TPrefixe vide; // no row: no manual numbering, lengths of 5
+        EXPECT_EQ(vide.LgNumFA(), 5);
+        EXPECT_EQ(vide.LgNumCO(), 5);
+        EXPECT_FALSE(WSaisieManuelleFA);
+        EXPECT_EQ(vide.DurValDev(), 0);
+    }
+    // Every type set to "Saisie Manuelle" (stored "Manuelle"), then to each computed pattern.
+    const struct {
+        const char* suffixe;
+        bool manuelle;
+        int longueur;
+    } cas[] = {{"", true, 15},
+               {"-AAAA-", false, 13},
+               {"-AAAAMM-", false, 15},
+               {"-MMAAAA-", false, 15},
+               {"-", false, 8}};
+    const char* const codes[] = {"FA", "DV", "BC", "AV", "AA", "AC", "CF", "CO"};
+    for (const auto& c : cas) {
+        QStringList valeurs;
+        for (const char* code : codes)
+            valeurs << (c.manuelle ? QString("'Manuelle'") : QString("'%1%2'").arg(code, c.suffixe));
+        execSql(md, "DELETE FROM PREFIXE");
+        execSql(md,
+                QString("INSERT INTO PREFIXE (ID, PREF_FACT, PREF_DEV, PREF_BDC, PREF_FACT_AV, PREF_FACT_AA, "
+                        "PREF_FACT_D, PREF_BDC_FOU, PREF_CONTRAT, DF_DUR_VAL_DEV, LIBELLE_DEVIS) "
+                        "VALUES (1, %1, 30, '  Devis estimatif  ')")
+                    .arg(valeurs.join(", ")));
+        TPrefixe p;
+        const int longueurs[] = {p.LgNumFA(), p.LgNumDV(), p.LgNumBC(), p.LgNumAV(),
+                                 p.LgNumAA(), p.LgNumAC(), p.LgNumCF(), p.LgNumCO()};
+        const bool manuelles[] = {WSaisieManuelleFA, WSaisieManuelleDV, WSaisieManuelleBC, WSaisieManuelleAV,
+                                  WSaisieManuelleAA, WSaisieManuelleAC, WSaisieManuelleCF, WSaisieManuelleCO};
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(longueurs[i], c.longueur) << codes[i] << c.suffixe;
+            EXPECT_EQ(manuelles[i], c.manuelle) << codes[i] << c.suffixe;
+        }
+        EXPECT_EQ(p.DurValDev(), 30);
+        EXPECT_EQ(p.LibelleDevis(), "Devis estimatif");
+    }
+    // The word is case-sensitive: in lower case it is a pattern of 8 characters.
+    EXPECT_EQ(TPrefixe::LongueurNumero("manuelle"), 13);
+    WSaisieManuelleFA = WSaisieManuelleDV = WSaisieManuelleBC = WSaisieManuelleAV = false;
+    WSaisieManuelleAA = WSaisieManuelleAC = WSaisieManuelleCF = WSaisieManuelleCO = false;
 }
