@@ -33,7 +33,10 @@ bool EnvoiMailMAPI(const QString& sujet, const QString& corps, const QString& no
     if (programme.isEmpty())
         return false;
 
-    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), sujet};
+    // xdg-email refuses an option given an empty text: an empty subject or body is left out.
+    QStringList args{QStringLiteral("--utf8")};
+    if (!sujet.isEmpty())
+        args << QStringLiteral("--subject") << sujet;
     if (!corps.isEmpty())
         args << QStringLiteral("--body") << corps;
     for (const QString& piece : piecesJointes) {
@@ -42,8 +45,10 @@ bool EnvoiMailMAPI(const QString& sujet, const QString& corps, const QString& no
             return false;
         args << QStringLiteral("--attach") << fi.absoluteFilePath();
     }
-    // The mail program resolves a recipient given by name only, so the name stands in for a
-    // missing address.
+    // A name given without an address stands in for it when it is an address itself (the
+    // callers' "contact" mails). xdg-email takes addresses only and fails on anything else, so a
+    // bare name or an entry without "@" is not passed: the message still opens, and the user
+    // completes the recipient in the mail program, which shows every message before sending.
     const QString destinataire =
         adresseDestinataire.trimmed().isEmpty() ? nomDestinataire : adresseDestinataire;
     static const QRegularExpression separateurs(QStringLiteral("[;,]"));
@@ -54,7 +59,8 @@ bool EnvoiMailMAPI(const QString& sujet, const QString& corps, const QString& no
             continue;
         if (!emAdresseSure(t))
             return false;
-        adresses << t;
+        if (t.contains(u'@'))
+            adresses << t;
     }
     QStringList positionnelles;
     for (const QString& a : adresses) {

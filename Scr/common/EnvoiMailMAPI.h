@@ -7,7 +7,8 @@ enum ClasseDestinataire { MAPI_TO = 1, MAPI_CC = 2, MAPI_BCC = 3 };
 
 // Hands one message to the user's default mail program, which shows it for editing and
 // sending: subject, body, one recipient of the given class (its address, or its name when the
-// address is empty; several addresses may be joined with ";"), the attachments in the order
+// address is empty and the name is an address; several addresses may be joined with ";"; a
+// recipient known by name only opens the message without it), the attachments in the order
 // given. The mail program is reached through xdg-email with a list of arguments, never through
 // a shell. The sender cannot be chosen there: the mail program uses its own account, so the
 // sender's name and address are not passed; the last argument is not used either.

@@ -7,8 +7,10 @@
 
 namespace {
 
-// A recording xdg-email first on the PATH: it writes each argument followed by a NUL byte and
-// exits with the code asked.
+// A recording xdg-email first on the PATH: it writes each argument followed by a NUL byte, then
+// applies xdg-email's own syntax rules (every option takes a non-empty text, any other argument
+// is an address or a mailto link) and exits with 1 when they are broken, else with the code
+// asked.
 class EnvoiMailTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -19,6 +21,16 @@ protected:
         f.write("#!/bin/sh\n"
                 ": > \"$FAKE_MAIL_LOG\"\n"
                 "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$FAKE_MAIL_LOG\"; done\n"
+                "while [ $# -gt 0 ]; do\n"
+                "  case \"$1\" in\n"
+                "    --utf8) ;;\n"
+                "    --subject|--body|--cc|--bcc|--attach|--to) [ -n \"$2\" ] || exit 1; shift ;;\n"
+                "    -*) exit 1 ;;\n"
+                "    mailto:*|*@*) ;;\n"
+                "    *) exit 1 ;;\n"
+                "  esac\n"
+                "  shift\n"
+                "done\n"
                 "exit ${FAKE_MAIL_EXIT:-0}\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -66,6 +78,16 @@ TEST_F(EnvoiMailTest, RecipientClassesAndNameOnlyRecipient) {
     EXPECT_EQ(recorded(), (QStringList{"--utf8", "--subject", "Contact", "contact@brevalis.fr"}));
     EXPECT_TRUE(EnvoiMailMAPI("S", "", "", "", "Nom", "copie@ex.fr", {}, MAPI_CC));
     EXPECT_EQ(recorded(), (QStringList{"--utf8", "--subject", "S", "--cc", "copie@ex.fr"}));
+}
+
+TEST_F(EnvoiMailTest, NameOnlyRecipientAndEmptySubject_TheMessageStillOpens) {
+    // A client known by name only: the message opens without a recipient for the user to add.
+    EXPECT_TRUE(EnvoiMailMAPI("Devis DV-0001", "", "", "", "Jean Dupont", "", {file("a.pdf")}, MAPI_TO));
+    EXPECT_EQ(recorded(), (QStringList{"--utf8", "--subject", "Devis DV-0001", "--attach", file("a.pdf")}));
+    EXPECT_TRUE(EnvoiMailMAPI("", "", "", "", "", "x@ex.fr", {}, MAPI_TO));
+    EXPECT_EQ(recorded(), (QStringList{"--utf8", "x@ex.fr"}));
+    EXPECT_TRUE(EnvoiMailMAPI("S", "", "", "", "", "a@ex.fr; pas-une-adresse", {}, MAPI_BCC));
+    EXPECT_EQ(recorded(), (QStringList{"--utf8", "--subject", "S", "--bcc", "a@ex.fr"}));
 }
 
 TEST_F(EnvoiMailTest, FailuresAreOnlyAFalseResult) {
