@@ -4,6 +4,7 @@
 #include "platform/report/PrinterPort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/DataAware.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -164,7 +165,10 @@ QAbstractButton* PreviewWindow::addButton(QWidget* bar, const char* name, const 
     b->setGeometry(left, 6, width, 36);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    // A failure of the action (no printer, a PDF that cannot be written) is reported through the
+    // program's error handler and the window stays open: nothing may escape into the event loop.
+    connect(b, &QToolButton::clicked, this,
+            [this, handler] { DataAware::Guarded([&] { (this->*handler)(); }); });
     // Pictures of the standard style stand in for the toolbar's own artwork.
     static const QHash<QString, QStyle::StandardPixmap> icons = {
         {QStringLiteral("BtPremier"), QStyle::SP_MediaSkipBackward},
@@ -272,7 +276,7 @@ void PreviewWindow::showEvent(QShowEvent* e) {
 
 void PreviewWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        BtnQuitterClick();
+        DataAware::Guarded([this] { BtnQuitterClick(); });
         e->accept();
         return;
     }

@@ -43,7 +43,8 @@ private:
 // The preview window of documents and reports, captioned "Prévisualisation": first, previous,
 // next and last page, PDF, print, zoom minus and plus by 10, whole page, 100 %, page width,
 // close; Escape closes it. The pages shown belong to the caller's report. The PDF button does
-// what the window that uses this one decides (BtnPDFClick or setPdfHandler).
+// what the window that uses this one decides (BtnPDFClick or setPdfHandler). A toolbar action
+// that fails is reported through DataAware's error handler, and the window stays open.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:

@@ -31,10 +31,15 @@ public:
             return false;
         job.printerName = printer.printerName();
         job.copies = printer.copyCount();
+        job.outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
         return true;
     }
 
     void print(const PreparedReport& report, const PrintJob& job) override {
+        if (!job.outputFile.isEmpty()) {
+            writePdf(report, job.outputFile);
+            return;
+        }
         QPrinter printer(QPrinter::HighResolution);
         const QString name = job.printerName.isEmpty() ? currentPrinterName() : job.printerName;
         if (!name.isEmpty())

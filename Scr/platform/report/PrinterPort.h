@@ -9,11 +9,13 @@ namespace rpt {
 struct PreparedReport;
 
 // What a print needs: the printer by name (empty: the current printer), the copies, and the
-// document name the print queue shows (the report's title).
+// document name the print queue shows (the report's title); or a PDF file in place of a printer
+// (the print dialog's print-to-file choice).
 struct PrintJob {
     QString printerName;
     int copies = 1;
     QString documentName;
+    QString outputFile;
 };
 
 // The system's printers, reached through this one interface so that tests use a fake; a

@@ -2,10 +2,13 @@
 
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/PrinterPort.h"
+#include "platform/ui/DataAware.h"
 #include "support/TempHome.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -29,11 +32,13 @@ public:
         return true;
     }
     void print(const PreparedReport& r, const PrintJob& job) override {
+        if (!failure.isEmpty())
+            throw EReportError(failure);
         printed << job;
         pages << r.pageCount();
     }
     QStringList names{QStringLiteral("Bureau")};
-    QString current, choose = QStringLiteral("Atelier");
+    QString current, choose = QStringLiteral("Atelier"), failure;
     bool confirm = true;
     int copies = 2;
     PrintJob dialogShownWith;
@@ -161,6 +166,21 @@ TEST_F(PreviewTest, PdfButtonRunsTheHandlerAndEscapeCloses) {
     EXPECT_EQ(f_.report.pageCount(), 1); // the caller's pages are still there
 }
 
+TEST_F(PreviewTest, FailedPrintOrPdf_ReportedAndTheWindowStaysOpen) {
+    QStringList reported;
+    DataAware::SetErrorHandler([&](const std::exception& e) { reported << QString::fromUtf8(e.what()); });
+    auto w = open(2);
+    printers_.failure = QStringLiteral("L'imprimante Atelier ne répond pas.");
+    button(*w, "BtnImprimer")->click();
+    w->setPdfHandler([] { throw EReportError(QStringLiteral("Impossible d'écrire le fichier x.pdf")); });
+    button(*w, "BtnPdf")->click();
+    DataAware::SetErrorHandler({});
+    EXPECT_EQ(reported,
+              (QStringList{"L'imprimante Atelier ne répond pas.", "Impossible d'écrire le fichier x.pdf"}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(printers_.printed.isEmpty());
+}
+
 } // namespace
 
 namespace {
@@ -177,6 +197,13 @@ TEST(SystemPrinters, NoPrinterIsNormal) {
     f.fill(1, 1);
     EXPECT_THROW(port.print(f.report.prepare(), PrintJob{QString(), 1, QStringLiteral("FA-1")}),
                  EReportError);
+    // The print dialog's print-to-file choice writes the pages to that file, printer or not.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("impression.pdf"));
+    port.print(f.report.prepared(), PrintJob{QString(), 1, QStringLiteral("FA-1"), file});
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
 } // namespace
