@@ -223,6 +223,7 @@ QString formatDateTime(const QString& picture, const QDateTime& value) {
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
+    QChar lastLetter; // an "m" right after an hour (separators between) prints the minutes
     for (int i = 0; i < picture.size();) {
         const QChar c = picture[i];
         if (c == u'\'' || c == u'"') {
@@ -238,6 +239,8 @@ QString formatDateTime(const QString& picture, const QDateTime& value) {
         auto num = [&](int v, int width) { out += QString::number(v).rightJustified(width, u'0'); };
         if (l == u'd')
             num(d.day(), run >= 2 ? 2 : 1);
+        else if (l == u'm' && lastLetter == u'h')
+            num(t.minute(), run >= 2 ? 2 : 1);
         else if (l == u'm')
             num(d.month(), run >= 2 ? 2 : 1);
         else if (l == u'y')
@@ -250,6 +253,8 @@ QString formatDateTime(const QString& picture, const QDateTime& value) {
             num(t.second(), run >= 2 ? 2 : 1);
         else
             out += picture.mid(i, run);
+        if (l.isLetter())
+            lastLetter = l;
         i += run;
     }
     return out;

@@ -22,8 +22,9 @@ QString formatFloat(const QString& picture, double value);
 QString formatDate(const QDate& date);
 
 // A date and time through a Delphi date picture: d, dd, m, mm, yy, yyyy in any case, h, hh,
-// n, nn (minutes), s, ss; quoted text and other characters as they stand. "DD/MM/YYYY" gives
-// "07/03/2024".
+// n, nn (minutes), s, ss; an m or mm that follows an hour prints the minutes; quoted text and
+// other characters as they stand. "DD/MM/YYYY" gives "07/03/2024", "DD/MM/YYYY HH:MM:SS"
+// "07/03/2024 09:05:02".
 QString formatDateTime(const QString& picture, const QDateTime& value);
 
 // A value as a data text prints it: numbers through the picture (or with a decimal comma when

@@ -62,6 +62,11 @@ TEST(FormatValue, NumbersDatesTextsAndNull) {
                                QStringLiteral("dd/mm/yy hh:nn:ss")),
               "07/03/24 09:05:02");
     EXPECT_EQ(rpt::formatValue(QVariant(QDate(2024, 3, 7)), QStringLiteral("d' du mois 'm")), "7 du mois 3");
+    // After an hour, "mm" is the minutes, as in the credit note's edition date.
+    const QDateTime edite(QDate(2024, 3, 7), QTime(9, 5, 2));
+    EXPECT_EQ(rpt::formatValue(QVariant(edite), QStringLiteral("DD/MM/YYYY HH:MM:SS")),
+              "07/03/2024 09:05:02");
+    EXPECT_EQ(rpt::formatValue(QVariant(edite), QStringLiteral("hh'h'mm dd/mm")), "09h05 07/03");
     EXPECT_EQ(rpt::formatValue(QVariant(QStringLiteral("FA-0012")), QStringLiteral("0.00")), "FA-0012");
     EXPECT_EQ(rpt::formatValue(QVariant(), QStringLiteral("0.00")), "");
 }
