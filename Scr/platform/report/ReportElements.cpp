@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportFonts.h"
 #include "platform/report/RowSource.h"
+#include "platform/report/RtfText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -24,6 +25,8 @@ const QImage& measureDevice() {
 }
 
 QString toHtml(const QString& text) {
+    if (isRtf(text))
+        return rtfToHtml(text);
     if (Qt::mightBeRichText(text))
         return text;
     return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);

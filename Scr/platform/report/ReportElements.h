@@ -237,9 +237,9 @@ private:
     bool keepAspect_ = false;
 };
 
-// A formatted text (Qt rich text, HTML; plain text is printed as such), given directly or read
-// from a field; it stretches its band when it needs more height than designed, and prints all
-// black in black-and-white mode.
+// A formatted text (Qt rich text, HTML, or RTF as the older editions stored it; plain text is
+// printed as such), given directly or read from a field; it stretches its band when it needs more height than
+// designed, and prints all black in black-and-white mode.
 class RichText : public Element {
     Q_OBJECT
 public:
@@ -273,7 +273,7 @@ private:
     bool blackAndWhite_ = false;
 };
 
-// The HTML of a text that may be plain or rich.
+// The HTML of a text that may be plain, HTML or RTF.
 QString toHtml(const QString& text);
 
 // A paint device at 96 dots per inch, on which texts are measured in report units.
