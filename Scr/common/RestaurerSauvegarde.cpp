@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <cstdio>
+#include <optional>
 
 using FbDriver::FbConnection;
 
@@ -129,12 +130,15 @@ int rsAutresConnexions(FbConnection& db) {
 }
 
 // Writes the live database's history into the restored one, then the restore time on the chosen
-// row (when it is there) and in the general settings, in one transaction.
-void rsReporterHistorique(FbConnection& db, const QList<TLigneSauvegarde>& historique, int idHisto,
-                          const QDateTime& maintenant) {
+// row (when it is there) and in the general settings, in one transaction. Without the live
+// history (the database could not be read) the backup's own history is kept as it is.
+void rsReporterHistorique(FbConnection& db, const std::optional<QList<TLigneSauvegarde>>& historiqueLu,
+                          int idHisto, const QDateTime& maintenant) {
     db.startTransaction();
     try {
-        db.prepare(QStringLiteral("DELETE FROM SAUVEGARDE"))->execute();
+        const QList<TLigneSauvegarde> historique = historiqueLu.value_or(QList<TLigneSauvegarde>());
+        if (historiqueLu)
+            db.prepare(QStringLiteral("DELETE FROM SAUVEGARDE"))->execute();
         auto ins = db.prepare(QStringLiteral(
             "INSERT INTO SAUVEGARDE (ID, DATE_SVG, DATE_REST, CHEMIN, NOM_FIC, VERSION_APP, VERSION_MOT) "
             "VALUES (:ID, :DATE_SVG, :DATE_REST, :CHEMIN, :NOM_FIC, :VERSION_APP, :VERSION_MOT)"));
@@ -150,7 +154,7 @@ void rsReporterHistorique(FbConnection& db, const QList<TLigneSauvegarde>& histo
             ins->setParam(QStringLiteral("VERSION_MOT"), l.VERSION_MOT);
             ins->execute();
         }
-        if (idHisto > 0) {
+        if (idHisto > 0 && historiqueLu) {
             auto upd = db.prepare(QStringLiteral("UPDATE SAUVEGARDE SET DATE_REST = :D WHERE ID = :ID"));
             upd->setParam(QStringLiteral("D"), maintenant);
             upd->setParam(QStringLiteral("ID"), idHisto);
@@ -198,8 +202,8 @@ bool rsPermuter(const QString& base, const QString& nouvelle, QString* erreur) {
 
 // Runs the restore of "fichier" into the database. True on success; otherwise the reason is in
 // erreur and the database is as it was.
-bool rsExecuter(const QString& base, const QString& fichier, const QList<TLigneSauvegarde>& historique,
-                int idHisto, QString* erreur) {
+bool rsExecuter(const QString& base, const QString& fichier,
+                const std::optional<QList<TLigneSauvegarde>>& historique, int idHisto, QString* erreur) {
     const bool distante = FbDriver::isRemote(base);
     const QString nouvelle = base + kSuffixeNouvelle;
     if (!distante)
@@ -300,21 +304,23 @@ void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fic
     const QString base = CheminBaseAlias();
     // The history of the live database, read before anything changes: the backup being
     // restored was recorded after it was made, so the backup itself does not hold its row.
-    QList<TLigneSauvegarde> historique;
+    std::optional<QList<TLigneSauvegarde>> historique;
     bool autreConnexion = false;
     try {
         auto db = FbConnection::attach(rsParams(base));
         historique = LireHistoriqueSauvegardes(*db);
         db->close();
     } catch (const EDatabaseError&) {
-        // An unreadable database is what a restore may be there to mend: go on without history.
+        // An unreadable database is what a restore may be there to mend: go on, and keep the
+        // history that the backup holds.
     }
 
     RsConnexionsFermees fermees;
     if (idHisto > 0) {
-        const auto it = std::find_if(historique.cbegin(), historique.cend(),
+        const QList<TLigneSauvegarde> lignes = historique.value_or(QList<TLigneSauvegarde>());
+        const auto it = std::find_if(lignes.cbegin(), lignes.cend(),
                                      [&](const TLigneSauvegarde& l) { return l.ID == idHisto; });
-        if (it == historique.cend()) {
+        if (it == lignes.cend()) {
             MessageDlgErreur(kMsgFichierAbsent);
             return;
         }

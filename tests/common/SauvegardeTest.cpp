@@ -224,6 +224,31 @@ TEST_F(Sauvegarde, ACorruptBackupLeavesTheDatabaseAsItWasAndSaysSo) {
     EXPECT_EQ(ouvertures, 1);
 }
 
+TEST_F(Sauvegarde, RestoreOverAnUnreadableDatabaseKeepsTheHistoryTheBackupHolds) {
+    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    const QString premiere = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+    const QString seconde = sauvegarder(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0))); // holds the first row
+    {
+        QFile f(CheminBaseAlias());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(65536, '\x5a'));
+    }
+    Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
+    MessageSeam::queueAnswer(true);
+    RestaurerSauvegarde(0, dossierSvg, seconde);
+
+    EXPECT_TRUE(messageContient(MessageSeam::Kind::Info, "La restauration s'est terminée avec succès"));
+    EXPECT_EQ(clients(), QStringList{"C1"});
+    auto db = ouvrir();
+    const auto historique = LireHistoriqueSauvegardes(*db);
+    ASSERT_EQ(historique.size(), 1);
+    EXPECT_EQ(historique[0].NOM_FIC, premiere);
+    EXPECT_EQ(svgScalar(*db, "SELECT SVG_DATE_DERN_REST FROM PARAM_GENE_APPLI").toDateTime(),
+              QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
+    db->close();
+    sansFichiersDeTravail();
+}
+
 TEST_F(Sauvegarde, RestoresThatCannotRunChangeNothing) {
     executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
     const QString sap =
