@@ -21,6 +21,10 @@
 #include <cstdio>
 #include <optional>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 using FbDriver::FbConnection;
 
 namespace {
@@ -174,11 +178,39 @@ bool rsRenommer(const QString& de, const QString& vers) {
     return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0;
 }
 
-// Puts the restored file in the live database's place. The former file is kept until the new
-// one is in place and opens; on any failure the former file goes back.
+bool rsOuvrable(const QString& base, QString* erreur) {
+    try {
+        FbConnection::attach(rsParams(base))->close();
+        return true;
+    } catch (const EDatabaseError& e) {
+        *erreur = e.message();
+        return false;
+    }
+}
+
+// Puts the restored file in the live database's place. The former file is kept under a second
+// name until the new one is in place and opens; on any failure the former file goes back.
 bool rsPermuter(const QString& base, const QString& nouvelle, QString* erreur) {
     const QString precedente = base + kSuffixePrecedente;
     QFile::remove(precedente);
+#ifndef Q_OS_WIN
+    // Where the file system allows it: a second link to the former file, then one atomic rename
+    // over the database's name, so that the name always designates a whole database and a crash
+    // during the swap cannot leave the data under the second name only.
+    if (::link(QFile::encodeName(base).constData(), QFile::encodeName(precedente).constData()) == 0) {
+        if (!rsRenommer(nouvelle, base)) {
+            QFile::remove(precedente);
+            *erreur = QStringLiteral("la base restaurée ne peut pas prendre la place de la base de données");
+            return false;
+        }
+        if (!rsOuvrable(base, erreur)) {
+            rsRenommer(precedente, base); // atomic again: the former file takes its name back
+            return false;
+        }
+        QFile::remove(precedente);
+        return true;
+    }
+#endif
     if (!rsRenommer(base, precedente)) {
         *erreur = QStringLiteral("la base de données ne peut pas être déplacée");
         return false;
@@ -188,12 +220,9 @@ bool rsPermuter(const QString& base, const QString& nouvelle, QString* erreur) {
         *erreur = QStringLiteral("la base restaurée ne peut pas prendre la place de la base de données");
         return false;
     }
-    try {
-        FbConnection::attach(rsParams(base))->close();
-    } catch (const EDatabaseError& e) {
+    if (!rsOuvrable(base, erreur)) {
         rsRenommer(base, nouvelle);
         rsRenommer(precedente, base);
-        *erreur = e.message();
         return false;
     }
     QFile::remove(precedente);
