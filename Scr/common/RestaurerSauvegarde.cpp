@@ -422,6 +422,11 @@ bool SupprimerFichierSauvegarde(const QString& chemin, const QString& nomFic, QS
     const QFileInfo dossierLigne(chemin);
     const bool memeDossier = dossierLigne.exists() && dossierConfigure.exists() &&
                              dossierLigne.canonicalFilePath() == dossierConfigure.canonicalFilePath();
+    // A row of a former backup folder whose file was removed since has nothing left to delete.
+    // A folder that cannot be seen (a disk not plugged in) says nothing: its row is kept.
+    const QFileInfo ailleurs(QDir(dossierLigne.canonicalFilePath()).filePath(nomFic));
+    if (!memeDossier && dossierLigne.isDir() && !ailleurs.exists() && !ailleurs.isSymLink())
+        return true;
     if (!memeDossier)
         return refuser(
             QStringLiteral("La sauvegarde \"%1\" n'est pas dans le dossier de sauvegarde du paramétrage : "

@@ -61,8 +61,9 @@ void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fic
 bool NomFichierSauvegardeValide(const QString& nomFic);
 
 // Removes the backup file of a history row. Only a file with a backup's name lying directly in
-// the configured backup folder is deleted. True when the file is gone (deleted now or already
-// missing); false otherwise, with the reason in raison; the caller keeps the row then.
+// the configured backup folder is deleted. True when the file is gone (deleted now, or missing
+// from a folder that is there); false otherwise, with the reason in raison; the caller keeps the
+// row then.
 bool SupprimerFichierSauvegarde(const QString& chemin, const QString& nomFic, QString* raison = nullptr);
 
 // Deletes one history row in a transaction of its own.

@@ -334,6 +334,11 @@ TEST_F(Sauvegarde, OnlyBackupFilesOfTheBackupFolderAreDeleted) {
         SupprimerFichierSauvegarde(dossierSvg.chopped(1), nom)); // with or without the final separator
     EXPECT_FALSE(QFileInfo::exists(dossierSvg + nom));
     EXPECT_TRUE(SupprimerFichierSauvegarde(dossierSvg, nom)); // already gone
+    // A former backup folder: its row may go once its file is gone, but not while the folder
+    // cannot be seen (a disk not plugged in).
+    const QString autreNom = "FACTDEV-2024-Update-3.08-20240302-100000.fbk";
+    EXPECT_TRUE(SupprimerFichierSauvegarde(ailleurs, autreNom));
+    EXPECT_FALSE(SupprimerFichierSauvegarde(home.root() + "/disque-absent/", autreNom));
     for (const char* ok :
          {"FACTDEV-2024-Update-3.08-20240301-100000.fbk", "FACTDEV-2023-x-20231231-235959.FBK"})
         EXPECT_TRUE(NomFichierSauvegardeValide(ok)) << ok;
