@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <utility>
+
 QString MotifContient(const QString& texte) {
     QString escaped;
     escaped.reserve(texte.size() + 8);
@@ -49,7 +51,7 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
         e->setGeometry(x, 12, w, 24);
         x += w + 6;
         edits_.append(e);
-        connect(e, &QLineEdit::textChanged, this, [this] { Rechercher(); });
+        connect(e, &QLineEdit::textChanged, this, [this] { Intercepter([this] { Rechercher(); }); });
     }
     barreRecherche_ = 44;
     const int width = std::max(x + 6, 640);
@@ -99,7 +101,8 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
     BtnAnnuler = button("BtnAnnuler", QStringLiteral("Annuler"), "Annuler");
     int i = 0;
     for (QPushButton* b : {BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier})
-        connect(b, &QPushButton::clicked, this, [this, how = i++] { Naviguer(how); });
+        connect(b, &QPushButton::clicked, this,
+                [this, how = i++] { Intercepter([this, how] { Naviguer(how); }); });
     connect(BtnValider, &QPushButton::clicked, this, [this] { BtnValiderClick(); });
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -122,6 +125,26 @@ TFrmAideBase::~TFrmAideBase() {
 }
 
 void TFrmAideBase::ConditionsSupplementaires(QStringList&, QVariantMap&) {}
+
+void TFrmAideBase::Intercepter(const std::function<void()>& step) {
+    if (!isVisible()) {
+        step(); // while the dialog is being built, the error goes straight to its creator
+        return;
+    }
+    try {
+        step();
+    } catch (const EAbort&) {
+    } catch (...) {
+        if (!erreur_)
+            erreur_ = std::current_exception();
+        done(QDialog::Rejected);
+    }
+}
+
+void TFrmAideBase::RelancerErreur() {
+    if (erreur_)
+        std::rethrow_exception(std::exchange(erreur_, nullptr));
+}
 
 void TFrmAideBase::Rechercher() {
     if (searching_)
@@ -279,7 +302,9 @@ TFrmAidePiece::TFrmAidePiece(const QString& caption, const QString& table, const
 }
 
 bool ExecuterAide(TFrmAideBase& dlg) {
-    return dlg.exec() == QDialog::Accepted;
+    const int resultat = dlg.exec();
+    dlg.RelancerErreur();
+    return resultat == QDialog::Accepted;
 }
 
 QVariant ValeurChoisie(TFrmAideBase& dlg, const QString& champ) {

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <exception>
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -52,6 +54,8 @@ public:
 
     // Rebuilds the filter from the search fields and runs the query again, on its first row.
     void Rechercher();
+    // Raises again the error that closed the dialog while it was shown, if any.
+    void RelancerErreur();
 
 protected:
     // select: "SELECT … FROM … JOIN …"; conditions: fixed conditions (may use fixed parameters).
@@ -68,6 +72,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void MajBoutons();
     void BtnValiderClick();
+    // Runs a step of a control's event. While the dialog is shown, an error cannot cross the event
+    // loop: it closes the dialog and is raised again to the caller of the run routine.
+    void Intercepter(const std::function<void()>& step);
 
     QVariantMap parametresFixes_;
     bool doubleClicValide_ = true;
@@ -87,6 +94,7 @@ private:
     QList<std::pair<QWidget*, QString>> bulles_;
     bool opened_ = false;
     bool searching_ = false;
+    std::exception_ptr erreur_;
 };
 
 // The document look-ups (quotes, orders and invoices; supplier orders): number as typed, party
@@ -109,7 +117,8 @@ protected:
                   const QString& titreNumero, QWidget* parent);
 };
 
-// Runs a look-up modally: true on "Valider".
+// Runs a look-up modally: true on "Valider". A database error met while it was shown is raised
+// again once it is closed.
 bool ExecuterAide(TFrmAideBase& dlg);
 // A field of the row chosen, empty when the list is empty.
 QVariant ValeurChoisie(TFrmAideBase& dlg, const QString& champ);

@@ -94,7 +94,7 @@ TFrmSelClient::TFrmSelClient(QWidget* parent)
     box->setGeometry(12, barreRecherche_, 420, 28);
     const QRect g = DBGrid1->geometry();
     DBGrid1->setGeometry(g.x(), g.y() + 32, g.width(), g.height() - 32);
-    connect(choix_, &QButtonGroup::idClicked, this, [this] { Rechercher(); });
+    connect(choix_, &QButtonGroup::idClicked, this, [this] { Intercepter([this] { Rechercher(); }); });
     Rechercher();
 }
 
@@ -123,7 +123,7 @@ void TFrmSelClient::ApresRecherche() {
 
 bool SelectClient(QString& code, QString& raisonSociale) {
     TFrmSelClient dlg;
-    if (dlg.exec() != QDialog::Accepted)
+    if (!ExecuterAide(dlg))
         return false;
     TSQuery* q = dlg.Query();
     code = q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("CLI_CODE")).AsString();

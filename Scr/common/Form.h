@@ -16,7 +16,8 @@ public:
     void setKeyPreview(bool on);
 
 protected:
-    // Return true to consume the key. Called once per key press, before the focused control.
+    // Return true to consume the key. Called once per key press, before the focused control. An
+    // EAbort ends the key silently; any other error is shown in the error box; both consume it.
     virtual bool FormKeyDown(QKeyEvent* e);
     bool eventFilter(QObject* watched, QEvent* e) override;
 

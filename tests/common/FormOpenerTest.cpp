@@ -3,6 +3,7 @@
 #include "common/Form.h"
 #include "common/MessageDlg.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/DbTypes.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -196,4 +197,44 @@ TEST(ErreurZoneNonRenseignee, ABlankFieldIsReportedAndEmptied) {
     EXPECT_FALSE(ErreurZoneNonRenseignee(nom));
     EXPECT_EQ(nom.AsString(), " Dupont ");
     EXPECT_EQ(MessageSeam::shown().size(), 1);
+}
+
+namespace {
+// A window whose key handling fails: F2 aborts silently, F3 meets an error.
+class TFrmToucheEnErreur : public TForm {
+public:
+    TFrmToucheEnErreur() {
+        setKeyPreview(true);
+        edit = new QLineEdit(this);
+    }
+    bool FormKeyDown(QKeyEvent* e) override {
+        ++seen;
+        if (e->key() == Qt::Key_F2)
+            throw EAbort();
+        if (e->key() == Qt::Key_F3)
+            throw std::runtime_error("Touche impossible");
+        return false;
+    }
+    QLineEdit* edit;
+    int seen = 0;
+};
+} // namespace
+
+TEST(KeyPreview, AnErrorInTheWindowsKeyHandlingNeverCrossesTheEventLoop) {
+    TempHome t;
+    TFrmToucheEnErreur w;
+    w.show();
+    QTest::keyClick(w.edit, Qt::Key_F2);
+    EXPECT_TRUE(MessageSeam::shown().isEmpty()) << "a silent abort shows nothing";
+    QTest::keyClick(w.edit, Qt::Key_F3);
+    ASSERT_EQ(MessageSeam::shown().size(), 1);
+    EXPECT_EQ(MessageSeam::shown()[0].kind, MessageSeam::Kind::Erreur);
+    EXPECT_EQ(MessageSeam::shown()[0].text, "Touche impossible");
+    QTest::keyClicks(w.edit, "ok");
+    EXPECT_EQ(w.edit->text(), "ok") << "the window goes on working";
+    // a key that the edit ignores climbs to the window, and the window still looks at it once
+    w.seen = 0;
+    QTest::keyClick(w.edit, Qt::Key_F4);
+    QTest::keyClick(w.edit, Qt::Key_F4);
+    EXPECT_EQ(w.seen, 2);
 }

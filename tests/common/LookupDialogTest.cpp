@@ -6,6 +6,7 @@
 #include "common/MessageDlg.h"
 #include "common/QrSigma.h"
 #include "common/VclDeriv.h"
+#include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "support/TestDatabase.h"
 
@@ -169,6 +170,18 @@ TEST_F(LookupDialogTest, SelectClientGivesTheChosenCodeAndEscapeGivesNothing) {
     });
     EXPECT_TRUE(SelectClient(code, name));
     EXPECT_EQ(code, "C0002");
+}
+
+TEST_F(LookupDialogTest, ADatabaseErrorWhileSearchingReachesTheCallerOfTheRunRoutine) {
+    inNextLookup([this](TFrmSelClient* dlg) {
+        db.Close(); // the connection is lost while the dialog is open
+        dlg->findChild<TAdvEdit*>("EdRechRaisoc")->setText("dupont");
+    });
+    QString code = "avant", name = "avant";
+    EXPECT_THROW(SelectClient(code, name), EDatabaseError);
+    EXPECT_EQ(code, "avant");
+    EXPECT_EQ(name, "avant");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(LookupDialogTest, DocumentExpenseAndSupplierLookUps) {
