@@ -26,11 +26,14 @@ TPlannerDatePicker::TPlannerDatePicker(QWidget* parent) : TAdvEdit(parent) {
     calendar_->setFirstDayOfWeek(Qt::Monday);
     calendar_->setGridVisible(true);
     layout->addWidget(calendar_);
-    connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+    // a click, or Enter on the day chosen with the arrow keys, picks the date
+    auto picked = [this](const QDate& d) {
         popup_->hide();
         DatePicked(d);
         setFocus();
-    });
+    };
+    connect(calendar_, &QCalendarWidget::clicked, this, picked);
+    connect(calendar_, &QCalendarWidget::activated, this, picked);
 }
 
 QDate TPlannerDatePicker::Date() const {

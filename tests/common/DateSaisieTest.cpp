@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -216,6 +217,10 @@ TEST(DatePicker, CalendarPopUpSetsTheDate) {
     EXPECT_EQ(picker->text(), "31/01/2025");
     picker->DropDown();
     EXPECT_EQ(cal->selectedDate(), QDate(2025, 1, 31));
+    QTest::keyClick(cal->findChild<QTableView*>(), Qt::Key_Right); // the keyboard picks as well
+    QTest::keyClick(cal->findChild<QTableView*>(), Qt::Key_Return);
+    EXPECT_FALSE(cal->isVisible());
+    EXPECT_EQ(picker->text(), "01/02/2025");
     Clock::reset();
 }
 
