@@ -1,5 +1,6 @@
 #include "vendorlib/Kelvost.h"
 
+#include "vendorlib/CompteBoutique.h"
 #include "vendorlib/NoticeSoap.h"
 #include "vendorlib/download/ParamKelvost.h"
 #include "vendorlib/download/TelechargementVersion.h"
@@ -44,7 +45,7 @@ extern "C" KELVOST_API int32_t FinParametrageKelvost(const char16_t* Chaine) {
         KelvostCurseurAttente curseur;
         if (!Chaine)
             return 99;
-        return NoticeSoap::envoyer(QString::fromUtf16(Chaine), ParamKelvost::lire());
+        return NoticeSoap::envoyer(QString::fromUtf16(Chaine), ParamKelvost::lire(), CompteBoutique::lire());
     } catch (...) {
         return 99;
     }

@@ -1,6 +1,7 @@
 #include "vendorlib/NoticeSoap.h"
 
 #include "platform/net/HttpsClient.h"
+#include "vendorlib/CompteBoutique.h"
 #include "vendorlib/download/ParamKelvost.h"
 
 #include <QXmlStreamReader>
@@ -121,14 +122,14 @@ QString appeler(const ParamKelvost& param, const QString& operation,
     return valeurReponse(reponse);
 }
 
-int32_t envoyer(const QString& chaine, const ParamKelvost& param) {
+int32_t envoyer(const QString& chaine, const ParamKelvost& param, const CompteBoutique& compte) {
     int32_t resultat = 99;
     QString session;
     // The login is guarded on its own: the notice is attempted even when it fails.
     try {
         session = appeler(
             param, QStringLiteral("login"),
-            {{QStringLiteral("username"), param.utilisateurApi}, {QStringLiteral("apiKey"), param.cleApi}});
+            {{QStringLiteral("username"), compte.utilisateur}, {QStringLiteral("apiKey"), compte.cle}});
     } catch (...) {
         resultat = 99;
         session.clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+struct CompteBoutique;
 struct ParamKelvost;
 
 // The end-of-set-up notice through the web shop's SOAP API version 1 (RPC style, namespace
@@ -28,6 +29,6 @@ QString appeler(const ParamKelvost& param, const QString& operation,
                 const QList<std::pair<QString, QString>>& parametres);
 
 // The whole notice: the shop's answer to `call` converted to an integer, or 99 on any failure.
-int32_t envoyer(const QString& chaine, const ParamKelvost& param);
+int32_t envoyer(const QString& chaine, const ParamKelvost& param, const CompteBoutique& compte);
 
 } // namespace NoticeSoap

@@ -46,6 +46,9 @@ TEST_F(KelvostNotice, FinParametrage_SendsLoginCallAndEndSessionFieldByField) {
     EXPECT_EQ(fin.parametres, (QMap<QString, QString>{{"sessionId", "s<42>&x"}}));
     // The accents travel as UTF-8 bytes, not as character references.
     EXPECT_TRUE(req[1].body.contains("Soci\xC3\xA9t\xC3\xA9 &lt;Dupont&gt; &amp; Fils"));
+    // The delivered account is used, not copied: not into the settings, nor the work folder.
+    EXPECT_EQ(fichiersContenant("marlowe83"), QStringList());
+    EXPECT_EQ(fichiersContenant("quillfern"), QStringList());
 }
 
 TEST_F(KelvostNotice, FinParametrage_AccountComesFromTheLibrarySettings) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 void KelvostFixture::SetUp() {
@@ -39,4 +40,15 @@ void KelvostFixture::ecrireVersion(const QByteArray& contenu) const {
 
 QStringList KelvostFixture::fichiersTravail() const {
     return QDir(home_.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+QStringList KelvostFixture::fichiersContenant(const QByteArray& texte) const {
+    QStringList trouves;
+    QDirIterator it(home_.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(texte))
+            trouves << it.filePath();
+    }
+    return trouves;
 }

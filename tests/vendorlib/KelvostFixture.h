@@ -22,6 +22,8 @@ protected:
     void ecrireVersion(const QByteArray& contenu) const;
     // Names of the files in the work folder.
     QStringList fichiersTravail() const;
+    // Files anywhere under the temporary work and settings folders whose bytes contain `texte`.
+    QStringList fichiersContenant(const QByteArray& texte) const;
 
     TempHome home_;
     QLibrary lib_;

@@ -34,9 +34,6 @@ ParamKelvost ParamKelvost::lire() {
     p.boutique = settings->value(QStringLiteral("Boutique"), QStringLiteral("boutique.brevalis.fr"))
                      .toString()
                      .trimmed();
-    p.utilisateurApi =
-        settings->value(QStringLiteral("UtilisateurApi"), QStringLiteral("quillfern")).toString();
-    p.cleApi = settings->value(QStringLiteral("CleApi"), QStringLiteral("marlowe83")).toString();
     p.connexion.caFile = settings->value(QStringLiteral("FichierCA")).toString();
     p.connexion.connectTimeoutSec = delaiLu(*settings, "DelaiConnexion", p.connexion.connectTimeoutSec);
     p.connexion.readTimeoutSec = delaiLu(*settings, "DelaiLecture", p.connexion.readTimeoutSec);

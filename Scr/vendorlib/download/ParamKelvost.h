@@ -3,16 +3,15 @@
 
 #include <QString>
 
-// Settings of the vendor services: the vendor's web site and web shop, the shop's API account,
-// and the connection limits. They live in their own group "Kelvost" of the user settings scope
-// (the registry key Software\Brevalis-AE\Kelvost on Windows), apart from the main program's
-// settings; a value that is absent takes the delivered default. The API account is never shown,
-// logged or written anywhere else.
+// Settings of the vendor services: the vendor's web site and web shop and the connection limits.
+// They live in their own group "Kelvost" of the user settings scope (the registry key
+// Software\Brevalis-AE\Kelvost on Windows), apart from the main program's settings; a value that
+// is absent takes the delivered default. The shop's API account is not here: the companion
+// program links this code for its version file, and the account must stay in the vendor library
+// alone (CompteBoutique.h).
 struct ParamKelvost {
-    QString siteWeb;        // host name[:port] of the web site that publishes the version file
-    QString boutique;       // host name[:port] of the web shop and its SOAP endpoint
-    QString utilisateurApi; // web-shop API user name
-    QString cleApi;         // web-shop API key
+    QString siteWeb;  // host name[:port] of the web site that publishes the version file
+    QString boutique; // host name[:port] of the web shop and its SOAP endpoint
     HttpsClient::Options connexion;
 
     // Reads the group, defaults for what is absent or unusable.
