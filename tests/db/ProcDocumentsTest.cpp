@@ -328,6 +328,23 @@ TEST(ProcDocuments, ContributionPaymentWritesItsExpenses) {
     EXPECT_EQ(t.scalar("SELECT SUM(AC_MONTANT) FROM ACHAT WHERE ID_EXERCICE = 2").toDouble(), 99.0 + 7 + 480);
 }
 
+// The settings save of a renamed company runs the rename with the name the window was opened
+// with, after every save: a second run finds nothing left to do and does not fail.
+TEST(ProcDocuments, RenamingTheCompanyCarriesItsNameOverAndMayRunAgain) {
+    ProcDb t;
+    t.exec("INSERT INTO ENTITE (ENTITE_RAISOC) VALUES ('Atelier A')");
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ENTITE_RAISOC) VALUES ('FA-1', 'FA', 'Atelier A')");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, ENTITE_RAISOC) VALUES (1, 1, 1, 'Atelier A')");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        t.call("MAJ_ENTITE_RAISOC", {{"ENTITE_RAISOC", "Atelier A"}, {"NEW_ENTITE_RAISOC", "Atelier B"}});
+        EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM ENTITE WHERE ENTITE_RAISOC = 'Atelier B'"), 1);
+        EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM ENTITE"), 1);
+        EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM FACTDEV WHERE ENTITE_RAISOC = 'Atelier B'"), 1);
+        EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM RECETTE WHERE ENTITE_RAISOC = 'Atelier B'"), 1);
+    }
+}
+
 TEST(ProcDocuments, PrinterListIsRefilled) {
     ProcDb t;
     t.call("ADD_IMPRIMANTE", {{"IMPRIMANTE", "Bureau"}});
