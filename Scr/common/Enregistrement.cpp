@@ -40,9 +40,10 @@ bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets) {
         try {
             if (database.InTransaction())
                 database.Rollback();
-        } catch (const EDatabaseError& e) {
-            // The first failure is the one the caller must see.
-            qWarning() << "Enregistrer: rollback failed too:" << e.message();
+        } catch (const std::exception& e) {
+            // The first failure is the one the caller must see (BeforeCommit may raise again).
+            const auto* dbError = dynamic_cast<const EDatabaseError*>(&e);
+            qWarning() << "Enregistrer: rollback failed too:" << (dbError ? dbError->message() : e.what());
         }
         // Nothing was written: every change is pending again for the next save.
         for (TDataSet* ds : datasets)

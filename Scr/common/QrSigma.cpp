@@ -9,7 +9,7 @@ TQrCustomSigma::TQrCustomSigma(QObject* parent) : TQuery(parent) {}
 bool TQrCustomSigma::ControleDroit(quint8 droit, const QString& refus) const {
     if (droits_ & droit)
         return true;
-    MessageDlgErreur(refus);
+    MessageDlgStandard(refus);
     return false;
 }
 

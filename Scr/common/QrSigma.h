@@ -32,7 +32,8 @@ protected:
     void DoBeforeOpen() override;
     void DoBeforePost() override;
 
-    // When the right is missing: shows the refusal in the error box and returns false.
+    // When the right is missing: shows the refusal in the standard error dialog (one OK button)
+    // and returns false.
     bool ControleDroit(quint8 droit, const QString& refus) const;
 
 private:

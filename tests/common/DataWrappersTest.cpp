@@ -200,7 +200,7 @@ TEST_F(DataWrappersTest, RefusedRight_ShowsItsTextAndAbortsSilently) {
         q.SetDroits(quint8(15 & ~c.missing));
         const int rows = q.Active() ? q.RecordCount() : -1;
         EXPECT_THROW(c.step(), EAbort) << c.text;
-        EXPECT_EQ(Shown(MessageSeam::Kind::Erreur), QStringList{QString::fromUtf8(c.text)});
+        EXPECT_EQ(Shown(MessageSeam::Kind::Standard), QStringList{QString::fromUtf8(c.text)});
         EXPECT_EQ(MessageSeam::shown().size(), 1);
         if (c.missing != TQrCustomSigma::DroitOuvrir) {
             EXPECT_EQ(q.State(), TDataSetState::dsBrowse);
@@ -319,6 +319,37 @@ TEST_F(DataWrappersTest, Enregistrer_SecondDatasetFails_BothRollBackAndKeepChang
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE WHERE ART_CODE = 'S1'")).toInt(), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ART_QTE FROM TST_ARTICLE WHERE ART_CODE = 'A1'")).toInt(), 11);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TST_LIGNE")).toInt(), 2);
+}
+
+// A BeforeCommit handler that refuses (silently, each time it runs: at the commit and again at the
+// rollback) ends the save with nothing written and every change still pending.
+TEST_F(DataWrappersTest, Enregistrer_BeforeCommitRefuses_NothingWrittenAndChangesKept) {
+    TSQuery q;
+    TSUpdateSQL u;
+    Articles(q, u);
+    q.Append();
+    q.FieldByName(QStringLiteral("ART_CODE")).SetAsString(QStringLiteral("B1"));
+    q.Post();
+    q.First();
+    q.Edit();
+    q.FieldByName(QStringLiteral("ART_QTE")).SetAsInteger(13);
+    q.Post();
+    int calls = 0;
+    db.BeforeCommit = [&](TSDataBase&) {
+        ++calls;
+        throw EAbort();
+    };
+    EXPECT_THROW(Enregistrer(db, {&q}), EAbort);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(q.PendingCount(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE WHERE ART_CODE = 'B1'")).toInt(), 0);
+
+    db.BeforeCommit = nullptr;
+    EXPECT_TRUE(Enregistrer(db, {&q}));
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE WHERE ART_CODE = 'B1'")).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ART_QTE FROM TST_ARTICLE WHERE ART_CODE = 'A1'")).toInt(), 13);
 }
 
 TEST_F(DataWrappersTest, DuplicateKey_ShowsKeyLineAndResaveWritesOnlyTheRest) {

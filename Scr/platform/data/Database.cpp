@@ -1,5 +1,6 @@
 #include "platform/data/Database.h"
 
+#include "platform/data/Dataset.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 
@@ -43,6 +44,11 @@ void TDatabase::Close() {
         return;
     dbForget(this);
     std::unique_ptr<FbDriver::FbConnection> c = std::move(connection_);
+    // Closing rolls back an open transaction, even when the detach then fails.
+    struct Ended {
+        TDatabase* db;
+        ~Ended() { db->EndTransaction(false); }
+    } ended{this};
     c->close();
 }
 
@@ -58,12 +64,39 @@ FbDriver::FbConnection& TDatabase::Connection() const {
 
 void TDatabase::StartTransaction() {
     Connection().startTransaction();
+    appliedIn_.clear();
 }
 void TDatabase::Commit() {
-    Connection().commit();
+    Connection().commit(); // a failed commit leaves the transaction open, for a rollback
+    EndTransaction(true);
 }
 void TDatabase::Rollback() {
-    Connection().rollback();
+    FbDriver::FbConnection& c = Connection();
+    // The driver lets the transaction go even when the rollback call fails.
+    struct Ended {
+        TDatabase* db;
+        ~Ended() { db->EndTransaction(false); }
+    } ended{this};
+    c.rollback();
+}
+
+void TDatabase::NoteAppliedUpdates(TDataSet* dataSet) {
+    if (!InTransaction() || !dataSet)
+        return;
+    for (const QPointer<TDataSet>& d : appliedIn_)
+        if (d == dataSet)
+            return;
+    appliedIn_.emplace_back(dataSet);
+}
+
+void TDatabase::EndTransaction(bool committed) {
+    std::vector<QPointer<TDataSet>> datasets = std::move(appliedIn_);
+    appliedIn_.clear();
+    if (committed)
+        return;
+    for (const QPointer<TDataSet>& d : datasets)
+        if (d)
+            d->ResetAppliedUpdates();
 }
 bool TDatabase::InTransaction() const {
     return Connected() && connection_->inTransaction();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 namespace FbDriver {
 class FbConnection;
 }
+class TDataSet;
 
 // A connection to one Firebird database with its single transaction. Its DatabaseName is the
 // logical name that queries and stored procedures name it by; Location is the file it opens
@@ -44,13 +46,20 @@ public:
 
     // For the query classes of the data layer.
     FbDriver::FbConnection& Connection() const;
+    // A dataset wrote cached rows inside the open transaction. Should the transaction end in a
+    // rollback (or the connection close), those rows are pending again, so that the next save
+    // writes them instead of taking them for written.
+    void NoteAppliedUpdates(TDataSet* dataSet);
 
 private:
+    void EndTransaction(bool committed);
+
     QString databaseName_;
     QString location_;
     QString userName_ = QStringLiteral("SYSDBA");
     QString password_;
     std::unique_ptr<FbDriver::FbConnection> connection_;
+    std::vector<QPointer<TDataSet>> appliedIn_; // datasets written in the open transaction
 };
 
 // The session: the connections open in this process, in the order they were opened.

@@ -165,6 +165,7 @@ void TQuery::InternalClose() {
 void TQuery::ApplyRecord(TUpdateKind kind) {
     if (!updateObject_)
         TDataSet::ApplyRecord(kind); // refuses: nothing says how to write the row
-    else
-        updateObject_->Apply(kind);
+    if (CachedUpdates())
+        Database().NoteAppliedUpdates(this);
+    updateObject_->Apply(kind);
 }

@@ -158,6 +158,55 @@ TEST_F(QueryTest, CachedUpdates_ApplyInsertModifyDeleteInTransaction) {
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT ART_QTE FROM TST_ARTICLE WHERE ART_CODE = 'C1'")).isNull());
 }
 
+// The hand-written save: a transaction rolled back (by the caller, or by closing the connection)
+// leaves every cached change pending, so that the next save writes all of them.
+TEST_F(QueryTest, CachedUpdates_RolledBackApplyIsWrittenByTheNextSave) {
+    for (const bool closeConnection : {false, true}) {
+        SCOPED_TRACE(closeConnection ? "connection closed" : "rollback");
+        TQuery q;
+        TUpdateSQL u;
+        MakeEditable(q, u);
+        ASSERT_TRUE(q.Locate(QStringLiteral("ART_CODE"), QStringLiteral("A1")));
+        q.Edit();
+        q.FieldByName(QStringLiteral("ART_QTE")).SetAsInteger(11);
+        q.Post();
+        ASSERT_TRUE(q.Locate(QStringLiteral("ART_CODE"), QStringLiteral("B1")));
+        q.Delete();
+        q.Append();
+        q.FieldByName(QStringLiteral("ART_CODE")).SetAsString(QStringLiteral("C1"));
+        q.Post();
+
+        db.StartTransaction();
+        q.ApplyUpdates();
+        if (closeConnection) {
+            db.Close();
+            db.Open();
+        } else {
+            db.Rollback();
+        }
+        EXPECT_EQ(q.PendingCount(), 3);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE WHERE ART_CODE = 'C1'")).toInt(),
+                  0);
+
+        db.StartTransaction();
+        q.ApplyUpdates();
+        db.Commit();
+        q.CommitUpdates();
+        EXPECT_FALSE(q.UpdatesPending());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT LIST(ART_CODE || '=' || COALESCE(ART_QTE, 0), ',') FROM "
+                                        "(SELECT ART_CODE, ART_QTE FROM TST_ARTICLE ORDER BY 1)"))
+                      .toString(),
+                  QStringLiteral("A1=11,A2=20,C1=0"));
+        // Back to the three articles for the next case.
+        db.Connection().executeScript(
+            QStringLiteral("DELETE FROM TST_ARTICLE WHERE ART_CODE = 'C1';"
+                           "UPDATE TST_ARTICLE SET ART_QTE = 10 WHERE ART_CODE = 'A1';"
+                           "INSERT INTO TST_ARTICLE (ART_CODE, ART_DESIGNATION, ART_PRIX, ART_QTE) VALUES "
+                           "('B1', 'Clou', 0.1, "
+                           "30);"));
+    }
+}
+
 TEST_F(QueryTest, UpdateObject_RowGoneRaisesMiseAJourEchouee) {
     TQuery q;
     TUpdateSQL u;

@@ -1,4 +1,5 @@
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "platform/ui/FieldBinder.h"
@@ -53,6 +54,21 @@ struct Articles {
         cds.Post();
     }
     QString code() { return cds.FieldByName("ART_CODE").AsString(); }
+};
+
+// An object whose event handler raises what it is told to.
+class RaisingReceiver : public QObject {
+public:
+    std::function<void()> raise;
+    int handled = 0;
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++handled;
+        if (raise)
+            raise();
+        return true;
+    }
 };
 
 QString cell(QAbstractItemModel& m, int row, int col) {
@@ -299,4 +315,36 @@ TEST(DatasetTableModel, ChoosingAnotherRowWhileInsertingPostsAndReachesThatRow) 
     EXPECT_EQ(a.code(), "B2");
     EXPECT_EQ(view.currentIndex().row(), 1); // Z0 went to the end of the index
     EXPECT_EQ(cell(m, 3, 0), "Z0");
+}
+
+TEST(Application, HandlerErrorsStayInsideTheirEvent_SilentAbortShowsNothing) {
+    Articles a; // reports into a.errors
+    RaisingReceiver receiver;
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        bool delivered;
+        QStringList reported;
+    } cases[] = {
+        {"no error", nullptr, true, {}},
+        {"silent abort", [] { throw EAbort(); }, false, {}},
+        {"data error",
+         [] { throw EDatabaseError(QStringLiteral("Valeur refusée")); },
+         false,
+         {QStringLiteral("Valeur refusée")}},
+    };
+    for (const Case& c : cases) {
+        a.errors.clear();
+        receiver.raise = c.raise;
+        QEvent event(QEvent::User);
+        EXPECT_EQ(TApplication::Deliver([&] { return QCoreApplication::sendEvent(&receiver, &event); }),
+                  c.delivered)
+            << c.name;
+        EXPECT_EQ(a.errors, c.reported) << c.name;
+    }
+    // The next event is delivered as usual.
+    receiver.raise = nullptr;
+    QEvent event(QEvent::User);
+    EXPECT_TRUE(TApplication::Deliver([&] { return QCoreApplication::sendEvent(&receiver, &event); }));
+    EXPECT_EQ(receiver.handled, 4);
 }
