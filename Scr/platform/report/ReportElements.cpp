@@ -117,11 +117,31 @@ QString Label::printedText(const PrintContext&) {
     return text_;
 }
 
-void Label::print(const PrintContext& ctx, QList<DisplayItem>& out) {
+QString Label::finalText(const PrintContext& ctx) {
     QString text = printedText(ctx);
     if (onPrint_)
         onPrint_(text);
+    return text;
+}
+
+qreal Label::wrappedHeight(const QString& text) const {
+    QFontMetricsF fm(font_, &measureDevice());
+    return fm
+        .boundingRect(QRectF(0, 0, width(), 1e6), int(alignment_ | Qt::AlignTop | Qt::TextWordWrap), text)
+        .height();
+}
+
+qreal Label::printedHeight(const PrintContext& ctx) {
+    if (!autoStretch_ || !wordWrap_)
+        return height();
+    return std::max(height(), std::ceil(wrappedHeight(finalText(ctx))));
+}
+
+void Label::print(const PrintContext& ctx, QList<DisplayItem>& out) {
+    const QString text = finalText(ctx);
     DisplayItem it = baseItem(DisplayItem::Kind::Text, ctx);
+    if (autoStretch_ && wordWrap_)
+        it.rect.setHeight(std::max(height(), std::ceil(wrappedHeight(text))));
     if (autoSize_ && sysDataKind() == SysDataKind::None) {
         // a text changed by the print event keeps the label's placement rule
         const qreal w = std::ceil(textSize(text).width());
@@ -264,8 +284,10 @@ void Image::print(const PrintContext& ctx, QList<DisplayItem>& out) {
     DisplayItem it = baseItem(DisplayItem::Kind::Image, ctx);
     it.image = greyscale_ ? image_.convertToFormat(QImage::Format_Grayscale8) : image_;
     if (keepAspect_) {
-        QSizeF s = QSizeF(image_.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
-        it.rect = QRectF(it.rect.topLeft(), s);
+        const QSizeF s = QSizeF(image_.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
+        const QPointF at =
+            centered_ ? it.rect.center() - QPointF(s.width() / 2, s.height() / 2) : it.rect.topLeft();
+        it.rect = QRectF(at, s);
     }
     out.append(it);
 }

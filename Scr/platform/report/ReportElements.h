@@ -95,6 +95,10 @@ public:
     void setAutoSize(bool a);
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool w) { wordWrap_ = w; }
+    // With auto-stretch a word-wrapped text that needs more lines than designed grows downwards,
+    // and its band with it.
+    bool autoStretch() const { return autoStretch_; }
+    void setAutoStretch(bool a) { autoStretch_ = a; }
     bool alignToBand() const { return alignToBand_; }
     void setAlignToBand(bool a) { alignToBand_ = a; }
     // Receives the text about to print and may replace it.
@@ -104,6 +108,7 @@ public:
     QSizeF textSize(const QString& text) const;
     void adjustWidth();
 
+    qreal printedHeight(const PrintContext& ctx) override;
     void print(const PrintContext& ctx, QList<DisplayItem>& out) override;
 
 protected:
@@ -111,6 +116,11 @@ protected:
     virtual SysDataKind sysDataKind() const { return SysDataKind::None; }
 
 private:
+    // The text that prints on this row, after the print event.
+    QString finalText(const PrintContext& ctx);
+    // The height of the text wrapped at the element's width, in report units.
+    qreal wrappedHeight(const QString& text) const;
+
     QString text_;
     QFont font_;
     QColor color_ = Qt::black;
@@ -118,6 +128,7 @@ private:
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool autoSize_ = false;
     bool wordWrap_ = false;
+    bool autoStretch_ = false;
     bool alignToBand_ = false;
     std::function<void(QString&)> onPrint_;
 };
@@ -216,8 +227,8 @@ private:
     Qt::Edges dotted_;
 };
 
-// A JPEG or PNG picture, stretched into the element (or kept in proportion); in greyscale when
-// asked (the black-and-white twins of the stamps).
+// A JPEG or PNG picture, stretched into the element (or kept in proportion, at the element's top
+// left or centred in it); in greyscale when asked (the black-and-white twins of the stamps).
 class Image : public Element {
     Q_OBJECT
 public:
@@ -228,6 +239,7 @@ public:
     bool greyscale() const { return greyscale_; }
     void setGreyscale(bool g) { greyscale_ = g; }
     void setKeepAspect(bool k) { keepAspect_ = k; }
+    void setCentered(bool c) { centered_ = c; }
 
     void print(const PrintContext& ctx, QList<DisplayItem>& out) override;
 
@@ -235,6 +247,7 @@ private:
     QImage image_;
     bool greyscale_ = false;
     bool keepAspect_ = false;
+    bool centered_ = false;
 };
 
 // A formatted text (Qt rich text, HTML, or RTF as the older editions stored it; plain text is

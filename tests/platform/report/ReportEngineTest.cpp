@@ -345,6 +345,38 @@ TEST(ReportEngineItems, JpegLogoLoadedAndMissingFilePrintsNothing) {
     EXPECT_TRUE(itemsNamed(f.report.prepare().pages[0], "AdvPicture").isEmpty());
 }
 
+TEST(ReportEngineItems, AutoStretchTextGrowsItsBandAndLogoFitsCentred) {
+    FixtureReport f;
+    f.rows.addRow({"Biens", "A1", "", 1.0});
+    f.rows.addRow({"Biens", "ARTICLE AVEC UN CODE TRES LONG", "", 2.0});
+    auto* code = f.report.element<DataText>("ArtCode");
+    code->setWidth(68);
+    code->setWordWrap(true);
+    code->setAutoStretch(true);
+    QImage logo(200, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    auto* pic = new Image(f.pageHeader, QStringLiteral("AdvPicture"));
+    pic->setGeometry(48, 6, 97, 94);
+    pic->setImage(logo);
+    pic->setKeepAspect(true);
+    pic->setCentered(true);
+    const PreparedPage& pg = f.report.prepare().pages[0];
+    QList<qreal> details;
+    for (const BandPlacement& b : pg.bands)
+        if (b.name == kDT)
+            details << b.rect.height();
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_DOUBLE_EQ(details[0], 22); // fits in its designed line
+    EXPECT_GT(details[1], 40);        // the code wraps onto three lines
+    const QList<DisplayItem> codes = itemsNamed(pg, "ArtCode");
+    ASSERT_EQ(codes.size(), 2);
+    EXPECT_LE(codes[1].rect.bottom(), codes[1].clip.bottom() + 0.01); // nothing cut off
+    const DisplayItem img = itemsNamed(pg, "AdvPicture").value(0);
+    EXPECT_NEAR(img.rect.width(), 97, 0.01);
+    EXPECT_NEAR(img.rect.height(), 48.5, 0.01);
+    EXPECT_NEAR(img.rect.center().y(), 5 * kUnitsPerMm + 6 + 47, 0.01);
+}
+
 TEST(ReportEngineItems, LandscapePageSize) {
     FixtureReport f;
     f.report.setOrientation(QPageLayout::Landscape);
