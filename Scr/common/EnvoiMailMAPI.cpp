@@ -1,11 +1,15 @@
 #include "common/EnvoiMailMAPI.h"
 
+#include "platform/os/WorkFolder.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
+
+IMessagerieLocale* gEmMessagerie = nullptr;
 
 // An address that xdg-email takes as an address and nothing else: no leading "-" (an option),
 // no "?" or "&" (parameters of a mailto link, which could add recipients or attachments), no
@@ -86,4 +90,20 @@ bool EnvoiMailMAPI(const QString& sujet, const QString& corps, const QString& no
         return false;
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void InstallerMessagerieLocale(IMessagerieLocale* module) {
+    gEmMessagerie = module;
+}
+
+void ChargerMessages() {
+    IMessagerieLocale* module = gEmMessagerie;
+    if (!module)
+        return;
+    module->SetChargement(true);
+    struct FinChargement {
+        IMessagerieLocale* m;
+        ~FinChargement() { m->SetChargement(false); }
+    } fin{module};
+    module->ChargerListe(WorkFolder::file(QStringLiteral("messages.dat")));
 }

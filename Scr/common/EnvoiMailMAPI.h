@@ -19,3 +19,21 @@ bool EnvoiMailMAPI(const QString& sujet, const QString& corps, const QString& no
                    const QString& adresseExpediteur, const QString& nomDestinataire,
                    const QString& adresseDestinataire, const QStringList& piecesJointes,
                    int classeDestinataire, int inutilise = 0);
+
+// The side of the mail data module that ChargerMessages drives: its "loading" flag, and the load
+// of its message list from a file (the list is emptied, then read back when the file exists).
+// The module installs itself while it exists.
+class IMessagerieLocale {
+public:
+    virtual ~IMessagerieLocale() = default;
+    virtual void SetChargement(bool enCours) = 0;
+    virtual void ChargerListe(const QString& fichier) = 0;
+};
+// nullptr when the module is freed.
+void InstallerMessagerieLocale(IMessagerieLocale* module);
+
+// Reloads the mail data module's message list from "messages.dat" in the work folder (the
+// per-user folder that stands for the program's folder, which the program cannot write), with
+// the module's loading flag set meanwhile and cleared again also when the read fails; the error
+// then reaches the caller. Nothing happens while no mail data module exists.
+void ChargerMessages();

@@ -1,4 +1,6 @@
 #include "common/EnvoiMailMAPI.h"
+#include "platform/os/WorkFolder.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +110,39 @@ TEST_F(EnvoiMailTest, FailuresAreOnlyAFalseResult) {
     // No mail program at all.
     qputenv("PATH", "/nonexistent");
     EXPECT_FALSE(EnvoiMailMAPI("S", "", "", "", "", "x@ex.fr", {}, MAPI_TO));
+}
+
+} // namespace
+
+namespace {
+
+// Records what ChargerMessages asks of the mail data module; its load fails when told.
+class FakeMessagerie : public IMessagerieLocale {
+public:
+    void SetChargement(bool enCours) override { events << (enCours ? "chargement" : "fin"); }
+    void ChargerListe(const QString& fichier) override {
+        events << QStringLiteral("lire ") + fichier;
+        if (echec)
+            throw std::runtime_error("messages.dat illisible");
+    }
+    QStringList events;
+    bool echec = false;
+};
+
+TEST(ChargerMessages, ReloadsTheWorkFoldersFileWithTheLoadingFlagAroundIt) {
+    TempHome home;
+    ChargerMessages(); // no mail data module: nothing to do
+    FakeMessagerie module;
+    InstallerMessagerieLocale(&module);
+    ChargerMessages();
+    const QString lire = QStringLiteral("lire ") + WorkFolder::file(QStringLiteral("messages.dat"));
+    EXPECT_EQ(module.events, (QStringList{"chargement", lire, "fin"}));
+    // A failed read reaches the caller after the flag is cleared.
+    module.events.clear();
+    module.echec = true;
+    EXPECT_THROW(ChargerMessages(), std::runtime_error);
+    EXPECT_EQ(module.events, (QStringList{"chargement", lire, "fin"}));
+    InstallerMessagerieLocale(nullptr);
 }
 
 } // namespace
