@@ -168,6 +168,12 @@ public:
                               const QString& typeRemiseDoc, double valeurRemiseDoc, const QString& dfType,
                               QString& typeRemise, double& valeurRemise, bool& acquis, int& pointsDocument,
                               int& pointsDetenus);
+    // The points a document of that net amount brings under rule 1 (nbPoints per montant),
+    // rounded to the nearest integer (a half to the even neighbour) or truncated.
+    static int PointsFideliteDocument(int nbPoints, double montant, double net, bool arrondir);
+    // Whether the reward is earned: rgCalcul 0 counts this document's points with those held, 1
+    // only the points held before it.
+    static bool RecompenseFideliteAcquise(int rgCalcul, int detenus, int pointsDocument, int seuil);
     double AvoirDisponible(const QString& utiliseAvoir, const QString& reglee, const QString& dfNum,
                            const QString& cliCode);
 

@@ -178,12 +178,9 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
             net = montant * (1 - valeurRemise / 100);
         else if (typeRemise == QLatin1String("M"))
             net = montant - valeurRemise;
-        const double points = r.FidMontant1() != 0 ? r.FidNbPoints1() * net / r.FidMontant1() : 0;
-        pointsDocument = int(r.FidRgArrondiSup1() ? ArrondiEntierPair(points) : std::trunc(points));
-        if (r.FidRgCalcul1() == 0)
-            acquis = pointsDetenus + pointsDocument >= r.FidNbTotPoints1();
-        else if (r.FidRgCalcul1() == 1)
-            acquis = pointsDetenus >= r.FidNbTotPoints1();
+        pointsDocument = PointsFideliteDocument(r.FidNbPoints1(), r.FidMontant1(), net, r.FidRgArrondiSup1());
+        acquis =
+            RecompenseFideliteAcquise(r.FidRgCalcul1(), pointsDetenus, pointsDocument, r.FidNbTotPoints1());
         return;
     }
     if (r.FidActif2() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
@@ -197,6 +194,19 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
         acquis = true;
         RemiseFidelite(cliCode, dfNum, typeRemiseDoc, valeurRemiseDoc, dfType, typeRemise, valeurRemise);
     }
+}
+
+int TMdBaseFactDev::PointsFideliteDocument(int nbPoints, double montant, double net, bool arrondir) {
+    const double points = montant != 0 ? nbPoints * net / montant : 0;
+    return int(arrondir ? ArrondiEntierPair(points) : std::trunc(points));
+}
+
+bool TMdBaseFactDev::RecompenseFideliteAcquise(int rgCalcul, int detenus, int pointsDocument, int seuil) {
+    if (rgCalcul == 0)
+        return detenus + pointsDocument >= seuil;
+    if (rgCalcul == 1)
+        return detenus >= seuil;
+    return false;
 }
 
 double TMdBaseFactDev::AvoirDisponible(const QString& utiliseAvoir, const QString& reglee,

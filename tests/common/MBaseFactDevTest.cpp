@@ -210,6 +210,40 @@ TEST_F(MdBaseFactDevTest, DashboardAlertAndYearQueriesFollowTheirRules) {
     EXPECT_FALSE(md->QrAchats().SQL().contains("%s"));
 }
 
+TEST_F(MdBaseFactDevTest, DocumentLookupsAndWaitingPaymentsReadWhatTheirUsersRead) {
+    exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, UNITE, SERV_PERS, DF_TYPE_REMISE, "
+         "DF_REMISE) "
+         "VALUES ('BC-1', 'BC', 1, 'ART1', 'h', 'T', 'P', 5)");
+    exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, UNITE, SERV_PERS, DF_TYPE_REMISE, "
+         "DF_REMISE) "
+         "VALUES ('BC-1', 'BC', 2, '', '', 'F', 'A', 5)");
+    auto lignes = [](TSQuery& q) {
+        q.ParamByName("DF_NUM").SetAsString("BC-1");
+        q.ParamByName("DF_TYPE").SetAsString("BC");
+        q.Open();
+        return q.RecordCount();
+    };
+    // The order layouts look for articles on the order's own lines.
+    EXPECT_EQ(lignes(md->QrRechRensArtCF()), 1);
+    EXPECT_EQ(md->QrRechRensArtCF().FieldByName("ART_CODE").AsString(), "ART1");
+    EXPECT_EQ(lignes(md->QrRechRem()), 1); // a discount of type "A" is none
+    EXPECT_EQ(lignes(md->QrRechUnite()), 1);
+    lignes(md->QrRechServPers());
+    EXPECT_EQ(md->QrRechServPers().FieldByName("COUNT").AsInteger(), 1);
+
+    // Waiting payments: only those of an invoice or a deposit.
+    for (const auto& [id, type] : {std::pair{1, "FA"}, std::pair{2, "AC"}, std::pair{3, "AV"}})
+        exec(QString(
+                 "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, RC_MONTANT, TYPE_DF, DF_NUM) "
+                 "VALUES (1, %1, 1, 'C1', 10, '%2', 'TEMPO')")
+                 .arg(id)
+                 .arg(type));
+    TSQuery& attente = md->QrRechRgltNAff();
+    attente.ParamByName("RC_CLI_CODE").SetAsString("C1");
+    attente.Open();
+    EXPECT_DOUBLE_EQ(attente.FieldByName("SOMME").AsFloat(), 20.0);
+}
+
 TEST_F(MdBaseFactDevTest, NextNumberOfEveryTypeForEveryPattern) {
     const QDate d2024(2024, 3, 5);
     // Operation, pattern column and a stored document of that type.
@@ -439,6 +473,22 @@ TEST_F(MdBaseFactDevTest, GlobalDiscountAndLoyaltyRules) {
     EXPECT_DOUBLE_EQ(valeur, 5);
     EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite("A", "P", 5, 0, 0, 0, 0), 10.00);
     EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite("M", "P", 5, 0, 0, 0, 20), 9.00);
+
+    // Points of rule 1 (2 points per 10.00) and when the reward is earned.
+    EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 25.00, true), 5);
+    EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 27.50, true), 6);
+    EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 27.50, false), 5);
+    EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 22.50, true), 4); // 4.5: to the even neighbour
+    EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 0, 27.50, true), 0);
+    EXPECT_TRUE(TMdBaseFactDev::RecompenseFideliteAcquise(1, 100, 0, 100)); // held before this document
+    EXPECT_FALSE(TMdBaseFactDev::RecompenseFideliteAcquise(1, 99, 5, 100));
+    EXPECT_TRUE(TMdBaseFactDev::RecompenseFideliteAcquise(0, 99, 1, 100)); // this document reaches it
+
+    // A paid invoice may use no credit, whatever the client holds.
+    WTypeDoc = "FA";
+    EXPECT_DOUBLE_EQ(md->AvoirDisponible("T", "T", "FA-1", "C1"), 0.0);
+    EXPECT_DOUBLE_EQ(md->AvoirDisponible("F", "F", "FA-1", "C1"), 0.0);
+    WTypeDoc.clear();
 }
 
 TEST_F(MdBaseFactDevTest, StoredProcedureWrappersNameTheirProcedure) {
