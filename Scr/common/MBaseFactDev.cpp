@@ -71,6 +71,15 @@ void mdEnregistrerLigne(TSDataBase& db, TDataSet& ds, bool signalerErreur) {
     }
 }
 
+// The update object of a cached query: "Upd" and the query's name without its "Qr" or "Tbl"
+// prefix (UpdEntreprise, UpdFactureAV, UpdBdc), the periods' one being UpdPeriode.
+QString mdNomMiseAJour(const QString& requete) {
+    if (requete == QLatin1String("QrPeriodes"))
+        return QStringLiteral("UpdPeriode");
+    const qsizetype prefixe = requete.startsWith(QLatin1String("Tbl")) ? 3 : 2;
+    return QStringLiteral("Upd") + requete.mid(prefixe);
+}
+
 QString mdMessageConnexion() {
     // The blanks after "à" before "l'application" and between "Brevalis" and "à" do not break.
     return QStringLiteral(
@@ -143,7 +152,7 @@ TSQuery& TMdBaseFactDev::requete(const char* nomC) {
     if (def->tableMaj) {
         q->SetCachedUpdates(true);
         auto* maj = new TSUpdateSQL(q);
-        maj->setObjectName(QStringLiteral("Upd") + nom.mid(2));
+        maj->setObjectName(mdNomMiseAJour(nom));
         mdGenererMiseAJour(*dbFactDev_, *maj, QString::fromLatin1(def->tableMaj),
                            SplitFieldNames(QString::fromLatin1(def->cles)),
                            def->colonnesMaj ? SplitFieldNames(QString::fromLatin1(def->colonnesMaj))

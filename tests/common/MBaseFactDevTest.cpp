@@ -102,6 +102,15 @@ TEST_F(MdBaseFactDevTest, EveryQueryOfTheModuleOpensOnANewDatabase) {
             ADD_FAILURE() << nom.toStdString() << ": " << e.message().toStdString();
         }
     }
+    // Cached queries write through their update object, named after them.
+    for (const auto& [requete, maj] :
+         {std::pair{"QrEntreprise", "UpdEntreprise"}, std::pair{"QrPeriodes", "UpdPeriode"},
+          std::pair{"QrFactureAV", "UpdFactureAV"}, std::pair{"TblBdc", "UpdBdc"},
+          std::pair{"QrParamGeneSR", "UpdParamGeneSR"}}) {
+        TSQuery* q = md->findChild<TSQuery*>(requete);
+        ASSERT_NE(q, nullptr) << requete;
+        EXPECT_NE(q->findChild<QObject*>(maj), nullptr) << maj;
+    }
 }
 
 TEST_F(MdBaseFactDevTest, EveryStoredProcedureComponentCallsAProcedureOfTheDatabase) {
