@@ -337,15 +337,46 @@ TEST_F(MdBaseFactDevTest, CreditNotesOnDepositsShareTheCreditNoteCounterThroughN
 
 TEST_F(MdBaseFactDevTest, UnreadableCounterShowsItsMessageAndGivesNoNumber) {
     prefixes("FA-AAAA-", "DV-", "AV-AAAA-", "AA-AAAA-");
+    const QDate juin(2024, 6, 1);
+    // Numbers typed by hand that match the pattern but end in letters, one per operation.
     document("FA-2024-ABC", "FA");
-    EXPECT_EQ(md->Num_Fact("FA", QDate(2024, 6, 1)), "");
-    ASSERT_EQ(MessageSeam::shown().size(), 1);
-    EXPECT_EQ(MessageSeam::shown()[0].text,
-              "Calcul impossible du numéro de facture, vous allez être redirigé vers "
-              "la saisie manuelle du numéro de facture");
+    document("AV-2024-X1", "AV");
+    document("AA-2024-X1", "AA");
+    exec("INSERT INTO FACTACT (DF_NUM) VALUES ('AC-2024-X1')");
+    exec("INSERT INTO FOU_BDC (DF_NUM, DF_TYPE) VALUES ('CF-2024-X1', 'CF')");
+    exec("INSERT INTO CONTRATS (DF_NUM_CO) VALUES ('CO-202406-X1')");
+    const struct {
+        std::function<QString()> suivant;
+        const char* message;
+    } cas[] = {
+        {[&] { return md->Num_Fact("FA", juin); },
+         "Calcul impossible du numéro de facture, vous allez être redirigé vers la saisie manuelle du numéro "
+         "de facture"},
+        {[&] { return md->Num_Fact("CO", juin); }, "Calcul impossible du numéro de contrat, vous allez être "
+                                                   "redirigé vers la saisie manuelle du numéro de "
+                                                   "contrat"},
+        {[&] { return md->Num_Fact_AV(juin); },
+         "Calcul impossible du numéro de bon de l'avoir, vous allez être redirigé vers la saisie manuelle du "
+         "numéro de l'avoir"},
+        {[&] { return md->Num_Fact_AA(juin); }, "Calcul impossible du numéro de l'avoir d'acompte, vous "
+                                                "allez être redirigé vers la saisie manuelle du "
+                                                "numéro de l'avoir d'acompte."},
+        {[&] { return md->Num_Fact_AC(juin); }, "Calcul impossible du numéro de la facture d'acompte, vous "
+                                                "allez être redirigé vers la saisie manuelle "
+                                                "du numéro de l'acompte"},
+        {[&] { return md->Num_BdC_Fou(juin); }, "Calcul impossible du numéro de bon de commande fournisseur, "
+                                                "vous allez être redirigé vers la saisie "
+                                                "manuelle du numéro de bon de commande fournisseur"},
+    };
+    for (const auto& c : cas) {
+        MessageSeam::clear();
+        EXPECT_EQ(c.suivant(), "") << c.message; // empty: the caller opens manual entry
+        ASSERT_EQ(MessageSeam::shown().size(), 1) << c.message;
+        EXPECT_EQ(MessageSeam::shown()[0].text, QString::fromUtf8(c.message));
+    }
     // A typed prefix with a quote or a wildcard is a value, not SQL.
     prefixes("F''_%-", "DV-", "AV-", "AA-");
-    EXPECT_EQ(md->Num_Fact("FA", QDate(2024, 6, 1)), "F'_%-00001");
+    EXPECT_EQ(md->Num_Fact("FA", juin), "F'_%-00001");
 }
 
 TEST_F(MdBaseFactDevTest, ClientAndWorkerCodes) {
