@@ -1,9 +1,18 @@
 #include "common/ConfigBDE.h"
 
+#include "common/VclDeriv.h"
+
 #include "platform/data/DbTypes.h"
 #include "platform/os/DatabaseLocation.h"
 
 QString CheminBaseAlias() {
+    // A location changed during the run takes effect at the next start: until then backup and
+    // restore work on the database the program has open.
+    for (TDatabase* db : Session::Databases()) {
+        const auto* principale = qobject_cast<const TSDataBase*>(db);
+        if (principale && principale->DatabasePrincipal() && !principale->Location().isEmpty())
+            return principale->Location();
+    }
     return DatabaseLocation::location();
 }
 

@@ -1,6 +1,8 @@
 #include "common/ConfigBDE.h"
 #include "common/MessageDlg.h"
 #include "common/TFrmConfigBDE.h"
+#include "common/VclDeriv.h"
+#include "platform/data/FirebirdDriver.h"
 #include "platform/os/WorkFolder.h"
 #include "support/TempHome.h"
 
@@ -24,6 +26,21 @@ TEST(ConfigBDE, DatabaseFileComesFromTheSharedFolderSetting) {
         UserSettings::open()->setValue("Version/Data", c.data);
         EXPECT_EQ(CheminBaseAlias(), c.chemin) << c.data.toStdString();
     }
+}
+
+TEST(ConfigBDE, ALocationChangedDuringTheRunWaitsForTheNextStart) {
+    TempHome home;
+    const QString enCours = CheminBaseAlias();
+    FbDriver::FbConnection::create({enCours})->close();
+    TSDataBase db;
+    db.SetDatabaseName("factdev.gdb");
+    db.SetDatabasePrincipal(true);
+    db.SetLocation(enCours);
+    db.Open();
+    UserSettings::open()->setValue("Version/Data", home.root() + "/ailleurs");
+    EXPECT_EQ(CheminBaseAlias(), enCours); // backups and restores of this run
+    db.Close();
+    EXPECT_EQ(CheminBaseAlias(), home.root() + "/ailleurs/FACTDEV.GDB"); // the next start
 }
 
 TEST(ConfigBDE, WindowWritesTheLocationOnlyWhenConfirmedAndValid) {
