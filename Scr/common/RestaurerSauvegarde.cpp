@@ -233,10 +233,15 @@ bool rsPermuter(const QString& base, const QString& nouvelle, QString* erreur) {
 // erreur and the database is as it was.
 bool rsExecuter(const QString& base, const QString& fichier,
                 const std::optional<QList<TLigneSauvegarde>>& historique, int idHisto, QString* erreur) {
-    const bool distante = FbDriver::isRemote(base);
+    if (FbDriver::isRemote(base)) {
+        // The restored file takes the database's place by a rename beside it, which cannot be
+        // done on a database server from here; the database is never written over in place.
+        *erreur = QStringLiteral("la base de données est sur un serveur : la restauration se fait sur le "
+                                 "serveur lui-même");
+        return false;
+    }
     const QString nouvelle = base + kSuffixeNouvelle;
-    if (!distante)
-        QFile::remove(nouvelle); // what an interrupted restore may have left
+    QFile::remove(nouvelle); // what an interrupted restore may have left
 
     TIBRestoreThread thread;
     thread.Init();
@@ -248,8 +253,7 @@ bool rsExecuter(const QString& base, const QString& fichier,
     thread.Resume();
     thread.Attendre();
     if (!thread.Resultat) {
-        if (!distante)
-            QFile::remove(nouvelle);
+        QFile::remove(nouvelle);
         *erreur = thread.Erreur;
         return false;
     }
@@ -263,31 +267,13 @@ bool rsExecuter(const QString& base, const QString& fichier,
             // A backup without the history table or the settings row is restored all the same;
             // only the record of the restore is missing then.
         }
-        if (distante)
-            db->dropDatabase();
-        else
-            db->close();
+        db->close();
     } catch (const EDatabaseError& e) {
-        if (!distante)
-            QFile::remove(nouvelle);
+        QFile::remove(nouvelle);
         *erreur = e.message();
         return false;
     }
 
-    if (distante) {
-        // On a server the file cannot be renamed from here: now that the backup is known to
-        // restore, it replaces the database through the service itself.
-        TIBRestoreThread remplace;
-        remplace.Init();
-        remplace.NomFichier = fichier;
-        remplace.Base = base;
-        remplace.Utilisateur = thread.Utilisateur;
-        remplace.MotDePasse = thread.MotDePasse;
-        remplace.Resume();
-        remplace.Attendre();
-        *erreur = remplace.Erreur;
-        return remplace.Resultat;
-    }
     if (!rsPermuter(base, nouvelle, erreur)) {
         QFile::remove(nouvelle);
         return false;

@@ -309,6 +309,25 @@ TEST_F(Sauvegarde, RestoresThatCannotRunChangeNothing) {
     }
 }
 
+TEST_F(Sauvegarde, ARestoreOnADatabaseServerIsRefusedAndChangesNothing) {
+    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    const QString a = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+    UserSettings::open()->setValue("Version/Data",
+                                   "127.0.0.1/1:" + QFileInfo(CheminBaseAlias()).absolutePath());
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    RestaurerSauvegarde(0, dossierSvg, a);
+    UserSettings::open()->remove("Version/Data");
+
+    ASSERT_EQ(MessageSeam::shown().size(), 2);
+    const QString erreur = MessageSeam::shown()[1].text;
+    EXPECT_TRUE(erreur.contains("Vos données n'ont pas été modifiées.")) << erreur.toStdString();
+    EXPECT_TRUE(erreur.contains("serveur")) << erreur.toStdString();
+    EXPECT_FALSE(Application::Terminated());
+    EXPECT_EQ(clients(), QStringList{"C1"});
+    sansFichiersDeTravail();
+}
+
 TEST_F(Sauvegarde, OnlyBackupFilesOfTheBackupFolderAreDeleted) {
     const QString nom = "FACTDEV-2024-Update-3.08-20240301-100000.fbk";
     auto creer = [](const QString& path) {
