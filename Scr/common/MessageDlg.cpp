@@ -116,7 +116,7 @@ constexpr int kMsgButtonHeight = 34;
 
 const QString kTexteEnqueteSatisfaction =
     QStringLiteral("Afin d'améliorer votre logiciel, nous vous invitons à répondre à notre <B>enquête de "
-                   "satisfaction</B>.<BR>Cela ne vous prendra que quelques minutes.<BR>Souhaitez-vous y "
+                   "satisfaction</B>, qui ne vous prendra que quelques minutes.<BR>Souhaitez-vous y "
                    "répondre maintenant ?");
 
 namespace {

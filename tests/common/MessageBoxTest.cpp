@@ -138,7 +138,10 @@ TEST(MessageBoxWindow, EachBoxHasItsCaptionComponentsAndSize) {
 
     auto enq = MessageSeam::buildWindow(Kind::InfoAskEnq, {});
     EXPECT_EQ(enq->findChild<QCheckBox*>("CbxAfficher")->text(), "Ne plus demander");
-    EXPECT_EQ(enq->findChild<THTMLabel*>("LblMessage")->HTMLText(), kTexteEnqueteSatisfaction);
+    auto* invitation = enq->findChild<THTMLabel*>("LblMessage");
+    EXPECT_EQ(invitation->HTMLText(), kTexteEnqueteSatisfaction);
+    EXPECT_LE(invitation->heightForWidth(invitation->width()), invitation->height())
+        << "the fixed invitation fits its label";
 }
 
 TEST(MessageBoxWindow, ConfirmationWithEmptyQuestionShowsOneLabel) {
