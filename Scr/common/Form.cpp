@@ -34,17 +34,19 @@ bool TForm::eventFilter(QObject* watched, QEvent* e) {
     if (w->window() != this || !isVisible())
         return false;
     // An ignored key travels up the parent chain and passes this filter at each step: look at it once.
-    // A step of that journey reaches a parent of the widget seen last; a new key (the same address
-    // and time stamp are common for events made by a program) starts again at the focused widget.
+    // A step of that journey is the same key reaching a parent of the widget seen last; events made
+    // by a program often share their address and time stamp, so those alone do not tell.
     auto* k = static_cast<QKeyEvent*>(e);
-    if (e == lastKey_ && k->timestamp() == lastKeyTime_ && lastTarget_ && w != lastTarget_ &&
-        w->isAncestorOf(lastTarget_)) {
+    if (e == lastKey_ && k->timestamp() == lastKeyTime_ && k->key() == lastKeyCode_ &&
+        k->modifiers() == lastModifiers_ && lastTarget_ && w != lastTarget_ && w->isAncestorOf(lastTarget_)) {
         lastTarget_ = w;
         return false;
     }
     lastKey_ = e;
     lastTarget_ = w;
     lastKeyTime_ = k->timestamp();
+    lastKeyCode_ = k->key();
+    lastModifiers_ = k->modifiers();
     // No error may cross the event loop: a silent abort just ends the key's work, any other error
     // is reported as the program's general error handler does; the key is consumed either way.
     try {

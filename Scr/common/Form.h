@@ -26,4 +26,6 @@ private:
     const QEvent* lastKey_ = nullptr;
     QPointer<QWidget> lastTarget_;
     ulong lastKeyTime_ = 0;
+    int lastKeyCode_ = 0;
+    Qt::KeyboardModifiers lastModifiers_;
 };

@@ -232,6 +232,8 @@ TEST(KeyPreview, AnErrorInTheWindowsKeyHandlingNeverCrossesTheEventLoop) {
     EXPECT_EQ(MessageSeam::shown()[0].text, "Touche impossible");
     QTest::keyClicks(w.edit, "ok");
     EXPECT_EQ(w.edit->text(), "ok") << "the window goes on working";
+    QTest::keyClick(&w, Qt::Key_F3); // straight to the window after a key the edit took
+    EXPECT_EQ(MessageSeam::shown().size(), 2);
     // a key that the edit ignores climbs to the window, and the window still looks at it once
     w.seen = 0;
     QTest::keyClick(w.edit, Qt::Key_F4);
