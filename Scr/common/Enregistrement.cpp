@@ -81,7 +81,7 @@ QString TexteCleMiseAJour(TDataSet& query, const QStringList& keyFields, bool ol
     QStringList parts;
     for (const QString& name : keyFields) {
         const TField& f = query.FieldByName(name);
-        const QString value = oldValues ? f.OldValue().toString() : f.AsString();
+        const QString value = oldValues ? f.OldAsString() : f.AsString();
         parts.append(f.DisplayLabel() + QStringLiteral(" : ") + value);
     }
     return parts.join(QStringLiteral("  -  "));

@@ -417,6 +417,32 @@ TEST_F(DataWrappersTest, RowDeletedByOtherAttachment_ShowsOldKeyLines) {
     EXPECT_TRUE(lignes.UpdatesPending());
 }
 
+// Old and new key values read as the same kind of text (a date as the user reads it, not its
+// internal form).
+TEST_F(DataWrappersTest, KeyText_OldAndNewValuesWrittenAlike) {
+    TClientDataSet cds;
+    cds.CreateField(QStringLiteral("CODE"), TFieldType::ftString, 7).SetDisplayLabel(QStringLiteral("Code"));
+    cds.CreateField(QStringLiteral("JOUR"), TFieldType::ftDate).SetDisplayLabel(QStringLiteral("Jour"));
+    cds.CreateField(QStringLiteral("PRIX"), TFieldType::ftFloat).SetDisplayLabel(QStringLiteral("Prix"));
+    cds.CreateDataSet();
+    cds.Append();
+    cds.FieldByName(QStringLiteral("CODE")).SetAsString(QStringLiteral("C1"));
+    cds.FieldByName(QStringLiteral("JOUR")).SetAsDate(QDate(2024, 1, 5));
+    cds.FieldByName(QStringLiteral("PRIX")).SetAsFloat(1.5);
+    cds.Post();
+    cds.MergeChangeLog();
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("JOUR")).SetAsDate(QDate(2024, 2, 6));
+    cds.FieldByName(QStringLiteral("PRIX")).SetAsFloat(2.25);
+    cds.Post();
+    const QStringList keys{QStringLiteral("CODE"), QStringLiteral("JOUR"), QStringLiteral("PRIX")};
+    EXPECT_EQ(TexteCleMiseAJour(cds, keys, true),
+              QStringLiteral("Code : C1  -  Jour : 05/01/2024  -  Prix : 1,5"));
+    EXPECT_EQ(TexteCleMiseAJour(cds, keys, false),
+              QStringLiteral("Code : C1  -  Jour : 06/02/2024  -  Prix : 2,25"));
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("JOUR")).AsDate(), QDate(2024, 2, 6)); // nothing changed
+}
+
 TEST_F(DataWrappersTest, ErreurMiseAJour_ServerTextsAndOthers) {
     TSQuery q;
     TSUpdateSQL u;

@@ -397,6 +397,20 @@ QVariant TField::OldValue() const {
     return (*old)[size_t(slot_)];
 }
 
+QString TField::OldAsString() const {
+    // The text conversions read Value(), which gives the value being validated when there is one:
+    // the old value stands in for it while the text is made.
+    const QVariant old = OldValue();
+    auto* self = const_cast<TField*>(this);
+    struct Restore {
+        TField* field;
+        const QVariant* saved;
+        ~Restore() { field->pending_ = saved; }
+    } restore{self, self->pending_};
+    self->pending_ = &old;
+    return DefaultText(false);
+}
+
 void TField::SetValue(const QVariant& value) {
     dataSet_->SetFieldValue(*this, value);
 }

@@ -140,7 +140,8 @@ public:
     QDateTime AsDateTime() const;
     QTime AsTime() const;
     QByteArray AsBytes() const;
-    QVariant OldValue() const; // the value before the pending change (null for an inserted row)
+    QVariant OldValue() const;   // the value before the pending change (null for an inserted row)
+    QString OldAsString() const; // OldValue as AsString writes a value
     QVariant NewValue() const { return Value(); }
 
     // Setting a value: the dataset must be in edit or insert state (or computing its calculated
