@@ -345,6 +345,18 @@ TEST(ProcDocuments, RenamingTheCompanyCarriesItsNameOverAndMayRunAgain) {
     }
 }
 
+// The settings switch the mileage scale between its two methods ("F" per kilometre, "T" lump
+// sum) and keep its rows, or empty it for the plain amount per kilometre.
+TEST(ProcDocuments, MileageScaleChangesMethodOrEmpties) {
+    ProcDb t;
+    t.exec("INSERT INTO PARAM_IK (IND_DE, IND_A, IND_FORF, MONTANT_KM) VALUES (0, 5000, 'F', 0.5)");
+    t.exec("INSERT INTO PARAM_IK (IND_DE, IND_A, IND_FORF, MONTANT_KM) VALUES (5000, 20000, 'F', 0.3)");
+    t.call("UPDATE_PARAM_IK", {{"FORFAIT", "T"}});
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM PARAM_IK WHERE IND_FORF = 'T'"), 2);
+    t.call("SUPP_PARAM_IK");
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM PARAM_IK"), 0);
+}
+
 TEST(ProcDocuments, PrinterListIsRefilled) {
     ProcDb t;
     t.call("ADD_IMPRIMANTE", {{"IMPRIMANTE", "Bureau"}});

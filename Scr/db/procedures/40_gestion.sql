@@ -376,6 +376,15 @@ BEGIN
   DELETE FROM PARAM_IK;
 END^
 
+-- The mileage scale changes method (per kilometre "F", lump sum "T") and
+-- keeps its rows.
+CREATE OR ALTER PROCEDURE UPDATE_PARAM_IK (
+  FORFAIT VARCHAR(1))
+AS
+BEGIN
+  UPDATE PARAM_IK P SET P.IND_FORF = :FORFAIT;
+END^
+
 -- The contribution procedures keep no work rows between two calls: nothing
 -- to empty.
 CREATE OR ALTER PROCEDURE PURGE_TMP_TB
