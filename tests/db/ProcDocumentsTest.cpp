@@ -345,6 +345,74 @@ TEST(ProcDocuments, RenamingTheCompanyCarriesItsNameOverAndMayRunAgain) {
     }
 }
 
+// At start: what an interrupted session left numbered "NUM_TEMPORAIRE" goes with its rows;
+// saved documents, deposits waiting for their invoice and waiting payments stay.
+TEST(ProcDocuments, StartOfDayRemovesOnlyDocumentsNeverSaved) {
+    ProcDb t;
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE) VALUES ('NUM_TEMPORAIRE', 'FA')");
+    t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE) VALUES ('NUM_TEMPORAIRE', 'FA', "
+           "1, 9, "
+           "1)");
+    t.exec("INSERT INTO FACTOPT (DF_NUM, DF_TYPE) VALUES ('NUM_TEMPORAIRE', 'FA')");
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE) VALUES ('FA-1', 'FA')");
+    t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE) VALUES ('FA-1', 'FA', 1, 9, 1)");
+    t.exec("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS) VALUES ('AC-1', 'NUM_TEMPO')");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_MONTANT) "
+           "VALUES (1, 1, 1, 'TEMPO', 'FA', 40)");
+    t.call("DELETE_FACTURE");
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM FACTDEV"), 1);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LIGNE_DF WHERE DF_NUM = 'FA-1'"), 1);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LIGNE_DF"), 1);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM FACTOPT"), 0);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM FACTACT"), 1);
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM RECETTE"), 1);
+}
+
+// A due instalment of an expense schedule becomes the next expense of its year, marked as
+// generated, and the schedule remembers the instalment date.
+TEST(ProcDocuments, DueInstalmentIsBookedAndRemembered) {
+    ProcDb t;
+    t.exec("INSERT INTO ECHEANCIER (ID, AC_REF, PERIODE) VALUES (0, 'Loyer', '04')");
+    const int echeance = docInt(t, "SELECT ID FROM ECHEANCIER");
+    t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_MONTANT) VALUES (3, 4, 10)");
+    const QDateTime le(QDate(2025, 3, 1), QTime());
+    t.call("AJOUT_ECHEANCE", {{"EXERCICE", 3},
+                              {"AC_TYPE_DEP", "LOYER"},
+                              {"AC_REF", "Loyer"},
+                              {"AC_FOU_CODE", "0000012"},
+                              {"AC_NATURE", "Loyer du local"},
+                              {"RBA_NOM", "Compte pro"},
+                              {"AC_PAIEMENT", "Prélèvement"},
+                              {"AC_MONTANT", 450.0},
+                              {"ID_ECHEANCE", echeance},
+                              {"DATE_ECHEANCE", le},
+                              {"PERIODE", "04"},
+                              {"AC_NUM_PIECE", "Ech. du 01/03/2025"},
+                              {"ENTITE_RAISOC", "Atelier"}});
+    const auto r =
+        t.rows("SELECT ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, AC_NUM_PIECE, GEN_AUTO_ECH, ID_ECHEANCE, "
+               "RBA_NOM FROM ACHAT WHERE ID_EXERCICE = 3 AND ID <> 4");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toInt(), 5);
+    EXPECT_EQ(r[0][1].toDateTime(), le);
+    EXPECT_EQ(r[0][2].toDouble(), 450.0);
+    EXPECT_EQ(r[0][3].toString(), "LOYER");
+    EXPECT_EQ(r[0][4].toString(), "Ech. du 01/03/2025");
+    EXPECT_EQ(r[0][5].toString(), "T");
+    EXPECT_EQ(r[0][6].toInt(), echeance);
+    EXPECT_EQ(r[0][7].toString(), "Compte pro");
+    EXPECT_EQ(t.scalar("SELECT DATE_DERN_ECHEANCE FROM ECHEANCIER").toDateTime(), le);
+}
+
+TEST(ProcDocuments, StockResetLeavesNoMovementAndNoQuantity) {
+    ProcDb t;
+    t.exec("INSERT INTO ARTICLES (ART_CODE, ART_STOCK) VALUES ('A1', 12)");
+    t.exec("INSERT INTO STOCK (ID, ART_CODE, STOCK_QTE, TYPE_STOCK) VALUES (0, 'A1', 12, 'Entree')");
+    t.call("SUPP_STOCK");
+    EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM STOCK"), 0);
+    EXPECT_EQ(t.scalar("SELECT ART_STOCK FROM ARTICLES WHERE ART_CODE = 'A1'").toDouble(), 0.0);
+}
+
 // The settings switch the mileage scale between its two methods ("F" per kilometre, "T" lump
 // sum) and keep its rows, or empty it for the plain amount per kilometre.
 TEST(ProcDocuments, MileageScaleChangesMethodOrEmpties) {

@@ -289,6 +289,22 @@ BEGIN
   DELETE FROM FACTDEV F WHERE F.DF_NUM = :NUM_FACT AND F.DF_TYPE = :DF_TYPE;
 END^
 
+-- Run at every start: a document still numbered "NUM_TEMPORAIRE" was never
+-- saved (a save gives it its number in the same transaction) and is what an
+-- interrupted session left behind; it goes with its lines and side rows.
+-- Deposit invoices waiting for their invoice ("NUM_TEMPO") and payments
+-- waiting for allocation ("TEMPO") are real and stay.
+CREATE OR ALTER PROCEDURE DELETE_FACTURE
+AS
+BEGIN
+  DELETE FROM LIGNE_DF L WHERE L.DF_NUM = 'NUM_TEMPORAIRE';
+  DELETE FROM FACTOPT O WHERE O.DF_NUM = 'NUM_TEMPORAIRE' AND O.DF_TYPE <> 'CO';
+  DELETE FROM TAXE_SEJOUR T WHERE T.DF_NUM = 'NUM_TEMPORAIRE';
+  DELETE FROM INTERVENTIONS I WHERE I.DF_NUM = 'NUM_TEMPORAIRE';
+  DELETE FROM RELANCE R WHERE R.DF_NUM = 'NUM_TEMPORAIRE';
+  DELETE FROM FACTDEV F WHERE F.DF_NUM = 'NUM_TEMPORAIRE';
+END^
+
 -- Deletes a credit note that nothing has been paid or refunded on yet;
 -- SUPP_POSSIBLE tells whether it was deleted.
 CREATE OR ALTER PROCEDURE SUPP_AVOIR (
