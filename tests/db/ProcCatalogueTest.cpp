@@ -88,6 +88,9 @@ TEST(ProcCatalogue, DatabaseHoldsEveryProcedureWithExactlyItsParameters) {
 // so that no caller reads zeros from it.
 TEST(ProcCatalogue, UnwrittenProceduresRefuseByName) {
     ProcDb t;
+    // a loyalty rule is active: the loyalty recomputation then has work it cannot do yet
+    t.exec(QStringLiteral(
+        "UPDATE OR INSERT INTO PARAM_FIDELITE (ID, FID_ACTIF_1) VALUES (1, 'T') MATCHING (ID)"));
     int stubs = 0;
     for (const auto& r : t.rows(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
                                                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
@@ -108,4 +111,7 @@ TEST(ProcCatalogue, UnwrittenProceduresRefuseByName) {
     // the bodies written here answer
     EXPECT_EQ(t.call(QStringLiteral("ID_RECETTE"), {{QStringLiteral("ID_EXERCICE"), 1}}).value("X").toInt(),
               1);
+    // without an active loyalty rule the settings save's recomputation has nothing to do
+    t.exec(QStringLiteral("UPDATE PARAM_FIDELITE SET FID_ACTIF_1 = 'F'"));
+    EXPECT_NO_THROW(t.call(QStringLiteral("INIT_FIDELITE")));
 }
