@@ -418,6 +418,70 @@ TEST_F(MdBaseFactDevTest, FirstSaveLeavesNoTemporaryNumber) {
     EXPECT_EQ(r.FieldByName("DF_NUM").AsString(), "FA-2024-00001");
 }
 
+TEST_F(MdBaseFactDevTest, OwnHandlersSaveRowsAtOnceAndStartNewDeposits) {
+    auto compte = [this](const QString& sql) {
+        TSQuery q;
+        q.SetDatabaseName(md->DbFactDev().DatabaseName());
+        q.SetSQL(sql);
+        q.Open();
+        return q.Fields()[0]->AsInteger();
+    };
+    // A period row is written as soon as it is posted, with its turnover kind 2 by default.
+    TSQuery& periodes = md->QrPeriodes();
+    periodes.Open();
+    periodes.Append();
+    EXPECT_EQ(periodes.FieldByName("VALEUR_CA").AsInteger(), 2);
+    periodes.FieldByName("ANNEE").SetAsInteger(2099);
+    periodes.Post();
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM PERIODES WHERE ANNEE = 2099 AND VALEUR_CA = 2"), 1);
+    // A second row of the same year fails, is rolled back and reported.
+    periodes.Append();
+    periodes.FieldByName("ANNEE").SetAsInteger(2099);
+    EXPECT_THROW(periodes.Post(), EDatabaseError);
+    EXPECT_FALSE(md->DbFactDev().InTransaction());
+    periodes.CancelUpdates();
+    periodes.Close();
+
+    // A backup-history row goes from the database when it is deleted.
+    exec("INSERT INTO SAUVEGARDE (ID, DATE_SVG, NOM_FIC) VALUES (7, '2020-01-01', 'vieille.fbk')");
+    TSQuery& vieilles = md->QrFicRestoSupp();
+    vieilles.ParamByName("DATE_SUPP").SetAsDateTime(QDateTime(QDate(2021, 1, 1), QTime()));
+    vieilles.Open();
+    ASSERT_EQ(vieilles.RecordCount(), 1);
+    vieilles.Delete();
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM SAUVEGARDE WHERE ID = 7"), 0);
+    vieilles.Close();
+
+    // The settings-row query writes back only the backup dates and the chart options.
+    exec("DELETE FROM PARAM_GENE_APPLI");
+    exec("INSERT INTO PARAM_GENE_APPLI (ID, PWD, CHARTTYPE) VALUES (1, 'abc', 'ctLine')");
+    TSQuery& sr = md->QrParamGeneSR();
+    sr.Open();
+    sr.Edit();
+    sr.FieldByName("PWD").SetAsString("autre");
+    sr.FieldByName("CHARTTYPE").SetAsString("ctBar");
+    sr.Post();
+    ASSERT_TRUE(Enregistrer(md->DbFactDev(), {&sr}));
+    sr.Close();
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM PARAM_GENE_APPLI WHERE PWD = 'abc' AND CHARTTYPE = 'ctBar'"), 1);
+
+    // A new deposit invoice starts unpaid, not valid, not cancelled, in the current year.
+    WExercice = 3;
+    TSQuery& acompte = md->QrFactureAC();
+    acompte.ParamByName("DF_NUM").SetAsString("AC-X");
+    acompte.Open();
+    acompte.Append();
+    for (const char* c : {"DF_REGLEE", "DF_VALIDE", "DF_ANNULEE"})
+        EXPECT_EQ(acompte.FieldByName(c).AsString(), "F") << c;
+    EXPECT_EQ(acompte.FieldByName("CREATION").AsString(), "A");
+    EXPECT_EQ(acompte.FieldByName("ID_EXERCICE").AsInteger(), 3);
+    EXPECT_EQ(acompte.FieldByName("ENTITE_RAISOC").AsString(), "Atelier Test");
+    EXPECT_DOUBLE_EQ(acompte.FieldByName("DF_MONTANT").AsFloat(), 0.0);
+    EXPECT_TRUE(acompte.FieldByName("DF_DATE_ACT").IsNull());
+    acompte.Cancel();
+    WExercice = 0;
+}
+
 TEST_F(MdBaseFactDevTest, RefundAndAllocationChecksCompareRoundedAmounts) {
     TClientDataSet& av = md->CdsAvoir();
     av.Append();
