@@ -32,7 +32,7 @@ TEST(TaskLogs, CreateThenAppendAndStampNames) {
     EXPECT_TRUE(LogLineDate("message", d));
     EXPECT_EQ(readAll(d), QByteArray("[20240303-090507] - message\r\n"));
 
-    EXPECT_EQ(NomLogTache("log_import_echeance", QDateTime(QDate(2024, 12, 1), QTime(14, 2, 9))),
+    EXPECT_EQ(NomLogTache(NomsLogTaches::ImportEcheance, QDateTime(QDate(2024, 12, 1), QTime(14, 2, 9))),
               WorkFolder::file("log_import_echeance-20241201-140209.log"));
     EXPECT_EQ(NomLogTache("log_import_client"), WorkFolder::file("log_import_client-20240303-090507.log"));
     Clock::reset();
