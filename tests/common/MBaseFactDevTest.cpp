@@ -10,6 +10,7 @@
 #include "platform/os/DatabaseLocation.h"
 #include "support/TestDatabase.h"
 
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -544,6 +545,18 @@ TEST_F(MdBaseFactDevTest, InMemoryDatasetsTextsAndCalculations) {
     EXPECT_EQ(ts.FieldByName("NB_NUITEES_EXO").AsInteger(), 4);
     EXPECT_DOUBLE_EQ(ts.FieldByName("MNT_TOTAL").AsFloat(), 6.6);
     EXPECT_EQ(md->DataSourceOf(ts).objectName(), "DsTaxeSejour");
+
+    // The save and cancel buttons follow the editing state of the data source's dataset.
+    QWidget enregistrer, annuler;
+    TDataSource& source = md->DataSourceOf(ts);
+    TMdBaseFactDev::EtatBoutons(source, &enregistrer, &annuler);
+    EXPECT_FALSE(enregistrer.isEnabled());
+    EXPECT_FALSE(annuler.isEnabled());
+    ts.Edit();
+    TMdBaseFactDev::EtatBoutons(source, &enregistrer, &annuler);
+    EXPECT_TRUE(enregistrer.isEnabled());
+    EXPECT_TRUE(annuler.isEnabled());
+    ts.Cancel();
 }
 
 TEST_F(MdBaseFactDevTest, GlobalDiscountAndLoyaltyRules) {
