@@ -1,5 +1,6 @@
 #include "common/Enregistrement.h"
 
+#include "common/FormOpener.h"
 #include "common/MessageDlg.h"
 #include "common/VclDeriv.h"
 #include "platform/data/ClientDataSet.h"
@@ -12,24 +13,11 @@
 
 bool WErreurMiseAJour = false;
 
-namespace {
-
-// The hourglass for the length of a save, put back whatever happens.
-class EnrWaitCursor {
-public:
-    EnrWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~EnrWaitCursor() { QApplication::restoreOverrideCursor(); }
-    EnrWaitCursor(const EnrWaitCursor&) = delete;
-    EnrWaitCursor& operator=(const EnrWaitCursor&) = delete;
-};
-
-} // namespace
-
 bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets) {
     WErreurMiseAJour = false;
     if (QWidget* w = QApplication::activeWindow())
         w->repaint();
-    EnrWaitCursor cursor;
+    HourglassGuard hourglass; // put back whatever happens
     database.StartTransaction();
     try {
         for (TDataSet* ds : datasets)
