@@ -3,6 +3,7 @@
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
+#include "platform/os/ProgramLock.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // No window yet: the program opens its database (made at the first start) and ends.
     QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Brevalis_ME"));
+    // Held while the program runs, so that the companion can tell it is running.
+    const auto running = ProgramLock::acquire(QStringLiteral("Brevalis_ME"));
     const QString location = DatabaseLocation::location();
     try {
         // First run on this machine: the database is made from the scripts built into the program
