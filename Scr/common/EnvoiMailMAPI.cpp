@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace {
@@ -101,9 +102,6 @@ void ChargerMessages() {
     if (!module)
         return;
     module->SetChargement(true);
-    struct FinChargement {
-        IMessagerieLocale* m;
-        ~FinChargement() { m->SetChargement(false); }
-    } fin{module};
+    const auto fin = qScopeGuard([module] { module->SetChargement(false); }); // also on failure
     module->ChargerListe(WorkFolder::file(QStringLiteral("messages.dat")));
 }

@@ -4,6 +4,8 @@
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace {
@@ -45,10 +47,7 @@ void TDatabase::Close() {
     dbForget(this);
     std::unique_ptr<FbDriver::FbConnection> c = std::move(connection_);
     // Closing rolls back an open transaction, even when the detach then fails.
-    struct Ended {
-        TDatabase* db;
-        ~Ended() { db->EndTransaction(false); }
-    } ended{this};
+    const auto ended = qScopeGuard([this] { EndTransaction(false); });
     c->close();
 }
 
@@ -73,10 +72,7 @@ void TDatabase::Commit() {
 void TDatabase::Rollback() {
     FbDriver::FbConnection& c = Connection();
     // The driver lets the transaction go even when the rollback call fails.
-    struct Ended {
-        TDatabase* db;
-        ~Ended() { db->EndTransaction(false); }
-    } ended{this};
+    const auto ended = qScopeGuard([this] { EndTransaction(false); });
     c.rollback();
 }
 
