@@ -5,6 +5,8 @@
 #include "platform/report/ReportFonts.h"
 #include "platform/report/RowSource.h"
 
+#include <optional>
+
 namespace rpt {
 
 // ---- Band
@@ -126,27 +128,36 @@ public:
         if (rows == 0 && !r_.printIfEmpty())
             return out_;
 
-        newPage();
+        newPage(0);
         if (rows > 0) {
             src_->first();
             for (int i = 0; i < rows && !src_->eof(); ++i) {
                 const int changed = i == 0 ? 0 : firstChange(keys[i - 1], keys[i]);
+                // The groups outside `changed` stay open across a page break. A group that starts
+                // a new page breaks it before the first header of the row, so that the headers of
+                // the outer groups that change with it come on the new page too.
+                openGroups_ = changed;
+                if (contentOnPage_ && forcesNewPage(changed))
+                    newPage(changed);
+                // The row's headers and its detail are one block: a header never stays alone at
+                // the bottom of a page.
+                Mark row = mark();
                 for (int g = changed; g < groups_.size(); ++g) {
-                    openGroups_ = g; // the groups outside g stay open across a page break
-                    if (groups_[g]->forceNewPage() && contentOnPage_)
-                        newPage();
-                    printBand(groups_[g]);
+                    openGroups_ = g;
+                    row = printBand(groups_[g], row);
                     openGroups_ = g + 1;
                 }
                 for (Band* b : r_.bands())
                     for (Element* e : b->elements())
                         e->rowProcessed(src_);
-                lastDetail_ = mark();
-                printBand(detail_);
+                lastRow_ = printBand(detail_, row);
                 const int next = i + 1 < rows ? firstChange(keys[i], keys[i + 1]) : 0;
                 for (int g = int(groups_.size()) - 1; g >= next; --g) {
                     openGroups_ = g + 1; // a footer pushed to a new page comes under its header
-                    if (Band* f = groups_[g]->footer())
+                    Band* f = groups_[g]->footer();
+                    if (f && f->keepTogether())
+                        lastRow_ = printBand(f, lastRow_);
+                    else if (f)
                         printBand(f);
                 }
                 openGroups_ = next;
@@ -161,9 +172,11 @@ public:
     }
 
 private:
+    // A place on a page, with the number of groups open there.
     struct Mark {
         int page = -1, band = 0, item = 0;
         qreal y = 0;
+        int groups = 0;
     };
 
     void collectBands() {
@@ -195,6 +208,13 @@ private:
                 break;
             }
         }
+    }
+
+    bool forcesNewPage(int from) const {
+        for (int g = from; g < groups_.size(); ++g)
+            if (groups_[g]->forceNewPage())
+                return true;
+        return false;
     }
 
     static int firstChange(const QVariantList& a, const QVariantList& b) {
@@ -309,48 +329,50 @@ private:
             printFixed(c);
     }
 
-    // A band of the body: on the next page when it does not fit, followed by its child bands.
-    void printBand(Band* b) {
+    // A band of the body, followed by its child bands. `block` is where the content that goes
+    // with it starts (the row's group headers for a header or a detail, the group's last row for a
+    // kept footer, the parent for a child band): when the band does not fit, that content moves
+    // to the next page with it. Returns where the band's block starts once printed.
+    Mark printBand(Band* b, std::optional<Mark> block = std::nullopt) {
         QPointer<Band> guard(b);
         if (!b || !wantsPrint(b) || !guard)
-            return;
+            return block && block->page == pageIndex() ? *block : mark();
         const qreal h = stretchedHeight(b);
         if (y_ + h > limit() + 0.01 && contentOnPage_) {
-            if (b->kind() == BandKind::GroupFooter && b->keepTogether())
-                moveToNewPage(lastDetail_);
-            else if (b->kind() == BandKind::Child)
-                moveToNewPage(parentMark_); // a child band stays with the band it belongs to
+            if (block)
+                block = moveToNewPage(*block);
             else
-                newPage();
+                newPage(openGroups_);
         }
-        if (b->kind() != BandKind::Child)
-            parentMark_ = mark();
+        const Mark start = block && block->page == pageIndex() ? *block : mark();
         render(b, y_, h);
         y_ += h;
         contentOnPage_ = true;
         for (Band* c : childrenOf(b))
-            printBand(c);
+            printBand(c, start); // a child band stays with the band it belongs to
+        return start;
     }
 
+    int pageIndex() const { return int(out_.pages.size()) - 1; }
     Mark mark() {
-        return Mark{int(out_.pages.size()) - 1, int(page().bands.size()), int(page().items.size()), y_};
+        return Mark{pageIndex(), int(page().bands.size()), int(page().items.size()), y_, openGroups_};
     }
 
-    // What was printed on this page from the mark on goes to the next page, followed there by
-    // the band that did not fit (a group's last detail with its kept-together footer, a band
-    // with its child). When the mark is the page's first body band, the page simply breaks.
-    void moveToNewPage(const Mark& from) {
-        const int pageIndex = int(out_.pages.size()) - 1;
-        if (from.page != pageIndex || !contentBefore(from)) {
-            newPage();
-            return;
+    // What was printed on this page from the mark on goes to the next page, under the headers of
+    // the groups open at the mark, followed there by the band that did not fit. When the mark is
+    // the page's first body band, the page simply breaks. Returns the mark's place on the new page.
+    std::optional<Mark> moveToNewPage(const Mark& from) {
+        if (from.page != pageIndex() || !contentBefore(from)) {
+            newPage(openGroups_);
+            return std::nullopt;
         }
         PreparedPage& old = page();
         QList<BandPlacement> bands = old.bands.mid(from.band);
         QList<DisplayItem> items = old.items.mid(from.item);
         old.bands.resize(from.band);
         old.items.resize(from.item);
-        newPage();
+        newPage(from.groups);
+        const Mark to{pageIndex(), int(page().bands.size()), int(page().items.size()), y_, from.groups};
         const qreal dy = y_ - from.y;
         qreal bottom = y_;
         for (BandPlacement& bp : bands) {
@@ -366,6 +388,7 @@ private:
         }
         y_ = bottom;
         contentOnPage_ = true;
+        return to;
     }
     bool contentBefore(const Mark& m) const { return m.y > bodyTop_ + 0.01; }
 
@@ -374,13 +397,14 @@ private:
             return;
         const qreal h = stretchedHeight(summary_);
         if (y_ + h > limit() + 0.01 && contentOnPage_)
-            newPage();
+            newPage(0);
+        const Mark start = mark();
         const qreal at = summary_->alignToBottom() ? std::max(y_, limit() - h) : y_;
         render(summary_, at, h);
         y_ = at + h;
         contentOnPage_ = true;
         for (Band* c : childrenOf(summary_))
-            printBand(c);
+            printBand(c, start);
     }
 
     void finishPage(bool last) {
@@ -393,7 +417,9 @@ private:
         }
     }
 
-    void newPage() {
+    // A new page, under the page header, the title on the first page, the column header and the
+    // headers of the first `reprint` groups that are reprinted on each page, outer first.
+    void newPage(int reprint) {
         finishPage(false);
         out_.pages.append(PreparedPage());
         y_ = top();
@@ -404,7 +430,7 @@ private:
         if (first)
             printFixed(title_);
         printFixed(columnHeader_);
-        for (int g = 0; g < openGroups_ && g < groups_.size(); ++g)
+        for (int g = 0; g < reprint && g < groups_.size(); ++g)
             if (groups_[g]->reprintOnNewPage())
                 printFixed(groups_[g]);
         bodyTop_ = y_;
@@ -441,7 +467,7 @@ private:
     int openGroups_ = 0;
     qreal y_ = 0, bodyTop_ = 0;
     bool contentOnPage_ = false;
-    Mark lastDetail_, parentMark_;
+    Mark lastRow_; // where the last row printed starts, with its headers
 };
 
 } // namespace

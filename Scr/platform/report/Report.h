@@ -35,7 +35,10 @@ public:
     void setBeforePrint(BeforePrint handler) { beforePrint_ = std::move(handler); }
     const BeforePrint& beforePrint() const { return beforePrint_; }
 
-    // Group header: the group changes when the key changes from one row to the next.
+    // Group header: the group changes when the key changes from one row to the next. A group
+    // that starts a new page breaks it before the headers of the row (the outer groups' ones
+    // too); a reprinted header comes back on each new page the group runs onto, outer groups
+    // first. A header never stays alone at the bottom of a page: it goes with its first row.
     void setGroupKeyField(const QString& field) { keyField_ = field; }
     void setGroupKey(std::function<QVariant()> key) { keyFn_ = std::move(key); }
     QVariant groupKey(RowSource* source) const;
@@ -47,7 +50,8 @@ public:
     void setFooter(Band* footer) { footer_ = footer; }
 
     // Group footer kept on one page with the last rows of its group: when it does not fit, the
-    // group's last detail goes to the next page with it.
+    // group's last row (and the inner footers printed after it) goes to the next page with it,
+    // under the headers of the groups that row belongs to.
     bool keepTogether() const { return keepTogether_; }
     void setKeepTogether(bool k) { keepTogether_ = k; }
 

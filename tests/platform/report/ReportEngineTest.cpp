@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace rpt;
@@ -392,44 +393,119 @@ TEST(ReportEngineItems, LandscapePageSize) {
 
 namespace {
 
-// The treasury book's shape: an account group that starts a new page, a month group inside it
-// reprinted at the top of each page, each with its footer.
-TEST(ReportEngineGroups, NestedGroups_FootersInnerFirstAndReprintUnderThePageHeader) {
-    Report r;
-    MemoryRowSource rows({"BANQUE", "MOIS", "LIB"});
-    for (int i = 0; i < 40; ++i)
-        rows.addRow({i < 30 ? "B1" : "B2", i < 25 ? "Janvier" : "Février", QString::number(i)});
-    r.setRowSource(&rows);
-    r.addBand(BandKind::PageHeader, "PH")->setHeight(60);
-    Band* acc = r.addBand(BandKind::GroupHeader, "GrpBanque");
-    acc->setGroupKeyField("BANQUE");
-    acc->setForceNewPage(true);
-    acc->setHeight(20);
-    Band* mois = r.addBand(BandKind::GroupHeader, "GrpMois");
-    mois->setGroupKeyField("MOIS");
-    mois->setReprintOnNewPage(true);
-    mois->setHeight(20);
-    Band* det = r.addBand(BandKind::Detail, "DT");
-    det->setHeight(40);
-    Band* fm = r.addBand(BandKind::GroupFooter, "PiedMois");
-    fm->setHeight(20);
-    mois->setFooter(fm);
-    Band* fa = r.addBand(BandKind::GroupFooter, "PiedBanque");
-    fa->setHeight(20);
-    acc->setFooter(fa);
-    r.addBand(BandKind::PageFooter, "PF")->setHeight(30);
-    const PreparedReport& p = r.prepare();
+// Each page as its band names, a run of details written "DT*n".
+QStringList layoutOf(const PreparedReport& p) {
+    QStringList out;
+    for (int i = 0; i < p.pageCount(); ++i) {
+        QStringList names;
+        int run = 0;
+        auto flush = [&] {
+            if (run)
+                names << (run == 1 ? QStringLiteral("DT") : QStringLiteral("DT*%1").arg(run));
+            run = 0;
+        };
+        for (const QString& n : bandsOf(p, i)) {
+            if (n == "DT") {
+                ++run;
+                continue;
+            }
+            flush();
+            names << n;
+        }
+        flush();
+        out << names.join(u' ');
+    }
+    return out;
+}
 
-    QStringList seq; // the bands other than details and page bands, with the page they are on
-    for (int i = 0; i < p.pageCount(); ++i)
-        for (const QString& n : bandsOf(p, i))
-            if (n != "DT" && n != "PH" && n != "PF")
-                seq << QStringLiteral("%1:%2").arg(i + 1).arg(n);
-    // B1's 25 January lines run onto page 2, where the month header is reprinted; its 5 February
-    // lines follow; B2 starts page 3.
-    EXPECT_EQ(seq,
-              (QStringList{"1:GrpBanque", "1:GrpMois", "2:GrpMois", "2:PiedMois", "2:GrpMois", "2:PiedMois",
-                           "2:PiedBanque", "3:GrpBanque", "3:GrpMois", "3:PiedMois", "3:PiedBanque"}));
+// The page holds 23 details under the two group headers, with room left for one footer but not
+// for two (checked at the start of the test).
+struct NestedCase {
+    const char* name;
+    std::function<void(TreasuryReport&)> setup;
+    QStringList pages;         // layoutOf
+    QList<QStringList> months; // the month captions of each page
+};
+
+TEST(ReportEngineGroups, NestedGroups_HeadersFootersAndKeptRowsAcrossPages) {
+    const QList<NestedCase> cases = {
+        {"a month running onto a new page gets its header again; the next account starts a page",
+         [](TreasuryReport& t) {
+             t.add("B1", "Janvier", 25);
+             t.add("B1", "Février", 5);
+             t.add("B2", "Février", 10);
+         },
+         {"PH CH GrpBanque GrpMois DT*23 PF",
+          "PH CH GrpMois DT*2 PiedMois GrpMois DT*5 PiedMois PiedBanque PF",
+          "PH CH GrpBanque GrpMois DT*10 PiedMois PiedBanque PF"},
+         {{"Janvier"}, {"Janvier", "Février"}, {"Février"}}},
+        {"the account footer does not fit: the last row and the month footer go with it, under "
+         "the month header",
+         [](TreasuryReport& t) { t.add("B1", "Janvier", 23); },
+         {"PH CH GrpBanque GrpMois DT*22 PF", "PH CH GrpMois DT PiedMois PiedBanque PF"},
+         {{"Janvier"}, {"Janvier"}}},
+        {"the month footer does not fit",
+         [](TreasuryReport& t) {
+             t.monthFooter->setHeight(30);
+             t.add("B1", "Janvier", 23);
+         },
+         {"PH CH GrpBanque GrpMois DT*22 PF", "PH CH GrpMois DT PiedMois PiedBanque PF"},
+         {{"Janvier"}, {"Janvier"}}},
+        {"both groups reprinted, the outer one first",
+         [](TreasuryReport& t) {
+             t.account->setReprintOnNewPage(true);
+             t.add("B1", "Janvier", 23);
+         },
+         {"PH CH GrpBanque GrpMois DT*22 PF", "PH CH GrpBanque GrpMois DT PiedMois PiedBanque PF"},
+         {{"Janvier"}, {"Janvier"}}},
+        {"a month header whose first row does not fit goes to the next page with it",
+         [](TreasuryReport& t) {
+             t.add("B1", "Janvier", 22);
+             t.add("B1", "Février", 1);
+         },
+         {"PH CH GrpBanque GrpMois DT*22 PiedMois PF", "PH CH GrpMois DT PiedMois PiedBanque PF"},
+         {{"Janvier"}, {"Février"}}},
+        {"an inner group that starts a new page breaks it before the outer header",
+         [](TreasuryReport& t) {
+             t.account->setForceNewPage(false);
+             t.month->setForceNewPage(true);
+             t.add("B1", "Janvier", 2);
+             t.add("B2", "Février", 2);
+         },
+         {"PH CH GrpBanque GrpMois DT*2 PiedMois PiedBanque PF",
+          "PH CH GrpBanque GrpMois DT*2 PiedMois PiedBanque PF"},
+         {{"Janvier"}, {"Février"}}},
+    };
+    {
+        TreasuryReport t;
+        const qreal free = t.bodyHeight() - t.account->height() - t.month->height();
+        ASSERT_EQ(int(free / t.detail->height()), 23);
+        const qreal left = free - 23 * t.detail->height();
+        ASSERT_GE(left, t.monthFooter->height());
+        ASSERT_LT(left, t.monthFooter->height() + t.accountFooter->height());
+        ASSERT_LT(left, 30);
+    }
+    for (const NestedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreasuryReport t;
+        c.setup(t);
+        const PreparedReport& p = t.report.prepare();
+        EXPECT_EQ(layoutOf(p), c.pages);
+        QStringList natures, expected;
+        for (int i = 0; i < p.pageCount(); ++i) {
+            EXPECT_EQ(p.pages[i].texts("LblMois"), c.months.value(i)) << "page " << i + 1;
+            EXPECT_EQ(p.pages[i].texts("LblPageNumber"),
+                      QStringList{QStringLiteral("%1 / %2").arg(i + 1).arg(p.pageCount())});
+            const qreal limit = p.pageSizeUnits().height() - 5 * kUnitsPerMm - t.pageFooter->height();
+            for (const BandPlacement& b : p.pages[i].bands)
+                if (b.name != "PF")
+                    EXPECT_LE(b.rect.bottom(), limit + 0.01) << b.name.toStdString();
+            natures << p.pages[i].texts("RcNature");
+        }
+        for (int r = 1; r <= t.rows.rowCount(); ++r)
+            expected << QStringLiteral("Mouvement %1").arg(r);
+        EXPECT_EQ(natures, expected); // every row once, in order
+    }
 }
 
 } // namespace

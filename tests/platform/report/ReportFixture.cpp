@@ -73,6 +73,71 @@ void FixtureReport::fill(int n, int goods) {
                      QStringLiteral("https://exemple.fr/%1").arg(i + 1), 1250.0 + i});
 }
 
+TreasuryReport::TreasuryReport() {
+    report.setTitle(QStringLiteral("Livre de trésorerie"));
+    report.setRowSource(&rows);
+    pageHeader = report.addBand(BandKind::PageHeader, QStringLiteral("PH"));
+    pageHeader->setHeight(50);
+    auto* societe = new Label(pageHeader, QStringLiteral("QrEntreprise"), QStringLiteral("Atelier Lumen"));
+    societe->setGeometry(10, 10, 300, 17);
+    columnHeader = report.addBand(BandKind::ColumnHeader, QStringLiteral("CH"));
+    columnHeader->setHeight(20);
+    auto* nature = new Label(columnHeader, QStringLiteral("LblNature"), QStringLiteral("Nature"));
+    nature->setGeometry(90, 2, 100, 17);
+
+    // Header and footer captions follow the row the band prints on.
+    auto caption = [this](Band* band, const QString& name, const QString& prefix, const QString& field) {
+        auto* lbl = new Label(band, name);
+        lbl->setGeometry(10, 2, 300, 17);
+        band->setBeforePrint([this, lbl, prefix, field](Band&, bool&) {
+            lbl->setText(prefix + rows.value(field).toString());
+        });
+    };
+    account = report.addBand(BandKind::GroupHeader, QStringLiteral("GrpBanque"));
+    account->setHeight(20);
+    account->setGroupKeyField(QStringLiteral("BANQUE"));
+    account->setForceNewPage(true);
+    caption(account, QStringLiteral("LblBanque"), {}, QStringLiteral("BANQUE"));
+    month = report.addBand(BandKind::GroupHeader, QStringLiteral("GrpMois"));
+    month->setHeight(20);
+    month->setGroupKeyField(QStringLiteral("MOIS"));
+    month->setReprintOnNewPage(true);
+    caption(month, QStringLiteral("LblMois"), {}, QStringLiteral("MOIS"));
+
+    detail = report.addBand(BandKind::Detail, QStringLiteral("DT"));
+    detail->setHeight(40);
+    auto* libelle = new DataText(detail, QStringLiteral("RcNature"), QStringLiteral("LIB"));
+    libelle->setGeometry(90, 2, 300, 17);
+
+    monthFooter = report.addBand(BandKind::GroupFooter, QStringLiteral("PiedMois"));
+    monthFooter->setHeight(20);
+    monthFooter->setKeepTogether(true);
+    month->setFooter(monthFooter);
+    caption(monthFooter, QStringLiteral("LblTotalMois"), QStringLiteral("TOTAL : "), QStringLiteral("MOIS"));
+    accountFooter = report.addBand(BandKind::GroupFooter, QStringLiteral("PiedBanque"));
+    accountFooter->setHeight(20);
+    accountFooter->setKeepTogether(true);
+    account->setFooter(accountFooter);
+    caption(accountFooter, QStringLiteral("LblTotalBanque"), QStringLiteral("TOTAL : "),
+            QStringLiteral("BANQUE"));
+
+    pageFooter = report.addBand(BandKind::PageFooter, QStringLiteral("PF"));
+    pageFooter->setHeight(30);
+    auto* page = new SysData(pageFooter, QStringLiteral("LblPageNumber"), SysDataKind::PageNumberOfCount);
+    page->setGeometry(650, 5, 80, 15);
+}
+
+void TreasuryReport::add(const QString& banque, const QString& mois, int n) {
+    for (int i = 0; i < n; ++i)
+        rows.addRow({banque, mois, QStringLiteral("Mouvement %1").arg(rows.rowCount() + 1)});
+}
+
+qreal TreasuryReport::bodyHeight() const {
+    const qreal mm = kUnitsPerMm;
+    return report.pageSizeUnits().height() - (report.margins().top() + report.margins().bottom()) * mm -
+           pageHeader->height() - columnHeader->height() - pageFooter->height();
+}
+
 QStringList bandsOf(const PreparedReport& p, int page) {
     return p.pages[page].bandNames();
 }

@@ -23,5 +23,22 @@ struct FixtureReport {
     void fill(int n, int goods);
 };
 
+// The treasury book's shape: an account group that starts a new page, a month group inside it
+// reprinted at the top of each page, each closed by a footer kept with the group's last rows;
+// page header 50, column header, group headers and footers 20, details 40, page footer 30
+// with "n / m".
+struct TreasuryReport {
+    rpt::Report report;
+    rpt::MemoryRowSource rows{{"BANQUE", "MOIS", "LIB"}};
+    rpt::Band *pageHeader, *columnHeader, *account, *month, *detail, *monthFooter, *accountFooter,
+        *pageFooter;
+
+    TreasuryReport();
+    // Appends `n` movements of one account and month, numbered on from the rows already there.
+    void add(const QString& banque, const QString& mois, int n);
+    // The height under the page header and column header on every page.
+    qreal bodyHeight() const;
+};
+
 // Band names of a page, in printing order.
 QStringList bandsOf(const rpt::PreparedReport& p, int page);

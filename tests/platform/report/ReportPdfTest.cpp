@@ -127,4 +127,30 @@ TEST(ReportPdfFile, UnwritableFolderRaisesAndWritesNothing) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// The account footer does not fit under the last month footer: the page that takes the last row
+// with both footers begins, under the page and column headers, with the month header again.
+TEST(ReportPdfFile, NestedGroups_PageOfTheMovedRowsStartsWithTheMonthHeader) {
+    TreasuryReport t;
+    t.add(QStringLiteral("Compte courant"), QStringLiteral("Janvier 2024"), 23);
+    const PreparedReport& p = t.report.prepare();
+    ASSERT_EQ(p.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tresorerie.pdf"));
+    writePdf(p, path);
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QStringList pages = text.split(QChar(u'\f'));
+    ASSERT_GE(pages.size(), 2) << text.toStdString();
+    const QString p2 = normalised(pages[1]).trimmed();
+    EXPECT_TRUE(
+        p2.startsWith(QStringLiteral("Atelier Lumen Nature Janvier 2024 Mouvement 23 TOTAL : Janvier 2024 "
+                                     "TOTAL : Compte courant")))
+        << p2.toStdString();
+    EXPECT_TRUE(QString(p2).remove(u' ').endsWith(QStringLiteral("2/2"))) << p2.toStdString();
+    const QString p1 = normalised(pages[0]);
+    EXPECT_TRUE(p1.contains(QStringLiteral("Mouvement 22")));
+    EXPECT_FALSE(p1.contains(QStringLiteral("Mouvement 23")));
+    EXPECT_FALSE(p1.contains(QStringLiteral("TOTAL")));
+}
+
 } // namespace
