@@ -466,6 +466,49 @@ TEST(ProcDocuments, ReleasingAnInvoicesPaymentsReleasesItsDepositsPayments) {
               300.0);
 }
 
+// Each instalment booked by a schedule leaves one detail row naming its expense and the
+// expense's fiscal year, which the list of generated expenses joins on.
+TEST(ProcDocuments, EachBookedInstalmentHasItsOwnDetailRow) {
+    ProcDb t;
+    t.exec("INSERT INTO ECHEANCIER (ID, AC_REF, PERIODE) VALUES (0, 'Assurance', '07')");
+    const int echeance = docInt(t, "SELECT ID FROM ECHEANCIER");
+    t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_MONTANT) VALUES (3, 4, 10)");
+    auto reserver = [&](int exercice, const QDate& le) {
+        t.call("AJOUT_ECHEANCE", {{"EXERCICE", exercice},
+                                  {"AC_TYPE_DEP", "ASSUR"},
+                                  {"AC_REF", "Assurance"},
+                                  {"AC_NATURE", "Assurance du local"},
+                                  {"RBA_NOM", "Compte pro"},
+                                  {"AC_PAIEMENT", "Prélèvement"},
+                                  {"AC_MONTANT", 120.0},
+                                  {"ID_ECHEANCE", echeance},
+                                  {"DATE_ECHEANCE", QDateTime(le, QTime())},
+                                  {"PERIODE", "07"},
+                                  {"AC_NUM_PIECE", le.toString("'Ech. du 'dd/MM/yyyy")}});
+    };
+    reserver(3, QDate(2024, 7, 1));
+    reserver(4, QDate(2025, 1, 1));
+    const auto d =
+        t.rows("SELECT ECHEANCE_ID, EXERCICE, AC_ID, PERIODE FROM ECHEANCIER_DETAIL ORDER BY EXERCICE");
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0][0].toInt(), echeance);
+    EXPECT_EQ(d[0][1].toInt(), 3);
+    EXPECT_EQ(d[0][2].toInt(), 5); // after the year's expense 4
+    EXPECT_EQ(d[0][3].toString(), "07");
+    EXPECT_EQ(d[1][0].toInt(), echeance);
+    EXPECT_EQ(d[1][1].toInt(), 4);
+    EXPECT_EQ(d[1][2].toInt(), 1); // the first expense of the next year
+    // the generated expenses of the schedule, newest first
+    const auto g = t.rows("SELECT A.ID_EXERCICE, A.AC_DATE, A.AC_MONTANT FROM ACHAT A "
+                          "JOIN ECHEANCIER_DETAIL E ON A.ID = E.AC_ID AND E.EXERCICE = A.ID_EXERCICE "
+                          "WHERE E.ECHEANCE_ID = :E ORDER BY A.ID_EXERCICE DESC, A.AC_DATE DESC",
+                          {{"E", echeance}});
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0][1].toDateTime(), QDateTime(QDate(2025, 1, 1), QTime()));
+    EXPECT_EQ(g[1][1].toDateTime(), QDateTime(QDate(2024, 7, 1), QTime()));
+    EXPECT_EQ(g[1][2].toDouble(), 120.0);
+}
+
 TEST(ProcDocuments, StockResetLeavesNoMovementAndNoQuantity) {
     ProcDb t;
     t.exec("INSERT INTO ARTICLES (ART_CODE, ART_STOCK) VALUES ('A1', 12)");

@@ -1,6 +1,7 @@
 // The import procedures accept the rows of an older edition by the names of its columns.
 #include "ProcTestSupport.h"
 
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -38,9 +39,29 @@ TEST(ProcImport, RowsWithoutIdentifierOrWithoutParameters) {
     EXPECT_EQ(t.scalar("SELECT MAX(ID) FROM BORDEREAU").toInt(), 2);
     t.call("IMPORT_PARAM_FIDELITE_BrvME");
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM PARAM_FIDELITE WHERE ID = 1").toInt(), 1);
+}
+
+// The detail of a schedule keeps one row per generated expense with every column received;
+// a row sent again replaces itself.
+TEST(ProcImport, ScheduleDetailKeepsEveryRowAndColumn) {
+    ProcDb t;
+    const struct { int exercice, acId; } rows[] = {{1, 4}, {1, 9}, {2, 1}, {1, 9}};
+    for (const auto& r : rows)
+        t.call("IMPORT_ECHEANCIER_DETAIL_BrvME",
+               {{"EXERCICE", r.exercice}, {"AC_ID", r.acId}, {"ECHEANCE_ID", 3}, {"PERIODE", "04"}});
     t.call("IMPORT_ECHEANCIER_DETAIL_BrvME",
-           {{"EXERCICE", 1}, {"AC_ID", 4}, {"ECHEANCE_ID", 3}, {"PERIODE", "04"}});
-    EXPECT_EQ(t.scalar("SELECT ECHEANCE_ID FROM ECHEANCIER_DETAIL").toInt(), 3);
+           {{"EXERCICE", 2}, {"AC_ID", 1}, {"ECHEANCE_ID", 5}, {"PERIODE", "06"}});
+    const auto d = t.rows("SELECT ECHEANCE_ID, EXERCICE, AC_ID, PERIODE FROM ECHEANCIER_DETAIL "
+                          "ORDER BY ECHEANCE_ID, EXERCICE, AC_ID");
+    ASSERT_EQ(d.size(), 4u);
+    const int attendu[][3] = {{3, 1, 4}, {3, 1, 9}, {3, 2, 1}, {5, 2, 1}};
+    for (size_t i = 0; i < d.size(); ++i) {
+        EXPECT_EQ(d[i][0].toInt(), attendu[i][0]) << i;
+        EXPECT_EQ(d[i][1].toInt(), attendu[i][1]) << i;
+        EXPECT_EQ(d[i][2].toInt(), attendu[i][2]) << i;
+    }
+    EXPECT_EQ(d[0][3].toString(), "04");
+    EXPECT_EQ(d[3][3].toString(), "06");
 }
 
 TEST(ProcImport, PurgeEmptiesTheBusinessDataBeforeATakeOver) {
