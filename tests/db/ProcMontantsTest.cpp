@@ -314,6 +314,10 @@ TEST(ProcMontants, TouristTaxAndLoyaltyDiscountAreLeftToTheCallersOfTheNetTotal)
     t.call("MAJ_MONTANT");
     EXPECT_EQ(amount("CALCUL_MONTANT_FACT", "MONTANT", doc) - 1580, 30020);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA-SEJ'")), 30568);
+    // the list of payments made sets what was paid against that same total to pay
+    EXPECT_EQ(
+        amount("REGLEMENT_EFF", "MNT_FACT", {{"NUM_FACT", "FA-SEJ"}, {"EXERCICE", 1}, {"DF_TYPE", "FA"}}),
+        30568);
     // the discounts against the total before them: (20.00 + 15.80) of 340.00
     EXPECT_EQ(amount("CALCUL_MONTANT_FACT_HORS_REM", "MONTANT", doc), 34000);
 }
