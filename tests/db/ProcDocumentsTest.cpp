@@ -404,6 +404,111 @@ TEST(ProcDocuments, DueInstalmentIsBookedAndRemembered) {
     EXPECT_EQ(t.scalar("SELECT DATE_DERN_ECHEANCE FROM ECHEANCIER").toDateTime(), le);
 }
 
+// Releasing the payments of an invoice releases those of its deposit invoices too: each
+// receipt goes back to the client's payments waiting for allocation and every document
+// concerned is unpaid again. A cancelled deposit and another invoice's deposit keep theirs.
+TEST(ProcDocuments, ReleasingAnInvoicesPaymentsReleasesItsDepositsPayments) {
+    ProcDb t;
+    t.exec(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_REGLEE, DF_DATE_REGLEE, RECETTE_ID, DF_VALIDE) "
+        "VALUES ('FA-1', 'FA', 'C1', 'T', '2025-03-10', 2, 'T')");
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_REGLEE, RECETTE_ID) "
+           "VALUES ('FA-2', 'FA', 'C1', 'F', 0)");
+    const char* acompte = "INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_REGLEE, "
+                          "DF_DATE_REGLEE, RECETTE_ID, DF_VALIDE, DF_ANNULEE) "
+                          "VALUES (:N, :F, 'C1', :M, 'T', '2025-02-01', :R, 'T', :A)";
+    t.exec(acompte, {{"N", "AC-1"}, {"F", "FA-1"}, {"M", 100.0}, {"R", 1}, {"A", "F"}});
+    t.exec(acompte, {{"N", "AC-2"}, {"F", "FA-1"}, {"M", 30.0}, {"R", 3}, {"A", "T"}}); // cancelled
+    t.exec(acompte, {{"N", "AC-3"}, {"F", "FA-2"}, {"M", 50.0}, {"R", 4}, {"A", "F"}});
+    const char* recette = "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, "
+                          "RC_MONTANT, RC_TYP_REC) VALUES (1, :I, 1, :N, :T, 'C1', :M, :K)";
+    t.exec(recette, {{"I", 1}, {"N", "AC-1"}, {"T", "AC"}, {"M", 100.0}, {"K", "RECETTE"}});
+    t.exec(recette, {{"I", 2}, {"N", "FA-1"}, {"T", "FA"}, {"M", 200.0}, {"K", "RECETTE"}});
+    t.exec(recette, {{"I", 3}, {"N", "AC-2"}, {"T", "AC"}, {"M", 30.0}, {"K", "RECETTE"}});
+    t.exec(recette, {{"I", 4}, {"N", "AC-3"}, {"T", "AC"}, {"M", 50.0}, {"K", "RECETTE"}});
+    t.exec(recette, {{"I", 5}, {"N", "FA-1"}, {"T", "FA"}, {"M", 0.5}, {"K", "PERTE"}});
+    auto regle = [&](const char* n) {
+        return t.call("CALCUL_MONTANT_REGLE", {{"DF_NUM", n}}).value("MONTANT").toDouble();
+    };
+    ASSERT_EQ(regle("FA-1"), 300.0);
+
+    t.call("DESAFFECTER_RGLT", {{"DF_NUM", "FA-1"}});
+
+    const auto r = t.rows("SELECT ID, DF_NUM FROM RECETTE ORDER BY ID");
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0][1].toString(), "TEMPO_ACPT"); // the deposit's receipt waits for allocation
+    EXPECT_EQ(r[1][1].toString(), "TEMPO");
+    EXPECT_EQ(r[2][1].toString(), "AC-2"); // the cancelled deposit's stays
+    EXPECT_EQ(r[3][1].toString(), "AC-3"); // another invoice's deposit
+    EXPECT_EQ(r[4][1].toString(), "FA-1"); // a loss is not a payment
+    EXPECT_EQ(regle("FA-1"), 0.0);
+    EXPECT_EQ(t.call("CALCUL_MONTANT_REGLE_ACPT", {{"DF_NUM", "AC-1"}, {"DF_TYPE", "AC"}})
+                  .value("MONTANT")
+                  .toDouble(),
+              0.0);
+    const auto f = t.rows("SELECT DF_REGLEE, DF_DATE_REGLEE, RECETTE_ID FROM FACTDEV WHERE DF_NUM = 'FA-1'");
+    EXPECT_EQ(f[0][0].toString(), "F");
+    EXPECT_TRUE(f[0][1].isNull());
+    EXPECT_EQ(f[0][2].toInt(), 0);
+    const auto a =
+        t.rows("SELECT DF_NUM, DF_REGLEE, DF_DATE_REGLEE, RECETTE_ID FROM FACTACT ORDER BY DF_NUM");
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0][1].toString(), "F");
+    EXPECT_TRUE(a[0][2].isNull());
+    EXPECT_EQ(a[0][3].toInt(), 0);
+    EXPECT_EQ(a[1][1].toString(), "T");
+    EXPECT_EQ(a[2][1].toString(), "T");
+    EXPECT_EQ(a[2][3].toInt(), 4);
+    // the released receipts are the client's waiting payments, ready to be allocated again
+    EXPECT_EQ(t.scalar("SELECT SUM(RC_MONTANT) FROM RECETTE WHERE RC_CLI_CODE = 'C1' "
+                       "AND TYPE_DF IN ('FA', 'AC') AND DF_NUM IN ('TEMPO', 'TEMPO_ACPT')")
+                  .toDouble(),
+              300.0);
+}
+
+// Each instalment booked by a schedule leaves one detail row naming its expense and the
+// expense's fiscal year, which the list of generated expenses joins on.
+TEST(ProcDocuments, EachBookedInstalmentHasItsOwnDetailRow) {
+    ProcDb t;
+    t.exec("INSERT INTO ECHEANCIER (ID, AC_REF, PERIODE) VALUES (0, 'Assurance', '07')");
+    const int echeance = docInt(t, "SELECT ID FROM ECHEANCIER");
+    t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_MONTANT) VALUES (3, 4, 10)");
+    auto reserver = [&](int exercice, const QDate& le) {
+        t.call("AJOUT_ECHEANCE", {{"EXERCICE", exercice},
+                                  {"AC_TYPE_DEP", "ASSUR"},
+                                  {"AC_REF", "Assurance"},
+                                  {"AC_NATURE", "Assurance du local"},
+                                  {"RBA_NOM", "Compte pro"},
+                                  {"AC_PAIEMENT", "Prélèvement"},
+                                  {"AC_MONTANT", 120.0},
+                                  {"ID_ECHEANCE", echeance},
+                                  {"DATE_ECHEANCE", QDateTime(le, QTime())},
+                                  {"PERIODE", "07"},
+                                  {"AC_NUM_PIECE", le.toString("'Ech. du 'dd/MM/yyyy")}});
+    };
+    reserver(3, QDate(2024, 7, 1));
+    reserver(4, QDate(2025, 1, 1));
+    const auto d =
+        t.rows("SELECT ECHEANCE_ID, EXERCICE, AC_ID, PERIODE FROM ECHEANCIER_DETAIL ORDER BY EXERCICE");
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0][0].toInt(), echeance);
+    EXPECT_EQ(d[0][1].toInt(), 3);
+    EXPECT_EQ(d[0][2].toInt(), 5); // after the year's expense 4
+    EXPECT_EQ(d[0][3].toString(), "07");
+    EXPECT_EQ(d[1][0].toInt(), echeance);
+    EXPECT_EQ(d[1][1].toInt(), 4);
+    EXPECT_EQ(d[1][2].toInt(), 1); // the first expense of the next year
+    // the generated expenses of the schedule, newest first
+    const auto g = t.rows("SELECT A.ID_EXERCICE, A.AC_DATE, A.AC_MONTANT FROM ACHAT A "
+                          "JOIN ECHEANCIER_DETAIL E ON A.ID = E.AC_ID AND E.EXERCICE = A.ID_EXERCICE "
+                          "WHERE E.ECHEANCE_ID = :E ORDER BY A.ID_EXERCICE DESC, A.AC_DATE DESC",
+                          {{"E", echeance}});
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0][1].toDateTime(), QDateTime(QDate(2025, 1, 1), QTime()));
+    EXPECT_EQ(g[1][1].toDateTime(), QDateTime(QDate(2024, 7, 1), QTime()));
+    EXPECT_EQ(g[1][2].toDouble(), 120.0);
+}
+
 TEST(ProcDocuments, StockResetLeavesNoMovementAndNoQuantity) {
     ProcDb t;
     t.exec("INSERT INTO ARTICLES (ART_CODE, ART_STOCK) VALUES ('A1', 12)");

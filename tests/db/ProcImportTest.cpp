@@ -1,6 +1,9 @@
 // The import procedures accept the rows of an older edition by the names of its columns.
 #include "ProcTestSupport.h"
 
+#include "platform/data/DbTypes.h"
+#include "platform/os/SecretStore.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -38,9 +41,94 @@ TEST(ProcImport, RowsWithoutIdentifierOrWithoutParameters) {
     EXPECT_EQ(t.scalar("SELECT MAX(ID) FROM BORDEREAU").toInt(), 2);
     t.call("IMPORT_PARAM_FIDELITE_BrvME");
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM PARAM_FIDELITE WHERE ID = 1").toInt(), 1);
+}
+
+// The detail of a schedule keeps one row per generated expense with every column received;
+// a row sent again replaces itself.
+TEST(ProcImport, ScheduleDetailKeepsEveryRowAndColumn) {
+    ProcDb t;
+    const struct { int exercice, acId; } rows[] = {{1, 4}, {1, 9}, {2, 1}, {1, 9}};
+    for (const auto& r : rows)
+        t.call("IMPORT_ECHEANCIER_DETAIL_BrvME",
+               {{"EXERCICE", r.exercice}, {"AC_ID", r.acId}, {"ECHEANCE_ID", 3}, {"PERIODE", "04"}});
     t.call("IMPORT_ECHEANCIER_DETAIL_BrvME",
-           {{"EXERCICE", 1}, {"AC_ID", 4}, {"ECHEANCE_ID", 3}, {"PERIODE", "04"}});
-    EXPECT_EQ(t.scalar("SELECT ECHEANCE_ID FROM ECHEANCIER_DETAIL").toInt(), 3);
+           {{"EXERCICE", 2}, {"AC_ID", 1}, {"ECHEANCE_ID", 5}, {"PERIODE", "06"}});
+    const auto d = t.rows("SELECT ECHEANCE_ID, EXERCICE, AC_ID, PERIODE FROM ECHEANCIER_DETAIL "
+                          "ORDER BY ECHEANCE_ID, EXERCICE, AC_ID");
+    ASSERT_EQ(d.size(), 4u);
+    const int attendu[][3] = {{3, 1, 4}, {3, 1, 9}, {3, 2, 1}, {5, 2, 1}};
+    for (size_t i = 0; i < d.size(); ++i) {
+        EXPECT_EQ(d[i][0].toInt(), attendu[i][0]) << i;
+        EXPECT_EQ(d[i][1].toInt(), attendu[i][1]) << i;
+        EXPECT_EQ(d[i][2].toInt(), attendu[i][2]) << i;
+    }
+    EXPECT_EQ(d[0][3].toString(), "04");
+    EXPECT_EQ(d[3][3].toString(), "06");
+}
+
+namespace {
+// A sealed secret of the stored form, its clear text being that many bytes long.
+QString scelle(int octets) {
+    return SecretStore::seal(QString(octets, QChar('k')));
+}
+
+// A refusal of the database names the field in French and quotes nothing of the value.
+void expectRefus(ProcDb& t, const QString& proc, const QVariantMap& in, const QString& champ,
+                 const QString& valeur) {
+    try {
+        t.call(proc, in);
+        ADD_FAILURE() << proc.toStdString() << " accepted " << champ.toStdString();
+    } catch (const EDatabaseError& e) {
+        const QString msg = QString::fromUtf8(e.what());
+        EXPECT_TRUE(msg.contains(champ)) << msg.toStdString();
+        EXPECT_FALSE(msg.contains(valeur.left(12))) << msg.toStdString();
+        EXPECT_FALSE(msg.contains(QStringLiteral("truncation"))) << msg.toStdString();
+    }
+}
+} // namespace
+
+// Mail passwords and the URSSAF client secret arrive sealed and are stored as they came; a
+// sealed value wider than its column, or a secret in clear, is refused by name and nothing is
+// written.
+TEST(ProcImport, SecretsAreStoredSealedOrRefusedByName) {
+    ProcDb t;
+    // 146 bytes in clear are the most that a column of 255 holds once sealed
+    const QString court = scelle(30), long146 = scelle(146), tropLong = scelle(147);
+    ASSERT_LE(long146.size(), 255);
+    ASSERT_GT(tropLong.size(), 255);
+    t.call("IMPORT_PARAM_MAIL_BrvME",
+           {{"ID", 1}, {"PASSWORD", court}, {"PASSWORD_POP3", long146}, {"PASSWORD_SMTP", ""}});
+    const auto m = t.rows("SELECT PASSWORD, PASSWORD_POP3, PASSWORD_SMTP FROM PARAM_MAIL");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0][0].toString(), court);
+    EXPECT_EQ(m[0][1].toString(), long146);
+    EXPECT_EQ(m[0][2].toString(), "");
+    EXPECT_EQ(SecretStore::unseal(m[0][1].toString()), QString(146, QChar('k')));
+    t.call("IMPORT_SERV_PERS_BrvME", {{"ID", 1}, {"CLIENT_ID", "0a1b2c3d"}, {"CLIENT_SECRET", long146}});
+    EXPECT_EQ(t.scalar("SELECT CLIENT_SECRET FROM SERV_PERS").toString(), long146);
+
+    struct Cas {
+        const char* proc;
+        const char* param;
+        QString valeur;
+        const char* champ;
+    };
+    const Cas cas[] = {
+        {"IMPORT_PARAM_MAIL_BrvME", "PASSWORD", tropLong, "mot de passe du compte"},
+        {"IMPORT_PARAM_MAIL_BrvME", "PASSWORD_POP3", tropLong, "mot de passe POP3"},
+        {"IMPORT_PARAM_MAIL_BrvME", "PASSWORD_SMTP", QString(600, QChar('s')), "mot de passe SMTP"},
+        {"IMPORT_PARAM_MAIL_BrvME", "PASSWORD_SMTP", "motdepasse-en-clair", "mot de passe SMTP"},
+        {"IMPORT_SERV_PERS_BrvME", "CLIENT_SECRET", tropLong, "secret client de l'API URSSAF"},
+        {"IMPORT_SERV_PERS_BrvME", "CLIENT_SECRET", "0a1b2c3d-4e5f-6789-abcd-ef0123456789",
+         "secret client de l'API URSSAF"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.param);
+        expectRefus(t, c.proc, {{"ID", 1}, {c.param, c.valeur}}, QString::fromUtf8(c.champ), c.valeur);
+    }
+    // the rows stored first are untouched
+    EXPECT_EQ(t.scalar("SELECT PASSWORD FROM PARAM_MAIL").toString(), court);
+    EXPECT_EQ(t.scalar("SELECT CLIENT_SECRET FROM SERV_PERS").toString(), long146);
 }
 
 TEST(ProcImport, PurgeEmptiesTheBusinessDataBeforeATakeOver) {

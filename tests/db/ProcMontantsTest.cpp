@@ -38,7 +38,7 @@ struct MntDoc {
     const char* reglee;
     const char* typeRemFid;
     double remiseFid;
-    double attendu; // the total worked out by hand from the editor's rules
+    double attendu; // the total to pay worked out by hand from the editor's rules
 };
 
 // Settings of the fixture: the document discount takes the carriage but not the file fees
@@ -108,11 +108,17 @@ double mntFidelite(const MntDoc& d, double ht) {
     return 0;
 }
 
-double mntTotal(const MntDoc& d) {
+// The document's net total as CALCUL_MONTANT_FACT gives it: before the tourist tax and the
+// loyalty discount, which its callers add and subtract themselves.
+double mntNet(const MntDoc& d) {
     const double ht = mntHT(d);
     const double e = arrondi((1 - (100 - d.escompte) / 100) * ht, 2);
-    return arrondi(
-        d.fraisDossier + (d.taxeSejour + ht) - e + d.fraisPort - mntRemise(d, ht) - mntFidelite(d, ht), 2);
+    return arrondi(d.fraisDossier + ht - e + d.fraisPort - mntRemise(d, ht), 2);
+}
+
+// The total to pay that the layout prints and MAJ_MONTANT stores.
+double mntTotal(const MntDoc& d) {
+    return arrondi(mntNet(d) + d.taxeSejour - mntFidelite(d, mntHT(d)), 2);
 }
 
 const MntLigne kL100 = {100, 2, "A", 0, "Biens", 0};
@@ -221,11 +227,11 @@ TEST(ProcMontants, DocumentTotalsAgreeToTheCentWithTheEditorRules) {
         SCOPED_TRACE(d.num);
         EXPECT_EQ(std::round(mntTotal(d) * 100), std::round(d.attendu * 100)) << "reference formula";
         const QVariantMap r = t.call("CALCUL_MONTANT_FACT", {{"DF_NUM", d.num}, {"DF_TYPE", d.type}});
-        EXPECT_EQ(mntCents(r.value("MONTANT")), std::round(d.attendu * 100));
+        EXPECT_EQ(mntCents(r.value("MONTANT")), std::round(mntNet(d) * 100));
         const QVariantMap h = t.call("CALCUL_MONTANT_HT", {{"DF_NUM", d.num}, {"DF_TYPE", d.type}});
         EXPECT_EQ(mntCents(h.value("MONTANT_HT")), std::round(mntHT(d) * 100));
     }
-    // MAJ_MONTANT writes the same totals into the documents
+    // MAJ_MONTANT stores the totals to pay
     t.call("MAJ_MONTANT");
     for (const auto& d : kMntDocs)
         EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", d.num}})),
@@ -255,11 +261,65 @@ TEST(ProcMontants, LineDiscountsAndGoodsServicesParts) {
                {{"NUM_FACT", "D07"}, {"TYPE_FACT", "FA"}, {"TYPE_REM_FACT", "P"}, {"REM_FACT", 10}});
     EXPECT_EQ(mntCents(br.value("MNT_BIENS")), 17100);
     EXPECT_EQ(mntCents(br.value("MNT_SERV")), 4230);
-    // before any discount: 200 + 50 + carriage 10 + file fees 5 + tourist tax 4.40
+    // before any discount: 200 + 50 + carriage 10 + file fees 5; the tourist tax is no more in
+    // it than in the net total, so that their difference is the discounts alone
     EXPECT_EQ(
         mntCents(
             t.call("CALCUL_MONTANT_FACT_HORS_REM", {{"DF_NUM", "D07"}, {"DF_TYPE", "FA"}}).value("MONTANT")),
-        26940);
+        26500);
+}
+
+// A stay invoiced with its tourist tax and a loyalty discount: each caller of
+// CALCUL_MONTANT_FACT adds the tax or takes the loyalty discount off itself, so the procedure
+// gives neither; the stored amount is the total to pay that the invoice prints.
+TEST(ProcMontants, TouristTaxAndLoyaltyDiscountAreLeftToTheCallersOfTheNetTotal) {
+    ProcDb t;
+    mntSettings(t); // loyalty rule 1 active, 5 % reward; tourist tax managed
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_TYPE_REMISE, DF_REMISE, MNT_REMISE, REM_FID, "
+           "DF_REGLEE, DF_VALIDE, DF_ANNULEE, ID_EXERCICE, DF_MONTANT) "
+           "VALUES ('FA-SEJ', 'FA', 'C1', 'M', 20, 20, 'T', 'F', 'T', 'F', 1, 0)");
+    t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, DF_REMISE, "
+           "TYPE_ART) "
+           "VALUES ('FA-SEJ', 'FA', 1, 95, 3, 'A', 0, 'Services')"); // three nights
+    t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, DF_REMISE, "
+           "TYPE_ART) "
+           "VALUES ('FA-SEJ', 'FA', 2, 40, 1, 'P', 10, 'Services')"); // breakfasts, 10 % off
+    t.exec("INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_PORT, DF_FRAIS_DOSSIER, DF_ESCOMPTE, REM_FDP, "
+           "REM_FDD) "
+           "VALUES ('FA-SEJ', 'FA', 0, 15, 0, 'F', 'F')");
+    // two adults for three nights at 0.83, plus the additional tax
+    t.exec("INSERT INTO TAXE_SEJOUR (DF_NUM, DF_TYPE, ID_EXERCICE, NB_ADULTES, MNT_TS, MNT_TOT_TS, "
+           "MNT_TAXE_ADITIONNELLE) VALUES ('FA-SEJ', 'FA', 1, 6, 0.83, 4.98, 0.50)");
+    t.call("MAJ_MONTANT");
+    auto amount = [&](const char* proc, const char* out, QVariantMap in) {
+        return mntCents(t.call(proc, in).value(out));
+    };
+    const QVariantMap doc = {{"DF_NUM", "FA-SEJ"}, {"DF_TYPE", "FA"}};
+    // lines 285.00 + 36.00, file fees 15.00, discount 20.00
+    const double net = amount("CALCUL_MONTANT_FACT", "MONTANT", doc);
+    EXPECT_EQ(net, 31600);
+    // the client file: the net total plus the document's tourist tax
+    const double taxe =
+        amount("MNT_TAXE_SEJOUR", "MNT_TAXE_SEJOUR", {{"NUM_FACT", "FA-SEJ"}, {"DF_TYPE", "FA"}});
+    EXPECT_EQ(taxe, 548);
+    EXPECT_EQ(net + taxe, 32148);
+    // the stored amount, as the invoice prints it: the tax added and the unpaid invoice's
+    // loyalty reward (5 % of 336.00 less the 20.00 discount = 15.80) taken off
+    EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA-SEJ'")),
+              31600 + 548 - 1580);
+    // paid, with its loyalty discount recorded as an amount: the payment request of the
+    // companion takes it off the net total; the stored amount does not move
+    t.exec("UPDATE FACTDEV SET DF_REGLEE = 'T', DF_TYPE_REMISE_FID = 'M', DF_REMISE_FID = 15.80, "
+           "MNT_REMISE_FID = 15.80 WHERE DF_NUM = 'FA-SEJ'");
+    t.call("MAJ_MONTANT");
+    EXPECT_EQ(amount("CALCUL_MONTANT_FACT", "MONTANT", doc) - 1580, 30020);
+    EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA-SEJ'")), 30568);
+    // the list of payments made sets what was paid against that same total to pay
+    EXPECT_EQ(
+        amount("REGLEMENT_EFF", "MNT_FACT", {{"NUM_FACT", "FA-SEJ"}, {"EXERCICE", 1}, {"DF_TYPE", "FA"}}),
+        30568);
+    // the discounts against the total before them: (20.00 + 15.80) of 340.00
+    EXPECT_EQ(amount("CALCUL_MONTANT_FACT_HORS_REM", "MONTANT", doc), 34000);
 }
 
 // MAJ_MONTANT recomputes the documents whose lines, options or discounts changed, and only

@@ -196,8 +196,10 @@ BEGIN
   INTO :MNT_PERTE, :MNT_GAIN;
 END^
 
--- An invoice's total, what it and its deposits received, and the credit notes
--- used on it and on its deposits (negative amounts).
+-- An invoice's total to pay (as its DF_MONTANT: the payments received cover the
+-- tourist tax and follow the loyalty discount), what it and its deposits
+-- received, and the credit notes used on it and on its deposits (negative
+-- amounts).
 CREATE OR ALTER PROCEDURE REGLEMENT_EFF (
   DF_TYPE VARCHAR(2),
   EXERCICE INTEGER,
@@ -210,8 +212,11 @@ RETURNS (
   MNT_FACT_RGLT_ACPT DOUBLE PRECISION)
 AS
 BEGIN
-  EXECUTE PROCEDURE CALCUL_MONTANT_FACT(NUM_FACT, COALESCE(NULLIF(DF_TYPE, ''), 'FA'))
-    RETURNING_VALUES :MNT_FACT;
+  DF_TYPE = COALESCE(NULLIF(DF_TYPE, ''), 'FA');
+  IF (DF_TYPE IN ('AC', 'CO')) THEN
+    EXECUTE PROCEDURE CALCUL_MONTANT_FACT(NUM_FACT, DF_TYPE) RETURNING_VALUES :MNT_FACT;
+  ELSE
+    MNT_FACT = COALESCE(FACTDEV_TOTAL(NUM_FACT, DF_TYPE), 0);
   MNT_FACT_RGLT = RECU_DOCUMENT(NUM_FACT);
   MNT_FACT_RGLT_ACPT = RECU_ACOMPTES(NUM_FACT);
   MNT_FACT_AVOIR = -COALESCE((SELECT SUM(C.MNT_REMBOURSE) FROM CLI_AVOIR C

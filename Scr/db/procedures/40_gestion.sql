@@ -559,8 +559,9 @@ BEGIN
 END^
 
 -- One instalment of an expense schedule falls due: it is booked as an
--- expense of the fiscal year given, dated on the instalment, and the schedule
--- records that date as its last instalment, where the next run starts.
+-- expense of the fiscal year given, dated on the instalment, with its detail
+-- row linking the schedule to that expense, and the schedule records that
+-- date as its last instalment, where the next run starts.
 CREATE OR ALTER PROCEDURE AJOUT_ECHEANCE (
   EXERCICE INTEGER,
   AC_TYPE_DEP VARCHAR(10),
@@ -584,6 +585,8 @@ BEGIN
                      AC_POINTE, GEN_AUTO_ECH)
   VALUES (:EXERCICE, :NOUVEL_ID, :DATE_ECHEANCE, :AC_TYPE_DEP, :AC_REF, :AC_FOU_CODE, :AC_NATURE, :RBA_NOM,
           :AC_PAIEMENT, :AC_MONTANT, :AC_NUM_PIECE, :ENTITE_RAISOC, :ID_ECHEANCE, 'F', 'F', 'T');
+  INSERT INTO ECHEANCIER_DETAIL (ECHEANCE_ID, EXERCICE, AC_ID, PERIODE)
+  VALUES (:ID_ECHEANCE, :EXERCICE, :NOUVEL_ID, :PERIODE);
   UPDATE ECHEANCIER E SET E.DATE_DERN_ECHEANCE = :DATE_ECHEANCE WHERE E.ID = :ID_ECHEANCE;
 END^
 

@@ -3,6 +3,7 @@
 
 Run it again after changing signatures.txt:  python3 gen_procedures.py
 """
+import json
 import os
 import re
 import sys
@@ -14,6 +15,16 @@ MISSING = 'procédure non disponible : '
 ZERO_DATE = "TIMESTAMP '1899-12-30 00:00:00'"
 # Settings tables hold one row, ID 1.
 ONE_ROW = {'PARAM_EDT', 'PARAM_FIDELITE', 'PARAM_GENE_APPLI', 'PARAM_MAIL', 'IMPRESSION', 'SERV_PERS'}
+# Secrets arrive in the sealed form of the program's secret store ("sb1:" and base64) and are
+# stored as they come; the refusals name the field for the user and never quote the value.
+SEALED_PREFIX = 'sb1:'
+SECRET_EXCEPTION = 'SECRET_NON_ENREGISTRABLE'
+SECRET_LABELS = {
+    ('PARAM_MAIL', 'PASSWORD'): 'Le mot de passe du compte de messagerie',
+    ('PARAM_MAIL', 'PASSWORD_POP3'): 'Le mot de passe POP3 du compte de messagerie',
+    ('PARAM_MAIL', 'PASSWORD_SMTP'): 'Le mot de passe SMTP du compte de messagerie',
+    ('SERV_PERS', 'CLIENT_SECRET'): "Le secret client de l'API URSSAF",
+}
 
 
 def parse_params(text):
@@ -58,11 +69,47 @@ def stub(proc):
         MISSING, proc['name'])
 
 
-def import_body(proc):
-    m = re.match(r'INSERT (\w+)(?: KEY\(([\w,]*)\))?(?: SKIP\(([\w,]*)\))?$', proc['directive'])
+def column_widths():
+    """(table, column) -> width of every text column of the schema manifest."""
+    path = os.path.join(HERE, '..', 'schema', 'manifest.json')
+    widths = {}
+    for t in json.load(open(path, encoding='utf-8'))['tables']:
+        for c in t['columns']:
+            if c['type'] == 'VARCHAR':
+                widths[(t['name'], c['name'])] = c['length']
+    return widths
+
+
+def sql_text(text):
+    return "'" + text.replace("'", "''") + "'"
+
+
+def secret_checks(proc, table, secrets, widths):
+    """A secret parameter is wider than its column (a text blob), so that the procedure itself
+    refuses what the column cannot hold instead of the engine failing on a truncation."""
+    checks = ''
+    types = dict(proc['in'])
+    for name in secrets:
+        label = SECRET_LABELS.get((table, name))
+        width = widths.get((table, name))
+        if not label or not width or not types.get(name, '').startswith('BLOB'):
+            sys.exit('%s: %s needs a label, a text column and a text blob input' % (proc['name'], name))
+        checks += ("  IF (CHAR_LENGTH(%s) > 0 AND %s NOT STARTING WITH '%s') THEN\n"
+                   "    EXCEPTION %s %s;\n"
+                   "  IF (CHAR_LENGTH(%s) > %d) THEN\n"
+                   "    EXCEPTION %s %s;\n") % (
+            name, name, SEALED_PREFIX, SECRET_EXCEPTION,
+            sql_text(label + ' doit être chiffré pour être enregistré'),
+            name, width, SECRET_EXCEPTION, sql_text(label + ' est trop long pour être enregistré'))
+    return checks
+
+
+def import_body(proc, widths):
+    m = re.match(r'INSERT (\w+)(?: KEY\(([\w,]*)\))?(?: SKIP\(([\w,]*)\))?(?: SECRET\(([\w,]*)\))?$',
+                 proc['directive'])
     if not m:
         sys.exit('bad directive for ' + proc['name'])
-    table, key, skip = m.group(1), m.group(2), m.group(3)
+    table, key, skip, secret = m.group(1), m.group(2), m.group(3), m.group(4)
     skipped = set(skip.split(',')) if skip else set()
     cols = [(n, t) for n, t in proc['in'] if n not in skipped]
     values = []
@@ -74,6 +121,8 @@ def import_body(proc):
     col_list = ', '.join(n for n, _ in cols)
     val_list = ', '.join(values)
     body = header(proc) + 'BEGIN\n'
+    if secret:
+        body += secret_checks(proc, table, secret.split(','), widths)
     if key == 'ID' and any(n == 'ID' for n, _ in cols):
         # a row sent without its identifier (or with 0) takes the next one, the settings row 1
         nxt = '1' if table in ONE_ROW else 'COALESCE((SELECT MAX(T.ID) FROM %s T), 0) + 1' % table
@@ -126,8 +175,10 @@ def main():
     imports = [gen_note,
                '-- Import of one row of an older edition: each procedure writes its row\n'
                '-- into the table of the same name, replacing a row with the same key.\n\n',
+               "CREATE OR ALTER EXCEPTION %s 'secret non enregistrable';\n\n" % SECRET_EXCEPTION,
                'SET TERM ^ ;\n\n']
-    imports += [import_body(p) + '\n' for p in procs if p['directive']]
+    widths = column_widths()
+    imports += [import_body(p, widths) + '\n' for p in procs if p['directive']]
     imports.append('SET TERM ; ^\n')
     write(os.path.join(HERE, '90_imports.sql'), ''.join(imports))
     print('%d procedures, %d imports, %d not yet written' % (
