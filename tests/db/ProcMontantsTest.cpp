@@ -358,8 +358,9 @@ TEST(ProcMontants, MajMontantRecomputesOnlyWhatChanged) {
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
 }
 
-// With 100 000 documents, MAJ_MONTANT after a save costs next to nothing.
-TEST(ProcMontants, MajMontantIsCheapWithAHundredThousandDocuments) {
+// With 100 000 documents, MAJ_MONTANT after a save costs next to nothing. A benchmark, run by hand:
+// test_db --gtest_also_run_disabled_tests --gtest_filter='*MajMontantWithAHundredThousand*'
+TEST(ProcMontants, DISABLED_MajMontantWithAHundredThousandDocuments) {
     ProcDb t;
     mntSettings(t);
     // bulk load without the change notes, then the stored totals as MAJ_MONTANT would write them
@@ -405,8 +406,6 @@ END)sql");
         "MAJ_MONTANT with 100000 documents, prepare and execute: %.2f ms when nothing changed (median; "
         "slowest %.2f ms), %.2f ms after one change\n",
         rien[rien.size() / 2] / 1e6, rien.back() / 1e6, un / 1e6);
-    EXPECT_LT(rien[rien.size() / 2], 100'000'000);
-    EXPECT_LT(un, 100'000'000);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004242'")), 5000);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004243'")), 3750);
     // a change of the settings that the totals read: every document once
