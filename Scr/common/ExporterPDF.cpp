@@ -9,7 +9,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -60,9 +68,13 @@ QString epPreparerDossier(const QString& dossier, const QString& quoi) {
     return dossier;
 }
 
-// folder + the safe name, checked to stay inside the folder.
+// folder + the safe name, checked to stay inside the folder. The name is made safe apart from
+// its extension, so that a number ending in "." keeps its ".pdf".
 QString epChemin(const QString& dossier, const QString& nom, bool unique) {
-    const QString sur = NomFichierSur(nom);
+    static const QRegularExpression extension(QStringLiteral("\\.[A-Za-z0-9]{1,5}$"));
+    const QRegularExpressionMatch m = extension.match(nom);
+    const qsizetype point = m.hasMatch() && m.capturedStart() > 0 ? m.capturedStart() : nom.size();
+    const QString sur = NomFichierSur(nom.left(point)) + nom.mid(point);
     const QString chemin =
         unique ? NomFichierUnique(dossier, sur, epRemplacer()) : QDir(dossier).absoluteFilePath(sur);
     const QString racine = QFileInfo(dossier).canonicalFilePath();
@@ -71,8 +83,51 @@ QString epChemin(const QString& dossier, const QString& nom, bool unique) {
     return chemin;
 }
 
+// The PDF written at once or not at all. A symbolic link found under that name in the folder
+// is refused, and the file is never opened through one: the document goes into the folder or
+// nowhere.
 void epEcrire(rpt::Report& report, const QString& chemin) {
+    if (QFileInfo(chemin).isSymLink())
+        throw rpt::EReportError(
+            QStringLiteral("Le fichier %1 est un lien symbolique : le fichier PDF n'est pas écrit.")
+                .arg(chemin));
+#ifndef Q_OS_WIN
+    const QByteArray octets = rpt::pdfBytes(report.prepare());
+    auto echec = [&](const QString& pourquoi) {
+        throw rpt::EReportError(
+            QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(chemin, pourquoi));
+    };
+    // A new file of our own beside it (O_EXCL never follows a link), then a rename, which
+    // replaces whatever has the name by then without following it.
+    QByteArray travail;
+    int fd = -1;
+    for (int essai = 0; fd < 0 && essai < 100; ++essai) {
+        travail = QFile::encodeName(chemin) + ".tmp" +
+                  QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(travail.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            echec(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (fd < 0)
+        echec(QStringLiteral("aucun nom de fichier de travail libre"));
+    qsizetype ecrit = 0;
+    while (ecrit < octets.size()) {
+        const ssize_t n = ::write(fd, octets.constData() + ecrit, size_t(octets.size() - ecrit));
+        if (n <= 0)
+            break;
+        ecrit += n;
+    }
+    const bool ok = ecrit == octets.size() && ::fsync(fd) == 0;
+    const int erreur = errno;
+    ::close(fd);
+    if (!ok || ::rename(travail.constData(), QFile::encodeName(chemin).constData()) != 0) {
+        const int raison = ok ? errno : erreur;
+        ::unlink(travail.constData());
+        echec(QString::fromLocal8Bit(std::strerror(raison)));
+    }
+#else
     rpt::writePdf(report.prepare(), chemin);
+#endif
 }
 
 QString epResultat(rpt::Report& report, const QString& nom) {
@@ -118,15 +173,20 @@ QString NomFichierSur(const QString& nom) {
 
 QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser) {
     const QDir dir(dossier);
+    // A symbolic link takes its name, even one that leads nowhere.
+    auto pris = [](const QString& p) {
+        const QFileInfo f(p);
+        return f.exists() || f.isSymLink();
+    };
     const QString chemin = dir.absoluteFilePath(nom);
-    if (ecraser || !QFileInfo::exists(chemin))
+    if (ecraser || !pris(chemin))
         return chemin;
     const int point = int(nom.lastIndexOf(u'.'));
     const QString base = point > 0 ? nom.left(point) : nom;
     const QString ext = point > 0 ? nom.mid(point) : QString();
     for (int n = 1; n < 100000; ++n) {
         const QString essai = dir.absoluteFilePath(QStringLiteral("%1(%2)%3").arg(base).arg(n).arg(ext));
-        if (!QFileInfo::exists(essai))
+        if (!pris(essai))
             return essai;
     }
     throw rpt::EReportError(QStringLiteral("Impossible de trouver un nom libre pour le fichier %1").arg(nom));

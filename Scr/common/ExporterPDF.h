@@ -11,9 +11,10 @@ class Report;
 // of the document type (or the results folder), created when missing (one level), a file name
 // made unique unless the user lets existing files be replaced, the report prepared and written
 // through the engine's PDF output. Names built from a number or a code that the user typed are
-// made safe for the file system (NomFichierSur) and the path is checked to stay inside its
-// folder; the printed texts keep the real values. A missing number or folder is refused and
-// nothing is written. Every failure raises rpt::EReportError with its French message.
+// made safe for the file system (NomFichierSur, the extension apart) and the path is checked to
+// stay inside its folder; the printed texts keep the real values. A missing number or folder is
+// refused and nothing is written, and so is a symbolic link found under the file's name (a file
+// is never written through one). Every failure raises rpt::EReportError with its French message.
 
 // What these routines read of the settings objects, installed at start-up by the program (the
 // document folders of ParamChem by type code and "RE" for the results, FReplaceFichier of the
@@ -37,7 +38,8 @@ void InstallerChoixFichierPdf(ChoixFichierPdf choix);
 QString NomFichierSur(const QString& nom);
 
 // The path to write: folder + name when replacing is allowed or no such file exists; otherwise
-// "(n)" before the extension (at its end when there is none) with the first free n from 1.
+// "(n)" before the extension (at its end when there is none) with the first free n from 1. A
+// symbolic link counts as an existing file.
 QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser);
 
 // folder + name, replaced when present.

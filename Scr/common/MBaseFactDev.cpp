@@ -11,6 +11,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
+#include "platform/os/SecretStore.h"
 
 #include <QWidget>
 
@@ -99,10 +100,16 @@ TMdBaseFactDev::TMdBaseFactDev(QObject* parent)
     const QString lieu = DatabaseLocation::location();
     db.SetLocation(lieu);
     db.SetUserName(DatabaseLocation::adminUser());
-    if (FbDriver::isRemote(lieu))
-        db.SetPassword(DatabaseLocation::adminPassword());
     try {
+        if (FbDriver::isRemote(lieu))
+            db.SetPassword(DatabaseLocation::adminPassword());
         db.Open();
+    } catch (const SecretStore::ESecretError& e) {
+        // The server's password cannot be read here (its key file lost or broken): the message
+        // says how to get it back, which the connection message would not.
+        MessageDlgErreur(e.message().toHtmlEscaped());
+        WArretAppli = true;
+        throw EAbort();
     } catch (const EDatabaseError&) {
         MessageDlgErreur(mdMessageConnexion());
         WArretAppli = true;

@@ -72,7 +72,8 @@ class TMdBaseFactDev : public QObject {
     Q_OBJECT
 public:
     // Opens DbFactDev at the configured database location. A failure shows the connection
-    // message, sets the start-up's stop flag and ends with a silent abort.
+    // message (or, when a server's sealed password cannot be read, the secret's own message),
+    // sets the start-up's stop flag and ends with a silent abort.
     explicit TMdBaseFactDev(QObject* parent = nullptr);
     ~TMdBaseFactDev() override;
 

@@ -7,22 +7,29 @@
 #include "common/ParamEditeur.h"
 #include "common/RechercherChemin.h"
 #include "common/TIBBackupThread.h"
+#include "db/CreationBase.h"
 #include "platform/data/Database.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DatabaseLocation.h"
+#include "platform/os/SecretStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cstdio>
 #include <optional>
 
 #ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <io.h>
 #endif
 
 using FbDriver::FbConnection;
@@ -38,6 +45,9 @@ const QString kMsgFichierAbsent = QStringLiteral("Impossible de trouver le fichi
 const QString kMsgEchec = QStringLiteral(
     "Une erreur s'est produite lors de la restauration des données, veuillez contacter Brevalis à ");
 const QString kMsgBaseIntacte = QStringLiteral("<BR>Vos données n'ont pas été modifiées.");
+const QString kMsgBaseEtrangere = QStringLiteral(
+    "Le fichier choisi n'est pas une sauvegarde de la base de données de Brevalis ME : la restauration "
+    "est refusée.");
 const QString kMsgSucces = QStringLiteral("La restauration s'est terminée avec succès");
 const QString kMsgAutreConnexion =
     QStringLiteral("La restauration est impossible tant qu'un autre programme utilise la base de données "
@@ -106,6 +116,11 @@ void rsOuvrirConnexions() {
 QString rsContact() {
     return ServicesSauvegarde().AdresseContact ? ServicesSauvegarde().AdresseContact()
                                                : AdresseContactBrevalis();
+}
+
+// The reason of a failure, on a line of its own after the message.
+QString rsDetail(const EDatabaseError& e) {
+    return e.message().isEmpty() ? QString() : QStringLiteral("<BR>") + e.message().toHtmlEscaped();
 }
 
 // Closes the program's connections for the life of the object and opens them again at its end.
@@ -178,21 +193,51 @@ bool rsRenommer(const QString& de, const QString& vers) {
     return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0;
 }
 
-bool rsOuvrable(const QString& base, QString* erreur) {
-    try {
-        FbConnection::attach(rsParams(base))->close();
-        return true;
-    } catch (const EDatabaseError& e) {
-        *erreur = e.message();
+void rsVerifierOuvrable(const QString& base) {
+    FbConnection::attach(rsParams(base))->close();
+}
+
+#ifndef Q_OS_WIN
+bool rsFsync(const QString& chemin, int drapeaux) {
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | drapeaux);
+    if (fd < 0)
         return false;
-    }
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+#endif
+
+// The folder's entries on the disk: a rename done in it survives a power cut.
+bool rsSynchroniserDossier(const QString& fichier) {
+#ifndef Q_OS_WIN
+    return rsFsync(QFileInfo(fichier).absolutePath(), O_DIRECTORY);
+#else
+    Q_UNUSED(fichier);
+    return true; // NTFS journals its renames
+#endif
+}
+
+// The restored file and its name on the disk before it takes the database's place, so that a
+// power cut after the swap cannot leave a database whose pages were never written.
+void rsSynchroniser(const QString& fichier) {
+#ifndef Q_OS_WIN
+    const bool ok = rsFsync(fichier, 0) && rsSynchroniserDossier(fichier);
+#else
+    QFile f(fichier);
+    const bool ok = f.open(QIODevice::ReadWrite) && ::_commit(f.handle()) == 0;
+#endif
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("la base restaurée n'a pas pu être écrite sur le disque"));
 }
 
 // Puts the restored file in the live database's place. The former file is kept under a second
 // name until the new one is in place and opens; on any failure the former file goes back.
-bool rsPermuter(const QString& base, const QString& nouvelle, QString* erreur) {
+void rsPermuter(const QString& base, const QString& nouvelle) {
     const QString precedente = base + kSuffixePrecedente;
     QFile::remove(precedente);
+    const QString pasEnPlace =
+        QStringLiteral("la base restaurée ne peut pas prendre la place de la base de données");
 #ifndef Q_OS_WIN
     // Where the file system allows it: a second link to the former file, then one atomic rename
     // over the database's name, so that the name always designates a whole database and a crash
@@ -200,48 +245,51 @@ bool rsPermuter(const QString& base, const QString& nouvelle, QString* erreur) {
     if (::link(QFile::encodeName(base).constData(), QFile::encodeName(precedente).constData()) == 0) {
         if (!rsRenommer(nouvelle, base)) {
             QFile::remove(precedente);
-            *erreur = QStringLiteral("la base restaurée ne peut pas prendre la place de la base de données");
-            return false;
+            throw EDatabaseError(pasEnPlace);
         }
-        if (!rsOuvrable(base, erreur)) {
+        try {
+            rsVerifierOuvrable(base);
+        } catch (const EDatabaseError&) {
             rsRenommer(precedente, base); // atomic again: the former file takes its name back
-            return false;
+            throw;
         }
+        // The former file goes only once the new name is on the disk.
+        rsSynchroniserDossier(base);
         QFile::remove(precedente);
-        return true;
+        return;
     }
 #endif
-    if (!rsRenommer(base, precedente)) {
-        *erreur = QStringLiteral("la base de données ne peut pas être déplacée");
-        return false;
-    }
+    if (!rsRenommer(base, precedente))
+        throw EDatabaseError(QStringLiteral("la base de données ne peut pas être déplacée"));
     if (!rsRenommer(nouvelle, base)) {
         rsRenommer(precedente, base);
-        *erreur = QStringLiteral("la base restaurée ne peut pas prendre la place de la base de données");
-        return false;
+        throw EDatabaseError(pasEnPlace);
     }
-    if (!rsOuvrable(base, erreur)) {
+    try {
+        rsVerifierOuvrable(base);
+    } catch (const EDatabaseError&) {
         rsRenommer(base, nouvelle);
         rsRenommer(precedente, base);
-        return false;
+        throw;
     }
+    rsSynchroniserDossier(base);
     QFile::remove(precedente);
-    return true;
 }
 
-// Runs the restore of "fichier" into the database. True on success; otherwise the reason is in
-// erreur and the database is as it was.
-bool rsExecuter(const QString& base, const QString& fichier,
-                const std::optional<QList<TLigneSauvegarde>>& historique, int idHisto, QString* erreur) {
+// Runs the restore of "fichier" into the database. Raises EBaseEtrangere when the backup holds
+// another database than this program's, EDatabaseError on any other failure; the database is
+// then as it was and no file of the restore is left.
+void rsExecuter(const QString& base, const QString& fichier,
+                const std::optional<QList<TLigneSauvegarde>>& historique, int idHisto) {
     if (FbDriver::isRemote(base)) {
         // The restored file takes the database's place by a rename beside it, which cannot be
         // done on a database server from here; the database is never written over in place.
-        *erreur = QStringLiteral("la base de données est sur un serveur : la restauration se fait sur le "
-                                 "serveur lui-même");
-        return false;
+        throw EDatabaseError(QStringLiteral("la base de données est sur un serveur : la restauration se fait "
+                                            "sur le serveur lui-même"));
     }
     const QString nouvelle = base + kSuffixeNouvelle;
     QFile::remove(nouvelle); // what an interrupted restore may have left
+    auto sansFichierDeTravail = qScopeGuard([&] { QFile::remove(nouvelle); });
 
     TIBRestoreThread thread;
     thread.Init();
@@ -252,33 +300,26 @@ bool rsExecuter(const QString& base, const QString& fichier,
     thread.MotDePasse = rsMotDePasse(base);
     thread.Resume();
     thread.Attendre();
-    if (!thread.Resultat) {
-        QFile::remove(nouvelle);
-        *erreur = thread.Erreur;
-        return false;
-    }
+    if (!thread.Resultat)
+        throw EDatabaseError(thread.Erreur);
+    DonnerDroitsBase(base, nouvelle);
 
-    // The restored file must open; it then receives the history and the restore time.
-    try {
+    // The restored file must open and be this program's database; it then receives the history
+    // and the restore time.
+    {
         auto db = FbConnection::attach(rsParams(nouvelle));
+        VerifierBaseProgramme(*db);
         try {
             rsReporterHistorique(*db, historique, idHisto, Clock::now());
         } catch (const EDatabaseError&) {
-            // A backup without the history table or the settings row is restored all the same;
-            // only the record of the restore is missing then.
+            // A backup without the settings row is restored all the same; only the record of
+            // the restore is missing then.
         }
         db->close();
-    } catch (const EDatabaseError& e) {
-        QFile::remove(nouvelle);
-        *erreur = e.message();
-        return false;
     }
-
-    if (!rsPermuter(base, nouvelle, erreur)) {
-        QFile::remove(nouvelle);
-        return false;
-    }
-    return true;
+    rsSynchroniser(nouvelle);
+    rsPermuter(base, nouvelle);
+    sansFichierDeTravail.dismiss();
 }
 
 } // namespace
@@ -315,7 +356,9 @@ QList<TLigneSauvegarde> LireHistoriqueSauvegardes(FbConnection& db) {
     return lignes;
 }
 
-void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fichier) {
+namespace {
+
+void rsRestaurer(int idHisto, const QString& dossier, const QString& fichier) {
     const QString base = CheminBaseAlias();
     // The history of the live database, read before anything changes: the backup being
     // restored was recorded after it was made, so the backup itself does not hold its row.
@@ -351,8 +394,7 @@ void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fic
         return;
     }
 
-    QString erreur;
-    bool reussi = false;
+    QString echec;
     {
         AttenteGuard attente(std::make_unique<TFrmAttenteValidation>(),
                              QStringLiteral("Restauration en cours...."));
@@ -361,6 +403,7 @@ void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fic
             MessageDlgErreur(kMsgFichierAbsent);
             if (idHisto > 0)
                 return;
+            echec = kMsgEchec + rsContact() + kMsgBaseIntacte;
         } else {
             // The database is replaced as a whole: nobody else may be working in it.
             try {
@@ -373,18 +416,62 @@ void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fic
                 MessageDlgErreur(kMsgAutreConnexion);
                 return;
             }
-            reussi = rsExecuter(base, chemin, historique, idHisto, &erreur);
+            try {
+                rsExecuter(base, chemin, historique, idHisto);
+            } catch (const EBaseEtrangere& e) {
+                echec = kMsgBaseEtrangere + kMsgBaseIntacte + rsDetail(e);
+            } catch (const EDatabaseError& e) {
+                echec = kMsgEchec + rsContact() + kMsgBaseIntacte + rsDetail(e);
+            }
         }
     }
-    if (!reussi) {
-        QString texte = kMsgEchec + rsContact() + kMsgBaseIntacte;
-        if (!erreur.isEmpty())
-            texte += QStringLiteral("<BR>") + erreur.toHtmlEscaped();
-        MessageDlgErreur(texte);
+    if (!echec.isEmpty()) {
+        MessageDlgErreur(echec);
         return;
     }
     MessageDlgInfo(kMsgSucces);
     Application::Terminate();
+}
+
+} // namespace
+
+void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fichier) {
+    try {
+        rsRestaurer(idHisto, dossier, fichier);
+    } catch (const SecretStore::ESecretError& e) {
+        // A server's password whose key file is lost or broken: nothing has changed, and the
+        // message says how to get the password back.
+        MessageDlgErreur(e.message().toHtmlEscaped());
+    }
+}
+
+void NettoyerRestaurationInterrompue(const QString& base) {
+    if (FbDriver::isRemote(base))
+        return;
+    QFile::remove(base + kSuffixeNouvelle);
+    const QString precedente = base + kSuffixePrecedente;
+    const QFileInfo ancienne(precedente);
+    if (!ancienne.exists() || ancienne.isSymLink())
+        return;
+    if (!QFileInfo::exists(base)) {
+        if (!rsRenommer(precedente, base))
+            throw EDatabaseError(
+                QStringLiteral("La base de données %1 n'a pas pu être remise en place après une "
+                               "restauration interrompue : elle se trouve dans %2.")
+                    .arg(base, precedente));
+        return;
+    }
+#ifndef Q_OS_WIN
+    // Two names of one file (the swap stopped before the restored file took the name): the
+    // database is whole under its own name. A file of its own is the former database, left to
+    // the user.
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(base).constData(), &a) == 0 &&
+        ::stat(QFile::encodeName(precedente).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino)
+        QFile::remove(precedente);
+#endif
 }
 
 bool NomFichierSauvegardeValide(const QString& nomFic) {

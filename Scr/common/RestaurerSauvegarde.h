@@ -50,11 +50,21 @@ const TServicesSauvegarde& ServicesSauvegarde();
 // Restores the database from the backup "dossier + fichier" and records the restore. idHisto is
 // the SAUVEGARDE row the backup was chosen from, 0 for a file chosen on disk. The program's
 // connections are closed meanwhile and opened again at the end. The backup is restored into a
-// new file beside the database, checked, given the history of the live database (so that it
-// lists every backup, this one included), and only then put in the database's place; on any
-// failure the database stays as it was. After a restore the program ends, so that nothing read
-// from the former database lives on. The outcome is told to the user.
+// new file beside the database with the database's permissions, checked to be this program's
+// database (VerifierBaseProgramme: anything else is refused), given the history of the live
+// database (so that it lists every backup, this one included), written to the disk, and only
+// then put in the database's place; on any failure the database stays as it was. After a
+// restore the program ends, so that nothing read from the former database lives on. The outcome
+// is told to the user, and so is a server's password that cannot be read.
 void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fichier);
+
+// What a restore cut short (the program killed, a power cut) may have left beside a local
+// database, set right before the database is opened at start-up: the partly restored file
+// ("<database>.restauration") is removed; the former database kept during the swap
+// ("<database>.avant-restauration") takes its name back when the database itself is missing, and
+// is removed when it is only a second name of the database. Raises EDatabaseError when the
+// database cannot be put back (nothing is then to be created in its place).
+void NettoyerRestaurationInterrompue(const QString& base);
 
 // True for a file name of the form the program gives backups:
 // "<database>-<version>-YYYYMMDD-HHNNSS.fbk", with no folder in it.

@@ -4,6 +4,7 @@
 #include "common/MessageDlg.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
+#include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 
 #include <QFileDialog>
@@ -126,6 +127,8 @@ void TFrmResto::ChargerListe() {
         db->close();
     } catch (const EDatabaseError& e) {
         MessageDlgErreur(e.message());
+    } catch (const SecretStore::ESecretError& e) { // a server's password that cannot be read
+        MessageDlgErreur(e.message().toHtmlEscaped());
     }
     AfficherListe();
 }
@@ -219,6 +222,9 @@ void TFrmResto::BtnSupprimerClick() {
         db->close();
     } catch (const EDatabaseError& e) {
         MessageDlgErreur(e.message());
+        return;
+    } catch (const SecretStore::ESecretError& e) {
+        MessageDlgErreur(e.message().toHtmlEscaped());
         return;
     }
     CdsSauvegarde.removeAt(i);

@@ -9,6 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 // Page buffers written into a restored database.
 constexpr int kRestoreBuffers = 3000;
@@ -92,12 +98,20 @@ void TIBBackupThread::Executer() {
     QList<FbServices::BackupFile> fichiers;
     for (const QString& nom : noms)
         fichiers.append({dossier + nom, qint64(TailleVolume) * 1024});
+    const bool local = login.server.isEmpty();
     try {
+        // The engine then writes into a file that others could never read.
+        if (local)
+            DonnerDroitsBase(chemin, fichiers.first().path, true);
         FbServices::backup(login, chemin, fichiers, FacteurBlocage,
                            [this](const QString& l) { Messages << l; });
+        if (local)
+            for (const auto& f : fichiers)
+                if (QFileInfo::exists(f.path))
+                    DonnerDroitsBase(chemin, f.path);
     } catch (...) {
         // A backup that failed is never recorded: its partial files are of no use.
-        if (login.server.isEmpty())
+        if (local)
             for (const auto& f : fichiers)
                 QFile::remove(f.path);
         throw;
@@ -116,4 +130,24 @@ void TIBRestoreThread::Executer() {
     options.useAllSpace = true;
     options.replace = false;
     FbServices::restore(login, {NomFichier}, chemin, options);
+}
+
+bool DonnerDroitsBase(const QString& base, const QString& fichier, bool creer) {
+#ifndef Q_OS_WIN
+    struct stat st {};
+    if (::stat(QFile::encodeName(base).constData(), &st) != 0)
+        return false;
+    const int fd = ::open(QFile::encodeName(fichier).constData(),
+                          O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (creer ? O_CREAT : 0), S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, st.st_mode & 0777) == 0;
+    ::close(fd);
+    return ok;
+#else
+    // The file inherits the access rules of its folder.
+    Q_UNUSED(base);
+    Q_UNUSED(creer);
+    return QFileInfo::exists(fichier);
+#endif
 }

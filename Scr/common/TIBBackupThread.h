@@ -54,3 +54,10 @@ protected:
     // database file.
     void Executer() override;
 };
+
+// Gives a file made beside the database (a backup, a restored database) the database file's own
+// permission bits: a file of the engine's making carries the process's default ones, which may
+// let other users of the machine read the data. With creer, the file is made empty when it does
+// not exist (never through a symbolic link). False when the database or the file cannot be
+// reached. The database is a local file.
+bool DonnerDroitsBase(const QString& base, const QString& fichier, bool creer = false);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -192,4 +194,68 @@ bool CreerBaseDonneesSiAbsente(const QString& path) {
         return false;
     CreerBaseDonnees(path);
     return true;
+}
+
+QStringList TablesProgramme() {
+    static const QStringList tables = [] {
+        static const QRegularExpression creation(QStringLiteral("^\\s*(?:RE)?CREATE\\s+TABLE\\s+\"?(\\w+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        QStringList noms;
+        for (const QString& file : schemaScriptFiles()) {
+            if (!file.contains(QStringLiteral("/schema/")))
+                continue;
+            for (const SqlScriptStatement& st : splitSqlScript(creationReadFile(file), file)) {
+                const QRegularExpressionMatch m = creation.match(st.text);
+                if (m.hasMatch())
+                    noms << m.captured(1).toUpper();
+            }
+        }
+        return noms;
+    }();
+    return tables;
+}
+
+void VerifierBaseProgramme(FbDriver::FbConnection& db) {
+    const QString pasDuProgramme = QStringLiteral(
+        "Cette base de données n'est pas une base de Brevalis ME : elle n'indique pas de version de schéma.");
+    QSet<QString> presentes;
+    {
+        auto st = db.prepare(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                            "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
+        st->open();
+        QVariant nom;
+        while (st->fetch(&nom))
+            presentes.insert(nom.toString().toUpper());
+    }
+    if (!presentes.contains(QStringLiteral("SCHEMA_VERSION")))
+        throw EBaseEtrangere(pasDuProgramme);
+    QVariant version;
+    {
+        auto st = db.prepare(QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION WHERE ID = 1"));
+        st->open();
+        if (!st->fetch(&version))
+            version = QVariant();
+        st->close();
+    }
+    bool lu = false;
+    const int numero = version.toInt(&lu);
+    if (!lu || numero < 1)
+        throw EBaseEtrangere(pasDuProgramme);
+    if (numero > kSchemaVersion)
+        throw EBaseEtrangere(QStringLiteral("Cette base de données a été faite par une version plus récente "
+                                            "de Brevalis ME (schéma %1, ce programme connaît le schéma %2).")
+                                 .arg(numero)
+                                 .arg(kSchemaVersion));
+    QStringList manquantes;
+    for (const QString& table : TablesProgramme())
+        if (!presentes.contains(table))
+            manquantes << table;
+    if (!manquantes.isEmpty()) {
+        const qsizetype montrees = 5;
+        QString liste = manquantes.mid(0, montrees).join(QStringLiteral(", "));
+        if (manquantes.size() > montrees)
+            liste += QStringLiteral(" et %1 autres").arg(manquantes.size() - montrees);
+        throw EBaseEtrangere(
+            QStringLiteral("Il manque à cette base de données des tables de Brevalis ME : %1.").arg(liste));
+    }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/DbTypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,3 +32,19 @@ void CreerBaseDonneesDepuis(const QString& path, const QStringList& files);
 void AppliquerScriptsBase(FbDriver::FbConnection& db, const QStringList& files);
 // The same with every script compiled into the program.
 void AppliquerScriptsBase(FbDriver::FbConnection& db);
+
+// A database that is not one of this program's: another program's, one made by a later version
+// of this program, or one that lacks tables of the schema.
+class EBaseEtrangere : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// The tables that the program's schema scripts create, in their order.
+QStringList TablesProgramme();
+
+// Checks that an attached database is one of this program's before it is put to use (a restored
+// backup before it takes the database's place): its SCHEMA_VERSION row holds a version from 1
+// to kSchemaVersion and every table of TablesProgramme() is there. Raises EBaseEtrangere with
+// the French reason otherwise; reads only.
+void VerifierBaseProgramme(FbDriver::FbConnection& db);

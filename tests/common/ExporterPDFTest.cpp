@@ -106,6 +106,9 @@ TEST_F(ExporterPdfTest, NamesAndFoldersOfEveryRoutine) {
         {"numéro saisi",
          [](rpt::Report& r) { GenererPDFDocument(QStringLiteral("FA"), QStringLiteral("2024/001"), r); },
          "FA", "2024_001.pdf"},
+        {"numéro finissant par un point",
+         [](rpt::Report& r) { GenererPDFDocument(QStringLiteral("FA"), QStringLiteral("FA-2024."), r); },
+         "FA", "FA-2024..pdf"},
         {"code hors dossier", [](rpt::Report& r) { ExporterPDFSuivi(3, QStringLiteral("../../etc"), r); },
          "Resultats", "Suivi-____etc-3.pdf"},
         {"export direct",
@@ -146,6 +149,46 @@ TEST_F(ExporterPdfTest, ExistingFile_GetsTheFirstFreeNumberUnlessReplacing) {
     replace_ = false;
     EXPECT_TRUE(ExporterPDFSuivi(1, "C1", r.report).endsWith("Suivi-C1-1.pdf"));
     EXPECT_TRUE(ExporterPDFSuivi(1, "C1", r.report).endsWith("Suivi-C1-1(1).pdf"));
+}
+
+TEST_F(ExporterPdfTest, SymbolicLinkUnderTheFileName_NeverWrittenThrough) {
+    const QString dehors = home_.root() + QStringLiteral("/dehors/");
+    QDir().mkpath(dehors);
+    QDir().mkpath(root_ + "FA");
+    {
+        QFile f(dehors + "important.pdf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("contenu d'origine");
+    }
+    ASSERT_TRUE(QFile::link(dehors + "important.pdf", root_ + "FA/FA-0012.pdf"));
+    ASSERT_TRUE(QFile::link(dehors + "absent.pdf", root_ + "FA/FA-0013.pdf")); // leads nowhere
+    auto dehorsIntact = [&] {
+        QFile f(dehors + "important.pdf");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll() == "contenu d'origine" && !QFileInfo::exists(dehors + "absent.pdf");
+    };
+    NumberReport r(QStringLiteral("FA-0012"));
+
+    // Not replacing: the link's name is taken, the next free name is used.
+    EXPECT_EQ(GenererPDFDocument("FA", "FA-0013", r.report), root_ + "FA/FA-0013(1).pdf");
+    EXPECT_TRUE(dehorsIntact());
+
+    // Replacing: refused, with nothing written.
+    replace_ = true;
+    for (const char* numero : {"FA-0012", "FA-0013"}) {
+        try {
+            GenererPDFDocument("FA", numero, r.report);
+            ADD_FAILURE() << numero << " written through a link";
+        } catch (const rpt::EReportError& e) {
+            EXPECT_TRUE(e.message().contains("lien symbolique")) << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(ExporterPDF(r.report, root_ + "FA/", "FA-0012.pdf"), rpt::EReportError);
+    EXPECT_TRUE(dehorsIntact());
+    EXPECT_TRUE(QFileInfo(root_ + "FA/FA-0012.pdf").isSymLink());
+    EXPECT_EQ(filesIn(root_ + "FA"), (QStringList{"FA-0012.pdf", "FA-0013(1).pdf"}))
+        << filesIn(root_ + "FA").join(", ").toStdString(); // and no file of work left
+    EXPECT_EQ(QDir(dehors).entryList(QDir::Files), QStringList{"important.pdf"});
 }
 
 TEST_F(ExporterPdfTest, UniqueNameRule) {

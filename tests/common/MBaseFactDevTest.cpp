@@ -8,8 +8,10 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
+#include "platform/os/SecretStore.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -633,4 +635,36 @@ TEST(MdBaseFactDevConnexion, UnreachableDatabaseShowsTheMessageAndStopsTheStart)
                                                 "votre ordinateur, si le problème persiste contactez "
                                                 "Brevalis\u00A0à "));
     WArretAppli = false;
+}
+
+TEST(MdBaseFactDevConnexion, ServerPasswordThatCannotBeReadShowsHowToRecoverAndStopsTheStart) {
+    struct Cas {
+        const char* nom;
+        std::function<void()> abimer;
+        const char* texte;
+    } cas[] = {
+        {"key file lost", [] { QFile::remove(SecretStore::keyFilePath()); }, "Saisissez-le à nouveau"},
+        {"key file broken",
+         [] {
+             QFile key(SecretStore::keyFilePath());
+             key.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             key.write("x");
+         },
+         "Supprimez ce fichier"},
+    };
+    for (const Cas& c : cas) {
+        TempHome t;
+        DatabaseLocation::setLocation("127.0.0.1/1:/srv/brevalis/");
+        DatabaseLocation::setAdminPassword("mot-de-passe-du-serveur");
+        c.abimer();
+        WArretAppli = false;
+        EXPECT_THROW(TMdBaseFactDev md, EAbort) << c.nom;
+        EXPECT_TRUE(WArretAppli) << c.nom;
+        ASSERT_EQ(MessageSeam::shown().size(), 1) << c.nom;
+        EXPECT_EQ(MessageSeam::shown()[0].kind, MessageSeam::Kind::Erreur) << c.nom;
+        EXPECT_TRUE(MessageSeam::shown()[0].text.contains(QString::fromUtf8(c.texte)))
+            << c.nom << ": " << MessageSeam::shown()[0].text.toStdString();
+        EXPECT_FALSE(MessageSeam::shown()[0].text.contains("mot-de-passe-du-serveur")) << c.nom;
+        WArretAppli = false;
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DatabaseLocation.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "support/TempHome.h"
@@ -20,29 +21,39 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using FbDriver::FbConnection;
 
 namespace {
 
-// The history and settings tables as the schema has them, and a table of business rows.
-const char* const kSvgSchema[] = {
-    "CREATE TABLE SAUVEGARDE (CHEMIN VARCHAR(250), DATE_REST TIMESTAMP, DATE_SVG TIMESTAMP, "
-    "ID INTEGER NOT NULL, NOM_FIC VARCHAR(70), VERSION_APP VARCHAR(40), VERSION_MOT VARCHAR(40), "
-    "CONSTRAINT PK_SAUVEGARDE PRIMARY KEY (ID))",
-    "CREATE SEQUENCE SEQ_SAUVEGARDE",
-    "CREATE TRIGGER BI_SAUVEGARDE FOR SAUVEGARDE ACTIVE BEFORE INSERT POSITION 0 AS "
-    "DECLARE VARIABLE V BIGINT; DECLARE VARIABLE M BIGINT; "
-    "BEGIN IF (NEW.ID IS NULL OR NEW.ID = 0) THEN BEGIN V = NEXT VALUE FOR SEQ_SAUVEGARDE; "
-    "IF (EXISTS(SELECT 1 FROM SAUVEGARDE WHERE ID = :V)) THEN BEGIN "
-    "SELECT MAX(ID) FROM SAUVEGARDE INTO :M; V = GEN_ID(SEQ_SAUVEGARDE, M - V + 1); END NEW.ID = V; END END",
-    "CREATE TABLE PARAM_GENE_APPLI (ID INTEGER NOT NULL PRIMARY KEY, SVG_DATE_DERN_REST TIMESTAMP, "
-    "SVG_DATE_DERN_SVG TIMESTAMP)",
-    "INSERT INTO PARAM_GENE_APPLI (ID) VALUES (1)",
-    "CREATE TABLE CLIENT (CLI_CODE VARCHAR(7) NOT NULL PRIMARY KEY, CLI_RAISOC VARCHAR(60))",
-    "CREATE TABLE PARAM_MAIL (ID INTEGER NOT NULL PRIMARY KEY, PASSWORD_SMTP VARCHAR(255))",
-};
+// The program's own tables (without procedures nor reference data, so that backups stay small)
+// and the one settings row; made once per test binary, copied for each test.
+const QString& svgModele() {
+    static QTemporaryDir dir;
+    static const QString chemin = [] {
+        const QString p = dir.path() + "/modele.fdb";
+        QStringList tables;
+        for (const QString& f : schemaScriptFiles())
+            if (f.contains("/schema/"))
+                tables << f;
+        CreerBaseDonneesDepuis(p, tables);
+        auto db = FbConnection::attach({p});
+        db->executeSql("INSERT INTO PARAM_GENE_APPLI (ID) VALUES (1)");
+        db->close();
+        return p;
+    }();
+    return chemin;
+}
+
+mode_t svgDroits(const QString& chemin) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(chemin).constData(), &st), 0) << chemin.toStdString();
+    return st.st_mode & 07777;
+}
 
 QVariant svgScalar(FbConnection& db, const QString& sql) {
     auto st = db.prepare(sql);
@@ -71,9 +82,8 @@ protected:
         s.FermerConnexions = [this] { ++fermetures; };
         s.OuvrirConnexions = [this] { ++ouvertures; };
         EnregistrerServicesSauvegarde(s);
-        auto db = FbConnection::create({CheminBaseAlias()});
-        for (const char* sql : kSvgSchema)
-            db->executeSql(QString::fromUtf8(sql));
+        ASSERT_TRUE(QFile::copy(svgModele(), CheminBaseAlias()));
+        QFile::setPermissions(CheminBaseAlias(), QFile::ReadOwner | QFile::WriteOwner);
     }
     void TearDown() override {
         EnregistrerServicesSauvegarde({});
@@ -95,26 +105,31 @@ protected:
         return codes;
     }
 
-    // A backup as the main window makes it: the thread, then its history row.
-    QString sauvegarder(const QDateTime& moment, const QString& libelle = kLibelleHistoriqueSauvegarde) {
-        Clock::setFixed(moment);
+    // The backup file of a database, made by the backup thread into the backup folder.
+    QString sauvegarderBase(const QString& base) {
         TIBBackupThread t;
         t.Init();
         t.Repertoire = dossierSvg;
-        t.Base = CheminBaseAlias();
+        t.Base = base;
         t.Version = kVersionSauvegarde;
         t.Resume();
         t.Attendre();
         EXPECT_TRUE(t.Resultat) << t.Erreur.toStdString();
+        return t.NomFichier;
+    }
+    // A backup as the main window makes it: the thread, then its history row.
+    QString sauvegarder(const QDateTime& moment, const QString& libelle = kLibelleHistoriqueSauvegarde) {
+        Clock::setFixed(moment);
+        const QString nom = sauvegarderBase(CheminBaseAlias());
         auto db = ouvrir();
         auto ins = db->prepare("INSERT INTO SAUVEGARDE (DATE_SVG, VERSION_APP, VERSION_MOT, CHEMIN, NOM_FIC) "
                                "VALUES (:D, :V, :V, :C, :N)");
         ins->setParam("D", moment);
         ins->setParam("V", libelle);
         ins->setParam("C", dossierSvg);
-        ins->setParam("N", t.NomFichier);
+        ins->setParam("N", nom);
         ins->execute();
-        return t.NomFichier;
+        return nom;
     }
     int idDe(const QString& nomFic) {
         auto db = ouvrir();
@@ -155,13 +170,13 @@ TEST_F(Sauvegarde, BackupFileNamesCarryTheDatabaseVersionAndOneMoment) {
 }
 
 TEST_F(Sauvegarde, RestoreGivesTheBackupsRowsAndKeepsEveryHistoryRow) {
-    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
     const QString premiere = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
     ASSERT_TRUE(QFileInfo::exists(dossierSvg + premiere));
-    executer("INSERT INTO CLIENT VALUES ('C2', 'Martin')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C2', 'Martin')");
     const QString seconde = sauvegarder(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)));
     executer("DELETE FROM CLIENT WHERE CLI_CODE = 'C1'");
-    executer("INSERT INTO CLIENT VALUES ('C3', 'Durand')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C3', 'Durand')");
 
     const QDateTime maintenant(QDate(2024, 3, 5), QTime(9, 30, 0));
     Clock::setFixed(maintenant);
@@ -192,7 +207,7 @@ TEST_F(Sauvegarde, RestoreGivesTheBackupsRowsAndKeepsEveryHistoryRow) {
 }
 
 TEST_F(Sauvegarde, ACorruptBackupLeavesTheDatabaseAsItWasAndSaysSo) {
-    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
     const QString nom = "FACTDEV-2024-Update-3.08-20240301-100000.fbk";
     {
         QFile f(dossierSvg + nom);
@@ -225,7 +240,7 @@ TEST_F(Sauvegarde, ACorruptBackupLeavesTheDatabaseAsItWasAndSaysSo) {
 }
 
 TEST_F(Sauvegarde, RestoreOverAnUnreadableDatabaseKeepsTheHistoryTheBackupHolds) {
-    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
     const QString premiere = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
     const QString seconde = sauvegarder(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0))); // holds the first row
     {
@@ -250,11 +265,11 @@ TEST_F(Sauvegarde, RestoreOverAnUnreadableDatabaseKeepsTheHistoryTheBackupHolds)
 }
 
 TEST_F(Sauvegarde, RestoresThatCannotRunChangeNothing) {
-    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
     const QString sap =
         sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)), "Altora+-2024-Update-3.08");
     const QString me = sauvegarder(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)));
-    executer("INSERT INTO CLIENT VALUES ('C2', 'Martin')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C2', 'Martin')");
     struct Cas {
         const char* nom;
         std::function<void()> action;
@@ -310,7 +325,7 @@ TEST_F(Sauvegarde, RestoresThatCannotRunChangeNothing) {
 }
 
 TEST_F(Sauvegarde, ARestoreOnADatabaseServerIsRefusedAndChangesNothing) {
-    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
     const QString a = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
     UserSettings::open()->setValue("Version/Data",
                                    "127.0.0.1/1:" + QFileInfo(CheminBaseAlias()).absolutePath());
@@ -323,6 +338,148 @@ TEST_F(Sauvegarde, ARestoreOnADatabaseServerIsRefusedAndChangesNothing) {
     const QString erreur = MessageSeam::shown()[1].text;
     EXPECT_TRUE(erreur.contains("Vos données n'ont pas été modifiées.")) << erreur.toStdString();
     EXPECT_TRUE(erreur.contains("serveur")) << erreur.toStdString();
+    EXPECT_FALSE(Application::Terminated());
+    EXPECT_EQ(clients(), QStringList{"C1"});
+    sansFichiersDeTravail();
+}
+
+TEST_F(Sauvegarde, ABackupOfAnotherDatabaseIsRefusedAndTheDatabaseKept) {
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
+    struct Cas {
+        const char* base;
+        std::function<void(FbConnection&)> preparer; // on a copy of the program's database
+        const char* raison;
+    } cas[] = {
+        {"AUTRE.FDB", nullptr, "n'indique pas de version de schéma"},
+        {"RECENTE.FDB",
+         [](FbConnection& db) {
+             db.executeSql(QString("UPDATE SCHEMA_VERSION SET VERSION = %1").arg(kSchemaVersion + 1));
+         },
+         "version plus récente"},
+        {"INCOMPLETE.FDB", [](FbConnection& db) { db.executeSql("DROP TABLE ENTREPRISE"); },
+         "tables de Brevalis ME : ENTREPRISE."},
+    };
+    for (const Cas& c : cas) {
+        const QString autre = home.root() + "/" + c.base;
+        if (c.preparer) {
+            ASSERT_TRUE(QFile::copy(svgModele(), autre));
+            QFile::setPermissions(autre, QFile::ReadOwner | QFile::WriteOwner);
+            auto db = FbConnection::attach({autre});
+            c.preparer(*db);
+            db->close();
+        } else {
+            // Another program's database, with a client table of its own.
+            auto db = FbConnection::create({autre});
+            db->executeSql("CREATE TABLE CLIENT (CLI_CODE VARCHAR(7), NOM VARCHAR(40))");
+            db->executeSql("CREATE TABLE STOCK_MAGASIN (REF VARCHAR(20), QTE INTEGER)");
+            db->executeSql("INSERT INTO CLIENT VALUES ('X9', 'Autre')");
+            db->close();
+        }
+        const QString nom = sauvegarderBase(autre);
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true);
+        RestaurerSauvegarde(0, dossierSvg, nom);
+
+        ASSERT_EQ(MessageSeam::shown().size(), 2) << c.base;
+        const auto& refus = MessageSeam::shown()[1];
+        EXPECT_EQ(refus.kind, MessageSeam::Kind::Erreur) << c.base;
+        EXPECT_TRUE(
+            refus.text.startsWith("Le fichier choisi n'est pas une sauvegarde de la base de données de "
+                                  "Brevalis ME : la restauration est refusée.<BR>Vos données n'ont "
+                                  "pas été modifiées."))
+            << refus.text.toStdString();
+        EXPECT_TRUE(refus.text.contains(QString::fromUtf8(c.raison))) << refus.text.toStdString();
+        EXPECT_FALSE(messageContient(MessageSeam::Kind::Info, "La restauration s'est terminée avec succès"));
+        EXPECT_FALSE(Application::Terminated()) << c.base;
+        EXPECT_EQ(clients(), QStringList{"C1"}) << c.base;
+        auto db = ouvrir();
+        EXPECT_EQ(svgScalar(*db, "SELECT VERSION FROM SCHEMA_VERSION").toInt(), kSchemaVersion);
+        db->close();
+        sansFichiersDeTravail();
+    }
+}
+
+TEST_F(Sauvegarde, BackupsAndTheRestoredDatabaseGetTheDatabasesPermissions) {
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
+    ASSERT_EQ(::chmod(QFile::encodeName(CheminBaseAlias()).constData(), 0660), 0);
+    const QString a = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+    EXPECT_EQ(svgDroits(dossierSvg + a), 0660u);
+
+    RestaurerSauvegarde(idDe(a), dossierSvg, a);
+    ASSERT_TRUE(messageContient(MessageSeam::Kind::Info, "La restauration s'est terminée avec succès"));
+    EXPECT_EQ(svgDroits(CheminBaseAlias()), 0660u);
+
+    // A database readable by its owner only gives backups readable by its owner only.
+    ASSERT_EQ(::chmod(QFile::encodeName(CheminBaseAlias()).constData(), 0600), 0);
+    EXPECT_EQ(svgDroits(dossierSvg + sauvegarder(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)))), 0600u);
+}
+
+TEST_F(Sauvegarde, WhatAnInterruptedRestoreLeftIsSetRightBeforeTheDatabaseOpens) {
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
+    const QString base = CheminBaseAlias();
+    const QString partielle = base + ".restauration", precedente = base + ".avant-restauration";
+    auto ecrire = [](const QString& chemin) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\x11'));
+    };
+
+    // The restore was killed while the engine wrote the new file.
+    ecrire(partielle);
+    NettoyerRestaurationInterrompue(base);
+    EXPECT_FALSE(QFileInfo::exists(partielle));
+    EXPECT_EQ(clients(), QStringList{"C1"});
+
+    // Killed during the swap, while the database had a second name.
+    ASSERT_EQ(::link(QFile::encodeName(base).constData(), QFile::encodeName(precedente).constData()), 0);
+    NettoyerRestaurationInterrompue(base);
+    EXPECT_FALSE(QFileInfo::exists(precedente));
+    EXPECT_EQ(clients(), QStringList{"C1"});
+
+    // Killed after the database was moved aside (a file system without links): it comes back,
+    // rather than a new empty database being made in its place.
+    ASSERT_TRUE(QFile::rename(base, precedente));
+    ecrire(partielle);
+    NettoyerRestaurationInterrompue(base);
+    EXPECT_FALSE(QFileInfo::exists(partielle));
+    EXPECT_FALSE(QFileInfo::exists(precedente));
+    EXPECT_EQ(clients(), QStringList{"C1"});
+
+    // A former database of its own beside a whole one is the user's: it stays.
+    ASSERT_TRUE(QFile::copy(base, precedente));
+    NettoyerRestaurationInterrompue(base);
+    EXPECT_TRUE(QFileInfo::exists(precedente));
+    QFile::remove(precedente);
+}
+
+TEST_F(Sauvegarde, ServerPasswordThatCannotBeReadStopsTheRestoreWithHowToRecover) {
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
+    const QString a = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+    UserSettings::open()->setValue("Version/Data",
+                                   "127.0.0.1/1:" + QFileInfo(CheminBaseAlias()).absolutePath());
+    DatabaseLocation::setAdminPassword("mot-de-passe-du-serveur");
+    {
+        QFile key(SecretStore::keyFilePath());
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write("abimee");
+    }
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    RestaurerSauvegarde(0, dossierSvg, a);
+    ASSERT_EQ(MessageSeam::shown().size(), 1);
+    EXPECT_EQ(MessageSeam::shown()[0].kind, MessageSeam::Kind::Erreur);
+    EXPECT_TRUE(MessageSeam::shown()[0].text.contains("Supprimez ce fichier"))
+        << MessageSeam::shown()[0].text.toStdString();
+    EXPECT_EQ(fermetures, ouvertures);
+    // The list of the restore window says the same instead of failing.
+    {
+        MessageSeam::clear();
+        TFrmResto frm;
+        frm.show();
+        ASSERT_EQ(MessageSeam::shown().size(), 1);
+        EXPECT_TRUE(MessageSeam::shown()[0].text.contains("Supprimez ce fichier"));
+    }
+    UserSettings::open()->remove("Version/Data");
     EXPECT_FALSE(Application::Terminated());
     EXPECT_EQ(clients(), QStringList{"C1"});
     sansFichiersDeTravail();
@@ -457,9 +614,9 @@ TEST_F(Sauvegarde, DeletingABackupRemovesItsFileThenItsRowButKeepsARowWhoseFileS
 }
 
 TEST_F(Sauvegarde, RestoreWindowRestoresTheChosenRowAndAFileFromDisk) {
-    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
     const QString a = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
-    executer("INSERT INTO CLIENT VALUES ('C2', 'Martin')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C2', 'Martin')");
     {
         TFrmResto frm;
         frm.show();
@@ -472,7 +629,7 @@ TEST_F(Sauvegarde, RestoreWindowRestoresTheChosenRowAndAFileFromDisk) {
 
     // A copy of the backup elsewhere on disk, chosen through the open-file dialog.
     Application::ResetTerminated();
-    executer("INSERT INTO CLIENT VALUES ('C3', 'Durand')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C3', 'Durand')");
     const QString copie = home.root() + "/cle-usb/" + a;
     QDir().mkpath(home.root() + "/cle-usb");
     QFile::copy(dossierSvg + a, copie);
@@ -524,9 +681,9 @@ TEST_F(Sauvegarde, ASealedSecretReadsBackAndLeavesNoTraceInTheDatabaseNorItsBack
 
 TEST_F(Sauvegarde, RestoreClosesTheProgramsConnectionsAndOpensThemAgainOnTheRestoredData) {
     EnregistrerServicesSauvegarde({}); // the program's own connections, as at run time
-    executer("INSERT INTO CLIENT VALUES ('C1', 'Dupont')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
     const QString a = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
-    executer("INSERT INTO CLIENT VALUES ('C2', 'Martin')");
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C2', 'Martin')");
     TDatabase principale;
     principale.SetLocation(CheminBaseAlias());
     principale.Open();

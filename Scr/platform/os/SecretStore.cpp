@@ -23,7 +23,8 @@ constexpr int kKeyBytes = crypto_secretbox_KEYBYTES;
 
 QString unreadableText() {
     return QStringLiteral("Le secret enregistré ne peut pas être déchiffré : il a été enregistré sous une "
-                          "autre clé ou modifié depuis. Saisissez-le à nouveau.");
+                          "autre clé (fichier de clé perdu ou remplacé) ou modifié depuis. Saisissez-le à "
+                          "nouveau.");
 }
 
 void ensureSodium() {
@@ -48,8 +49,12 @@ private:
     void createNew(const QString& path);
 };
 
+// Says how to get out of it: a new key is made once the broken file is gone, and the secrets
+// sealed under the former one are typed again.
 [[noreturn]] void keyFileFailure(const QString& what) {
-    throw ESecretError(QStringLiteral("La clé de chiffrement de l'utilisateur est inutilisable (%1) : %2")
+    throw ESecretError(QStringLiteral("La clé de chiffrement de l'utilisateur est inutilisable (%1) : %2. "
+                                      "Supprimez ce fichier (une nouvelle clé sera créée), puis saisissez "
+                                      "à nouveau les mots de passe enregistrés.")
                            .arg(keyFilePath(), what));
 }
 

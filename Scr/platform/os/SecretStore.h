@@ -10,8 +10,10 @@
 // nothing that hints at it beyond its length.
 namespace SecretStore {
 
-// A sealed value that cannot be opened: another user's key, a lost key file, or a value that
-// was changed after it was sealed. The message never quotes the value.
+// A sealed value that cannot be opened: another user's key, a lost or broken key file, or a
+// value that was changed after it was sealed. Its French message says how to recover (type the
+// secret again; remove a broken key file first) and never quotes the value. Whoever reads a
+// secret at start-up or before a database job catches it and shows that message.
 class ESecretError : public std::runtime_error {
 public:
     explicit ESecretError(const QString& message)

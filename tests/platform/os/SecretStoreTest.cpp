@@ -103,3 +103,36 @@ TEST(SecretStore, TwoWritersStartingAtOnceShareOneKey) {
     EXPECT_EQ(SecretStore::unseal(a), "alpha");
     EXPECT_EQ(SecretStore::unseal(b), "beta");
 }
+
+TEST(SecretStore, LostOrBrokenKeyFile_RefusedWithHowToRecover) {
+    TempHome t;
+    const QString stored = SecretStore::seal("motdepasse");
+    auto message = [&] {
+        try {
+            SecretStore::unseal(stored);
+        } catch (const ESecretError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    ASSERT_TRUE(QFile::remove(SecretStore::keyFilePath())); // lost: a new key cannot open it
+    EXPECT_TRUE(message().contains("Saisissez-le à nouveau")) << message().toStdString();
+
+    const QString again = SecretStore::seal("motdepasse");
+    {
+        QFile key(SecretStore::keyFilePath());
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write("abc");
+    }
+    try {
+        SecretStore::unseal(again);
+        ADD_FAILURE() << "a broken key file was used";
+    } catch (const ESecretError& e) {
+        EXPECT_TRUE(e.message().contains("Supprimez ce fichier")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("saisissez à nouveau")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("motdepasse"));
+    }
+    // Doing what the message says works.
+    ASSERT_TRUE(QFile::remove(SecretStore::keyFilePath()));
+    EXPECT_EQ(SecretStore::unseal(SecretStore::seal("nouveau")), "nouveau");
+}

@@ -1,0 +1,70 @@
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/DatabaseLocation.h"
+#include "platform/os/SecretStore.h"
+#include "platform/os/WorkFolder.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program itself, started as the user starts it, in the test's work and settings folders.
+struct Lancement {
+    QProcess::ExitStatus statut = QProcess::CrashExit;
+    int code = -1;
+    QString sortie, erreurs;
+};
+
+Lancement lancerBrevalisME() {
+    QProcess p;
+    p.start(QStringLiteral(BRV_ME_EXE), {});
+    Lancement l;
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        return l;
+    }
+    l.statut = p.exitStatus();
+    l.code = p.exitCode();
+    l.sortie = QString::fromUtf8(p.readAllStandardOutput());
+    l.erreurs = QString::fromUtf8(p.readAllStandardError());
+    return l;
+}
+
+} // namespace
+
+TEST(Demarrage, ServerPasswordThatCannotBeReadEndsTheStartWithHowToRecover) {
+    TempHome t;
+    DatabaseLocation::setLocation("127.0.0.1/1:/srv/brevalis/");
+    DatabaseLocation::setAdminPassword("mot-de-passe-du-serveur");
+    {
+        QFile key(SecretStore::keyFilePath());
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write("abimee");
+    }
+    const Lancement l = lancerBrevalisME();
+    EXPECT_EQ(l.statut, QProcess::NormalExit) << l.erreurs.toStdString();
+    EXPECT_EQ(l.code, 1);
+    EXPECT_TRUE(l.erreurs.contains("Supprimez ce fichier")) << l.erreurs.toStdString();
+    EXPECT_FALSE(l.erreurs.contains("terminate")) << l.erreurs.toStdString();
+    EXPECT_FALSE(l.erreurs.contains("mot-de-passe-du-serveur"));
+}
+
+TEST(Demarrage, WhatAnInterruptedRestoreLeftIsClearedAtTheNextStart) {
+    TempHome t;
+    const QString base = DatabaseLocation::location();
+    FbDriver::FbConnection::create({base})->close();
+    {
+        QFile partielle(base + ".restauration");
+        ASSERT_TRUE(partielle.open(QIODevice::WriteOnly));
+        partielle.write(QByteArray(8192, '\x11'));
+    }
+    const Lancement l = lancerBrevalisME();
+    EXPECT_EQ(l.statut, QProcess::NormalExit);
+    EXPECT_EQ(l.code, 0) << l.erreurs.toStdString();
+    EXPECT_TRUE(l.sortie.contains("ouverte")) << l.sortie.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(base + ".restauration"));
+}
