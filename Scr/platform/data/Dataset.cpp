@@ -425,10 +425,9 @@ QVariant TField::Convert(const QVariant& value) const {
     };
     switch (type_) {
     case TFieldType::ftString: {
-        QString s = value.typeId() == QMetaType::Double ? dsFloatToStr(value.toDouble()) : value.toString();
-        if (size_ > 0 && s.size() > size_)
-            s.truncate(size_);
-        return s;
+        const QString s =
+            value.typeId() == QMetaType::Double ? dsFloatToStr(value.toDouble()) : value.toString();
+        return size_ > 0 ? CutToWidth(s, size_) : s;
     }
     case TFieldType::ftMemo:
         if (value.typeId() == QMetaType::QByteArray)

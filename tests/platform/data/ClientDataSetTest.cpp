@@ -1,4 +1,5 @@
 #include "platform/data/ClientDataSet.h"
+#include "TextWidthCases.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,24 @@ TEST(ClientDataSet, GetAndSetTextHandlersAndDisplayFormat) {
     EXPECT_EQ(amount.Text(), "1234,5");
     amount.SetText("");
     EXPECT_TRUE(amount.IsNull());
+}
+
+// A text field's width counts characters, whether the text is set or typed.
+TEST(ClientDataSet, TextWidthsCountCharacters) {
+    TClientDataSet cds;
+    cds.CreateField("ART_DESIGNATION", TFieldType::ftString, 60);
+    cds.CreateDataSet();
+    TField& designation = cds.FieldByName("ART_DESIGNATION");
+    EXPECT_EQ(designation.Size(), 60);
+    for (const TextWidthCase& c : textWidthCases()) {
+        cds.Append();
+        designation.SetAsString(c.typed);
+        EXPECT_EQ(designation.AsString().toStdString(), c.kept.toStdString()) << c.code;
+        designation.SetText(c.typed);
+        EXPECT_EQ(designation.AsString().toStdString(), c.kept.toStdString()) << c.code;
+        cds.Post();
+        EXPECT_EQ(designation.AsString().toStdString(), c.kept.toStdString()) << c.code;
+    }
 }
 
 TEST(HandlerGuard, DetachesLineEventsDuringRenumberingEvenWhenItFails) {

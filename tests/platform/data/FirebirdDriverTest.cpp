@@ -210,6 +210,30 @@ TEST(FirebirdDriver, Params_BadValuesRaiseFrenchErrors) {
     EXPECT_EQ(fbtValue(*db, QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE")).toInt(), 0);
 }
 
+// A VARCHAR(60) of the UTF8 database takes 60 characters of four bytes each, in a value and in a
+// condition; a 61st character is refused, never cut on the way.
+TEST(FirebirdDriver, Params_TextOfFullWidthInFourByteCharactersGoesWhole) {
+    TestDatabase fixture;
+    auto db = fixture.attach();
+    const QString full = QStringLiteral("😀").repeated(60);
+    auto ins = db->prepare(QString::fromUtf8(kFbtInsertArticle));
+    ins->setParam(QStringLiteral("C"), QStringLiteral("E1"));
+    ins->setParam(QStringLiteral("D"), full);
+    EXPECT_EQ(ins->execute(), 1);
+    EXPECT_EQ(fbtValue(*db, QStringLiteral("SELECT ART_CODE FROM TST_ARTICLE WHERE ART_DESIGNATION = :D"),
+                       {{"D", full}})
+                  .toString(),
+              QStringLiteral("E1"));
+    EXPECT_EQ(fbtValue(*db, QStringLiteral("SELECT CHAR_LENGTH(ART_DESIGNATION) FROM TST_ARTICLE")).toInt(),
+              60);
+    ins->setParam(QStringLiteral("C"), QStringLiteral("E2"));
+    for (const QString& tooLong : {full + QStringLiteral("a"), QString(61, QLatin1Char('a'))}) {
+        ins->setParam(QStringLiteral("D"), tooLong);
+        EXPECT_THROW(ins->execute(), EDatabaseError);
+    }
+    EXPECT_EQ(fbtValue(*db, QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE")).toInt(), 1);
+}
+
 TEST(FirebirdDriver, Blobs_LargeTextAndBinary) {
     TestDatabase fixture;
     auto db = fixture.attach();

@@ -1,4 +1,5 @@
 #include "platform/data/Query.h"
+#include "TextWidthCases.h"
 #include "platform/data/Database.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/data/StoredProc.h"
@@ -205,6 +206,34 @@ TEST_F(QueryTest, CachedUpdates_RolledBackApplyIsWrittenByTheNextSave) {
                            "('B1', 'Clou', 0.1, "
                            "30);"));
     }
+}
+
+// ART_DESIGNATION is a VARCHAR(60): 60 characters, whatever their UTF-16 length, go in whole and
+// come back the same; a longer text is cut after its 60th character.
+TEST_F(QueryTest, TextWidths_CountCharactersAndNeverSplitOne) {
+    TQuery q;
+    TUpdateSQL u;
+    MakeEditable(q, u);
+    TField& designation = q.FieldByName(QStringLiteral("ART_DESIGNATION"));
+    EXPECT_EQ(designation.Size(), 60);
+    for (const TextWidthCase& c : textWidthCases()) {
+        q.Append();
+        q.FieldByName(QStringLiteral("ART_CODE")).SetAsString(QString::fromLatin1(c.code));
+        designation.SetAsString(c.typed);
+        EXPECT_EQ(designation.AsString().toStdString(), c.kept.toStdString()) << c.code;
+        q.Post();
+    }
+    db.StartTransaction();
+    q.ApplyUpdates();
+    db.Commit();
+    q.CommitUpdates();
+    for (const TextWidthCase& c : textWidthCases())
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ART_DESIGNATION FROM TST_ARTICLE WHERE ART_CODE = '%1'")
+                             .arg(QString::fromLatin1(c.code)))
+                      .toString()
+                      .toStdString(),
+                  c.kept.toStdString())
+            << c.code;
 }
 
 TEST_F(QueryTest, UpdateObject_RowGoneRaisesMiseAJourEchouee) {
