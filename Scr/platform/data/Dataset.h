@@ -21,7 +21,8 @@
 //
 // Rows are compact vectors of QVariant (one slot per field definition, then one per calculated or
 // look-up field); a null value is an invalid QVariant.
-// A string field's Size counts characters (DbValues.h): a longer text set is cut to it.
+// A string field's Size counts characters and a datetime field holds wall-clock values
+// (DbValues.h): whatever is set is cut to the width or brought to that form.
 
 class TDataSet;
 class TDataSource;

@@ -24,3 +24,31 @@ QString CutToWidth(const QString& text, int width) {
         end += dvCharUnits(text, end);
     return end < text.size() ? text.left(end) : text;
 }
+
+QDateTime WallClock(const QDate& date, const QTime& time) {
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC);
+}
+
+QDateTime ToWallClock(const QDateTime& value) {
+    if (value.timeSpec() == Qt::UTC)
+        return value;
+    const QDate d = value.date();
+    return d.isValid() ? WallClock(d, value.time()) : QDateTime();
+}
+
+QDateTime ToWallClock(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return ToWallClock(value.toDateTime());
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? WallClock(d) : QDateTime();
+    }
+    case QMetaType::QString:
+        // Parsed as a local time, which Qt holds as invalid in a skipped hour but with its date and
+        // time read.
+        return ToWallClock(QDateTime::fromString(value.toString(), Qt::ISODateWithMs));
+    default:
+        return value.isValid() ? ToWallClock(value.toDateTime()) : QDateTime();
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/data/FirebirdDriver.h"
+#include "platform/data/DbValues.h"
 #include "support/DbPeer.h"
 #include "support/TestDatabase.h"
 
@@ -155,7 +156,8 @@ TEST(FirebirdDriver, Params_EveryTypeRoundTripsWithNulls) {
     EXPECT_EQ(a1[3].toInt(), 42);
     EXPECT_EQ(a1[4].toInt(), -3);
     EXPECT_EQ(a1[5].toString(), QStringLiteral("T"));
-    EXPECT_EQ(a1[6].toDateTime(), when);
+    EXPECT_EQ(a1[6].toDateTime().timeSpec(), Qt::UTC); // a wall-clock value, no zone
+    EXPECT_EQ(a1[6].toDateTime(), ToWallClock(when));
     EXPECT_EQ(a1[7].toString(), note);
     EXPECT_EQ(a1[8].toByteArray(), image);
     EXPECT_EQ(a1[9].typeId(), QMetaType::Double);
