@@ -195,8 +195,9 @@ bool ErreurChampNumNonRenseigne(TField& champ) {
 
 bool SaisieLongueurMax(const TField& champ, const QLineEdit& edition) {
     const int taille = champ.Size();
-    const QString texte = edition.text();
-    return taille > 0 && texte.size() >= taille && texte.at(taille - 1) != QLatin1Char(' ');
+    // Positions count characters, as the field's size does: an emoji is one.
+    const QString texte = CutToWidth(edition.text(), taille);
+    return taille > 0 && TextWidth(texte) == taille && texte.back() != QLatin1Char(' ');
 }
 
 void AfficherHint(QWidget& fenetre, bool afficher) {

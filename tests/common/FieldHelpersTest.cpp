@@ -49,6 +49,10 @@ TEST(RequiredFields, EmptyTextOrZeroIsRefusedWithTheLabelInBold) {
     EXPECT_TRUE(SaisieLongueurMax(c2.FieldByName("CODE"), e));
     e.setText("AB ");
     EXPECT_FALSE(SaisieLongueurMax(c2.FieldByName("CODE"), e));
+    e.setText("A😀"); // three UTF-16 units, two characters
+    EXPECT_FALSE(SaisieLongueurMax(c2.FieldByName("CODE"), e));
+    e.setText("A😀😀");
+    EXPECT_TRUE(SaisieLongueurMax(c2.FieldByName("CODE"), e));
 }
 
 TEST(SharedRoutines, RefresheKeepsTheRowOrFallsBackToTheFirstAndHeaderLinesAreCounted) {

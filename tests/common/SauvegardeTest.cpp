@@ -8,6 +8,7 @@
 #include "db/SchemaScripts.h"
 #include "platform/data/Database.h"
 #include "platform/data/DbTypes.h"
+#include "platform/data/DbValues.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DatabaseLocation.h"
@@ -194,10 +195,11 @@ TEST_F(Sauvegarde, RestoreGivesTheBackupsRowsAndKeepsEveryHistoryRow) {
     ASSERT_EQ(historique.size(), 2); // the restored backup's own row and the later one
     EXPECT_EQ(historique[0].NOM_FIC, seconde);
     EXPECT_EQ(historique[1].NOM_FIC, premiere);
-    EXPECT_EQ(historique[1].DATE_REST, maintenant);
+    EXPECT_EQ(historique[1].DATE_REST, ToWallClock(maintenant)); // as the clock showed it
     EXPECT_FALSE(historique[0].DATE_REST.isValid());
     auto db = ouvrir();
-    EXPECT_EQ(svgScalar(*db, "SELECT SVG_DATE_DERN_REST FROM PARAM_GENE_APPLI").toDateTime(), maintenant);
+    EXPECT_EQ(svgScalar(*db, "SELECT SVG_DATE_DERN_REST FROM PARAM_GENE_APPLI").toDateTime(),
+              ToWallClock(maintenant));
     db->close();
     sansFichiersDeTravail();
 
@@ -259,7 +261,7 @@ TEST_F(Sauvegarde, RestoreOverAnUnreadableDatabaseKeepsTheHistoryTheBackupHolds)
     ASSERT_EQ(historique.size(), 1);
     EXPECT_EQ(historique[0].NOM_FIC, premiere);
     EXPECT_EQ(svgScalar(*db, "SELECT SVG_DATE_DERN_REST FROM PARAM_GENE_APPLI").toDateTime(),
-              QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
+              WallClock(QDate(2024, 3, 5), QTime(9, 30, 0)));
     db->close();
     sansFichiersDeTravail();
 }

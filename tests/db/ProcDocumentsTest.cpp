@@ -2,6 +2,7 @@
 #include "ProcTestSupport.h"
 
 #include "platform/data/DbTypes.h"
+#include "platform/data/DbValues.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -375,7 +376,7 @@ TEST(ProcDocuments, DueInstalmentIsBookedAndRemembered) {
     t.exec("INSERT INTO ECHEANCIER (ID, AC_REF, PERIODE) VALUES (0, 'Loyer', '04')");
     const int echeance = docInt(t, "SELECT ID FROM ECHEANCIER");
     t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_MONTANT) VALUES (3, 4, 10)");
-    const QDateTime le(QDate(2025, 3, 1), QTime());
+    const QDateTime le = WallClock(QDate(2025, 3, 1));
     t.call("AJOUT_ECHEANCE", {{"EXERCICE", 3},
                               {"AC_TYPE_DEP", "LOYER"},
                               {"AC_REF", "Loyer"},

@@ -48,18 +48,17 @@ QDate dsParseDate(const QString& text) {
     return {};
 }
 
+QTime dsParseTime(const QString& text);
+
+// A typed date and time, read apart: as one local QDateTime the hour the clocks skip would not read.
 QDateTime dsParseDateTime(const QString& text) {
     const QString t = text.trimmed();
-    for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "d/M/yyyy h:mm:ss", "d/M/yyyy h:mm",
-                          "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss"}) {
-        QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    QDate d = dsParseDate(t);
-    if (d.isValid())
-        return QDateTime(d, QTime(0, 0));
-    return {};
+    qsizetype sep = t.indexOf(QLatin1Char(' '));
+    if (sep < 0)
+        sep = t.indexOf(QLatin1Char('T'));
+    const QDate d = dsParseDate(sep < 0 ? t : t.left(sep));
+    const QTime h = sep < 0 ? QTime(0, 0) : dsParseTime(t.mid(sep + 1));
+    return d.isValid() && h.isValid() ? WallClock(d, h) : QDateTime();
 }
 
 QTime dsParseTime(const QString& text) {
@@ -138,7 +137,8 @@ int dsCompareVariants(const QVariant& a, const QVariant& b, TFieldType type, boo
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case TFieldType::ftDateTime: {
-        QDateTime x = a.toDateTime(), y = b.toDateTime();
+        // By the wall clock, whatever the spec each side was made in.
+        QDateTime x = ToWallClock(a), y = ToWallClock(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     default: {
@@ -363,11 +363,9 @@ QDateTime TField::AsDateTime() const {
     QVariant v = Value();
     if (!v.isValid())
         return {};
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
     if (v.typeId() == QMetaType::QString)
         return dsParseDateTime(v.toString());
-    return v.toDateTime();
+    return ToWallClock(v);
 }
 
 QTime TField::AsTime() const {
@@ -425,10 +423,9 @@ QVariant TField::Convert(const QVariant& value) const {
     };
     switch (type_) {
     case TFieldType::ftString: {
-        QString s = value.typeId() == QMetaType::Double ? dsFloatToStr(value.toDouble()) : value.toString();
-        if (size_ > 0 && s.size() > size_)
-            s.truncate(size_);
-        return s;
+        const QString s =
+            value.typeId() == QMetaType::Double ? dsFloatToStr(value.toDouble()) : value.toString();
+        return size_ > 0 ? CutToWidth(s, size_) : s;
     }
     case TFieldType::ftMemo:
         if (value.typeId() == QMetaType::QByteArray)
@@ -538,16 +535,9 @@ QVariant TField::Convert(const QVariant& value) const {
         return t;
     }
     case TFieldType::ftDateTime: {
-        QDateTime t;
-        if (isText) {
-            if (text.trimmed().isEmpty())
-                return {};
-            t = dsParseDateTime(text);
-        } else if (value.typeId() == QMetaType::QDate) {
-            t = QDateTime(value.toDate(), QTime(0, 0));
-        } else {
-            t = value.toDateTime();
-        }
+        if (isText && text.trimmed().isEmpty())
+            return {};
+        const QDateTime t = isText ? dsParseDateTime(text) : ToWallClock(value);
         if (!t.isValid())
             throw bad("n'est pas une date et heure correcte");
         return t;

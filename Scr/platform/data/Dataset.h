@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/DbTypes.h"
+#include "platform/data/DbValues.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -20,6 +21,8 @@
 //
 // Rows are compact vectors of QVariant (one slot per field definition, then one per calculated or
 // look-up field); a null value is an invalid QVariant.
+// A string field's Size counts characters and a datetime field holds wall-clock values
+// (DbValues.h): whatever is set is cut to the width or brought to that form.
 
 class TDataSet;
 class TDataSource;

@@ -1,5 +1,7 @@
 #include "platform/data/FirebirdDriver.h"
 
+#include "platform/data/DbValues.h"
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -10,7 +12,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cerrno>
@@ -144,23 +145,8 @@ bool isRemote(const QString& database) {
 
 namespace {
 
-// Timestamps reach the program as local QDateTime values. Without TZ, the C library checks
-// /etc/localtime again at every local-time conversion (a file-system call per value); naming
-// that same file in TZ keeps the zone and makes fetching timestamp columns many times cheaper.
-void fbPinTimeZone() {
-#ifndef Q_OS_WIN
-    static const bool done = [] {
-        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
-            qputenv("TZ", ":/etc/localtime");
-        return true;
-    }();
-    (void)done;
-#endif
-}
-
 IMaster* fbMaster() {
     ensureRoot();
-    fbPinTimeZone();
     static IMaster* master = fb_get_master_interface();
     return master;
 }
@@ -779,14 +765,6 @@ qint64 fbToInteger(const QString& name, const QVariant& v, double scaleFactor) {
     return qint64(scaled);
 }
 
-QDateTime fbToDateTime(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    if (v.typeId() == QMetaType::QString)
-        return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-    return v.toDateTime();
-}
-
 } // namespace
 
 struct FbStatement::Buffers {
@@ -1031,7 +1009,7 @@ void FbStatement::fillInput(ITransaction* tra) {
             break;
         }
         case FbKind::Timestamp: {
-            const QDateTime dt = fbToDateTime(value);
+            const QDateTime dt = ToWallClock(value);
             if (!dt.isValid())
                 fbBadValue(name, value);
             auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(p);
@@ -1040,7 +1018,7 @@ void FbStatement::fillInput(ITransaction* tra) {
             break;
         }
         case FbKind::Date: {
-            const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : fbToDateTime(value).date();
+            const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : ToWallClock(value).date();
             if (!d.isValid())
                 fbBadValue(name, value);
             *reinterpret_cast<ISC_DATE*>(p) = fbIscDate(d);
@@ -1116,7 +1094,7 @@ void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant*
             break;
         case FbKind::Timestamp: {
             const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
-            row[c] = QDateTime(fbDate(ts->timestamp_date), fbTime(ts->timestamp_time));
+            row[c] = WallClock(fbDate(ts->timestamp_date), fbTime(ts->timestamp_time));
             break;
         }
         case FbKind::Date:

@@ -11,9 +11,11 @@
 // transaction, statements with :NAME parameters, fetch, blobs and errors. This pair is the only
 // code that includes firebird/Interface.h; everything above it speaks QVariant and TFieldType.
 //
-// Values: strings are QString (the connection character set is UTF8), every NUMERIC/DECIMAL and
-// float column is a double, SMALLINT/INTEGER/BIGINT are integers, DATE is QDate, TIME is QTime,
-// TIMESTAMP is a local QDateTime, BOOLEAN is bool, text blobs are QString, binary blobs are
+// Values: strings are QString (the connection character set is UTF8; a VARCHAR(n) holds n
+// characters, see DbValues.h), every NUMERIC/DECIMAL and float column is a double,
+// SMALLINT/INTEGER/BIGINT are integers, DATE is QDate, TIME is QTime, TIMESTAMP is a wall-clock
+// QDateTime in Qt::UTC (its date and time as stored, no zone conversion; a QDateTime of any spec
+// binds by its own date() and time()), BOOLEAN is bool, text blobs are QString, binary blobs are
 // QByteArray; NULL is a null QVariant. Engine failures raise EDBEngineError.
 // Backup and restore through the services API (IService) will live here too, on the same root,
 // status and error helpers.

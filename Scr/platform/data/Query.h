@@ -33,7 +33,7 @@ public:
     double AsFloat() const { return value_.toDouble(); }
     bool AsBoolean() const { return value_.toBool(); }
     QDate AsDate() const { return value_.toDate(); }
-    QDateTime AsDateTime() const { return value_.toDateTime(); }
+    QDateTime AsDateTime() const { return ToWallClock(value_); }
     void SetAsString(const QString& v) { value_ = v; }
     void SetAsInteger(int v) { value_ = v; }
     void SetAsFloat(double v) { value_ = v; }

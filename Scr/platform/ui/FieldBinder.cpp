@@ -10,12 +10,41 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QValidator>
+#include <algorithm>
 
 namespace {
 const char* const kFbProperty = "brvFieldBinder";
 bool fbEditing(TDataSet* ds) {
     return ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
 }
+
+// Holds an edit to its text field's width in characters: QLineEdit's maximum length counts UTF-16
+// units, two per emoji. As a maximum length does, what goes past the width is the end of what was
+// just typed or pasted (the characters before the cursor), and it is dropped.
+class FbWidthValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    void SetWidth(int width) { width_ = width; }
+    State validate(QString& input, int& pos) const override {
+        int excess = width_ > 0 ? TextWidth(input) - width_ : 0;
+        if (excess <= 0)
+            return Acceptable;
+        qsizetype start = std::clamp<qsizetype>(pos, 0, input.size());
+        const qsizetype end = start;
+        for (; excess > 0 && start > 0; --excess)
+            start -=
+                start >= 2 && input[start - 1].isLowSurrogate() && input[start - 2].isHighSurrogate() ? 2 : 1;
+        input.remove(start, end - start);
+        pos = int(start);
+        if (excess > 0)
+            input = CutToWidth(input, width_);
+        return Acceptable;
+    }
+
+private:
+    int width_ = 0; // 0: no limit
+};
 } // namespace
 
 FieldBinder::FieldBinder(QWidget* widget, TDataSource* source, const QString& fieldName)
@@ -187,13 +216,17 @@ FieldBinder* FieldBinder::BindCustom(QWidget* widget, TDataSource* source, const
 
 FieldBinder* FieldBinder::Bind(QLineEdit* edit, TDataSource* source, const QString& fieldName) {
     QPointer<QLineEdit> e(edit);
+    auto* width = dynamic_cast<FbWidthValidator*>(const_cast<QValidator*>(edit->validator()));
+    if (!width) {
+        width = new FbWidthValidator(edit);
+        edit->setValidator(width);
+    }
     FieldBinder* b = BindCustom(
         edit, source, fieldName,
-        [e](FieldBinder& self, TField* f) {
+        [e, width](FieldBinder& self, TField* f) {
             if (!e)
                 return;
-            if (f && f->DataType() == TFieldType::ftString && f->Size() > 0)
-                e->setMaxLength(f->Size());
+            width->SetWidth(f && f->DataType() == TFieldType::ftString ? f->Size() : 0);
             e->setText(!f ? QString() : (self.focused_ ? f->Text() : f->DisplayText()));
         },
         [e](FieldBinder& self) {

@@ -1,4 +1,6 @@
 #include "platform/data/ClientDataSet.h"
+#include "TextWidthCases.h"
+#include "support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,57 @@ TEST(ClientDataSet, GetAndSetTextHandlersAndDisplayFormat) {
     EXPECT_EQ(amount.Text(), "1234,5");
     amount.SetText("");
     EXPECT_TRUE(amount.IsNull());
+}
+
+// A text field's width counts characters, whether the text is set or typed.
+TEST(ClientDataSet, TextWidthsCountCharacters) {
+    TClientDataSet cds;
+    cds.CreateField("ART_DESIGNATION", TFieldType::ftString, 60);
+    cds.CreateDataSet();
+    TField& designation = cds.FieldByName("ART_DESIGNATION");
+    EXPECT_EQ(designation.Size(), 60);
+    for (const TextWidthCase& c : textWidthCases()) {
+        cds.Append();
+        designation.SetAsString(c.typed);
+        EXPECT_EQ(designation.AsString().toStdString(), c.kept.toStdString()) << c.code;
+        designation.SetText(c.typed);
+        EXPECT_EQ(designation.AsString().toStdString(), c.kept.toStdString()) << c.code;
+        cds.Post();
+        EXPECT_EQ(designation.AsString().toStdString(), c.kept.toStdString()) << c.code;
+    }
+}
+
+// A datetime field keeps the wall clock of what it is given, also an hour that the local clocks
+// skip or go through twice, and orders rows by it.
+TEST(ClientDataSet, DateTimesKeepTheirWallClock) {
+    ScopedTimeZone paris("Europe/Paris");
+    TClientDataSet cds;
+    cds.CreateField("DF_DATE", TFieldType::ftDateTime);
+    cds.AddIndex("ParDate", "DF_DATE");
+    cds.CreateDataSet();
+    TField& date = cds.FieldByName("DF_DATE");
+    const struct {
+        QVariant given;
+        QString shown;
+    } dates[] = {
+        {QDateTime(QDate(2024, 3, 31), QTime(3, 0)), "31/03/2024 03:00:00"},
+        {QDateTime(QDate(2024, 3, 31), QTime(2, 30)), "31/03/2024 02:30:00"}, // skipped in Paris
+        {QStringLiteral("31/03/2024 02:45"), "31/03/2024 02:45:00"},
+        {QDate(2024, 10, 27), "27/10/2024"},
+        {QDateTime(QDate(2024, 10, 27), QTime(2, 30)), "27/10/2024 02:30:00"}, // twice in Paris
+    };
+    for (const auto& d : dates) {
+        cds.Append();
+        date.SetValue(d.given);
+        EXPECT_EQ(date.DisplayText(), d.shown);
+        cds.Post();
+    }
+    cds.SetIndexName("ParDate");
+    QStringList order;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        order << date.DisplayText();
+    EXPECT_EQ(order, QStringList({"31/03/2024 02:30:00", "31/03/2024 02:45:00", "31/03/2024 03:00:00",
+                                  "27/10/2024", "27/10/2024 02:30:00"}));
 }
 
 TEST(HandlerGuard, DetachesLineEventsDuringRenumberingEvenWhenItFails) {

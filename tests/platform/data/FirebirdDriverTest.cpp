@@ -1,4 +1,5 @@
 #include "platform/data/FirebirdDriver.h"
+#include "platform/data/DbValues.h"
 #include "support/DbPeer.h"
 #include "support/TestDatabase.h"
 
@@ -155,7 +156,8 @@ TEST(FirebirdDriver, Params_EveryTypeRoundTripsWithNulls) {
     EXPECT_EQ(a1[3].toInt(), 42);
     EXPECT_EQ(a1[4].toInt(), -3);
     EXPECT_EQ(a1[5].toString(), QStringLiteral("T"));
-    EXPECT_EQ(a1[6].toDateTime(), when);
+    EXPECT_EQ(a1[6].toDateTime().timeSpec(), Qt::UTC); // a wall-clock value, no zone
+    EXPECT_EQ(a1[6].toDateTime(), ToWallClock(when));
     EXPECT_EQ(a1[7].toString(), note);
     EXPECT_EQ(a1[8].toByteArray(), image);
     EXPECT_EQ(a1[9].typeId(), QMetaType::Double);
@@ -208,6 +210,30 @@ TEST(FirebirdDriver, Params_BadValuesRaiseFrenchErrors) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Valeur incorrecte pour le paramètre P")));
     }
     EXPECT_EQ(fbtValue(*db, QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE")).toInt(), 0);
+}
+
+// A VARCHAR(60) of the UTF8 database takes 60 characters of four bytes each, in a value and in a
+// condition; a 61st character is refused, never cut on the way.
+TEST(FirebirdDriver, Params_TextOfFullWidthInFourByteCharactersGoesWhole) {
+    TestDatabase fixture;
+    auto db = fixture.attach();
+    const QString full = QStringLiteral("😀").repeated(60);
+    auto ins = db->prepare(QString::fromUtf8(kFbtInsertArticle));
+    ins->setParam(QStringLiteral("C"), QStringLiteral("E1"));
+    ins->setParam(QStringLiteral("D"), full);
+    EXPECT_EQ(ins->execute(), 1);
+    EXPECT_EQ(fbtValue(*db, QStringLiteral("SELECT ART_CODE FROM TST_ARTICLE WHERE ART_DESIGNATION = :D"),
+                       {{"D", full}})
+                  .toString(),
+              QStringLiteral("E1"));
+    EXPECT_EQ(fbtValue(*db, QStringLiteral("SELECT CHAR_LENGTH(ART_DESIGNATION) FROM TST_ARTICLE")).toInt(),
+              60);
+    ins->setParam(QStringLiteral("C"), QStringLiteral("E2"));
+    for (const QString& tooLong : {full + QStringLiteral("a"), QString(61, QLatin1Char('a'))}) {
+        ins->setParam(QStringLiteral("D"), tooLong);
+        EXPECT_THROW(ins->execute(), EDatabaseError);
+    }
+    EXPECT_EQ(fbtValue(*db, QStringLiteral("SELECT COUNT(*) FROM TST_ARTICLE")).toInt(), 1);
 }
 
 TEST(FirebirdDriver, Blobs_LargeTextAndBinary) {

@@ -1,8 +1,10 @@
 #include "platform/data/Query.h"
+#include "TextWidthCases.h"
 #include "platform/data/Database.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/data/StoredProc.h"
 #include "platform/data/UpdateSQL.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +207,94 @@ TEST_F(QueryTest, CachedUpdates_RolledBackApplyIsWrittenByTheNextSave) {
                            "('B1', 'Clou', 0.1, "
                            "30);"));
     }
+}
+
+// ART_DESIGNATION is a VARCHAR(60): 60 characters, whatever their UTF-16 length, go in whole and
+// come back the same; a longer text is cut after its 60th character.
+TEST_F(QueryTest, TextWidths_CountCharactersAndNeverSplitOne) {
+    TQuery q;
+    TUpdateSQL u;
+    MakeEditable(q, u);
+    TField& designation = q.FieldByName(QStringLiteral("ART_DESIGNATION"));
+    EXPECT_EQ(designation.Size(), 60);
+    for (const TextWidthCase& c : textWidthCases()) {
+        q.Append();
+        q.FieldByName(QStringLiteral("ART_CODE")).SetAsString(QString::fromLatin1(c.code));
+        designation.SetAsString(c.typed);
+        EXPECT_EQ(designation.AsString().toStdString(), c.kept.toStdString()) << c.code;
+        q.Post();
+    }
+    db.StartTransaction();
+    q.ApplyUpdates();
+    db.Commit();
+    q.CommitUpdates();
+    for (const TextWidthCase& c : textWidthCases())
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ART_DESIGNATION FROM TST_ARTICLE WHERE ART_CODE = '%1'")
+                             .arg(QString::fromLatin1(c.code)))
+                      .toString()
+                      .toStdString(),
+                  c.kept.toStdString())
+            << c.code;
+}
+
+// A TIMESTAMP holds a civil date and time: in Paris, 02:30 on the night the clocks go forward (an
+// hour that does not exist locally) and midnight and 02:30 on the night they go back read, show,
+// save and compare as they stand.
+TEST_F(QueryTest, Timestamps_KeepTheirWallClockAcrossDaylightSavingChanges) {
+    ScopedTimeZone paris("Europe/Paris");
+    db.Connection().executeScript(
+        QStringLiteral("INSERT INTO TST_ARTICLE (ART_CODE, ART_DATE) VALUES ('S1', '2024-03-31 02:30:00');"
+                       "INSERT INTO TST_ARTICLE (ART_CODE, ART_DATE) VALUES ('S2', '2024-10-27 00:00:00');"
+                       "INSERT INTO TST_ARTICLE (ART_CODE, ART_DATE) VALUES ('S3', '2024-10-27 02:30:00');"));
+    TQuery q;
+    TUpdateSQL u;
+    MakeEditable(q, u);
+    TField& date = q.FieldByName(QStringLiteral("ART_DATE"));
+    struct Read {
+        const char* code;
+        QString shown;
+    };
+    for (const Read& r :
+         {Read{"S1", "31/03/2024 02:30:00"}, Read{"S2", "27/10/2024"}, Read{"S3", "27/10/2024 02:30:00"}}) {
+        ASSERT_TRUE(q.Locate(QStringLiteral("ART_CODE"), QString::fromLatin1(r.code)));
+        EXPECT_TRUE(date.AsDateTime().isValid()) << r.code;
+        EXPECT_EQ(date.DisplayText(), r.shown) << r.code;
+        q.Edit();
+        q.FieldByName(QStringLiteral("ART_DESIGNATION")).SetAsString(QStringLiteral("Modifié"));
+        q.Post();
+    }
+    // Values made by code in local time, one of them in the skipped hour (which Qt holds invalid).
+    q.Append();
+    q.FieldByName(QStringLiteral("ART_CODE")).SetAsString(QStringLiteral("S4"));
+    date.SetAsDateTime(QDateTime(QDate(2024, 3, 31), QTime(2, 15)));
+    EXPECT_EQ(date.DisplayText(), QStringLiteral("31/03/2024 02:15:00"));
+    q.Post();
+    q.Append();
+    q.FieldByName(QStringLiteral("ART_CODE")).SetAsString(QStringLiteral("S5"));
+    date.SetAsDate(QDate(2024, 10, 27));
+    q.Post();
+    db.StartTransaction();
+    q.ApplyUpdates();
+    db.Commit();
+    q.CommitUpdates();
+
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LIST(ART_CODE || '=' || CAST(ART_DATE AS VARCHAR(24)), ',') "
+                                    "FROM (SELECT ART_CODE, ART_DATE FROM TST_ARTICLE WHERE ART_CODE "
+                                    "STARTING WITH 'S' ORDER BY 1)"))
+                  .toString(),
+              QStringLiteral("S1=2024-03-31 02:30:00.0000,S2=2024-10-27 00:00:00.0000,"
+                             "S3=2024-10-27 02:30:00.0000,S4=2024-03-31 02:15:00.0000,"
+                             "S5=2024-10-27 00:00:00.0000"));
+    q.Close();
+    q.Open();
+    ASSERT_TRUE(q.Locate(QStringLiteral("ART_CODE"), QStringLiteral("S5")));
+    EXPECT_EQ(date.AsDate(), QDate(2024, 10, 27));
+    EXPECT_EQ(date.DisplayText(), QStringLiteral("27/10/2024"));
+    // A key made in local time finds the row by its wall clock.
+    ASSERT_TRUE(q.Locate(QStringLiteral("ART_DATE"), QDateTime(QDate(2024, 10, 27), QTime(2, 30))));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ART_CODE")).AsString(), QStringLiteral("S3"));
+    ASSERT_TRUE(q.Locate(QStringLiteral("ART_DATE"), QDateTime(QDate(2024, 3, 31), QTime(2, 30))));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ART_CODE")).AsString(), QStringLiteral("S1"));
 }
 
 TEST_F(QueryTest, UpdateObject_RowGoneRaisesMiseAJourEchouee) {

@@ -159,7 +159,6 @@ TEST(FieldBinder, LineEditShowsTypesAndWritesBack) {
     QLineEdit ed;
     FieldBinder::Bind(&ed, &a.ds, "ART_CODE");
     EXPECT_EQ(ed.text(), "A1");
-    EXPECT_EQ(ed.maxLength(), 6);
     a.cds.Next();
     EXPECT_EQ(ed.text(), "B2");
     QTest::keyClicks(&ed, "X");
@@ -173,6 +172,31 @@ TEST(FieldBinder, LineEditShowsTypesAndWritesBack) {
     EXPECT_EQ(a.code(), "B2XY");
     a.cds.Cancel();
     EXPECT_EQ(ed.text(), "B2X");
+}
+
+// The edit holds the field's width in characters, an emoji counting as one: what goes past it, typed
+// or pasted, is dropped as a maximum length would drop it.
+TEST(FieldBinder, LineEditHoldsTheFieldWidthInCharacters) {
+    Articles a;
+    QLineEdit ed;
+    FieldBinder::Bind(&ed, &a.ds, "ART_CODE");
+    ed.setFocus();
+    ed.selectAll();
+    QTest::keyClicks(&ed, "ABCDEFG");
+    EXPECT_EQ(ed.text(), "ABCDEF");
+    const QString emoji = QStringLiteral("😀");
+    ed.selectAll();
+    ed.insert(emoji.repeated(7) + "Z"); // a paste
+    EXPECT_EQ(ed.text().toStdString(), emoji.repeated(6).toStdString());
+    ed.setCursorPosition(2);
+    QTest::keyClicks(&ed, "x");
+    EXPECT_EQ(ed.text().toStdString(), emoji.repeated(6).toStdString());
+    ed.setCursorPosition(int(ed.text().size()));
+    QTest::keyClick(&ed, Qt::Key_Backspace);
+    QTest::keyClicks(&ed, "yz");
+    EXPECT_EQ(ed.text().toStdString(), (emoji.repeated(5) + "y").toStdString());
+    QTest::keyClick(&ed, Qt::Key_Return);
+    EXPECT_EQ(a.code().toStdString(), (emoji.repeated(5) + "y").toStdString());
 }
 
 TEST(FieldBinder, RefusedTextIsReportedKeptAndStopsThePost) {
