@@ -171,7 +171,7 @@ TEST(ProcArrondi, SameDoubleAsTheProgramOnNamedCases) {
     EXPECT_EQ(dbArrondi(t, 100.29, 2), 100.29);
     EXPECT_EQ(dbArrondi(t, 733.8849999999993, 2), 733.89);
     EXPECT_EQ(dbArrondi(t, 2.675, 2), 2.68);
-    EXPECT_EQ(dbArrondi(t, 99999999e6 + 0.5 * 0, 2), 99999999e6);
+    EXPECT_EQ(dbArrondi(t, 99999999e6, 2), 99999999e6);
     EXPECT_TRUE(t.scalar("SELECT ARRONDI(NULL, 2) FROM RDB$DATABASE").isNull());
 }
 
