@@ -1,6 +1,7 @@
 #include "common/UPaiCom1.h"
 
 #include "common/MessageDlg.h"
+#include "platform/core/Rounding.h"
 #include "platform/data/Dataset.h"
 
 #include <QAbstractButton>
@@ -14,70 +15,18 @@
 
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-
-namespace {
-// The digits that follow the decimal point in the value's shortest text of at most 15
-// significant digits (the form the user sees), falling back to a fixed form when the
-// shortest form is in exponent notation.
-void decimalesVisibles(double e, int nb, char* out) {
-    char txt[64];
-    std::snprintf(txt, sizeof txt, "%.15g", e);
-    if (std::strchr(txt, 'e') || std::strchr(txt, 'E'))
-        std::snprintf(txt, sizeof txt, "%.*f", std::min(nb + 15, 40), e);
-    const char* point = std::strchr(txt, '.');
-    int n = 0;
-    if (point) {
-        for (const char* c = point + 1; *c && n < nb; ++c)
-            out[n++] = *c;
-    }
-    out[n] = '\0';
-}
-} // namespace
 
 qint64 CorrectionRound(double x) {
-    if (x == 0)
-        return 0;
-    const qint64 s = x < 0 ? -1 : 1;
-    const double absInt = std::fabs(std::trunc(x));
-    char txt[64];
-    std::snprintf(txt, sizeof txt, "%.3f", x);
-    const char* point = std::strchr(txt, '.');
-    const int d = (point && point[1]) ? point[1] - '0' : 0;
-    const qint64 i = qint64(absInt);
-    return d >= 5 ? s * (i + 1) : s * i;
+    return core::roundToInteger(x);
 }
 
 double arrondi(double e, int p) {
-    if (!std::isfinite(e)) {
+    try {
+        return core::roundHalfAway(e, p);
+    } catch (const core::ECoreError&) {
         MessageDlgErreur(QStringLiteral("Opération impossible, nombre trop grand"));
         return e;
     }
-    const double entier = std::trunc(e);
-    const double f = e - entier;
-    if (f == 0)
-        return e;
-    const double seuil = 1.0 - std::pow(10.0, -(p + 1));
-    double k;
-    if (std::trunc(f * std::pow(10.0, p + 1)) == 0)
-        k = 0;
-    else if (f > seuil)
-        k = 1;
-    else if (f < -seuil)
-        k = -1;
-    else {
-        char chiffres[48];
-        decimalesVisibles(e, p + 1, chiffres);
-        char txt[64];
-        std::snprintf(txt, sizeof txt, "%s0.%s", e < 0 ? "-" : "", chiffres);
-        k = std::strtod(txt, nullptr);
-    }
-    qint64 m = 1;
-    for (int i = 0; i < p; ++i)
-        m *= 10;
-    const qint64 n = CorrectionRound(k * double(m));
-    return entier + double(n) / double(m);
 }
 
 double ArrondiEntierPair(double valeur) {

@@ -50,17 +50,101 @@ CREATE SEQUENCE SEQ_MAJ_MONTANT_FACTDEV;
 
 SET TERM ^ ;
 
--- Halves away from zero, read through the decimal value (as the program's
--- rounding does), so that 2.675 gives 2.68 although its binary value is below.
+-- The rounding of amounts, step for step the program's (platform/core/Rounding.cpp), so
+-- that both give the same double for every value:
+--   1. the value is taken to 12 significant digits, halves away from zero, on the exact
+--      product A * 10^K (Dekker's product: P rounded, E what the rounding dropped), which
+--      wipes out the noise of doubles (733.8849999999993 becomes 733.885);
+--   2. that decimal number is rounded to DECIMALES decimals, halves away from zero, in
+--      BIGINT arithmetic (733.885 -> 733.89, 2.675 -> 2.68, 2.3449996 -> 2.34).
+-- When 12 significant digits stop before the last decimal asked for, the value keeps them.
+-- Zero and a value rounded to zero give +0. A value that cannot be rounded is returned as
+-- it is: no fractional part (whatever its size), 10^12 or more (12 digits would drop
+-- integer digits), infinity, NaN, DECIMALES outside 0 to 9; so one absurd line never makes
+-- a total fail.
 CREATE OR ALTER FUNCTION ARRONDI (
   VALEUR DOUBLE PRECISION,
   DECIMALES INTEGER)
 RETURNS DOUBLE PRECISION
 AS
+  DECLARE A DOUBLE PRECISION;
+  DECLARE K INTEGER;
+  DECLARE B DOUBLE PRECISION;
+  DECLARE P DOUBLE PRECISION;
+  DECLARE C DOUBLE PRECISION;
+  DECLARE AH DOUBLE PRECISION;
+  DECLARE AL DOUBLE PRECISION;
+  DECLARE BH DOUBLE PRECISION;
+  DECLARE BL DOUBLE PRECISION;
+  DECLARE E DOUBLE PRECISION;
+  DECLARE F DOUBLE PRECISION;
+  DECLARE N BIGINT;
+  DECLARE M BIGINT;
+  DECLARE Q BIGINT;
 BEGIN
-  IF (VALEUR IS NULL) THEN
+  IF (VALEUR IS NULL OR DECIMALES IS NULL) THEN
     RETURN NULL;
-  RETURN ROUND(CAST(VALEUR AS NUMERIC(18, 6)), DECIMALES);
+  IF (DECIMALES < 0 OR DECIMALES > 9 OR VALEUR <> VALEUR) THEN
+    RETURN VALEUR;
+  IF (VALEUR = 0) THEN
+    RETURN 0;
+  A = ABS(VALEUR);
+  IF (A >= 1e12) THEN
+    RETURN VALEUR;
+  IF (A = FLOOR(A)) THEN
+    RETURN VALEUR;
+  -- K: the decimals of 12 significant digits
+  IF (A >= 1) THEN
+    K = CASE WHEN A < 1e1 THEN 11 WHEN A < 1e2 THEN 10 WHEN A < 1e3 THEN 9
+             WHEN A < 1e4 THEN 8 WHEN A < 1e5 THEN 7 WHEN A < 1e6 THEN 6
+             WHEN A < 1e7 THEN 5 WHEN A < 1e8 THEN 4 WHEN A < 1e9 THEN 3
+             WHEN A < 1e10 THEN 2 WHEN A < 1e11 THEN 1 ELSE 0 END;
+  ELSE
+  BEGIN
+    -- below a tenth of the last decimal, 12 digits cannot reach half of it
+    IF (A * DECODE(DECIMALES, 0, 1e1, 1, 1e2, 2, 1e3, 3, 1e4, 4, 1e5, 5, 1e6,
+                   6, 1e7, 7, 1e8, 8, 1e9, 1e10) < 1) THEN
+      RETURN 0;
+    K = CASE WHEN A * 1e1 >= 1 THEN 12 WHEN A * 1e2 >= 1 THEN 13 WHEN A * 1e3 >= 1 THEN 14
+             WHEN A * 1e4 >= 1 THEN 15 WHEN A * 1e5 >= 1 THEN 16 WHEN A * 1e6 >= 1 THEN 17
+             WHEN A * 1e7 >= 1 THEN 18 WHEN A * 1e8 >= 1 THEN 19 WHEN A * 1e9 >= 1 THEN 20
+             ELSE 21 END;
+  END
+  B = DECODE(K, 0, 1e0, 1, 1e1, 2, 1e2, 3, 1e3, 4, 1e4, 5, 1e5, 6, 1e6, 7, 1e7,
+             8, 1e8, 9, 1e9, 10, 1e10, 11, 1e11, 12, 1e12, 13, 1e13, 14, 1e14, 15, 1e15,
+             16, 1e16, 17, 1e17, 18, 1e18, 19, 1e19, 20, 1e20, 1e21);
+  -- step 1: N = A * 10^K to the nearest integer, halves up, on the exact product
+  P = A * B;
+  C = 134217729e0 * A;
+  AH = C - (C - A);
+  AL = A - AH;
+  C = 134217729e0 * B;
+  BH = C - (C - B);
+  BL = B - BH;
+  E = ((AH * BH - P) + AH * BL + AL * BH) + AL * BL;
+  F = FLOOR(P);
+  N = F;
+  IF ((P - F) - 0.5e0 >= -E) THEN
+    N = N + 1;
+  -- step 2: the digits beyond DECIMALES dropped, halves up
+  IF (K > DECIMALES) THEN
+  BEGIN
+    M = DECODE(K - DECIMALES, 1, 10, 2, 100, 3, 1000, 4, 10000, 5, 100000, 6, 1000000,
+               7, 10000000, 8, 100000000, 9, 1000000000, 10, 10000000000,
+               11, 100000000000, 12, 1000000000000, 10000000000000);
+    Q = N / M;
+    IF (2 * (N - Q * M) >= M) THEN
+      Q = Q + 1;
+    N = Q;
+    K = DECIMALES;
+  END
+  A = N / DECODE(K, 0, 1e0, 1, 1e1, 2, 1e2, 3, 1e3, 4, 1e4, 5, 1e5, 6, 1e6, 7, 1e7,
+                 8, 1e8, 1e9);
+  IF (A = 0) THEN
+    RETURN 0;
+  IF (VALEUR < 0) THEN
+    RETURN -A;
+  RETURN A;
 END^
 
 -- A document line after its own discount.

@@ -1,5 +1,8 @@
 #include "platform/data/Dataset.h"
 
+#include "platform/core/DatePicture.h"
+#include "platform/core/NumberPicture.h"
+
 #include <QDebug>
 #include <QLocale>
 #include <QRegularExpression>
@@ -27,12 +30,6 @@ bool dsParseDouble(QString text, double& out) {
     bool ok = false;
     out = text.toDouble(&ok);
     return ok && std::isfinite(out);
-}
-
-QString dsFloatToStr(double v) {
-    QString s = QString::number(v, 'g', 15);
-    s.replace(QChar('.'), QChar(','));
-    return s;
 }
 
 QDate dsParseDate(const QString& text) {
@@ -69,40 +66,6 @@ QTime dsParseTime(const QString& text) {
             return d;
     }
     return {};
-}
-
-// Delphi-style date format ("dd/mm/yyyy hh:nn") to a Qt one.
-QString dsQtDateFormat(const QString& f) {
-    QString out;
-    bool afterHour = false;
-    for (int i = 0; i < f.size();) {
-        QChar c = f[i].toLower();
-        int n = 1;
-        while (i + n < f.size() && f[i + n].toLower() == c)
-            ++n;
-        QString run = f.mid(i, n);
-        if (c == 'm') {
-            out += afterHour ? QString(n, 'm') : QString(n, 'M');
-            afterHour = false;
-        } else if (c == 'n') {
-            out += QString(n, 'm');
-        } else if (c == 'h') {
-            out += QString(n, 'h');
-            afterHour = true;
-        } else if (c == 'd' || c == 'y' || c == 's') {
-            out += QString(n, c);
-            if (c != 's')
-                afterHour = false;
-        } else if (c == 'z') {
-            out += QString(n, 'z');
-        } else if (c.isLetter()) {
-            out += QLatin1Char('\'') + run + QLatin1Char('\'');
-        } else {
-            out += run;
-        }
-        i += n;
-    }
-    return out;
 }
 
 int dsCompareVariants(const QVariant& a, const QVariant& b, TFieldType type, bool caseInsensitive) {
@@ -166,82 +129,6 @@ QStringList SplitFieldNames(const QString& fieldNames) {
             out << t;
     }
     return out;
-}
-
-QString FormatFloat(const QString& format, double value) {
-    if (format.isEmpty())
-        return dsFloatToStr(value);
-    QStringList sections = format.split(QChar(';'));
-    QString sec = sections[0];
-    bool addMinus = value < 0;
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
-        sec = sections[1];
-        addMinus = false;
-    }
-    const double absValue = std::fabs(value);
-    // Which section applies to zero is decided on the value as it will be shown.
-    int maxDecFirst = 0;
-    {
-        int dot = sec.indexOf(QChar('.'));
-        if (dot >= 0)
-            for (int i = dot + 1; i < sec.size(); ++i)
-                if (sec[i] == '0' || sec[i] == '#')
-                    ++maxDecFirst;
-    }
-    if (sections.size() >= 3 && !sections[2].isEmpty() &&
-        QString::number(absValue, 'f', maxDecFirst).toDouble() == 0.0) {
-        sec = sections[2];
-        addMinus = false;
-    }
-    int first = -1, last = -1;
-    for (int i = 0; i < sec.size(); ++i)
-        if (sec[i] == '0' || sec[i] == '#') {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    if (first < 0)
-        return sec; // no digit placeholder: the section is a literal text
-    QString prefix = sec.left(first);
-    QString suffix = sec.mid(last + 1);
-    QString body = sec.mid(first, last - first + 1);
-    // A point just after the last placeholder belongs to the number ("0." shows no decimals).
-    int dot = body.indexOf(QChar('.'));
-    QString intPart = dot >= 0 ? body.left(dot) : body;
-    QString decPart = dot >= 0 ? body.mid(dot + 1) : QString();
-    bool grouping = intPart.contains(QChar(',')) || intPart.contains(QChar(' '));
-    int minInt = int(intPart.count(QChar('0')));
-    int minDec = int(decPart.count(QChar('0')));
-    int maxDec = minDec + int(decPart.count(QChar('#')));
-    QString digits = QString::number(absValue, 'f', maxDec);
-    QString ip = digits, dp;
-    int p = digits.indexOf(QChar('.'));
-    if (p >= 0) {
-        ip = digits.left(p);
-        dp = digits.mid(p + 1);
-    }
-    while (dp.size() > minDec && dp.endsWith(QChar('0')))
-        dp.chop(1);
-    if (ip == QLatin1String("0") && minInt == 0)
-        ip.clear();
-    while (ip.size() < minInt)
-        ip.prepend(QChar('0'));
-    if (grouping && ip.size() > 3) {
-        QString g;
-        int n = 0;
-        for (int i = ip.size() - 1; i >= 0; --i) {
-            g.prepend(ip[i]);
-            if (++n % 3 == 0 && i > 0)
-                g.prepend(QChar(' '));
-        }
-        ip = g;
-    }
-    if (addMinus && (QString(ip + dp).contains(QRegularExpression(QStringLiteral("[1-9]")))))
-        prefix.prepend(QChar('-'));
-    QString out = prefix + ip;
-    if (!dp.isEmpty())
-        out += QChar(',') + dp;
-    return out + suffix;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,7 +311,7 @@ QVariant TField::Convert(const QVariant& value) const {
     switch (type_) {
     case TFieldType::ftString: {
         const QString s =
-            value.typeId() == QMetaType::Double ? dsFloatToStr(value.toDouble()) : value.toString();
+            value.typeId() == QMetaType::Double ? core::floatText(value.toDouble()) : value.toString();
         return size_ > 0 ? CutToWidth(s, size_) : s;
     }
     case TFieldType::ftMemo:
@@ -563,33 +450,23 @@ QString TField::DefaultText(bool display) const {
     case TFieldType::ftBCD:
         if (v.typeId() == QMetaType::QString)
             return v.toString();
-        return fmt.isEmpty() ? dsFloatToStr(v.toDouble()) : FormatFloat(fmt, v.toDouble());
+        return core::formatFloat(fmt, v.toDouble());
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
         if (!fmt.isEmpty() && v.typeId() != QMetaType::QString)
-            return FormatFloat(fmt, v.toDouble());
+            return core::formatFloat(fmt, v.toDouble());
         return v.toString();
     case TFieldType::ftBoolean:
         if (v.typeId() == QMetaType::QString)
             return v.toString();
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case TFieldType::ftDate: {
-        QDate d = AsDate();
-        return d.toString(fmt.isEmpty() ? QStringLiteral("dd/MM/yyyy") : dsQtDateFormat(fmt));
-    }
-    case TFieldType::ftTime: {
-        QTime t = AsTime();
-        return t.toString(fmt.isEmpty() ? QStringLiteral("hh:mm:ss") : dsQtDateFormat(fmt));
-    }
-    case TFieldType::ftDateTime: {
-        QDateTime t = AsDateTime();
-        if (!fmt.isEmpty())
-            return t.toString(dsQtDateFormat(fmt));
-        if (t.time() == QTime(0, 0))
-            return t.toString(QStringLiteral("dd/MM/yyyy"));
-        return t.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
+    case TFieldType::ftDate:
+        return fmt.isEmpty() ? core::dateText(AsDate()) : core::formatDate(fmt, AsDate());
+    case TFieldType::ftTime:
+        return fmt.isEmpty() ? core::timeText(AsTime()) : core::formatTime(fmt, AsTime());
+    case TFieldType::ftDateTime:
+        return fmt.isEmpty() ? core::dateTimeText(AsDateTime()) : core::formatDateTime(fmt, AsDateTime());
     case TFieldType::ftBlob:
         return QString::fromUtf8(v.toByteArray());
     default:

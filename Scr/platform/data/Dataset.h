@@ -55,11 +55,6 @@ using TFilterRecordEvent = std::function<void(TDataSet&, bool& accept)>;
 // Splits "A;B" field lists (blanks around names ignored, empty entries dropped).
 QStringList SplitFieldNames(const QString& fieldNames);
 
-// Formats a number with a display format of sections "positive;negative;zero" made of digit
-// placeholders 0 and #, a decimal point ".", and a thousands separator "," or " " in the integer part.
-// The decimal separator is the comma, the thousands separator a blank, as the users read them.
-QString FormatFloat(const QString& format, double value);
-
 // Orders two values of a field type (null first); strings optionally without case.
 int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bool caseInsensitive);
 
@@ -164,7 +159,8 @@ public:
     void SetAsTime(const QTime& v) { SetValue(v); }
 
     // Text for an editor (OnGetText with displayText false, else the edit format) and text for
-    // display (OnGetText with displayText true, else the display format).
+    // display (OnGetText with displayText true, else the display format), numbers and dates
+    // through the pictures of platform/core; a value the pictures cannot show raises ECoreError.
     QString Text() const;
     QString DisplayText() const;
     // Typed text: OnSetText when assigned, else the text converted to the field's type (an empty

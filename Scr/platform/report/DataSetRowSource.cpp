@@ -28,4 +28,9 @@ QString DataSetRowSource::displayFormat(const QString& field) const {
     return f ? f->DisplayFormat() : QString();
 }
 
+QString DataSetRowSource::displayText(const QString& field) const {
+    const TField* f = ds_->FindField(field);
+    return f ? f->DisplayText() : QString();
+}
+
 } // namespace rpt

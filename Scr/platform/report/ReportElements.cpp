@@ -1,6 +1,7 @@
 #include "platform/report/ReportElements.h"
 
-#include "platform/report/NumberFormat.h"
+#include "platform/core/DatePicture.h"
+#include "platform/core/ValueText.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFonts.h"
 #include "platform/report/RowSource.h"
@@ -181,7 +182,9 @@ QString DataText::printedText(const PrintContext& ctx) {
     RowSource* src = source_ ? source_ : ctx.source;
     if (!src || field_.isEmpty())
         return {};
-    return formatValue(src->value(field_), picture_.isEmpty() ? src->displayFormat(field_) : picture_);
+    if (picture_.isEmpty())
+        return src->displayText(field_);
+    return core::formatValue(src->value(field_), picture_);
 }
 
 // ---- SysData
@@ -192,10 +195,9 @@ SysData::SysData(Band* band, const QString& name, SysDataKind kind, const QStrin
 QString SysData::printedText(const PrintContext& ctx) {
     switch (kind_) {
     case SysDataKind::Date:
-        return text() + formatDate(ctx.now.date());
+        return text() + core::dateText(ctx.now.date());
     case SysDataKind::DateTime:
-        return text() + formatDate(ctx.now.date()) + QLatin1Char(' ') +
-               ctx.now.time().toString(QStringLiteral("HH:mm:ss"));
+        return text() + core::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), ctx.now);
     default:
         return text(); // completed once the page count is known
     }
@@ -218,7 +220,7 @@ void Sum::bandPrinted() {
 }
 
 QString Sum::printedText(const PrintContext&) {
-    return formatValue(QVariant(sum_), picture_);
+    return core::formatValue(QVariant(sum_), picture_);
 }
 
 // ---- Shape

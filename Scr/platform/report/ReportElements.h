@@ -133,8 +133,9 @@ private:
     std::function<void(QString&)> onPrint_;
 };
 
-// A field of the current row, through a display picture (numbers: NumberFormat.h). The source
-// is the report's row source unless the text is bound to another one.
+// A field of the current row: through its own picture (platform/core pictures) when it has
+// one, else the field's display text as its row source gives it. The source is the report's
+// row source unless the text is bound to another one.
 class DataText : public Label {
     Q_OBJECT
 public:

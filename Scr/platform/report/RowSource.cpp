@@ -1,6 +1,12 @@
 #include "platform/report/RowSource.h"
 
+#include "platform/core/ValueText.h"
+
 namespace rpt {
+
+QString RowSource::displayText(const QString& field) const {
+    return core::formatValue(value(field), displayFormat(field));
+}
 
 MemoryRowSource::MemoryRowSource(QStringList fields) : fields_(std::move(fields)) {}
 

@@ -16,11 +16,14 @@ public:
     virtual bool eof() const = 0;
     // The value of a field of the current row; an invalid QVariant for an unknown field.
     virtual QVariant value(const QString& field) const = 0;
-    // The field's own display picture, used by a data text that has none of its own.
+    // The field's own display picture.
     virtual QString displayFormat(const QString& field) const {
         Q_UNUSED(field);
         return {};
     }
+    // The text of a field that a data text without a picture of its own prints: the value
+    // through the field's display picture (platform/core pictures).
+    virtual QString displayText(const QString& field) const;
 };
 
 // Rows held in memory, each a list of values in the order of the field names.

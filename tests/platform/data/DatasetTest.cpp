@@ -547,29 +547,6 @@ TEST(HandlerGuard, RestoresHandlersAndControlsOnException) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST(FormatFloat, DisplayFormats) {
-    struct Case {
-        const char* format;
-        double value;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"### ##0.00", 1234.5, "1 234,50"},
-        {"### ##0.00", 0.5, "0,50"},
-        {"### ##0.00;-### ##0.00;0.00", -1234567.891, "-1 234 567,89"},
-        {"### ##0.00;-### ##0.00;0.00", 0.0, "0,00"},
-        {"### ##0.00;-### ##0.00;0.00", -0.001, "0,00"},
-        {"##0.00;-##0.00;0.00", 12.345, "12,35"},
-        {"0.###", 2.5, "2,5"},
-        {"#", 0.0, ""},
-        {"0", -3.0, "-3"},
-        {"0.00 €", 3.0, "3,00 €"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatFloat(c.format, c.value), QString::fromUtf8(c.expected))
-            << c.format << " " << c.value;
-}
-
 TEST(DataSet, FailingCalculationAtPostWritesNothing) {
     TestTable t;
     t.CreateField("LONGUEUR", TFieldType::ftInteger, 0, TFieldKind::fkCalculated);
