@@ -1,5 +1,7 @@
 #include "platform/report/PrinterPort.h"
 
+#include "platform/context/ApplicationContext.h"
+
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
@@ -65,17 +67,11 @@ private:
     QString current_;
 };
 
-PrinterPort* gPpInstalled = nullptr;
-
 } // namespace
 
 PrinterPort& PrinterPort::current() {
     static PpSystemPrinters system;
-    return gPpInstalled ? *gPpInstalled : system;
-}
-
-void PrinterPort::install(PrinterPort* port) {
-    gPpInstalled = port;
+    return AppContext.printers ? *AppContext.printers : system;
 }
 
 } // namespace rpt
