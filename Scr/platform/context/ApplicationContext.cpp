@@ -39,4 +39,5 @@ void ApplicationContext::release() {
     ParamPref = nullptr;
     ParamChem = nullptr;
     ParamFid = nullptr;
+    printers = nullptr;
 }

@@ -102,13 +102,14 @@ struct ApplicationContext {
     QString WInfoClientSecteur;
 
     // What the rules ask of the windows (message boxes; hourglass and waiting windows): the
-    // window kit installs its own at start-up, tests the message seam. Unset, nothing is shown.
+    // window kit installs its own at start-up, tests the message seam. Unset, a box goes to the
+    // standard error output and no hourglass nor waiting window shows.
     std::shared_ptr<IBoitesMessages> messageBoxes;
     std::shared_ptr<IAttente> waiting;
 
     // Seams, each giving the system's own behaviour while unset.
     QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs
-    rpt::PrinterPort* printers = nullptr; // the printers; null: the system's
+    rpt::PrinterPort* printers = nullptr; // the printers; null: the system's (made, and owned, on first use)
     std::optional<bool> internetState;    // the connection state reported; unset: the system's
     QString kelvostFolder; // the folder the vendor library is loaded from; empty: the program's
     // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
@@ -130,7 +131,7 @@ struct ApplicationContext {
     template <class T> T* adoptSetting(std::unique_ptr<T> object) {
         return owned.adopt(std::move(object), true);
     }
-    // Frees what the context owns, in the order above, and clears the members that named objects.
+    // Frees what the context owns, in the order above, and clears the members that name objects.
     void release();
 
     OwnedObjects owned;

@@ -70,8 +70,10 @@ private:
 } // namespace
 
 PrinterPort& PrinterPort::current() {
-    static PpSystemPrinters system;
-    return AppContext.printers ? *AppContext.printers : system;
+    // The system's printers, made on first use and owned by the context with the printer chosen.
+    if (!AppContext.printers)
+        AppContext.printers = AppContext.adopt(std::make_unique<PpSystemPrinters>());
+    return *AppContext.printers;
 }
 
 } // namespace rpt

@@ -34,7 +34,8 @@ public:
     // Prints the prepared pages; EReportError when the printer cannot be opened.
     virtual void print(const PreparedReport& report, const PrintJob& job) = 0;
 
-    // The port in use: the application context's (a test's fake), else the system's.
+    // The port in use: the application context's (a test's fake), else the system's, which the
+    // context then holds.
     static PrinterPort& current();
 };
 
