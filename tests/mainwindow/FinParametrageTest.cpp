@@ -96,7 +96,7 @@ TEST_F(EnvoiFinParametrageTest, WithoutNoticeTheSetUpIsStillSaid) {
         SCOPED_TRACE(c.nom);
         MessageSeam::clear();
         AppContext.terminated = false;
-        AppContext.internetState = c.connecte;
+        ScopedMember connexion(AppContext.internetState, c.connecte);
         ScopedMember dossier(AppContext.kelvostFolder, c.dossier);
         EnvoiFinParametrage(QStringLiteral("contact@dupont.fr"), QStringLiteral("Dupont"));
         EXPECT_EQ(boites(), c.attendu);

@@ -439,8 +439,8 @@ TEST_F(Sauvegarde, ASealedSecretReadsBackAndLeavesNoTraceInTheDatabaseNorItsBack
 
 TEST_F(Sauvegarde, RestoreClosesTheProgramsConnectionsAndOpensThemAgainOnTheRestoredData) {
     // The program's own connections, as at run time.
-    AppContext.closeConnections = {};
-    AppContext.openConnections = {};
+    ScopedMember fermer(AppContext.closeConnections, std::function<void()>());
+    ScopedMember rouvrir(AppContext.openConnections, std::function<void()>());
     executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
     const QString a = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
     executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C2', 'Martin')");
