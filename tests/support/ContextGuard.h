@@ -4,10 +4,10 @@
 #include <utility>
 
 // The application context for one test. ScopedContext moves the whole context aside and puts a
-// fresh one in its place, or the one given; ScopedMember does the same for one member (or any
-// other value). The previous state comes back whatever ends the scope: the test's end, a failed
-// assertion returning from it, an exception unwinding it. What the replacing context owns is
-// freed first, in the context's order.
+// fresh one in its place; ScopedMember does the same for one member (or any other value). The
+// previous state comes back whatever ends the scope: the test's end, a failed assertion returning
+// from it, an exception unwinding it. What the replacing context owns is freed first, in the
+// context's order.
 
 class ScopedContext {
 public:
@@ -18,9 +18,6 @@ public:
         AppContext = ApplicationContext();
         AppContext.messageBoxes = saved_.messageBoxes;
         AppContext.waiting = saved_.waiting;
-    }
-    explicit ScopedContext(ApplicationContext replacement) : saved_(std::move(AppContext)) {
-        AppContext = std::move(replacement);
     }
     ~ScopedContext() {
         AppContext.release();

@@ -43,7 +43,6 @@ public:
         return raw;
     }
     void release();
-    bool empty() const { return items_.empty(); }
 
 private:
     struct Item {
