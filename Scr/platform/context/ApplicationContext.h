@@ -67,8 +67,9 @@ private:
 //
 // The settings objects belong to the settings subsystem, above the common services: those read
 // them through these pointers and the objects' inline read accessors, so they include the
-// settings' headers but never link the settings. A settings object that does not exist (its load
-// failed at start-up) reads as an empty settings row.
+// settings' headers but never link the settings. Where a settings object does not exist (its
+// load failed at start-up), each reader keeps its own defaults: an empty settings row for the
+// rules, the designed values for the dialogs.
 struct ApplicationContext {
     // Created by the start-up sequence, owned by the context (adopt, adoptSetting).
     TMdBaseFactDev* MdBaseFactDev = nullptr;
