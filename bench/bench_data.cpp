@@ -2,9 +2,9 @@
 // TSQuery and, for comparison, with the client library's own calls into plain vectors; then
 // 1 000 cached inserts written by one save. Prints the layer/raw ratio of the fetch.
 //   build/bin/bench_data [--benchmark_repetitions=N]
-#include "common/Enregistrement.h"
-#include "common/QrSigma.h"
-#include "common/VclDeriv.h"
+#include "common/core/Enregistrement.h"
+#include "common/core/QrSigma.h"
+#include "common/core/VclDeriv.h"
 #include "platform/data/FirebirdDriver.h"
 
 #include <benchmark/benchmark.h>

@@ -24,15 +24,24 @@ function(brv_add_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# brv_add_test(<name> [DEPS <targets...>]): one GoogleTest binary from the .cpp files of
-# the current test folder, registered as one CTest test (the cases run inside it, so a
-# fixture built once per binary is built once).
+# brv_add_test(<name> [WIDGETS | UI] [DEPS <targets...>]): one GoogleTest binary from the .cpp
+# files of the current test folder, registered as one CTest test (the cases run inside it, so a
+# fixture built once per binary is built once). Without an option the binary has no windows (a
+# core application); WIDGETS gives it a widget application on the offscreen platform; UI also
+# installs the program's window kit and links the fixtures of window tests (tests/support/ui).
 function(brv_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;UI" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Scr ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock ${ARG_DEPS})
+  if(ARG_UI)
+    set(main test_support_ui)
+  elseif(ARG_WIDGETS)
+    set(main test_main_widgets)
+  else()
+    set(main test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${main} test_support GTest::gtest GTest::gmock ${ARG_DEPS})
   target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
   # A unity build includes each test file into one source, so GCC takes the fixtures kept in an
   # anonymous namespace for header types and warns about every test derived from them.

@@ -1,21 +1,57 @@
-#include "common/RestaurerSauvegarde.h"
-#include "common/VclDeriv.h"
+#include "common/core/LogTaches.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/RestaurerSauvegarde.h"
+#include "common/core/Sablier.h"
 #include "db/CreationBase.h"
 #include "platform/data/DbTypes.h"
-#include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
 #include "platform/os/ProgramLock.h"
 #include "platform/os/SecretStore.h"
+#include "platform/os/WorkFolder.h"
+#include "settings/core/TChemins.h"
+#include "settings/core/TEntreprise.h"
+#include "settings/core/TParamEdt.h"
+#include "settings/core/TParamFidelite.h"
+#include "settings/core/TParamGeneraux.h"
+#include "settings/core/TPrefixe.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <cstdio>
 
+namespace {
+
+// The settings objects, in their order of creation. A failure stops the creation at that object
+// and is shown; the start goes on with the objects made so far.
+void CreerObjetsParametres() {
+    HourglassGuard sablier;
+    try {
+        ParamEnt = AppContext.adoptSetting(std::make_unique<TEntreprise>());
+        ParamEdt = AppContext.adoptSetting(std::make_unique<TParamEdt>());
+        ParamGene = AppContext.adoptSetting(std::make_unique<TParamGeneraux>());
+        ParamPref = AppContext.adoptSetting(std::make_unique<TPrefixe>());
+        ParamChem = AppContext.adoptSetting(std::make_unique<TChemins>());
+        ParamFid = AppContext.adoptSetting(std::make_unique<TParamFidelite>());
+    } catch (const EDatabaseError& e) {
+        MessageDlgErreur(e.message().toHtmlEscaped());
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // No window yet: the program opens its database (made at the first start) and ends.
+    // No window yet: the program opens its database (made at the first start), loads its settings
+    // and ends.
     QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Brevalis_ME"));
     // Held while the program runs, so that the companion can tell it is running.
     const auto running = ProgramLock::acquire(QStringLiteral("Brevalis_ME"));
+    // What the run made, the application context frees at its end: the settings objects last.
+    const auto liberation = qScopeGuard([] { AppContext.release(); });
+    WFichierTrace = WorkFolder::file(QStringLiteral("debug.log"));
+    WModeTrace = false;
+    WArretAppli = false;
     const QString location = DatabaseLocation::location();
     try {
         // Before anything opens the database or makes a new one in its place.
@@ -23,18 +59,12 @@ int main(int argc, char** argv) {
         // First run on this machine: the database is made from the scripts built into the program
         // (never on a server).
         const bool created = CreerBaseDonneesSiAbsente(location);
-        TSDataBase db;
-        db.setObjectName(QStringLiteral("DbFactDev"));
-        db.SetDatabaseName(QStringLiteral("factdev.gdb"));
-        db.SetDatabasePrincipal(true);
-        db.SetLocation(location);
-        db.SetUserName(DatabaseLocation::adminUser());
-        if (FbDriver::isRemote(location))
-            db.SetPassword(DatabaseLocation::adminPassword());
-        db.Open();
+        // The central data module opens the principal connection; it tells why when it cannot.
+        MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
         std::printf("Brevalis_ME : base de données %s %s\n", qPrintable(location),
                     created ? "créée et ouverte" : "ouverte");
-        db.Close();
+    } catch (const EAbort&) {
+        return 1;
     } catch (const EDatabaseError& e) {
         std::fprintf(stderr, "Brevalis_ME : impossible d'ouvrir la base de données %s\n%s\n",
                      qPrintable(location), qPrintable(e.message()));
@@ -44,5 +74,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Brevalis_ME : %s\n", qPrintable(e.message()));
         return 1;
     }
+    CreerObjetsParametres();
     return 0;
 }

@@ -3,7 +3,7 @@
 // AmountReference): 12 significant digits, then halves away from zero at the decimals.
 #include "ProcTestSupport.h"
 
-#include "common/UPaiCom1.h"
+#include "common/core/UPaiCom1.h"
 #include "platform/data/FirebirdDriver.h"
 #include "support/AmountReference.h"
 

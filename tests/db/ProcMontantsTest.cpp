@@ -3,7 +3,7 @@
 // discount, tourist tax and loyalty discount, eco-participation included in the prices.
 #include "ProcTestSupport.h"
 
-#include "common/UPaiCom1.h"
+#include "common/core/UPaiCom1.h"
 #include "platform/data/FirebirdDriver.h"
 
 #include <QElapsedTimer>

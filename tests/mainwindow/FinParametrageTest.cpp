@@ -1,9 +1,10 @@
-#include "mainwindow/FinParametrage.h"
-#include "common/ApplicationTerminate.h"
-#include "common/BibliothequeKelvost.h"
-#include "common/GlobalesFinParametrage.h"
-#include "common/MessageDlg.h"
-#include "common/ServicesSysteme.h"
+#include "mainwindow/core/FinParametrage.h"
+#include "common/core/ApplicationTerminate.h"
+#include "common/core/BibliothequeKelvost.h"
+#include "common/core/GlobalesFinParametrage.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/ServicesSysteme.h"
+#include "support/MessageSeamHelpers.h"
 #include "support/TempHome.h"
 #include "support/net/BoutiqueSoap.h"
 #include "support/net/ReglagesKelvost.h"
@@ -28,30 +29,17 @@ const QString kManquant = QStringLiteral("Un fichier système est manquant, veui
 
 using Boite = std::pair<MessageSeam::Kind, QString>;
 
+// Online, a restore that ends nothing, and the wizard's answers.
 class EnvoiFinParametrageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Application::ResetTerminated();
-        Application::SetTerminateHandler([] {});
-        ForcerEtatConnexion(true);
-        WInfoClientCP = QStringLiteral("75011");
-        WInfoClientMail = QStringLiteral("zoé@dupont.fr");
-        WInfoClientTrouve = -1;
-        WInfoClientSecteur = QStringLiteral("Bâtiment & Travaux");
-    }
-    void TearDown() override {
-        ForcerEtatConnexion(std::nullopt);
-        BibliothequeKelvost::definirDossierPourTests(QString());
-        Application::SetTerminateHandler({});
-        Application::ResetTerminated();
-    }
-    static QList<Boite> boites() {
-        QList<Boite> b;
-        for (const auto& s : MessageSeam::shown())
-            b.append({s.kind, s.text});
-        return b;
-    }
+    static QList<Boite> boites() { return shownBoxes(); }
     TempHome home_;
+    ScopedMember<std::function<void()>> fin_{AppContext.terminateHandler, [] {}};
+    ScopedMember<std::optional<bool>> connexion_{AppContext.internetState, true};
+    ScopedMember<QString> cp_{WInfoClientCP, QStringLiteral("75011")};
+    ScopedMember<QString> mail_{WInfoClientMail, QStringLiteral("zoé@dupont.fr")};
+    ScopedMember<int> trouve_{WInfoClientTrouve, -1};
+    ScopedMember<QString> secteur_{WInfoClientSecteur, QStringLiteral("Bâtiment & Travaux")};
 };
 
 } // namespace
@@ -107,9 +95,9 @@ TEST_F(EnvoiFinParametrageTest, WithoutNoticeTheSetUpIsStillSaid) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         MessageSeam::clear();
-        Application::ResetTerminated();
-        ForcerEtatConnexion(c.connecte);
-        BibliothequeKelvost::definirDossierPourTests(c.dossier);
+        AppContext.terminated = false;
+        ScopedMember connexion(AppContext.internetState, c.connecte);
+        ScopedMember dossier(AppContext.kelvostFolder, c.dossier);
         EnvoiFinParametrage(QStringLiteral("contact@dupont.fr"), QStringLiteral("Dupont"));
         EXPECT_EQ(boites(), c.attendu);
         EXPECT_EQ(Application::Terminated(), c.arret);

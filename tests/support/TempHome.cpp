@@ -1,12 +1,11 @@
 #include "support/TempHome.h"
 
-#include "common/MessageDlg.h"
+#include "common/core/MessageDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-TempHome::TempHome()
-    : oldHome_(qgetenv("BRV_HOME")), oldSettings_(qgetenv("BRV_SETTINGS_DIR")) {
+TempHome::TempHome() : oldHome_(qgetenv("BRV_HOME")), oldSettings_(qgetenv("BRV_SETTINGS_DIR")) {
     QDir().mkpath(home());
     QDir().mkpath(settings());
     qputenv("BRV_HOME", home().toUtf8());
@@ -15,7 +14,6 @@ TempHome::TempHome()
 }
 
 TempHome::~TempHome() {
-    MessageSeam::uninstall();
     qputenv("BRV_HOME", oldHome_);
     qputenv("BRV_SETTINGS_DIR", oldSettings_);
 }

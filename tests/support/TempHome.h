@@ -1,10 +1,12 @@
 #pragma once
+#include "support/ContextGuard.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
 // A temporary work folder and user settings folder for one test: BRV_HOME and
-// BRV_SETTINGS_DIR point into it while the object lives, and the message boxes are
-// answered through their test seam.
+// BRV_SETTINGS_DIR point into it while the object lives. The test runs in a fresh application
+// context of its own, where the message boxes are answered through their test seam.
 class TempHome {
 public:
     TempHome();
@@ -19,6 +21,7 @@ public:
 private:
     QTemporaryDir dir_;
     QByteArray oldHome_, oldSettings_;
+    ScopedContext context_; // gone before the folder, with whatever it owns
 };
 
 // The folder where tests leave files for a reviewer (screenshots, rendered pages); not committed.

@@ -1,20 +1,12 @@
 #include "platform/os/Clock.h"
 
-namespace {
-QDateTime gClockFixed;
-}
+#include "platform/context/ApplicationContext.h"
 
 namespace Clock {
 QDateTime now() {
-    return gClockFixed.isValid() ? gClockFixed : QDateTime::currentDateTime();
+    return AppContext.fixedNow.isValid() ? AppContext.fixedNow : QDateTime::currentDateTime();
 }
 QDate today() {
     return now().date();
-}
-void setFixed(const QDateTime& moment) {
-    gClockFixed = moment;
-}
-void reset() {
-    gClockFixed = QDateTime();
 }
 } // namespace Clock

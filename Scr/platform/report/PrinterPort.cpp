@@ -1,5 +1,7 @@
 #include "platform/report/PrinterPort.h"
 
+#include "platform/context/ApplicationContext.h"
+
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
@@ -65,17 +67,13 @@ private:
     QString current_;
 };
 
-PrinterPort* gPpInstalled = nullptr;
-
 } // namespace
 
 PrinterPort& PrinterPort::current() {
-    static PpSystemPrinters system;
-    return gPpInstalled ? *gPpInstalled : system;
-}
-
-void PrinterPort::install(PrinterPort* port) {
-    gPpInstalled = port;
+    // The system's printers, made on first use and owned by the context with the printer chosen.
+    if (!AppContext.printers)
+        AppContext.printers = AppContext.adopt(std::make_unique<PpSystemPrinters>());
+    return *AppContext.printers;
 }
 
 } // namespace rpt

@@ -34,10 +34,9 @@ public:
     // Prints the prepared pages; EReportError when the printer cannot be opened.
     virtual void print(const PreparedReport& report, const PrintJob& job) = 0;
 
-    // The port in use (the system's unless a test installed another).
+    // The port in use: the application context's (a test's fake), else the system's, which the
+    // context then holds.
     static PrinterPort& current();
-    // Installs a port (nullptr: back to the system's); the caller keeps ownership.
-    static void install(PrinterPort* port);
 };
 
 } // namespace rpt

@@ -48,9 +48,6 @@ public:
 
 class PreviewTest : public ::testing::Test {
 protected:
-    void SetUp() override { PrinterPort::install(&printers_); }
-    void TearDown() override { PrinterPort::install(nullptr); }
-
     std::unique_ptr<PreviewWindow> open(int rows) {
         f_.fill(rows, rows);
         f_.report.prepare();
@@ -65,6 +62,7 @@ protected:
     }
     FixtureReport f_;
     FakePrinters printers_;
+    ScopedMember<PrinterPort*> port_{AppContext.printers, &printers_};
 };
 
 TEST_F(PreviewTest, ThreePages_CaptionAndPageButtons) {

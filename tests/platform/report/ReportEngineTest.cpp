@@ -1,7 +1,7 @@
 #include "ReportFixture.h"
 
-#include "platform/os/Clock.h"
 #include "platform/report/ReportFonts.h"
+#include "support/ContextGuard.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -305,9 +305,8 @@ TEST(ReportEngineItems, ShapesPicturesDatesFramesAndClipping) {
     bas->setGeometry(0, 15, 100, 30);
     f.detail->setFrame(Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
-    Clock::setFixed(QDateTime(QDate(2024, 3, 7), QTime(10, 0)));
+    ScopedMember horloge(AppContext.fixedNow, QDateTime(QDate(2024, 3, 7), QTime(10, 0)));
     const PreparedReport& p = f.report.prepare();
-    Clock::reset();
     const PreparedPage& pg = p.pages[0];
     const QList<DisplayItem> edges = itemsNamed(pg, "QrShapePapillon");
     ASSERT_EQ(edges.size(), 4);

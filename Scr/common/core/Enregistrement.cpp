@@ -1,0 +1,111 @@
+#include "common/core/Enregistrement.h"
+
+#include "common/core/MessageDlg.h"
+#include "common/core/Sablier.h"
+#include "common/core/VclDeriv.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/data/Query.h"
+
+#include <QtDebug>
+
+bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets) {
+    WErreurMiseAJour = false;
+    RepeindreFenetreActive();
+    HourglassGuard hourglass; // put back whatever happens
+    database.StartTransaction();
+    try {
+        for (TDataSet* ds : datasets)
+            if (ds && ds->Active())
+                ds->ApplyUpdates();
+        database.Commit();
+    } catch (...) {
+        try {
+            if (database.InTransaction())
+                database.Rollback();
+        } catch (const std::exception& e) {
+            // The first failure is the one the caller must see (BeforeCommit may raise again).
+            const auto* dbError = dynamic_cast<const EDatabaseError*>(&e);
+            qWarning() << "Enregistrer: rollback failed too:" << (dbError ? dbError->message() : e.what());
+        }
+        // Nothing was written: every change is pending again for the next save.
+        for (TDataSet* ds : datasets)
+            if (ds && ds->Active())
+                ds->ResetAppliedUpdates();
+        throw;
+    }
+    // The rows written are in the database now: they leave the change logs, skipped rows stay.
+    for (TDataSet* ds : datasets)
+        if (ds && ds->Active())
+            ds->CommitUpdates();
+    return !WErreurMiseAJour;
+}
+
+void Annuler(const QList<TDataSet*>& datasets) {
+    TDBDataSet* lastQuery = nullptr;
+    for (TDataSet* ds : datasets) {
+        if (!ds || !ds->Active())
+            continue;
+        auto* query = qobject_cast<TDBDataSet*>(ds);
+        if (!query && !qobject_cast<TClientDataSet*>(ds))
+            continue;
+        ds->CancelUpdates();
+        ds->RevertRecord();
+        if (query)
+            lastQuery = query;
+    }
+    if (!lastQuery)
+        return;
+    if (TDatabase* db = Session::FindDatabase(lastQuery->DatabaseName()); db && db->InTransaction())
+        db->TDatabase::Rollback();
+}
+
+QString TexteCleMiseAJour(TDataSet& query, const QStringList& keyFields, bool oldValues) {
+    QStringList parts;
+    for (const QString& name : keyFields) {
+        const TField& f = query.FieldByName(name);
+        const QString value = oldValues ? f.OldAsString() : f.AsString();
+        parts.append(f.DisplayLabel() + QStringLiteral(" : ") + value);
+    }
+    return parts.join(QStringLiteral("  -  "));
+}
+
+bool ErreurMiseAJour(const EDatabaseError& error, TUpdateAction& action, TDataSet& query,
+                     const QStringList& keyFields) {
+    try {
+        if (const auto* engine = dynamic_cast<const EDBEngineError*>(&error)) {
+            switch (FbDriver::classify(*engine)) {
+            case FbDriver::FbErrorKind::DuplicateKey:
+                MessageDlgStandard(
+                    QStringLiteral(
+                        "La création de l'enregistrement suivant a échoué car le code saisi existe déjà") +
+                    QStringLiteral("\n\n") + TexteCleMiseAJour(query, keyFields, false));
+                break;
+            case FbDriver::FbErrorKind::LockConflict:
+                MessageDlgStandard(QStringLiteral("Enregistrement verrouillé par un autre poste"));
+                break;
+            case FbDriver::FbErrorKind::Exception:
+            case FbDriver::FbErrorKind::Check:
+                MessageDlgStandard(engine->message());
+                break;
+            case FbDriver::FbErrorKind::Other:
+                MessageDlgStandard(QStringLiteral("La mise à jour a échoué"));
+                break;
+            }
+            action = TUpdateAction::uaSkip;
+        } else if (error.message() == kMiseAJourEchouee ||
+                   error.message() == QStringLiteral("Echec de la mise à jour")) {
+            MessageDlgStandard(
+                QStringLiteral("La mise à jour de l'enregistrement suivant a échoué du fait d'une "
+                               "utilisation sur un autre poste") +
+                QStringLiteral("\n\n") + TexteCleMiseAJour(query, keyFields, true));
+            action = TUpdateAction::uaSkip;
+        }
+    } catch (const EDatabaseError& e) {
+        // A key field name that the dataset lacks: the row is still skipped, with the plain text.
+        qWarning() << "ErreurMiseAJour:" << e.message();
+        MessageDlgStandard(QStringLiteral("La mise à jour a échoué"));
+        action = TUpdateAction::uaSkip;
+    }
+    return true;
+}

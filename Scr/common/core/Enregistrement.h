@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/context/ApplicationContext.h"
+#include "platform/data/Dataset.h"
+
+#include <QList>
+#include <QStringList>
+
+class TSDataBase;
+
+// The one-transaction save of several datasets with cached updates, the cancel of their changes,
+// and the French wording of a failed row update.
+
+// An update error was reported during the current save (set by the update-error handlers from
+// the result of ErreurMiseAJour).
+inline bool& WErreurMiseAJour = AppContext.WErreurMiseAJour;
+
+// Writes the cached updates of the active datasets, in list order, in one transaction of
+// database, committed through TSDataBase::Commit. Returns false when an update error was
+// reported and its row skipped: the rows written are committed and leave the change logs, the
+// skipped rows stay pending so that a corrected save writes them (and only them). Any exception
+// rolls back through TSDataBase::Rollback and reaches the caller; then every change log stays
+// whole, rows applied before the failure included, so that the next save writes them again.
+bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets);
+
+// Throws away the cached updates of the active datasets (queries and client datasets); when a
+// query was among them and its connection is inside a transaction, rolls that back without
+// BeforeCommit.
+void Annuler(const QList<TDataSet*>& datasets);
+
+// Shows the French message of a failed row update in the standard error dialog and sets action
+// to skip: duplicate key (with the key fields' new values), lock conflict, procedure exception or
+// check (the server's text), any other engine error, or a row changed or deleted on another
+// workstation (with the key fields' old values). Other errors leave action as it is. Always true.
+// keyFields: the key field names of query, in order.
+bool ErreurMiseAJour(const EDatabaseError& error, TUpdateAction& action, TDataSet& query,
+                     const QStringList& keyFields);
+
+// "label : value  -  label : value" for the key fields, from their new or their old values.
+QString TexteCleMiseAJour(TDataSet& query, const QStringList& keyFields, bool oldValues);

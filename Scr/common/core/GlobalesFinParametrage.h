@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/context/ApplicationContext.h"
+
+// Answers of the first-run wizard's last step that the end-of-set-up notice sends: postal code,
+// contact e-mail, index of how the user heard of the program (-1 when nothing was chosen) and
+// sector. Members of the application context.
+inline QString& WInfoClientCP = AppContext.WInfoClientCP;
+inline QString& WInfoClientMail = AppContext.WInfoClientMail;
+inline int& WInfoClientTrouve = AppContext.WInfoClientTrouve;
+inline QString& WInfoClientSecteur = AppContext.WInfoClientSecteur;

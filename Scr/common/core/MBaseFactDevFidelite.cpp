@@ -1,0 +1,233 @@
+// Loyalty rewards, global discounts and the client credit a document may use.
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/core/UPaiCom1.h"
+#include "settings/core/TParamFidelite.h"
+#include "settings/core/TParamGeneraux.h"
+
+#include <cmath>
+
+namespace {
+double fidRound2(double v) {
+    return arrondi(v, 2);
+}
+
+// The escompte part contained in a total t at a rate of e %.
+double fidEscompte(double t, double e) {
+    return fidRound2(t - t / (1 + e / 100));
+}
+
+struct FidRegleActive {
+    bool active = false;
+    int mode = 0;
+    double recompense = 0;
+};
+
+// No loyalty settings (they failed to load) is no active rule.
+FidRegleActive fidRegleActive() {
+    const TParamFidelite* f = ParamFid;
+    if (f && f->FidActif1())
+        return {true, f->FidModeCalc1(), f->FidRemise1()};
+    if (f && f->FidActif2())
+        return {true, f->FidModeCalc2(), f->FidRemise2()};
+    return {};
+}
+
+bool fidTypeConnu(const QString& t) {
+    return t == QLatin1String("A") || t == QLatin1String("M") || t == QLatin1String("P");
+}
+
+// The base of a percentage reward: fees and the net total less the escompte, after the
+// document's own discount.
+double fidBaseRecompense(double t, double e, double fraisPort, double fraisDossier, const QString& typeDoc,
+                         double valeurDoc) {
+    double base = fraisPort + fraisDossier + t - fidEscompte(t, e);
+    if (typeDoc == QLatin1String("M"))
+        base -= valeurDoc;
+    else if (typeDoc == QLatin1String("P"))
+        base = base * (100 - valeurDoc) / 100;
+    return base;
+}
+} // namespace
+
+bool TMdBaseFactDev::ClientFidelite(const QString& cliCode, const QString& flag, const QString& codeCiv) {
+    if (flag == QLatin1String("T"))
+        return true;
+    TSQuery& cli = TblRechPrgFid();
+    cli.Close();
+    cli.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
+    cli.Open();
+    if (!cli.IsEmpty()) {
+        const bool r = cli.FieldByName(QStringLiteral("PRG_FIDELITE")).AsString() == QLatin1String("T");
+        cli.Close();
+        return r;
+    }
+    cli.Close();
+    // A client typed into a document and not yet stored: its civility decides.
+    TSQuery& civ = QrRechCatJur();
+    civ.Close();
+    civ.ParamByName(QStringLiteral("CODE_CIV")).SetAsString(codeCiv);
+    civ.Open();
+    const bool r =
+        civ.IsEmpty() || civ.FieldByName(QStringLiteral("PRG_FIDELITE")).AsString() == QLatin1String("T");
+    civ.Close();
+    return r;
+}
+
+double TMdBaseFactDev::CalculMontantRemise(const QString& typeRemise, QString fraisDossierFlag,
+                                           QString fraisPortFlag, double escompte, double fraisPort,
+                                           double fraisDossier, double valeurRemise) {
+    const TParamGeneraux* pg = ParamGene;
+    if (fraisDossierFlag.isEmpty())
+        fraisDossierFlag = pg && pg->RemFdd() ? QStringLiteral("T") : QStringLiteral("F");
+    if (fraisPortFlag.isEmpty())
+        fraisPortFlag = pg && pg->RemFdp() ? QStringLiteral("T") : QStringLiteral("F");
+    if (typeRemise == QLatin1String("M"))
+        return valeurRemise;
+    if (typeRemise != QLatin1String("P"))
+        return 0;
+    const double t = MontantHTDocument;
+    double base = t - fidEscompte(t, escompte);
+    if (fraisPortFlag == QLatin1String("T"))
+        base += fraisPort;
+    if (fraisDossierFlag == QLatin1String("T"))
+        base += fraisDossier;
+    return fidRound2(base - base * (100 - valeurRemise) / 100);
+}
+
+double TMdBaseFactDev::CalculRemiseFidelite(const QString& typeRemiseDoc, const QString& typeRemiseFid,
+                                            double valeurFid, double escompte, double fraisPort,
+                                            double fraisDossier, double valeurRemiseDoc) {
+    if (!fidRegleActive().active || !fidTypeConnu(typeRemiseDoc))
+        return 0;
+    if (typeRemiseFid == QLatin1String("M"))
+        return valeurFid;
+    if (typeRemiseFid != QLatin1String("P"))
+        return 0;
+    const double base = fidBaseRecompense(MontantHTDocument, escompte, fraisPort, fraisDossier, typeRemiseDoc,
+                                          valeurRemiseDoc);
+    return fidRound2(base * valeurFid / 100);
+}
+
+double TMdBaseFactDev::CalculMontantFidelite(const QString& cliCode, const QString& typeRemiseDoc,
+                                             double escompte, double fraisPort, double fraisDossier,
+                                             double valeurRemiseDoc) {
+    const FidRegleActive regle = fidRegleActive();
+    if (!regle.active || !fidTypeConnu(typeRemiseDoc) ||
+        !ClientFidelite(cliCode, QStringLiteral("T"), QString()))
+        return 0;
+    if (regle.mode == 1)
+        return regle.recompense;
+    if (regle.mode != 0)
+        return 0;
+    const double base = fidBaseRecompense(MontantHTDocument, escompte, fraisPort, fraisDossier, typeRemiseDoc,
+                                          valeurRemiseDoc);
+    return fidRound2(base * regle.recompense / 100);
+}
+
+void TMdBaseFactDev::RemiseFidelite(const QString& cliCode, const QString& dfNum,
+                                    const QString& typeRemiseDoc, double valeurRemiseDoc,
+                                    const QString& dfType, QString& typeRemise, double& valeurRemise) {
+    Q_UNUSED(cliCode);
+    const FidRegleActive regle = fidRegleActive();
+    if (!regle.active) {
+        typeRemise = typeRemiseDoc;
+        valeurRemise = valeurRemiseDoc;
+        return;
+    }
+    const bool pourcentage = regle.mode == 0;
+    if (typeRemiseDoc == QLatin1String("A")) {
+        typeRemise = pourcentage ? QStringLiteral("P") : QStringLiteral("M");
+        valeurRemise = regle.recompense;
+    } else if (typeRemiseDoc == QLatin1String("P")) {
+        typeRemise = QStringLiteral("P");
+        if (pourcentage) {
+            valeurRemise = (1 - (1 - valeurRemiseDoc / 100) * (1 - regle.recompense / 100)) * 100;
+        } else {
+            // The document's own discount and the fixed reward together, as a share of the
+            // total before discounts.
+            const double avantRemise = Calcul_Montant_Fact_Hors_Rem(dfNum, dfType);
+            const double total = Calcul_Montant_Fact(dfNum, dfType);
+            valeurRemise = avantRemise > 0 ? (avantRemise - total + regle.recompense) / avantRemise * 100
+                                           : valeurRemiseDoc;
+        }
+    } else if (typeRemiseDoc == QLatin1String("M")) {
+        typeRemise = QStringLiteral("M");
+        valeurRemise = pourcentage
+                           ? valeurRemiseDoc + Calcul_Montant_Fact(dfNum, dfType) * regle.recompense / 100
+                           : valeurRemiseDoc + regle.recompense;
+    }
+}
+
+void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString& dfNum, double montant,
+                                          const QString& typeRemiseDoc, double valeurRemiseDoc,
+                                          const QString& dfType, QString& typeRemise, double& valeurRemise,
+                                          bool& acquis, int& pointsDocument, int& pointsDetenus) {
+    const TParamFidelite* r = ParamFid;
+    acquis = false;
+    pointsDetenus = 0;
+    if (r && r->FidActif1() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
+        auto& sp = Executer(QStringLiteral("SpCalculFID"), QStringLiteral("CALCUL_POINTS_FID"),
+                            {{"CLI_CODE", cliCode},
+                             {"DF_NUM", dfNum},
+                             {"NOMBRE_LIMIT", r->FidActif2() ? r->FidNbFactures2() : 9999}});
+        if (sp.ParamByName(QStringLiteral("NB_FACTURES_DROITS")).AsInteger() < 0)
+            return;
+        pointsDetenus = sp.ParamByName(QStringLiteral("NB_POINTS_DROITS")).AsInteger();
+        RemiseFidelite(cliCode, dfNum, typeRemiseDoc, valeurRemiseDoc, dfType, typeRemise, valeurRemise);
+        double net = montant;
+        if (typeRemise == QLatin1String("P"))
+            net = montant * (1 - valeurRemise / 100);
+        else if (typeRemise == QLatin1String("M"))
+            net = montant - valeurRemise;
+        pointsDocument =
+            PointsFideliteDocument(r->FidNbPoints1(), r->FidMontant1(), net, r->FidRgArrondiSup1());
+        acquis =
+            RecompenseFideliteAcquise(r->FidRgCalcul1(), pointsDetenus, pointsDocument, r->FidNbTotPoints1());
+        return;
+    }
+    if (r && r->FidActif2() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
+        auto& sp =
+            Executer(QStringLiteral("SpCalculFID"), QStringLiteral("CALCUL_POINTS_FID"),
+                     {{"CLI_CODE", cliCode}, {"DF_NUM", dfNum}, {"NOMBRE_LIMIT", r->FidNbFactures2()}});
+        if (sp.ParamByName(QStringLiteral("NB_FACTURES_DROITS")).AsInteger() < r->FidNbFactures2() - 1) {
+            typeRemise = typeRemiseDoc;
+            valeurRemise = valeurRemiseDoc;
+            return;
+        }
+        acquis = true;
+        RemiseFidelite(cliCode, dfNum, typeRemiseDoc, valeurRemiseDoc, dfType, typeRemise, valeurRemise);
+    }
+}
+
+int TMdBaseFactDev::PointsFideliteDocument(int nbPoints, double montant, double net, bool arrondir) {
+    const double points = montant != 0 ? nbPoints * net / montant : 0;
+    return int(arrondir ? ArrondiEntierPair(points) : std::trunc(points));
+}
+
+bool TMdBaseFactDev::RecompenseFideliteAcquise(int rgCalcul, int detenus, int pointsDocument, int seuil) {
+    if (rgCalcul == 0)
+        return detenus + pointsDocument >= seuil;
+    if (rgCalcul == 1)
+        return detenus >= seuil;
+    return false;
+}
+
+double TMdBaseFactDev::AvoirDisponible(const QString& utiliseAvoir, const QString& reglee,
+                                       const QString& dfNum, const QString& cliCode) {
+    if (WTypeDoc == QLatin1String("FA") || WTypeDoc == QLatin1String("DV") ||
+        WTypeDoc == QLatin1String("BC")) {
+        if (reglee == QLatin1String("T") || utiliseAvoir == QLatin1String("F"))
+            return 0;
+        return Mnt_Avoir_Client(cliCode, dfNum);
+    }
+    if (WTypeDoc == QLatin1String("AV")) {
+        if (reglee == QLatin1String("T"))
+            return 0;
+        return Executer(QStringLiteral("SpClientAvoirAV"), QStringLiteral("MNT_AVOIR_CLIENT_AV"),
+                        {{"CLI_CODE", cliCode}, {"NUM_FACT", dfNum}})
+            .ParamByName(QStringLiteral("MONTANT"))
+            .AsFloat();
+    }
+    return 0;
+}

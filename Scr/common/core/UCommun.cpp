@@ -1,0 +1,155 @@
+#include "common/core/UCommun.h"
+
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/core/UStdDate.h"
+#include "platform/data/Dataset.h"
+
+namespace {
+bool toutChiffres(const QString& t) {
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Luhn sum over the digits of t; doubledOdd doubles the digits at odd positions (from 1).
+int sommeLuhn(const QString& t, bool doubledOdd) {
+    int somme = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        int d = t.at(i).digitValue();
+        const bool impair = (i + 1) % 2 == 1;
+        if (impair == doubledOdd) {
+            d *= 2;
+            if (d >= 9)
+                d -= 9;
+        }
+        somme += d;
+    }
+    return somme;
+}
+} // namespace
+
+bool SIRENValide(const QString& texte) {
+    const QString t = texte.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (t.size() != 9 || !toutChiffres(t))
+        return false;
+    return sommeLuhn(t, false) % 10 == 0;
+}
+
+bool SIRETValide(const QString& texte) {
+    const QString t = texte.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (texte.size() <= 13 || texte == QLatin1String("00000000000000"))
+        return false;
+    const QString quatorze = texte.left(14);
+    if (!toutChiffres(quatorze))
+        return false;
+    return sommeLuhn(quatorze, true) % 10 == 0;
+}
+
+bool NumTVAIntraValide(const QString& texte) {
+    if (texte.trimmed().isEmpty())
+        return true;
+    if (texte.size() <= 12 || texte == QLatin1String("00000000000000"))
+        return false;
+    const QString siren = texte.mid(4, 9);
+    if (siren.isEmpty() || !toutChiffres(siren))
+        return false;
+    const qint64 n = siren.toLongLong();
+    const int cle = int((12 + 3 * (n % 97)) % 97);
+    return texte.mid(2, 2) == QStringLiteral("%1").arg(cle, 2, 10, QLatin1Char('0'));
+}
+
+QDate CalculDateEcheance(const QString& finMois, int nbJours, int terme, const QDate& d) {
+    switch (terme) {
+    case 0:
+        return d;
+    case 1:
+        return AdditionJoursDate(30, d);
+    case 2:
+        return AdditionJoursDate(60, d);
+    case 3:
+        return AdditionJoursDate(90, d);
+    default:
+        if (finMois == QLatin1String("T"))
+            return AdditionJoursDate(nbJours,
+                                     QDate(d.year(), d.month(), NbrJoursDansMois(d.month(), d.year())));
+        return AdditionJoursDate(nbJours, d);
+    }
+}
+
+bool PeriodesChevauchent(const QDate& s1, const QDate& e1, const QDate& s2, const QDate& e2) {
+    const bool dedans = s2 <= s1 && s2 <= e1 && e1 <= e2 && s1 <= e2;
+    const bool debutDedans = s1 >= s2 && s2 <= e1 && e1 >= e2 && s1 <= e2;
+    const bool couvre = s1 <= s2 && s2 <= e1 && e1 >= e2 && s1 <= e2;
+    const bool finDedans = s1 <= s2 && s2 <= e1 && e1 <= e2;
+    return dedans || debutDedans || couvre || finDedans;
+}
+
+TColor CouleurTexteSurFond(TColor fond) {
+    const int r = int(fond & 0xFF);
+    const int g = int((fond >> 8) & 0xFF);
+    const bool rClair = (r >= 0xF6 && r <= 0xFF) || (r >= 0xE6 && r <= 0xEF) || (r >= 0xDA && r <= 0xDF) ||
+                        (r >= 0xCC && r <= 0xCF);
+    if (rClair && g >= 0xC0)
+        return 0x000000; // window text
+    return 0xFFFFFF;
+}
+
+QString FormatageAdresseChaine(const QString& adr1, const QString& adr2, const QString& lieuDit,
+                               const QString& bp, const QString& cp, const QString& ville) {
+    QString s = adr1.trimmed() + QLatin1Char('.') + adr2.trimmed() + QLatin1Char('.') + lieuDit.trimmed() +
+                QLatin1Char('.') + bp.trimmed() + QStringLiteral(".- ") + cp.trimmed() + QLatin1Char(' ') +
+                ville.trimmed();
+    for (const char* motif : {"....", "...", "..", "."})
+        s.replace(QLatin1String(motif), QStringLiteral(" "));
+    return s;
+}
+
+int min2Entiers(int a, int b) {
+    return a < b ? a : b;
+}
+
+int RemplacerPremiere(QString& texte, const QString& cherche, const QString& remplacement) {
+    const qsizetype pos = texte.indexOf(cherche, 0, Qt::CaseSensitive);
+    if (pos < 0 || cherche.isEmpty())
+        return 0;
+    texte.replace(pos, cherche.size(), remplacement);
+    return int(pos) + 1;
+}
+
+void Refreshe(TDataSet& q, const QStringList& champsCles) {
+    QVariantList valeurs;
+    for (const QString& c : champsCles)
+        valeurs << q.FieldByName(c).Value();
+    q.DisableControls();
+    try {
+        q.Close();
+        q.Open();
+        if (!champsCles.isEmpty())
+            q.Locate(champsCles.join(QLatin1Char(';')),
+                     champsCles.size() == 1 ? valeurs.first() : QVariant(valeurs));
+    } catch (...) {
+        q.EnableControls();
+        throw;
+    }
+    q.EnableControls();
+}
+
+int NbLignesEnteteFact() {
+    // Read again each time: the settings window may have changed the header lines since; the
+    // query stays open for the layouts that print those lines.
+    TSQuery& q = MdBaseFactDev->QrPrefixe2();
+    q.Close();
+    q.Open();
+    int n = 0;
+    if (!q.IsEmpty())
+        for (const char* c : {"ENTETE_FACT_LIG1", "ENTETE_FACT_LIG2", "ENTETE_FACT_LIG3"})
+            if (!q.FieldByName(QString::fromLatin1(c)).AsString().isEmpty())
+                ++n;
+    return n;
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "common/core/Sablier.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+
+// Plain centred waiting windows, shown without modality while a long step runs.
+class TFrmAttenteBase : public QWidget {
+    Q_OBJECT
+public:
+    QLabel* LblAttente() const { return lblAttente_; }
+    void setTexte(const QString& texte);
+
+protected:
+    TFrmAttenteBase(const QString& caption, const QString& texte, QWidget* parent);
+
+private:
+    QLabel* lblAttente_;
+};
+
+// "Veuillez patienter quelques instants ..." with the label LblAttente.
+class TFrmAttenteValidation : public TFrmAttenteBase {
+    Q_OBJECT
+public:
+    explicit TFrmAttenteValidation(QWidget* parent = nullptr);
+};
+
+// "Veuillez patienter quelques instants..." while the settings are saved.
+class TFrmAttParam : public TFrmAttenteBase {
+    Q_OBJECT
+public:
+    explicit TFrmAttParam(QWidget* parent = nullptr);
+};
+
+// "Vérification mise à jour..." while the update check runs.
+class TFrmAttenteMaj : public TFrmAttenteBase {
+    Q_OBJECT
+public:
+    explicit TFrmAttenteMaj(QWidget* parent = nullptr);
+};
+
+// The window kit's hourglass and waiting windows, for the rules (common/core/Sablier.h).
+class TAttenteFenetres final : public IAttente {
+public:
+    void DebutSablier() override;
+    void FinSablier() override;
+    void RepeindreFenetreActive() override;
+    std::unique_ptr<IFenetreAttente> OuvrirFenetre(TFenetreAttente fenetre, const QString& texte) override;
+};

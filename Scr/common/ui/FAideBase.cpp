@@ -1,0 +1,346 @@
+#include "common/ui/FAideBase.h"
+
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "common/ui/AdvEdit.h"
+#include "common/ui/ColorerBouton.h"
+#include "common/ui/OptionsFenetres.h"
+#include "platform/data/DbTypes.h"
+#include "platform/ui/DatasetTableModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <utility>
+
+QString MotifContient(const QString& texte) {
+    QString escaped;
+    escaped.reserve(texte.size() + 8);
+    for (QChar c : texte) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            escaped += u'!';
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const QStringList& conditions,
+                           const QString& orderBy, const std::vector<TColonneAide>& colonnes,
+                           const std::vector<TChampRecherche>& recherches, QWidget* parent)
+    : TForm(parent), query_(new TSQuery(this)), source_(new TSDataSource(this)), select_(select),
+      orderBy_(orderBy), conditions_(conditions), recherches_(recherches) {
+    setWindowTitle(caption);
+    setKeyPreview(true);
+    query_->setObjectName(QStringLiteral("QrListe"));
+    source_->setObjectName(QStringLiteral("DsListe"));
+    source_->SetDataSet(query_);
+    source_->SetAutoEdit(false);
+    const TOptionsFenetres options = OptionsFenetres();
+
+    // search fields in a row, each under its caption, as wide as its column
+    int x = 12;
+    for (const TChampRecherche& r : recherches_) {
+        auto* e = new TAdvEdit(this);
+        e->setObjectName(r.nom);
+        e->setMaxLength(r.longueur);
+        e->setToolTip(options.FAppBulleAide ? r.bulle : QString());
+        const int w = std::clamp(r.longueur * 8, 70, 220);
+        e->setGeometry(x, 12, w, 24);
+        x += w + 6;
+        edits_.append(e);
+        connect(e, &QLineEdit::textChanged, this, [this] { Intercepter([this] { Rechercher(); }); });
+    }
+    barreRecherche_ = 44;
+    const int width = std::max(x + 6, 640);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    model_ = new DatasetTableModel(source_, this);
+    std::vector<DatasetTableModel::Column> cols;
+    for (const TColonneAide& c : colonnes) {
+        DatasetTableModel::Column col;
+        col.FieldName = c.champ;
+        col.Title = c.titre;
+        if (c.droite)
+            col.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+        cols.push_back(col);
+    }
+    model_->SetColumns(cols);
+    model_->AttachView(DBGrid1);
+    for (int i = 0; i < int(colonnes.size()); ++i)
+        DBGrid1->setColumnHidden(i, colonnes[size_t(i)].cachee);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
+        if (doubleClicValide_)
+            BtnValiderClick();
+    });
+    connect(DBGrid1, &QTableView::clicked, this, [this] { MajBoutons(); });
+    connect(source_, &TDataSource::recordChanged, this, [this] { MajBoutons(); });
+    connect(source_, &TDataSource::dataSetChanged, this, [this] { MajBoutons(); });
+
+    auto button = [this](const char* name, const QString& caption, const char* hint) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        bulles_.append({b, QString::fromUtf8(hint)});
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+        return b;
+    };
+    BtnPremier = button("BtnPremier", QStringLiteral("|<"), "Premier enregistrement");
+    BtnPrecedent = button("BtnPrecedent", QStringLiteral("<"), "Enregistrement précédent");
+    BtnSuivant = button("BtnSuivant", QStringLiteral(">"), "Enregistrement suivant");
+    BtnDernier = button("BtnDernier", QStringLiteral(">|"), "Dernier enregistrement");
+    BtnValider = button("BtnValider", QStringLiteral("Valider"), "Valider");
+    BtnAnnuler = button("BtnAnnuler", QStringLiteral("Annuler"), "Annuler");
+    int i = 0;
+    for (QPushButton* b : {BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier})
+        connect(b, &QPushButton::clicked, this,
+                [this, how = i++] { Intercepter([this, how] { Naviguer(how); }); });
+    connect(BtnValider, &QPushButton::clicked, this, [this] { BtnValiderClick(); });
+    connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+
+    const int gridTop = barreRecherche_;
+    const int height = 420;
+    DBGrid1->setGeometry(12, gridTop, width - 24, height - gridTop - 56);
+    int bx = 12;
+    for (QPushButton* b : {BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier}) {
+        b->setGeometry(bx, height - 46, 40, 34);
+        bx += 44;
+    }
+    BtnValider->setGeometry(width - 200, height - 46, 90, 34);
+    BtnAnnuler->setGeometry(width - 102, height - 46, 90, 34);
+    setFixedSize(width, height);
+}
+
+TFrmAideBase::~TFrmAideBase() {
+    // the grid's model goes before the query it shows
+    DBGrid1->setModel(nullptr);
+}
+
+void TFrmAideBase::ConditionsSupplementaires(QStringList&, QVariantMap&) {}
+
+void TFrmAideBase::Intercepter(const std::function<void()>& step) {
+    if (!isVisible()) {
+        step(); // while the dialog is being built, the error goes straight to its creator
+        return;
+    }
+    try {
+        step();
+    } catch (const EAbort&) {
+    } catch (...) {
+        if (!erreur_)
+            erreur_ = std::current_exception();
+        done(QDialog::Rejected);
+    }
+}
+
+void TFrmAideBase::RelancerErreur() {
+    if (erreur_)
+        std::rethrow_exception(std::exchange(erreur_, nullptr));
+}
+
+void TFrmAideBase::Rechercher() {
+    if (searching_)
+        return; // a length limit set after a search changes a field's text
+    searching_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{searching_};
+    QStringList conditions = conditions_;
+    QVariantMap parametres = parametresFixes_;
+    ConditionsSupplementaires(conditions, parametres);
+    for (int i = 0; i < edits_.size(); ++i) {
+        const QString typed = edits_[i]->text(); // untrimmed, as typed
+        if (typed.trimmed().isEmpty())
+            continue;
+        const TChampRecherche& r = recherches_[size_t(i)];
+        const QString param = QStringLiteral("RECH%1").arg(i);
+        QString column = r.expression;
+        QString value = typed;
+        if (r.comparaison == TComparaisonRecherche::Majuscules) {
+            column = QStringLiteral("UPPER(%1)").arg(column);
+            value = value.toUpper();
+        } else if (r.comparaison == TComparaisonRecherche::Minuscules) {
+            column = QStringLiteral("LOWER(%1)").arg(column);
+            value = value.toLower();
+        }
+        // the pattern is wider than the column: cast it so the engine does not cut it to the column
+        conditions << QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(250)) ESCAPE '!'").arg(column, param);
+        parametres.insert(param, MotifContient(value));
+    }
+    QString sql = select_;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + orderBy_;
+    query_->Close();
+    query_->SetSQL(sql);
+    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
+        query_->ParamByName(it.key()).SetValue(it.value());
+    query_->Open();
+    query_->First();
+    MajBoutons();
+    const bool bulles = OptionsFenetres().FAppBulleAide;
+    for (const auto& [w, hint] : bulles_)
+        w->setToolTip(bulles ? hint : QString());
+    for (int i = 0; i < edits_.size(); ++i)
+        edits_[i]->setToolTip(bulles ? recherches_[size_t(i)].bulle : QString());
+    ApresRecherche();
+}
+
+void TFrmAideBase::MajBoutons() {
+    const bool vide = !query_->Active() || query_->IsEmpty();
+    const int n = vide ? 0 : query_->RecordCount();
+    const int at = vide ? 0 : query_->RecNo();
+    const bool debut = !vide && at <= 1;
+    const bool fin = !vide && at >= n;
+    BtnPremier->setEnabled(!vide && !debut);
+    BtnPrecedent->setEnabled(!vide && !debut);
+    BtnSuivant->setEnabled(!vide && (debut || !fin));
+    BtnDernier->setEnabled(!vide && (debut || !fin));
+    if (videDesactiveValider_)
+        BtnValider->setEnabled(!vide);
+}
+
+void TFrmAideBase::Naviguer(int how) {
+    switch (how) {
+    case 0:
+        query_->First();
+        break;
+    case 1:
+        query_->Prior();
+        break;
+    case 2:
+        query_->Next();
+        break;
+    default:
+        query_->Last();
+        break;
+    }
+    MajBoutons();
+}
+
+void TFrmAideBase::BtnValiderClick() {
+    if (!BtnValider->isEnabled())
+        return;
+    accept();
+}
+
+bool TFrmAideBase::FormKeyDown(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == DBGrid1) {
+        BtnValiderClick();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+void TFrmAideBase::showEvent(QShowEvent* e) {
+    TForm::showEvent(e);
+    if (opened_)
+        return;
+    opened_ = true;
+    for (QPushButton* b : {BtnValider, BtnAnnuler})
+        ColorerBouton(b, CouleursBouton::kGrisClair);
+    (focusInitial_ ? focusInitial_ : DBGrid1)->setFocus();
+}
+
+TFrmAideDocument::TFrmAideDocument(const QString& caption, const QString& table, const QString& type,
+                                   const QString& champTiers, const QStringList& titres, int longueurNumero,
+                                   QWidget* parent)
+    : TFrmAideBase(
+          caption, QStringLiteral("SELECT DF_NUM, %1, DF_REF, DF_DATE FROM %2").arg(champTiers, table),
+          {QStringLiteral("DF_TYPE = :DF_TYPE")}, QStringLiteral("DF_NUM DESC"),
+          {{QStringLiteral("DF_NUM"), titres.value(0)},
+           {champTiers, titres.value(1)},
+           {QStringLiteral("DF_REF"), titres.value(2)},
+           {QStringLiteral("DF_DATE"), titres.value(3)}},
+          {{QStringLiteral("EdRechNum"), QStringLiteral("DF_NUM"), TComparaisonRecherche::CommeSaisi,
+            longueurNumero, QString()},
+           {QStringLiteral("EdRechRaisoc"), champTiers, TComparaisonRecherche::Minuscules, 60, QString()},
+           {QStringLiteral("EdRechref"), QStringLiteral("DF_REF"), TComparaisonRecherche::Minuscules, 64,
+            QString()}},
+          parent) {
+    parametresFixes_.insert(QStringLiteral("DF_TYPE"), type);
+    videDesactiveValider_ = true;
+    const bool reference = OptionsFenetres().FSaisieReference;
+    Recherche(2)->setVisible(reference);
+    DBGrid1->setColumnHidden(2, !reference);
+    focusInitial_ = Recherche(0);
+    Rechercher();
+}
+
+TFrmAidePiece::TFrmAidePiece(const QString& caption, const QString& table, const QString& prefixe,
+                             const QString& titreNumero, QWidget* parent)
+    : TFrmAideBase(
+          caption,
+          QStringLiteral("SELECT ID_EXERCICE, ID, %1_DATE, %1_REF, %1_MONTANT FROM %2").arg(prefixe, table),
+          {}, QStringLiteral("ID_EXERCICE DESC, ID DESC"),
+          {{QStringLiteral("ID_EXERCICE"), QStringLiteral("Exercice")},
+           {QStringLiteral("ID"), titreNumero},
+           {prefixe + QStringLiteral("_DATE"), QStringLiteral("Date")},
+           {prefixe + QStringLiteral("_REF"), QStringLiteral("Référence")},
+           {prefixe + QStringLiteral("_MONTANT"), QStringLiteral("Montant"), false, true}},
+          {{QStringLiteral("EdRechExercice"), QStringLiteral("CAST(ID_EXERCICE AS VARCHAR(11))"),
+            TComparaisonRecherche::CommeSaisi, 5, QString()},
+           {QStringLiteral("EdRechNum"), QStringLiteral("CAST(ID AS VARCHAR(11))"),
+            TComparaisonRecherche::CommeSaisi, 10, QString()}},
+          parent) {
+    videDesactiveValider_ = true;
+    focusInitial_ = Recherche(0);
+    Rechercher();
+}
+
+bool ExecuterAide(TFrmAideBase& dlg) {
+    const int resultat = dlg.exec();
+    dlg.RelancerErreur();
+    return resultat == QDialog::Accepted;
+}
+
+QVariant ValeurChoisie(TFrmAideBase& dlg, const QString& champ) {
+    TSQuery* q = dlg.Query();
+    if (!q->Active() || q->IsEmpty())
+        return QVariant();
+    return q->FieldByName(champ).Value();
+}
+
+namespace {
+template <class Choix, class Lire> std::optional<Choix> abChoisir(TFrmAideBase& dlg, Lire lire) {
+    if (!ExecuterAide(dlg))
+        return std::nullopt;
+    return lire();
+}
+} // namespace
+
+std::optional<TChoixTiers> ChoisirTiers(TFrmAideBase& dlg, const QString& champCode,
+                                        const QString& champRaisoc) {
+    return abChoisir<TChoixTiers>(dlg, [&] {
+        return TChoixTiers{ValeurChoisie(dlg, champCode).toString(),
+                           ValeurChoisie(dlg, champRaisoc).toString()};
+    });
+}
+
+std::optional<TChoixDocument> ChoisirDocument(TFrmAideBase& dlg) {
+    return abChoisir<TChoixDocument>(dlg, [&] {
+        return TChoixDocument{ValeurChoisie(dlg, QStringLiteral("DF_NUM")).toString(),
+                              ValeurChoisie(dlg, QStringLiteral("DF_REF")).toString()};
+    });
+}
+
+std::optional<TChoixPiece> ChoisirPiece(TFrmAideBase& dlg, const QString& champReference) {
+    return abChoisir<TChoixPiece>(dlg, [&] {
+        return TChoixPiece{ValeurChoisie(dlg, QStringLiteral("ID_EXERCICE")).toInt(),
+                           ValeurChoisie(dlg, QStringLiteral("ID")).toInt(),
+                           ValeurChoisie(dlg, champReference).toString()};
+    });
+}

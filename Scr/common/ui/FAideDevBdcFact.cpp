@@ -1,0 +1,25 @@
+#include "common/ui/FAideDevBdcFact.h"
+
+#include "common/ui/OptionsFenetres.h"
+
+namespace {
+int aideDevNumLength() {
+    // the invoice number length serves every type, when it is one of the known ones
+    const int lg = OptionsFenetres().FLgNumFA;
+    return (lg == 8 || lg == 13 || lg == 15) ? lg : 15;
+}
+} // namespace
+
+TFrmAideDevBdcFact::TFrmAideDevBdcFact(const QString& type, QWidget* parent)
+    : TFrmAideDocument(QStringLiteral("Aide devis"), QStringLiteral("FACTDEV"), type,
+                       QStringLiteral("CLI_RAISOC"),
+                       {QStringLiteral("N° Devis"), QStringLiteral("Raison Sociale / Nom prénom"),
+                        QStringLiteral("Référence"), QStringLiteral("Date")},
+                       aideDevNumLength(), parent) {
+    setObjectName(QStringLiteral("FrmAideDevBdcFact"));
+}
+
+std::optional<TChoixDocument> SelectDevBdcFact(const QString& type) {
+    TFrmAideDevBdcFact dlg(type);
+    return ChoisirDocument(dlg);
+}

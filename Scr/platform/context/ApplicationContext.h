@@ -1,0 +1,141 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Objects of the layers above, known here by name only.
+class TMdBaseFactDev;
+class TEntreprise;
+class TParamEdt;
+class TParamGeneraux;
+class TPrefixe;
+class TChemins;
+class TParamFidelite;
+class IBoitesMessages;
+class IAttente;
+class IMessagerieLocale;
+class QWidget;
+namespace rpt {
+class PrinterPort;
+}
+
+// The objects a context owns, each with the deleter of its own type (taken where the object was
+// made, so that the context needs no definition of it). Freed on release: the other objects in
+// reverse order of creation, then the settings objects in their order of creation, last of all,
+// so that nothing freed before them is left holding a setting.
+class OwnedObjects {
+public:
+    OwnedObjects() = default;
+    OwnedObjects(OwnedObjects&& other) noexcept;
+    OwnedObjects& operator=(OwnedObjects&& other) noexcept;
+    ~OwnedObjects();
+    OwnedObjects(const OwnedObjects&) = delete;
+    OwnedObjects& operator=(const OwnedObjects&) = delete;
+
+    template <class T> T* adopt(std::unique_ptr<T> object, bool setting) {
+        items_.reserve(items_.size() + 1); // may throw: the object is still the caller's then
+        T* raw = object.release();
+        items_.push_back({raw, [](void* p) { delete static_cast<T*>(p); }, setting});
+        return raw;
+    }
+    void release();
+
+private:
+    struct Item {
+        void* object;
+        void (*destroy)(void*);
+        bool setting;
+    };
+    std::vector<Item> items_;
+};
+
+// Every program-wide value of the main program: its central data module and settings objects,
+// the globals the program shares (current fiscal year, current document type, start-up flags,
+// manual numbering, trace log, the first-run wizard's answers), and the services and seams the
+// rules reach the windows and the system through.
+//
+// There is one context, AppContext, at a fixed address. The program's names for its members
+// (WExercice, MdBaseFactDev, ParamGene…) are references to them, declared in the units that
+// own each name (MBaseFactDev.h, Numerotation.h, TParamGeneraux.h…): `WExercice = id;` writes
+// the member, and a window or a data module needs nothing passed to reach it. A test swaps the
+// whole state aside and back (tests/support/ContextGuard.h); the references keep pointing at the
+// same object, which then holds the test's state.
+//
+// The settings objects belong to the settings subsystem, above the common services: those read
+// them through these pointers and the objects' inline read accessors, so they include the
+// settings' headers but never link the settings. Where a settings object does not exist (its
+// load failed at start-up), each reader keeps its own defaults: an empty settings row for the
+// rules, the designed values for the dialogs.
+struct ApplicationContext {
+    // Created by the start-up sequence, owned by the context (adopt, adoptSetting).
+    TMdBaseFactDev* MdBaseFactDev = nullptr;
+    TEntreprise* ParamEnt = nullptr;
+    TParamEdt* ParamEdt = nullptr;
+    TParamGeneraux* ParamGene = nullptr;
+    TPrefixe* ParamPref = nullptr;
+    TChemins* ParamChem = nullptr;
+    TParamFidelite* ParamFid = nullptr;
+
+    int WExercice = 0; // current fiscal year (ID of EXERCICES), 0 when none is chosen
+    QDate WDtDebEx;    // its start
+    QDate WDtFinEx;    // its end
+    QString WTypeDoc;  // current document type, set by the document openers
+    bool WArretAppli = false;
+    bool WSaisieManuelleFA = false; // numbers of the type typed by hand
+    bool WSaisieManuelleDV = false;
+    bool WSaisieManuelleAC = false;
+    bool WSaisieManuelleAV = false;
+    bool WSaisieManuelleAA = false;
+    bool WSaisieManuelleBC = false;
+    bool WSaisieManuelleCF = false;
+    bool WSaisieManuelleCO = false;
+    bool WModeTrace = false;
+    QString WFichierTrace;
+    bool WErreurMiseAJour = false;
+    QString WInfoClientCP;
+    QString WInfoClientMail;
+    int WInfoClientTrouve = -1;
+    QString WInfoClientSecteur;
+
+    // What the rules ask of the windows (message boxes; hourglass and waiting windows): the
+    // window kit installs its own at start-up, tests the message seam. Unset, a box goes to the
+    // standard error output and no hourglass nor waiting window shows.
+    std::shared_ptr<IBoitesMessages> messageBoxes;
+    std::shared_ptr<IAttente> waiting;
+
+    // Seams, each giving the system's own behaviour while unset.
+    QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs
+    rpt::PrinterPort* printers = nullptr; // the printers; null: the system's (made, and owned, on first use)
+    std::optional<bool> internetState;    // the connection state reported; unset: the system's
+    QString kelvostFolder; // the folder the vendor library is loaded from; empty: the program's
+    // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
+    std::function<QString(const QString& titre, const QString& dossier)> pdfFileChoice;
+    // The backup file of "Restauration manuelle"; unset: the open-file dialog.
+    std::function<QString(QWidget* parent)> restoreFileChoice;
+    // What a restore does to the program's connections; unset: closes every open one, then opens
+    // them again.
+    std::function<void()> closeConnections;
+    std::function<void()> openConnections;
+    IMessagerieLocale* localMail = nullptr; // the mail data module, while it exists
+    bool terminated = false;                // the application was asked to terminate
+    std::function<void()> terminateHandler; // what that does besides; unset: leave every event loop
+
+    // Takes ownership of an object the context holds (a data module): freed in reverse order of
+    // creation. Returns the object, for the member that names it.
+    template <class T> T* adopt(std::unique_ptr<T> object) { return owned.adopt(std::move(object), false); }
+    // The same for a settings object: freed after everything else, in order of creation.
+    template <class T> T* adoptSetting(std::unique_ptr<T> object) {
+        return owned.adopt(std::move(object), true);
+    }
+    // Frees what the context owns, in the order above, and clears the members that name objects.
+    void release();
+
+    OwnedObjects owned;
+};
+
+// The program's one context.
+extern ApplicationContext AppContext;
