@@ -1,4 +1,5 @@
 #include "common/MiseAJour.h"
+#include "support/net/CheminsTests.h"
 #include "common/ApplicationTerminate.h"
 #include "common/BibliothequeKelvost.h"
 #include "common/MessageDlg.h"
@@ -63,7 +64,7 @@ TEST_F(VerifierMiseAJourTest, MissingLibraryShowsTheContactAddressAndEndsTheProg
 }
 
 TEST_F(VerifierMiseAJourTest, MissingExportOrFailedDownloadShowsTheUpdateMessage) {
-    BibliothequeKelvost::definirDossierPourTests(QStringLiteral(BRV_KELVOST_SANS_EXPORT_DIR));
+    BibliothequeKelvost::definirDossierPourTests(DossierKelvostSansExport());
     EXPECT_FALSE(VerifierMiseAJour());
     EXPECT_EQ(textesAffiches(), QStringList{kMessageMiseAJour});
 

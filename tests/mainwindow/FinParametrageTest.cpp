@@ -1,4 +1,5 @@
 #include "mainwindow/FinParametrage.h"
+#include "support/net/CheminsTests.h"
 #include "common/ApplicationTerminate.h"
 #include "common/BibliothequeKelvost.h"
 #include "common/GlobalesFinParametrage.h"
@@ -98,7 +99,7 @@ TEST_F(EnvoiFinParametrageTest, WithoutNoticeTheSetUpIsStillSaid) {
          true},
         {"export missing",
          true,
-         QStringLiteral(BRV_KELVOST_SANS_EXPORT_DIR),
+         DossierKelvostSansExport(),
          {{MessageSeam::Kind::Info, kSauvegarde}},
          false},
     };
