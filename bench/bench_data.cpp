@@ -1,7 +1,7 @@
 // The data layer's costs on an embedded database: 100 000 rows of 20 mixed columns fetched into a
 // TSQuery and, for comparison, with the client library's own calls into plain vectors; then
 // 1 000 cached inserts written by one save. Prints the layer/raw ratio of the fetch.
-//   build/bin/bench_data [--benchmark_repetitions=N]
+//   bash scripts/build.sh --release --target bench_data && build-release/bin/bench_data [--benchmark_repetitions=N]
 #include "common/core/Enregistrement.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"

@@ -1,3 +1,21 @@
+# One precompiled header for every library and one for every test binary, each compiled once
+# (brv_pch_lib, brv_pch_test) and reused: the targets share the same compile options and
+# definitions, which the top-level list sets for the whole tree.
+add_library(brv_pch_lib OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_stub.cpp)
+target_link_libraries(brv_pch_lib PRIVATE Qt6::Core)
+target_precompile_headers(brv_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+set_target_properties(brv_pch_lib PROPERTIES UNITY_BUILD OFF)
+
+add_library(brv_pch_test OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_stub.cpp)
+target_link_libraries(brv_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+target_precompile_headers(brv_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
+set_target_properties(brv_pch_test PROPERTIES UNITY_BUILD OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A unity build includes each test file into one source, so GCC takes the fixtures kept in an
+  # anonymous namespace for header types and warns about every test derived from them.
+  target_compile_options(brv_pch_test PRIVATE -Wno-subobject-linkage)
+endif()
+
 # brv_add_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
 #   One static library from the .cpp/.h files of the current folder (not its subfolders,
 #   which are targets of their own), precompiled Qt headers, the repository's Scr/ on the
@@ -12,7 +30,7 @@ function(brv_add_library name)
   add_library(${name} STATIC ${srcs} ${ARG_RESOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Scr)
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  target_precompile_headers(${name} REUSE_FROM brv_pch_lib)
 endfunction()
 
 # brv_add_executable(<name> [DEPS <targets...>]): a program from the current folder's sources.
@@ -42,9 +60,7 @@ function(brv_add_test name)
     set(main test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${main} test_support GTest::gtest GTest::gmock ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
-  # A unity build includes each test file into one source, so GCC takes the fixtures kept in an
-  # anonymous namespace for header types and warns about every test derived from them.
+  target_precompile_headers(${name} REUSE_FROM brv_pch_test)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()

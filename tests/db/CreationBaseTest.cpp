@@ -133,7 +133,7 @@ TEST_F(CreatedDatabase, TablesColumnsTypesAndWidthsMatchTheManifest) {
     const QJsonObject manifest = readJson(QStringLiteral(":/db/schema/manifest.json"));
     ASSERT_FALSE(manifest.isEmpty());
     QMap<QString, QStringList> expected; // relation -> "COLUMN TYPE" in column order
-    for (const QString kind : {QStringLiteral("tables"), QStringLiteral("views")})
+    for (const QString& kind : {QStringLiteral("tables"), QStringLiteral("views")})
         for (const QJsonValue& t : manifest.value(kind).toArray()) {
             QStringList cols;
             for (const QJsonValue& c : t.toObject().value(QStringLiteral("columns")).toArray())

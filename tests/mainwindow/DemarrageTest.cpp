@@ -4,6 +4,7 @@
 #include "platform/os/WorkFolder.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,7 +21,8 @@ struct Lancement {
 
 Lancement lancerBrevalisME() {
     QProcess p;
-    p.start(QStringLiteral(BRV_ME_EXE), {});
+    // the program is built beside the test binaries
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Brevalis_ME"), {});
     Lancement l;
     if (!p.waitForFinished(180000)) {
         p.kill();

@@ -5,6 +5,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesSysteme.h"
 #include "support/MessageSeamHelpers.h"
+#include "support/net/CheminsTests.h"
 #include "support/TempHome.h"
 #include "support/net/BoutiqueSoap.h"
 #include "support/net/ReglagesKelvost.h"
@@ -86,7 +87,7 @@ TEST_F(EnvoiFinParametrageTest, WithoutNoticeTheSetUpIsStillSaid) {
          true},
         {"export missing",
          true,
-         QStringLiteral(BRV_KELVOST_SANS_EXPORT_DIR),
+         DossierKelvostSansExport(),
          {{MessageSeam::Kind::Info, kSauvegarde}},
          false},
     };

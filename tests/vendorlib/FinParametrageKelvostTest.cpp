@@ -102,8 +102,9 @@ TEST_F(KelvostNotice, FinParametrage_EveryFailureGives99) {
         for (const auto& r : shop.requests())
             recues << lireSoap(r.body).operation;
         EXPECT_EQ(recues, c.operationsRecues);
-        if (c.operationsRecues.size() > 1 && c.reponses.login().raw.startsWith("HTTP/1.1 500"))
+        if (c.operationsRecues.size() > 1 && c.reponses.login().raw.startsWith("HTTP/1.1 500")) {
             EXPECT_EQ(lireSoap(shop.requests()[1].body).parametres.value("sessionId"), ""); // empty session
+        }
     }
 }
 

@@ -45,7 +45,7 @@ bool isRemote(const QString& database);
 struct ConnectParams {
     QString database;                        // file path, host:path or host/port:path
     QString user = QStringLiteral("SYSDBA"); // the embedded engine takes it as the owner
-    QString password;                        // sent to a server only, never to the embedded engine
+    QString password = {};                   // sent to a server only, never to the embedded engine
     // Synchronous writes of the database file: -1 leaves the file's setting, 0 turns them off, 1
     // on; the file keeps the choice. The creation of a new database builds it with them off
     // and turns them on at the end.

@@ -15,7 +15,7 @@ struct PrintJob {
     QString printerName;
     int copies = 1;
     QString documentName;
-    QString outputFile;
+    QString outputFile = {};
 };
 
 // The system's printers, reached through this one interface so that tests use a fake; a

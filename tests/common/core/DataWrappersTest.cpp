@@ -101,7 +101,7 @@ TEST_F(DataWrappersTest, ControlNull_FillsByFieldTypeWithoutCallingHandlers) {
     lookup.FieldDefs().Add(QStringLiteral("LIB"), TFieldType::ftString, 30);
     lookup.CreateDataSet();
     q.Close();
-    TField& calc = q.CreateField(QStringLiteral("CALC"), TFieldType::ftFloat, 0, TFieldKind::fkCalculated);
+    q.CreateField(QStringLiteral("CALC"), TFieldType::ftFloat, 0, TFieldKind::fkCalculated);
     TField& look = q.CreateField(QStringLiteral("LOOK"), TFieldType::ftString, 30, TFieldKind::fkLookup);
     look.LookupDataSet = &lookup;
     look.KeyFields = QStringLiteral("ART_CODE");

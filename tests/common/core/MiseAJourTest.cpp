@@ -1,4 +1,5 @@
 #include "common/core/MiseAJour.h"
+#include "support/net/CheminsTests.h"
 #include "common/core/ApplicationTerminate.h"
 #include "common/core/BibliothequeKelvost.h"
 #include "common/core/MessageDlg.h"
@@ -56,7 +57,7 @@ TEST_F(VerifierMiseAJourTest, MissingLibraryShowsTheContactAddressAndEndsTheProg
 
 TEST_F(VerifierMiseAJourTest, MissingExportOrFailedDownloadShowsTheUpdateMessage) {
     {
-        ScopedMember dossier(AppContext.kelvostFolder, QStringLiteral(BRV_KELVOST_SANS_EXPORT_DIR));
+        ScopedMember dossier(AppContext.kelvostFolder, DossierKelvostSansExport());
         EXPECT_FALSE(VerifierMiseAJour());
         EXPECT_EQ(textesAffiches(), QStringList{kMessageMiseAJour});
     }

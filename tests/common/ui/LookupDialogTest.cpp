@@ -99,8 +99,9 @@ TEST_F(LookupDialogTest, ClientSearchFiltersWithTypedTextsAsParameters) {
         raisoc->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(codes(dlg), c.found) << c.typed;
         const QString typed = QString::fromUtf8(c.typed);
-        if (typed.size() > 2)
+        if (typed.size() > 2) {
             EXPECT_FALSE(dlg.Query()->SQL().contains(typed)) << "typed text pasted into the SQL: " << c.typed;
+        }
     }
     raisoc->clear();
     dlg.findChild<TAdvEdit*>("EdRechClient")->setText("c000");

@@ -86,8 +86,9 @@ TEST_P(FieldTexts, GridReportAndExportShowTheSameText) {
     new rpt::DataText(detail, "QrMntPicture", "MNT", picture);
     const rpt::PreparedReport& printed = report.prepare();
     EXPECT_EQ(printed.pages[0].texts("QrMnt"), expected) << "report, " << row.picture;
-    if (!picture.isEmpty())
+    if (!picture.isEmpty()) {
         EXPECT_EQ(printed.pages[0].texts("QrMntPicture"), expected) << "report picture, " << row.picture;
+    }
 
     QStringList exported;
     for (cds.First(); !cds.Eof(); cds.Next())

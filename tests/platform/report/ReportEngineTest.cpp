@@ -87,8 +87,9 @@ TEST(ReportEngine, PageBreaks_RepeatHeadersAndKeepEveryBandInsideThePage) {
                 ASSERT_LT(b + 1, names.size());
                 EXPECT_EQ(names[b + 1], kCB); // the child stays with its detail
             }
-            if (names[b] != kPF)
+            if (names[b] != kPF) {
                 EXPECT_LE(p.pages[i].bands[b].rect.bottom(), bodyLimit(f) + 0.01);
+            }
         }
     }
     EXPECT_EQ(details, 60);
@@ -244,8 +245,9 @@ TEST(ReportEngine, Labels_AutoSizeRemeasuresAndAlignToBandCentres) {
     lbl->setAlignToBand(true);
     const PreparedReport& p = f.report.prepare();
     for (const DisplayItem& it : p.pages[0].items)
-        if (it.name == "LblSiret")
+        if (it.name == "LblSiret") {
             EXPECT_NEAR(it.rect.center().x(), 8 * kUnitsPerMm + f.report.bandWidth() / 2, 0.6);
+        }
     EXPECT_EQ(lbl->font().family(), "Liberation Sans"); // Tahoma is substituted
 }
 
@@ -497,8 +499,9 @@ TEST(ReportEngineGroups, NestedGroups_HeadersFootersAndKeptRowsAcrossPages) {
                       QStringList{QStringLiteral("%1 / %2").arg(i + 1).arg(p.pageCount())});
             const qreal limit = p.pageSizeUnits().height() - 5 * kUnitsPerMm - t.pageFooter->height();
             for (const BandPlacement& b : p.pages[i].bands)
-                if (b.name != "PF")
+                if (b.name != "PF") {
                     EXPECT_LE(b.rect.bottom(), limit + 0.01) << b.name.toStdString();
+                }
             natures << p.pages[i].texts("RcNature");
         }
         for (int r = 1; r <= t.rows.rowCount(); ++r)

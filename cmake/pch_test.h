@@ -1,0 +1,7 @@
+// Precompiled header shared by every test binary: the libraries' header plus the test framework.
+#pragma once
+#include "pch.h"
+#ifdef __cplusplus
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#endif
