@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 // ---------------------------------------------------------------------------------------------
@@ -153,7 +154,7 @@ void TDataSet::AppendLoadedRow(std::vector<QVariant>&& values) {
         values.resize(size_t(rowWidth_));
     rows_.emplace_back();
     rows_.back().values = std::move(values);
-    if (Active()) {
+    if (Active() && !fetching_) {
         // A reload of an open dataset (ClearRows, rows, RebuildView): the row joins the natural order.
         order_.push_back(int(rows_.size()) - 1);
         CalculateFields(rows_.back().values);
@@ -333,15 +334,33 @@ void TDataSet::Open() {
         buffer_.clear();
         modified_ = false;
         fieldsBound_ = false;
+        rowsPending_ = false;
         InternalOpen();
         if (!fieldsBound_)
             BindFields();
+        if (HasOrder() && rowsPending_) {
+            // An order may put any row first: it is built on every row.
+            brv_data::FlagKeeper busy(fetching_, true);
+            InternalFetch(0);
+        }
         order_.resize(rows_.size());
         std::iota(order_.begin(), order_.end(), 0);
         CalculateAllRows();
         RebuildView(false);
+        // A first batch that the filter or the master's range refused entirely: on to a visible row.
+        while (view_.empty() && rowsPending_) {
+            const size_t first = rows_.size();
+            brv_data::FlagKeeper busy(fetching_, true);
+            ReadMoreRows(kFetchBatch);
+            if (ShowArrivedRows(first) > 0) {
+                cursor_ = 0;
+                bof_ = true;
+                eof_ = false;
+            }
+        }
     } catch (...) {
         ClearRows();
+        rowsPending_ = false;
         try {
             InternalClose();
         } catch (...) {
@@ -364,6 +383,7 @@ void TDataSet::Close() {
     modified_ = false;
     InternalClose();
     ClearRows();
+    rowsPending_ = false;
     SetState(TDataSetState::dsInactive);
     Notify(NotifyKind::DataSetChange);
     DoAfterClose();
@@ -374,7 +394,14 @@ void TDataSet::Close() {
 int TDataSet::RecordCount() const {
     if (!Active())
         return 0;
+    const_cast<TDataSet*>(this)->FetchAll(); // counting is reading: the rows stay for later
     return int(view_.size());
+}
+
+bool TDataSet::IsEmpty() const {
+    if (Active())
+        const_cast<TDataSet*>(this)->EnsureVisibleRows(1);
+    return view_.empty() && state_ != TDataSetState::dsInsert;
 }
 
 int TDataSet::RecNo() const {
@@ -386,7 +413,7 @@ int TDataSet::RecNo() const {
 void TDataSet::SetRecNo(int recNo) {
     CheckActive();
     CheckBrowseMode();
-    if (recNo < 1 || recNo > int(view_.size()) || recNo == cursor_ + 1)
+    if (recNo < 1 || !EnsureVisibleRows(size_t(recNo)) || recNo == cursor_ + 1)
         return;
     ScrollTo(recNo - 1);
 }
@@ -402,6 +429,7 @@ void TDataSet::ScrollTo(int viewPos) {
 void TDataSet::First() {
     CheckActive();
     CheckBrowseMode();
+    EnsureVisibleRows(1);
     DoBeforeScroll();
     cursor_ = view_.empty() ? -1 : 0;
     bof_ = true;
@@ -413,6 +441,7 @@ void TDataSet::First() {
 void TDataSet::Last() {
     CheckActive();
     CheckBrowseMode();
+    FetchAll();
     DoBeforeScroll();
     cursor_ = int(view_.size()) - 1;
     eof_ = true;
@@ -424,6 +453,8 @@ void TDataSet::Last() {
 int TDataSet::MoveBy(int distance) {
     CheckActive();
     CheckBrowseMode();
+    if (distance > 0 && !eof_) // the rows up to the target, as far as they go
+        EnsureVisibleRows(size_t(std::min<long long>((long long)cursor_ + distance + 1, INT_MAX)));
     DoBeforeScroll();
     int moved = 0;
     if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
@@ -477,6 +508,8 @@ void TDataSet::BeginInsert(bool append) {
     CheckBrowseMode();
     if (!CanModify())
         throw EDatabaseError(brv_data::kDsReadOnly);
+    if (append)
+        FetchAll(); // the new row goes after the last one
     DoBeforeInsert();
     DoBeforeScroll();
     if (!fieldsBound_)
@@ -509,7 +542,7 @@ void TDataSet::Edit() {
     CheckActive();
     if (brv_data::IsEditing(state_))
         return;
-    if (view_.empty()) {
+    if (!EnsureVisibleRows(1)) {
         Insert();
         return;
     }
@@ -536,6 +569,7 @@ void TDataSet::Post() {
     // cannot leave a row written behind a dataset still in edit.
     CalculateFields(buffer_);
     if (!cachedUpdates_) {
+        FetchAll(); // what is written must not come back through the cursor
         int r = inserting ? -1 : CurrentRow();
         const std::vector<QVariant>* old = nullptr;
         if (r >= 0)
@@ -619,7 +653,7 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (view_.empty())
+    if (!EnsureVisibleRows(1))
         throw EDatabaseError(brv_data::kDsEmpty);
     if (!CanModify())
         throw EDatabaseError(brv_data::kDsReadOnly);
@@ -633,6 +667,7 @@ void TDataSet::Delete() {
     }
     const int r = CurrentRow();
     if (!cachedUpdates_) {
+        FetchAll(); // what is written must not come back through the cursor
         const brv_data::TRow& row = rows_[size_t(r)];
         RowPeek peek(*this, &row.values, row.old ? row.old.get() : &row.values, true);
         brv_data::FlagKeeper flag(applying_, true);
@@ -641,6 +676,7 @@ void TDataSet::Delete() {
     }
     DoDeleteRow(r);
     view_.erase(view_.begin() + cursor_);
+    EnsureVisibleRows(size_t(cursor_) + 1); // the row that takes its place may be unread yet
     if (view_.empty()) {
         cursor_ = -1;
         bof_ = eof_ = true;
@@ -719,6 +755,9 @@ void TDataSet::Notify(NotifyKind what, TField* field) {
                 src.OnUpdateData(src);
             src.RunUpdateDataListeners();
             emit src.updateData();
+            break;
+        case NotifyKind::RowsFetched:
+            emit src.rowsFetched();
             break;
         }
     }

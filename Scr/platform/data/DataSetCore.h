@@ -15,10 +15,11 @@
 // per-row status and old values, and the notifications its data sources pass on.
 //
 // Rows are compact vectors of QVariant (one slot per field definition, then one per calculated or
-// look-up field); a null value is an invalid QVariant.
+// look-up field); a null value is an invalid QVariant. A dataset over a cursor reads them on
+// demand (see "rows read on demand" below).
 // Its parts are defined apart: DataSetCore.cpp (fields, states, navigation, editing, events),
 // DataSetView.cpp (visible rows, search, bookmarks, grid access), DataSetUpdates.cpp (cached
-// updates).
+// updates), DataSetFetch.cpp (rows read on demand).
 
 namespace brv_data {
 // One row of a dataset: its values, and under cached updates its status and original values.
@@ -74,8 +75,8 @@ public:
     bool Bof() const { return bof_; }
     int RecNo() const; // 1-based position; 0 when there is no current row
     void SetRecNo(int recNo);
-    int RecordCount() const;
-    bool IsEmpty() const { return RecordCount() == 0 && state_ != TDataSetState::dsInsert; }
+    int RecordCount() const; // reads every row first
+    bool IsEmpty() const;
 
     // --- editing
     void Insert();
@@ -136,6 +137,19 @@ public:
     TDataSetNotifyEvent OnNewRecord, OnCalcFields;
     TUpdateErrorEvent OnUpdateError;
 
+    // --- rows read on demand. A dataset over a cursor reads a first batch at open and the other
+    // rows when they are needed: a move past the last row read (Next, MoveBy, RecNo), First on a
+    // batch the filter refused, Last and RecordCount (every row), Locate and Lookup (until found),
+    // a bookmark beyond, an order (every row), Append (every row), a grid that scrolls (FetchMore),
+    // and every row before the dataset writes to its store, so that what it writes cannot come
+    // back through its cursor. Rows read join the natural order and the visible rows at their end.
+    static constexpr int kOpenBatch = 100;  // rows read at open: a first screen and more
+    static constexpr int kFetchBatch = 500; // rows read by each later batch
+    bool CanFetchMore() const { return rowsPending_; }
+    // Reads batches until one adds a visible row or none remain; returns the visible rows added.
+    int FetchMore();
+    void FetchAll();
+
     // --- reading rows other than the current one (grids): display rows count an inserted row
     int DisplayRowCount() const;
     int DisplayCurrentRow() const; // -1 when none
@@ -148,6 +162,12 @@ protected:
     // rows (AppendLoadedRow); InternalClose releases what the subclass holds.
     virtual void InternalOpen() {}
     virtual void InternalClose() {}
+    // Rows read on demand, for a subclass over a cursor: InternalOpen loads a first batch
+    // (AppendLoadedRow) and calls SetRowsPending(true) when rows remain; InternalFetch(count) then
+    // appends up to count more (every remaining one for 0) and calls SetRowsPending(false) once
+    // the last is read. The base has nothing more to read.
+    virtual void InternalFetch(int count);
+    void SetRowsPending(bool pending) { rowsPending_ = pending; }
     // Writes the current row (insert, modify) or removes it (delete) in the store behind the
     // dataset; fields read the new values, OldValue the original ones. Called by Post and Delete
     // without cached updates, by ApplyUpdates with them. The base refuses with EDatabaseError.
@@ -200,7 +220,7 @@ private:
     friend class THandlerGuard;
     class StateKeeper;
     class RowPeek;
-    enum class NotifyKind { DataSetChange, RecordChange, FieldChange, StateChange, UpdateData };
+    enum class NotifyKind { DataSetChange, RecordChange, FieldChange, StateChange, UpdateData, RowsFetched };
 
     // --- core (DataSetCore.cpp)
     void BindFields();
@@ -224,6 +244,13 @@ private:
     bool RowMatchesMaster(int row);
     void MasterEvent(bool force);
     int FindRow(const QStringList& fields, const QVariantList& values, TLocateOptions options);
+
+    // --- rows read on demand (DataSetFetch.cpp)
+    int FetchRows(int count);             // reads a batch (0: every row); visible rows added
+    void ReadMoreRows(int count);         // the batch into the natural order; with fetching_ set
+    void JoinOrder(size_t first);         // rows [first, end) join the natural order
+    size_t ShowArrivedRows(size_t first); // the visible ones of rows [first, end) join the view
+    bool EnsureVisibleRows(size_t count); // reads until count rows are visible or none remain
 
     // --- update cache (DataSetUpdates.cpp)
     void NoteRowPosted(brv_data::TRow& row);
@@ -267,6 +294,9 @@ private:
     bool masterHasRow_ = false;
     std::vector<const TField*> masterDetail_; // detail fields compared with
     QVariantList masterValues_;               // the master's values
+    // rows read on demand
+    bool rowsPending_ = false; // the subclass has rows left to read
+    bool fetching_ = false;    // a batch is being read and joined
     // update cache
     bool cachedUpdates_ = false;
     bool applying_ = false; // ApplyRecord is running

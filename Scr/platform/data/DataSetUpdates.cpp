@@ -80,6 +80,11 @@ void TDataSet::ApplyUpdates() {
     CheckBrowseMode();
     if (!cachedUpdates_)
         return;
+    // What is written must not come back through the cursor: the rows left are read first.
+    if (rowsPending_ && std::any_of(rows_.begin(), rows_.end(), [](const brv_data::TRow& row) {
+            return !row.gone && !row.applied && row.status != TUpdateStatus::usUnmodified;
+        }))
+        FetchAll();
     for (size_t r = 0; r < rows_.size(); ++r) {
         const brv_data::TRow& row = rows_[r];
         if (row.gone || row.applied || row.status == TUpdateStatus::usUnmodified)

@@ -42,6 +42,11 @@ bool TDataSet::RowVisible(int row) {
 }
 
 void TDataSet::RebuildView(bool keepCurrent) {
+    if (HasOrder() && rowsPending_ && !fetching_ && Active()) {
+        // An order may put any row anywhere: it is built on every row.
+        brv_data::FlagKeeper busy(fetching_, true);
+        ReadMoreRows(0);
+    }
     const int keepRow = keepCurrent ? CurrentRow() : -1;
     const int oldCursor = cursor_;
     // The master's key values, once for all rows.
@@ -85,6 +90,9 @@ void TDataSet::RebuildView(bool keepCurrent) {
         bof_ = true;
         eof_ = view_.empty();
     }
+    // None of the rows read is visible: on to the first visible one.
+    if (view_.empty() && Active())
+        EnsureVisibleRows(1);
 }
 
 void TDataSet::SortView(std::vector<int>&) {}
@@ -193,7 +201,8 @@ int TDataSet::FindRow(const QStringList& fields, const QVariantList& values, TLo
     }
     const bool ci = options.testFlag(loCaseInsensitive);
     const bool partial = options.testFlag(loPartialKey);
-    for (size_t pos = 0; pos < view_.size(); ++pos) {
+    // Rows not read yet are read, batch after batch, until one matches.
+    for (size_t pos = 0; pos < view_.size() || EnsureVisibleRows(pos + 1); ++pos) {
         const auto& row = rows_[size_t(view_[pos])].values;
         bool match = true;
         for (size_t i = 0; i < fs.size() && match; ++i) {
@@ -258,7 +267,11 @@ TBookmark TDataSet::GetBookmark() const {
 }
 
 bool TDataSet::BookmarkValid(TBookmark bookmark) const {
-    if (!Active() || bookmark == 0 || bookmark > rows_.size())
+    if (!Active() || bookmark == 0)
+        return false;
+    if (bookmark > rows_.size())
+        const_cast<TDataSet*>(this)->FetchAll(); // a row not read yet
+    if (bookmark > rows_.size())
         return false;
     const int r = int(bookmark - 1);
     return std::find(view_.begin(), view_.end(), r) != view_.end();
@@ -267,6 +280,8 @@ bool TDataSet::BookmarkValid(TBookmark bookmark) const {
 void TDataSet::GotoBookmark(TBookmark bookmark) {
     CheckActive();
     CheckBrowseMode();
+    if (bookmark > rows_.size())
+        FetchAll(); // a row not read yet
     const int r = int(bookmark) - 1;
     auto it = bookmark == 0 ? view_.end() : std::find(view_.begin(), view_.end(), r);
     if (it == view_.end())

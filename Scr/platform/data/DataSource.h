@@ -41,6 +41,8 @@ signals:
     void recordChanged();
     // Rows were loaded, added, removed or reordered: grids read everything again.
     void dataSetChanged();
+    // More rows were read, after the last visible one: grids add them.
+    void rowsFetched();
     // The dataset's state changed (open, close, edit, insert, browse).
     void stateChanged();
     // The dataset is about to post: bound controls write what is typed.
