@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-// The dataset: fields over a cursor on rows held in memory, the edit state machine with its
+// The dataset: a cursor over rows held in memory with their fields, the edit state machine with its
 // before/after events, the row view (filter, master-detail range, order), cached updates with
 // per-row status and old values, and the notifications its data sources pass on.
 //

@@ -1,3 +1,4 @@
+#include "ScalarQuery.h"
 #include "platform/data/Database.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/data/Query.h"
@@ -69,13 +70,7 @@ protected:
         return v;
     }
 
-    QVariant Scalar(const QString& sql) {
-        TQuery s;
-        s.SetDatabaseName(QStringLiteral("factdev.gdb"));
-        s.SetSQL(sql);
-        s.Open();
-        return s.Field(0).Value();
-    }
+    QVariant Scalar(const QString& sql) { return ScalarQuery(sql); }
 
     TestDatabase fixture;
     TDatabase db;
