@@ -1,5 +1,6 @@
 // The data layer's costs on an embedded database: 100 000 rows of 20 mixed columns fetched into a
-// TSQuery and, for comparison, with the client library's own calls into plain vectors; then
+// TSQuery and, for comparison, with the client library's own calls into plain vectors; the open of
+// the same query with the reading of its first 50 rows, as a list shows its first screen; then
 // 1 000 cached inserts written by one save. Prints the layer/raw ratio of the fetch.
 //   bash scripts/build.sh --release --target bench_data && build-release/bin/bench_data [--benchmark_repetitions=N]
 #include "common/core/Enregistrement.h"
@@ -97,6 +98,25 @@ void BM_FetchTSQuery(benchmark::State& state) {
     });
     (void)b;
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// A list's first screen: a new query prepared and opened, then its first 50 rows read field by
+// field.
+void BM_OpenFirstRows(benchmark::State& state) {
+    benchDb();
+    timed(state, "first", [&](benchmark::State&) {
+        TSQuery q;
+        q.SetSQL(QString::fromLatin1(kSelect));
+        q.Open();
+        int read = 0;
+        qsizetype chars = 0;
+        for (; read < 50 && !q.Eof(); ++read, q.Next())
+            for (TField* f : q.Fields())
+                chars += f->DisplayText().size();
+        if (read != 50 || chars == 0)
+            state.SkipWithError("first rows not read");
+        q.Close();
+    });
 }
 
 // The same rows with the client library alone: typed plain vectors, one per column.
@@ -212,6 +232,7 @@ void BM_ApplyCachedInserts(benchmark::State& state) {
 
 BENCHMARK(BM_FetchTSQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FetchRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenFirstRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ApplyCachedInserts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
@@ -224,6 +245,9 @@ int main(int argc, char** argv) {
                     "<= 1.5)\n",
                     kRows, g_seconds["layer"] * 1e3, g_seconds["raw"] * 1e3,
                     g_seconds["layer"] / g_seconds["raw"]);
+    if (g_seconds.count("first"))
+        std::printf("open of %d rows x 20 columns and its first 50 rows read: %.2f ms (target <= 20)\n",
+                    kRows, g_seconds["first"] * 1e3);
     if (g_seconds.count("inserts"))
         std::printf("1000 cached inserts in one save: %.1f ms\n", g_seconds["inserts"] * 1e3);
     return 0;

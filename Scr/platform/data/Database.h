@@ -14,9 +14,12 @@ class TDataSet;
 // logical name that queries and stored procedures name it by; Location is the file it opens
 // (an embedded file path, or host:path / host/port:path on a server).
 //
-// Outside StartTransaction … Commit/Rollback, every statement commits on its own. Commit and
-// Rollback are not virtual: a subclass that adds steps to them (the program's own connection)
-// is called through its own type, and the plain ones stay available for a raw rollback.
+// Outside StartTransaction … Commit/Rollback, every statement commits on its own; a dataset that
+// keeps rows unread reads them in a read-only transaction of its own. Datasets opened inside the
+// transaction read their remaining rows before it commits or rolls back, and before the connection
+// closes every dataset reads its rest. Commit and Rollback are not virtual: a subclass that adds
+// steps to them (the program's own connection) is called through its own type, and the plain ones
+// stay available for a raw rollback.
 class TDatabase : public QObject {
     Q_OBJECT
 public:

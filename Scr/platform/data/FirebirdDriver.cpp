@@ -211,6 +211,10 @@ template <class T> void fbReleaseAfterFailure(T* iface, FbStatus& status) {
 
 } // namespace
 
+bool refusedInReadOnly(const EDBEngineError& error) {
+    return error.hasGdsCode(isc_read_only_trans);
+}
+
 FbErrorKind classify(const EDBEngineError& error) {
     for (long code : error.gdsCodes()) {
         switch (code) {
@@ -309,6 +313,11 @@ namespace {
 
 const unsigned char kFbTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                 isc_tpb_nowait};
+// The transaction of a cursor kept open outside the connection's own: the engine starts a
+// read-only read-committed transaction as already committed, so it holds back no garbage
+// collection however long the cursor stays open.
+const unsigned char kFbReadTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                    isc_tpb_rec_version, isc_tpb_nowait};
 
 std::string fbLocation(const ConnectParams& params) {
     return params.database.toUtf8().toStdString();
@@ -385,15 +394,42 @@ std::unique_ptr<FbConnection> FbConnection::create(const ConnectParams& params, 
 
 FbConnection::~FbConnection() {
     try {
-        close();
+        detach(false); // too late for readers: whatever they hold stays as it is
     } catch (const EDatabaseError&) {
-        // A failed detach leaves nothing to release: close() already let the handles go.
+        // A failed detach leaves nothing to release: detach() already let the handles go.
     }
 }
 
 void FbConnection::close() {
+    detach(true);
+}
+
+void FbConnection::readRestOfCursors(bool all, std::exception_ptr* firstError) {
+    // A reader may prepare or free statements while it reads: go over a copy, skipping those gone.
+    for (FbStatement* s : std::vector<FbStatement*>(statements_)) {
+        if (std::find(statements_.begin(), statements_.end(), s) == statements_.end())
+            continue;
+        if (!s->cursor_ || (!all && s->autoTransaction_))
+            continue;
+        if (!firstError) {
+            s->readRest();
+            continue;
+        }
+        try {
+            s->readRest();
+        } catch (...) {
+            if (!*firstError)
+                *firstError = std::current_exception();
+        }
+    }
+}
+
+void FbConnection::detach(bool readRest) {
     if (!attachment_)
         return;
+    std::exception_ptr unread;
+    if (readRest)
+        readRestOfCursors(true, &unread);
     for (FbStatement* s : std::vector<FbStatement*>(statements_))
         s->release();
     if (transaction_) {
@@ -410,6 +446,8 @@ void FbConnection::close() {
         att->release();
         status.raise();
     }
+    if (unread)
+        std::rethrow_exception(unread);
 }
 
 void FbConnection::dropDatabase() {
@@ -429,11 +467,12 @@ void FbConnection::dropDatabase() {
     attachment_ = nullptr;
 }
 
-ITransaction* FbConnection::beginTransaction() {
+ITransaction* FbConnection::beginTransaction(bool readOnly) {
     if (!attachment_)
         throw EDatabaseError(QStringLiteral("La base de données n'est pas ouverte"));
     FbStatus status;
-    ITransaction* tra = attachment_->startTransaction(&status, sizeof kFbTpb, kFbTpb);
+    ITransaction* tra = readOnly ? attachment_->startTransaction(&status, sizeof kFbReadTpb, kFbReadTpb)
+                                 : attachment_->startTransaction(&status, sizeof kFbTpb, kFbTpb);
     status.check();
     return tra;
 }
@@ -447,6 +486,8 @@ void FbConnection::startTransaction() {
 void FbConnection::commit() {
     if (!transaction_)
         throw EDatabaseError(QStringLiteral("Aucune transaction en cours"));
+    // A reader that cannot read its rest stops the commit: the transaction stays open.
+    readRestOfCursors(false);
     FbStatus status;
     transaction_->commit(&status);
     status.check(); // a failed commit keeps the transaction open, for a rollback
@@ -456,6 +497,9 @@ void FbConnection::commit() {
 void FbConnection::rollback() {
     if (!transaction_)
         throw EDatabaseError(QStringLiteral("Aucune transaction en cours"));
+    // The rollback happens whatever a reader meets; its failure is raised after it.
+    std::exception_ptr unread;
+    readRestOfCursors(false, &unread);
     FbStatus status;
     ITransaction* tra = transaction_;
     transaction_ = nullptr;
@@ -464,6 +508,8 @@ void FbConnection::rollback() {
         tra->release();
         status.raise();
     }
+    if (unread)
+        std::rethrow_exception(unread);
 }
 
 std::unique_ptr<FbStatement> FbConnection::prepare(const QString& sql, bool paramCheck) {
@@ -918,13 +964,20 @@ void FbStatement::clearParams() {
         v = QVariant();
 }
 
-ITransaction* FbStatement::useTransaction() {
+ITransaction* FbStatement::useTransaction(bool readOnly) {
     if (!connection_ || !connection_->attachment_)
         throw EDatabaseError(QStringLiteral("La base de données n'est pas ouverte"));
     if (connection_->transaction_)
         return connection_->transaction_;
-    autoTransaction_ = connection_->beginTransaction();
+    autoTransaction_ = connection_->beginTransaction(readOnly);
     return autoTransaction_;
+}
+
+void FbStatement::readRest() {
+    if (!cursor_ || !readRest_)
+        return;
+    const std::function<void()> read = readRest_; // the reader may let it go while it reads
+    read();
 }
 
 void FbStatement::endAutocommit(bool success) {
@@ -1122,9 +1175,11 @@ void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant*
 
 int FbStatement::execute(std::vector<QVariant>* outputRow) {
     check();
-    if (cursor_)
+    if (cursor_) {
+        readRest();
         close();
-    ITransaction* tra = useTransaction();
+    }
+    ITransaction* tra = useTransaction(false);
     try {
         fillInput(tra);
         FbStatus status;
@@ -1158,13 +1213,15 @@ int FbStatement::execute(std::vector<QVariant>* outputRow) {
     return rowsAffected_;
 }
 
-void FbStatement::open() {
+void FbStatement::open(bool readOnly) {
     check();
     if (!hasCursor_)
         throw EDatabaseError(QStringLiteral("La requête ne renvoie pas de lignes"));
-    if (cursor_)
+    if (cursor_) {
+        readRest();
         close();
-    ITransaction* tra = useTransaction();
+    }
+    ITransaction* tra = useTransaction(readOnly);
     try {
         fillInput(tra);
         FbStatus status;
@@ -1184,8 +1241,11 @@ bool FbStatement::fetch(QVariant* row) {
         return false;
     FbStatus& status = *buffers_->fetchStatus;
     ITransaction* tra = autoTransaction_ ? autoTransaction_ : connection_->transaction_;
+    // A failed call may still answer RESULT_OK (a cursor whose transaction ended): the status
+    // decides.
     const int rc = cursor_->fetchNext(&status, buffers_->outBuf.get());
-    if (rc == IStatus::RESULT_OK) {
+    const bool failed = status.failed();
+    if (!failed && rc == IStatus::RESULT_OK) {
         try {
             readRow(tra, buffers_->outBuf.get(), row);
         } catch (...) {
@@ -1194,11 +1254,13 @@ bool FbStatement::fetch(QVariant* row) {
         }
         return true;
     }
-    if (rc == IStatus::RESULT_NO_DATA) {
+    if (!failed && rc == IStatus::RESULT_NO_DATA) {
         close();
         return false;
     }
     try {
+        if (!failed)
+            throw EDatabaseError(QStringLiteral("Lecture interrompue (code %1)").arg(rc));
         status.raise();
     } catch (...) {
         FbStatus closing;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,14 +77,17 @@ public:
 
     const QString& database() const { return database_; }
     bool connected() const { return attachment_ != nullptr; }
-    // Rolls back an open transaction, frees the statements still prepared on it and detaches.
+    // Lets the readers of open cursors read the rest, rolls back an open transaction, frees the
+    // statements still prepared on it and detaches. A reader's failure is raised once the
+    // connection is closed.
     void close();
     // Deletes the database file; the connection is closed afterwards.
     void dropDatabase();
 
     // The connection's one explicit transaction: read committed, record version, no wait,
     // read-write. Outside it every statement runs in a transaction of its own that commits
-    // when the statement ends (autocommit).
+    // when the statement ends (autocommit). The cursors open in it end with it: commit and
+    // rollback first let their readers read the rest (FbStatement::setReadRest).
     void startTransaction();
     void commit();
     void rollback();
@@ -109,8 +114,13 @@ public:
 private:
     friend class FbStatement;
     FbConnection() = default;
-    Firebird::ITransaction* beginTransaction(); // a new transaction with the connection's options
+    // A new transaction: read committed, record version, no wait; read-write unless asked.
+    Firebird::ITransaction* beginTransaction(bool readOnly = false);
     void forget(FbStatement* statement);
+    void detach(bool readRest);
+    // The readers of the cursors open in the connection's transaction (or of every open cursor)
+    // read their rest. With firstError, a failure is kept there and the others still read.
+    void readRestOfCursors(bool all, std::exception_ptr* firstError = nullptr);
 
     QString database_;
     Firebird::IAttachment* attachment_ = nullptr;
@@ -149,12 +159,20 @@ public:
     // EXECUTE PROCEDURE goes to outputRow when given.
     int execute(std::vector<QVariant>* outputRow = nullptr);
     // Cursor of a SELECT: open, then fetch() until it returns false (the cursor closes itself at
-    // the end, committing its own transaction when it had to start one).
-    void open();
+    // the end, committing its own transaction when it had to start one). Outside the connection's
+    // transaction the cursor gets a transaction of its own, kept until the cursor closes:
+    // read-write, or read-only for a reader that keeps its cursor open between fetches (a
+    // read-only read-committed transaction holds back no garbage collection, so it may stay open
+    // as long as a list is shown).
+    void open(bool readOnly = false);
     // Writes columns().size() values into row; false at the end of the rows.
     bool fetch(QVariant* row);
     void close();
     bool isOpen() const { return cursor_ != nullptr; }
+    // The reader of the cursor, when it leaves rows unread between fetches: called while the
+    // cursor is still open when something else is about to close it (its transaction ends, the
+    // connection closes, the statement runs again), so that it reads the rest first.
+    void setReadRest(std::function<void()> readRest) { readRest_ = std::move(readRest); }
     // Rows inserted, updated or deleted by the last execute().
     int rowsAffected() const { return rowsAffected_; }
 
@@ -164,7 +182,8 @@ private:
     FbStatement(FbConnection* connection, const QString& sql, bool paramCheck);
     void release();
     void check() const;
-    Firebird::ITransaction* useTransaction(); // the connection's, or an autocommit one
+    Firebird::ITransaction* useTransaction(bool readOnly); // the connection's, or an autocommit one
+    void readRest();
     void endAutocommit(bool success);
     void fillInput(Firebird::ITransaction* tra);
     void readRow(Firebird::ITransaction* tra, const unsigned char* buffer, QVariant* row);
@@ -183,6 +202,7 @@ private:
     std::unique_ptr<Buffers> buffers_;
     bool hasCursor_ = false;
     int rowsAffected_ = 0;
+    std::function<void()> readRest_;
 };
 
 // What an engine error means for the program's messages.
@@ -194,6 +214,8 @@ enum class FbErrorKind {
     Check,        // a CHECK constraint refused the row (SQLCODE -297)
 };
 FbErrorKind classify(const EDBEngineError& error);
+// True when the engine refused a write because the transaction is read-only.
+bool refusedInReadOnly(const EDBEngineError& error);
 
 // Parses the :NAME parameters of a statement: returns the text with each parameter replaced by
 // '?', the name of each position in order (repeats included).

@@ -44,6 +44,7 @@ TDatabase& TDBDataSet::Database() const {
 }
 
 void TDBDataSet::LoadRows(FbDriver::FbStatement& statement) {
+    StopReading();
     TFieldDefs& defs = FieldDefs();
     defs.Clear();
     const auto& columns = statement.columns();
@@ -55,14 +56,68 @@ void TDBDataSet::LoadRows(FbDriver::FbStatement& statement) {
             name = c.name + QLatin1Char('_') + QString::number(k);
         defs.Add(name, c.type, c.size, !c.nullable);
     }
-    statement.open();
-    const size_t width = size_t(LoadRowWidth());
-    for (;;) {
-        std::vector<QVariant> row(width);
-        if (!statement.fetch(row.data()))
-            break;
-        AppendLoadedRow(std::move(row));
+    try {
+        StartReading(statement, true);
+        ReadRows(kOpenBatch);
+    } catch (const EDBEngineError& e) {
+        if (!FbDriver::refusedInReadOnly(e))
+            throw;
+        ClearRows(); // what the refused run returned
+        StartReading(statement, false);
+        ReadRows(0);
     }
+}
+
+void TDBDataSet::StartReading(FbDriver::FbStatement& statement, bool readOnly) {
+    statement.open(readOnly);
+    reading_ = &statement;
+    statement.setReadRest([this] { FetchAll(); });
+}
+
+void TDBDataSet::ReadRows(int count) {
+    if (!reading_) {
+        SetRowsPending(false);
+        return;
+    }
+    FbDriver::FbStatement& statement = *reading_;
+    const size_t width = size_t(LoadRowWidth());
+    try {
+        for (int n = 0; count <= 0 || n < count; ++n) {
+            std::vector<QVariant> row(width);
+            if (!statement.fetch(row.data())) {
+                StopReading();
+                return;
+            }
+            AppendLoadedRow(std::move(row));
+        }
+    } catch (...) {
+        StopReading();
+        throw;
+    }
+    SetRowsPending(true);
+}
+
+void TDBDataSet::InternalFetch(int count) {
+    ReadRows(count);
+}
+
+void TDBDataSet::StopReading() {
+    SetRowsPending(false);
+    if (!reading_)
+        return;
+    FbDriver::FbStatement* statement = reading_;
+    reading_ = nullptr;
+    statement->setReadRest(nullptr);
+    statement->close();
+}
+
+void TDBDataSet::InternalClose() {
+    StopReading();
+}
+
+void TDBDataSet::ReleaseReading() {
+    FetchAll();
+    StopReading();
 }
 
 // --- query
@@ -107,6 +162,7 @@ void TQuery::Prepare() {
     TDatabase& db = Database();
     if (statement_ && statement_->prepared() && preparedOn_ == &db)
         return;
+    ReleaseReading();
     statement_.reset();
     statement_ = db.Connection().prepare(sql_, paramCheck_);
     preparedOn_ = &db;
@@ -115,6 +171,7 @@ void TQuery::Prepare() {
 }
 
 void TQuery::UnPrepare() {
+    ReleaseReading();
     statement_.reset();
     preparedOn_ = nullptr;
 }
@@ -158,6 +215,7 @@ void TQuery::InternalOpen() {
 }
 
 void TQuery::InternalClose() {
+    TDBDataSet::InternalClose();
     if (statement_)
         statement_->close();
 }

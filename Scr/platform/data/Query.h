@@ -76,18 +76,34 @@ public:
     TDatabase& Database() const;
 
 protected:
-    // Declares the field definitions from the statement's columns, then fetches every row.
+    // Declares the field definitions from the statement's columns, opens its cursor and reads a
+    // first batch of rows; the others are read on demand. Outside the connection's transaction
+    // the cursor reads in a read-only read-committed transaction of its own, kept while rows
+    // remain; in it, the rest is read before the transaction ends (FbStatement::setReadRest).
+    // A statement that writes as it returns rows (a selectable procedure filling a table) is
+    // refused by the read-only transaction: it runs again in a read-write one and is read whole
+    // at once, so that its writes are committed together.
     void LoadRows(FbDriver::FbStatement& statement);
+    void InternalFetch(int count) override;
+    void InternalClose() override;
+    // Before the statement being read is freed: the rest is read, then the cursor let go.
+    void ReleaseReading();
     // Called when the connection name changes: prepared statements belong to the old one.
     virtual void DatabaseChanged() {}
 
 private:
+    void StartReading(FbDriver::FbStatement& statement, bool readOnly);
+    void ReadRows(int count); // 0: every row left
+    void StopReading();
+
     QString databaseName_;
+    FbDriver::FbStatement* reading_ = nullptr; // the statement whose cursor holds rows left to read
 };
 
 // A query on a connection named by DatabaseName (looked up in the session when it runs).
 // Its SQL text may be replaced at any time (an open query is closed); :NAME parameters keep their
-// values across a change when the name stays. Open fetches every row. Editing goes through
+// values across a change when the name stays. Open reads a first batch of rows, the others are
+// read as they are needed (TDataSet, "rows read on demand"). Editing goes through
 // the update object (TUpdateSQL): at once on Post and Delete, or with cached updates at
 // ApplyUpdates inside the caller's transaction.
 class TQuery : public TDBDataSet {

@@ -93,6 +93,7 @@ void TStoredProc::Prepare() {
 }
 
 void TStoredProc::UnPrepare() {
+    ReleaseReading();
     exec_.reset();
     select_.reset();
     prepared_ = false;
@@ -128,6 +129,7 @@ void TStoredProc::InternalOpen() {
 }
 
 void TStoredProc::InternalClose() {
+    TDBDataSet::InternalClose();
     if (select_)
         select_->close();
 }

@@ -17,6 +17,7 @@ DatasetTableModel::DatasetTableModel(TDataSource* source, QObject* parent)
     : QAbstractTableModel(parent), source_(source) {
     connect(source, &TDataSource::dataSetChanged, this, [this] { Reset(); });
     connect(source, &TDataSource::recordChanged, this, [this] { CurrentRowChanged(); });
+    connect(source, &TDataSource::rowsFetched, this, [this] { RowsFetched(); });
     connect(source, &TDataSource::stateChanged, this, [this] {
         TDataSet* ds = DataSet();
         if (!ds || ds->DisplayRowCount() != rows_ || (columns_.empty() && ds->FieldCount() != cols_))
@@ -87,6 +88,33 @@ void DatasetTableModel::Reset() {
 
 void DatasetTableModel::CurrentRowChanged() {
     SyncViewToCursor();
+}
+
+void DatasetTableModel::RowsFetched() {
+    TDataSet* ds = DataSet();
+    const int n = ds ? ds->DisplayRowCount() : 0;
+    if (n < rows_) {
+        Reset();
+        return;
+    }
+    if (n == rows_)
+        return;
+    // The rows read join the end of the visible rows.
+    beginInsertRows(QModelIndex(), rows_, n - 1);
+    rows_ = n;
+    endInsertRows();
+}
+
+bool DatasetTableModel::canFetchMore(const QModelIndex& parent) const {
+    TDataSet* ds = DataSet();
+    return !parent.isValid() && ds && ds->CanFetchMore();
+}
+
+void DatasetTableModel::fetchMore(const QModelIndex& parent) {
+    TDataSet* ds = DataSet();
+    if (parent.isValid() || !ds)
+        return;
+    DataAware::Guarded([&] { ds->FetchMore(); });
 }
 
 void DatasetTableModel::CurrentRowDataChanged() {

@@ -11,7 +11,9 @@ class QTableView;
 // (plus the row being inserted), one column per field or per chosen column. Cells show the field's
 // display text (OnGetText, display format). The grid's current row follows the dataset's cursor,
 // and choosing a row in the grid moves the cursor. Editing, when allowed, goes through the dataset
-// (edit, typed text, post on leaving the row).
+// (edit, typed text, post on leaving the row). Over a dataset that reads its rows on demand, the
+// grid starts with the rows read and asks for more as it scrolls (canFetchMore, fetchMore); rows
+// read for any other reason are added too.
 class DatasetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -42,11 +44,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     TDataSet* DataSet() const;
     void Reset();
     void CurrentRowChanged();
+    void RowsFetched();
     void CurrentRowDataChanged();
     void SyncViewToCursor();
     void ViewRowChosen(int row);

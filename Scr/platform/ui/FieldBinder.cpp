@@ -366,6 +366,7 @@ FieldBinder* FieldBinder::BindLookup(QComboBox* box, TDataSource* source, const 
         TField* text = ds->FindField(listField);
         if (!key || !text)
             return;
+        DataAware::Guarded([ds] { ds->FetchAll(); }); // the list offers every row
         for (int r = 0; r < ds->DisplayRowCount(); ++r)
             c->addItem(ds->DisplayTextAt(r, *text), ds->DisplayValue(r, *key));
     };

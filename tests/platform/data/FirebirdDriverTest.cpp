@@ -281,6 +281,41 @@ TEST(FirebirdDriver, Transactions_AutocommitOutsideExplicitOne) {
     EXPECT_THROW(db->commit(), EDatabaseError);
 }
 
+// A cursor ends with the transaction it lives in: its reader reads the rest just before; without a
+// reader, the next fetch raises (it must not hand the last row over again and again).
+TEST(FirebirdDriver, Cursors_TheirReaderReadsTheRestBeforeTheirTransactionEnds) {
+    TestDatabase fixture;
+    auto db = fixture.attach();
+    db->executeScript(QStringLiteral("INSERT INTO TST_ARTICLE (ART_CODE) VALUES ('C1');"
+                                     "INSERT INTO TST_ARTICLE (ART_CODE) VALUES ('C2');"
+                                     "INSERT INTO TST_ARTICLE (ART_CODE) VALUES ('C3');"));
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        auto st = db->prepare(QStringLiteral("SELECT ART_CODE FROM TST_ARTICLE ORDER BY ART_CODE"));
+        QStringList read;
+        QVariant code;
+        st->setReadRest([&] {
+            while (st->fetch(&code))
+                read << code.toString();
+        });
+        db->startTransaction();
+        st->open(true); // in the connection's transaction, whatever is asked
+        ASSERT_TRUE(st->fetch(&code));
+        read << code.toString();
+        commit ? db->commit() : db->rollback();
+        EXPECT_EQ(read, (QStringList{"C1", "C2", "C3"}));
+        EXPECT_FALSE(st->isOpen());
+    }
+    auto st = db->prepare(QStringLiteral("SELECT ART_CODE FROM TST_ARTICLE"));
+    QVariant code;
+    db->startTransaction();
+    st->open();
+    ASSERT_TRUE(st->fetch(&code));
+    db->commit();
+    EXPECT_THROW(st->fetch(&code), EDBEngineError);
+    EXPECT_FALSE(st->fetch(&code));
+}
+
 TEST(FirebirdDriver, RowsAffected_CountsUpdatedRows) {
     TestDatabase fixture;
     auto db = fixture.attach();

@@ -1,4 +1,5 @@
 #include "platform/data/Query.h"
+#include "ScalarQuery.h"
 #include "TextWidthCases.h"
 #include "platform/data/Database.h"
 #include "platform/data/FirebirdDriver.h"
@@ -45,13 +46,7 @@ protected:
         q.Open();
     }
 
-    QVariant Scalar(const QString& sql) {
-        TQuery q;
-        q.SetDatabaseName(QStringLiteral("factdev.gdb"));
-        q.SetSQL(sql);
-        q.Open();
-        return q.Field(0).Value();
-    }
+    QVariant Scalar(const QString& sql) { return ScalarQuery(sql); }
 
     TestDatabase fixture;
     TDatabase db;
