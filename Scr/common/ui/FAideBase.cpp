@@ -197,10 +197,10 @@ void TFrmAideBase::Rechercher() {
 
 void TFrmAideBase::MajBoutons() {
     const bool vide = !query_->Active() || query_->IsEmpty();
-    const int n = vide ? 0 : query_->RecordCount();
     const int at = vide ? 0 : query_->RecNo();
     const bool debut = !vide && at <= 1;
-    const bool fin = !vide && at >= n;
+    // Only the rows already read are counted: a long list is not read to its end for the buttons.
+    const bool fin = !vide && at >= query_->DisplayRowCount() && !query_->CanFetchMore();
     BtnPremier->setEnabled(!vide && !debut);
     BtnPrecedent->setEnabled(!vide && !debut);
     BtnSuivant->setEnabled(!vide && (debut || !fin));

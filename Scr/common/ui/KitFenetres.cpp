@@ -1,10 +1,20 @@
 #include "common/ui/KitFenetres.h"
 
+#include "common/core/MessageDlg.h"
 #include "common/ui/Attente.h"
 #include "common/ui/MessageForms.h"
 #include "platform/context/ApplicationContext.h"
+#include "platform/data/DbTypes.h"
 
 void InstallerKitFenetres() {
     AppContext.messageBoxes = std::make_shared<TBoitesFenetres>();
     AppContext.waiting = std::make_shared<TAttenteFenetres>();
+    // A value a bound control could not write (a refused entry, a failed post) is told in the
+    // program's error box, like every other failure.
+    AppContext.dataAwareErrors = [](const std::exception& e) {
+        if (auto* db = dynamic_cast<const EDatabaseError*>(&e))
+            MessageDlgErreur(db->message());
+        else
+            MessageDlgErreur(QString::fromUtf8(e.what()));
+    };
 }

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ class IBoitesMessages;
 class IAttente;
 class IMessagerieLocale;
 class QWidget;
+class TDatabase;
 namespace rpt {
 class PrinterPort;
 }
@@ -121,6 +123,10 @@ struct ApplicationContext {
     std::function<void()> closeConnections;
     std::function<void()> openConnections;
     IMessagerieLocale* localMail = nullptr; // the mail data module, while it exists
+    // The session: the connections open in this context, in the order they were opened.
+    std::vector<TDatabase*> openDatabases;
+    // How data-aware controls report a failure raised while they write; unset: the log.
+    std::function<void(const std::exception&)> dataAwareErrors;
     bool terminated = false;                // the application was asked to terminate
     std::function<void()> terminateHandler; // what that does besides; unset: leave every event loop
 

@@ -1,5 +1,6 @@
 #include "platform/data/Database.h"
 
+#include "platform/context/ApplicationContext.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
@@ -10,8 +11,7 @@
 
 namespace {
 std::vector<TDatabase*>& dbSessionList() {
-    static std::vector<TDatabase*> list;
-    return list;
+    return AppContext.openDatabases;
 }
 void dbForget(TDatabase* db) {
     auto& list = dbSessionList();

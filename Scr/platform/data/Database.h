@@ -65,7 +65,7 @@ private:
     std::vector<QPointer<TDataSet>> appliedIn_; // datasets written in the open transaction
 };
 
-// The session: the connections open in this process, in the order they were opened.
+// The session: the connections open in the application context, in the order they were opened.
 namespace Session {
 const std::vector<TDatabase*>& Databases();
 // The open connection with that logical name (case-insensitive), or nullptr.

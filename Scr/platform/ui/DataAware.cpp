@@ -1,13 +1,13 @@
 #include "platform/ui/DataAware.h"
 
+#include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 
 #include <QDebug>
 
 namespace {
 DataAware::ErrorHandler& daHandler() {
-    static DataAware::ErrorHandler handler;
-    return handler;
+    return AppContext.dataAwareErrors;
 }
 } // namespace
 

@@ -142,6 +142,29 @@ TEST_F(LookupDialogTest, NavigationButtonsAndRowColours) {
     EXPECT_TRUE(dlg.DBGrid1->isColumnHidden(5));
 }
 
+// A long client list opens without being read to its end, and its buttons still tell where it
+// stands; the last row is reached on demand.
+TEST_F(LookupDialogTest, ALongListIsNotReadToItsEndForTheButtons) {
+    db.Connection().executeScript(QStringLiteral(
+        "SET TERM ^ ;"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+        "INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, ACTIF, COD_CIV) VALUES ('L' || LPAD(:I, 6, '0'), "
+        "'LONGUE LISTE ' || LPAD(:I, 6, '0'), 'T', 'EI'); "
+        "INSERT INTO CLI_ADR (CLI_CODE, CLI_CP, CLI_VILLE) VALUES ('L' || LPAD(:I, 6, '0'), '75001', "
+        "'Paris'); I = I + 1; END END^"
+        "SET TERM ; ^"));
+    TFrmSelClient dlg;
+    dlg.findChild<TAdvEdit*>("EdRechRaisoc")->setText("longue liste");
+    EXPECT_TRUE(dlg.Query()->CanFetchMore()) << "the list was read to its end";
+    EXPECT_FALSE(dlg.BtnPremier->isEnabled());
+    EXPECT_TRUE(dlg.BtnSuivant->isEnabled());
+    EXPECT_TRUE(dlg.BtnDernier->isEnabled());
+    dlg.BtnDernier->click();
+    EXPECT_EQ(dlg.Query()->FieldByName("CLI_CODE").AsString(), "L002999");
+    EXPECT_FALSE(dlg.BtnSuivant->isEnabled());
+    EXPECT_FALSE(dlg.BtnDernier->isEnabled());
+}
+
 TEST_F(LookupDialogTest, SelectClientGivesTheChosenCodeAndEscapeGivesNothing) {
     inNextLookup([](TFrmSelClient* dlg) {
         QTest::keyClicks(dlg->findChild<TAdvEdit*>("EdRechRaisoc"), "%");
