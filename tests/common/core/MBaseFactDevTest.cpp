@@ -616,6 +616,21 @@ TEST_F(MdBaseFactDevTest, StoredProcedureWrappersNameTheirProcedure) {
     EXPECT_THROW(md->Sp("SpMntFact", "MNT_REGLE"), EDatabaseError);
     EXPECT_EQ(md->Sp("SpMntFact").StoredProcName(), "CALCUL_MONTANT_FACT");
     EXPECT_DOUBLE_EQ(md->Calcul_Montant_Fact("FA-X", "FA"), 0.0);
+
+    // The wrappers that give two values give each its own output.
+    exec(
+        "INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_DOSSIER, DF_FRAIS_PORT) VALUES ('FA-X', 'FA', 2, 5)");
+    const FraisPortDossier frais = md->Rec_FDP_FDD("FA-X");
+    EXPECT_DOUBLE_EQ(frais.mntFdp, 5);
+    EXPECT_DOUBLE_EQ(frais.mntFdd, 2);
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, RC_TYP_REC, RC_MONTANT) "
+         "VALUES (1, 1, 1, 'FA-X', 'PERTE', 3)");
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, RC_TYP_REC, RC_MONTANT) "
+         "VALUES (1, 1, 2, 'FA-X', 'GAINSDIV', 4)");
+    const PertesGains pg = md->Mnt_Perte_Gains("FA-X");
+    EXPECT_DOUBLE_EQ(pg.mntPerte, 3);
+    EXPECT_DOUBLE_EQ(pg.mntGain, 4);
+    EXPECT_EQ(md->ID_Rec_Enca(1), 3);
 }
 
 TEST(MdBaseFactDevConnexion, UnreachableDatabaseShowsTheMessageAndStopsTheStart) {
