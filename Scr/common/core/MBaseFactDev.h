@@ -8,64 +8,39 @@
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 
 class TSDataBase;
 class TSQuery;
 class TSStoredProc;
 class TClientDataSet;
+class TDataSet;
 class TDataSource;
 
-// clang-format off
-// The shared queries of the central data module, created on first use. Each name is the
-// component's name; its text and, for the cached ones, the table its update object writes are
-// in the module's query table.
-#define BRV_MD_REQUETES(X) \
-    X(QrExercice) X(QrRechExercice) X(QrEXInitCA) X(QrEntreprise) \
-    X(QrParamGene) X(QrParamGeneSR) X(QrParamGeneAppli) X(QrPrefixe) \
-    X(QrPrefixe2) X(QrRechPref) X(QrImpression) X(TblParamMessagerie) \
-    X(QrLanguage) X(QrRechLangue) X(QrRechParamSP) X(QrEntite) \
-    X(QrListeEntites) X(QrRechEntites) X(QrTypeArt) X(QrLiens) \
-    X(QrRechIndexSiteWeb) X(QrFacture) X(QrFactureAss) X(QrFactureAV) \
-    X(QrFactureAC) X(QrFactureAC2) X(QrFactureOpt) X(QrLigneDF) \
-    X(QrTaxeSejour) X(QrTaxeSejourAV) X(QrFactures) X(QrFacturesDV) \
-    X(QrFactValid) X(QrFactValidAcpt) X(QrListeDevis) X(QrListeBdC) \
-    X(QrRechFacture) X(QrRechRemise) X(QrRechEscompte) X(QrRechRem) \
-    X(QrRechUnite) X(QrRechRensArtDF) X(QrRechRensArtCF) X(QrRechServPers) \
-    X(QrRechAcompte) X(QrRechLienDevFact) X(QrRechLienDevBdC) X(QrRelance) \
-    X(QrTypePaiementFact) X(QrTypePaiementFActAC) X(QrTypePaiementCli) X(TblFactures) \
-    X(TblClient) X(QrClient) X(QrRechClient) X(QrRechClientAdr) \
-    X(QrRechClientAdrSiege) X(TblContactCli) X(QrCliAvoir) X(QrCliAvoir_2) \
-    X(QrClientProspect) X(QrRechNbClient) X(TblRechPrgFid) X(QrRechCatJur) \
-    X(QrFournisseur) X(QrFouAdr) X(QrRechNbIntervenant) X(QrRechNbFact) \
-    X(QrNewRecette) X(QrRecetteEcart) X(QrRecette) X(QrDeValidRec) \
-    X(QrRgltRecette) X(QrRechRgltNAff) X(QrNewAchat) X(TblAchat) \
-    X(QrAchats) X(QrTotalAchat) X(QrERecette) X(QrTotalRecette) \
-    X(QrBanque) X(QrBanqueEdt_2) X(QrBanqueEdt) X(QrCptBqe) \
-    X(QrPaiement) X(QrRechCommission) X(QrControleCoherence) X(TblBdc) \
-    X(QrLigBdcFour) X(TblBdcLIV) X(QrArtPU) X(QrRechUniteCF) \
-    X(QrRechRemCF) X(TblEcheancier) X(TblContrats_Facture) X(QrRechContrat) \
-    X(QrRechDateFactContrat) X(QrRechTypeContrat) X(QrPeriodiciteCONTRAT) X(QrRechRensArtCO) \
-    X(QrRechUniteCO) X(QrRechRemCO) X(QrPeriode) X(QrPeriode2) \
-    X(QrPeriodes) X(QrValeurCA) X(QrContFormPro) X(QrAccre) \
-    X(QrSeuilsTVA) X(QrRetraite) X(QrRgltCharges) X(QrRechRgltChrg) \
-    X(TblInitCA) X(QrCalcCA) X(QrTopClients) X(QrTopVentes) \
-    X(QrTopEcheance) X(QrNbClient) X(QrNbClients) X(QrNbArticles) \
-    X(QrNbProduits) X(QrNbPrestations) X(QrNbDevis) X(QrNbBdC) \
-    X(QrNbFactures) X(QrNotes) X(QrClientNote) X(QrAlerteStock) \
-    X(QrAlerteStock2) X(QrRechStock) X(QrFidClient) X(QrFidClientTemp) \
-    X(QrRechCA) X(QrRechCA2016) X(QrRechCA2017) X(QrRechCA2018) \
-    X(QrRechCA2019) X(QrRechCA2020) X(QrRechCA2021) X(QrRechCA2022) \
-    X(QrRechCA2023) X(QrSeuilExercice) X(TblResto) X(QrFicRestoSupp) \
-    X(QrImprimante)
+// One input of a stored-procedure call: its parameter's name and its value.
+using EntreeProcedureMd = std::pair<const char*, QVariant>;
 
-// The in-memory datasets of the module, each with its data source Ds<name without Cds>.
-#define BRV_MD_CDS(X) \
-    X(CdsLigFact) X(CdsFactures) X(CdsFacturesDV) X(CdsFacturesDVFAImp) \
-    X(CdsListeDevis) X(CdsFactValid) X(CdsAvoir) X(CdsRecette) \
-    X(CdsRgltRecette) X(CdsTaxeSejour) X(CdsClientAttestation) X(CdsImpSelNote) \
-    X(CdsLigContrat) X(CdsSauvegarde) X(CdsMaRetraite) X(CdsTablBord)
-// clang-format on
+// Results of the stored-procedure calls that give several values.
+struct PointsFidFAReglee {
+    int pointsAcquis = 0;
+    int pointsFa = 0;
+    int total = 0; // their sum
+};
+struct PertesGains {
+    double mntPerte = 0;
+    double mntGain = 0;
+};
+struct FraisPortDossier {
+    double mntFdp = 0; // carriage
+    double mntFdd = 0; // file fees
+};
+// A discount type ("A", "M", "P") and its value.
+struct RemiseMd {
+    QString type;
+    double valeur = 0;
+};
 
 // The main program's central data module: the connection DbFactDev, the shared queries and
 // in-memory datasets, the stored-procedure calls and the small operations that wrap them.
@@ -88,33 +63,36 @@ public:
     // totals before the discount and loyalty operations, which read it.
     double MontantHTDocument = 0;
 
-#define BRV_MD_DECL_REQUETE(nom) TSQuery& nom();
-    BRV_MD_REQUETES(BRV_MD_DECL_REQUETE)
-#undef BRV_MD_DECL_REQUETE
-#define BRV_MD_DECL_CDS(nom) TClientDataSet& nom();
-    BRV_MD_CDS(BRV_MD_DECL_CDS)
-#undef BRV_MD_DECL_CDS
-    // The data source of an in-memory dataset ("DsLigFact" for CdsLigFact).
-    TDataSource& DataSourceOf(TClientDataSet& cds);
-    TDataSource& DsTypeArt();
+    // The shared query of that name (QrFacture, TblClient…), created on first use from its
+    // definition in the module's domain files (MBaseFactDevDocuments.cpp…). An unknown name is a
+    // database error.
+    TSQuery& Requete(const QString& nom);
+    // The in-memory dataset of that name (CdsLigFact…), created empty on first use with its data
+    // source (DsLigFact).
+    TClientDataSet& Cds(const QString& nom);
+    // The data source the module gives a dataset: each in-memory dataset's, and DsTypeArt for
+    // QrTypeArt.
+    TDataSource& DataSourceOf(TDataSet& ds);
     // The designed text of a shared query, with its "%s" slots, that the users who fill the
     // slots start from (the query itself opens with its slots empty).
     static QString TexteConcu(const QString& nomRequete);
 
-    // The stored-procedure component of that name, pointed at the procedure: every call names
-    // its procedure, so a component shared by two operations never runs the other's.
-    TSStoredProc& Sp(const QString& composant, const QString& procedure);
-    // The stored-procedure component of that name, pointed at the procedure it was designed for.
+    // The stored-procedure component of that name, pointed at its procedure (the component table
+    // of MBaseFactDevProcedures.cpp names it).
     TSStoredProc& Sp(const QString& composant);
+    // A component whose procedure each caller chooses (SpMntPaye), pointed at one of its
+    // procedures; any other procedure, or a component that runs one only, is a database error.
+    TSStoredProc& Sp(const QString& composant, const QString& procedure);
     // Unprepare, prepare, set the inputs by name, execute; the component keeps the outputs.
+    TSStoredProc& Executer(const QString& composant, std::initializer_list<EntreeProcedureMd> entrees = {});
+    // The same on one of the procedures of a component whose procedure each caller chooses.
     TSStoredProc& Executer(const QString& composant, const QString& procedure,
-                           std::initializer_list<std::pair<const char*, QVariant>> entrees);
+                           std::initializer_list<EntreeProcedureMd> entrees);
 
     // Wrappers of the stored procedures.
     double Calcul_CA_Init(const QDate& debut, const QDate& fin);
     double Calcul_CA_Init_Dep(const QDate& debut, const QDate& fin);
-    void Calcul_Points_Fid_FA_Reglee(const QString& cliCode, const QString& dfNum, int& pointsAcquis,
-                                     int& pointsFa, int& total);
+    PointsFidFAReglee Calcul_Points_Fid_FA_Reglee(const QString& cliCode, const QString& dfNum);
     int NbPointsDroits(const QString& cliCode, const QString& dfNum);
     int NbFacturesDroits(const QString& cliCode, const QString& dfNum);
     double Calcul_Remise(const QString& dfNum, const QString& dfType);
@@ -140,12 +118,12 @@ public:
     int ID_Lien_Dev_Fact();
     int ID_Lien_Dev_BdC();
     int ID_Achat();
-    void ID_Recette(int& x);
-    void ID_Rec_Enca(int idRecette, int& y);
-    void Mnt_Perte_Gains(const QString& numFact, double& mntPerte, double& mntGain);
-    void Rec_FDP_FDD(const QString& numFact, double& mntFdp, double& mntFdd);
+    int ID_Recette();
+    int ID_Rec_Enca(int idRecette);
+    PertesGains Mnt_Perte_Gains(const QString& numFact);
+    FraisPortDossier Rec_FDP_FDD(const QString& numFact);
     double Mnt_Avoir_Remb(const QString& numFact);
-    void Mdp_Client(const QString& cliCode, QString& x);
+    QString Mdp_Client(const QString& cliCode);
     double Calcul_Montant_Fact(const QString& dfNum, const QString& dfType);
     double Calcul_Montant_Regle(const QString& dfNum);
     double Mnt_Regle_Edt_HAcpt(const QString& numFact);
@@ -163,9 +141,14 @@ public:
                                 double valeurRemiseDoc);
     double CalculMontantFidelite(const QString& cliCode, const QString& typeRemiseDoc, double escompte,
                                  double fraisPort, double fraisDossier, double valeurRemiseDoc);
-    void RemiseFidelite(const QString& cliCode, const QString& dfNum, const QString& typeRemiseDoc,
-                        double valeurRemiseDoc, const QString& dfType, QString& typeRemise,
-                        double& valeurRemise);
+    // The document's own discount combined with the active rule's reward; nothing for a document
+    // discount type other than "A", "M" and "P" under an active rule (the caller keeps its own).
+    std::optional<RemiseMd> RemiseFidelite(const QString& cliCode, const QString& dfNum,
+                                           const QString& typeRemiseDoc, double valeurRemiseDoc,
+                                           const QString& dfType);
+    // Its outputs stay as the caller had them on the paths that decide nothing about them (a
+    // discount, or the document's points), and the net amount of rule 1 reads the discount as it
+    // then stands: so they are in-out.
     void CalculPointsFidelite(const QString& cliCode, const QString& dfNum, double montant,
                               const QString& typeRemiseDoc, double valeurRemiseDoc, const QString& dfType,
                               QString& typeRemise, double& valeurRemise, bool& acquis, int& pointsDocument,
@@ -196,17 +179,18 @@ public:
     bool FenetreRgltAAffecterOuverte = false;
 
 private:
-    TSQuery& requete(const char* nom);
-    TClientDataSet& clientDataSet(const char* nom);
     TSStoredProc& procedure(const QString& composant);
+    TSStoredProc& executer(TSStoredProc& sp, std::span<const EntreeProcedureMd> entrees);
     TSDataBase& baseImport(const QString& composant, const QString& nomBase);
-    void definirClientDataSet(const QString& nom, TClientDataSet& cds);
+    TDataSource& creerSource(const QString& nom, TDataSet& ds);
     QString prochainNumero(const QString& colonneModele, const QString& table, const QString& colonneNumero,
                            const QString& condition, const QDate& dateDoc, const QString& messageErreur);
-    int nombreLimiteFidelite() const;
+    // CALCUL_POINTS_FID for a client and a document, with the limit of the active rule.
+    TSStoredProc& calculPointsFid(const QString& cliCode, const QString& dfNum);
 
     std::unique_ptr<TSDataBase> dbFactDev_;
     QHash<QString, QObject*> composants_;
+    QHash<const TDataSet*, TDataSource*> sources_;
 };
 
 // The one instance, created by the start-up sequence; a member of the application context.

@@ -53,7 +53,7 @@ double fidBaseRecompense(double t, double e, double fraisPort, double fraisDossi
 bool TMdBaseFactDev::ClientFidelite(const QString& cliCode, const QString& flag, const QString& codeCiv) {
     if (flag == QLatin1String("T"))
         return true;
-    TSQuery& cli = TblRechPrgFid();
+    TSQuery& cli = Requete(QStringLiteral("TblRechPrgFid"));
     cli.Close();
     cli.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
     cli.Open();
@@ -64,7 +64,7 @@ bool TMdBaseFactDev::ClientFidelite(const QString& cliCode, const QString& flag,
     }
     cli.Close();
     // A client typed into a document and not yet stored: its civility decides.
-    TSQuery& civ = QrRechCatJur();
+    TSQuery& civ = Requete(QStringLiteral("QrRechCatJur"));
     civ.Close();
     civ.ParamByName(QStringLiteral("CODE_CIV")).SetAsString(codeCiv);
     civ.Open();
@@ -125,38 +125,34 @@ double TMdBaseFactDev::CalculMontantFidelite(const QString& cliCode, const QStri
     return fidRound2(base * regle.recompense / 100);
 }
 
-void TMdBaseFactDev::RemiseFidelite(const QString& cliCode, const QString& dfNum,
-                                    const QString& typeRemiseDoc, double valeurRemiseDoc,
-                                    const QString& dfType, QString& typeRemise, double& valeurRemise) {
+std::optional<RemiseMd> TMdBaseFactDev::RemiseFidelite(const QString& cliCode, const QString& dfNum,
+                                                       const QString& typeRemiseDoc, double valeurRemiseDoc,
+                                                       const QString& dfType) {
     Q_UNUSED(cliCode);
     const FidRegleActive regle = fidRegleActive();
-    if (!regle.active) {
-        typeRemise = typeRemiseDoc;
-        valeurRemise = valeurRemiseDoc;
-        return;
-    }
+    if (!regle.active)
+        return RemiseMd{typeRemiseDoc, valeurRemiseDoc};
     const bool pourcentage = regle.mode == 0;
-    if (typeRemiseDoc == QLatin1String("A")) {
-        typeRemise = pourcentage ? QStringLiteral("P") : QStringLiteral("M");
-        valeurRemise = regle.recompense;
-    } else if (typeRemiseDoc == QLatin1String("P")) {
-        typeRemise = QStringLiteral("P");
-        if (pourcentage) {
-            valeurRemise = (1 - (1 - valeurRemiseDoc / 100) * (1 - regle.recompense / 100)) * 100;
-        } else {
-            // The document's own discount and the fixed reward together, as a share of the
-            // total before discounts.
-            const double avantRemise = Calcul_Montant_Fact_Hors_Rem(dfNum, dfType);
-            const double total = Calcul_Montant_Fact(dfNum, dfType);
-            valeurRemise = avantRemise > 0 ? (avantRemise - total + regle.recompense) / avantRemise * 100
-                                           : valeurRemiseDoc;
-        }
-    } else if (typeRemiseDoc == QLatin1String("M")) {
-        typeRemise = QStringLiteral("M");
-        valeurRemise = pourcentage
-                           ? valeurRemiseDoc + Calcul_Montant_Fact(dfNum, dfType) * regle.recompense / 100
-                           : valeurRemiseDoc + regle.recompense;
+    if (typeRemiseDoc == QLatin1String("A"))
+        return RemiseMd{pourcentage ? QStringLiteral("P") : QStringLiteral("M"), regle.recompense};
+    if (typeRemiseDoc == QLatin1String("P")) {
+        if (pourcentage)
+            return RemiseMd{QStringLiteral("P"),
+                            (1 - (1 - valeurRemiseDoc / 100) * (1 - regle.recompense / 100)) * 100};
+        // The document's own discount and the fixed reward together, as a share of the total
+        // before discounts.
+        const double avantRemise = Calcul_Montant_Fact_Hors_Rem(dfNum, dfType);
+        const double total = Calcul_Montant_Fact(dfNum, dfType);
+        return RemiseMd{QStringLiteral("P"),
+                        avantRemise > 0 ? (avantRemise - total + regle.recompense) / avantRemise * 100
+                                        : valeurRemiseDoc};
     }
+    if (typeRemiseDoc == QLatin1String("M"))
+        return RemiseMd{QStringLiteral("M"),
+                        pourcentage
+                            ? valeurRemiseDoc + Calcul_Montant_Fact(dfNum, dfType) * regle.recompense / 100
+                            : valeurRemiseDoc + regle.recompense};
+    return std::nullopt;
 }
 
 void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString& dfNum, double montant,
@@ -166,15 +162,19 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
     const TParamFidelite* r = ParamFid;
     acquis = false;
     pointsDetenus = 0;
+    // The discount of the document combined with the reward, where the document's type decides one.
+    auto combiner = [&] {
+        if (const auto remise = RemiseFidelite(cliCode, dfNum, typeRemiseDoc, valeurRemiseDoc, dfType)) {
+            typeRemise = remise->type;
+            valeurRemise = remise->valeur;
+        }
+    };
     if (r && r->FidActif1() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
-        auto& sp = Executer(QStringLiteral("SpCalculFID"), QStringLiteral("CALCUL_POINTS_FID"),
-                            {{"CLI_CODE", cliCode},
-                             {"DF_NUM", dfNum},
-                             {"NOMBRE_LIMIT", r->FidActif2() ? r->FidNbFactures2() : 9999}});
+        auto& sp = calculPointsFid(cliCode, dfNum);
         if (sp.ParamByName(QStringLiteral("NB_FACTURES_DROITS")).AsInteger() < 0)
             return;
         pointsDetenus = sp.ParamByName(QStringLiteral("NB_POINTS_DROITS")).AsInteger();
-        RemiseFidelite(cliCode, dfNum, typeRemiseDoc, valeurRemiseDoc, dfType, typeRemise, valeurRemise);
+        combiner();
         double net = montant;
         if (typeRemise == QLatin1String("P"))
             net = montant * (1 - valeurRemise / 100);
@@ -187,16 +187,14 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
         return;
     }
     if (r && r->FidActif2() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
-        auto& sp =
-            Executer(QStringLiteral("SpCalculFID"), QStringLiteral("CALCUL_POINTS_FID"),
-                     {{"CLI_CODE", cliCode}, {"DF_NUM", dfNum}, {"NOMBRE_LIMIT", r->FidNbFactures2()}});
+        auto& sp = calculPointsFid(cliCode, dfNum);
         if (sp.ParamByName(QStringLiteral("NB_FACTURES_DROITS")).AsInteger() < r->FidNbFactures2() - 1) {
             typeRemise = typeRemiseDoc;
             valeurRemise = valeurRemiseDoc;
             return;
         }
         acquis = true;
-        RemiseFidelite(cliCode, dfNum, typeRemiseDoc, valeurRemiseDoc, dfType, typeRemise, valeurRemise);
+        combiner();
     }
 }
 
@@ -224,8 +222,7 @@ double TMdBaseFactDev::AvoirDisponible(const QString& utiliseAvoir, const QStrin
     if (WTypeDoc == QLatin1String("AV")) {
         if (reglee == QLatin1String("T"))
             return 0;
-        return Executer(QStringLiteral("SpClientAvoirAV"), QStringLiteral("MNT_AVOIR_CLIENT_AV"),
-                        {{"CLI_CODE", cliCode}, {"NUM_FACT", dfNum}})
+        return Executer(QStringLiteral("SpClientAvoirAV"), {{"CLI_CODE", cliCode}, {"NUM_FACT", dfNum}})
             .ParamByName(QStringLiteral("MONTANT"))
             .AsFloat();
     }

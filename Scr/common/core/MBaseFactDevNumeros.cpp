@@ -41,14 +41,14 @@ QStringList numerosColonne(TSQuery& q) {
 QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QString& table,
                                        const QString& colonneNumero, const QString& condition,
                                        const QDate& dateDoc, const QString& messageErreur) {
-    TSQuery& pref = QrRechPref();
+    TSQuery& pref = Requete(QStringLiteral("QrRechPref"));
     pref.Close();
     pref.Open();
     const QString modele =
         colonneModele.isEmpty() || pref.IsEmpty() ? QString() : pref.FieldByName(colonneModele).AsString();
     pref.Close();
 
-    TSQuery& q = QrRechNbFact();
+    TSQuery& q = Requete(QStringLiteral("QrRechNbFact"));
     q.Close();
     q.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %1 STARTING WITH :PREFIXE%3 ORDER BY %1")
                  .arg(colonneNumero, table, condition));
@@ -103,7 +103,7 @@ QString TMdBaseFactDev::NouveauCodeClient() {
     const TParamGeneraux* pg = ParamGene;
     const bool prefixes = pg && pg->PrefCli();
     const QString prefixe = prefixes ? pg->PrefCliVal() : QString();
-    TSQuery& q = QrRechNbClient();
+    TSQuery& q = Requete(QStringLiteral("QrRechNbClient"));
     q.Close();
     if (prefixes) {
         q.SetSQL(QStringLiteral("SELECT CLI_CODE FROM CLIENT WHERE CLI_CODE STARTING WITH :PREFIXE"));
@@ -115,7 +115,7 @@ QString TMdBaseFactDev::NouveauCodeClient() {
 }
 
 QString TMdBaseFactDev::NouveauCodeIntervenant() {
-    TSQuery& q = QrRechNbIntervenant();
+    TSQuery& q = Requete(QStringLiteral("QrRechNbIntervenant"));
     q.Close();
     q.SetSQL(ParamGene && ParamGene->PrefCli()
                  ? QStringLiteral("SELECT INT_CODE FROM INTERVENANT WHERE INT_CODE STARTING WITH 'IN'")

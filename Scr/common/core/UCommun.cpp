@@ -143,7 +143,7 @@ void Refreshe(TDataSet& q, const QStringList& champsCles) {
 int NbLignesEnteteFact() {
     // Read again each time: the settings window may have changed the header lines since; the
     // query stays open for the layouts that print those lines.
-    TSQuery& q = MdBaseFactDev->QrPrefixe2();
+    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrPrefixe2"));
     q.Close();
     q.Open();
     int n = 0;

@@ -18,7 +18,7 @@ QDate DateDebutPremierExercice() {
     std::unique_ptr<TSQuery> own;
     TSQuery* q = nullptr;
     if (MdBaseFactDev) {
-        q = &MdBaseFactDev->QrEXInitCA();
+        q = &MdBaseFactDev->Requete(QStringLiteral("QrEXInitCA"));
     } else {
         own = std::make_unique<TSQuery>();
         own->SetSQL(QStringLiteral("SELECT DT_DEB_EX FROM EXERCICES WHERE ID = 1"));

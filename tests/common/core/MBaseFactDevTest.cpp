@@ -1,6 +1,6 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/Enregistrement.h"
-#include "common/core/MBaseFactDevRequetes.h"
+#include "common/core/MBaseFactDevDefinitions.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
@@ -60,22 +60,19 @@ protected:
 } // namespace
 
 TEST_F(MdBaseFactDevTest, EveryQueryOfTheModuleOpensOnANewDatabase) {
-    // Every shared query, through its accessor: a wrong column or table fails here.
-    std::vector<std::pair<QString, std::function<TSQuery&()>>> accesseurs;
-#define BRV_TEST_ACCESSEUR(nom) accesseurs.emplace_back(#nom, [this]() -> TSQuery& { return md->nom(); });
-    BRV_MD_REQUETES(BRV_TEST_ACCESSEUR)
-#undef BRV_TEST_ACCESSEUR
-    EXPECT_EQ(int(accesseurs.size()), NomsRequetesMd().size());
-    for (const auto& [nom, accesseur] : accesseurs) {
+    // Every shared query of every domain, by its name: a wrong column or table fails here.
+    for (const QString& nom : NomsRequetesMd()) {
         try {
-            TSQuery& q = accesseur();
+            TSQuery& q = md->Requete(nom);
             EXPECT_EQ(q.objectName(), nom);
+            EXPECT_EQ(&md->Requete(nom), &q) << nom.toStdString(); // created once
             q.Open();
             q.Close();
         } catch (const EDatabaseError& e) {
             ADD_FAILURE() << nom.toStdString() << ": " << e.message().toStdString();
         }
     }
+    EXPECT_THROW(md->Requete("QrInconnue"), EDatabaseError);
     // Cached queries write through their update object, named after them.
     for (const auto& [requete, maj] :
          {std::pair{"QrEntreprise", "UpdEntreprise"}, std::pair{"QrPeriodes", "UpdPeriode"},
@@ -85,6 +82,33 @@ TEST_F(MdBaseFactDevTest, EveryQueryOfTheModuleOpensOnANewDatabase) {
         ASSERT_NE(q, nullptr) << requete;
         EXPECT_NE(q->findChild<QObject*>(maj), nullptr) << maj;
     }
+}
+
+TEST_F(MdBaseFactDevTest, EveryInMemoryDatasetHasItsFieldsAndDataSourceAndEveryNameIsGivenOnce) {
+    for (const QString& nom : NomsCdsMd()) {
+        try {
+            TClientDataSet& cds = md->Cds(nom);
+            EXPECT_EQ(cds.objectName(), nom);
+            EXPECT_EQ(int(cds.Fields().size()), QString(DefinitionCdsMd(nom)->champs).count(';') + 1)
+                << nom.toStdString();
+            EXPECT_EQ(md->DataSourceOf(cds).objectName(), "Ds" + nom.mid(3));
+            EXPECT_EQ(md->DataSourceOf(cds).DataSet(), &cds);
+        } catch (const EDatabaseError& e) {
+            ADD_FAILURE() << nom.toStdString() << ": " << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(md->Cds("CdsInconnu"), EDatabaseError);
+    EXPECT_EQ(md->DataSourceOf(md->Requete("QrTypeArt")).objectName(), "DsTypeArt");
+    EXPECT_THROW(md->DataSourceOf(md->Requete("QrFacture")), EDatabaseError);
+
+    // Queries, in-memory datasets and stored-procedure components are the module's components:
+    // two domains giving one name would leave one of them unreachable.
+    const QStringList noms = NomsRequetesMd() + NomsCdsMd() + NomsComposantsSpMd();
+    QStringList doubles;
+    for (const QString& nom : noms)
+        if (noms.count(nom) > 1 && !doubles.contains(nom))
+            doubles << nom;
+    EXPECT_TRUE(doubles.isEmpty()) << doubles.join(", ").toStdString();
 }
 
 TEST_F(MdBaseFactDevTest, EveryStoredProcedureComponentCallsAProcedureOfTheDatabase) {
@@ -99,6 +123,15 @@ TEST_F(MdBaseFactDevTest, EveryStoredProcedureComponentCallsAProcedureOfTheDatab
         q.ParamByName("P").SetAsString(sp.StoredProcName());
         q.Open();
         EXPECT_FALSE(q.IsEmpty()) << composant.toStdString() << " -> " << sp.StoredProcName().toStdString();
+    }
+    // The procedures a caller may point a component at exist too.
+    for (const QString& composant : NomsComposantsSpMd()) {
+        for (const QString& p : ProceduresComposantMd(*DefinitionProcedureMd(composant))) {
+            q.Close();
+            q.ParamByName("P").SetAsString(p);
+            q.Open();
+            EXPECT_FALSE(q.IsEmpty()) << composant.toStdString() << " -> " << p.toStdString();
+        }
     }
     // Components that share a procedure, and a component the module does not have.
     EXPECT_EQ(md->Sp("SpCalculCA").StoredProcName(), "TABLEAU_BORD");
@@ -127,13 +160,13 @@ TEST_F(MdBaseFactDevTest, DashboardAlertAndYearQueriesFollowTheirRules) {
         q.Close();
         return codes;
     };
-    EXPECT_EQ(mars2024(md->QrTopClients(), "CLI_CODE"), QStringList({"C1", "C2"}));
+    EXPECT_EQ(mars2024(md->Requete("QrTopClients"), "CLI_CODE"), QStringList({"C1", "C2"}));
 
-    TSQuery& ca2016 = md->QrRechCA2016();
+    TSQuery& ca2016 = md->Requete("QrRechCA2016");
     ca2016.Open();
     EXPECT_DOUBLE_EQ(ca2016.FieldByName("SOMME").AsFloat(), 30.0);
     ca2016.Close();
-    TSQuery& ca2015 = md->QrRechCA();
+    TSQuery& ca2015 = md->Requete("QrRechCA");
     ca2015.Open();
     EXPECT_DOUBLE_EQ(ca2015.FieldByName("SOMME").AsFloat(), 0.0); // no receipt in 2015
     ca2015.Close();
@@ -145,7 +178,7 @@ TEST_F(MdBaseFactDevTest, DashboardAlertAndYearQueriesFollowTheirRules) {
          "10)");
     exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, DF_MNT_LIG) VALUES ('FA-1', 'FA', 2, 'A', "
          "10)");
-    EXPECT_EQ(mars2024(md->QrTopVentes(), "ART_CODE"), QStringList({"A", "B"}));
+    EXPECT_EQ(mars2024(md->Requete("QrTopVentes"), "ART_CODE"), QStringList({"A", "B"}));
 
     // Stock alert: the stock after the latest movement at or below the limit.
     for (const char* a : {"ART1", "ART2", "ART3"})
@@ -162,7 +195,7 @@ TEST_F(MdBaseFactDevTest, DashboardAlertAndYearQueriesFollowTheirRules) {
          "7, 9)");
     exec("INSERT INTO STOCK (ID, ART_CODE, TYPE_STOCK, STOCK_QTE, SUIVI_STOCK) VALUES (5, 'ART3', 'Entree', "
          "3, 3)");
-    TSQuery& alerte = md->QrAlerteStock();
+    TSQuery& alerte = md->Requete("QrAlerteStock");
     alerte.Open();
     ASSERT_EQ(alerte.RecordCount(), 2);
     EXPECT_EQ(alerte.FieldByName("ART_CODE").AsString(), "ART1");
@@ -183,14 +216,14 @@ TEST_F(MdBaseFactDevTest, DashboardAlertAndYearQueriesFollowTheirRules) {
              .arg(echeance));
     exec("INSERT INTO NOTES (ID, DATE_ECHEANCE, TERMINEE, STATUS) "
          "VALUES ('n4', DATEADD(5 DAY TO CURRENT_DATE), 'F', 1)");
-    TSQuery& notes = md->QrNotes();
+    TSQuery& notes = md->Requete("QrNotes");
     notes.Open();
     EXPECT_EQ(notes.FieldByName("NB").AsInteger(), 1);
     notes.Close();
 
     // The book listings open with their slots empty; their users start from the designed text.
     EXPECT_EQ(TMdBaseFactDev::TexteConcu("QrAchats").count("%s"), 2);
-    EXPECT_FALSE(md->QrAchats().SQL().contains("%s"));
+    EXPECT_FALSE(md->Requete("QrAchats").SQL().contains("%s"));
 }
 
 TEST_F(MdBaseFactDevTest, DocumentLookupsAndWaitingPaymentsReadWhatTheirUsersRead) {
@@ -207,12 +240,12 @@ TEST_F(MdBaseFactDevTest, DocumentLookupsAndWaitingPaymentsReadWhatTheirUsersRea
         return q.RecordCount();
     };
     // The order layouts look for articles on the order's own lines.
-    EXPECT_EQ(lignes(md->QrRechRensArtCF()), 1);
-    EXPECT_EQ(md->QrRechRensArtCF().FieldByName("ART_CODE").AsString(), "ART1");
-    EXPECT_EQ(lignes(md->QrRechRem()), 1); // a discount of type "A" is none
-    EXPECT_EQ(lignes(md->QrRechUnite()), 1);
-    lignes(md->QrRechServPers());
-    EXPECT_EQ(md->QrRechServPers().FieldByName("COUNT").AsInteger(), 1);
+    EXPECT_EQ(lignes(md->Requete("QrRechRensArtCF")), 1);
+    EXPECT_EQ(md->Requete("QrRechRensArtCF").FieldByName("ART_CODE").AsString(), "ART1");
+    EXPECT_EQ(lignes(md->Requete("QrRechRem")), 1); // a discount of type "A" is none
+    EXPECT_EQ(lignes(md->Requete("QrRechUnite")), 1);
+    lignes(md->Requete("QrRechServPers"));
+    EXPECT_EQ(md->Requete("QrRechServPers").FieldByName("COUNT").AsInteger(), 1);
 
     // Waiting payments: only those of an invoice or a deposit.
     for (const auto& [id, type] : {std::pair{1, "FA"}, std::pair{2, "AC"}, std::pair{3, "AV"}})
@@ -221,7 +254,7 @@ TEST_F(MdBaseFactDevTest, DocumentLookupsAndWaitingPaymentsReadWhatTheirUsersRea
                  "VALUES (1, %1, 1, 'C1', 10, '%2', 'TEMPO')")
                  .arg(id)
                  .arg(type));
-    TSQuery& attente = md->QrRechRgltNAff();
+    TSQuery& attente = md->Requete("QrRechRgltNAff");
     attente.ParamByName("RC_CLI_CODE").SetAsString("C1");
     attente.Open();
     EXPECT_DOUBLE_EQ(attente.FieldByName("SOMME").AsFloat(), 20.0);
@@ -371,7 +404,7 @@ TEST_F(MdBaseFactDevTest, ClientAndWorkerCodes) {
 
 TEST_F(MdBaseFactDevTest, FirstSaveLeavesNoTemporaryNumber) {
     prefixes("FA-AAAA-", "DV-", "AV-", "AA-");
-    TSQuery& q = md->QrFacture();
+    TSQuery& q = md->Requete("QrFacture");
     q.ParamByName("DF_NUM").SetAsString("NUM_TEMPORAIRE");
     q.ParamByName("DF_TYPE").SetAsString("FA");
     q.Open();
@@ -401,7 +434,7 @@ TEST_F(MdBaseFactDevTest, OwnHandlersSaveRowsAtOnceAndStartNewDeposits) {
         return q.Fields()[0]->AsInteger();
     };
     // A period row is written as soon as it is posted, with its turnover kind 2 by default.
-    TSQuery& periodes = md->QrPeriodes();
+    TSQuery& periodes = md->Requete("QrPeriodes");
     periodes.Open();
     periodes.Append();
     EXPECT_EQ(periodes.FieldByName("VALEUR_CA").AsInteger(), 2);
@@ -418,7 +451,7 @@ TEST_F(MdBaseFactDevTest, OwnHandlersSaveRowsAtOnceAndStartNewDeposits) {
 
     // A backup-history row goes from the database when it is deleted.
     exec("INSERT INTO SAUVEGARDE (ID, DATE_SVG, NOM_FIC) VALUES (7, '2020-01-01', 'vieille.fbk')");
-    TSQuery& vieilles = md->QrFicRestoSupp();
+    TSQuery& vieilles = md->Requete("QrFicRestoSupp");
     vieilles.ParamByName("DATE_SUPP").SetAsDateTime(QDateTime(QDate(2021, 1, 1), QTime()));
     vieilles.Open();
     ASSERT_EQ(vieilles.RecordCount(), 1);
@@ -429,7 +462,7 @@ TEST_F(MdBaseFactDevTest, OwnHandlersSaveRowsAtOnceAndStartNewDeposits) {
     // The settings-row query writes back only the backup dates and the chart options.
     exec("DELETE FROM PARAM_GENE_APPLI");
     exec("INSERT INTO PARAM_GENE_APPLI (ID, PWD, CHARTTYPE) VALUES (1, 'abc', 'ctLine')");
-    TSQuery& sr = md->QrParamGeneSR();
+    TSQuery& sr = md->Requete("QrParamGeneSR");
     sr.Open();
     sr.Edit();
     sr.FieldByName("PWD").SetAsString("autre");
@@ -441,7 +474,7 @@ TEST_F(MdBaseFactDevTest, OwnHandlersSaveRowsAtOnceAndStartNewDeposits) {
 
     // A new deposit invoice starts unpaid, not valid, not cancelled, in the current year.
     ScopedMember exercice(WExercice, 3);
-    TSQuery& acompte = md->QrFactureAC();
+    TSQuery& acompte = md->Requete("QrFactureAC");
     acompte.ParamByName("DF_NUM").SetAsString("AC-X");
     acompte.Open();
     acompte.Append();
@@ -456,7 +489,7 @@ TEST_F(MdBaseFactDevTest, OwnHandlersSaveRowsAtOnceAndStartNewDeposits) {
 }
 
 TEST_F(MdBaseFactDevTest, RefundAndAllocationChecksCompareRoundedAmounts) {
-    TClientDataSet& av = md->CdsAvoir();
+    TClientDataSet& av = md->Cds("CdsAvoir");
     av.Append();
     av.FieldByName("MNT_AVOIR").SetAsFloat(0.30);
     av.FieldByName("MNT_RBT").SetAsFloat(0.10);
@@ -470,7 +503,7 @@ TEST_F(MdBaseFactDevTest, RefundAndAllocationChecksCompareRoundedAmounts) {
         MessageSeam::shown()[0].text.startsWith("Vous ne pouvez pas saisir un montant à\u00A0rembourser"));
     av.Cancel();
 
-    TClientDataSet& rg = md->CdsRgltRecette();
+    TClientDataSet& rg = md->Cds("CdsRgltRecette");
     md->FenetreRgltAAffecterOuverte = true;
     rg.Append();
     rg.FieldByName("RC_MONTANT").SetAsFloat(0.1 + 0.2);
@@ -487,7 +520,7 @@ TEST_F(MdBaseFactDevTest, RefundAndAllocationChecksCompareRoundedAmounts) {
 }
 
 TEST_F(MdBaseFactDevTest, InMemoryDatasetsTextsAndCalculations) {
-    TClientDataSet& l = md->CdsLigFact();
+    TClientDataSet& l = md->Cds("CdsLigFact");
     l.Append();
     TField& t = l.FieldByName("DF_TYPE_REMISE");
     struct {
@@ -504,7 +537,7 @@ TEST_F(MdBaseFactDevTest, InMemoryDatasetsTextsAndCalculations) {
     EXPECT_EQ(t.AsString(), "");
     l.Cancel();
 
-    TClientDataSet& ts = md->CdsTaxeSejour();
+    TClientDataSet& ts = md->Cds("CdsTaxeSejour");
     ts.Append();
     ts.FieldByName("MNT_TS").SetAsFloat(1.5);
     for (const char* c : {"NB_MOINS_18", "NB_SAISONNIER", "NB_URGENCE", "NB_AUTRES_EXO"})
@@ -528,11 +561,12 @@ TEST_F(MdBaseFactDevTest, GlobalDiscountAndLoyaltyRules) {
     ParamGene->SetRemFdd(true); // an empty file-fee flag follows the general setting
     EXPECT_DOUBLE_EQ(md->CalculMontantRemise("P", "", "F", 0, 0, 5, 10), 20.50);
 
+    auto remise = md->RemiseFidelite("C1", "FA-1", "P", 10, "FA"); // no rule: unchanged
+    ASSERT_TRUE(remise);
+    EXPECT_EQ(remise->type, "P");
+    EXPECT_DOUBLE_EQ(remise->valeur, 10);
     QString type;
     double valeur = 0;
-    md->RemiseFidelite("C1", "FA-1", "P", 10, "FA", type, valeur); // no rule: unchanged
-    EXPECT_EQ(type, "P");
-    EXPECT_DOUBLE_EQ(valeur, 10);
     bool acquis = true;
     int points = 0, detenus = 5;
     md->CalculPointsFidelite("C1", "FA-1", 100, "A", 0, "FA", type, valeur, acquis, points, detenus);
@@ -542,12 +576,14 @@ TEST_F(MdBaseFactDevTest, GlobalDiscountAndLoyaltyRules) {
     ParamFid->SetFidActif1(true);
     ParamFid->SetFidModeCalc1(0);
     ParamFid->SetFidRemise1(5);
-    md->RemiseFidelite("C1", "FA-1", "P", 10, "FA", type, valeur);
-    EXPECT_EQ(type, "P");
-    EXPECT_NEAR(valeur, 14.5, 1e-9);
-    md->RemiseFidelite("C1", "FA-1", "A", 0, "FA", type, valeur);
-    EXPECT_EQ(type, "P");
-    EXPECT_DOUBLE_EQ(valeur, 5);
+    remise = md->RemiseFidelite("C1", "FA-1", "P", 10, "FA");
+    ASSERT_TRUE(remise);
+    EXPECT_EQ(remise->type, "P");
+    EXPECT_NEAR(remise->valeur, 14.5, 1e-9);
+    remise = md->RemiseFidelite("C1", "FA-1", "A", 0, "FA");
+    ASSERT_TRUE(remise);
+    EXPECT_EQ(remise->type, "P");
+    EXPECT_DOUBLE_EQ(remise->valeur, 5);
     EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite("A", "P", 5, 0, 0, 0, 0), 10.00);
     EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite("M", "P", 5, 0, 0, 0, 20), 9.00);
 
@@ -569,14 +605,32 @@ TEST_F(MdBaseFactDevTest, GlobalDiscountAndLoyaltyRules) {
 
 TEST_F(MdBaseFactDevTest, StoredProcedureWrappersNameTheirProcedure) {
     ScopedMember exercice(WExercice, 1);
-    int x = 0;
-    md->ID_Recette(x);
-    EXPECT_EQ(x, 1);
-    EXPECT_EQ(md->Sp("SpIdRecette", "ID_RECETTE").StoredProcName(), "ID_RECETTE");
+    EXPECT_EQ(md->ID_Recette(), 1);
+    EXPECT_EQ(md->Sp("SpIdRecette").StoredProcName(), "ID_RECETTE");
     // Two operations sharing one component each run their own procedure.
     md->Sp("SpMntPaye", "MNT_REGLE");
-    EXPECT_EQ(md->Sp("SpMntPaye", "MNT_REGLE_EDT").StoredProcName(), "MNT_REGLE_EDT");
+    EXPECT_EQ(md->Sp("SpMntPaye", "MNT_REGLE_AFF").StoredProcName(), "MNT_REGLE_AFF");
+    EXPECT_EQ(md->Sp("SpMntPaye").StoredProcName(), "MNT_REGLE");
+    // A component runs only the procedures its definition gives it.
+    EXPECT_THROW(md->Sp("SpMntPaye", "MNT_AVOIR_CLIENT"), EDatabaseError);
+    EXPECT_THROW(md->Sp("SpMntFact", "MNT_REGLE"), EDatabaseError);
+    EXPECT_EQ(md->Sp("SpMntFact").StoredProcName(), "CALCUL_MONTANT_FACT");
     EXPECT_DOUBLE_EQ(md->Calcul_Montant_Fact("FA-X", "FA"), 0.0);
+
+    // The wrappers that give two values give each its own output.
+    exec(
+        "INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_DOSSIER, DF_FRAIS_PORT) VALUES ('FA-X', 'FA', 2, 5)");
+    const FraisPortDossier frais = md->Rec_FDP_FDD("FA-X");
+    EXPECT_DOUBLE_EQ(frais.mntFdp, 5);
+    EXPECT_DOUBLE_EQ(frais.mntFdd, 2);
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, RC_TYP_REC, RC_MONTANT) "
+         "VALUES (1, 1, 1, 'FA-X', 'PERTE', 3)");
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, RC_TYP_REC, RC_MONTANT) "
+         "VALUES (1, 1, 2, 'FA-X', 'GAINSDIV', 4)");
+    const PertesGains pg = md->Mnt_Perte_Gains("FA-X");
+    EXPECT_DOUBLE_EQ(pg.mntPerte, 3);
+    EXPECT_DOUBLE_EQ(pg.mntGain, 4);
+    EXPECT_EQ(md->ID_Rec_Enca(1), 3);
 }
 
 TEST(MdBaseFactDevConnexion, UnreachableDatabaseShowsTheMessageAndStopsTheStart) {

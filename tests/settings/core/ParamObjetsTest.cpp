@@ -60,17 +60,16 @@ TEST(ParamObjets, EmptyRowsReadAsTheirDefaultsAndRowsAsStored) {
     ScopedMember entreprise(ParamEnt, &ent);
     ScopedMember generaux(ParamGene, &pg);
     ScopedMember fidelite(ParamFid, &fid);
-    TSQuery& acompte = md.QrFactureAC();
+    TSQuery& acompte = md.Requete("QrFactureAC");
     acompte.ParamByName("DF_NUM").SetAsString("AC-X");
     acompte.Open();
     acompte.Append();
     EXPECT_EQ(acompte.FieldByName("ENTITE_RAISOC").AsString(), "Atelier Lune");
     acompte.Cancel();
-    QString type;
-    double valeur = 0;
-    md.RemiseFidelite("C1", "FA-1", "A", 0, "FA", type, valeur); // rule 1 is on: its reward
-    EXPECT_EQ(type, "P");
-    EXPECT_DOUBLE_EQ(valeur, 2.5);
+    const auto remise = md.RemiseFidelite("C1", "FA-1", "A", 0, "FA"); // rule 1 is on: its reward
+    ASSERT_TRUE(remise);
+    EXPECT_EQ(remise->type, "P");
+    EXPECT_DOUBLE_EQ(remise->valeur, 2.5);
     EXPECT_EQ(md.NouveauCodeClient(), "0000500");
 }
 
