@@ -7,7 +7,7 @@ target_precompile_headers(brv_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 set_target_properties(brv_pch_lib PROPERTIES UNITY_BUILD OFF)
 
 add_library(brv_pch_test OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_stub.cpp)
-target_link_libraries(brv_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+target_link_libraries(brv_pch_test PRIVATE Qt6::Core GTest::gtest)
 target_precompile_headers(brv_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
 set_target_properties(brv_pch_test PROPERTIES UNITY_BUILD OFF)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -2,6 +2,5 @@
 #pragma once
 #include "pch.h"
 #ifdef __cplusplus
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #endif
