@@ -14,7 +14,12 @@ class TParamEdt;
 class TParamGeneraux;
 class TPrefixe;
 class TChemins;
+class TParamImp;
+class TParamMEP;
+class TParamScan;
 class TParamFidelite;
+class TParamTailleLogo;
+class TParamEntite;
 class IBoitesMessages;
 class IAttente;
 class IMessagerieLocale;
@@ -78,7 +83,13 @@ struct ApplicationContext {
     TParamGeneraux* ParamGene = nullptr;
     TPrefixe* ParamPref = nullptr;
     TChemins* ParamChem = nullptr;
+    TParamImp* ParamImp = nullptr;
+    TParamMEP* ParamMEP = nullptr;
+    TParamScan* ParamScan = nullptr;
     TParamFidelite* ParamFid = nullptr;
+    TParamTailleLogo* ParamTailleLogo = nullptr;
+    // The trading entity of the document being printed, made by the layouts (none at start-up).
+    std::shared_ptr<TParamEntite> ParamEntite;
 
     int WExercice = 0; // current fiscal year (ID of EXERCICES), 0 when none is chosen
     QDate WDtDebEx;    // its start
@@ -93,6 +104,7 @@ struct ApplicationContext {
     bool WSaisieManuelleBC = false;
     bool WSaisieManuelleCF = false;
     bool WSaisieManuelleCO = false;
+    bool WSaisieManuelleCli = false; // client codes typed by hand
     bool WModeTrace = false;
     QString WFichierTrace;
     bool WErreurMiseAJour = false;
