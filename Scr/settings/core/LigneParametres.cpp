@@ -36,6 +36,9 @@ double LigneParametres::Reel(const char* colonne) const {
 }
 
 QDateTime LigneParametres::DateHeure(const char* colonne) const {
+    // Older editions wrote the zero date out as its day, 30/12/1899 at midnight.
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
     const TField* f = Champ(colonne);
-    return f ? f->AsDateTime() : QDateTime();
+    const QDateTime d = f ? f->AsDateTime() : QDateTime();
+    return d == zero ? QDateTime() : d;
 }

@@ -24,7 +24,7 @@ public:
     QString Texte(const char* colonne) const;
     int Entier(const char* colonne) const;
     double Reel(const char* colonne) const;
-    // Invalid (the zero date) when the column is empty.
+    // Invalid (the zero date) when the column is empty or holds the zero date written out.
     QDateTime DateHeure(const char* colonne) const;
     // The query itself, for the readers that go past the first row.
     TSQuery& Requete() { return q_; }
