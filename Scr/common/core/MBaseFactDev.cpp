@@ -70,9 +70,9 @@ QString mdNomMiseAJour(const QString& requete) {
     return QStringLiteral("Upd") + requete.mid(prefixe);
 }
 
-// The company name the documents carry; empty without the company record.
+// The company name the documents carry; empty before the company is set up.
 QString mdRaisonSociale() {
-    return ParamEnt ? ParamEnt->EntRaisoc() : QString();
+    return ParamEnt->EntRaisoc();
 }
 
 QString mdMessageConnexion() {
@@ -271,10 +271,9 @@ void TMdBaseFactDev::Calcul_Points_Fid_FA_Reglee(const QString& cliCode, const Q
 }
 
 int TMdBaseFactDev::nombreLimiteFidelite() const {
-    const TParamFidelite* f = ParamFid;
-    if (f && f->FidActif2())
-        return f->FidNbFactures2();
-    if (f && f->FidActif1())
+    if (ParamFid->FidActif2())
+        return ParamFid->FidNbFactures2();
+    if (ParamFid->FidActif1())
         return 9999;
     return -1; // left unset
 }

@@ -4,9 +4,9 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
-#include "common/ui/OptionsFenetres.h"
 #include "platform/data/DbTypes.h"
 #include "platform/ui/DatasetTableModel.h"
+#include "settings/core/TParamGeneraux.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +15,10 @@
 #include <QTableView>
 
 #include <utility>
+
+int LongueurSaisie(int longueur) {
+    return longueur > 0 ? longueur : 32767;
+}
 
 QString MotifContient(const QString& texte) {
     QString escaped;
@@ -38,7 +42,7 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
     source_->setObjectName(QStringLiteral("DsListe"));
     source_->SetDataSet(query_);
     source_->SetAutoEdit(false);
-    const TOptionsFenetres options = OptionsFenetres();
+    const bool bulles = ParamGene->AppBulleAide();
 
     // search fields in a row, each under its caption, as wide as its column
     int x = 12;
@@ -46,7 +50,7 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
         auto* e = new TAdvEdit(this);
         e->setObjectName(r.nom);
         e->setMaxLength(r.longueur);
-        e->setToolTip(options.FAppBulleAide ? r.bulle : QString());
+        e->setToolTip(bulles ? r.bulle : QString());
         const int w = std::clamp(r.longueur * 8, 70, 220);
         e->setGeometry(x, 12, w, 24);
         x += w + 6;
@@ -187,7 +191,7 @@ void TFrmAideBase::Rechercher() {
     query_->Open();
     query_->First();
     MajBoutons();
-    const bool bulles = OptionsFenetres().FAppBulleAide;
+    const bool bulles = ParamGene->AppBulleAide();
     for (const auto& [w, hint] : bulles_)
         w->setToolTip(bulles ? hint : QString());
     for (int i = 0; i < edits_.size(); ++i)
@@ -273,7 +277,7 @@ TFrmAideDocument::TFrmAideDocument(const QString& caption, const QString& table,
           parent) {
     parametresFixes_.insert(QStringLiteral("DF_TYPE"), type);
     videDesactiveValider_ = true;
-    const bool reference = OptionsFenetres().FSaisieReference;
+    const bool reference = ParamGene->SaisieReference();
     Recherche(2)->setVisible(reference);
     DBGrid1->setColumnHidden(2, !reference);
     focusInitial_ = Recherche(0);

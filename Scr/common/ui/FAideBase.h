@@ -36,6 +36,9 @@ struct TColonneAide {
 // The LIKE pattern "contains `texte`" with the wildcards % and _ typed by the user taken literally
 // (escape character "!").
 QString MotifContient(const QString& texte);
+// A code length of the settings as a search field's maximum length; 0, a length never set, puts
+// no limit on the field.
+int LongueurSaisie(int longueur);
 
 // Base of the look-up dialogs: a read-only list filtered by search fields, four navigation
 // buttons, "Valider" and "Annuler". Every typed text reaches the query as a bound parameter.

@@ -72,9 +72,8 @@ private:
 //
 // The settings objects belong to the settings subsystem, above the common services: those read
 // them through these pointers and the objects' inline read accessors, so they include the
-// settings' headers but never link the settings. Where a settings object does not exist (its
-// load failed at start-up), each reader keeps its own defaults: an empty settings row for the
-// rules, the designed values for the dialogs.
+// settings' headers but never link the settings. The start-up creates the ten of them before
+// anything reads them, and stops when one cannot be loaded: a reader counts on them.
 struct ApplicationContext {
     // Created by the start-up sequence, owned by the context (adopt, adoptSetting).
     TMdBaseFactDev* MdBaseFactDev = nullptr;

@@ -28,7 +28,7 @@ std::vector<bool> presents() {
 }
 
 TEST(CreerObjetsParametres, TheTenObjectsAreMadeAndFreedWithTheContext) {
-    PrincipalTestDatabase base;
+    PrincipalTestDatabase base{PrincipalTestDatabase::Parametres::Absents};
     base.db().Connection().executeSql("INSERT INTO ENTREPRISE (ENT_RAISOC) VALUES ('Atelier Lune')");
     CreerObjetsParametres();
     EXPECT_EQ(presents(), std::vector<bool>(10, true));
@@ -59,7 +59,7 @@ TEST(CreerObjetsParametres, AnObjectThatCannotBeLoadedStopsTheStart) {
         std::optional<PrincipalTestDatabase> base;
         std::optional<TempHome> home;
         if (c.panne) {
-            base.emplace();
+            base.emplace(PrincipalTestDatabase::Parametres::Absents);
             base->db().Connection().executeSql(QString::fromUtf8(c.panne));
         } else {
             home.emplace();

@@ -36,7 +36,7 @@ protected:
                                           "INSERT INTO COULEUR_FACT (ID, COULEUR) VALUES (8, 'clSkyBlue');"));
     }
     FbDriver::FbConnection& db() { return fixture.db().Connection(); }
-    PrincipalTestDatabase fixture;
+    PrincipalTestDatabase fixture{PrincipalTestDatabase::Parametres::Absents};
 };
 
 constexpr uint kCouleur0 = 0xFFE8D0; // identifier 0 of a new database, what an empty column reads
