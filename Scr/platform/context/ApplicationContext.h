@@ -20,6 +20,7 @@ class TParamScan;
 class TParamFidelite;
 class TParamTailleLogo;
 class TParamEntite;
+struct TIconesMenu;
 class IBoitesMessages;
 class IAttente;
 class IMessagerieLocale;
@@ -134,6 +135,12 @@ struct ApplicationContext {
     IMessagerieLocale* localMail = nullptr; // the mail data module, while it exists
     bool terminated = false;                // the application was asked to terminate
     std::function<void()> terminateHandler; // what that does besides; unset: leave every event loop
+    std::optional<int> screenWidth;         // the screen's width in pixels; unset: the primary screen's
+    // What the main window offers the settings dialogs while it exists: laying its icon bar out
+    // again with the flags chosen, and giving its menu bar the look of a style index. Unset:
+    // nothing to lay out.
+    std::function<void(const TIconesMenu&)> layoutIconBar;
+    std::function<void(int)> applyMenuStyle;
 
     // Takes ownership of an object the context holds (a data module): freed in reverse order of
     // creation. Returns the object, for the member that names it.
