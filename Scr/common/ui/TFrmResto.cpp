@@ -134,6 +134,10 @@ void TFrmResto::AfficherListe() {
         for (int c = 0; c < valeurs.size(); ++c)
             GrdSauvegarde->setItem(i, c, new QTableWidgetItem(valeurs[c]));
     }
+    // Every date, folder and file name in full; the last column takes what is left.
+    GrdSauvegarde->resizeColumnsToContents();
+    GrdSauvegarde->horizontalHeader()->setStretchLastSection(false);
+    GrdSauvegarde->horizontalHeader()->setStretchLastSection(true);
     const bool vide = CdsSauvegarde.isEmpty();
     BtnRestaurer->setEnabled(!vide);
     BtnSupprimer->setEnabled(!vide);
