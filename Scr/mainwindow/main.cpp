@@ -2,43 +2,17 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/RestaurerSauvegarde.h"
-#include "common/core/Sablier.h"
 #include "db/CreationBase.h"
 #include "platform/data/DbTypes.h"
 #include "platform/os/DatabaseLocation.h"
 #include "platform/os/ProgramLock.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamEdt.h"
-#include "settings/core/TParamFidelite.h"
-#include "settings/core/TParamGeneraux.h"
-#include "settings/core/TPrefixe.h"
+#include "settings/core/ObjetsParametres.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <cstdio>
-
-namespace {
-
-// The settings objects, in their order of creation. A failure stops the creation at that object
-// and is shown; the start goes on with the objects made so far.
-void CreerObjetsParametres() {
-    HourglassGuard sablier;
-    try {
-        ParamEnt = AppContext.adoptSetting(std::make_unique<TEntreprise>());
-        ParamEdt = AppContext.adoptSetting(std::make_unique<TParamEdt>());
-        ParamGene = AppContext.adoptSetting(std::make_unique<TParamGeneraux>());
-        ParamPref = AppContext.adoptSetting(std::make_unique<TPrefixe>());
-        ParamChem = AppContext.adoptSetting(std::make_unique<TChemins>());
-        ParamFid = AppContext.adoptSetting(std::make_unique<TParamFidelite>());
-    } catch (const EDatabaseError& e) {
-        MessageDlgErreur(e.message().toHtmlEscaped());
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // No window yet: the program opens its database (made at the first start), loads its settings
@@ -74,6 +48,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Brevalis_ME : %s\n", qPrintable(e.message()));
         return 1;
     }
-    CreerObjetsParametres();
+    try {
+        // A missing settings object would leave every reader without its settings: the start stops.
+        CreerObjetsParametres();
+    } catch (const EAbort&) {
+        return 1;
+    }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "db/CreationBase.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
 #include "platform/os/SecretStore.h"
@@ -58,7 +59,7 @@ TEST(Demarrage, ServerPasswordThatCannotBeReadEndsTheStartWithHowToRecover) {
 TEST(Demarrage, WhatAnInterruptedRestoreLeftIsClearedAtTheNextStart) {
     TempHome t;
     const QString base = DatabaseLocation::location();
-    FbDriver::FbConnection::create({base})->close();
+    CreerBaseDonnees(base);
     {
         QFile partielle(base + ".restauration");
         ASSERT_TRUE(partielle.open(QIODevice::WriteOnly));
@@ -69,4 +70,17 @@ TEST(Demarrage, WhatAnInterruptedRestoreLeftIsClearedAtTheNextStart) {
     EXPECT_EQ(l.code, 0) << l.erreurs.toStdString();
     EXPECT_TRUE(l.sortie.contains("ouverte")) << l.sortie.toStdString();
     EXPECT_FALSE(QFileInfo::exists(base + ".restauration"));
+}
+
+// Settings that cannot be loaded (here a database without the program's tables) stop the start
+// with the reason, instead of letting the program run on part of its settings.
+TEST(Demarrage, SettingsThatCannotBeLoadedEndTheStart) {
+    TempHome t;
+    FbDriver::FbConnection::create({DatabaseLocation::location()})->close();
+    const Lancement l = lancerBrevalisME();
+    EXPECT_EQ(l.statut, QProcess::NormalExit);
+    EXPECT_EQ(l.code, 1);
+    EXPECT_TRUE(l.erreurs.contains("Les paramètres de l'application n'ont pas pu être chargés"))
+        << l.erreurs.toStdString();
+    EXPECT_TRUE(l.erreurs.contains("ENTREPRISE")) << l.erreurs.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "support/SauvegardeFixture.h"
 
+#include "support/PrincipalTestDatabase.h"
+
 #include "common/core/ConfigBDE.h"
 #include "common/core/RestaurerSauvegarde.h"
 #include "common/core/TIBBackupThread.h"
@@ -28,7 +30,9 @@ const QString& SauvegardeModele() {
                 tables << f;
         CreerBaseDonneesDepuis(p, tables);
         auto db = FbConnection::attach({p});
-        db->executeSql("INSERT INTO PARAM_GENE_APPLI (ID) VALUES (1)");
+        // Deletions asked for and tooltips shown, as a user keeps them.
+        db->executeSql(
+            "INSERT INTO PARAM_GENE_APPLI (ID, OPE_CONF_SUPP, APP_BULLE_AIDE) VALUES (1, 'T', 'T')");
         db->close();
         return p;
     }();
@@ -41,6 +45,7 @@ void SauvegardeFixture::SetUp() {
     UserSettings::open()->setValue("Chemins/Sauvegarde", dossierSvg);
     ASSERT_TRUE(QFile::copy(SauvegardeModele(), CheminBaseAlias()));
     QFile::setPermissions(CheminBaseAlias(), QFile::ReadOwner | QFile::WriteOwner);
+    ChargerObjetsParametres();
 }
 
 std::unique_ptr<FbConnection> SauvegardeFixture::ouvrir() {

@@ -99,7 +99,7 @@ void mdCreerChamp(TClientDataSet& cds, const QString& def) {
 } // namespace
 
 QString RaisonSocialeMd() {
-    return ParamEnt ? ParamEnt->EntRaisoc() : QString();
+    return ParamEnt->EntRaisoc();
 }
 
 namespace {

@@ -23,12 +23,11 @@ struct FidRegleActive {
     double recompense = 0;
 };
 
-// No loyalty settings (they failed to load) is no active rule.
 FidRegleActive fidRegleActive() {
     const TParamFidelite* f = ParamFid;
-    if (f && f->FidActif1())
+    if (f->FidActif1())
         return {true, f->FidModeCalc1(), f->FidRemise1()};
-    if (f && f->FidActif2())
+    if (f->FidActif2())
         return {true, f->FidModeCalc2(), f->FidRemise2()};
     return {};
 }
@@ -79,9 +78,9 @@ double TMdBaseFactDev::CalculMontantRemise(const QString& typeRemise, QString fr
                                            double fraisDossier, double valeurRemise) {
     const TParamGeneraux* pg = ParamGene;
     if (fraisDossierFlag.isEmpty())
-        fraisDossierFlag = pg && pg->RemFdd() ? QStringLiteral("T") : QStringLiteral("F");
+        fraisDossierFlag = pg->RemFdd() ? QStringLiteral("T") : QStringLiteral("F");
     if (fraisPortFlag.isEmpty())
-        fraisPortFlag = pg && pg->RemFdp() ? QStringLiteral("T") : QStringLiteral("F");
+        fraisPortFlag = pg->RemFdp() ? QStringLiteral("T") : QStringLiteral("F");
     if (typeRemise == QLatin1String("M"))
         return valeurRemise;
     if (typeRemise != QLatin1String("P"))
@@ -169,7 +168,7 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
             valeurRemise = remise->valeur;
         }
     };
-    if (r && r->FidActif1() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
+    if (r->FidActif1() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
         auto& sp = calculPointsFid(cliCode, dfNum);
         if (sp.ParamByName(QStringLiteral("NB_FACTURES_DROITS")).AsInteger() < 0)
             return;
@@ -186,7 +185,7 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
             RecompenseFideliteAcquise(r->FidRgCalcul1(), pointsDetenus, pointsDocument, r->FidNbTotPoints1());
         return;
     }
-    if (r && r->FidActif2() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
+    if (r->FidActif2() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
         auto& sp = calculPointsFid(cliCode, dfNum);
         if (sp.ParamByName(QStringLiteral("NB_FACTURES_DROITS")).AsInteger() < r->FidNbFactures2() - 1) {
             typeRemise = typeRemiseDoc;

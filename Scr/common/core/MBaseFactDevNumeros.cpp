@@ -99,9 +99,8 @@ QString TMdBaseFactDev::Num_BdC_Fou(const QDate& dateDoc) {
 }
 
 QString TMdBaseFactDev::NouveauCodeClient() {
-    // No general settings (they failed to load) reads as an empty settings row.
     const TParamGeneraux* pg = ParamGene;
-    const bool prefixes = pg && pg->PrefCli();
+    const bool prefixes = pg->PrefCli();
     const QString prefixe = prefixes ? pg->PrefCliVal() : QString();
     TSQuery& q = Requete(QStringLiteral("QrRechNbClient"));
     q.Close();
@@ -111,13 +110,13 @@ QString TMdBaseFactDev::NouveauCodeClient() {
     } else {
         q.SetSQL(QStringLiteral("SELECT CLI_CODE FROM CLIENT"));
     }
-    return CodeClientSuivant(prefixe, pg ? pg->PrefCliNb() : 0, pg ? pg->NumDepCli() : 0, numerosColonne(q));
+    return CodeClientSuivant(prefixe, pg->PrefCliNb(), pg->NumDepCli(), numerosColonne(q));
 }
 
 QString TMdBaseFactDev::NouveauCodeIntervenant() {
     TSQuery& q = Requete(QStringLiteral("QrRechNbIntervenant"));
     q.Close();
-    q.SetSQL(ParamGene && ParamGene->PrefCli()
+    q.SetSQL(ParamGene->PrefCli()
                  ? QStringLiteral("SELECT INT_CODE FROM INTERVENANT WHERE INT_CODE STARTING WITH 'IN'")
                  : QStringLiteral("SELECT INT_CODE FROM INTERVENANT"));
     return CodeIntervenantSuivant(numerosColonne(q));

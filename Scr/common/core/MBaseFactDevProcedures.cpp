@@ -180,9 +180,9 @@ TSStoredProc& TMdBaseFactDev::calculPointsFid(const QString& cliCode, const QStr
     std::vector<EntreeProcedureMd> entrees{{"CLI_CODE", cliCode}, {"DF_NUM", dfNum}};
     // The number of invoices of rule 2 when it is active, else no limit under rule 1, else unset.
     const TParamFidelite* f = ParamFid;
-    if (f && f->FidActif2())
+    if (f->FidActif2())
         entrees.emplace_back("NOMBRE_LIMIT", f->FidNbFactures2());
-    else if (f && f->FidActif1())
+    else if (f->FidActif1())
         entrees.emplace_back("NOMBRE_LIMIT", 9999);
     return executer(Sp(QStringLiteral("SpCalculFID")), entrees);
 }

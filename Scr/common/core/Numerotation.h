@@ -21,6 +21,8 @@ inline bool& WSaisieManuelleAA = AppContext.WSaisieManuelleAA;
 inline bool& WSaisieManuelleBC = AppContext.WSaisieManuelleBC;
 inline bool& WSaisieManuelleCF = AppContext.WSaisieManuelleCF;
 inline bool& WSaisieManuelleCO = AppContext.WSaisieManuelleCO;
+// True when client codes are typed by hand; set with the general settings (TParamGeneraux).
+inline bool& WSaisieManuelleCli = AppContext.WSaisieManuelleCli;
 
 // A numbering pattern with its placeholders "AAAA" (year) and "MM" (month) replaced.
 QString DeveloppeModeleNumero(const QString& modele, const QDate& date);

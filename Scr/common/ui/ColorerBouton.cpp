@@ -46,7 +46,7 @@ QString StyleBoutonVerre(unsigned c) {
     const QString fond = colBtnIsPalette(c) ? bord : QStringLiteral("#ffffff");
     const QString texte = colBtnIsPalette(c) ? QStringLiteral("#ffffff") : CouleurHtml(0x9C5A18);
     return QStringLiteral("QAbstractButton { background-color: %1; color: %2; border: 1px solid %3; "
-                          "border-radius: 0px; }")
+                          "border-radius: 0px; padding: 5px 12px; }")
         .arg(fond, texte, bord);
 }
 

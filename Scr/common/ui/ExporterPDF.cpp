@@ -49,10 +49,10 @@ const EpType* epType(const QString& code) {
 }
 
 QString epDossier(const QString& code) {
-    return ParamChem ? ParamChem->CheminCode(code) : QString();
+    return ParamChem->CheminCode(code);
 }
 bool epRemplacer() {
-    return ParamGene && ParamGene->ReplaceFichier();
+    return ParamGene->ReplaceFichier();
 }
 
 // The folder, created when missing (one level); refused when no folder is set.
@@ -221,7 +221,7 @@ QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::R
         epPreparerDossier(epDossier(typeDoc), QStringLiteral("les documents de type %1").arg(typeDoc));
 
     // A PDF printer named in the print settings and installed: the printer makes the file.
-    const QString imprimante = ParamEdt ? ParamEdt->ImprimantePdf() : QString();
+    const QString imprimante = ParamEdt->ImprimantePdf();
     rpt::PrinterPort& port = rpt::PrinterPort::current();
     if (!imprimante.isEmpty() && port.printerNames().contains(imprimante)) {
         port.setCurrentPrinterName(imprimante);

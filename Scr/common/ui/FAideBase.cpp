@@ -4,10 +4,11 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
-#include "common/ui/OptionsFenetres.h"
 #include "platform/data/DbTypes.h"
 #include "platform/ui/DatasetTableModel.h"
+#include "settings/core/TParamGeneraux.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,10 @@
 #include <QTableView>
 
 #include <utility>
+
+int LongueurSaisie(int longueur) {
+    return longueur > 0 ? longueur : 32767;
+}
 
 QString MotifContient(const QString& texte) {
     QString escaped;
@@ -31,30 +36,27 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
                            const QString& orderBy, const std::vector<TColonneAide>& colonnes,
                            const std::vector<TChampRecherche>& recherches, QWidget* parent)
     : TForm(parent), query_(new TSQuery(this)), source_(new TSDataSource(this)), select_(select),
-      orderBy_(orderBy), conditions_(conditions), recherches_(recherches) {
+      orderBy_(orderBy), conditions_(conditions), recherches_(recherches), colonnes_(colonnes) {
     setWindowTitle(caption);
     setKeyPreview(true);
     query_->setObjectName(QStringLiteral("QrListe"));
     source_->setObjectName(QStringLiteral("DsListe"));
     source_->SetDataSet(query_);
     source_->SetAutoEdit(false);
-    const TOptionsFenetres options = OptionsFenetres();
+    const bool bulles = ParamGene->AppBulleAide();
 
-    // search fields in a row, each under its caption, as wide as its column
-    int x = 12;
+    // one search field over each of the first columns, as wide as it (PlacerRecherches)
+    std::vector<int> largeurs;
     for (const TChampRecherche& r : recherches_) {
         auto* e = new TAdvEdit(this);
         e->setObjectName(r.nom);
         e->setMaxLength(r.longueur);
-        e->setToolTip(options.FAppBulleAide ? r.bulle : QString());
-        const int w = std::clamp(r.longueur * 8, 70, 220);
-        e->setGeometry(x, 12, w, 24);
-        x += w + 6;
+        e->setToolTip(bulles ? r.bulle : QString());
+        largeurs.push_back(std::clamp(r.longueur * 8, 70, 220));
         edits_.append(e);
         connect(e, &QLineEdit::textChanged, this, [this] { Intercepter([this] { Rechercher(); }); });
     }
     barreRecherche_ = 44;
-    const int width = std::max(x + 6, 640);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -63,20 +65,31 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
     model_ = new DatasetTableModel(source_, this);
+    // Each column as wide as its search field and its whole title; the last one takes what is
+    // left. The widths go with the columns, so a look-up that gives the grid a model of its own
+    // keeps them.
+    const QFontMetrics titres(DBGrid1->horizontalHeader()->font());
     std::vector<DatasetTableModel::Column> cols;
-    for (const TColonneAide& c : colonnes) {
+    int total = 0;
+    for (size_t i = 0; i < colonnes.size(); ++i) {
+        const TColonneAide& c = colonnes[i];
         DatasetTableModel::Column col;
         col.FieldName = c.champ;
         col.Title = c.titre;
         if (c.droite)
             col.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+        col.Width =
+            std::max(titres.horizontalAdvance(c.titre) + 24, i < largeurs.size() ? largeurs[i] + 6 : 90);
+        if (!c.cachee)
+            total += col.Width;
         cols.push_back(col);
     }
     model_->SetColumns(cols);
     model_->AttachView(DBGrid1);
-    for (int i = 0; i < int(colonnes.size()); ++i)
-        DBGrid1->setColumnHidden(i, colonnes[size_t(i)].cachee);
+    for (size_t i = 0; i < colonnes.size(); ++i)
+        DBGrid1->setColumnHidden(int(i), colonnes[i].cachee);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    const int width = std::max(total + 2 * DBGrid1->frameWidth() + 24 + 18, 640);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
         if (doubleClicValide_)
             BtnValiderClick();
@@ -117,6 +130,28 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
     BtnValider->setGeometry(width - 200, height - 46, 90, 34);
     BtnAnnuler->setGeometry(width - 102, height - 46, 90, 34);
     setFixedSize(width, height);
+    PlacerRecherches();
+}
+
+void TFrmAideBase::PlacerRecherches() {
+    int derniere = -1;
+    for (int i = 0; i < model_->columnCount(); ++i)
+        if (!DBGrid1->isColumnHidden(i))
+            derniere = i;
+    for (int i = int(edits_.size()); i < derniere; ++i) {
+        if (DBGrid1->isColumnHidden(i))
+            continue;
+        const int prevue = model_->Columns()[size_t(i)].Width;
+        DBGrid1->resizeColumnToContents(i);
+        DBGrid1->setColumnWidth(i, std::clamp(DBGrid1->columnWidth(i) + 12, prevue, std::max(prevue, 260)));
+    }
+    const int gauche = DBGrid1->x() + DBGrid1->frameWidth();
+    for (int i = 0; i < edits_.size() && i < model_->columnCount(); ++i) {
+        if (DBGrid1->isColumnHidden(i))
+            continue;
+        const int x = DBGrid1->horizontalHeader()->sectionViewportPosition(i);
+        edits_[i]->setGeometry(gauche + x, 12, DBGrid1->columnWidth(i) - 6, 24);
+    }
 }
 
 TFrmAideBase::~TFrmAideBase() {
@@ -185,9 +220,12 @@ void TFrmAideBase::Rechercher() {
     for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
         query_->ParamByName(it.key()).SetValue(it.value());
     query_->Open();
+    for (const TColonneAide& c : colonnes_)
+        if (!c.format.isEmpty())
+            query_->FieldByName(c.champ).SetDisplayFormat(c.format);
     query_->First();
     MajBoutons();
-    const bool bulles = OptionsFenetres().FAppBulleAide;
+    const bool bulles = ParamGene->AppBulleAide();
     for (const auto& [w, hint] : bulles_)
         w->setToolTip(bulles ? hint : QString());
     for (int i = 0; i < edits_.size(); ++i)
@@ -247,6 +285,7 @@ bool TFrmAideBase::FormKeyDown(QKeyEvent* e) {
 
 void TFrmAideBase::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
+    PlacerRecherches(); // after the look-ups have hidden the columns they do not show
     if (opened_)
         return;
     opened_ = true;
@@ -273,7 +312,7 @@ TFrmAideDocument::TFrmAideDocument(const QString& caption, const QString& table,
           parent) {
     parametresFixes_.insert(QStringLiteral("DF_TYPE"), type);
     videDesactiveValider_ = true;
-    const bool reference = OptionsFenetres().FSaisieReference;
+    const bool reference = ParamGene->SaisieReference();
     Recherche(2)->setVisible(reference);
     DBGrid1->setColumnHidden(2, !reference);
     focusInitial_ = Recherche(0);
@@ -290,7 +329,8 @@ TFrmAidePiece::TFrmAidePiece(const QString& caption, const QString& table, const
            {QStringLiteral("ID"), titreNumero},
            {prefixe + QStringLiteral("_DATE"), QStringLiteral("Date")},
            {prefixe + QStringLiteral("_REF"), QStringLiteral("Référence")},
-           {prefixe + QStringLiteral("_MONTANT"), QStringLiteral("Montant"), false, true}},
+           {prefixe + QStringLiteral("_MONTANT"), QStringLiteral("Montant"), false, true,
+            QStringLiteral("### ##0.00")}},
           {{QStringLiteral("EdRechExercice"), QStringLiteral("CAST(ID_EXERCICE AS VARCHAR(11))"),
             TComparaisonRecherche::CommeSaisi, 5, QString()},
            {QStringLiteral("EdRechNum"), QStringLiteral("CAST(ID AS VARCHAR(11))"),

@@ -31,11 +31,15 @@ struct TColonneAide {
     QString titre;
     bool cachee = false;
     bool droite = false;
+    QString format{}; // display picture of the value (platform/core); empty: the field's own
 };
 
 // The LIKE pattern "contains `texte`" with the wildcards % and _ typed by the user taken literally
 // (escape character "!").
 QString MotifContient(const QString& texte);
+// A code length of the settings as a search field's maximum length; 0, a length never set, puts
+// no limit on the field.
+int LongueurSaisie(int longueur);
 
 // Base of the look-up dialogs: a read-only list filtered by search fields, four navigation
 // buttons, "Valider" and "Annuler". Every typed text reaches the query as a bound parameter.
@@ -72,6 +76,9 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void MajBoutons();
+    // The i-th search field stands over the i-th column of the list, as wide as it; the columns
+    // without a field are widened to what they show.
+    void PlacerRecherches();
     void BtnValiderClick();
     // Runs a step of a control's event. While the dialog is shown, an error cannot cross the event
     // loop: it closes the dialog and is raised again to the caller of the run routine.
@@ -92,6 +99,7 @@ private:
     QStringList conditions_;
     std::vector<TChampRecherche> recherches_;
     QList<TAdvEdit*> edits_;
+    std::vector<TColonneAide> colonnes_;
     QList<std::pair<QWidget*, QString>> bulles_;
     bool opened_ = false;
     bool searching_ = false;

@@ -2,8 +2,8 @@
 
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
-#include "common/ui/OptionsFenetres.h"
 #include "platform/ui/DatasetTableModel.h"
+#include "settings/core/TParamGeneraux.h"
 
 #include <QButtonGroup>
 #include <QColor>
@@ -70,7 +70,7 @@ TFrmSelClient::TFrmSelClient(QWidget* parent)
     model_ = colours;
     DBGrid1->setColumnHidden(5, true);
     DBGrid1->setColumnHidden(6, true);
-    if (OptionsFenetres().FAppBulleAide)
+    if (ParamGene->AppBulleAide())
         DBGrid1->setToolTip(
             QStringLiteral("Liste des clients - Utiliser la molette de la souris ou les boutons pour "
                            "naviguer dans le tableau"));
@@ -118,7 +118,7 @@ void TFrmSelClient::ConditionsSupplementaires(QStringList& conditions, QVariantM
 }
 
 void TFrmSelClient::ApresRecherche() {
-    Recherche(0)->setMaxLength(OptionsFenetres().FPrefCliNb);
+    Recherche(0)->setMaxLength(LongueurSaisie(ParamGene->PrefCliNb()));
 }
 
 std::optional<TChoixTiers> SelectClient() {

@@ -1,11 +1,11 @@
 #include "common/ui/FAideDevBdcFact.h"
 
-#include "common/ui/OptionsFenetres.h"
+#include "settings/core/TPrefixe.h"
 
 namespace {
 int aideDevNumLength() {
     // the invoice number length serves every type, when it is one of the known ones
-    const int lg = OptionsFenetres().FLgNumFA;
+    const int lg = ParamPref->LgNumFA();
     return (lg == 8 || lg == 13 || lg == 15) ? lg : 15;
 }
 } // namespace

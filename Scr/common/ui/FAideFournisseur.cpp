@@ -1,7 +1,7 @@
 #include "common/ui/FAideFournisseur.h"
 
 #include "common/ui/AdvEdit.h"
-#include "common/ui/OptionsFenetres.h"
+#include "settings/core/TParamGeneraux.h"
 
 TFrmAideFournisseur::TFrmAideFournisseur(QWidget* parent)
     : TFrmAideBase(QStringLiteral("Sélection fournisseur"),
@@ -27,7 +27,7 @@ TFrmAideFournisseur::TFrmAideFournisseur(QWidget* parent)
 }
 
 void TFrmAideFournisseur::ApresRecherche() {
-    Recherche(0)->setMaxLength(OptionsFenetres().FPrefCliNb);
+    Recherche(0)->setMaxLength(LongueurSaisie(ParamGene->PrefCliNb()));
 }
 
 std::optional<TChoixTiers> SelectFournisseur() {

@@ -6,9 +6,9 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/HTMLabel.h"
-#include "common/ui/OptionsFenetres.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "platform/data/DbTypes.h"
+#include "settings/core/TParamGeneraux.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -78,7 +78,7 @@ TFrmSelection::TFrmSelection(QWidget* parent) : TForm(parent) {
 }
 
 void TFrmSelection::FormCreate() {
-    const bool bulles = OptionsFenetres().FAppBulleAide;
+    const bool bulles = ParamGene->AppBulleAide();
     auto hint = [bulles](QWidget* w, const char* text) {
         w->setToolTip(bulles ? QString::fromUtf8(text) : QString());
     };

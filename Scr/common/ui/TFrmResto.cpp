@@ -85,8 +85,8 @@ TFrmResto::TFrmResto(QWidget* parent) : QDialog(parent) {
     layout->addLayout(actions);
     resize(720, 420);
 
-    // Tooltips as the general settings say (shown without them).
-    const bool bulles = !ParamGene || ParamGene->AppBulleAide();
+    // Tooltips as the general settings say.
+    const bool bulles = ParamGene->AppBulleAide();
     for (QPushButton* b : findChildren<QPushButton*>())
         if (bulles)
             b->setToolTip(b->property("bulle").toString());
@@ -134,6 +134,10 @@ void TFrmResto::AfficherListe() {
         for (int c = 0; c < valeurs.size(); ++c)
             GrdSauvegarde->setItem(i, c, new QTableWidgetItem(valeurs[c]));
     }
+    // Every date, folder and file name in full; the last column takes what is left.
+    GrdSauvegarde->resizeColumnsToContents();
+    GrdSauvegarde->horizontalHeader()->setStretchLastSection(false);
+    GrdSauvegarde->horizontalHeader()->setStretchLastSection(true);
     const bool vide = CdsSauvegarde.isEmpty();
     BtnRestaurer->setEnabled(!vide);
     BtnSupprimer->setEnabled(!vide);
@@ -197,7 +201,7 @@ void TFrmResto::BtnSupprimerClick() {
     if (i < 0)
         return;
     // Asked unless the general settings say not to.
-    const bool demander = !ParamGene || ParamGene->OpeConfSupp();
+    const bool demander = ParamGene->OpeConfSupp();
     if (demander &&
         !MessageDlgInfoAsk(QStringLiteral("Etes vous certain de vouloir supprimer cet enregistrement ?"),
                            QString()))

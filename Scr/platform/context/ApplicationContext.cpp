@@ -31,6 +31,7 @@ void OwnedObjects::release() {
 }
 
 void ApplicationContext::release() {
+    ParamEntite.reset();
     owned.release();
     MdBaseFactDev = nullptr;
     ParamEnt = nullptr;
@@ -38,6 +39,10 @@ void ApplicationContext::release() {
     ParamGene = nullptr;
     ParamPref = nullptr;
     ParamChem = nullptr;
+    ParamImp = nullptr;
+    ParamMEP = nullptr;
+    ParamScan = nullptr;
     ParamFid = nullptr;
+    ParamTailleLogo = nullptr;
     printers = nullptr;
 }

@@ -15,7 +15,13 @@ class TParamEdt;
 class TParamGeneraux;
 class TPrefixe;
 class TChemins;
+class TParamImp;
+class TParamMEP;
+class TParamScan;
 class TParamFidelite;
+class TParamTailleLogo;
+class TParamEntite;
+struct TIconesMenu;
 class IBoitesMessages;
 class IAttente;
 class IMessagerieLocale;
@@ -69,9 +75,8 @@ private:
 //
 // The settings objects belong to the settings subsystem, above the common services: those read
 // them through these pointers and the objects' inline read accessors, so they include the
-// settings' headers but never link the settings. Where a settings object does not exist (its
-// load failed at start-up), each reader keeps its own defaults: an empty settings row for the
-// rules, the designed values for the dialogs.
+// settings' headers but never link the settings. The start-up creates the ten of them before
+// anything reads them, and stops when one cannot be loaded: a reader counts on them.
 struct ApplicationContext {
     // Created by the start-up sequence, owned by the context (adopt, adoptSetting).
     TMdBaseFactDev* MdBaseFactDev = nullptr;
@@ -80,7 +85,13 @@ struct ApplicationContext {
     TParamGeneraux* ParamGene = nullptr;
     TPrefixe* ParamPref = nullptr;
     TChemins* ParamChem = nullptr;
+    TParamImp* ParamImp = nullptr;
+    TParamMEP* ParamMEP = nullptr;
+    TParamScan* ParamScan = nullptr;
     TParamFidelite* ParamFid = nullptr;
+    TParamTailleLogo* ParamTailleLogo = nullptr;
+    // The trading entity of the document being printed, made by the layouts (none at start-up).
+    std::shared_ptr<TParamEntite> ParamEntite;
 
     int WExercice = 0; // current fiscal year (ID of EXERCICES), 0 when none is chosen
     QDate WDtDebEx;    // its start
@@ -95,6 +106,7 @@ struct ApplicationContext {
     bool WSaisieManuelleBC = false;
     bool WSaisieManuelleCF = false;
     bool WSaisieManuelleCO = false;
+    bool WSaisieManuelleCli = false; // client codes typed by hand
     bool WModeTrace = false;
     QString WFichierTrace;
     bool WErreurMiseAJour = false;
@@ -129,6 +141,12 @@ struct ApplicationContext {
     std::function<void(const std::exception&)> dataAwareErrors;
     bool terminated = false;                // the application was asked to terminate
     std::function<void()> terminateHandler; // what that does besides; unset: leave every event loop
+    std::optional<int> screenWidth;         // the screen's width in pixels; unset: the primary screen's
+    // What the main window offers the settings dialogs while it exists: laying its icon bar out
+    // again with the flags chosen, and giving its menu bar the look of a style index. Unset:
+    // nothing to lay out.
+    std::function<void(const TIconesMenu&)> layoutIconBar;
+    std::function<void(int)> applyMenuStyle;
 
     // Takes ownership of an object the context holds (a data module): freed in reverse order of
     // creation. Returns the object, for the member that names it.

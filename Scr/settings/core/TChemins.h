@@ -59,5 +59,5 @@ inline QString TChemins::CheminCode(const QString& code) const {
     return {};
 }
 
-// The document folders of the run; created by the start-up sequence.
+// The document folders of the run; created fifth by the start-up sequence.
 inline TChemins*& ParamChem = AppContext.ParamChem;

@@ -3,9 +3,13 @@
 
 #include <QDateTime>
 
-// The two rules of the client loyalty programme, from PARAM_FIDELITE.
+// The two rules of the client loyalty programme, from the one row of PARAM_FIDELITE: rule 1
+// grants points per amount bought, rule 2 a reward every number of paid invoices. Each Set only
+// stores its argument.
 class TParamFidelite {
 public:
+    // Reads the first PARAM_FIDELITE row; with no row both rules are off, rule 1 with kind and
+    // application -1 and points rounded up.
     TParamFidelite();
     bool FidActif1() const { return FFidActif1; }
     const QDateTime& FidDateDebut1() const { return FFidDateDebut1; }
@@ -64,4 +68,5 @@ private:
     int FFidValide2 = 0;
 };
 
+// The loyalty rules of the run; created ninth by the start-up sequence.
 inline TParamFidelite*& ParamFid = AppContext.ParamFid;

@@ -1,7 +1,13 @@
 #include "settings/core/TPrefixe.h"
 
 #include "common/core/Numerotation.h"
-#include "common/core/QrSigma.h"
+#include "settings/core/LigneParametres.h"
+
+namespace {
+const char* const kSqlPrefixe =
+    "SELECT DF_DUR_VAL_DEV, DF_DUR_VAL_BDC, PREF_FACT, PREF_DEV, PREF_FACT_D, PREF_FACT_AV, PREF_FACT_AA, "
+    "PREF_BDC, PREF_BDC_FOU, PREF_CONTRAT, LIBELLE_DEVIS, LIBELLE_BC, LIBELLE_CF FROM PREFIXE";
+} // namespace
 
 int TPrefixe::LongueurNumero(const QString& modele, bool* manuelle) {
     const bool m = modele == QLatin1String("Manuelle"); // case-sensitive: "manuelle" is a pattern
@@ -11,27 +17,19 @@ int TPrefixe::LongueurNumero(const QString& modele, bool* manuelle) {
 }
 
 TPrefixe::TPrefixe() {
-    TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT * FROM PREFIXE"));
-    q.Open();
-    // No row: every pattern reads empty.
-    auto texte = [&q](const char* c) {
-        return q.IsEmpty() ? QString() : q.FieldByName(QString::fromLatin1(c)).AsString();
-    };
-    auto entier = [&q](const char* c) {
-        return q.IsEmpty() ? 0 : q.FieldByName(QString::fromLatin1(c)).AsInteger();
-    };
-    FDurValDev = entier("DF_DUR_VAL_DEV");
-    FDurValBdc = entier("DF_DUR_VAL_BDC");
-    FLgNumFA = LongueurNumero(texte("PREF_FACT"), &WSaisieManuelleFA);
-    FLgNumDV = LongueurNumero(texte("PREF_DEV"), &WSaisieManuelleDV);
-    FLgNumAC = LongueurNumero(texte("PREF_FACT_D"), &WSaisieManuelleAC);
-    FLgNumAV = LongueurNumero(texte("PREF_FACT_AV"), &WSaisieManuelleAV);
-    FLgNumAA = LongueurNumero(texte("PREF_FACT_AA"), &WSaisieManuelleAA);
-    FLgNumBC = LongueurNumero(texte("PREF_BDC"), &WSaisieManuelleBC);
-    FLgNumCF = LongueurNumero(texte("PREF_BDC_FOU"), &WSaisieManuelleCF);
-    FLgNumCO = LongueurNumero(texte("PREF_CONTRAT"), &WSaisieManuelleCO);
-    FLibelleDevis = texte("LIBELLE_DEVIS").trimmed();
-    FLibelleBC = texte("LIBELLE_BC").trimmed();
-    FLibelleCF = texte("LIBELLE_CF").trimmed();
+    // Not tested for emptiness: with no row every pattern reads empty.
+    LigneParametres l(QString::fromLatin1(kSqlPrefixe));
+    FDurValDev = l.Entier("DF_DUR_VAL_DEV");
+    FDurValBdc = l.Entier("DF_DUR_VAL_BDC");
+    FLgNumFA = LongueurNumero(l.Texte("PREF_FACT"), &WSaisieManuelleFA);
+    FLgNumDV = LongueurNumero(l.Texte("PREF_DEV"), &WSaisieManuelleDV);
+    FLgNumAC = LongueurNumero(l.Texte("PREF_FACT_D"), &WSaisieManuelleAC);
+    FLgNumAV = LongueurNumero(l.Texte("PREF_FACT_AV"), &WSaisieManuelleAV);
+    FLgNumAA = LongueurNumero(l.Texte("PREF_FACT_AA"), &WSaisieManuelleAA);
+    FLgNumBC = LongueurNumero(l.Texte("PREF_BDC"), &WSaisieManuelleBC);
+    FLgNumCF = LongueurNumero(l.Texte("PREF_BDC_FOU"), &WSaisieManuelleCF);
+    FLgNumCO = LongueurNumero(l.Texte("PREF_CONTRAT"), &WSaisieManuelleCO);
+    FLibelleDevis = l.Texte("LIBELLE_DEVIS").trimmed();
+    FLibelleBC = l.Texte("LIBELLE_BC").trimmed();
+    FLibelleCF = l.Texte("LIBELLE_CF").trimmed();
 }

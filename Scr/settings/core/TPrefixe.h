@@ -59,5 +59,5 @@ private:
     QString FLibelleCF;
 };
 
-// The numbering settings of the run; created by the start-up sequence.
+// The numbering settings of the run; created fourth by the start-up sequence.
 inline TPrefixe*& ParamPref = AppContext.ParamPref;

@@ -3,11 +3,15 @@
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/FAideAchat.h"
+#include "common/ui/FAideBdc.h"
 #include "common/ui/FAideClient.h"
 #include "common/ui/FAideDevBdcFact.h"
 #include "common/ui/FAideFournisseur.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
+#include "settings/core/ObjetsParametres.h"
+#include "settings/core/TParamGeneraux.h"
+#include "settings/core/TPrefixe.h"
 #include "support/PrincipalTestDatabase.h"
 #include "support/ui/ModalDriver.h"
 
@@ -46,7 +50,11 @@ protected:
             "INSERT INTO CLI_ADR (CLI_CODE, CLI_CP, CLI_VILLE) VALUES ('C0006', '59000', 'Lille');"
             "INSERT INTO CLI_ADR (CLI_CODE, CLI_CP, CLI_VILLE) VALUES ('C0007', '44000', 'Nantes');"
             "INSERT INTO CLI_SAP (CLI_CODE, STATUT_DP) VALUES ('C0001', 'OK');"
-            "INSERT INTO CLI_SAP (CLI_CODE, STATUT_DP) VALUES ('C0002', 'KO');"));
+            "INSERT INTO CLI_SAP (CLI_CODE, STATUT_DP) VALUES ('C0002', 'KO');"
+            // tooltips on, client codes of 7, invoice and supplier-order numbers of 13
+            "INSERT INTO PARAM_GENE_APPLI (ID, APP_BULLE_AIDE, PREF_CLI_NB) VALUES (1, 'T', 7);"
+            "INSERT INTO PREFIXE (ID, PREF_FACT, PREF_BDC_FOU) VALUES (1, 'FA-AAAA-', 'CF-AAAA-');"));
+        CreerObjetsParametres();
     }
 
     static QStringList codes(TFrmAideBase& dlg) {
@@ -58,7 +66,7 @@ protected:
         return out;
     }
 
-    PrincipalTestDatabase fixture;
+    PrincipalTestDatabase fixture{PrincipalTestDatabase::Parametres::Absents};
     TSDataBase& db = fixture.db();
 };
 
@@ -269,4 +277,30 @@ TEST_F(LookupDialogTest, DocumentExpenseAndSupplierLookUps) {
     ASSERT_TRUE(fournisseur.has_value());
     EXPECT_EQ(fournisseur->code, "F0002");
     EXPECT_EQ(fournisseur->raisonSociale, "ENCRES & CO");
+}
+
+// The look-ups size their fields and show their tooltips from the settings objects; a code length
+// never set (0) leaves the code field free rather than closed to any typing.
+TEST_F(LookupDialogTest, FieldLengthsAndTooltipsFollowTheSettings) {
+    {
+        TFrmSelClient clients;
+        EXPECT_EQ(clients.findChild<TAdvEdit*>("EdRechClient")->maxLength(), 7);
+        EXPECT_FALSE(clients.findChild<TAdvEdit*>("EdRechRaisoc")->toolTip().isEmpty());
+        TFrmAideDevBdcFact factures("FA");
+        EXPECT_EQ(factures.findChild<TAdvEdit*>("EdRechNum")->maxLength(), 13);
+        TFrmAideBdC commandes;
+        EXPECT_EQ(commandes.findChild<TAdvEdit*>("EdRechNum")->maxLength(), 13);
+    }
+    ParamGene->SetPrefCliNb(0);
+    ParamGene->SetAppBulleAide(false);
+    ParamPref->SetLgNumFA(10); // not a length of the five patterns: the longest one
+    TFrmSelClient clients;
+    auto* code = clients.findChild<TAdvEdit*>("EdRechClient");
+    code->setText("C000000001");
+    EXPECT_EQ(code->text(), "C000000001");
+    EXPECT_TRUE(clients.findChild<TAdvEdit*>("EdRechRaisoc")->toolTip().isEmpty());
+    TFrmAideFournisseur fournisseurs;
+    EXPECT_EQ(fournisseurs.findChild<TAdvEdit*>("EdRechFournisseur")->maxLength(), code->maxLength());
+    TFrmAideDevBdcFact factures("FA");
+    EXPECT_EQ(factures.findChild<TAdvEdit*>("EdRechNum")->maxLength(), 15);
 }

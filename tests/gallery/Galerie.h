@@ -1,0 +1,33 @@
+#pragma once
+// The gallery: every window of the program built so far, rendered offscreen on a small sample
+// database into one PNG per window (<class>.png) or per page of its pager (<class>-<page>.png).
+// A window joins it with one line in the gallery file of its subsystem:
+//
+//   BRV_GALERIE(TFrmStyleMenu, [] { return std::make_unique<TFrmStyleMenu>(); });
+//   BRV_GALERIE_PAGES(TFrmParametrage, "PcParametrage", [] { return std::make_unique<TFrmParametrage>(); });
+//
+// The window is made after the sample database and the settings objects, shown without modality,
+// and captured once its events have run; with a pager (a QTabWidget or QStackedWidget of that
+// object name), each page is shown and captured in turn, named after the page's object name.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct EntreeGalerie {
+    QString classe;
+    std::function<std::unique_ptr<QWidget>()> creer;
+    QString pager; // empty: one image of the window
+};
+
+// Adds a window to the gallery; true, so that a static can hold the registration.
+bool EnregistrerGalerie(EntreeGalerie entree);
+// The windows registered, in the order of their class names.
+std::vector<EntreeGalerie> FenetresGalerie();
+
+#define BRV_GALERIE(Classe, creer)                                                                           \
+    [[maybe_unused]] static const bool galerie##Classe = EnregistrerGalerie({#Classe, creer, {}})
+#define BRV_GALERIE_PAGES(Classe, pager, creer)                                                              \
+    [[maybe_unused]] static const bool galerie##Classe =                                                     \
+        EnregistrerGalerie({#Classe, creer, QStringLiteral(pager)})

@@ -1,0 +1,201 @@
+// Renders every window of the gallery into a folder (scripts/gallery.sh): gallery [FOLDER].
+#include "common/core/ConfigBDE.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/VclDeriv.h"
+#include "db/CreationBase.h"
+#include "gallery/Galerie.h"
+#include "platform/data/DbTypes.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/DatabaseLocation.h"
+#include "platform/os/WorkFolder.h"
+#include "settings/core/ObjetsParametres.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// A small business with a few of everything the windows list.
+const char* const kDonnees = R"sql(
+INSERT INTO ENTREPRISE (ENT_RAISOC, ENT_MAIL, ENT_SIRET, ENT_AUTO_ENTREPRENEUR, ACTIVITE)
+  VALUES ('Atelier Lune', 'contact@atelier-lune.fr', '73282932000074', 'T', 2);
+INSERT INTO PARAM_GENE_APPLI (ID, APP_BULLE_AIDE, OPE_CONF_SUPP, PREF_CLI_NB, NUM_DEP_CLI, MENU_STYLE,
+  SAISIE_REFERENCE, CHARTTYPE) VALUES (1, 'T', 'T', 5, 1, 13, 'T', 'CtBar');
+INSERT INTO PREFIXE (ID, PREF_FACT, PREF_DEV, PREF_BDC, PREF_BDC_FOU, PREF_CONTRAT, DF_DUR_VAL_DEV)
+  VALUES (1, 'FA-AAAA-', 'DV-AAAA-', 'BC-AAAA-', 'CF-AAAA-', 'CO-AAAA-', 30);
+INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT)
+  VALUES (1, '2024-01-01', '2024-12-31', 'F', 'T');
+INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, ACTIF, COD_CIV) VALUES ('C0001', 'L''ÉPICERIE DU COIN', 'T', 'PP');
+INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, ACTIF, COD_CIV) VALUES ('C0002', 'DUPONT & FILS', 'T', 'EI');
+INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, ACTIF, COD_CIV) VALUES ('C0003', 'MARTIN Sophie', 'T', 'EI');
+INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, ACTIF, COD_CIV) VALUES ('C0004', 'BOULANGERIE DES HALLES', 'T', 'EI');
+INSERT INTO CLI_ADR (CLI_CODE, CLI_CP, CLI_VILLE) VALUES ('C0001', '75011', 'Paris');
+INSERT INTO CLI_ADR (CLI_CODE, CLI_CP, CLI_VILLE) VALUES ('C0002', '69001', 'Lyon');
+INSERT INTO CLI_ADR (CLI_CODE, CLI_CP, CLI_VILLE) VALUES ('C0003', '13001', 'Marseille');
+INSERT INTO CLI_ADR (CLI_CODE, CLI_CP, CLI_VILLE) VALUES ('C0004', '33000', 'Bordeaux');
+INSERT INTO CLI_SAP (CLI_CODE, STATUT_DP) VALUES ('C0001', 'OK');
+INSERT INTO CLI_SAP (CLI_CODE, STATUT_DP) VALUES ('C0002', 'KO');
+INSERT INTO FOURNISSEUR (FOU_CODE, FOU_RAISOC) VALUES ('F0001', 'PAPETERIE CENTRALE');
+INSERT INTO FOURNISSEUR (FOU_CODE, FOU_RAISOC) VALUES ('F0002', 'BOIS ET VERNIS DU SUD');
+INSERT INTO FOU_ADR (FOU_CODE, FOU_CP, FOU_VILLE) VALUES ('F0001', '75001', 'Paris');
+INSERT INTO FOU_ADR (FOU_CODE, FOU_CP, FOU_VILLE) VALUES ('F0002', '34000', 'Montpellier');
+INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_RAISOC, DF_REF, DF_DATE)
+  VALUES ('FA-2024-00011', 'FA', 'DUPONT & FILS', 'Commande 18', '2024-03-04');
+INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_RAISOC, DF_REF, DF_DATE)
+  VALUES ('FA-2024-00012', 'FA', 'L''ÉPICERIE DU COIN', 'Vitrine', '2024-03-12');
+INSERT INTO FOU_BDC (DF_NUM, DF_TYPE, FOU_RAISOC, DF_REF, DF_DATE)
+  VALUES ('CF-2024-00003', 'CF', 'BOIS ET VERNIS DU SUD', 'Vernis mat', '2024-02-20');
+INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_REF, AC_MONTANT) VALUES (1, 1, '2024-01-05', 'Loyer janvier', 500);
+INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_REF, AC_MONTANT) VALUES (1, 2, '2024-01-18', 'Encre', 20.9);
+INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_REF, RC_MONTANT)
+  VALUES (1, 1, 1, '2024-03-15', 'Règlement FA-2024-00011', 1336.5);
+INSERT INTO SAUVEGARDE (DATE_SVG, CHEMIN, NOM_FIC, VERSION_APP, VERSION_MOT)
+  VALUES ('2024-03-01 18:30', '/home/atelier/BRV-AE/', 'FACTDEV_20240301_183000.fbk', '2024-Update-3.08', '2024-Update-3.08');
+INSERT INTO SAUVEGARDE (DATE_SVG, CHEMIN, NOM_FIC, VERSION_APP, VERSION_MOT)
+  VALUES ('2024-03-08 18:45', '/home/atelier/BRV-AE/', 'FACTDEV_20240308_184500.fbk', '2024-Update-3.08', '2024-Update-3.08');
+)sql";
+
+void gmAttendre() {
+    for (int i = 0; i < 3; ++i) {
+        QEventLoop boucle;
+        QTimer::singleShot(30, &boucle, &QEventLoop::quit);
+        boucle.exec();
+    }
+}
+
+// The page's own name, else its tab's caption without accents nor blanks.
+QString gmNomPage(QWidget* page, const QString& onglet) {
+    if (!page->objectName().isEmpty())
+        return page->objectName();
+    QString nom;
+    for (const QChar c : onglet.normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            nom += c;
+    return nom;
+}
+
+// The window as the user sees it: its content under a title band with its caption, since the
+// offscreen platform draws no frame.
+QImage gmImage(QWidget* w) {
+    const QPixmap contenu = w->grab();
+    const int bande = 26;
+    QImage image(contenu.width() + 2, contenu.height() + bande + 1, QImage::Format_RGB32);
+    image.fill(QColor(0x9a, 0x9a, 0xa0));
+    QPainter p(&image);
+    p.fillRect(QRect(1, 1, contenu.width(), bande - 1), QColor(0xe8, 0xe8, 0xec));
+    QFont f = w->font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(10, 1, contenu.width() - 20, bande - 1), Qt::AlignVCenter | Qt::AlignLeft,
+               w->windowTitle());
+    p.drawPixmap(1, bande, contenu);
+    return image;
+}
+
+bool gmEnregistrer(QWidget* w, const QString& fichier) {
+    const bool ok = gmImage(w).save(fichier);
+    if (!ok)
+        std::fprintf(stderr, "galerie : impossible d'écrire %s\n", qPrintable(fichier));
+    return ok;
+}
+
+// The images of one window; how many were written.
+int gmRendre(const EntreeGalerie& e, const QString& dossier) {
+    std::unique_ptr<QWidget> w = e.creer();
+    w->show();
+    gmAttendre();
+    const QString base = dossier + e.classe;
+    if (e.pager.isEmpty())
+        return gmEnregistrer(w.get(), base + QStringLiteral(".png")) ? 1 : 0;
+    int n = 0;
+    if (auto* onglets = w->findChild<QTabWidget*>(e.pager)) {
+        for (int i = 0; i < onglets->count(); ++i) {
+            onglets->setCurrentIndex(i);
+            gmAttendre();
+            n += gmEnregistrer(w.get(),
+                               base + '-' + gmNomPage(onglets->widget(i), onglets->tabText(i)) + ".png");
+        }
+    } else if (auto* pages = w->findChild<QStackedWidget*>(e.pager)) {
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            gmAttendre();
+            n += gmEnregistrer(w.get(),
+                               base + '-' + gmNomPage(pages->widget(i), QString::number(i + 1)) + ".png");
+        }
+    } else {
+        std::fprintf(stderr, "galerie : %s n'a pas de pages nommées %s\n", qPrintable(e.classe),
+                     qPrintable(e.pager));
+    }
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString dossier =
+        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/gallery")).absolutePath() +
+        QLatin1Char('/');
+    if (!QDir().mkpath(dossier)) {
+        std::fprintf(stderr, "galerie : impossible de créer le dossier %s\n", qPrintable(dossier));
+        return 1;
+    }
+    // A work folder and settings key of its own: nothing of the user's is read or written.
+    QTemporaryDir travail;
+    qputenv("BRV_HOME", QFile::encodeName(travail.path() + QStringLiteral("/home")));
+    qputenv("BRV_SETTINGS_DIR", QFile::encodeName(travail.path() + QStringLiteral("/settings")));
+    // No box may wait for an answer while the windows are made.
+    MessageSeam::install();
+    const auto liberation = qScopeGuard([] { AppContext.release(); });
+    TSDataBase db;
+    try {
+        CreerBaseDonneesSiAbsente(DatabaseLocation::location());
+        OuvrirBasePrincipale(db);
+        db.Connection().executeScript(QString::fromUtf8(kDonnees));
+        UserSettings::open()->setValue(QStringLiteral("icones/Article"), QStringLiteral("Oui"));
+        CreerObjetsParametres();
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "galerie : base d'exemple impossible : %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const EAbort&) {
+        std::fprintf(stderr, "galerie : paramètres d'exemple impossibles\n");
+        return 1;
+    }
+    WExercice = 1;
+    WDtDebEx = QDate(2024, 1, 1);
+    WDtFinEx = QDate(2024, 12, 31);
+    AppContext.fixedNow = QDateTime(QDate(2024, 3, 18), QTime(10, 0));
+    AppContext.screenWidth = 1280;
+
+    int images = 0;
+    bool echec = false;
+    for (const EntreeGalerie& e : FenetresGalerie()) {
+        try {
+            images += gmRendre(e, dossier);
+        } catch (const std::exception& ex) {
+            const auto* erreur = dynamic_cast<const EDatabaseError*>(&ex);
+            std::fprintf(stderr, "galerie : %s : %s\n", qPrintable(e.classe),
+                         erreur ? qPrintable(erreur->message()) : ex.what());
+            echec = true;
+        }
+    }
+    for (const MessageSeam::Shown& s : MessageSeam::shown())
+        std::fprintf(stderr, "galerie : message affiché : %s\n", qPrintable(s.text));
+    std::printf("galerie : %d images dans %s\n", images, qPrintable(dossier));
+    return echec ? 1 : 0;
+}
