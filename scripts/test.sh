@@ -9,6 +9,8 @@ t1=$(date +%s)
 echo "build time: $((t1 - t0)) s"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD"
+# The tests run in the users' time zone, where daylight saving moves the clocks twice a year.
+export TZ="${TZ:-Europe/Paris}"
 status=0
 ctest --output-on-failure -j "$(nproc)" --timeout 900 || status=$?
 t2=$(date +%s)

@@ -505,8 +505,8 @@ TEST(ProcDocuments, EachBookedInstalmentHasItsOwnDetailRow) {
                           "WHERE E.ECHEANCE_ID = :E ORDER BY A.ID_EXERCICE DESC, A.AC_DATE DESC",
                           {{"E", echeance}});
     ASSERT_EQ(g.size(), 2u);
-    EXPECT_EQ(g[0][1].toDateTime(), QDateTime(QDate(2025, 1, 1), QTime()));
-    EXPECT_EQ(g[1][1].toDateTime(), QDateTime(QDate(2024, 7, 1), QTime()));
+    EXPECT_EQ(g[0][1].toDateTime(), WallClock(QDate(2025, 1, 1)));
+    EXPECT_EQ(g[1][1].toDateTime(), WallClock(QDate(2024, 7, 1)));
     EXPECT_EQ(g[1][2].toDouble(), 120.0);
 }
 

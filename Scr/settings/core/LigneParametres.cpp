@@ -36,9 +36,11 @@ double LigneParametres::Reel(const char* colonne) const {
 }
 
 QDateTime LigneParametres::DateHeure(const char* colonne) const {
-    // Older editions wrote the zero date out as its day, 30/12/1899 at midnight.
-    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
     const TField* f = Champ(colonne);
     const QDateTime d = f ? f->AsDateTime() : QDateTime();
-    return d == zero ? QDateTime() : d;
+    // Older editions wrote the zero date out as its day, 30/12/1899 at midnight; compared on its
+    // date and time, whatever the time zone of the value.
+    if (d.isValid() && d.date() == QDate(1899, 12, 30) && d.time() == QTime(0, 0))
+        return QDateTime();
+    return d;
 }

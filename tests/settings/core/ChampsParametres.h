@@ -2,6 +2,7 @@
 // The fields of a settings object as tables of cases: where each comes from, what it reads from a
 // filled row and from an empty table, and how it is read and set. One harness then checks any
 // object: loaded empty, loaded filled, and every setter changing its own field only.
+#include "platform/data/DbValues.h"
 #include "platform/data/FirebirdDriver.h"
 
 #include <QDateTime>
@@ -133,9 +134,15 @@ void ecrireLignes(FbDriver::FbConnection& db, const std::vector<Champ<T>>& liste
     }
 }
 
+// Timestamps compare on the date and time they show, whatever their time spec.
+inline QVariant valeurComparable(const QVariant& v) {
+    return v.typeId() == QMetaType::QDateTime ? QVariant(ToWallClock(v.toDateTime())) : v;
+}
+
 template <class T> void verifierValeurs(const std::vector<Champ<T>>& liste, const T& o, bool vide) {
     for (const Champ<T>& c : liste)
-        EXPECT_EQ(c.lire(o), vide ? c.vide : c.lu) << c.nom << (vide ? " (no row)" : " (row read)");
+        EXPECT_EQ(valeurComparable(c.lire(o)), valeurComparable(vide ? c.vide : c.lu))
+            << c.nom << (vide ? " (no row)" : " (row read)");
 }
 
 // Each setter changes its own field to the value given, and no other field.
