@@ -35,8 +35,10 @@ const TexteChart kTextesChart[] = {
 
 // A backup or restore date counts only when later than the zero date of the stored values.
 QDateTime dateSauvegarde(const QDateTime& d) {
-    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-    return d.isValid() && d > zero ? d : QDateTime();
+    // Compared on the date and time it shows, whatever its time spec.
+    const QDateTime civil(d.date(), d.time(), Qt::UTC);
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return d.isValid() && civil > zero ? d : QDateTime();
 }
 } // namespace
 
