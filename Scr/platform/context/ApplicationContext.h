@@ -23,6 +23,7 @@ class TParamEntite;
 class IBoitesMessages;
 class IAttente;
 class IMessagerieLocale;
+class IServicesCotisations;
 class QWidget;
 namespace rpt {
 class PrinterPort;
@@ -118,6 +119,9 @@ struct ApplicationContext {
     // standard error output and no hourglass nor waiting window shows.
     std::shared_ptr<IBoitesMessages> messageBoxes;
     std::shared_ptr<IAttente> waiting;
+    // The social contributions' services (common/core/ServicesCotisations.h), registered by their
+    // subsystem at start-up; unset: they do nothing.
+    std::shared_ptr<IServicesCotisations> servicesCotisations;
 
     // Seams, each giving the system's own behaviour while unset.
     QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs
