@@ -3,7 +3,7 @@
 #include "common/core/QrSigma.h"
 #include "settings/core/ControlesSaisie.h"
 #include "settings/core/MParametrage.h"
-#include "settings/core/SettingsWindowFake.h"
+#include "settings/core/ReglagesTest.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
@@ -18,22 +18,6 @@ namespace {
 const QStringList kTablesParametres = {"ENTREPRISE", "PARAM_GENE_APPLI", "PREFIXE",  "PARAM_EDT", "SERV_PERS",
                                        "CAPE",       "PARAM_FIDELITE",   "INIT_CA",  "PERIODES",  "PARAM_IK",
                                        "ENTITE",     "COULEUR_FACT",     "EXERCICES"};
-
-// A trader selling goods and services, as the fixture's rows say, with the window's unbound
-// controls agreeing with them.
-EtatFenetreParametrage etatValide() {
-    EtatFenetreParametrage e;
-    e.activite.biensRSI = true;
-    e.activite.servicesRSI = true;
-    e.civilite = 2;
-    e.rgPrefCli = 0;
-    return e;
-}
-
-void champ(TDataSet& ds, const char* colonne, const QVariant& v) {
-    ds.Edit();
-    ds.FieldByName(QString::fromLatin1(colonne)).SetValue(v);
-}
 
 void ligneIK(TMdParametrage& md, double de, double a) {
     md.QrParamIK->Append();
@@ -62,7 +46,7 @@ struct Reglages {
         md.reset();
         md = std::make_unique<TMdParametrage>();
         fenetre = FenetreParametrageTest();
-        fenetre.etat = etatValide();
+        fenetre.etat = EtatFenetreValide();
         md->SetFenetre(&fenetre);
         md->Ouvrir();
         MessageSeam::clear();

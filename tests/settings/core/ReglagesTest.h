@@ -1,8 +1,26 @@
 #pragma once
+#include "platform/data/Dataset.h"
 #include "settings/core/FenetreParametrage.h"
 
 #include <QMap>
 #include <QString>
+
+// Types a value into a column of a settings record, putting it into edit as a bound control does.
+inline void champ(TDataSet& ds, const char* colonne, const QVariant& v) {
+    ds.Edit();
+    ds.FieldByName(QString::fromLatin1(colonne)).SetValue(v);
+}
+
+// The window's unbound controls agreeing with the fixture's company (a trader selling goods and
+// services, EcrireParametresValides).
+inline EtatFenetreParametrage EtatFenetreValide() {
+    EtatFenetreParametrage e;
+    e.activite.biensRSI = true;
+    e.activite.servicesRSI = true;
+    e.civilite = 2;
+    e.rgPrefCli = 0;
+    return e;
+}
 
 // The settings windows as their data modules see them: a plain state of the unbound controls,
 // and a record of what the modules made the window do.
