@@ -7,6 +7,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/core/UPaiCom1.h"
+#include "platform/core/DatePicture.h"
 
 namespace {
 // The digest of the application password as the program loaded it at start-up.
@@ -339,4 +340,106 @@ Controle ControleSauvegarde(TDataSet& gene) {
                            "automatique de la sauvegarde\", veuillez corriger votre saisie."),
             kPageSvgRest, QStringLiteral("CbxSvgRappel"));
     return std::nullopt;
+}
+
+bool PremierExerciceInverse(const TDataSet& ex) {
+    const auto jour = [&ex](const char* colonne) {
+        const QDateTime d = ex.FieldByName(QString::fromLatin1(colonne)).AsDateTime();
+        return d.isValid() ? d : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    };
+    return jour("DT_FIN_PREM_EX") < jour("DT_DEB_PREM_EX");
+}
+
+void LierDateJour(TField& champ) {
+    champ.OnGetText = [](TField& f, QString& t, bool) {
+        t = f.IsNull() ? QString() : core::formatDateTime(QStringLiteral("DD/MM/YYYY"), f.AsDateTime());
+    };
+    champ.OnSetText = [](TField& f, const QString& t) {
+        f.SetValue(t.isEmpty() ? QVariant() : f.Convert(t));
+    };
+}
+
+void SirenDuSiret(TField& siret) {
+    const QString texte = siret.AsString();
+    if (SIRETValide(texte))
+        EcrireChamp(siret.DataSet(), "ENT_SIREN", texte.left(9));
+}
+
+void ValeursNouvelleEntreprise(TDataSet& ds, bool fenetreOptions) {
+    const QString vide;
+    const QString f = QStringLiteral("F");
+    const QString t = QStringLiteral("T");
+    for (const char* c : {"ENT_RAISOC",
+                          "ENT_DETAIL",
+                          "ENT_ADR1",
+                          "ENT_ADR2",
+                          "ENT_BP",
+                          "ENT_CP",
+                          "ENT_VILLE",
+                          "ENT_PAYS",
+                          "ENT_TEL",
+                          "ENT_FAX",
+                          "ENT_WEB",
+                          "ENT_MAIL",
+                          "ENT_TYPE",
+                          "ENT_SIRET",
+                          "ENT_APE",
+                          "ENT_NUM_TVA",
+                          "ENT_NOM_BANQUE",
+                          "ENT_CODE_BQE",
+                          "ENT_CODE_GUICHET_BQE",
+                          "ENT_NUM_COMPTE_BQE",
+                          "ENT_NUM_CLE_RIB_BQE"})
+        EcrireChamp(ds, c, vide);
+    EcrireChamp(ds, "ENT_AUTO_ENTREPRENEUR", t);
+    for (const char* c : {"ENT_LIEU_DIT", "ENT_SIREN", "ENT_DETAIL_1", "ENT_DETAIL_2", "ENT_DETAIL_3"})
+        EcrireChamp(ds, c, vide);
+    for (const char* c : {"ENT_PREF_TEL", "ENT_PREF_FAX", "ENT_PREF_PORT"})
+        EcrireChamp(ds, c, fenetreOptions ? QStringLiteral("+33") : vide);
+    EcrireChamp(ds, "NAF_FORCER", f);
+    EcrireChamp(ds, "CGA", f);
+    EcrireChamp(ds, "NUM_TVA_INTRA", vide);
+    EcrireChamp(ds, "ACCRE", f);
+    EcrireChamp(ds, "PREV_LIB", t);
+    EcrireChamp(ds, "DT_DEBUT_ACT", QVariant());
+    EcrireChamp(ds, "ACTIVITE", -1);
+    EcrireChamp(ds, "ENT_DOM", f);
+    EcrireChamp(ds, "EN_COURS_IMMAT_SIRET", f);
+    EcrireChamp(ds, "ENT_CAISSE", vide);
+    EcrireChamp(ds, "ENT_CIPAV_PRINC", vide);
+    EcrireChamp(ds, "ENQ_SATIF", f);
+    if (!fenetreOptions)
+        EcrireChamp(ds, "INFO_TVA", f);
+    EcrireChamp(ds, "ENT_CAPE", f);
+    EcrireChamp(ds, "ENT_CAPE_RAISOC", vide);
+    EcrireChamp(ds, "ENT_CAPE_SIEGE", vide);
+    EcrireChamp(ds, "ENT_CAPE_DATE_FIN", QVariant());
+    EcrireChamp(ds, "ENT_RCS", f);
+    EcrireChamp(ds, "ENT_RM", f);
+    if (fenetreOptions)
+        return; // the older window leaves the rest of the record empty
+    for (const char* c : {"ENT_ASS_PRO", "PROF_REGLEMENTEE", "ENT_MGR"})
+        EcrireChamp(ds, c, f);
+    EcrireChamp(ds, "SSI", vide);
+    EcrireChamp(ds, "ANNEE_SSI", 2019);
+    EcrireChamp(ds, "ENT_ADR_F", f);
+    for (const char* c : {"ENT_ADR_1_FACT", "ENT_ADR_2_FACT", "ENT_LIEU_DIT_FACT", "ENT_ADR_BP_FACT",
+                          "ENT_ADR_CP_FACT", "ENT_ADR_VILLE_FACT"})
+        EcrireChamp(ds, c, vide);
+}
+
+void ValeursNouveauParamEdt(TDataSet& ds, bool fenetreOptions) {
+    // The company record is left as it is: what the user typed there is not yet posted.
+    EcrireChamp(ds, "ID", 1);
+    EcrireChamp(ds, "TOP_MARGIN", 5.0);
+    EcrireChamp(ds, "BOTTOM_MARGIN", 5.0);
+    EcrireChamp(ds, "PRE_IMPRIME", QStringLiteral("F"));
+    for (const char* c : {"LOGO_ENTREPRISE", "BLOCK_ADRESSE", "MEMBRE_CGA", "INSCRIT_RCS", "INSCRIT_RM",
+                          "TVA_NON_APPLIC", "SIRET_NAF", "ART_441"})
+        EcrireChamp(ds, c, QStringLiteral("T"));
+    EcrireChamp(ds, "IMP_VIREMENT", QStringLiteral("F"));
+    if (fenetreOptions)
+        return;
+    EcrireChamp(ds, "IMP_RIB_IBAN", 0);
+    EcrireChamp(ds, "IMP_INIT_CA", QStringLiteral("T"));
 }

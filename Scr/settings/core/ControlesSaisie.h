@@ -122,3 +122,17 @@ Controle ControleNouveauMotDePasse(TDataSet& generaux, const SaisieMotDePasse& s
 
 // The automatic backup options of the general settings record.
 Controle ControleSauvegarde(TDataSet& generaux);
+
+// The first fiscal year ends before it starts (an empty date being the zero date).
+bool PremierExerciceInverse(const TDataSet& exercices);
+// A date of the fiscal years shown and typed as a day: "DD/MM/YYYY", empty for no date; a text
+// that is no date raises and leaves the field as it was.
+void LierDateJour(TField& champ);
+// The SIREN taken from a SIRET the check accepts (the empty SIRET included); a refused SIRET
+// leaves it for the save's check.
+void SirenDuSiret(TField& siret);
+
+// The defaults of a new company record and of a new print-settings record; the older options
+// window sets fewer of them and gives the telephone prefixes "+33".
+void ValeursNouvelleEntreprise(TDataSet& entreprise, bool fenetreOptions);
+void ValeursNouveauParamEdt(TDataSet& paramEdt, bool fenetreOptions);

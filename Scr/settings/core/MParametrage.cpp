@@ -1,5 +1,6 @@
 #include "settings/core/MParametrage.h"
 #include "settings/core/AccesChamps.h"
+#include "settings/core/ComposantsModule.h"
 
 #include "common/core/ConfigBDE.h"
 #include "common/core/Enregistrement.h"
@@ -23,160 +24,125 @@ TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
     // Every column of the settings tables: the window edits them all. Keys as the rows are
     // found again when they are written; the tables without a primary key are keyed on all
     // their columns.
-    TblEntreprise =
-        requeteCache("TblEntreprise", QStringLiteral("SELECT * FROM ENTREPRISE"), "ENTREPRISE", "ENT_RAISOC");
-    QrPrefixe = requeteCache("QrPrefixe", QStringLiteral("SELECT * FROM PREFIXE"), "PREFIXE", "ID");
-    QrParamGene = requeteCache("QrParamGene", QStringLiteral("SELECT * FROM PARAM_GENE_APPLI"),
-                               "PARAM_GENE_APPLI", "ID");
-    QrLibNAF = requete("QrLibNAF", QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF ORDER BY CODE"));
-    QrRechCP =
-        requete("QrRechCP", QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL "
+    TblEntreprise = CreerRequeteCache(this, "TblEntreprise", QStringLiteral("SELECT * FROM ENTREPRISE"),
+                                      "ENTREPRISE", "ENT_RAISOC");
+    QrPrefixe =
+        CreerRequeteCache(this, "QrPrefixe", QStringLiteral("SELECT * FROM PREFIXE"), "PREFIXE", "ID");
+    QrParamGene = CreerRequeteCache(this, "QrParamGene", QStringLiteral("SELECT * FROM PARAM_GENE_APPLI"),
+                                    "PARAM_GENE_APPLI", "ID");
+    QrLibNAF =
+        CreerRequete(this, "QrLibNAF", QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF ORDER BY CODE"));
+    QrRechCP = CreerRequete(this, "QrRechCP",
+                            QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL "
                                            "STARTING WITH :CODE_POSTAL ORDER BY CODE_POSTAL, VILLE"));
-    QrListeVille =
-        requete("QrListeVille", QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE "
+    QrListeVille = CreerRequete(this, "QrListeVille",
+                                QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE "
                                                "CODE_POSTAL STARTING WITH :CODE_POSTAL AND VILLE "
                                                "STARTING WITH :VILLE ORDER BY VILLE, CODE_POSTAL"));
-    QrCodePostaux =
-        requete("QrCodePostaux", QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE "
+    QrCodePostaux = CreerRequete(this, "QrCodePostaux",
+                                 QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE "
                                                 "VILLE STARTING WITH :VILLE ORDER BY CODE_POSTAL"));
-    QrExercice =
-        requeteCache("QrExercice",
-                     QStringLiteral("SELECT ID, DT_DEB_PREM_EX, DT_FIN_PREM_EX, DT_DEB_EX_ENCOURS, "
-                                    "DT_FIN_EX_ENCOURS FROM EXERCICES ORDER BY ID"),
-                     "EXERCICES", "ID", "DT_DEB_PREM_EX;DT_FIN_PREM_EX;DT_DEB_EX_ENCOURS;DT_FIN_EX_ENCOURS");
-    TblParam_Edt = requeteCache("TblParam_Edt", QStringLiteral("SELECT * FROM PARAM_EDT"), "PARAM_EDT", "ID");
-    QrTestCodeNAF =
-        requete("QrTestCodeNAF", QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF WHERE CODE = :CODE"));
-    QrCAPE = requeteCache("QrCAPE", QStringLiteral("SELECT * FROM CAPE"), "CAPE", "CAPE_RAISOC");
-    QrServPers = requeteCache("QrServPers", QStringLiteral("SELECT * FROM SERV_PERS"), "SERV_PERS", "ID");
-    QrIntervenant = requete("QrIntervenant",
-                            QStringLiteral("SELECT INT_CODE, COALESCE(INT_PRENOM, '') || ' - ' || "
-                                           "COALESCE(INT_NOM, '') AS PRENOM_NOM FROM INTERVENANT ORDER BY "
-                                           "INT_CODE"));
-    QrCouleurFact =
-        requeteCache("QrCouleurFact", QStringLiteral("SELECT ID, COULEUR FROM COULEUR_FACT ORDER BY ID"),
-                     "COULEUR_FACT", "ID");
-    QrLanguage = requeteCache("QrLanguage", QStringLiteral("SELECT * FROM LANGUAGE ORDER BY CODE_LANG"),
-                              "LANGUAGE", "CODE_LANG");
-    QrRechCodeLang = requete("QrRechCodeLang",
-                             QStringLiteral("SELECT CODE_LANG FROM LANGUAGE WHERE CODE_LANG = :CODE_LANG"));
-    QrParamImp = requeteCache("QrParamImp", QStringLiteral("SELECT * FROM IMPRESSION"), "IMPRESSION", "ID");
-    QrParamIK = requeteCache(
-        "QrParamIK",
+    QrExercice = CreerRequeteCache(
+        this, "QrExercice",
+        QStringLiteral("SELECT ID, DT_DEB_PREM_EX, DT_FIN_PREM_EX, DT_DEB_EX_ENCOURS, "
+                       "DT_FIN_EX_ENCOURS FROM EXERCICES ORDER BY ID"),
+        "EXERCICES", "ID", "DT_DEB_PREM_EX;DT_FIN_PREM_EX;DT_DEB_EX_ENCOURS;DT_FIN_EX_ENCOURS");
+    TblParam_Edt =
+        CreerRequeteCache(this, "TblParam_Edt", QStringLiteral("SELECT * FROM PARAM_EDT"), "PARAM_EDT", "ID");
+    QrTestCodeNAF = CreerRequete(this, "QrTestCodeNAF",
+                                 QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF WHERE CODE = :CODE"));
+    QrCAPE = CreerRequeteCache(this, "QrCAPE", QStringLiteral("SELECT * FROM CAPE"), "CAPE", "CAPE_RAISOC");
+    QrServPers =
+        CreerRequeteCache(this, "QrServPers", QStringLiteral("SELECT * FROM SERV_PERS"), "SERV_PERS", "ID");
+    QrIntervenant =
+        CreerRequete(this, "QrIntervenant",
+                     QStringLiteral("SELECT INT_CODE, COALESCE(INT_PRENOM, '') || ' - ' || "
+                                    "COALESCE(INT_NOM, '') AS PRENOM_NOM FROM INTERVENANT ORDER BY "
+                                    "INT_CODE"));
+    QrCouleurFact = CreerRequeteCache(this, "QrCouleurFact",
+                                      QStringLiteral("SELECT ID, COULEUR FROM COULEUR_FACT ORDER BY ID"),
+                                      "COULEUR_FACT", "ID");
+    QrLanguage =
+        CreerRequeteCache(this, "QrLanguage", QStringLiteral("SELECT * FROM LANGUAGE ORDER BY CODE_LANG"),
+                          "LANGUAGE", "CODE_LANG");
+    QrRechCodeLang =
+        CreerRequete(this, "QrRechCodeLang",
+                     QStringLiteral("SELECT CODE_LANG FROM LANGUAGE WHERE CODE_LANG = :CODE_LANG"));
+    QrParamImp =
+        CreerRequeteCache(this, "QrParamImp", QStringLiteral("SELECT * FROM IMPRESSION"), "IMPRESSION", "ID");
+    QrParamIK = CreerRequeteCache(
+        this, "QrParamIK",
         QStringLiteral("SELECT IND_DE, IND_A, IND_FORF, MONTANT_KM FROM PARAM_IK ORDER BY IND_DE"),
         "PARAM_IK", "IND_DE;IND_A");
-    QrParamScan = requeteCache("QrParamScan", QStringLiteral("SELECT * FROM PARAM_SCAN"), "PARAM_SCAN",
-                               "DPI;INTENT;SCAN_AREA");
-    QrParamFidelite = requeteCache("QrParamFidelite", QStringLiteral("SELECT * FROM PARAM_FIDELITE"),
-                                   "PARAM_FIDELITE", "ID");
+    QrParamScan = CreerRequeteCache(this, "QrParamScan", QStringLiteral("SELECT * FROM PARAM_SCAN"),
+                                    "PARAM_SCAN", "DPI;INTENT;SCAN_AREA");
+    QrParamFidelite = CreerRequeteCache(
+        this, "QrParamFidelite", QStringLiteral("SELECT * FROM PARAM_FIDELITE"), "PARAM_FIDELITE", "ID");
     // A placeholder page edits it; nothing writes it.
-    QrParamPromo = requete("QrParamPromo", QStringLiteral("SELECT * FROM PARAM_PROMO"));
+    QrParamPromo = CreerRequete(this, "QrParamPromo", QStringLiteral("SELECT * FROM PARAM_PROMO"));
     QrParamPromo->SetCachedUpdates(true);
-    QrRechFidClient = requete("QrRechFidClient", QStringLiteral("SELECT COUNT(*) AS NB FROM FID_CLIENT"));
-    QrParamMEP =
-        requeteCache("QrParamMEP", QStringLiteral("SELECT * FROM PARAM_MEP_EDT"), "PARAM_MEP_EDT",
-                     "MEP_CHOIX;MEP_HEADER;MEP_MODPAI;MEP_POLICE_HEADER;MEP_RECAP;MEP_TABLEAU;MEP_VIREMENT");
-    QrEntites = requeteCache("QrEntites", QStringLiteral("SELECT * FROM ENTITE ORDER BY ENTITE_RAISOC"),
-                             "ENTITE", "ENTITE_RAISOC");
-    QrRechEntite =
-        requete("QrRechEntite", QStringLiteral("SELECT ENTITE_RAISOC FROM ENTITE WHERE ENTITE_RAISOC = "
+    QrRechFidClient =
+        CreerRequete(this, "QrRechFidClient", QStringLiteral("SELECT COUNT(*) AS NB FROM FID_CLIENT"));
+    QrParamMEP = CreerRequeteCache(
+        this, "QrParamMEP", QStringLiteral("SELECT * FROM PARAM_MEP_EDT"), "PARAM_MEP_EDT",
+        "MEP_CHOIX;MEP_HEADER;MEP_MODPAI;MEP_POLICE_HEADER;MEP_RECAP;MEP_TABLEAU;MEP_VIREMENT");
+    QrEntites =
+        CreerRequeteCache(this, "QrEntites", QStringLiteral("SELECT * FROM ENTITE ORDER BY ENTITE_RAISOC"),
+                          "ENTITE", "ENTITE_RAISOC");
+    QrRechEntite = CreerRequete(this, "QrRechEntite",
+                                QStringLiteral("SELECT ENTITE_RAISOC FROM ENTITE WHERE ENTITE_RAISOC = "
                                                ":ENTITE_RAISOC"));
-    QrVerifSuppEntite =
-        requete("QrVerifSuppEntite", QStringLiteral("SELECT DF_NUM, DF_TYPE FROM FACTDEV WHERE "
+    QrVerifSuppEntite = CreerRequete(this, "QrVerifSuppEntite",
+                                     QStringLiteral("SELECT DF_NUM, DF_TYPE FROM FACTDEV WHERE "
                                                     "ENTITE_RAISOC = :ENTITE_RAISOC"));
-    QrVerifSuppEntite2 =
-        requete("QrVerifSuppEntite2", QStringLiteral("SELECT ID_EXERCICE, ID FROM ACHAT WHERE "
+    QrVerifSuppEntite2 = CreerRequete(this, "QrVerifSuppEntite2",
+                                      QStringLiteral("SELECT ID_EXERCICE, ID FROM ACHAT WHERE "
                                                      "ENTITE_RAISOC = :ENTITE_RAISOC"));
-    QrVerifSuppEntite3 = requete("QrVerifSuppEntite3", QStringLiteral("SELECT ID FROM ECHEANCIER WHERE "
-                                                                      "ENTITE_RAISOC = :ENTITE_RAISOC"));
+    QrVerifSuppEntite3 = CreerRequete(this, "QrVerifSuppEntite3",
+                                      QStringLiteral("SELECT ID FROM ECHEANCIER WHERE "
+                                                     "ENTITE_RAISOC = :ENTITE_RAISOC"));
     QrParamTailleLogo =
-        requeteCache("QrParamTailleLogo", QStringLiteral("SELECT * FROM PARAM_TAILLE_LOGO"),
-                     "PARAM_TAILLE_LOGO", "CHEMIN_LOGO_ORIGINE;FORCER_TAILLE;LOGO_HEIGHT;LOGO_WIDTH");
-    QrRechServInitCA =
-        requete("QrRechServInitCA",
-                QStringLiteral(
-                    "SELECT SERV_01, SERV_02, SERV_03, SERV_04, SERV_05, SERV_06, SERV_07, SERV_08, SERV_09, "
-                    "SERV_10, SERV_11, SERV_12 FROM INIT_CA ORDER BY ANNEE"));
-    QrRechBiensInitCA =
-        requete("QrRechBiensInitCA",
-                QStringLiteral(
-                    "SELECT BIENS_01, BIENS_02, BIENS_03, BIENS_04, BIENS_05, BIENS_06, BIENS_07, BIENS_08, "
-                    "BIENS_09, BIENS_10, BIENS_11, BIENS_12 FROM INIT_CA ORDER BY ANNEE"));
+        CreerRequeteCache(this, "QrParamTailleLogo", QStringLiteral("SELECT * FROM PARAM_TAILLE_LOGO"),
+                          "PARAM_TAILLE_LOGO", "CHEMIN_LOGO_ORIGINE;FORCER_TAILLE;LOGO_HEIGHT;LOGO_WIDTH");
+    QrRechServInitCA = CreerRequete(
+        this, "QrRechServInitCA",
+        QStringLiteral(
+            "SELECT SERV_01, SERV_02, SERV_03, SERV_04, SERV_05, SERV_06, SERV_07, SERV_08, SERV_09, "
+            "SERV_10, SERV_11, SERV_12 FROM INIT_CA ORDER BY ANNEE"));
+    QrRechBiensInitCA = CreerRequete(
+        this, "QrRechBiensInitCA",
+        QStringLiteral(
+            "SELECT BIENS_01, BIENS_02, BIENS_03, BIENS_04, BIENS_05, BIENS_06, BIENS_07, BIENS_08, "
+            "BIENS_09, BIENS_10, BIENS_11, BIENS_12 FROM INIT_CA ORDER BY ANNEE"));
 
-    SpRechBiens = procedure("SpRechBiens", "REC_FACT_BIENS");
-    SpRechServ = procedure("SpRechServ", "REC_FACT_SERV");
-    SpInitFidelite = procedure("SpInitFidelite", "INIT_FIDELITE");
-    SpMajEntRaisoc = procedure("SpMajEntRaisoc", "MAJ_ENTITE_RAISOC");
+    SpRechBiens = CreerProcedure(this, "SpRechBiens", "REC_FACT_BIENS");
+    SpRechServ = CreerProcedure(this, "SpRechServ", "REC_FACT_SERV");
+    SpInitFidelite = CreerProcedure(this, "SpInitFidelite", "INIT_FIDELITE");
+    SpMajEntRaisoc = CreerProcedure(this, "SpMajEntRaisoc", "MAJ_ENTITE_RAISOC");
 
-    DsEntreprise = source("DsEntreprise", TblEntreprise);
-    DsPrefixe = source("DsPrefixe", QrPrefixe);
-    DsParamGene = source("DsParamGene", QrParamGene);
-    DsCodePostaux = source("DsCodePostaux", QrCodePostaux);
-    DsListeVille = source("DsListeVille", QrListeVille);
-    DsExercice = source("DsExercice", QrExercice);
-    DsParam_Edt = source("DsParam_Edt", TblParam_Edt);
-    DsCAPE = source("DsCAPE", QrCAPE);
-    DsServPers = source("DsServPers", QrServPers);
-    DsIntervenant = source("DsIntervenant", QrIntervenant);
-    DsLanguage = source("DsLanguage", QrLanguage);
-    DsParamImp = source("DsParamImp", QrParamImp);
-    DsParamIK = source("DsParamIK", QrParamIK);
-    DsParamScan = source("DsParamScan", QrParamScan);
-    DsParamFidelite = source("DsParamFidelite", QrParamFidelite);
-    DsParamPromo = source("DsParamPromo", QrParamPromo);
-    DsParamMEP = source("DsParamMEP", QrParamMEP);
-    DsEntites = source("DsEntites", QrEntites);
-    DsParamTailleLogo = source("DsParamTailleLogo", QrParamTailleLogo);
+    DsEntreprise = CreerSource(this, "DsEntreprise", TblEntreprise);
+    DsPrefixe = CreerSource(this, "DsPrefixe", QrPrefixe);
+    DsParamGene = CreerSource(this, "DsParamGene", QrParamGene);
+    DsCodePostaux = CreerSource(this, "DsCodePostaux", QrCodePostaux);
+    DsListeVille = CreerSource(this, "DsListeVille", QrListeVille);
+    DsExercice = CreerSource(this, "DsExercice", QrExercice);
+    DsParam_Edt = CreerSource(this, "DsParam_Edt", TblParam_Edt);
+    DsCAPE = CreerSource(this, "DsCAPE", QrCAPE);
+    DsServPers = CreerSource(this, "DsServPers", QrServPers);
+    DsIntervenant = CreerSource(this, "DsIntervenant", QrIntervenant);
+    DsLanguage = CreerSource(this, "DsLanguage", QrLanguage);
+    DsParamImp = CreerSource(this, "DsParamImp", QrParamImp);
+    DsParamIK = CreerSource(this, "DsParamIK", QrParamIK);
+    DsParamScan = CreerSource(this, "DsParamScan", QrParamScan);
+    DsParamFidelite = CreerSource(this, "DsParamFidelite", QrParamFidelite);
+    DsParamPromo = CreerSource(this, "DsParamPromo", QrParamPromo);
+    DsParamMEP = CreerSource(this, "DsParamMEP", QrParamMEP);
+    DsEntites = CreerSource(this, "DsEntites", QrEntites);
+    DsParamTailleLogo = CreerSource(this, "DsParamTailleLogo", QrParamTailleLogo);
     lier();
 }
 
 TMdParametrage::~TMdParametrage() = default;
-
-TSQuery* TMdParametrage::requete(const char* nom, const QString& sql) {
-    auto* q = new TSQuery(this);
-    q->setObjectName(QString::fromLatin1(nom));
-    q->SetDatabaseName(kNomBasePrincipale);
-    q->SetSQL(sql);
-    return q;
-}
-
-TSQuery* TMdParametrage::requeteCache(const char* nom, const QString& sql, const char* table,
-                                      const char* cles, const char* colonnes) {
-    TSQuery* q = requete(nom, sql);
-    q->SetCachedUpdates(true);
-    auto* maj = new TSUpdateSQL(q);
-    const QString nomQ = QString::fromLatin1(nom);
-    maj->setObjectName(QStringLiteral("Upd") + nomQ.mid(nomQ.startsWith(QLatin1String("Tbl")) ? 3 : 2));
-    GenererMiseAJour(*maj, kNomBasePrincipale, QString::fromLatin1(table),
-                     SplitFieldNames(QString::fromLatin1(cles)),
-                     colonnes ? SplitFieldNames(QString::fromLatin1(colonnes)) : QStringList());
-    q->SetUpdateObject(maj);
-    // A row the server refuses is reported in French, then the whole save is rolled back: no
-    // save writes part of the settings.
-    const QStringList champsCles = SplitFieldNames(QString::fromLatin1(cles));
-    q->OnUpdateError = [champsCles](TDataSet& ds, const EDatabaseError& e, TUpdateKind,
-                                    TUpdateAction& action) {
-        ErreurMiseAJour(e, action, ds, champsCles);
-        if (action == TUpdateAction::uaSkip)
-            action = TUpdateAction::uaAbort;
-    };
-    return q;
-}
-
-TSStoredProc* TMdParametrage::procedure(const char* nom, const char* nomProcedure) {
-    auto* sp = new TSStoredProc(this);
-    sp->setObjectName(QString::fromLatin1(nom));
-    sp->SetDatabaseName(kNomBasePrincipale);
-    sp->SetStoredProcName(QString::fromLatin1(nomProcedure));
-    return sp;
-}
-
-TSDataSource* TMdParametrage::source(const char* nom, TDataSet* ds) {
-    auto* s = new TSDataSource(this);
-    s->setObjectName(QString::fromLatin1(nom));
-    s->SetDataSet(ds);
-    return s;
-}
 
 void TMdParametrage::lier() {
     TblEntreprise->BeforePost = [this](TDataSet& ds) { TblEntrepriseBeforePost(ds); };
@@ -242,15 +208,7 @@ void TMdParametrage::lier() {
 
     QrExercice->BeforePost = [this](TDataSet& ds) { QrExerciceBeforePost(ds); };
     QrExercice->AfterOpen = [](TDataSet& ds) {
-        TField& f = ds.FieldByName(QStringLiteral("DT_DEB_PREM_EX"));
-        f.OnGetText = [](TField& champ, QString& t, bool) {
-            t = champ.IsNull() ? QString()
-                               : core::formatDateTime(QStringLiteral("DD/MM/YYYY"), champ.AsDateTime());
-        };
-        f.OnSetText = [](TField& champ, const QString& t) {
-            // A text that is no date raises and leaves the field as it was.
-            champ.SetValue(t.isEmpty() ? QVariant() : champ.Convert(t));
-        };
+        LierDateJour(ds.FieldByName(QStringLiteral("DT_DEB_PREM_EX")));
     };
     TblParam_Edt->OnNewRecord = [this](TDataSet& ds) { TblParam_EdtNewRecord(ds); };
     QrEntites->OnNewRecord = [this](TDataSet& ds) { QrEntitesNewRecord(ds); };
@@ -370,73 +328,11 @@ void TMdParametrage::RemplirBaremeIK() {
 // --- 2.122 defaults and field rules
 
 void TMdParametrage::TblEntrepriseNewRecord(TDataSet& ds) {
-    const QString vide;
-    const QString f = QStringLiteral("F");
-    const QString t = QStringLiteral("T");
-    for (const char* c : {"ENT_RAISOC",
-                          "ENT_DETAIL",
-                          "ENT_ADR1",
-                          "ENT_ADR2",
-                          "ENT_BP",
-                          "ENT_CP",
-                          "ENT_VILLE",
-                          "ENT_PAYS",
-                          "ENT_TEL",
-                          "ENT_FAX",
-                          "ENT_WEB",
-                          "ENT_MAIL",
-                          "ENT_TYPE",
-                          "ENT_SIRET",
-                          "ENT_APE",
-                          "ENT_NUM_TVA",
-                          "ENT_NOM_BANQUE",
-                          "ENT_CODE_BQE",
-                          "ENT_CODE_GUICHET_BQE",
-                          "ENT_NUM_COMPTE_BQE",
-                          "ENT_NUM_CLE_RIB_BQE"})
-        EcrireChamp(ds, c, vide);
-    EcrireChamp(ds, "ENT_AUTO_ENTREPRENEUR", t);
-    for (const char* c : {"ENT_LIEU_DIT", "ENT_PREF_TEL", "ENT_PREF_FAX", "ENT_PREF_PORT", "ENT_SIREN",
-                          "ENT_DETAIL_1", "ENT_DETAIL_2", "ENT_DETAIL_3"})
-        EcrireChamp(ds, c, vide);
-    EcrireChamp(ds, "NAF_FORCER", f);
-    EcrireChamp(ds, "CGA", f);
-    EcrireChamp(ds, "NUM_TVA_INTRA", vide);
-    EcrireChamp(ds, "ACCRE", f);
-    EcrireChamp(ds, "PREV_LIB", t);
-    EcrireChamp(ds, "DT_DEBUT_ACT", QVariant());
-    EcrireChamp(ds, "ACTIVITE", -1);
-    EcrireChamp(ds, "ENT_DOM", f);
-    EcrireChamp(ds, "EN_COURS_IMMAT_SIRET", f);
-    EcrireChamp(ds, "ENT_CAISSE", vide);
-    EcrireChamp(ds, "ENT_CIPAV_PRINC", vide);
-    for (const char* c : {"ENQ_SATIF", "INFO_TVA", "ENT_CAPE"})
-        EcrireChamp(ds, c, f);
-    EcrireChamp(ds, "ENT_CAPE_RAISOC", vide);
-    EcrireChamp(ds, "ENT_CAPE_SIEGE", vide);
-    EcrireChamp(ds, "ENT_CAPE_DATE_FIN", QVariant());
-    for (const char* c : {"ENT_RCS", "ENT_RM", "ENT_ASS_PRO", "PROF_REGLEMENTEE", "ENT_MGR"})
-        EcrireChamp(ds, c, f);
-    EcrireChamp(ds, "SSI", vide);
-    EcrireChamp(ds, "ANNEE_SSI", 2019);
-    EcrireChamp(ds, "ENT_ADR_F", f);
-    for (const char* c : {"ENT_ADR_1_FACT", "ENT_ADR_2_FACT", "ENT_LIEU_DIT_FACT", "ENT_ADR_BP_FACT",
-                          "ENT_ADR_CP_FACT", "ENT_ADR_VILLE_FACT"})
-        EcrireChamp(ds, c, vide);
+    ValeursNouvelleEntreprise(ds, false);
 }
 
 void TMdParametrage::TblParam_EdtNewRecord(TDataSet& ds) {
-    // The company record is left as it is: what the user typed there is not yet posted.
-    EcrireChamp(ds, "ID", 1);
-    EcrireChamp(ds, "TOP_MARGIN", 5.0);
-    EcrireChamp(ds, "BOTTOM_MARGIN", 5.0);
-    EcrireChamp(ds, "PRE_IMPRIME", QStringLiteral("F"));
-    for (const char* c : {"LOGO_ENTREPRISE", "BLOCK_ADRESSE", "MEMBRE_CGA", "INSCRIT_RCS", "INSCRIT_RM",
-                          "TVA_NON_APPLIC", "SIRET_NAF", "ART_441"})
-        EcrireChamp(ds, c, QStringLiteral("T"));
-    EcrireChamp(ds, "IMP_VIREMENT", QStringLiteral("F"));
-    EcrireChamp(ds, "IMP_RIB_IBAN", 0);
-    EcrireChamp(ds, "IMP_INIT_CA", QStringLiteral("T"));
+    ValeursNouveauParamEdt(ds, false);
 }
 
 void TMdParametrage::QrEntitesNewRecord(TDataSet& ds) {
@@ -491,9 +387,7 @@ void TMdParametrage::TblEntrepriseENT_CPValidate(TField& champ) {
 }
 
 void TMdParametrage::TblEntrepriseENT_SIRETValidate(TField& champ) {
-    const QString siret = champ.AsString();
-    if (SIRETValide(siret))
-        EcrireChamp(champ.DataSet(), "ENT_SIREN", siret.left(9));
+    SirenDuSiret(champ);
 }
 
 void TMdParametrage::TblEntrepriseDT_DEBUT_ACTValidate(TField& champ) {

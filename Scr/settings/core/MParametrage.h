@@ -155,11 +155,6 @@ public:
     void ControleBaremeIK(SourceBareme source);
 
 private:
-    TSQuery* requete(const char* nom, const QString& sql);
-    TSQuery* requeteCache(const char* nom, const QString& sql, const char* table, const char* cles,
-                          const char* colonnes = nullptr);
-    TSStoredProc* procedure(const char* nom, const char* nomProcedure);
-    TSDataSource* source(const char* nom, TDataSet* ds);
     void lier();
     void mettreEntrepriseEnEdition();
     EtatFenetreParametrage etatFenetre() const;

@@ -474,13 +474,7 @@ Controle TMdParametrage::ControleFidelite() {
 }
 
 Controle TMdParametrage::ControleExercice() {
-    const TDataSet& ex = *QrExercice;
-    // An empty date is the zero date, earlier than any other.
-    const auto jour = [&ex](const char* colonne) {
-        const QDateTime d = ex.FieldByName(QString::fromLatin1(colonne)).AsDateTime();
-        return d.isValid() ? d : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-    };
-    if (jour("DT_FIN_PREM_EX") < jour("DT_DEB_PREM_EX"))
+    if (PremierExerciceInverse(*QrExercice))
         return Refus(
             QStringLiteral("La date de début du premier exercice ne peut être postérieure a la date de fin "
                            "du même exercice"));

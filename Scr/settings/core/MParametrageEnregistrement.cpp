@@ -42,11 +42,6 @@ void executer(TSStoredProc& sp, std::initializer_list<std::pair<const char*, QVa
     sp.ExecProc();
 }
 
-// Names of the "Chemins" values, in the order of the window's folders.
-const char* const kNomsChemins[12] = {
-    "Devis",         "Factures", "Avoirs",     "Acomptes",          "Avoirs Acomptes",
-    "Résultats",     "Contacts", "Sauvegarde", "Bons de commandes", "Commandes Fournisseurs",
-    "Exports Excel", "Contrats"};
 } // namespace
 
 QList<TDataSet*> TMdParametrage::datasetsEnregistres() const {
@@ -151,16 +146,9 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
     ServicesCotisations().AbandonnerProfilCotisations();
     rafraichirObjets(couleurs);
     QStringList dossiers;
-    QList<std::pair<QString, QString>> valeurs;
-    for (size_t i = 0; i < etat.cheminsSaisis.size(); ++i) {
-        dossiers << etat.cheminsSaisis[i];
-        valeurs.append({QString::fromUtf8(kNomsChemins[i]), etat.cheminsSaisis[i]});
-    }
-    if (ParamChem)
-        RafraichirChemins(*ParamChem, dossiers);
-    // Written in the order the values have always been written in.
-    std::swap(valeurs[10], valeurs[11]);
-    EcrireCheminsRegistre(valeurs);
+    for (const QString& d : etat.cheminsSaisis)
+        dossiers << d;
+    EnregistrerChemins(dossiers);
 
     // The next save renames from the name saved now.
     FRaisocInitiale = nouveauNom;

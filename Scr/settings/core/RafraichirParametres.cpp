@@ -11,6 +11,7 @@
 #include "settings/core/ValeursLigne.h"
 
 #include <QSettings>
+#include <algorithm>
 
 void RafraichirParamGenerauxBase(TParamGeneraux& pg, const TDataSet& ds) {
     const ValeursLigne l(ds);
@@ -74,26 +75,37 @@ void RafraichirNumerotation(TPrefixe& pref, const TDataSet& ds, bool avecContrat
         pref.SetLgNumCO(TPrefixe::LongueurNumero(l.Texte("PREF_CONTRAT"), &WSaisieManuelleCO));
 }
 
-void RafraichirChemins(TChemins& c, const QStringList& d) {
-    void (TChemins::*const setters[])(const QString&) = {
-        &TChemins::SetChemDevis,   &TChemins::SetChemFacture,   &TChemins::SetChemAvoir,
-        &TChemins::SetChemAcompte, &TChemins::SetChemAAcompte,  &TChemins::SetChemResultat,
-        &TChemins::SetChemContact, &TChemins::SetChemSauveg,    &TChemins::SetChemBdC,
-        &TChemins::SetChemBdCFou,  &TChemins::SetChemExportXls, &TChemins::SetChemContrat,
+void EnregistrerChemins(const QStringList& dossiers) {
+    struct Chemin {
+        const char* valeur;
+        void (TChemins::*setter)(const QString&);
     };
-    for (qsizetype i = 0; i < d.size() && i < qsizetype(std::size(setters)); ++i)
-        (c.*setters[i])(d[i]);
-}
-
-void EcrireCheminsRegistre(const QList<std::pair<QString, QString>>& valeurs) {
+    static const Chemin chemins[] = {
+        {"Devis", &TChemins::SetChemDevis},
+        {"Factures", &TChemins::SetChemFacture},
+        {"Avoirs", &TChemins::SetChemAvoir},
+        {"Acomptes", &TChemins::SetChemAcompte},
+        {"Avoirs Acomptes", &TChemins::SetChemAAcompte},
+        {"Résultats", &TChemins::SetChemResultat},
+        {"Contacts", &TChemins::SetChemContact},
+        {"Sauvegarde", &TChemins::SetChemSauveg},
+        {"Bons de commandes", &TChemins::SetChemBdC},
+        {"Commandes Fournisseurs", &TChemins::SetChemBdCFou},
+        {"Exports Excel", &TChemins::SetChemExportXls},
+        {"Contrats", &TChemins::SetChemContrat},
+    };
+    const qsizetype n = std::min(dossiers.size(), qsizetype(std::size(chemins)));
+    if (ParamChem)
+        for (qsizetype i = 0; i < n; ++i)
+            (ParamChem->*chemins[i].setter)(dossiers[i]);
     auto settings = UserSettings::open();
     if (!settings || settings->status() != QSettings::NoError)
         return;
     settings->beginGroup(QStringLiteral("Chemins"));
     if (settings->childKeys().isEmpty())
         return;
-    for (const auto& [nom, dossier] : valeurs)
-        settings->setValue(nom, dossier);
+    for (qsizetype i = 0; i < n; ++i)
+        settings->setValue(QString::fromUtf8(chemins[i].valeur), dossiers[i]);
     settings->endGroup();
     settings->sync();
 }

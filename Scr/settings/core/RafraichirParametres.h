@@ -26,11 +26,11 @@ void RafraichirEntrepriseBase(TEntreprise& ent, const TDataSet& entreprise);
 // The validity of quotes and orders and the number length and manual entry of each type (the
 // contracts' with the general settings window only).
 void RafraichirNumerotation(TPrefixe& pref, const TDataSet& prefixe, bool avecContrats);
-// The document folders, in the order of TChemins (ten or twelve of them).
-void RafraichirChemins(TChemins& chemins, const QStringList& dossiers);
-// Writes the folders into the "Chemins" section of the user settings key, each value under its
-// name, only when that section already holds a value (a first run's key is left as it is).
-void EcrireCheminsRegistre(const QList<std::pair<QString, QString>>& valeurs);
+// The window's working copies of the document folders (ten or twelve, in the order of TChemins)
+// into ParamChem and into the "Chemins" section of the user settings key, each under its value
+// name, the latter only when that section already holds a value (a first run's key is left as
+// it is).
+void EnregistrerChemins(const QStringList& dossiers);
 
 // The seven document colours of the general settings row, from the COULEUR_FACT rows of their
 // identifiers (the grey when an identifier has none), in the order invoice, quote, customer

@@ -62,10 +62,6 @@ struct CasRefus {
     QString controle;
 };
 
-QString obligatoire(const QString& libelle) {
-    return QStringLiteral("Le champ \"<B>%1</B>\" est obligatoire").arg(libelle);
-}
-
 const QString kPrefixe =
     "Le premier caractère du prefixe téléphonique doit être un +, veuillez vérifier votre saisie";
 const QString kFixe = "Un numéro de téléphone fixe français (+33) doit commencer par 1, 2, 3, 4, 5, 8 ou 9, "

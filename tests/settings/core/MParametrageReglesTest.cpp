@@ -42,10 +42,10 @@ TEST(ParametrageRegles, PostcodeSetsTheLocalLawFlagsAndSiretFillsTheSiren) {
         EXPECT_EQ(m.texte("ENT_ALSACE"), alsace) << cp;
         EXPECT_EQ(m.texte("ENT_MOSELLE"), moselle) << cp;
     }
-    champ(ent, "ENT_SIRET", "36252187900035");
-    EXPECT_EQ(m.texte("ENT_SIREN"), "362521879");
-    champ(ent, "ENT_SIRET", "36252187900034"); // a wrong key leaves the SIREN for the save to check
-    EXPECT_EQ(m.texte("ENT_SIREN"), "362521879");
+    champ(ent, "ENT_SIRET", "44306184100005");
+    EXPECT_EQ(m.texte("ENT_SIREN"), "443061841");
+    champ(ent, "ENT_SIRET", "44306184100006"); // a wrong key leaves the SIREN for the save to check
+    EXPECT_EQ(m.texte("ENT_SIREN"), "443061841");
     champ(ent, "ENT_SIRET", "");
     EXPECT_EQ(m.texte("ENT_SIREN"), "");
 }

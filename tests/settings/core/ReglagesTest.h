@@ -11,6 +11,11 @@ inline void champ(TDataSet& ds, const char* colonne, const QVariant& v) {
     ds.FieldByName(QString::fromLatin1(colonne)).SetValue(v);
 }
 
+// The required-field box of a field of that label.
+inline QString obligatoire(const QString& libelle) {
+    return QStringLiteral("Le champ \"<B>%1</B>\" est obligatoire").arg(libelle);
+}
+
 // The window's unbound controls agreeing with the fixture's company (a trader selling goods and
 // services, EcrireParametresValides).
 inline EtatFenetreParametrage EtatFenetreValide() {
