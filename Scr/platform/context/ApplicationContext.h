@@ -130,6 +130,10 @@ struct ApplicationContext {
     QString kelvostFolder; // the folder the vendor library is loaded from; empty: the program's
     // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
     std::function<QString(const QString& titre, const QString& dossier)> pdfFileChoice;
+    // The folder chosen in the folder dialog of the settings windows; unset: the dialog.
+    std::function<QString(QWidget* parent, const QString& titre, const QString& dossier)> folderChoice;
+    // The picture file chosen for the company logo; unset: the open-picture dialog.
+    std::function<QString(QWidget* parent)> pictureChoice;
     // The backup file of "Restauration manuelle"; unset: the open-file dialog.
     std::function<QString(QWidget* parent)> restoreFileChoice;
     // What a restore does to the program's connections; unset: closes every open one, then opens
