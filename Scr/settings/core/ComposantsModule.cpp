@@ -2,7 +2,11 @@
 
 #include "common/core/ConfigBDE.h"
 #include "common/core/Enregistrement.h"
+#include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "platform/os/SecretStore.h"
+
+#include <utility>
 
 TSQuery* CreerRequete(QObject* module, const char* nom, const QString& sql) {
     auto* q = new TSQuery(module);
@@ -46,4 +50,28 @@ TSDataSource* CreerSource(QObject* module, const char* nom, TDataSet* ds) {
     s->setObjectName(QString::fromLatin1(nom));
     s->SetDataSet(ds);
     return s;
+}
+
+bool EnregistrerModule(TDataSet& entreprise, bool& enCours, const std::function<bool()>& ecrire) {
+    try {
+        const bool avant = std::exchange(enCours, true);
+        const struct Remise {
+            bool& drapeau;
+            bool valeur;
+            ~Remise() { drapeau = valeur; }
+        } remise{enCours, avant};
+        return ecrire();
+    } catch (const EAbort&) {
+        entreprise.Edit();
+        throw;
+    } catch (const std::exception& e) {
+        QString message = QString::fromUtf8(e.what());
+        if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
+            message = db->message();
+        else if (const auto* secret = dynamic_cast<const SecretStore::ESecretError*>(&e))
+            message = secret->message();
+        MessageDlgErreur(message.toHtmlEscaped());
+        entreprise.Edit();
+        throw EAbort();
+    }
 }

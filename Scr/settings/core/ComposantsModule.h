@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QObject;
 class TDataSet;
@@ -18,3 +19,10 @@ TSQuery* CreerRequeteCache(QObject* module, const char* nom, const QString& sql,
                            const char* cles, const char* colonnes = nullptr);
 TSStoredProc* CreerProcedure(QObject* module, const char* nom, const char* procedure);
 TSDataSource* CreerSource(QObject* module, const char* nom, TDataSet* ds);
+
+// The save of a settings module once its company record is posted: `ecrire` posts the other
+// records and writes everything in one transaction (true when written), with `enCours` set
+// meanwhile so that no record puts the company record back into edit. On a failure the company
+// record is put back into edit with every change still pending: a silent abort goes on as it is,
+// any other error is shown in the error box and then ends in a silent abort.
+bool EnregistrerModule(TDataSet& entreprise, bool& enCours, const std::function<bool()>& ecrire);

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/core/ServicesCotisations.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -78,15 +80,9 @@ Controle ControleImmatriculation(TDataSet& entreprise, TSQuery& qrTestCodeNAF);
 enum class FamilleActivite { BiensSeuls, SansBiens, Mixte };
 FamilleActivite FamilleCode(int activite);
 // The boxes of the activity detail (goods, services, liberal of the artisans' and traders'
-// group; goods, liberal of the liberal professions' group) and the overseas box.
-struct CasesActivite {
-    bool biensRSI = false;
-    bool servicesRSI = false;
-    bool liberalRSI = false;
-    bool biensCIPAV = false;
-    bool liberalCIPAV = false;
-    bool dom = false;
-};
+// group; goods, liberal of the liberal professions' group) and the overseas box, as the
+// contributions' services take them (the regulated-profession and SSI states play no part here).
+using CasesActivite = EtatsActivite;
 // The settings window's code for the fund "A", "T" or "C" (regulated profession and SSI
 // attachment as stored); the previous code for goods, services and liberal together or for any
 // other fund; none when no box of the fund's group is ticked.

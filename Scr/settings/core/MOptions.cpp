@@ -471,14 +471,7 @@ void TMdOptions::TblEntrepriseAfterPost(TDataSet&) {
     TDataSet& ent = *TblEntreprise;
     const EtatFenetreOptions etat = etatFenetre();
     std::array<TColor, 7> couleurs{};
-    bool enregistre = false;
-    try {
-        const bool avant = std::exchange(FEnregistrement, true);
-        struct Remise {
-            bool& drapeau;
-            bool valeur;
-            ~Remise() { drapeau = valeur; }
-        } remise{FEnregistrement, avant};
+    const bool enregistre = EnregistrerModule(ent, FEnregistrement, [&] {
         for (TSQuery* q : {QrExercice, QrParamGene, QrPrefixe})
             if (EnEdition(q))
                 q->Post();
@@ -489,18 +482,10 @@ void TMdOptions::TblEntrepriseAfterPost(TDataSet&) {
                                                TexteChamp(ent, "ENT_CAISSE"));
             couleurs = LireCouleursGeneraux(*QrParamGene);
         };
-        enregistre = ::Enregistrer(
-            MdBaseFactDev->DbFactDev(),
-            {TblEntreprise, QrPrefixe, QrParamGene, QrExercice, QrPeriode, TblParam_Edt}, etapes);
-    } catch (const EAbort&) {
-        ent.Edit();
-        throw;
-    } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const EDatabaseError*>(&e);
-        MessageDlgErreur((db ? db->message() : QString::fromUtf8(e.what())).toHtmlEscaped());
-        ent.Edit();
-        throw EAbort();
-    }
+        return ::Enregistrer(MdBaseFactDev->DbFactDev(),
+                             {TblEntreprise, QrPrefixe, QrParamGene, QrExercice, QrPeriode, TblParam_Edt},
+                             etapes);
+    });
     if (enregistre)
         rafraichirObjets(etat, couleurs);
 }

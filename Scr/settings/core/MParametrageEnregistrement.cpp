@@ -6,8 +6,8 @@
 #include "common/core/Numerotation.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
-#include "platform/os/SecretStore.h"
 #include "settings/core/AccesChamps.h"
+#include "settings/core/ComposantsModule.h"
 #include "settings/core/FenetreParametrage.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/RafraichirParametres.h"
@@ -26,14 +26,6 @@
 #include <utility>
 
 namespace {
-QString messageErreur(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
-        return db->message();
-    if (const auto* secret = dynamic_cast<const SecretStore::ESecretError*>(&e))
-        return secret->message();
-    return QString::fromUtf8(e.what());
-}
-
 void executer(TSStoredProc& sp, std::initializer_list<std::pair<const char*, QVariant>> entrees = {}) {
     sp.UnPrepare();
     sp.Prepare();
@@ -94,15 +86,7 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
                                  ? TexteChamp(MdBaseFactDev->QrParamGene(), "PWD")
                                  : QString();
     std::array<TColor, 7> couleurs{};
-    bool enregistre = false;
-    try {
-        const bool avant = std::exchange(FEnregistrement, true);
-        struct Remise {
-            bool& drapeau;
-            bool valeur;
-            ~Remise() { drapeau = valeur; }
-        } remise{FEnregistrement, avant};
-
+    const bool enregistre = EnregistrerModule(ent, FEnregistrement, [&] {
         posterDependants(etat);
         EtapesEnregistrement etapes;
         etapes.avant = [this] {
@@ -131,15 +115,8 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
             // Read before the commit: a colour that cannot be read keeps the whole save out.
             couleurs = LireCouleursGeneraux(*QrParamGene);
         };
-        enregistre = ::Enregistrer(MdBaseFactDev->DbFactDev(), datasetsEnregistres(), etapes);
-    } catch (const EAbort&) {
-        ent.Edit(); // nothing written: the record is in edit again, every change still pending
-        throw;
-    } catch (const std::exception& e) {
-        MessageDlgErreur(messageErreur(e).toHtmlEscaped());
-        ent.Edit();
-        throw EAbort();
-    }
+        return ::Enregistrer(MdBaseFactDev->DbFactDev(), datasetsEnregistres(), etapes);
+    });
     if (!enregistre)
         return;
 

@@ -6,10 +6,12 @@
 #include "settings/core/MOptions.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TEntreprise.h"
+#include "settings/ui/FSelNAF.h"
 #include "settings/ui/RadioGroup.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
+#include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,4 +211,29 @@ TEST(FrmOptions, APostcodePrefixOfSeveralTownsOffersTheTownList) {
     TDataSet& ent = *f.frm->MdOptions()->TblEntreprise;
     EXPECT_EQ(ent.FieldByName("ENT_VILLE").AsString(), "BREST");
     EXPECT_EQ(ent.FieldByName("ENT_CP").AsString(), "29200");
+}
+
+TEST(FrmSelNAF, ValidatingGivesTheRowChosenAndCancellingLeavesTheCodeAsItWas) {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember module(MdBaseFactDev, &central);
+    QString code = "avant", libelleNaf = "avant";
+    inNextModal([](QWidget* w) {
+        auto* frm = qobject_cast<TFrmSelNAF*>(w);
+        ASSERT_NE(frm, nullptr);
+        EXPECT_EQ(frm->windowTitle(), "Sélectionner le code NAF");
+        EXPECT_FALSE(frm->findChild<QPushButton*>("BtnFirst")->isEnabled()); // on the first row
+        QTest::keyClick(frm, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(RechercheCodeNAF(code, libelleNaf));
+    EXPECT_EQ(code, "avant");
+    inNextModal([](QWidget* w) {
+        auto* frm = qobject_cast<TFrmSelNAF*>(w);
+        frm->findChild<QPushButton*>("BtnSuiv")->click();
+        EXPECT_TRUE(frm->findChild<QPushButton*>("BtnPrec")->isEnabled());
+        frm->findChild<QPushButton*>("BtnValider")->click();
+    });
+    ASSERT_TRUE(RechercheCodeNAF(code, libelleNaf));
+    EXPECT_EQ(code, "0112Z");
+    EXPECT_EQ(libelleNaf, "Culture du riz");
 }
