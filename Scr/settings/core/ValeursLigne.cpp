@@ -29,5 +29,9 @@ double ValeursLigne::Reel(const char* colonne) const {
 
 QDateTime ValeursLigne::DateHeure(const char* colonne) const {
     const TField* f = Champ(colonne);
-    return f ? f->AsDateTime() : QDateTime();
+    const QDateTime d = f ? f->AsDateTime() : QDateTime();
+    // Older editions wrote the zero date out as its day, 30/12/1899 at midnight.
+    if (d.isValid() && d.date() == QDate(1899, 12, 30) && d.time() == QTime(0, 0))
+        return QDateTime();
+    return d;
 }

@@ -17,7 +17,7 @@ public:
     QString Texte(const char* colonne) const;
     int Entier(const char* colonne) const;
     double Reel(const char* colonne) const;
-    // Invalid (the zero date) when the column is empty.
+    // Invalid (the zero date) when the column is empty or holds the zero date written out.
     QDateTime DateHeure(const char* colonne) const;
 
 private:
