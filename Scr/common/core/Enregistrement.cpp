@@ -10,14 +10,22 @@
 #include <QtDebug>
 
 bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets) {
+    return Enregistrer(database, datasets, {});
+}
+
+bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets, const EtapesEnregistrement& etapes) {
     WErreurMiseAJour = false;
     RepeindreFenetreActive();
     HourglassGuard hourglass; // put back whatever happens
     database.StartTransaction();
     try {
+        if (etapes.avant)
+            etapes.avant();
         for (TDataSet* ds : datasets)
             if (ds && ds->Active())
                 ds->ApplyUpdates();
+        if (etapes.apres)
+            etapes.apres();
         database.Commit();
     } catch (...) {
         try {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class TSDataBase;
 
@@ -21,6 +22,15 @@ inline bool& WErreurMiseAJour = AppContext.WErreurMiseAJour;
 // rolls back through TSDataBase::Rollback and reaches the caller; then every change log stays
 // whole, rows applied before the failure included, so that the next save writes them again.
 bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets);
+
+// Work of the caller's own inside the save's transaction: avant before the datasets are written,
+// apres after them, both before the commit. An exception of either rolls the whole transaction
+// back as a failed row does.
+struct EtapesEnregistrement {
+    std::function<void()> avant;
+    std::function<void()> apres;
+};
+bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets, const EtapesEnregistrement& etapes);
 
 // Throws away the cached updates of the active datasets (queries and client datasets); when a
 // query was among them and its connection is inside a transaction, rolls that back without

@@ -11,40 +11,7 @@
 #include "settings/core/TEntreprise.h"
 
 namespace {
-// Statements of the update object of a cached query: every column of the table (or the columns
-// named), rows found by their key compared with the old values.
-void mdGenererMiseAJour(TSDataBase& db, TSUpdateSQL& maj, const QString& table, const QStringList& cles,
-                        const QStringList& colonnesImposees) {
-    QStringList colonnes = colonnesImposees;
-    if (colonnes.isEmpty()) {
-        TQuery q;
-        q.SetDatabaseName(db.DatabaseName());
-        q.SetSQL(
-            QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
-                           ":T ORDER BY RDB$FIELD_POSITION"));
-        q.ParamByName(QStringLiteral("T")).SetAsString(table);
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next())
-            colonnes << q.Fields()[0]->AsString();
-        q.Close();
-    }
-    QStringList noms, valeurs, affectations, conditions;
-    for (const QString& c : colonnes) {
-        noms << c;
-        valeurs << QLatin1Char(':') + c;
-        affectations << c + QStringLiteral(" = :") + c;
-    }
-    for (const QString& k : cles)
-        conditions << k + QStringLiteral(" = :OLD_") + k;
-    const QString where = conditions.join(QStringLiteral(" AND "));
-    maj.SetInsertSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(table, noms.join(QStringLiteral(", ")), valeurs.join(QStringLiteral(", "))));
-    maj.SetModifySQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                         .arg(table, affectations.join(QStringLiteral(", ")), where));
-    maj.SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
-}
-
-// One row saved at once in its own transaction.
+// One row saved at once in its own transaction, as the period and training-rate tables are.
 void mdEnregistrerLigne(TSDataBase& db, TDataSet& ds, bool signalerErreur) {
     db.StartTransaction();
     try {
@@ -181,10 +148,10 @@ TSQuery& TMdBaseFactDev::Requete(const QString& nom) {
         q->SetCachedUpdates(true);
         auto* maj = new TSUpdateSQL(q);
         maj->setObjectName(mdNomMiseAJour(*def));
-        mdGenererMiseAJour(*dbFactDev_, *maj, QString::fromLatin1(def->maj.table),
-                           SplitFieldNames(QString::fromLatin1(def->maj.cles)),
-                           def->maj.colonnes ? SplitFieldNames(QString::fromLatin1(def->maj.colonnes))
-                                             : QStringList());
+        GenererMiseAJour(*maj, dbFactDev_->DatabaseName(), QString::fromLatin1(def->maj.table),
+                         SplitFieldNames(QString::fromLatin1(def->maj.cles)),
+                         def->maj.colonnes ? SplitFieldNames(QString::fromLatin1(def->maj.colonnes))
+                                           : QStringList());
         q->SetUpdateObject(maj);
     }
     switch (def->maj.enregistrement) {

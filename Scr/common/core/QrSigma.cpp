@@ -82,3 +82,34 @@ void TSUpdateSQL::Apply(TUpdateKind kind) {
     TUpdateSQL::Apply(kind);
     Query(kind).UnPrepare();
 }
+
+void GenererMiseAJour(TUpdateSQL& maj, const QString& databaseName, const QString& table,
+                      const QStringList& cles, const QStringList& colonnesImposees) {
+    QStringList colonnes = colonnesImposees;
+    if (colonnes.isEmpty()) {
+        TQuery q;
+        q.SetDatabaseName(databaseName);
+        q.SetSQL(
+            QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                           ":T ORDER BY RDB$FIELD_POSITION"));
+        q.ParamByName(QStringLiteral("T")).SetAsString(table);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            colonnes << q.Fields()[0]->AsString();
+        q.Close();
+    }
+    QStringList noms, valeurs, affectations, conditions;
+    for (const QString& c : colonnes) {
+        noms << c;
+        valeurs << QLatin1Char(':') + c;
+        affectations << c + QStringLiteral(" = :") + c;
+    }
+    for (const QString& k : cles)
+        conditions << k + QStringLiteral(" IS NOT DISTINCT FROM :OLD_") + k;
+    const QString where = conditions.join(QStringLiteral(" AND "));
+    maj.SetInsertSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table, noms.join(QStringLiteral(", ")), valeurs.join(QStringLiteral(", "))));
+    maj.SetModifySQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                         .arg(table, affectations.join(QStringLiteral(", ")), where));
+    maj.SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+}

@@ -71,6 +71,13 @@ public:
     void Apply(TUpdateKind kind) override;
 };
 
+// The statements of an update object that writes a table: every column of the table (read from
+// the database's catalogue) or the columns named, the row found by its key columns compared with
+// their values before the change. A key column may hold NULL (the tables without a primary key
+// are keyed on all their columns): it matches NULL.
+void GenererMiseAJour(TUpdateSQL& maj, const QString& databaseName, const QString& table,
+                      const QStringList& cles, const QStringList& colonnes = {});
+
 class TSStoredProc : public TStoredProc {
     Q_OBJECT
 public:

@@ -92,11 +92,6 @@ QString ConvIntHH(qint64 s) {
 }
 
 namespace {
-void champObligatoire(const TField& champ) {
-    MessageDlgErreur(QStringLiteral("Le champ \"%1\" est obligatoire")
-                         .arg(QStringLiteral("<B>") + champ.DisplayLabel() + QStringLiteral("</B>")));
-}
-
 // Puts the trimmed text back into the field when the dataset is being edited.
 void champRemettreTexte(TField& champ, const QString& texte) {
     const TDataSetState etat = champ.DataSet().State();
@@ -105,20 +100,37 @@ void champRemettreTexte(TField& champ, const QString& texte) {
 }
 } // namespace
 
-bool ErreurChampAlphaNonRenseigne(TField& champ) {
+QString MessageChampObligatoire(const TField& champ) {
+    return QStringLiteral("Le champ \"%1\" est obligatoire")
+        .arg(QStringLiteral("<B>") + champ.DisplayLabel() + QStringLiteral("</B>"));
+}
+
+bool ChampAlphaNonRenseigne(TField& champ) {
     const QString texte = champ.Text().trimmed();
     if (!texte.isEmpty())
         return false;
     champRemettreTexte(champ, texte);
-    champObligatoire(champ);
+    return true;
+}
+
+bool ChampNumNonRenseigne(TField& champ) {
+    const QString texte = champ.Text().trimmed();
+    if (!texte.isEmpty() && champ.AsFloat() != 0)
+        return false;
+    champRemettreTexte(champ, texte);
+    return true;
+}
+
+bool ErreurChampAlphaNonRenseigne(TField& champ) {
+    if (!ChampAlphaNonRenseigne(champ))
+        return false;
+    MessageDlgErreur(MessageChampObligatoire(champ));
     return true;
 }
 
 bool ErreurChampNumNonRenseigne(TField& champ) {
-    const QString texte = champ.Text().trimmed();
-    if (!texte.isEmpty() && champ.AsFloat() != 0)
+    if (!ChampNumNonRenseigne(champ))
         return false;
-    champObligatoire(champ);
-    champRemettreTexte(champ, texte);
+    MessageDlgErreur(MessageChampObligatoire(champ));
     return true;
 }

@@ -30,4 +30,10 @@ QString ConvIntHH(qint64 secondes);
 // "Le champ "<label>" est obligatoire" in the error box and return true.
 bool ErreurChampAlphaNonRenseigne(TField& champ);
 bool ErreurChampNumNonRenseigne(TField& champ);
+// The same tests without the box, for the checks that report their failures themselves: true
+// when the field is empty (or, numeric, 0); the trimmed text is put back as the routines do.
+bool ChampAlphaNonRenseigne(TField& champ);
+bool ChampNumNonRenseigne(TField& champ);
+// "Le champ "<B>label</B>" est obligatoire", the box of the routines above.
+QString MessageChampObligatoire(const TField& champ);
 // The routines of this unit that work on controls are in common/ui/UPaiCom1Controles.h.

@@ -357,10 +357,9 @@ BEGIN
 END^
 
 -- Renames a trading entity everywhere its name is kept. The settings run it
--- after every save of a renamed company, again with the name the window was
--- opened with: a name already carried over leaves nothing to do, and an
--- entity row that already bears the new name (saved by the entity page) is
--- kept as it is.
+-- in the save of a renamed company, from the name of the last save: a name
+-- already carried over leaves nothing to do, and an entity row that already
+-- bears the new name (saved by the entity page) is kept as it is.
 CREATE OR ALTER PROCEDURE MAJ_ENTITE_RAISOC (
   ENTITE_RAISOC VARCHAR(64),
   NEW_ENTITE_RAISOC VARCHAR(64))

@@ -25,6 +25,7 @@ struct TIconesMenu;
 class IBoitesMessages;
 class IAttente;
 class IMessagerieLocale;
+class IServicesCotisations;
 class QWidget;
 class TDatabase;
 namespace rpt {
@@ -120,6 +121,9 @@ struct ApplicationContext {
     // standard error output and no hourglass nor waiting window shows.
     std::shared_ptr<IBoitesMessages> messageBoxes;
     std::shared_ptr<IAttente> waiting;
+    // The social contributions' services (common/core/ServicesCotisations.h), registered by their
+    // subsystem at start-up; unset: they do nothing.
+    std::shared_ptr<IServicesCotisations> servicesCotisations;
 
     // Seams, each giving the system's own behaviour while unset.
     QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs
@@ -128,6 +132,10 @@ struct ApplicationContext {
     QString kelvostFolder; // the folder the vendor library is loaded from; empty: the program's
     // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
     std::function<QString(const QString& titre, const QString& dossier)> pdfFileChoice;
+    // The folder chosen in the folder dialog of the settings windows; unset: the dialog.
+    std::function<QString(QWidget* parent, const QString& titre, const QString& dossier)> folderChoice;
+    // The picture file chosen for the company logo; unset: the open-picture dialog.
+    std::function<QString(QWidget* parent)> pictureChoice;
     // The backup file of "Restauration manuelle"; unset: the open-file dialog.
     std::function<QString(QWidget* parent)> restoreFileChoice;
     // What a restore does to the program's connections; unset: closes every open one, then opens

@@ -30,6 +30,5 @@ public:
     TSQuery& Requete() { return q_; }
 
 private:
-    TField* Champ(const char* colonne) const;
     mutable TSQuery q_;
 };
