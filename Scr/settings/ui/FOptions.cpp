@@ -659,8 +659,11 @@ QWidget* TFrmOptions::pageChemins() {
             {&TFrmOptions::HTMLButton9, "HTMLButton9", "BdC Fournisseurs", &TFrmOptions::LblChemBdCFour,
              "LblChemBdCFour"},
         };
+    // One width for every folder button, so that the folders line up.
+    constexpr int kLargeurBouton = 130;
     for (const auto& [b, nomBouton, texte, lbl, nomLibelle] : lignes) {
         this->*b = bouton(p, nomBouton, QString::fromUtf8(texte));
+        (this->*b)->setFixedWidth(kLargeurBouton);
         this->*lbl = libelle(p, nomLibelle);
         l->addRow(this->*b, this->*lbl);
     }

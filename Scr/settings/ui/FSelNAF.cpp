@@ -35,6 +35,8 @@ TFrmSelNAF::TFrmSelNAF(QWidget* parent) : TForm(parent) {
     modele->SetColumns({{QStringLiteral("CODE"), QStringLiteral("NAF"), {}, 121},
                         {QStringLiteral("LIBELLE"), QStringLiteral("Libellé"), {}, 732}});
     modele->AttachView(DbgExercice);
+    // The label takes what the window gives beyond the designed widths.
+    DbgExercice->horizontalHeader()->setStretchLastSection(true);
 
     const auto bouton = [this](const char* nom, const QString& texte) {
         auto* b = new QPushButton(texte, this);
