@@ -30,7 +30,8 @@ double ValeursLigne::Reel(const char* colonne) const {
 QDateTime ValeursLigne::DateHeure(const char* colonne) const {
     const TField* f = Champ(colonne);
     const QDateTime d = f ? f->AsDateTime() : QDateTime();
-    // Older editions wrote the zero date out as its day, 30/12/1899 at midnight.
+    // Older editions wrote the zero date out as its day, 30/12/1899 at midnight; compared on its
+    // date and time, whatever the time zone of the value.
     if (d.isValid() && d.date() == QDate(1899, 12, 30) && d.time() == QTime(0, 0))
         return QDateTime();
     return d;

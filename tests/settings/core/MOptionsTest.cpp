@@ -58,6 +58,8 @@ struct Options {
     explicit Options(const std::function<void()>& avant = {}) {
         EcrireParametresValides();
         versionOptions();
+        // The yearly rows of these cases are their own, not those a new database is seeded with.
+        ExecuterSql("DELETE FROM PERIODES");
         if (avant)
             avant();
     }

@@ -1,0 +1,45 @@
+#include "contributions/core/CotisationsRegles.h"
+
+#include "common/core/ConfigBDE.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "contributions/core/ProfilActivite.h"
+
+void TCotisationsRegles::LettreProfilActivite(int activite, QString& lettre, const EtatsActivite& etats) {
+    (void)etats;
+    ::LettreProfilActivite(activite, lettre);
+}
+
+int TCotisationsRegles::ProfilActivite(const QString& lettre, const EtatsActivite& etats) {
+    return ::ProfilActivite(lettre, etats);
+}
+
+void TCotisationsRegles::MajProfilCotisations(const ProfilCotisations& profil) {
+    profil_.Maj(profil);
+}
+
+void TCotisationsRegles::AppliquerProfilCotisations() {
+    profil_.Appliquer();
+}
+
+void TCotisationsRegles::AbandonnerProfilCotisations() {
+    profil_.Abandonner();
+}
+
+void TCotisationsRegles::AccreDef(int activite, const QString& cipavPrinc, const QString& caisse) {
+    MdBaseFactDev->Executer(
+        QStringLiteral("SpTauxAccre"),
+        {{"ACTIVITE", activite}, {"ENT_CIPAV_PRINC", cipavPrinc}, {"ENT_CAISSE", caisse}});
+}
+
+void TCotisationsRegles::SeuilsTvaDefaut() {
+    TSStoredProc sp;
+    sp.SetDatabaseName(kNomBasePrincipale);
+    sp.SetStoredProcName(QStringLiteral("SEUILS_TVA_DEFAULT"));
+    sp.Prepare();
+    sp.ExecProc();
+}
+
+void InstallerCotisationsRegles() {
+    InstallerServicesCotisations(std::make_shared<TCotisationsRegles>());
+}

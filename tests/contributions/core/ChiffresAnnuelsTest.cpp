@@ -1,0 +1,113 @@
+// The program's rules and a new database hold the same yearly figures: the rules read the figures
+// file, the database was built from the scripts generated from it.
+#include "contributions/core/ChiffresAnnuels.h"
+#include "BaseCentrale.h"
+#include "common/core/QrSigma.h"
+#include "contributions/core/TauxDefaut.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<double> colonne(const EcrituresLigne& e, const char* nom) {
+    for (const EcritureColonne& c : e)
+        if (c.colonne == QLatin1String(nom))
+            return c.valeur.toDouble();
+    return std::nullopt;
+}
+
+std::optional<double> lu(TDataSet& q, const char* nom) {
+    const TField& f = q.FieldByName(QString::fromLatin1(nom));
+    return f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat());
+}
+
+} // namespace
+
+TEST(ChiffresAnnuels, TheProfilesDefaultRatesOfTheDatabaseAreThoseOfTheRules) {
+    BaseCentrale b;
+    TSQuery q;
+    q.SetSQL("SELECT * FROM TAUX_DEFAUT_PROFIL(:ACTIVITE, :CIPAV) ORDER BY ANNEE");
+    int lignes = 0;
+    for (int code = -1; code <= 70; ++code) {
+        for (const char* cipav : {"F", "T"}) {
+            q.Close();
+            q.ParamByName("ACTIVITE").SetAsInteger(code);
+            q.ParamByName("CIPAV").SetAsString(cipav);
+            q.Open();
+            int annee = PremiereAnneeChiffres();
+            for (q.First(); !q.Eof(); q.Next(), ++annee, ++lignes) {
+                ASSERT_EQ(q.FieldByName("ANNEE").AsInteger(), annee);
+                EXPECT_EQ(q.FieldByName("GROUPE").AsInteger(), GroupeTaux(code)) << code;
+                const EcrituresLigne e = TauxDefautPeriode(code, annee, QString(cipav) == "T", {});
+                for (const char* nom : {"BIENS_COTIS", "BIENS_IMPOTS", "SERV_COTIS", "SERV_IMPOTS"})
+                    EXPECT_EQ(lu(q, nom), colonne(e, nom))
+                        << code << " " << cipav << " " << annee << " " << nom;
+            }
+            EXPECT_EQ(annee, DerniereAnneeChiffres() + 1);
+        }
+    }
+    EXPECT_EQ(lignes, 72 * 2 * 18);
+}
+
+TEST(ChiffresAnnuels, CeilingsVatThresholdsAndPensionAmountsOfTheDatabaseAreThoseOfTheRules) {
+    BaseCentrale b;
+    TSQuery periodes;
+    periodes.SetSQL("SELECT ANNEE, BIENS_SEUIL, SERV_SEUIL FROM PERIODES ORDER BY ANNEE");
+    periodes.Open();
+    for (periodes.First(); !periodes.Eof(); periodes.Next()) {
+        const int annee = periodes.FieldByName("ANNEE").AsInteger();
+        const auto p = PlafondsCADefaut(annee);
+        ASSERT_TRUE(p) << annee;
+        EXPECT_EQ(periodes.FieldByName("BIENS_SEUIL").AsFloat(), p->biens) << annee;
+        EXPECT_EQ(periodes.FieldByName("SERV_SEUIL").AsFloat(), p->services) << annee;
+    }
+    EXPECT_FALSE(PlafondsCADefaut(2008));
+    EXPECT_FALSE(PlafondsCADefaut(2027));
+
+    TSQuery tva;
+    tva.SetSQL("SELECT * FROM SEUILS_TVA_DEFAUT_ANNEES(:MGR)");
+    for (const bool mgr : {false, true}) {
+        tva.Close();
+        tva.ParamByName("MGR").SetAsString(mgr ? "T" : "F");
+        tva.Open();
+        int n = 0;
+        for (tva.First(); !tva.Eof(); tva.Next(), ++n) {
+            const int annee = tva.FieldByName("ANNEE").AsInteger();
+            const auto s = SeuilsTvaDefautAnnee(annee, mgr);
+            ASSERT_TRUE(s) << annee;
+            EXPECT_EQ(tva.FieldByName("SEUILS_TVA_BIENS").AsFloat(), s->biens) << annee;
+            EXPECT_EQ(tva.FieldByName("SEUILS_TVA_SERVICES").AsFloat(), s->services) << annee;
+            EXPECT_EQ(tva.FieldByName("SEUILS_TVA_TOLERANCE_BIENS").AsFloat(), s->toleranceBiens) << annee;
+            EXPECT_EQ(tva.FieldByName("SEUILS_TVA_TOLERANCE_SERVICES").AsFloat(), s->toleranceServices)
+                << annee;
+        }
+        EXPECT_EQ(n, 14);
+    }
+    EXPECT_EQ(SeuilsTvaDefautAnnee(2020, true)->biens, 100000);
+    EXPECT_EQ(SeuilsTvaDefautAnnee(2023, true)->biens, 91900);
+    EXPECT_FALSE(SeuilsTvaDefautAnnee(2012, false));
+
+    TSQuery retraite;
+    retraite.SetSQL("SELECT * FROM RETRAITE ORDER BY ANNEE, ACTIVITE");
+    retraite.Open();
+    int n = 0;
+    for (retraite.First(); !retraite.Eof(); retraite.Next(), ++n) {
+        const int annee = retraite.FieldByName("ANNEE").AsInteger();
+        const QString lettre = retraite.FieldByName("ACTIVITE").AsString();
+        const auto bases = BasesRetraiteDefaut(annee);
+        const auto montants = MontantsRetraiteDefaut(annee, lettre);
+        ASSERT_TRUE(bases && montants) << annee << " " << lettre.toStdString();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(retraite.FieldByName(QString("VAL_%1_TRIM").arg(i + 1)).AsFloat(),
+                      montants->montants[i]);
+            EXPECT_EQ(retraite.FieldByName(QString("VAL_%1_TRIM_BASE").arg(i + 1)).AsFloat(),
+                      bases->bases[i]);
+        }
+        EXPECT_EQ(retraite.FieldByName("ABATTEMENT").AsFloat(), montants->abattement);
+        EXPECT_EQ(retraite.FieldByName("SMIC_BRUTH").AsFloat(), bases->smicHoraireBrut);
+        EXPECT_EQ(retraite.FieldByName("COEF_MULTI").AsInteger(), bases->coefficient);
+    }
+    EXPECT_EQ(n, 64);
+    EXPECT_FALSE(MontantsRetraiteDefaut(2020, "X"));
+    EXPECT_FALSE(BasesRetraiteDefaut(2025));
+}
