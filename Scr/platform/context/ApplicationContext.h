@@ -26,6 +26,8 @@ class IBoitesMessages;
 class IAttente;
 class IMessagerieLocale;
 class IServicesCotisations;
+class IServicesLivres;
+class IServicesPrincipale;
 class QWidget;
 class TDatabase;
 namespace rpt {
@@ -111,6 +113,9 @@ struct ApplicationContext {
     bool WModeTrace = false;
     QString WFichierTrace;
     bool WErreurMiseAJour = false;
+    // A window changed what the dashboard and the gauges show: list windows clear it when they
+    // are made, entry windows set it after a save or a deletion (common/core/ServicesPrincipale.h).
+    bool WMajTdB = false;
     QString WInfoClientCP;
     QString WInfoClientMail;
     int WInfoClientTrouve = -1;
@@ -124,6 +129,10 @@ struct ApplicationContext {
     // The social contributions' services (common/core/ServicesCotisations.h), registered by their
     // subsystem at start-up; unset: they do nothing.
     std::shared_ptr<IServicesCotisations> servicesCotisations;
+    // The books' services (common/core/ServicesLivres.h), registered likewise.
+    std::shared_ptr<IServicesLivres> servicesLivres;
+    // The main window's services (common/core/ServicesPrincipale.h), while it exists.
+    std::shared_ptr<IServicesPrincipale> servicesPrincipale;
 
     // Seams, each giving the system's own behaviour while unset.
     QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs

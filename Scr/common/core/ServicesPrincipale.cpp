@@ -1,0 +1,20 @@
+#include "common/core/ServicesPrincipale.h"
+
+#include "platform/context/ApplicationContext.h"
+#include "settings/core/TParamGeneraux.h"
+
+IServicesPrincipale& ServicesPrincipale() {
+    static IServicesPrincipale aucun;
+    return AppContext.servicesPrincipale ? *AppContext.servicesPrincipale : aucun;
+}
+
+void InstallerServicesPrincipale(std::shared_ptr<IServicesPrincipale> services) {
+    AppContext.servicesPrincipale = std::move(services);
+}
+
+void RafraichirTableauBordSiModifie() {
+    if (!AppContext.WMajTdB || !AppContext.ParamGene || !AppContext.ParamGene->CalculAuto())
+        return;
+    ServicesPrincipale().CalculSeuilsCA();
+    ServicesPrincipale().ActualiserTableauBord();
+}
