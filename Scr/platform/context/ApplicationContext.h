@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -133,6 +134,8 @@ struct ApplicationContext {
     std::shared_ptr<IServicesLivres> servicesLivres;
     // The main window's services (common/core/ServicesPrincipale.h), while it exists.
     std::shared_ptr<IServicesPrincipale> servicesPrincipale;
+    // The windows other subsystems open by name (common/ui/Ouvreurs.h), registered at start-up.
+    std::map<QString, std::function<void(QWidget* parent)>> ouvreurs;
 
     // Seams, each giving the system's own behaviour while unset.
     QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs

@@ -2,8 +2,10 @@
 #include "common/core/MessageDlg.h"
 #include "common/ui/Attente.h"
 #include "common/ui/Form.h"
+#include "common/ui/Ouvreurs.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbTypes.h"
+#include "support/ContextGuard.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -242,4 +244,20 @@ TEST(KeyPreview, AnErrorInTheWindowsKeyHandlingNeverCrossesTheEventLoop) {
     QTest::keyClick(w.edit, Qt::Key_F4);
     QTest::keyClick(w.edit, Qt::Key_F4);
     EXPECT_EQ(w.seen, 2);
+}
+
+// A window is opened by its name only once its subsystem registered it; removing the opener
+// disables it again.
+TEST(Ouvreurs, AWindowOpensByNameOnlyWhileItsOpenerIsRegistered) {
+    ScopedContext contexte;
+    EXPECT_FALSE(OuvreurDisponible("TFrmClients"));
+    EXPECT_FALSE(OuvrirFenetre("TFrmClients"));
+    int ouvertures = 0;
+    EnregistrerOuvreur("TFrmClients", [&](QWidget*) { ++ouvertures; });
+    EXPECT_TRUE(OuvreurDisponible("TFrmClients"));
+    EXPECT_TRUE(OuvrirFenetre("TFrmClients"));
+    EXPECT_EQ(ouvertures, 1);
+    EnregistrerOuvreur("TFrmClients", {});
+    EXPECT_FALSE(OuvrirFenetre("TFrmClients"));
+    EXPECT_EQ(ouvertures, 1);
 }
