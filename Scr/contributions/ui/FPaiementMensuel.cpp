@@ -161,6 +161,9 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
         if (!EdDateDebut->text().isEmpty())
             ControleDate(EdDateDebut->text(), EdDateDebut);
     };
+    // Computed before the window shows: a procedure that fails leaves no window with empty amounts.
+    montants_ = CalculerMontantsADeclarer(DateDebut, DateFin, QStringLiteral("TOUTES"));
+
     connect(BtnNouveau, &QPushButton::clicked, this, &TFrmPaiementMensuel::BtnNouveauClick);
     connect(BtnFermer, &QPushButton::clicked, this, &TFrmPaiementMensuel::BtnFermerClick);
 }
@@ -182,7 +185,7 @@ void TFrmPaiementMensuel::FormShow() {
     LblPeriodeDu->setText(core::formatDate(QStringLiteral("DD/MM/YYYY"), DateDebut));
     LblPeriodeAu->setText(core::formatDate(QStringLiteral("DD/MM/YYYY"), DateFin));
 
-    const MontantsADeclarer m = CalculerMontantsADeclarer(DateDebut, DateFin, QStringLiteral("TOUTES"));
+    const MontantsADeclarer& m = montants_;
     const double cotisations = m.cotisations + (prevLib ? m.impot : 0);
     const auto afficher = [](QLabel* l, TAdvEdit* e, double montant) {
         l->setText(core::formatFloat(QString::fromLatin1(kPictureMontantPm), montant).trimmed());

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ui/Form.h"
+#include "contributions/core/CombinaisonCotisations.h"
 
 #include <QDate>
 
@@ -41,4 +42,6 @@ protected:
 
 private:
     void FormShow();
+
+    MontantsADeclarer montants_;
 };
