@@ -1,12 +1,13 @@
 #include "settings/ui/CaseLiee.h"
 
-#include "platform/ui/FieldBinder.h"
 #include "platform/data/Field.h"
+#include "platform/ui/FieldBinder.h"
 
 #include <QCheckBox>
 #include <QPointer>
 
-QCheckBox* CaseLiee(QWidget* parent, const char* nom, const QString& texte, TDataSource* ds, const char* colonne) {
+QCheckBox* CaseLiee(QWidget* parent, const char* nom, const QString& texte, TDataSource* ds,
+                    const char* colonne) {
     auto* c = new QCheckBox(texte, parent);
     c->setObjectName(QString::fromLatin1(nom));
     QPointer<QCheckBox> p(c);
