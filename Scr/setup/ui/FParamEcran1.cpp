@@ -113,7 +113,7 @@ QString fichierLogoTmp() {
 TFrmParamEcran1::TFrmParamEcran1(QWidget* parent) : TForm(parent), md_(new TMdParamEcran(this)) {
     setObjectName(QStringLiteral("FrmParamEcran1"));
     setKeyPreview(true);
-    setFixedSize(860, 620);
+    setFixedSize(920, 620);
     // FormCreate: the records first, so that the controls show them once built.
     md_->Ouvrir();
     md_->SetEtapeUrssaf(this);
@@ -549,8 +549,8 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     for (QWidget* w : std::initializer_list<QWidget*>{LblNumRCS, EdNumRCS, LblNumRM, EdNumRM})
         w->setEnabled(false);
     auto* corps = new QHBoxLayout;
-    corps->addLayout(haut, 1);
-    corps->addLayout(droite, 1);
+    corps->addLayout(haut, 2);
+    corps->addLayout(droite, 3);
     l->addLayout(corps);
     l->addStretch();
     Btnaideactivite = bouton(p, "Btnaideactivite", QStringLiteral("Aide choix activité"));
