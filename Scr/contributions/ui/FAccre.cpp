@@ -24,15 +24,15 @@ namespace {
 
 std::vector<DatasetTableModel::Column> colonnesAccre(int periodes) {
     std::vector<DatasetTableModel::Column> c{
-        {QStringLiteral("ANNEE"), QStringLiteral("Année"), Qt::AlignCenter, 60}};
+        {QStringLiteral("ANNEE"), QStringLiteral("Année"), Qt::AlignCenter, 50}};
     for (int p = 1; p <= periodes; ++p) {
         const QString n = QString::number(p);
         // The first period's contribution columns end with a point, the others not.
         const QString cotis = p == 1 ? QStringLiteral("Tx. Cotis.") : QStringLiteral("Tx. Cotis");
-        c.push_back({"BIENS_TX_COT_" + n, "Marchandises\n" + cotis, {}, 80});
-        c.push_back({"BIENS_TX_IMP_" + n, QStringLiteral("Marchandises\nTx. Imp *"), {}, 80});
-        c.push_back({"SERV_TX_COT_" + n, "Services\n" + cotis, {}, 80});
-        c.push_back({"SERV_TX_IMP_" + n, QStringLiteral("Services\nTx. Imp *"), {}, 80});
+        c.push_back({"BIENS_TX_COT_" + n, "Marchandises\n" + cotis, {}, 79});
+        c.push_back({"BIENS_TX_IMP_" + n, QStringLiteral("Marchandises\nTx. Imp *"), {}, 79});
+        c.push_back({"SERV_TX_COT_" + n, "Services\n" + cotis, {}, 79});
+        c.push_back({"SERV_TX_IMP_" + n, QStringLiteral("Services\nTx. Imp *"), {}, 79});
     }
     return c;
 }
@@ -47,7 +47,7 @@ TFrmAccreBase::TFrmAccreBase(TMdAccreBase* md, const QString& nom, const QString
                              QWidget* parent)
     : TFrmListeAnnuelle(md,
                         {nom, QStringLiteral("Taux de cotisations (ACRE) liés à votre activité déclarée"),
-                         periodes.size() > 1 ? QSize(820, 560) : QSize(620, 520)},
+                         periodes.size() > 1 ? QSize(1010, 560) : QSize(620, 520)},
                         parent) {
     auto* bandeau = new QHBoxLayout;
     for (int i = 0; i < periodes.size(); ++i) {

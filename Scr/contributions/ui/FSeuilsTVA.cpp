@@ -38,7 +38,7 @@ DatasetTableModel::Column annee() {
 TFrmSeuilsTVA::TFrmSeuilsTVA(QWidget* parent)
     : TFrmListeAnnuelle(new TMdSeuilsTVA,
                         {QStringLiteral("FrmSeuilsTVA"),
-                         QStringLiteral("Seuils de la franchise en base de TVA"), QSize(760, 460)},
+                         QStringLiteral("Seuils de la franchise en base de TVA"), QSize(920, 460)},
                         parent) {
     GrdSeuilsBiens =
         CreerGrille(QStringLiteral("GrdSeuilsBiens"),
@@ -59,12 +59,12 @@ TFrmSeuilsTVA::TFrmSeuilsTVA(QWidget* parent)
     GrdSeuilsTVA =
         CreerGrille(QStringLiteral("GrdSeuilsTVA"),
                     {annee(),
-                     {QStringLiteral("SEUILS_TVA_BIENS"), QStringLiteral("Seuil TVA (Biens)"), {}, 150},
+                     {QStringLiteral("SEUILS_TVA_BIENS"), QStringLiteral("Seuil TVA (Biens)"), {}, 160},
                      {QStringLiteral("SEUILS_TVA_TOLERANCE_BIENS"),
                       QStringLiteral("Seuil de tolérance TVA (Biens)"),
                       {},
                       170},
-                     {QStringLiteral("SEUILS_TVA_SERVICES"), QStringLiteral("Seuil TVA (Services)"), {}, 150},
+                     {QStringLiteral("SEUILS_TVA_SERVICES"), QStringLiteral("Seuil TVA (Services)"), {}, 170},
                      {QStringLiteral("SEUILS_TVA_TOLERANCE_SERVICES"),
                       QStringLiteral("Seuil de tolérance TVA (Services)"),
                       {},
