@@ -30,15 +30,59 @@ namespace {
 // The rate windows read and run their procedures through the central data module: made once,
 // for the gallery's run.
 void centrale() {
-    if (MdBaseFactDev)
-        return;
-    MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
-    // An ACRE aid started in the sample's year, for the dates of its periods.
+    if (!MdBaseFactDev)
+        MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
+}
+
+QVariant valeurSql(const QString& sql) {
     TSQuery q;
     q.SetDatabaseName(kNomBasePrincipale);
-    q.SetSQL(QStringLiteral("UPDATE ENTREPRISE SET DATE_DEB_ACCRE = '2023-05-15'"));
+    q.SetSQL(sql);
+    q.Open();
+    return q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("V")).Value();
+}
+
+void executerSql(const QString& sql, const QVariant& valeur = {}) {
+    TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
+    q.SetSQL(sql);
+    if (sql.contains(QLatin1String(":V")))
+        q.ParamByName(QStringLiteral("V")).SetValue(valeur);
     q.ExecSQL();
-    ParamEnt->SetDtDebutAct(QDateTime(QDate(2023, 5, 15), QTime(0, 0), Qt::UTC));
+}
+
+// An ACRE aid started in the sample's year, for the dates of the ACRE windows' periods, and a
+// main activity for the pension windows; both put back when the window dies, so that no other
+// window of the gallery sees them.
+class ProfilGalerie : public QObject {
+public:
+    ProfilGalerie() {
+        debutAccre_ = valeurSql(QStringLiteral("SELECT FIRST 1 DATE_DEB_ACCRE AS V FROM ENTREPRISE"));
+        debutAct_ = ParamEnt->DtDebutAct();
+        activitePrinc_ = ParamEnt->ActivitePrinc();
+        executerSql(QStringLiteral("UPDATE ENTREPRISE SET DATE_DEB_ACCRE = '2023-05-15'"));
+        ParamEnt->SetDtDebutAct(QDateTime(QDate(2023, 5, 15), QTime(0, 0), Qt::UTC));
+        ParamEnt->SetActivitePrinc(QStringLiteral("A"));
+    }
+    ~ProfilGalerie() override {
+        executerSql(QStringLiteral("UPDATE ENTREPRISE SET DATE_DEB_ACCRE = :V"), debutAccre_);
+        ParamEnt->SetDtDebutAct(debutAct_);
+        ParamEnt->SetActivitePrinc(activitePrinc_);
+    }
+
+private:
+    QVariant debutAccre_;
+    QDateTime debutAct_;
+    QString activitePrinc_;
+};
+
+// The window made inside the sample profile, which it keeps while it lives.
+template <class Creer> std::unique_ptr<QWidget> avecProfil(Creer creer) {
+    centrale();
+    auto profil = std::make_unique<ProfilGalerie>();
+    std::unique_ptr<QWidget> f = creer();
+    profil.release()->setParent(f.get());
+    return f;
 }
 
 // A dialog on the first row of its table put into edit (or a new row when there is none); the
@@ -61,14 +105,8 @@ template <class Dialogue, class Module> std::unique_ptr<QWidget> surPremiereLign
 
 } // namespace
 
-BRV_GALERIE(TFrmAccre, [] {
-    centrale();
-    return std::make_unique<TFrmAccre>();
-});
-BRV_GALERIE(TFrmACCRE_2020, [] {
-    centrale();
-    return std::make_unique<TFrmACCRE_2020>();
-});
+BRV_GALERIE(TFrmAccre, [] { return avecProfil([] { return std::make_unique<TFrmAccre>(); }); });
+BRV_GALERIE(TFrmACCRE_2020, [] { return avecProfil([] { return std::make_unique<TFrmACCRE_2020>(); }); });
 BRV_GALERIE(TFrmAjoutModACCRE, [] { return surPremiereLigne<TFrmAjoutModACCRE>(new TMdAccre); });
 BRV_GALERIE(TFrmAjoutModAccre_2020,
             [] { return surPremiereLigne<TFrmAjoutModAccre_2020>(new TMdAccre_2020); });
@@ -79,18 +117,18 @@ BRV_GALERIE(TFrmSeuilsTVA, [] {
 BRV_GALERIE(TFrmAjoutModSeuilsTVABS,
             [] { return surPremiereLigne<TFrmAjoutModSeuilsTVABS>(new TMdSeuilsTVA); });
 BRV_GALERIE(TFrmMessageInfoTVA, [] { return std::make_unique<TFrmMessageInfoTVA>(); });
-BRV_GALERIE(TFrmRetraite, [] {
-    centrale();
-    return std::make_unique<TFrmRetraite>();
+BRV_GALERIE(TFrmRetraite, [] { return avecProfil([] { return std::make_unique<TFrmRetraite>(); }); });
+BRV_GALERIE(TFrmAjoutModRetraite, [] {
+    return avecProfil([] { return surPremiereLigne<TFrmAjoutModRetraite>(new TMdRetraite); });
 });
-BRV_GALERIE(TFrmAjoutModRetraite, [] { return surPremiereLigne<TFrmAjoutModRetraite>(new TMdRetraite); });
 BRV_GALERIE(TFrmDetailCalculRetraite, [] {
-    centrale();
-    auto* md = new TMdRetraite;
-    md->OuvrirActivite();
-    auto d = std::make_unique<TFrmDetailCalculRetraite>(*md->Qr);
-    md->setParent(d.get());
-    return d;
+    return avecProfil([] {
+        auto* md = new TMdRetraite;
+        md->OuvrirActivite();
+        auto d = std::make_unique<TFrmDetailCalculRetraite>(*md->Qr);
+        md->setParent(d.get());
+        return d;
+    });
 });
 BRV_GALERIE(TFrmContFormPro, [] {
     centrale();

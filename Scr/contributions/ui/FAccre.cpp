@@ -13,8 +13,10 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -47,7 +49,7 @@ TFrmAccreBase::TFrmAccreBase(TMdAccreBase* md, const QString& nom, const QString
                              QWidget* parent)
     : TFrmListeAnnuelle(md,
                         {nom, QStringLiteral("Taux de cotisations (ACRE) liés à votre activité déclarée"),
-                         periodes.size() > 1 ? QSize(1010, 560) : QSize(620, 520)},
+                         periodes.size() > 1 ? QSize(1010, 560) : QSize(800, 520)},
                         parent) {
     auto* bandeau = new QHBoxLayout;
     for (int i = 0; i < periodes.size(); ++i) {
@@ -75,6 +77,16 @@ TFrmAccreBase::TFrmAccreBase(TMdAccreBase* md, const QString& nom, const QString
         QStringLiteral("Liste des taux de l'ACCRE selon les années - Utiliser la molette de la souris ou les "
                        "boutons pour naviguer dans la grille"));
     Contenu()->addWidget(grille, 1);
+    // The window is as wide as every column of every period, so that the grid never scrolls
+    // sideways.
+    int colonnes = 0;
+    for (int c = 0; c < grille->horizontalHeader()->count(); ++c)
+        colonnes += grille->horizontalHeader()->sectionSize(c);
+    const QMargins marges = layout()->contentsMargins();
+    const int largeur = colonnes + grille->verticalScrollBar()->sizeHint().width() +
+                        2 * grille->frameWidth() + marges.left() + marges.right() + 4;
+    if (largeur > width())
+        setFixedSize(largeur, height());
     Contenu()->addWidget(
         Note(QStringLiteral("LblNote1"),
              QStringLiteral("N.B. : Les dates affichées sont calculées par rapport à votre date de "
@@ -86,6 +98,7 @@ TFrmAccreBase::TFrmAccreBase(TMdAccreBase* md, const QString& nom, const QString
     BtnValeursDefaut = new QPushButton(QStringLiteral("Valeurs par défaut"), this);
     BtnValeursDefaut->setObjectName(QStringLiteral("BtnValeursDefaut"));
     BtnValeursDefaut->setAutoDefault(false);
+    BtnValeursDefaut->setMinimumWidth(150);
     // Beside the other actions, before "Fermer".
     if (auto* bas = qobject_cast<QHBoxLayout*>(layout()->itemAt(1)->layout()))
         bas->insertWidget(bas->indexOf(BtnFermer), BtnValeursDefaut);

@@ -17,7 +17,7 @@ TFrmAjoutContFormPro::TFrmAjoutContFormPro(TMdTableAnnuelle* md, QWidget* parent
           {QStringLiteral("FrmAjoutContFormPro"),
            QStringLiteral(
                "Ajout / Modification du taux de la Contribution à la Formation Professionnelle (C.F.P.)"),
-           QSize(560, 240)},
+           QSize(720, 240)},
           parent) {
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Année *"), this), 0, 0);

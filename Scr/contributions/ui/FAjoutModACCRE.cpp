@@ -23,7 +23,7 @@ TFrmAjoutModACCREBase::TFrmAjoutModACCREBase(TMdAccreBase* md, const QString& no
                                              const QString& titreServices, int periodes, bool forcer,
                                              QWidget* parent)
     : TFrmSaisieAnnuelle(md,
-                         {nom, titre, periodes > 1 ? QSize(640, 420) : QSize(460, 420),
+                         {nom, titre, periodes > 1 ? QSize(640, 420) : QSize(560, 420),
                           // Escape closes as "Fermer" does, without the cancel question.
                           false},
                          parent) {

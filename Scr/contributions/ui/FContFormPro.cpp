@@ -15,7 +15,7 @@ TFrmContFormPro::TFrmContFormPro(QWidget* parent)
     : TFrmListeAnnuelle(new TMdContFormPro,
                         {QStringLiteral("FrmContFormPro"),
                          QStringLiteral("Taux de la contribution à la formation professionnelle"),
-                         QSize(520, 420)},
+                         QSize(640, 420)},
                         parent) {
     GrdContFormPro = CreerGrille(QStringLiteral("GrdContFormPro"),
                                  {{QStringLiteral("ANNEE"), QStringLiteral("Année"), Qt::AlignCenter, 100},

@@ -111,9 +111,10 @@ void TFrmParamIK::showEvent(QShowEvent* e) {
     ColorerBoutonSurvol(BtnEnregistrer, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
     ColorerBoutonSurvol(BtnNouveauTarif, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
     ColorerBoutonSurvol(BtnFermer, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-    // A new band's kind comes from the settings' billing method: a lump sum per band, or a price
-    // per kilometre.
-    LblUnite->setText(ChampVrai(qr_, "IND_FORF") ? QStringLiteral("€") : QStringLiteral("€/Km"));
+    // The tariff's unit follows the settings' billing method: a price per kilometre, or a lump
+    // sum per band.
+    LblUnite->setText(ParamGene && ParamGene->MethodeParamIk() == 1 ? QStringLiteral("€/Km")
+                                                                    : QStringLiteral("€"));
     etatBornes();
     (EdIndDe->isEnabled() ? EdIndDe : EdMontantKm)->setFocus();
 }

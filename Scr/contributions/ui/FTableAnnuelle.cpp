@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -143,7 +144,18 @@ QTableView* TFrmListeAnnuelle::CreerGrille(const QString& nom,
     auto* modele = new DatasetTableModel(md_->Ds, grille);
     modele->SetColumns(std::move(colonnes));
     modele->AttachView(grille);
-    grille->horizontalHeader()->setStretchLastSection(true);
+    // Every title shows whole, on as many lines as it has, in the header's bold face.
+    QHeaderView* entete = grille->horizontalHeader();
+    QFont gras = entete->font();
+    gras.setBold(true);
+    const QFontMetrics fm(gras);
+    for (int c = 0; c < modele->columnCount(); ++c) {
+        int titre = 0;
+        for (const QString& ligne : modele->headerData(c, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            titre = std::max(titre, fm.horizontalAdvance(ligne));
+        entete->resizeSection(c, std::max(entete->sectionSize(c), titre + 14));
+    }
+    entete->setStretchLastSection(true);
     connect(grille, &QTableView::clicked, this, [this] { EtatNavigation(); });
     connect(grille, &QTableView::doubleClicked, this,
             [this] { (md_->Vide() ? ActCreer : ActModifier)->trigger(); });
