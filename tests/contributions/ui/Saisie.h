@@ -29,3 +29,14 @@ struct PrincipaleEspion : IServicesPrincipale {
     void CalculSeuilsCA() override { appels << "CalculSeuilsCA"; }
     void ActualiserTableauBord() override { appels << "ActualiserTableauBord"; }
 };
+
+// The names of the widgets that Tab reaches from `depart`, in order, disabled ones included:
+// the order the dialog gives, whatever is enabled at the moment.
+inline QStringList ordreTabulation(QWidget* depart, const QStringList& noms) {
+    QStringList vus;
+    for (QWidget* w = depart->nextInFocusChain(); w != depart && vus.size() < noms.size();
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && noms.contains(w->objectName()))
+            vus << w->objectName();
+    return vus;
+}
