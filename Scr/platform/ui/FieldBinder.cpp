@@ -48,7 +48,8 @@ private:
 } // namespace
 
 FieldBinder::FieldBinder(QWidget* widget, TDataSource* source, const QString& fieldName)
-    : QObject(widget), widgetGuard_(widget), widget_(widget), source_(source), fieldName_(fieldName) {
+    : QObject(widget), widgetGuard_(widget), widgetClass_(widget->metaObject()), widget_(widget),
+      source_(source), fieldName_(fieldName) {
     widget->setProperty(kFbProperty, QVariant::fromValue(static_cast<QObject*>(this)));
 }
 
@@ -185,7 +186,8 @@ void FieldBinder::CommitTyped() {
 }
 
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
-    if (widgetGuard_ && watched == widget_) {
+    // A control that loses the focus as it is destroyed is no longer one to show a field in.
+    if (widgetGuard_ && watched == widget_ && watched->metaObject()->inherits(widgetClass_)) {
         if (event->type() == QEvent::FocusIn) {
             focused_ = true;
             if (!modified_)

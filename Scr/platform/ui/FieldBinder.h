@@ -83,6 +83,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QObject> widgetGuard_;
+    // The control's class when bound: while it is being destroyed it is only a QWidget.
+    const QMetaObject* widgetClass_ = nullptr;
     QWidget* widget_;
     QPointer<TDataSource> source_;
     QString fieldName_;

@@ -1,0 +1,145 @@
+// The windows of the social contributions' rate tables.
+#include "common/core/ConfigBDE.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/core/ServicesCotisations.h"
+#include "contributions/ui/FACCRE_2020.h"
+#include "contributions/ui/FAccre.h"
+#include "contributions/ui/FAjoutContFormPro.h"
+#include "contributions/ui/FAjoutModACCRE.h"
+#include "contributions/ui/FAjoutModAccre_2020.h"
+#include "contributions/ui/FAjoutModRetraite.h"
+#include "contributions/ui/FAjoutModSeuilsTVABS.h"
+#include "contributions/ui/FContFormPro.h"
+#include "contributions/ui/FDetailCalculRetraite.h"
+#include "contributions/ui/FMessageInfoTVA.h"
+#include "contributions/ui/FParamIK.h"
+#include "contributions/ui/FRetraite.h"
+#include "contributions/ui/FSeuilsTVA.h"
+#include "contributions/ui/MAccre.h"
+#include "contributions/ui/MAccre_2020.h"
+#include "contributions/ui/MContFormPro.h"
+#include "contributions/ui/MRetraite.h"
+#include "contributions/ui/MSeuilsTVA.h"
+#include "gallery/Galerie.h"
+#include "settings/core/MParametrage.h"
+#include "settings/core/TEntreprise.h"
+
+namespace {
+
+// The rate windows read and run their procedures through the central data module: made once,
+// for the gallery's run.
+void centrale() {
+    if (!MdBaseFactDev)
+        MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
+}
+
+QVariant valeurSql(const QString& sql) {
+    TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
+    q.SetSQL(sql);
+    q.Open();
+    return q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("V")).Value();
+}
+
+void executerSql(const QString& sql, const QVariant& valeur = {}) {
+    TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
+    q.SetSQL(sql);
+    if (sql.contains(QLatin1String(":V")))
+        q.ParamByName(QStringLiteral("V")).SetValue(valeur);
+    q.ExecSQL();
+}
+
+// An ACRE aid started in the sample's year, for the dates of the ACRE windows' periods, and a
+// main activity for the pension windows; both put back when the window dies, so that no other
+// window of the gallery sees them.
+class ProfilGalerie : public QObject {
+public:
+    ProfilGalerie() {
+        debutAccre_ = valeurSql(QStringLiteral("SELECT FIRST 1 DATE_DEB_ACCRE AS V FROM ENTREPRISE"));
+        debutAct_ = ParamEnt->DtDebutAct();
+        activitePrinc_ = ParamEnt->ActivitePrinc();
+        executerSql(QStringLiteral("UPDATE ENTREPRISE SET DATE_DEB_ACCRE = '2023-05-15'"));
+        ParamEnt->SetDtDebutAct(QDateTime(QDate(2023, 5, 15), QTime(0, 0), Qt::UTC));
+        ParamEnt->SetActivitePrinc(QStringLiteral("A"));
+    }
+    ~ProfilGalerie() override {
+        executerSql(QStringLiteral("UPDATE ENTREPRISE SET DATE_DEB_ACCRE = :V"), debutAccre_);
+        ParamEnt->SetDtDebutAct(debutAct_);
+        ParamEnt->SetActivitePrinc(activitePrinc_);
+    }
+
+private:
+    QVariant debutAccre_;
+    QDateTime debutAct_;
+    QString activitePrinc_;
+};
+
+// The window made inside the sample profile, which it keeps while it lives.
+template <class Creer> std::unique_ptr<QWidget> avecProfil(Creer creer) {
+    centrale();
+    auto profil = std::make_unique<ProfilGalerie>();
+    std::unique_ptr<QWidget> f = creer();
+    profil.release()->setParent(f.get());
+    return f;
+}
+
+// A dialog on the first row of its table put into edit (or a new row when there is none); the
+// module dies with the dialog.
+template <class Dialogue, class Module> std::unique_ptr<QWidget> surPremiereLigne(Module* md) {
+    centrale();
+    if constexpr (std::is_same_v<Module, TMdRetraite>)
+        md->OuvrirActivite();
+    else
+        md->Rouvrir();
+    md->FCreation = md->Vide();
+    if (md->FCreation)
+        md->Qr->Insert();
+    else
+        md->Qr->Edit();
+    auto d = std::make_unique<Dialogue>(md);
+    md->setParent(d.get());
+    return d;
+}
+
+} // namespace
+
+BRV_GALERIE(TFrmAccre, [] { return avecProfil([] { return std::make_unique<TFrmAccre>(); }); });
+BRV_GALERIE(TFrmACCRE_2020, [] { return avecProfil([] { return std::make_unique<TFrmACCRE_2020>(); }); });
+BRV_GALERIE(TFrmAjoutModACCRE, [] { return surPremiereLigne<TFrmAjoutModACCRE>(new TMdAccre); });
+BRV_GALERIE(TFrmAjoutModAccre_2020,
+            [] { return surPremiereLigne<TFrmAjoutModAccre_2020>(new TMdAccre_2020); });
+BRV_GALERIE(TFrmSeuilsTVA, [] {
+    centrale();
+    return std::make_unique<TFrmSeuilsTVA>();
+});
+BRV_GALERIE(TFrmAjoutModSeuilsTVABS,
+            [] { return surPremiereLigne<TFrmAjoutModSeuilsTVABS>(new TMdSeuilsTVA); });
+BRV_GALERIE(TFrmMessageInfoTVA, [] { return std::make_unique<TFrmMessageInfoTVA>(); });
+BRV_GALERIE(TFrmRetraite, [] { return avecProfil([] { return std::make_unique<TFrmRetraite>(); }); });
+BRV_GALERIE(TFrmAjoutModRetraite, [] {
+    return avecProfil([] { return surPremiereLigne<TFrmAjoutModRetraite>(new TMdRetraite); });
+});
+BRV_GALERIE(TFrmDetailCalculRetraite, [] {
+    return avecProfil([] {
+        auto* md = new TMdRetraite;
+        md->OuvrirActivite();
+        auto d = std::make_unique<TFrmDetailCalculRetraite>(*md->Qr);
+        md->setParent(d.get());
+        return d;
+    });
+});
+BRV_GALERIE(TFrmContFormPro, [] {
+    centrale();
+    return std::make_unique<TFrmContFormPro>();
+});
+BRV_GALERIE(TFrmAjoutContFormPro, [] { return surPremiereLigne<TFrmAjoutContFormPro>(new TMdContFormPro); });
+BRV_GALERIE(TFrmParamIK, [] {
+    auto* md = new TMdParametrage;
+    md->QrParamIK->Open();
+    md->QrParamIK->Insert();
+    auto d = std::make_unique<TFrmParamIK>(*md->QrParamIK, BaremeIK{});
+    md->setParent(d.get());
+    return d;
+});
