@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const kProceduresAjoutees[] = {"SpCharges_Impots", "Sp_Charges_Impots_PP", "SpCharges_Impots_ACPT",
-                                           "SpCharges_Impots_Rglt_NAff"};
+const char* const kProceduresAjoutees[] = {"SpCharges_Impots", "Sp_Charges_Impots_PP",
+                                           "SpCharges_Impots_ACPT", "SpCharges_Impots_Rglt_NAff"};
 const char* const kProceduresRetranchees[] = {"SpCharge_Impots_Avoir_Acpt", "SpCharges_Impots_avoir_fact"};
 
 double sortie(TSStoredProc& sp, const char* nom) {
@@ -61,7 +61,8 @@ MontantsCharges CalculChargesEstimees(const QDate& fin, const QDate& debut) {
     m.impots = entier(1);
     m.fraisChambre = entier(2);
     TSStoredProc& cfp = MdBaseFactDev->Executer(
-        QStringLiteral("SpFormPro"), {{"DATE_DEB", jour(debut)}, {"DATE_FIN", jour(fin)}, {"ENTITE_RAISOC", entite}});
+        QStringLiteral("SpFormPro"),
+        {{"DATE_DEB", jour(debut)}, {"DATE_FIN", jour(fin)}, {"ENTITE_RAISOC", entite}});
     m.contForm = ArrondiEntierPair(sortie(cfp, "MNT_CONT_FORM_PRO"));
     return m;
 }
@@ -171,8 +172,8 @@ void MajTableauBordCharges(const MontantsCharges& m) {
     champ("CONT_FORM_PRO").SetAsFloat(ArrondiEntierPair(m.contForm));
     champ("FRAIS_CHAMBRE").SetAsFloat(ArrondiEntierPair(m.fraisChambre));
     const double ca = champ("MNT_CA").AsFloat();
-    const double resultat = arrondi(ca - champ("MNT_CHARGES_SOC").AsFloat() - champ("CONT_FORM_PRO").AsFloat() -
-                                        champ("FRAIS_CHAMBRE").AsFloat(),
+    const double resultat = arrondi(ca - champ("MNT_CHARGES_SOC").AsFloat() -
+                                        champ("CONT_FORM_PRO").AsFloat() - champ("FRAIS_CHAMBRE").AsFloat(),
                                     2);
     champ("RESULTAT").SetAsFloat(resultat);
     const double net = arrondi(resultat - champ("MNT_ACHAT").AsFloat() + champ("MNT_AUT_REC").AsFloat(), 2);

@@ -43,8 +43,9 @@ double CaRetraite(const QDate& debut, const QDate& fin) {
     MdBaseFactDev->Purge_Tmp_TB();
     TSStoredProc& sp = ExecTableauBord(debut, fin);
     auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
-    const double ca = o("MNT_FACT_REGLEE") + o("ACPT_PP_MNT") + o("MNT_CA_INIT_BIENS") + o("MNT_CA_INIT_SERV") +
-                      o("MNT_RGLT_NON_AFFECTE_SERVICES") + o("MNT_RGLT_NON_AFFECTE_BIENS") - o("MNT_AVOIR_RBT");
+    const double ca = o("MNT_FACT_REGLEE") + o("ACPT_PP_MNT") + o("MNT_CA_INIT_BIENS") +
+                      o("MNT_CA_INIT_SERV") + o("MNT_RGLT_NON_AFFECTE_SERVICES") +
+                      o("MNT_RGLT_NON_AFFECTE_BIENS") - o("MNT_AVOIR_RBT");
     MdBaseFactDev->Purge_Tmp_TB();
     return arrondi(ca, 2);
 }
@@ -69,7 +70,8 @@ QString CalculTrimestresRetraite(int annee) {
     return n ? QString::number(*n) : kNonCalcule;
 }
 
-QString CalculTrimestresRetraitePeriode(int moisDebut, int anneeDebut, int jourFin, int moisFin, int anneeFin) {
+QString CalculTrimestresRetraitePeriode(int moisDebut, int anneeDebut, int jourFin, int moisFin,
+                                        int anneeFin) {
     if (anneeFin < anneeDebut)
         return QStringLiteral("0");
     int total = 0;

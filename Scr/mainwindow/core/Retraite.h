@@ -20,7 +20,8 @@ QString CalculTrimestresRetraite(int annee);
 
 // The quarters of the years from the start month and year to the end day, month and year, as
 // text; a year without thresholds counts none, and every year without: "Non calculé".
-QString CalculTrimestresRetraitePeriode(int moisDebut, int anneeDebut, int jourFin, int moisFin, int anneeFin);
+QString CalculTrimestresRetraitePeriode(int moisDebut, int anneeDebut, int jourFin, int moisFin,
+                                        int anneeFin);
 
 // The turnover still missing for four quarters ("Ma retraite"): 0 once reached.
 double MontantManquantRetraite(double ca, double val4);

@@ -31,7 +31,9 @@ TSStoredProc& ExecTableauBord(const QDate& debut, const QDate& fin, const QStrin
 }
 
 void RemplirLigneTableauBord(TDataSet& ligne, const std::function<double(const char*)>& o) {
-    auto set = [&](const char* champ, double v) { ligne.FieldByName(QString::fromLatin1(champ)).SetAsFloat(v); };
+    auto set = [&](const char* champ, double v) {
+        ligne.FieldByName(QString::fromLatin1(champ)).SetAsFloat(v);
+    };
     auto nb = [&](const char* champ, double v) {
         ligne.FieldByName(QString::fromLatin1(champ)).SetAsInteger(int(v));
     };
@@ -50,21 +52,24 @@ void RemplirLigneTableauBord(TDataSet& ligne, const std::function<double(const c
     set("MNT_BDC", o("MNT_BDC"));
     set("MNT_FACT_BROU", o("MNT_FACT_BROU"));
     set("MNT_FACT_VAL", o("MNT_FACT_VAL"));
-    set("MNT_FACT_REGLEE",
-        r2(o("MNT_FACT_REGLEE") + o("MNT_RGLT_NON_AFFECTE") + o("MNT_CA_INIT_BIENS") + o("MNT_CA_INIT_SERV")));
+    set("MNT_FACT_REGLEE", r2(o("MNT_FACT_REGLEE") + o("MNT_RGLT_NON_AFFECTE") + o("MNT_CA_INIT_BIENS") +
+                              o("MNT_CA_INIT_SERV")));
     nb("MNT_NBR_FACT", o("FACT_BROU") + o("DEVIS") + o("BDC") + o("FACT_VAL") + o("AVOIR_NRBT"));
     nb("MNT_NBR_FACT_R", o("FACT_REGLEE") + o("NBR_MNT_NON_AFFECTE") + o("NB_CA_INIT_FACT") + o("ACPT_PP"));
-    set("MNT_TOT_FACT", r2(o("MNT_DEVIS") + o("MNT_BDC") + o("MNT_FACT_BROU") + o("MNT_FACT_VAL") - o("AVOIR_PP_MNT")));
+    set("MNT_TOT_FACT",
+        r2(o("MNT_DEVIS") + o("MNT_BDC") + o("MNT_FACT_BROU") + o("MNT_FACT_VAL") - o("AVOIR_PP_MNT")));
     set("MNT_TOT_FACT_R", r2(o("MNT_FACT_REGLEE") + o("MNT_RGLT_NON_AFFECTE") + o("ACPT_PP_MNT") +
                              o("MNT_CA_INIT_BIENS") + o("MNT_CA_INIT_SERV") - o("MNT_AVOIR_RBT")));
     set("PANIER_MOYEN", lu("FACT_REGLEE") != 0 ? r2(lu("MNT_TOT_FACT_R") / lu("FACT_REGLEE")) : 0);
-    for (const char* c : {"MNT_BIENS_DEVIS", "MNT_SERV_DEVIS", "MNT_BIENS_BDC", "MNT_SERV_BDC", "MNT_BIENS_BROU",
-                          "MNT_SERV_BROU", "MNT_BIENS_VAL", "MNT_SERV_VAL"})
+    for (const char* c : {"MNT_BIENS_DEVIS", "MNT_SERV_DEVIS", "MNT_BIENS_BDC", "MNT_SERV_BDC",
+                          "MNT_BIENS_BROU", "MNT_SERV_BROU", "MNT_BIENS_VAL", "MNT_SERV_VAL"})
         set(c, r2(o(c)));
-    set("MNT_BIENS_REGLEE", r2(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("MNT_CA_INIT_BIENS")));
-    set("MNT_SERV_REGLEE", r2(o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") + o("MNT_CA_INIT_SERV")));
-    set("MNT_TOT_BIENS", r2(o("MNT_BIENS_VAL") + o("MNT_BIENS_BROU") + o("MNT_BIENS_DEVIS") + o("MNT_BIENS_BDC") -
-                            o("AVOIR_PP_BIENS")));
+    set("MNT_BIENS_REGLEE",
+        r2(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("MNT_CA_INIT_BIENS")));
+    set("MNT_SERV_REGLEE",
+        r2(o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") + o("MNT_CA_INIT_SERV")));
+    set("MNT_TOT_BIENS", r2(o("MNT_BIENS_VAL") + o("MNT_BIENS_BROU") + o("MNT_BIENS_DEVIS") +
+                            o("MNT_BIENS_BDC") - o("AVOIR_PP_BIENS")));
     set("MNT_TOT_BIENS_R", r2(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("ACPT_PP_BIENS") +
                               o("MNT_CA_INIT_BIENS") - o("AVOIR_RBT_BIENS")));
     set("MNT_TOT_SERV", r2(o("MNT_SERV_VAL") + o("MNT_SERV_BROU") + o("MNT_SERV_DEVIS") + o("MNT_SERV_BDC") -
@@ -91,11 +96,11 @@ void RemplirLigneTableauBord(TDataSet& ligne, const std::function<double(const c
     set("AVOIR_PP_SERV", r2(o("AVOIR_PP_SERV")));
     // Losses are stored positive like gains: the balance takes them off.
     set("GAINS_PERTES", r2(lu("MNT_TOT_GAINS") - lu("MNT_TOT_PERTE")));
-    for (const char* c : {"MNT_TS_DEVIS", "MNT_TS_BDC", "MNT_TS_FA_ATT_VAL", "MNT_TS_FA_ATT_PAI", "MNT_TS_FA_REGLEE",
-                          "MNT_TS_AV_NRBT", "MNT_TS_AV_RBT"})
+    for (const char* c : {"MNT_TS_DEVIS", "MNT_TS_BDC", "MNT_TS_FA_ATT_VAL", "MNT_TS_FA_ATT_PAI",
+                          "MNT_TS_FA_REGLEE", "MNT_TS_AV_NRBT", "MNT_TS_AV_RBT"})
         set(c, r2(o(c)));
-    set("MNT_TS_PREV",
-        r2(o("MNT_TS_BDC") + o("MNT_TS_DEVIS") + o("MNT_TS_FA_ATT_VAL") + o("MNT_TS_FA_ATT_PAI") - o("MNT_TS_AV_NRBT")));
+    set("MNT_TS_PREV", r2(o("MNT_TS_BDC") + o("MNT_TS_DEVIS") + o("MNT_TS_FA_ATT_VAL") +
+                          o("MNT_TS_FA_ATT_PAI") - o("MNT_TS_AV_NRBT")));
     set("MNT_TS_RGLT", r2(o("MNT_TS_FA_REGLEE") - o("MNT_TS_AV_RBT")));
 }
 
@@ -103,7 +108,8 @@ void AfficherSyntheseTableauBord(const QDate& debut, const QDate& fin, const QSt
     TClientDataSet& cds = cdsTablBord();
     TSStoredProc& sp = ExecTableauBord(debut, fin, entite);
     cds.Append();
-    RemplirLigneTableauBord(cds, [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); });
+    RemplirLigneTableauBord(
+        cds, [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); });
     cds.Post();
 }
 

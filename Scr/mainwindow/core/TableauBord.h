@@ -11,7 +11,8 @@ class TSStoredProc;
 
 // Runs TABLEAU_BORD over [debut, fin] on SpTabBord, or TABLEAU_BORD_ENTITE for an entity other
 // than "TOUTES"; the outputs stay on the component.
-TSStoredProc& ExecTableauBord(const QDate& debut, const QDate& fin, const QString& entite = QStringLiteral("TOUTES"));
+TSStoredProc& ExecTableauBord(const QDate& debut, const QDate& fin,
+                              const QString& entite = QStringLiteral("TOUTES"));
 
 // Sets the fields of the current row of ligne from the procedure's outputs, each figure rounded
 // to 2 decimals and the derived ones read from the fields already stored. Profits and losses are

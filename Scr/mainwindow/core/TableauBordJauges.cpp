@@ -15,7 +15,7 @@ Jauge jauge(double ca, double base, double orange, double rouge) {
     }
     j.pourcentage = arrondi(ca / base * 100, 2);
     j.texte = core::formatFloat(QStringLiteral("##0.00"), j.pourcentage) + QLatin1Char('%');
-    j.couleur = j.pourcentage < orange ? CouleurJauge::Vert
+    j.couleur = j.pourcentage < orange  ? CouleurJauge::Vert
                 : j.pourcentage < rouge ? CouleurJauge::Orange
                                         : CouleurJauge::Rouge;
     return j;
@@ -48,9 +48,9 @@ QDate DebutJauges(const QDate& debutActivite, const QDate& debutExercice) {
     return debutActivite.isValid() && debutActivite > debutExercice ? debutActivite : debutExercice;
 }
 
-std::optional<PlafondsExercice> CalculPlafonds(const QDate& s, const QDate& e, const QDate& debutExercice,
-                                               const std::function<std::optional<ChiffresAnnee>(int)>& chiffres,
-                                               int* anneeManquante) {
+std::optional<PlafondsExercice>
+CalculPlafonds(const QDate& s, const QDate& e, const QDate& debutExercice,
+               const std::function<std::optional<ChiffresAnnee>(int)>& chiffres, int* anneeManquante) {
     PlafondsExercice p;
     const bool prorata = debutExercice.year() < 2019;
     for (int y = s.year(); y <= e.year(); ++y) {

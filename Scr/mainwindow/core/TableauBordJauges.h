@@ -42,9 +42,10 @@ struct ChiffresAnnee {
 // ceilings to its days in the span (366 in a leap year); from 2019 on, each year adds them whole.
 // A year strictly between the first and the last adds nothing, as the program always did.
 // Returns the first year without figures (chiffres gives nothing) in anneeManquante.
-std::optional<PlafondsExercice> CalculPlafonds(const QDate& s, const QDate& e, const QDate& debutExercice,
-                                               const std::function<std::optional<ChiffresAnnee>(int)>& chiffres,
-                                               int* anneeManquante = nullptr);
+std::optional<PlafondsExercice>
+CalculPlafonds(const QDate& s, const QDate& e, const QDate& debutExercice,
+               const std::function<std::optional<ChiffresAnnee>(int)>& chiffres,
+               int* anneeManquante = nullptr);
 
 // The span of the gauges: from the later of the start of activity and the fiscal year's start.
 QDate DebutJauges(const QDate& debutActivite, const QDate& debutExercice);

@@ -20,11 +20,11 @@ TEST(TableauBordJauges, CeilingsProratedBefore2019AndWholeAfter) {
     };
     const Cas cas[] = {
         // activity from 1 July 2018: 184 days of 365
-        {{2018, 1, 1}, {2018, 7, 1}, {2018, 12, 31}, 41741.26, 91000},
+        {{2018, 1, 1}, {2018, 7, 1}, {2018, 12, 31}, 41740.27, 91000},
         // the same dates a year later: the whole ceiling
         {{2019, 1, 1}, {2019, 7, 1}, {2019, 12, 31}, 82800, 91000},
-        // 1 October 2017 to 31 December 2018: 92 days of 2017 (20 869.48) and the whole of 2018
-        {{2017, 10, 1}, {2010, 1, 1}, {2018, 12, 31}, 103669.48, 182000},
+        // 1 October 2017 to 31 December 2018: 92 days of 2017 (20 870.14) and the whole of 2018
+        {{2017, 10, 1}, {2010, 1, 1}, {2018, 12, 31}, 103670.14, 182000},
     };
     for (const Cas& c : cas) {
         const QDate s = DebutJauges(c.activite, c.debutEx);
