@@ -1,0 +1,19 @@
+// The windows of the accounting periods.
+#include "books/core/MExercice.h"
+#include "books/ui/FAjoutModEx.h"
+#include "books/ui/FExercices.h"
+#include "books/ui/FSelExercice.h"
+#include "common/core/QrSigma.h"
+#include "gallery/Galerie.h"
+
+BRV_GALERIE(TFrmExercices, [] { return std::make_unique<TFrmExercices>(); });
+BRV_GALERIE(TFrmSelExercice, [] { return std::make_unique<TFrmSelExercice>(); });
+// A new period after the sample's one, as "Créer" shows it.
+BRV_GALERIE(TFrmAjoutModEx, [] {
+    auto* md = new TMdExercice;
+    auto frm = std::make_unique<TFrmAjoutModEx>(md);
+    md->setParent(frm.get());
+    md->QrExercice->Open();
+    md->QrExercice->Insert();
+    return frm;
+});
