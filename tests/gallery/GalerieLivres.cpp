@@ -8,12 +8,13 @@
 
 BRV_GALERIE(TFrmExercices, [] { return std::make_unique<TFrmExercices>(); });
 BRV_GALERIE(TFrmSelExercice, [] { return std::make_unique<TFrmSelExercice>(); });
-// A new period after the sample's one, as "Créer" shows it.
+// The sample's period as "Modifier" shows it, its contributions calculated by month.
 BRV_GALERIE(TFrmAjoutModEx, [] {
     auto* md = new TMdExercice;
     auto frm = std::make_unique<TFrmAjoutModEx>(md);
     md->setParent(frm.get());
     md->QrExercice->Open();
-    md->QrExercice->Insert();
+    md->QrExercice->Edit();
+    md->QrExercice->FieldByName(QStringLiteral("PER_CALC")).SetAsString(QStringLiteral("M"));
     return frm;
 });

@@ -5,7 +5,6 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
-#include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
@@ -37,7 +36,8 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &fond, painter, vue);
         QStyleOptionButton coche;
         const QRect indicateur = style->subElementRect(QStyle::SE_CheckBoxIndicator, &coche, vue);
-        coche.rect = QRect(option.rect.center() - indicateur.center(), indicateur.size());
+        coche.rect = QRect(QPoint(0, 0), indicateur.size());
+        coche.rect.moveCenter(option.rect.center());
         coche.state = QStyle::State_Enabled |
                       (index.data().toString() == QLatin1String("T") ? QStyle::State_On : QStyle::State_Off);
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &coche, painter, vue);
@@ -51,7 +51,7 @@ const QString kMsgExerciceCloture =
 TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExercice(this)) {
     setObjectName(QStringLiteral("FrmExercices"));
     setWindowTitle(QStringLiteral("Exercices comptable"));
-    setFixedSize(760, 440);
+    setFixedSize(900, 460);
     setKeyPreview(true);
     // A list window: only what is saved from here on asks for the dashboard to be refreshed.
     AppContext.WMajTdB = false;
@@ -74,8 +74,8 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     };
     BtnCreer = bouton("BtnCreer", QStringLiteral("Créer"), 100);
     BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"), 100);
-    BtnCloturer = bouton("BtnCloturer", QStringLiteral("Clôturer Exercice"), 140);
-    BtnGenerer = bouton("BtnGenerer", QStringLiteral("Générer Documents"), 150);
+    BtnCloturer = bouton("BtnCloturer", QStringLiteral("Clôturer Exercice"), 160);
+    BtnGenerer = bouton("BtnGenerer", QStringLiteral("Générer Documents"), 170);
     BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 100);
 
     const auto action = [this](const char* nom, const QString& texte, const QKeySequence& touches) {
@@ -125,8 +125,6 @@ TFrmExercices::~TFrmExercices() {
 
 void TFrmExercices::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
-    for (QPushButton* b : {BtnCreer, BtnModifier, BtnCloturer, BtnGenerer, BtnFermer})
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     md_->QrExercice->Close();
     md_->QrExercice->Open();
     md_->QrExercice->First();
