@@ -96,7 +96,8 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
     connect(BtnCloturer, &QPushButton::clicked, ActCloturer, &QAction::trigger);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DbgExercice, &QTableView::doubleClicked, this, &TFrmExercices::DbgExerciceDblClick);
+    // A double click anywhere in the grid, an empty one included.
+    DbgExercice->viewport()->installEventFilter(this);
 
     auto* bas = new QHBoxLayout;
     for (QPushButton* b : {Navigation.first, Navigation.prec, Navigation.suiv, Navigation.last})
@@ -179,6 +180,14 @@ void TFrmExercices::done(int r) {
     TForm::done(r);
     if (!vide && AppContext.WMajTdB && ParamGene && ParamGene->CalculAuto())
         ServicesPrincipale().ActualiserAccueil();
+}
+
+bool TFrmExercices::eventFilter(QObject* watched, QEvent* e) {
+    if (DbgExercice && watched == DbgExercice->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        DbgExerciceDblClick();
+        return true;
+    }
+    return TForm::eventFilter(watched, e);
 }
 
 bool TFrmExercices::FormKeyDown(QKeyEvent* e) {

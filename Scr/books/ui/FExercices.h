@@ -20,7 +20,7 @@ public:
 
     TMdExercice* MdExercice() const { return md_; }
 
-    QTableView* DbgExercice;
+    QTableView* DbgExercice = nullptr;
     BoutonsNavigation Navigation;
     QPushButton* BtnCreer;
     QPushButton* BtnModifier;
@@ -42,6 +42,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool FormKeyDown(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void ouvrirPeriode();

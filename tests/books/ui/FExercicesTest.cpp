@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -142,6 +143,16 @@ TEST(TFrmExercices, EmptyListDisablesEverythingButCreer) {
          {"BtnModifier", "BtnCloturer", "BtnGenerer", "BtnFirst", "BtnPrec", "BtnSuiv", "BtnLast"})
         EXPECT_FALSE(f.actif(nom)) << nom;
     EXPECT_TRUE(f.actif("BtnCreer"));
+    // A double click on the empty grid creates; closing the dialog drops the new period.
+    QString numero;
+    inNextModal([&](QWidget* d) {
+        numero = dans<QLabel>(d, "DBTxtID")->text();
+        dans<QPushButton>(d, "BtnFermer")->click();
+    });
+    QTest::mouseDClick(f.w<QTableView>("DbgExercice")->viewport(), Qt::LeftButton);
+    EXPECT_EQ(numero, "1");
+    EXPECT_TRUE(f.qr().IsEmpty());
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM EXERCICES").toInt(), 0);
 }
 
 TEST(TFrmExercices, CreerSavesANewDefaultPeriodAndTheGridShowsOneDefault) {
