@@ -1,0 +1,199 @@
+#include "books/ui/FExercices.h"
+
+#include "books/core/MExercice.h"
+#include "books/ui/FAjoutModEx.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "common/core/ServicesPrincipale.h"
+#include "common/ui/FormOpener.h"
+#include "common/ui/UPaiCom1Controles.h"
+#include "platform/context/ApplicationContext.h"
+#include "platform/ui/DatasetTableModel.h"
+#include "settings/core/TParamGeneraux.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+// A "T"/"F" column drawn as a tick box.
+class DelegueCoche : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem fond = option;
+        initStyleOption(&fond, index);
+        fond.text.clear();
+        const QWidget* vue = option.widget;
+        QStyle* style = vue ? vue->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &fond, painter, vue);
+        QStyleOptionButton coche;
+        const QRect indicateur = style->subElementRect(QStyle::SE_CheckBoxIndicator, &coche, vue);
+        coche.rect = QRect(QPoint(0, 0), indicateur.size());
+        coche.rect.moveCenter(option.rect.center());
+        coche.state = QStyle::State_Enabled |
+                      (index.data().toString() == QLatin1String("T") ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &coche, painter, vue);
+    }
+};
+
+const QString kMsgExerciceCloture =
+    QStringLiteral("Vous ne pouvez pas modifier les éléments d'un exercice clôturé");
+} // namespace
+
+TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExercice(this)) {
+    setObjectName(QStringLiteral("FrmExercices"));
+    setWindowTitle(QStringLiteral("Exercices comptable"));
+    setFixedSize(900, 460);
+    setKeyPreview(true);
+    // A list window: only what is saved from here on asks for the dashboard to be refreshed.
+    AppContext.WMajTdB = false;
+
+    std::vector<DatasetTableModel::Column> colonnes = ColonnesExercice();
+    colonnes.push_back({QStringLiteral("EX_CLOTURE"), QStringLiteral("Cloturé"), Qt::AlignCenter, 120});
+    colonnes.push_back({QStringLiteral("EX_DEFAULT"), QStringLiteral("Défaut"), Qt::AlignCenter, 120});
+    DbgExercice = CreerGrilleListe(this, md_->DsExercice, std::move(colonnes));
+    auto* coche = new DelegueCoche(DbgExercice);
+    DbgExercice->setItemDelegateForColumn(3, coche);
+    DbgExercice->setItemDelegateForColumn(4, coche);
+
+    Navigation = BoutonsNavigation::Creer(this, md_->QrExercice, [this] { EtatBoutons(); });
+    const auto bouton = [this](const char* nom, const QString& texte, int largeur) {
+        auto* b = new QPushButton(texte, this);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setAutoDefault(false);
+        b->setFixedSize(largeur, 34);
+        return b;
+    };
+    BtnCreer = bouton("BtnCreer", QStringLiteral("Créer"), 100);
+    BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"), 100);
+    BtnCloturer = bouton("BtnCloturer", QStringLiteral("Clôturer Exercice"), 160);
+    BtnGenerer = bouton("BtnGenerer", QStringLiteral("Générer Documents"), 170);
+    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 100);
+
+    const auto action = [this](const char* nom, const QString& texte, const QKeySequence& touches) {
+        auto* a = new QAction(texte, this);
+        a->setObjectName(QString::fromLatin1(nom));
+        a->setShortcut(touches);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    ActCreer = action("ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ActModifier = action("ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    ActCloturer =
+        action("ActCloturer", QStringLiteral("Clôturer Exercice"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(ActCreer, &QAction::triggered, this, &TFrmExercices::ActCreerExecute);
+    connect(ActModifier, &QAction::triggered, this, &TFrmExercices::ActModifierExecute);
+    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
+    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
+    connect(BtnCloturer, &QPushButton::clicked, ActCloturer, &QAction::trigger);
+    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+    // A double click anywhere in the grid, an empty one included.
+    DbgExercice->viewport()->installEventFilter(this);
+
+    auto* bas = new QHBoxLayout;
+    for (QPushButton* b : {Navigation.first, Navigation.prec, Navigation.suiv, Navigation.last})
+        bas->addWidget(b);
+    bas->addStretch();
+    for (QPushButton* b : {BtnCreer, BtnModifier, BtnCloturer, BtnGenerer, BtnFermer})
+        bas->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DbgExercice);
+    layout->addLayout(bas);
+
+    setTabOrder(DbgExercice, BtnCreer);
+    setTabOrder(BtnCreer, BtnModifier);
+    setTabOrder(BtnModifier, BtnFermer);
+
+    md_->QrExercice->AfterScroll = [this](TDataSet&) { EtatBoutons(); };
+    md_->QrExercice->AfterCancel = [this](TDataSet&) { EtatBoutons(); };
+    AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
+}
+
+TFrmExercices::~TFrmExercices() {
+    // The handlers reach the window: none may run while the module dies with it.
+    md_->QrExercice->AfterScroll = nullptr;
+    md_->QrExercice->AfterCancel = nullptr;
+}
+
+void TFrmExercices::showEvent(QShowEvent* e) {
+    TForm::showEvent(e);
+    md_->QrExercice->Close();
+    md_->QrExercice->Open();
+    md_->QrExercice->First();
+    EtatBoutons();
+    DbgExercice->setFocus();
+}
+
+void TFrmExercices::EtatBoutons() {
+    TDataSet& ds = *md_->QrExercice;
+    Navigation.Etat(ds);
+    const bool vide = !ds.Active() || ds.IsEmpty();
+    const bool cloture =
+        !vide && ds.FieldByName(QStringLiteral("EX_CLOTURE")).AsString() == QLatin1String("T");
+    ActModifier->setEnabled(!vide && !cloture);
+    BtnModifier->setEnabled(!vide && !cloture);
+    // The closing of a period and the regeneration of its documents are not offered here.
+    ActCloturer->setEnabled(false);
+    BtnCloturer->setEnabled(false);
+    BtnGenerer->setEnabled(false);
+}
+
+void TFrmExercices::ouvrirPeriode() {
+    CreerFicheSelect(FrmAjoutModEx, [this] { return new TFrmAjoutModEx(md_); });
+    EtatBoutons();
+}
+
+void TFrmExercices::ActCreerExecute() {
+    md_->QrExercice->Insert();
+    ouvrirPeriode();
+}
+
+void TFrmExercices::ActModifierExecute() {
+    if (!ActModifier->isEnabled())
+        return;
+    md_->QrExercice->Edit();
+    ouvrirPeriode();
+}
+
+void TFrmExercices::DbgExerciceDblClick() {
+    if (md_->QrExercice->IsEmpty())
+        ActCreer->trigger();
+    else if (BtnModifier->isEnabled())
+        ActModifier->trigger();
+    else
+        MessageDlgErreur(kMsgExerciceCloture);
+}
+
+void TFrmExercices::done(int r) {
+    if (!md_->PeutFermer())
+        return;
+    const bool vide = md_->QrExercice->IsEmpty();
+    TForm::done(r);
+    if (!vide && AppContext.WMajTdB && ParamGene && ParamGene->CalculAuto())
+        ServicesPrincipale().ActualiserAccueil();
+}
+
+bool TFrmExercices::eventFilter(QObject* watched, QEvent* e) {
+    if (DbgExercice && watched == DbgExercice->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        DbgExerciceDblClick();
+        return true;
+    }
+    return TForm::eventFilter(watched, e);
+}
+
+bool TFrmExercices::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}

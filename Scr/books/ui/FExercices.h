@@ -1,0 +1,52 @@
+#pragma once
+#include "books/ui/Navigation.h"
+#include "common/ui/Form.h"
+
+#include <QPointer>
+
+class QAction;
+class QPushButton;
+class QTableView;
+class TFrmAjoutModEx;
+class TMdExercice;
+
+// "Exercices comptable": the accounting periods, newest first, created and modified through the
+// period dialog. It cannot be closed while no period is open.
+class TFrmExercices : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmExercices(QWidget* parent = nullptr);
+    ~TFrmExercices() override;
+
+    TMdExercice* MdExercice() const { return md_; }
+
+    QTableView* DbgExercice = nullptr;
+    BoutonsNavigation Navigation;
+    QPushButton* BtnCreer;
+    QPushButton* BtnModifier;
+    QPushButton* BtnCloturer;
+    QPushButton* BtnGenerer;
+    QPushButton* BtnFermer;
+    QAction* ActCreer;
+    QAction* ActModifier;
+    QAction* ActCloturer;
+
+    void ActCreerExecute();
+    void ActModifierExecute();
+    void DbgExerciceDblClick();
+    // The buttons by the list and the period it is on.
+    void EtatBoutons();
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool FormKeyDown(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void ouvrirPeriode();
+
+    TMdExercice* md_;
+    QPointer<TFrmAjoutModEx> FrmAjoutModEx;
+};

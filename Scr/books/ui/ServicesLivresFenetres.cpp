@@ -1,0 +1,26 @@
+#include "books/ui/ServicesLivresFenetres.h"
+
+#include "books/ui/FExercices.h"
+#include "books/ui/FSelExercice.h"
+#include "common/ui/FormOpener.h"
+#include "common/ui/Ouvreurs.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<TFrmExercices> FrmExercices;
+}
+
+bool TServicesLivresFenetres::SelectExercice(int& id, QDate& debut, QDate& fin) {
+    return ::SelectExercice(id, debut, fin);
+}
+
+bool TServicesLivresFenetres::OuvrirExercices() {
+    CreerFicheSelect(FrmExercices);
+    return true;
+}
+
+void InstallerServicesLivresFenetres() {
+    InstallerServicesLivres(std::make_shared<TServicesLivresFenetres>());
+    EnregistrerOuvreur(QStringLiteral("TFrmExercices"), [](QWidget*) { CreerFicheSelect(FrmExercices); });
+}

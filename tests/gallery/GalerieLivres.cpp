@@ -1,0 +1,20 @@
+// The windows of the accounting periods.
+#include "books/core/MExercice.h"
+#include "books/ui/FAjoutModEx.h"
+#include "books/ui/FExercices.h"
+#include "books/ui/FSelExercice.h"
+#include "common/core/QrSigma.h"
+#include "gallery/Galerie.h"
+
+BRV_GALERIE(TFrmExercices, [] { return std::make_unique<TFrmExercices>(); });
+BRV_GALERIE(TFrmSelExercice, [] { return std::make_unique<TFrmSelExercice>(); });
+// The sample's period as "Modifier" shows it, its contributions calculated by month.
+BRV_GALERIE(TFrmAjoutModEx, [] {
+    auto* md = new TMdExercice;
+    auto frm = std::make_unique<TFrmAjoutModEx>(md);
+    md->setParent(frm.get());
+    md->QrExercice->Open();
+    md->QrExercice->Edit();
+    md->QrExercice->FieldByName(QStringLiteral("PER_CALC")).SetAsString(QStringLiteral("M"));
+    return frm;
+});
