@@ -10,6 +10,7 @@
 #include "contributions/ui/MTableAnnuelle.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/DataAware.h"
+#include "platform/ui/FieldBinder.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TParamGeneraux.h"
 

@@ -1,7 +1,6 @@
 #include "contributions/ui/RappelsRetraite.h"
 
 #include "common/ui/FormOpener.h"
-#include "common/ui/Ouvreurs.h"
 #include "contributions/ui/FMaRetraite.h"
 #include "contributions/ui/FMessageRgltCharges.h"
 #include "contributions/ui/FPaiementMensuel.h"
@@ -9,6 +8,7 @@
 #include "contributions/ui/FSelAnneeRetraite.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QScreen>
 #include <memory>
@@ -56,8 +56,4 @@ std::optional<int> SelectAnneeRetraite() {
 
 void OuvrirMaRetraite() {
     CreerFicheSelect(FrmMaRetraite);
-}
-
-void OuvrirRetraite() {
-    OuvrirFenetre(QStringLiteral("TFrmRetraite"), QApplication::activeWindow());
 }

@@ -17,6 +17,3 @@ std::optional<int> SelectActivitePrinc();
 std::optional<int> SelectAnneeRetraite();
 // "Ma validation de trimestres pour l'année...", on the current row of CdsMaRetraite.
 void OuvrirMaRetraite();
-// "Paramétrage validation des trimestres de retraite" (TFrmRetraite), through its registered opener;
-// nothing opens while none is registered.
-void OuvrirRetraite();

@@ -1,6 +1,7 @@
 #include "contributions/ui/ServicesCotisationsFenetres.h"
 
 #include "common/ui/FormOpener.h"
+#include "common/ui/Ouvreurs.h"
 #include "contributions/ui/FACCRE_2020.h"
 #include "contributions/ui/FAccre.h"
 #include "contributions/ui/FContFormPro.h"
@@ -8,6 +9,7 @@
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
 #include "contributions/ui/FSeuilsTVA.h"
+#include "contributions/ui/RappelsRetraite.h"
 
 bool TServicesCotisationsFenetres::InfoSeuilTVA() {
     return ::InfoSeuilTVA();
@@ -37,6 +39,38 @@ void TServicesCotisationsFenetres::OuvrirParamIK(TDataSet& qrParamIK, const Bare
     CreerFicheSelect(FrmParamIK, [&] { return new TFrmParamIK(qrParamIK, bareme); });
 }
 
+int TServicesCotisationsFenetres::RappelRgltCharges(const QDate& debut, const QDate& fin) {
+    return ::RappelRgltCharges(debut, fin);
+}
+
+void TServicesCotisationsFenetres::OuvrirPaiementMensuel(const QDate& debut, const QDate& fin) {
+    ::OuvrirPaiementMensuel(debut, fin);
+}
+
+std::optional<int> TServicesCotisationsFenetres::SelectActivitePrinc() {
+    return ::SelectActivitePrinc();
+}
+
+std::optional<int> TServicesCotisationsFenetres::SelectAnneeRetraite() {
+    return ::SelectAnneeRetraite();
+}
+
+void TServicesCotisationsFenetres::OuvrirMaRetraite() {
+    ::OuvrirMaRetraite();
+}
+
 void InstallerCotisationsFenetres() {
-    InstallerServicesCotisations(std::make_shared<TServicesCotisationsFenetres>());
+    auto services = std::make_shared<TServicesCotisationsFenetres>();
+    InstallerServicesCotisations(services);
+    // The entries open these windows through the services; the names tell them they can.
+    const std::pair<const char*, void (IServicesCotisations::*)()> fenetres[] = {
+        {"TFrmAccre", &IServicesCotisations::OuvrirAccre},
+        {"TFrmACCRE_2020", &IServicesCotisations::OuvrirAccre2020},
+        {"TFrmContFormPro", &IServicesCotisations::OuvrirContFormPro},
+        {"TFrmSeuilsTVA", &IServicesCotisations::OuvrirSeuilsTVA},
+        {"TFrmRetraite", &IServicesCotisations::OuvrirRetraite},
+        {"TFrmMaRetraite", &IServicesCotisations::OuvrirMaRetraite},
+    };
+    for (const auto& [nom, ouvrir] : fenetres)
+        EnregistrerOuvreur(QLatin1String(nom), [ouvrir](QWidget*) { (ServicesCotisations().*ouvrir)(); });
 }

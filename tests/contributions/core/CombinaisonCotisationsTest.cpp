@@ -71,7 +71,8 @@ TEST(CombinaisonCotisations, AmountsToDeclareRoundGoodsAndServicesApartHalvesToE
 
 TEST(CombinaisonCotisations, AProcedureThatFailsStopsTheComputation) {
     BaseCentrale b;
-    // The database of a new installation: the procedures are not there yet.
+    DefinirChargesPeriode(kDebut, kFin, {}, 0);
+    DefinirProcedureCharges("CHARGES_IMPOTS_PP", kDebut, kFin, {}, true);
     EXPECT_THROW(CalculerMontantsADeclarer(kDebut, kFin, "TOUTES"), EDatabaseError);
 }
 

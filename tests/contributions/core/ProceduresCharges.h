@@ -36,8 +36,9 @@ inline QString condition(const QDate& debut, const QDate& fin) {
 
 // procedure: CHARGES_IMPOTS, CHARGES_IMPOTS_PP, CHARGES_IMPOTS_ACOMPTE, CHARGES_IMPOTS_AVOIR_ACPT,
 // CHARGES_IMPOTS_AVOIR_FACT or CHARGES_IMPOTS_RGLT_NAFF.
+// With `enErreur`, the procedure fails with a database error instead (a division by zero).
 inline void DefinirProcedureCharges(const QString& procedure, const QDate& debut, const QDate& fin,
-                                    const SortiesCharges& s) {
+                                    const SortiesCharges& s, bool enErreur = false) {
     using namespace procedures_charges;
     QString caBiens = QStringLiteral("MNT_BIENS_REGLEE"), caServ = QStringLiteral("MNT_SERV_REGLEE");
     QString autres;
@@ -71,7 +72,8 @@ inline void DefinirProcedureCharges(const QString& procedure, const QDate& debut
     const QString sql =
         QStringLiteral("CREATE OR ALTER PROCEDURE %1 (DATE_DEB TIMESTAMP, DATE_FIN TIMESTAMP, "
                        "ENTITE_RAISOC VARCHAR(64))\nRETURNS (%2%3)\nAS\nBEGIN\n%4%5BEGIN\n%6END\nEND")
-            .arg(procedure, entete, autres, zeros, condition(debut, fin), affectations);
+            .arg(procedure, entete, autres, zeros,
+                 enErreur ? QStringLiteral("IF (1 / 0 = 0) THEN\n") : condition(debut, fin), affectations);
     MdBaseFactDev->DbFactDev().Connection().executeSql(sql);
 }
 

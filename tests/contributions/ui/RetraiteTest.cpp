@@ -116,13 +116,4 @@ TEST(MaRetraite, ShowsTheRowTheMainWindowComputed) {
     OuvrirMaRetraite();
 }
 
-TEST_F(Retraite, ThresholdsWindowOpensThroughItsOpener) {
-    int ouvertures = 0;
-    OuvrirRetraite(); // no opener yet: nothing
-    EnregistrerOuvreur("TFrmRetraite", [&](QWidget*) { ++ouvertures; });
-    OuvrirRetraite();
-    EnregistrerOuvreur("TFrmRetraite", {});
-    EXPECT_EQ(ouvertures, 1);
-}
-
 } // namespace
