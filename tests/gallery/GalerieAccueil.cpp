@@ -41,8 +41,12 @@ std::unique_ptr<QWidget> gaMenu(const char* nom) {
 } // namespace
 
 BRV_GALERIE(TFrmPrincipale, [] { return gaPrincipale({true, true, true, true, true, true}); });
-BRV_GALERIE(TFrmPrincipale_ArticlesFournisseurs, [] { return gaPrincipale({true, false, false, true, true, false}); });
-BRV_GALERIE(TFrmPrincipale_SansModules, [] { return gaPrincipale({false, false, false, false, false, false}); });
+BRV_GALERIE(TFrmPrincipale_ArticlesFournisseurs, [] {
+    return gaPrincipale({true, false, false, true, true, false});
+});
+BRV_GALERIE(TFrmPrincipale_SansModules, [] {
+    return gaPrincipale({false, false, false, false, false, false});
+});
 BRV_GALERIE(MenuDossier, [] { return gaMenu("Dossier1"); });
 BRV_GALERIE(MenuParametrage, [] { return gaMenu("Paramtragegnral1"); });
 BRV_GALERIE(MenuDocuments, [] { return gaMenu("DevisBdCFactures1"); });

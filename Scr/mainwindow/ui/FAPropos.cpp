@@ -70,12 +70,21 @@ void TFrmAPropos::showEvent(QShowEvent* e) {
 void TFrmAPropos::HTMLabel1Click() {
     // Through the default mail program until the program's own mail accounts exist.
     const QString adresse = AdresseContactBrevalis();
-    if (!EnvoiMailMAPI(QStringLiteral("Contact"), QString(), ParamEnt->EntMail(), ParamEnt->EntMail(), adresse,
-                       adresse, {}, MAPI_TO))
-        MessageDlgErreur(QStringLiteral("Le message n'a pas pu être transmis à votre logiciel de messagerie"));
+    if (!EnvoiMailMAPI(QStringLiteral("Contact"), QString(), ParamEnt->EntMail(), ParamEnt->EntMail(),
+                       adresse, adresse, {}, MAPI_TO))
+        MessageDlgErreur(
+            QStringLiteral("Le message n'a pas pu être transmis à votre logiciel de messagerie"));
 }
 
-void TFrmAPropos::HTMLabel5Click() { OuvrirAdresseWeb(Adresse(AdresseEditeur::SiteWeb)); }
-void TFrmAPropos::HTMLabel6Click() { OuvrirAdresseWeb(Adresse(AdresseEditeur::Blog)); }
-void TFrmAPropos::AdvGlowButton1Click() { OuvrirAdresseWeb(Adresse(AdresseEditeur::ReseauSocial1)); }
-void TFrmAPropos::AdvGlowButton2Click() { OuvrirAdresseWeb(Adresse(AdresseEditeur::ReseauSocial2)); }
+void TFrmAPropos::HTMLabel5Click() {
+    OuvrirAdresseWeb(Adresse(AdresseEditeur::SiteWeb));
+}
+void TFrmAPropos::HTMLabel6Click() {
+    OuvrirAdresseWeb(Adresse(AdresseEditeur::Blog));
+}
+void TFrmAPropos::AdvGlowButton1Click() {
+    OuvrirAdresseWeb(Adresse(AdresseEditeur::ReseauSocial1));
+}
+void TFrmAPropos::AdvGlowButton2Click() {
+    OuvrirAdresseWeb(Adresse(AdresseEditeur::ReseauSocial2));
+}

@@ -12,12 +12,16 @@
 
 namespace {
 const char* const kPages[5] = {
-    "<h3>Le statut de micro-entrepreneur</h3><p>Le régime de la micro-entreprise permet de créer une activité "
+    "<h3>Le statut de micro-entrepreneur</h3><p>Le régime de la micro-entreprise permet de créer une "
+    "activité "
     "avec des formalités simplifiées : les cotisations sociales sont calculées sur le chiffre d'affaires "
     "encaissé, déclaré chaque mois ou chaque trimestre.</p>",
-    "<h3>Les plafonds de chiffre d'affaires</h3><p>Le régime s'applique tant que le chiffre d'affaires annuel "
-    "ne dépasse pas les plafonds fixés pour les ventes de marchandises et pour les prestations de services.</p>",
-    "<h3>La franchise en base de TVA</h3><p>En dessous des seuils de franchise, vos factures portent la mention "
+    "<h3>Les plafonds de chiffre d'affaires</h3><p>Le régime s'applique tant que le chiffre d'affaires "
+    "annuel "
+    "ne dépasse pas les plafonds fixés pour les ventes de marchandises et pour les prestations de "
+    "services.</p>",
+    "<h3>La franchise en base de TVA</h3><p>En dessous des seuils de franchise, vos factures portent la "
+    "mention "
     "« TVA non applicable, art. 293 B du CGI ». Au-delà, la TVA devient due.</p>",
     "<h3>Le versement libératoire</h3><p>Sous conditions de revenus, l'impôt sur le revenu peut être payé en "
     "même temps que les cotisations sociales, par un pourcentage du chiffre d'affaires.</p>",
@@ -34,7 +38,8 @@ TFrmActus::TFrmActus(QWidget* parent) : TFrmInformation(parent, "FrmActus", QStr
     lblPage->setObjectName(QStringLiteral("LblPage"));
     liens->addWidget(lblPage);
     for (int i = 0; i < 5; ++i) {
-        Pages[size_t(i)] = texte(QStringLiteral("Page%1").arg(i + 1).toLatin1().constData(), QString::fromUtf8(kPages[i]));
+        Pages[size_t(i)] =
+            texte(QStringLiteral("Page%1").arg(i + 1).toLatin1().constData(), QString::fromUtf8(kPages[i]));
         PcPages->addWidget(Pages[size_t(i)]);
         auto* l = new QLabel(QString::number(i + 1), this);
         l->setObjectName(QStringLiteral("LblPage%1").arg(i + 1));
@@ -78,12 +83,13 @@ bool TFrmActus::eventFilter(QObject* o, QEvent* e) {
 }
 
 TFrmCredits::TFrmCredits(QWidget* parent) : TFrmInformation(parent, "FrmCredits", QStringLiteral("Crédits")) {
-    HtmCredits = texte("HtmCredits",
-                       QStringLiteral("<div align=\"center\"><h3>Brevalis ME</h3><p><b>Conception de "
-                                      "l'application</b><br>L'équipe Brevalis</p><p><b>Conception du site "
-                                      "internet</b><br>L'équipe Brevalis</p><p><b>Développement web</b><br>L'équipe "
-                                      "Brevalis</p><p><b>Police de caractères</b><br>DejaVu Sans, licence "
-                                      "libre</p><p><b>Composants</b><br>Qt, Firebird, libcurl, libsodium</p></div>"));
+    HtmCredits =
+        texte("HtmCredits",
+              QStringLiteral("<div align=\"center\"><h3>Brevalis ME</h3><p><b>Conception de "
+                             "l'application</b><br>L'équipe Brevalis</p><p><b>Conception du site "
+                             "internet</b><br>L'équipe Brevalis</p><p><b>Développement web</b><br>L'équipe "
+                             "Brevalis</p><p><b>Police de caractères</b><br>DejaVu Sans, licence "
+                             "libre</p><p><b>Composants</b><br>Qt, Firebird, libcurl, libsodium</p></div>"));
     HtmCredits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(HtmCredits, 1);

@@ -12,9 +12,9 @@ class TFrmActus : public TFrmInformation {
 public:
     explicit TFrmActus(QWidget* parent = nullptr);
     QStackedWidget* PcPages;
-    std::array<QTextBrowser*, 5> Pages;    // Page1 … Page5
-    std::array<QLabel*, 5> LblPages;       // LblPage1 … LblPage5
-    void AfficherPage(int n);              // 1 to 5
+    std::array<QTextBrowser*, 5> Pages; // Page1 … Page5
+    std::array<QLabel*, 5> LblPages;    // LblPage1 … LblPage5
+    void AfficherPage(int n);           // 1 to 5
 
 protected:
     void showEvent(QShowEvent* e) override;

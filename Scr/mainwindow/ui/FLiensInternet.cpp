@@ -117,7 +117,9 @@ TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
     AfficherHint(*this, ParamGene->AppBulleAide());
 }
 
-TFrmLiensInternet::~TFrmLiensInternet() { MdLiens->ActualiserBoutons = nullptr; }
+TFrmLiensInternet::~TFrmLiensInternet() {
+    MdLiens->ActualiserBoutons = nullptr;
+}
 
 void TFrmLiensInternet::showEvent(QShowEvent* e) {
     ColorerBoutonSurvol(BtnFermer, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
@@ -173,7 +175,9 @@ void TFrmLiensInternet::editer(bool creation) {
     ActiverBoutons();
 }
 
-void TFrmLiensInternet::ActCreerExecute() { editer(true); }
+void TFrmLiensInternet::ActCreerExecute() {
+    editer(true);
+}
 void TFrmLiensInternet::ActModifierExecute() {
     if (!MdLiens->QrLiens->IsEmpty())
         editer(false);
@@ -183,8 +187,9 @@ void TFrmLiensInternet::ActSupprimerExecute() {
     if (MdLiens->QrLiens->IsEmpty())
         return;
     if (ParamGene->OpeConfSupp() &&
-        !MessageDlgInfoAsk(QStringLiteral("Confirmez-vous la suppression du site internet sélectionné dans le tableau ?"),
-                           QString()))
+        !MessageDlgInfoAsk(
+            QStringLiteral("Confirmez-vous la suppression du site internet sélectionné dans le tableau ?"),
+            QString()))
         return;
     try {
         MdLiens->QrLiens->Delete();
@@ -213,9 +218,10 @@ TFrmAjoutLiensWeb::TFrmAjoutLiensWeb(TFrmLiensInternet* liste, bool creation)
     EdURL->setObjectName(QStringLiteral("EdURL"));
     EdURL->setMaxLength(255);
     EdURL->setToolTip(QStringLiteral("Saisir l'URL du site internet"));
-    CbxMenu = new QCheckBox(QStringLiteral("Intégrer le lien internet dans le menu de \"dossier\" --> \"Liens "
-                                           "internet\" de l'application"),
-                            this);
+    CbxMenu =
+        new QCheckBox(QStringLiteral("Intégrer le lien internet dans le menu de \"dossier\" --> \"Liens "
+                                     "internet\" de l'application"),
+                      this);
     CbxMenu->setObjectName(QStringLiteral("CbxMenu"));
     FieldBinder::Bind(EdCodeLien, ds, QStringLiteral("CODE_LIEN"));
     FieldBinder::Bind(EdLibelle, ds, QStringLiteral("LIBELLE"));

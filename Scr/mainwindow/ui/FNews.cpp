@@ -55,7 +55,9 @@ void TFrmNews::showEvent(QShowEvent* e) {
     TFrmInformation::showEvent(e);
 }
 
-void TFrmNews::CbxAfficherClick() { EcrireNePlusAfficher(QStringLiteral("Nouveautes"), CbxAfficher->isChecked()); }
+void TFrmNews::CbxAfficherClick() {
+    EcrireNePlusAfficher(QStringLiteral("Nouveautes"), CbxAfficher->isChecked());
+}
 
 TFrmMessageInfoSAP::TFrmMessageInfoSAP(QWidget* parent)
     : TFrmInformation(parent, "FrmMessageInfoSAP", QStringLiteral("Information Service à la Personne")) {
@@ -65,8 +67,8 @@ TFrmMessageInfoSAP::TFrmMessageInfoSAP(QWidget* parent)
     BtnOui->setAutoDefault(false);
     ColorerBoutonSurvol(BtnOui, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
     CbxAfficher = fnCase(this);
-    CbxAfficher->setToolTip(
-        QStringLiteral("Cocher cette case pour ne plus afficher cette information à l'ouverture de l'application"));
+    CbxAfficher->setToolTip(QStringLiteral(
+        "Cocher cette case pour ne plus afficher cette information à l'ouverture de l'application"));
     auto* bas = new QHBoxLayout;
     bas->addWidget(CbxAfficher);
     bas->addStretch();
@@ -82,7 +84,9 @@ TFrmMessageInfoSAP::TFrmMessageInfoSAP(QWidget* parent)
     connect(CbxAfficher, &QCheckBox::clicked, this, &TFrmMessageInfoSAP::CbxAfficherClick);
 }
 
-void TFrmMessageInfoSAP::BtnOuiClick() { OuvrirAdresseWeb(Adresse(AdresseEditeur::ArticleSAP)); }
+void TFrmMessageInfoSAP::BtnOuiClick() {
+    OuvrirAdresseWeb(Adresse(AdresseEditeur::ArticleSAP));
+}
 
 void TFrmMessageInfoSAP::CbxAfficherClick() {
     EcrireNePlusAfficher(QStringLiteral("Nouveautes SAP"), CbxAfficher->isChecked());

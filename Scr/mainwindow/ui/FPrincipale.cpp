@@ -120,7 +120,9 @@ QPushButton* fpBoutonTdB(QWidget* parent, const char* nom, const QString& texte,
     return b;
 }
 
-QString fpFichierProgramme(const char* nom) { return WorkFolder::file(QLatin1String(nom)); }
+QString fpFichierProgramme(const char* nom) {
+    return WorkFolder::file(QLatin1String(nom));
+}
 
 } // namespace
 
@@ -160,7 +162,8 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
                                     afficher + QStringLiteral("\"Détaillé\""));
     auto* boutons = new QHBoxLayout(AdvPanel2);
     boutons->setContentsMargins(8, 6, 8, 6);
-    for (QPushButton* b : {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille, BtnTdbDetailleIna}) {
+    for (QPushButton* b :
+         {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille, BtnTdbDetailleIna}) {
         b->setEnabled(false); // the dashboard is not there yet
         boutons->addWidget(b);
     }
@@ -267,9 +270,12 @@ void TFrmPrincipale::AfficherBarreIcones(const TIconesMenu& icones) {
         ico.libelle->move(gauche, 8 + kTailleIcone + 2);
     }
     const std::pair<const char*, bool> entrees[] = {
-        {"ArticlesPrestations1", icones.Article}, {"Gestiondustock1", icones.Stock},
-        {"Fournisseurs1", icones.Fournisseurs},  {"Devis1", icones.Devis},
-        {"SepDevis", icones.Devis},              {"Bonsdecommandes1", icones.BdC},
+        {"ArticlesPrestations1", icones.Article},
+        {"Gestiondustock1", icones.Stock},
+        {"Fournisseurs1", icones.Fournisseurs},
+        {"Devis1", icones.Devis},
+        {"SepDevis", icones.Devis},
+        {"Bonsdecommandes1", icones.BdC},
         {"SepBdC", icones.BdC},
     };
     for (const auto& [nom, visible] : entrees)
@@ -399,11 +405,17 @@ void TFrmPrincipale::FormClose() {
     }
 }
 
-void TFrmPrincipale::SauvegarderDonnees() { ::SauvegarderDonnees(); }
+void TFrmPrincipale::SauvegarderDonnees() {
+    ::SauvegarderDonnees();
+}
 
-void TFrmPrincipale::ActualiserAccueil() { setWindowTitle(TitreFenetrePrincipale()); }
+void TFrmPrincipale::ActualiserAccueil() {
+    setWindowTitle(TitreFenetrePrincipale());
+}
 
-QAction* TFrmPrincipale::Entree(const QString& nom) const { return AdvMainMenu1->findChild<QAction*>(nom); }
+QAction* TFrmPrincipale::Entree(const QString& nom) const {
+    return AdvMainMenu1->findChild<QAction*>(nom);
+}
 
 std::unique_ptr<TFrmPrincipale> CreerFenetrePrincipale() {
     auto f = std::make_unique<TFrmPrincipale>();
@@ -414,8 +426,9 @@ std::unique_ptr<TFrmPrincipale> CreerFenetrePrincipale() {
 bool OuvrirAdresseWeb(const QString& adresse) {
     const QUrl url = AdresseDepuisTexte(adresse);
     if (!AdresseAutorisee(url)) {
-        MessageDlgErreur(QStringLiteral("Ce lien ne peut pas être ouvert : seules les adresses de sites internet "
-                                        "(http, https) et de messagerie (mailto) sont acceptées"));
+        MessageDlgErreur(
+            QStringLiteral("Ce lien ne peut pas être ouvert : seules les adresses de sites internet "
+                           "(http, https) et de messagerie (mailto) sont acceptées"));
         return false;
     }
     return QDesktopServices::openUrl(url);

@@ -54,9 +54,9 @@ public:
     QWidget* AdvSynthese;
     QWidget* AdvMasquerTdB;
     QLabel* AdvPictureFD;
-    QMenu* MenuArticles;  // "Articles / Stock ...", renamed by the icon bar
-    QMenu* MenuDocuments; // "&Devis / BdC / Factures", renamed likewise
-    QMenu* Siteinternet;  // "Liens internet", built each time it opens
+    QMenu* MenuArticles;                 // "Articles / Stock ...", renamed by the icon bar
+    QMenu* MenuDocuments;                // "&Devis / BdC / Factures", renamed likewise
+    QMenu* Siteinternet;                 // "Liens internet", built each time it opens
     std::array<QAction*, 20> MenusLiens; // Menu11, Menu21 … Menu201
 
     // The menu entry of that component name (null when none).
@@ -147,8 +147,8 @@ private:
     void actualiserDisponibles();
     // Runs the action with the icon highlighted meanwhile, whatever happens.
     void avecIcone(int icone, const std::function<void()>& action);
-    void ouvrirDocuments(const char* fenetre, const char* type, const QString& message, const char* motCompagnon,
-                         int icone);
+    void ouvrirDocuments(const char* fenetre, const char* type, const QString& message,
+                         const char* motCompagnon, int icone);
     void rafraichirApresDeclaration();
 
     std::vector<EntreeDisponible> disponibles_;

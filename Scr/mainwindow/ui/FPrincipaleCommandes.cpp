@@ -37,7 +37,8 @@
 
 namespace {
 
-const QString kAucunDocuments = QStringLiteral("Aucun exercice ouvert - <B>Saisie de factures ou devis impossible</B>");
+const QString kAucunDocuments =
+    QStringLiteral("Aucun exercice ouvert - <B>Saisie de factures ou devis impossible</B>");
 
 bool fcCompagnonLance(const char* mot) {
     if (!processExists(QStringLiteral("Brevalis_SAP.exe")))
@@ -54,7 +55,9 @@ TSQuery& fcRouvrir(const char* nom) {
     return q;
 }
 
-QString fcFond() { return WorkFolder::file(QStringLiteral("logo_FD.jpg")); }
+QString fcFond() {
+    return WorkFolder::file(QStringLiteral("logo_FD.jpg"));
+}
 
 } // namespace
 
@@ -70,7 +73,9 @@ void TFrmPrincipale::ouvrirDocuments(const char* fenetre, const char* type, cons
     });
 }
 
-void TFrmPrincipale::ImgDevisInactifClick() { ouvrirDocuments("TFrmFactures", "DV", kAucunDocuments, "devis", IcoDevis); }
+void TFrmPrincipale::ImgDevisInactifClick() {
+    ouvrirDocuments("TFrmFactures", "DV", kAucunDocuments, "devis", IcoDevis);
+}
 void TFrmPrincipale::ImgBdCInactifClick() {
     ouvrirDocuments("TFrmFactures", "BC", kAucunDocuments, "bons de commande", IcoBdC);
 }
@@ -78,49 +83,61 @@ void TFrmPrincipale::ImgFactInactifClick() {
     ouvrirDocuments("TFrmFactures", "FA", kAucunDocuments, "factures", IcoFactures);
 }
 void TFrmPrincipale::Facturedavoir1Click() {
-    ouvrirDocuments("TFrmFactures", "AV", QStringLiteral("Aucun exercice ouvert - <B>Saisie de d'un avoir impossible</B>"),
+    ouvrirDocuments("TFrmFactures", "AV",
+                    QStringLiteral("Aucun exercice ouvert - <B>Saisie de d'un avoir impossible</B>"),
                     "avoirs", -1);
 }
-void TFrmPrincipale::Facturesdacompte1Click() { ouvrirDocuments("TFrmFactures_AC", "AC", kAucunDocuments, nullptr, -1); }
-void TFrmPrincipale::Facturess1Click() { ouvrirDocuments("TFrmFactures_AA", "AA", kAucunDocuments, nullptr, -1); }
+void TFrmPrincipale::Facturesdacompte1Click() {
+    ouvrirDocuments("TFrmFactures_AC", "AC", kAucunDocuments, nullptr, -1);
+}
+void TFrmPrincipale::Facturess1Click() {
+    ouvrirDocuments("TFrmFactures_AA", "AA", kAucunDocuments, nullptr, -1);
+}
 void TFrmPrincipale::BonsdecommandesFounisseurs1Click() {
     ouvrirDocuments("TFrmBdcFournisseur", "CF", kAucunDocuments, nullptr, -1);
 }
 void TFrmPrincipale::DepensesClick() {
-    ouvrirDocuments("TFrmAchats2", nullptr, QStringLiteral("Aucun exercice ouvert - <B>Saisie des achats impossible</B>"),
-                    nullptr, IcoDepenses);
+    ouvrirDocuments("TFrmAchats2", nullptr,
+                    QStringLiteral("Aucun exercice ouvert - <B>Saisie des achats impossible</B>"), nullptr,
+                    IcoDepenses);
 }
 void TFrmPrincipale::Recette1Click() {
-    ouvrirDocuments("TFrmRecette", nullptr, QStringLiteral("Aucun exercice ouvert - Saisie des achats impossible"),
-                    nullptr, -1);
+    ouvrirDocuments("TFrmRecette", nullptr,
+                    QStringLiteral("Aucun exercice ouvert - Saisie des achats impossible"), nullptr, -1);
 }
 void TFrmPrincipale::Virementdecomptecompte1Click() {
     if (fcRouvrir("QrCptBqe").Field(0).AsInteger() <= 1) {
-        MessageDlgErreur(QStringLiteral("Il faut au moins avoir déclaré deux comptes bancaires pour pouvoir effectué "
-                                        "un virement "));
+        MessageDlgErreur(
+            QStringLiteral("Il faut au moins avoir déclaré deux comptes bancaires pour pouvoir effectué "
+                           "un virement "));
         return;
     }
     ouvrirDocuments("TFrmLstVirement", nullptr,
-                    QStringLiteral("Aucun exercice ouvert - <B>Saisie des virements impossible</B>"), nullptr, -1);
+                    QStringLiteral("Aucun exercice ouvert - <B>Saisie des virements impossible</B>"), nullptr,
+                    -1);
 }
 void TFrmPrincipale::Enattentedevalidation1Click() {
-    ouvrirDocuments("TFrmListeAttVal", nullptr,
-                    QStringLiteral("Aucun exercice ouvert - <B>Affichage de la liste des factures en attente de "
-                                   "validation impossible</B>"),
-                    nullptr, -1);
+    ouvrirDocuments(
+        "TFrmListeAttVal", nullptr,
+        QStringLiteral("Aucun exercice ouvert - <B>Affichage de la liste des factures en attente de "
+                       "validation impossible</B>"),
+        nullptr, -1);
 }
 void TFrmPrincipale::Enattente1Click() {
-    ouvrirDocuments("TFrmListeReglement", nullptr,
-                    QStringLiteral("Aucun exercice ouvert - <B>Visualisation des règlements en attente impossible</B>"),
-                    nullptr, -1);
+    ouvrirDocuments(
+        "TFrmListeReglement", nullptr,
+        QStringLiteral("Aucun exercice ouvert - <B>Visualisation des règlements en attente impossible</B>"),
+        nullptr, -1);
 }
 void TFrmPrincipale::Effectus1Click() {
     ouvrirDocuments("TFrmListeReglementEff_2", nullptr,
-                    QStringLiteral("Aucun exercice ouvert - <B>Saisie des achats impossible</B>"), nullptr, -1);
+                    QStringLiteral("Aucun exercice ouvert - <B>Saisie des achats impossible</B>"), nullptr,
+                    -1);
 }
 void TFrmPrincipale::Encaissementmultiple1Click() {
     ouvrirDocuments("TFrmFacturesReglees", nullptr,
-                    QStringLiteral("Aucun exercice ouvert - <B>Encaissement multiple impossible</B>"), nullptr, -1);
+                    QStringLiteral("Aucun exercice ouvert - <B>Encaissement multiple impossible</B>"),
+                    nullptr, -1);
 }
 void TFrmPrincipale::menuduplicationClick() {
     // An open year must exist; the current one may stay unchosen.
@@ -168,8 +185,9 @@ void TFrmPrincipale::Purgerlesdonnees1Click() {
 void TFrmPrincipale::ImgStockInactifClick() {
     avecIcone(IcoStock, [&] {
         if (fcRouvrir("QrRechStock").IsEmpty()) {
-            MessageDlgErreur(QStringLiteral("Aucun Article n'est paramétré avec une gestion de stock, gestion du stock "
-                                            "impossible"));
+            MessageDlgErreur(
+                QStringLiteral("Aucun Article n'est paramétré avec une gestion de stock, gestion du stock "
+                               "impossible"));
             return;
         }
         OuvrirFenetre(QStringLiteral("TFrmStock"), this);
@@ -190,12 +208,14 @@ void TFrmPrincipale::ACRE1Click() {
 
 void TFrmPrincipale::InitCARecettesClick() {
     if (InitialisationCAPossible(true))
-        OuvrirFenetre(ParamGene->MultiEntites() ? QStringLiteral("TFrmInitCAEnt") : QStringLiteral("TFrmInitCA"), this);
+        OuvrirFenetre(
+            ParamGene->MultiEntites() ? QStringLiteral("TFrmInitCAEnt") : QStringLiteral("TFrmInitCA"), this);
 }
 
 void TFrmPrincipale::InitCADepensesClick() {
     if (InitialisationCAPossible(false))
-        OuvrirFenetre(ParamGene->MultiEntites() ? QStringLiteral("TFrmInitCADepEnt") : QStringLiteral("TFrmInitCADep"),
+        OuvrirFenetre(ParamGene->MultiEntites() ? QStringLiteral("TFrmInitCADepEnt")
+                                                : QStringLiteral("TFrmInitCADep"),
                       this);
 }
 
@@ -218,7 +238,8 @@ void TFrmPrincipale::Envoimailingclient1Click() {
     // Every client's address in blind copy: no client sees the others'.
     if (!EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur, destinataires,
                        destinataires, {}, MAPI_BCC))
-        MessageDlgErreur(QStringLiteral("Le mailing n'a pas pu être transmis à votre logiciel de messagerie"));
+        MessageDlgErreur(
+            QStringLiteral("Le mailing n'a pas pu être transmis à votre logiciel de messagerie"));
 }
 
 void TFrmPrincipale::Programmefidlitclients1Click() {
@@ -269,9 +290,10 @@ void TFrmPrincipale::Controledecohrence1Click() {
 void TFrmPrincipale::AttestationsFiscales1Click() {
     if (ParamEnt->SpAgrement())
         OuvrirFenetre(QStringLiteral("TFrmSelAttestationFiscaleSP"), this);
-    else if (MessageDlgInfoAsk(QStringLiteral("Vous devez paramétrer les Services à la personne pour accéder à "
-                                              "l'édition des attestations fiscales"),
-                               QStringLiteral("Voulez effectuer le paramétrage ?")))
+    else if (MessageDlgInfoAsk(
+                 QStringLiteral("Vous devez paramétrer les Services à la personne pour accéder à "
+                                "l'édition des attestations fiscales"),
+                 QStringLiteral("Voulez effectuer le paramétrage ?")))
         OuvrirParametrage(9);
 }
 
@@ -299,17 +321,19 @@ void TFrmPrincipale::Calculatrice1Click() {
 }
 
 void TFrmPrincipale::Image1Click() {
-    const QString choisi = AppContext.pictureChoice
-                               ? AppContext.pictureChoice(this)
-                               : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                              QStringLiteral("All (*.jpg *.jpeg);;JPEG Image File "
-                                                                             "(*.jpg);;JPEG Image File (*.jpeg)"));
+    const QString choisi =
+        AppContext.pictureChoice
+            ? AppContext.pictureChoice(this)
+            : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                           QStringLiteral("All (*.jpg *.jpeg);;JPEG Image File "
+                                                          "(*.jpg);;JPEG Image File (*.jpeg)"));
     if (choisi.isEmpty())
         return;
     QPixmap image;
     if (!image.load(choisi)) {
-        MessageDlgErreur(QStringLiteral("La taille de votre image est trop importante, veuillez la redimensionner "
-                                        "avant de la charger dans Brevalis me"));
+        MessageDlgErreur(
+            QStringLiteral("La taille de votre image est trop importante, veuillez la redimensionner "
+                           "avant de la charger dans Brevalis me"));
         return;
     }
     AdvPictureFD->setPixmap(image);
@@ -332,7 +356,8 @@ void TFrmPrincipale::Image1Click() {
 }
 
 void TFrmPrincipale::Supprimerlimagedefond1Click() {
-    if (!MessageDlgInfoAsk(QStringLiteral("Confirmez-vous la suppression du logo de fond d'écran ?"), QString()))
+    if (!MessageDlgInfoAsk(QStringLiteral("Confirmez-vous la suppression du logo de fond d'écran ?"),
+                           QString()))
         return;
     QFile::remove(fcFond());
     AdvPictureFD->hide();

@@ -16,7 +16,9 @@
 
 namespace {
 // A product then a division, rounded to the nearest integer.
-qint64 fiMulDiv(qint64 a, qint64 b, qint64 c) { return qint64(std::llround(double(a) * double(b) / double(c))); }
+qint64 fiMulDiv(qint64 a, qint64 b, qint64 c) {
+    return qint64(std::llround(double(a) * double(b) / double(c)));
+}
 } // namespace
 
 bool TFrmPrincipale::ChargerJpeg(QImage& image, const QString& dossier, const QString& nom) {
@@ -25,15 +27,17 @@ bool TFrmPrincipale::ChargerJpeg(QImage& image, const QString& dossier, const QS
     QImageReader lecteur(QDir(dossier).filePath(nom), "jpeg");
     QImage lue;
     if (!lecteur.read(&lue)) {
-        MessageDlgErreur(QStringLiteral("La taille de votre image est trop importante, veuillez la redimensionner "
-                                        "avant de la charger dans Brevalis me"));
+        MessageDlgErreur(
+            QStringLiteral("La taille de votre image est trop importante, veuillez la redimensionner "
+                           "avant de la charger dans Brevalis me"));
         return false;
     }
     image = lue.convertToFormat(QImage::Format_RGB888);
     return true;
 }
 
-bool TFrmPrincipale::EnregistrerJpeg(const QImage& image, const QString& dossier, const QString& nom, int qualite) {
+bool TFrmPrincipale::EnregistrerJpeg(const QImage& image, const QString& dossier, const QString& nom,
+                                     int qualite) {
     QDir().mkpath(dossier);
     QImageWriter ecrivain(QDir(dossier).filePath(nom), "jpeg");
     ecrivain.setQuality(qualite);
@@ -69,8 +73,8 @@ void TFrmPrincipale::ReechantillonnerBitmap(const QImage& sourceBrute, QImage& c
             const qint64 a = fiMulDiv(f, wr1, 65536);
             const qint64 b = fiMulDiv(f, wr2, 65536);
             for (int k = 0; k < 3; ++k) {
-                const qint64 somme = (wr1 - a) * l1[c * 3 + k] + a * l1[c2 * 3 + k] + (wr2 - b) * l2[c * 3 + k] +
-                                     b * l2[c2 * 3 + k];
+                const qint64 somme = (wr1 - a) * l1[c * 3 + k] + a * l1[c2 * 3 + k] +
+                                     (wr2 - b) * l2[c * 3 + k] + b * l2[c2 * 3 + k];
                 dest[i * 3 + k] = uchar(std::min<qint64>(255, somme >> 16));
             }
         }
@@ -89,7 +93,8 @@ bool TFrmPrincipale::RedimensionnerLogo(const QString& fichier, int largeurMax, 
         const int hauteur = int(std::lround(double(largeurMax) * image.height() / image.width()));
         QImage cible(largeurMax, std::max(1, hauteur), QImage::Format_RGB888);
         ReechantillonnerBitmap(image, cible);
-        const QString sauve = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".$$$");
+        const QString sauve =
+            info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".$$$");
         QFile::remove(sauve);
         if (!QFile::rename(fichier, sauve))
             throw std::runtime_error("rename");
