@@ -2,6 +2,8 @@
 
 #include "platform/context/ApplicationContext.h"
 
+#include <utility>
+
 void EnregistrerOuvreur(const QString& fenetre, Ouvreur ouvreur) {
     if (ouvreur)
         AppContext.ouvreurs[fenetre] = std::move(ouvreur);
@@ -9,7 +11,9 @@ void EnregistrerOuvreur(const QString& fenetre, Ouvreur ouvreur) {
         AppContext.ouvreurs.erase(fenetre);
 }
 
-bool OuvreurDisponible(const QString& fenetre) { return AppContext.ouvreurs.count(fenetre) != 0; }
+bool OuvreurDisponible(const QString& fenetre) {
+    return AppContext.ouvreurs.count(fenetre) != 0;
+}
 
 bool OuvrirFenetre(const QString& fenetre, QWidget* parent) {
     const auto it = AppContext.ouvreurs.find(fenetre);
@@ -19,4 +23,29 @@ bool OuvrirFenetre(const QString& fenetre, QWidget* parent) {
     const Ouvreur ouvreur = it->second;
     ouvreur(parent);
     return true;
+}
+
+namespace {
+// The page asked for, only while OuvrirFenetrePage runs the opener.
+int pageDemandee = 0;
+} // namespace
+
+void EnregistrerOuvreurPage(const QString& fenetre, OuvreurPage ouvreur) {
+    if (!ouvreur) {
+        EnregistrerOuvreur(fenetre, {});
+        return;
+    }
+    EnregistrerOuvreur(fenetre, [ouvreur = std::move(ouvreur)](QWidget* parent) {
+        const int page = std::exchange(pageDemandee, 0);
+        ouvreur(parent, page);
+    });
+}
+
+bool OuvrirFenetrePage(const QString& fenetre, int page, QWidget* parent) {
+    if (!OuvreurDisponible(fenetre))
+        return false;
+    pageDemandee = page;
+    const bool ouvert = OuvrirFenetre(fenetre, parent);
+    pageDemandee = 0;
+    return ouvert;
 }

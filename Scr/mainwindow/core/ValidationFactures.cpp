@@ -1,0 +1,73 @@
+#include "mainwindow/core/ValidationFactures.h"
+
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "platform/data/ClientDataSet.h"
+#include "settings/core/TParamGeneraux.h"
+
+namespace {
+
+// The entity is compared as a bound value, never pasted into the statement.
+bool vfEntiteFiltree(const QString& entite) {
+    return ParamGene->MultiEntites() && entite != QLatin1String("TOUTES");
+}
+
+TSQuery& vfOuvrirFactures(const QString& valide, const QString& entite) {
+    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrFactValid"));
+    q.Close();
+    const bool filtre = vfEntiteFiltree(entite);
+    q.SetSQL(TMdBaseFactDev::TexteConcu(QStringLiteral("QrFactValid"))
+                 .replace(QStringLiteral("%s"),
+                          filtre ? QStringLiteral(" AND ENTITE_RAISOC = :ENTITE_RAISOC") : QString()));
+    q.ParamByName(QStringLiteral("DF_VALID")).SetValue(valide);
+    q.ParamByName(QStringLiteral("ID_EXERCICE")).SetValue(AppContext.WExercice);
+    if (filtre)
+        q.ParamByName(QStringLiteral("ENTITE_RAISOC")).SetValue(entite);
+    q.Open();
+    return q;
+}
+
+TClientDataSet& vfListeVide() {
+    TClientDataSet& cds = MdBaseFactDev->Cds(QStringLiteral("CdsFactValid"));
+    if (!cds.Active())
+        cds.CreateDataSet();
+    cds.EmptyDataSet();
+    return cds;
+}
+
+void vfAjouter(TClientDataSet& cds, TSQuery& q) {
+    cds.Append();
+    for (const char* nom : {"DF_NUM", "DF_REF", "DF_DATE", "CLI_CODE", "CLI_RAISOC"})
+        cds.FieldByName(QLatin1String(nom)).SetValue(q.FieldByName(QLatin1String(nom)).Value());
+    cds.FieldByName(QStringLiteral("SELECTION")).SetValue(QStringLiteral("F"));
+    cds.Post();
+}
+
+bool vfVide(const char* requete, const char* parametre, const QString& numero) {
+    TSQuery& q = MdBaseFactDev->Requete(QLatin1String(requete));
+    q.Close();
+    q.ParamByName(QLatin1String(parametre)).SetValue(numero);
+    q.Open();
+    return q.IsEmpty();
+}
+
+} // namespace
+
+bool ChargerFacturesNonValidees(const QString& entite) {
+    TSQuery& q = vfOuvrirFactures(QStringLiteral("F"), entite);
+    TClientDataSet& cds = vfListeVide();
+    for (q.First(); !q.Eof(); q.Next())
+        vfAjouter(cds, q);
+    return !cds.IsEmpty();
+}
+
+bool ChargerFacturesValidees(const QString& entite) {
+    TSQuery& q = vfOuvrirFactures(QStringLiteral("T"), entite);
+    TClientDataSet& cds = vfListeVide();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString numero = q.FieldByName(QStringLiteral("DF_NUM")).AsString();
+        if (vfVide("QrFactValidAcpt", "DF_FACT_ASS", numero) && vfVide("QrDeValidRec", "DF_NUM", numero))
+            vfAjouter(cds, q);
+    }
+    return !cds.IsEmpty();
+}

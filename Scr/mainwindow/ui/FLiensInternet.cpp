@@ -1,0 +1,313 @@
+#include "mainwindow/ui/FLiensInternet.h"
+
+#include "common/core/Enregistrement.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "common/core/UCommun.h"
+#include "common/ui/ColorerBouton.h"
+#include "common/ui/UPaiCom1Controles.h"
+#include "mainwindow/core/MLiensInternet.h"
+#include "platform/data/DbTypes.h"
+#include "platform/ui/DatasetTableModel.h"
+#include "platform/ui/FieldBinder.h"
+#include "settings/core/TParamGeneraux.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton* flBouton(QWidget* parent, const char* nom, const QString& texte, const QString& bulle = {}) {
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setToolTip(bulle);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
+    setObjectName(QStringLiteral("FrmLiensInternet"));
+    setWindowTitle(QStringLiteral("Liens internet"));
+    setKeyPreview(true);
+    MdLiens = new TMdLiensInternet(this);
+    MdLiens->ActualiserBoutons = [this] {
+        ActiverNavigation();
+        ActiverBoutons();
+    };
+
+    DbgExercice = new QTableView(this);
+    DbgExercice->setObjectName(QStringLiteral("DbgExercice"));
+    DbgExercice->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DbgExercice->setSelectionMode(QAbstractItemView::SingleSelection);
+    DbgExercice->horizontalHeader()->setStretchLastSection(true);
+    auto* modele = new DatasetTableModel(MdLiens->DsLiens, this);
+    modele->SetColumns({{QStringLiteral("CODE_LIEN"), QStringLiteral("Code"), {}, 110},
+                        {QStringLiteral("LIBELLE"), QStringLiteral("Libellé"), {}, 200},
+                        {QStringLiteral("LIEN"), QStringLiteral("Lien internet"), {}, 260},
+                        {QStringLiteral("MENU"), QStringLiteral("Menu"), Qt::AlignCenter, 50},
+                        {QStringLiteral("TAG"), QStringLiteral("N°"), {}, 40}});
+    modele->AttachView(DbgExercice);
+
+    ActCreer = new QAction(QStringLiteral("Créer"), this);
+    ActCreer->setObjectName(QStringLiteral("ActCreer"));
+    ActModifier = new QAction(QStringLiteral("Modifier"), this);
+    ActModifier->setObjectName(QStringLiteral("ActModifier"));
+    ActSupprimer = new QAction(QStringLiteral("Supprimer"), this);
+    ActSupprimer->setObjectName(QStringLiteral("ActSupprimer"));
+    BtnNouveau = flBouton(this, "BtnNouveau", QStringLiteral("Créer"));
+    BtnModifier = flBouton(this, "BtnModifier", QStringLiteral("Modifier"));
+    BtnSupprimer = flBouton(this, "BtnSupprimer", QStringLiteral("Supprimer"));
+    LblSupprimer = new QLabel(QStringLiteral("Supprimer"), this);
+    LblSupprimer->setObjectName(QStringLiteral("LblSupprimer"));
+    LblSupprimer->hide(); // the button carries the caption; kept for its state
+    BtnFirst = flBouton(this, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Premier enregistrement"));
+    BtnPrec = flBouton(this, "BtnPrec", QStringLiteral("<"), QStringLiteral("Enregistrement précédent"));
+    BtnSuiv = flBouton(this, "BtnSuiv", QStringLiteral(">"), QStringLiteral("Enregistrement suivant"));
+    BtnLast = flBouton(this, "BtnLast", QStringLiteral(">|"), QStringLiteral("Dernier enregistrement"));
+    BtnFermer = flBouton(this, "BtnFermer", QStringLiteral("Fermer"));
+
+    auto* haut = new QHBoxLayout;
+    for (QPushButton* b : {BtnNouveau, BtnModifier, BtnSupprimer})
+        haut->addWidget(b);
+    haut->addStretch();
+    for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast}) {
+        b->setFixedWidth(36);
+        haut->addWidget(b);
+    }
+    auto* bas = new QHBoxLayout;
+    bas->addStretch();
+    bas->addWidget(BtnFermer);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(haut);
+    lay->addWidget(DbgExercice, 1);
+    lay->addLayout(bas);
+    resize(720, 420);
+    setTabOrder(BtnNouveau, BtnModifier);
+    setTabOrder(BtnModifier, BtnSupprimer);
+    setTabOrder(BtnSupprimer, DbgExercice);
+    setTabOrder(DbgExercice, BtnFermer);
+
+    connect(ActCreer, &QAction::triggered, this, &TFrmLiensInternet::ActCreerExecute);
+    connect(ActModifier, &QAction::triggered, this, &TFrmLiensInternet::ActModifierExecute);
+    connect(ActSupprimer, &QAction::triggered, this, &TFrmLiensInternet::ActSupprimerExecute);
+    connect(BtnNouveau, &QPushButton::clicked, ActCreer, &QAction::trigger);
+    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
+    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
+    connect(BtnFirst, &QPushButton::clicked, this, [this] { MdLiens->QrLiens->First(); });
+    connect(BtnPrec, &QPushButton::clicked, this, [this] { MdLiens->QrLiens->Prior(); });
+    connect(BtnSuiv, &QPushButton::clicked, this, [this] { MdLiens->QrLiens->Next(); });
+    connect(BtnLast, &QPushButton::clicked, this, [this] { MdLiens->QrLiens->Last(); });
+    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DbgExercice, &QTableView::clicked, this, [this] { ActiverNavigation(); });
+    connect(DbgExercice, &QTableView::doubleClicked, this, [this] {
+        if (MdLiens->QrLiens->IsEmpty())
+            ActCreerExecute();
+        else
+            ActModifierExecute();
+    });
+    AfficherHint(*this, ParamGene->AppBulleAide());
+}
+
+TFrmLiensInternet::~TFrmLiensInternet() {
+    MdLiens->ActualiserBoutons = nullptr;
+}
+
+void TFrmLiensInternet::showEvent(QShowEvent* e) {
+    ColorerBoutonSurvol(BtnFermer, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    for (QPushButton* b : {BtnNouveau, BtnModifier, BtnSupprimer})
+        ColorerBoutonSurvol(b, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
+    MdLiens->QrLiens->Close();
+    MdLiens->QrLiens->Open();
+    MdLiens->QrLiens->First();
+    ActiverNavigation();
+    ActiverBoutons();
+    TForm::showEvent(e);
+}
+
+bool TFrmLiensInternet::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+void TFrmLiensInternet::ActiverBoutons() {
+    const bool rempli = MdLiens->QrLiens->Active() && !MdLiens->QrLiens->IsEmpty();
+    for (QPushButton* b : {BtnModifier, BtnSupprimer})
+        b->setEnabled(rempli);
+    LblSupprimer->setEnabled(rempli);
+    ActModifier->setEnabled(rempli);
+    ActSupprimer->setEnabled(rempli);
+}
+
+void TFrmLiensInternet::ActiverNavigation() {
+    TSQuery& q = *MdLiens->QrLiens;
+    const bool vide = !q.Active() || q.IsEmpty();
+    const bool premier = !vide && q.RecNo() <= 1;
+    const bool dernier = !vide && q.RecNo() >= q.RecordCount();
+    BtnFirst->setEnabled(!vide && !premier);
+    BtnPrec->setEnabled(!vide && !premier);
+    BtnSuiv->setEnabled(!vide && !dernier);
+    BtnLast->setEnabled(!vide && !dernier);
+}
+
+void TFrmLiensInternet::editer(bool creation) {
+    if (creation)
+        MdLiens->QrLiens->Insert();
+    else
+        MdLiens->QrLiens->Edit();
+    auto* f = new TFrmAjoutLiensWeb(this, creation);
+    f->exec();
+    // A window closed without saving leaves nothing half-typed in the list.
+    if (MdLiens->QrLiens->State() != TDataSetState::dsBrowse)
+        MdLiens->QrLiens->Cancel();
+    ActiverNavigation();
+    ActiverBoutons();
+}
+
+void TFrmLiensInternet::ActCreerExecute() {
+    editer(true);
+}
+void TFrmLiensInternet::ActModifierExecute() {
+    if (!MdLiens->QrLiens->IsEmpty())
+        editer(false);
+}
+
+void TFrmLiensInternet::ActSupprimerExecute() {
+    if (MdLiens->QrLiens->IsEmpty())
+        return;
+    if (ParamGene->OpeConfSupp() &&
+        !MessageDlgInfoAsk(
+            QStringLiteral("Confirmez-vous la suppression du site internet sélectionné dans le tableau ?"),
+            QString()))
+        return;
+    try {
+        MdLiens->QrLiens->Delete();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        MessageDlgErreur(QString::fromUtf8(e.what()));
+    }
+    ActiverNavigation();
+    ActiverBoutons();
+}
+
+TFrmAjoutLiensWeb::TFrmAjoutLiensWeb(TFrmLiensInternet* liste, bool creation)
+    : TForm(liste), ModeCreation(creation), liste_(liste) {
+    setObjectName(QStringLiteral("FrmAjoutLiensWeb"));
+    setWindowTitle(QStringLiteral("Ajout / Modification liens internet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setKeyPreview(true);
+    TDataSource* ds = liste->MdLiens->DsLiens;
+    EdCodeLien = new QLineEdit(this);
+    EdCodeLien->setObjectName(QStringLiteral("EdCodeLien"));
+    EdCodeLien->setMaxLength(15);
+    EdLibelle = new QLineEdit(this);
+    EdLibelle->setObjectName(QStringLiteral("EdLibelle"));
+    EdLibelle->setMaxLength(40);
+    EdURL = new QLineEdit(this);
+    EdURL->setObjectName(QStringLiteral("EdURL"));
+    EdURL->setMaxLength(255);
+    EdURL->setToolTip(QStringLiteral("Saisir l'URL du site internet"));
+    CbxMenu =
+        new QCheckBox(QStringLiteral("Intégrer le lien internet dans le menu de \"dossier\" --> \"Liens "
+                                     "internet\" de l'application"),
+                      this);
+    CbxMenu->setObjectName(QStringLiteral("CbxMenu"));
+    FieldBinder::Bind(EdCodeLien, ds, QStringLiteral("CODE_LIEN"));
+    FieldBinder::Bind(EdLibelle, ds, QStringLiteral("LIBELLE"));
+    FieldBinder::Bind(EdURL, ds, QStringLiteral("LIEN"));
+    FieldBinder::Bind(CbxMenu, ds, QStringLiteral("MENU"), QStringLiteral("T"), QStringLiteral("F"));
+    auto* note = new QLabel(QStringLiteral("* Champs obligatoires"), this);
+    note->setObjectName(QStringLiteral("LblObligatoires"));
+    BtnEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
+    BtnEnregistrer->setObjectName(QStringLiteral("BtnEnregistrer"));
+    BtnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
+    BtnAnnuler->setObjectName(QStringLiteral("BtnAnnuler"));
+    BtnFermer = new QPushButton(QStringLiteral("Fermer"), this);
+    BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
+    for (QPushButton* b : {BtnEnregistrer, BtnAnnuler, BtnFermer})
+        b->setAutoDefault(false);
+
+    auto* champs = new QFormLayout;
+    champs->addRow(QStringLiteral("Code *"), EdCodeLien);
+    champs->addRow(QStringLiteral("Libellé *"), EdLibelle);
+    champs->addRow(QStringLiteral("Lien internet *"), EdURL);
+    auto* boutons = new QHBoxLayout;
+    boutons->addWidget(BtnEnregistrer);
+    boutons->addWidget(BtnAnnuler);
+    boutons->addStretch();
+    boutons->addWidget(BtnFermer);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(champs);
+    lay->addWidget(CbxMenu);
+    lay->addWidget(note);
+    lay->addLayout(boutons);
+    resize(560, sizeHint().height());
+    setTabOrder(EdCodeLien, EdLibelle);
+    setTabOrder(EdLibelle, EdURL);
+    setTabOrder(EdURL, CbxMenu);
+    setTabOrder(CbxMenu, BtnEnregistrer);
+    setTabOrder(BtnEnregistrer, BtnAnnuler);
+    setTabOrder(BtnAnnuler, BtnFermer);
+
+    liste->MdLiens->FocusChamp = [this](const QString& champ) {
+        QLineEdit* ed = champ == QLatin1String("CODE_LIEN") ? EdCodeLien
+                        : champ == QLatin1String("LIBELLE") ? EdLibelle
+                                                            : EdURL;
+        ed->setFocus();
+    };
+    connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmAjoutLiensWeb::BtnEnregistrerClick);
+    connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmAjoutLiensWeb::BtnAnnulerClick);
+    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::close);
+    connect(this, &QObject::destroyed, liste->MdLiens, [md = liste->MdLiens] { md->FocusChamp = nullptr; });
+}
+
+void TFrmAjoutLiensWeb::showEvent(QShowEvent* e) {
+    ColorerBoutonSurvol(BtnEnregistrer, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
+    ColorerBoutonSurvol(BtnAnnuler, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    ColorerBoutonSurvol(BtnFermer, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    EdCodeLien->setEnabled(ModeCreation); // a link's code is never changed
+    TForm::showEvent(e);
+    (ModeCreation ? EdCodeLien : EdLibelle)->setFocus();
+}
+
+bool TFrmAjoutLiensWeb::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+void TFrmAjoutLiensWeb::BtnEnregistrerClick() {
+    TSQuery& q = *liste_->MdLiens->QrLiens;
+    try {
+        q.Post();
+    } catch (const EAbort&) {
+        return; // the window stays open with what was typed
+    } catch (const std::exception& e) {
+        MessageDlgErreur(QString::fromUtf8(e.what()));
+        return;
+    }
+    Refreshe(q, {QStringLiteral("CODE_LIEN")});
+    close();
+}
+
+void TFrmAjoutLiensWeb::BtnAnnulerClick() {
+    if (ParamGene->ConfAnnulation() &&
+        !MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"), QString()))
+        return;
+    Annuler({liste_->MdLiens->QrLiens});
+    liste_->MdLiens->QrLiens->Cancel();
+    close();
+}

@@ -1,0 +1,435 @@
+#include "mainwindow/ui/FPrincipale.h"
+
+#include "common/core/MessageDlg.h"
+#include "common/core/ServicesPrincipale.h"
+#include "common/ui/ColorerBouton.h"
+#include "common/ui/StyleMenu.h"
+#include "mainwindow/core/AdressesEditeur.h"
+#include "mainwindow/core/BarreIcones.h"
+#include "mainwindow/core/ExerciceCourant.h"
+#include "mainwindow/core/FermeturePrincipale.h"
+#include "platform/os/Clock.h"
+#include "platform/os/WorkFolder.h"
+#include "settings/core/IconesMenu.h"
+#include "settings/core/TParamGeneraux.h"
+#include "settings/core/TParamTailleLogo.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// What the other windows ask of the main window while it exists.
+class ServicesFenetrePrincipale : public IServicesPrincipale {
+public:
+    explicit ServicesFenetrePrincipale(TFrmPrincipale* f) : fenetre(f) {}
+    void ActualiserAccueil() override {
+        if (fenetre)
+            fenetre->ActualiserAccueil();
+    }
+    TFrmPrincipale* fenetre;
+};
+
+namespace {
+
+constexpr int kTailleIcone = 78;
+
+struct DefIcone {
+    const char* inactif;
+    const char* actif;
+    const char* libelle;
+    const char* texte;
+    const char* symbole;
+    unsigned couleur; // 0xRRGGBB
+};
+// In the bar's order (mainwindow/core/BarreIcones.h).
+const DefIcone kIcones[NbIconesBarre] = {
+    {"ImgArtInactif", "ImgArtActif", "LblIcoArt", "Articles / Prestat.", "Art", 0x2E7D32},
+    {"ImgStockInactif", "ImgStockActif", "LblIcoStock", "Stock", "Stk", 0x6D4C41},
+    {"ImgClientInactif", "ImgClientActif", "LblIcoCli", "Clients", "Cli", 0x1565C0},
+    {"ImgCCInactif", "ImgCCActif", "LblIcoCC", "Contacts Clients", "CC", 0x00838F},
+    {"ImgFourInactif", "ImgFourActif", "LblIcoFou", "Fournisseurs", "Fou", 0x4E342E},
+    {"ImgDevisInactif", "ImgDevisActif", "LblIcoDevis", "Devis", "DV", 0x7B1FA2},
+    {"ImgBdcInactif", "ImgBdcActif", "LblIcoBdC", "Bon de Commande", "BC", 0x5E35B1},
+    {"ImgFactInactif", "ImgFactActif", "LblIcoFact", "Factures", "FA", 0xC62828},
+    {"ImgDepenseInactif", "ImgDepenseActif", "LblIcoLDP", "Livre des\nDépenses", "Dép", 0xEF6C00},
+    {"ImgTacheInactif", "ImgTacheActif", "LblIcoTaches", "Tâches", "Tâc", 0x558B2F},
+    {"ImgDeclarInactif", "ImgDeclarActif", "LblIcoDecla", "Déclaration de cotisations", "URS", 0x283593},
+    {"ImgAide", nullptr, "LblIcoAide", "Aide /  Support", "?", 0x546E7A},
+};
+
+// The picture of an icon: a rounded tile in the module's colour with its short name; the
+// highlighted one lighter and framed.
+QIcon fpImage(const char* symbole, unsigned couleur, bool actif) {
+    QPixmap pm(kTailleIcone - 14, kTailleIcone - 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fond(QRgb(0xFF000000 | couleur));
+    if (actif)
+        fond = fond.lighter(140);
+    p.setBrush(fond);
+    p.setPen(actif ? QPen(QColor(255, 200, 0), 3) : Qt::NoPen);
+    p.drawRoundedRect(pm.rect().adjusted(2, 2, -2, -2), 10, 10);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(18);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(pm.rect(), Qt::AlignCenter, QString::fromUtf8(symbole));
+    return QIcon(pm);
+}
+
+QToolButton* fpBouton(QWidget* parent, const char* nom, const char* symbole, unsigned couleur, bool actif) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setIcon(fpImage(symbole, couleur, actif));
+    b->setIconSize(QSize(kTailleIcone - 14, kTailleIcone - 14));
+    b->setFixedSize(kTailleIcone, kTailleIcone);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* fpLibelle(QWidget* parent, const char* nom, const char* texte) {
+    auto* l = new QLabel(QString::fromUtf8(texte), parent);
+    l->setObjectName(QLatin1String(nom));
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setWordWrap(true);
+    l->setFixedWidth(kTailleIcone);
+    QFont f = l->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* fpBoutonTdB(QWidget* parent, const char* nom, const QString& texte, const QString& bulle) {
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setToolTip(bulle);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString fpFichierProgramme(const char* nom) {
+    return WorkFolder::file(QLatin1String(nom));
+}
+
+} // namespace
+
+TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FrmPrincipale"));
+    setWindowTitle(TitreFenetrePrincipale());
+    AdvMainMenu1 = new QMenuBar(this);
+    AdvMainMenu1->setObjectName(QStringLiteral("AdvMainMenu1"));
+    setMenuBar(AdvMainMenu1);
+
+    auto* centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("PnlCentre"));
+    auto* colonne = new QVBoxLayout(centre);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    construireBarre();
+    colonne->addWidget(PnlIcone);
+
+    PnlRadio = new QWidget(centre);
+    PnlRadio->setObjectName(QStringLiteral("PnlRadio"));
+    PnlRadio->setFixedHeight(35);
+    colonne->addWidget(PnlRadio);
+
+    AdvPanel2 = new QWidget(centre);
+    AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
+    AdvPanel2->setFixedHeight(47);
+    const QString afficher = QStringLiteral("Afficher le tableau de bord ");
+    BtnRecyclage = fpBoutonTdB(AdvPanel2, "BtnRecyclage", QStringLiteral("Rafraichir"),
+                               QStringLiteral("Rafraichir les données du tableau de bord"));
+    BtnTdBClassique = fpBoutonTdB(AdvPanel2, "BtnTdBClassique", QStringLiteral("Synthèse"),
+                                  afficher + QStringLiteral("\"Synthèse\""));
+    BtnTdBClassiqueIna = fpBoutonTdB(AdvPanel2, "BtnTdBClassiqueIna", QStringLiteral("Synthèse"),
+                                     afficher + QStringLiteral("\"Synthèse\""));
+    BtnTdBDetaille = fpBoutonTdB(AdvPanel2, "BtnTdBDetaille", QStringLiteral("Détaillé"),
+                                 afficher + QStringLiteral("\"Détaillé\""));
+    BtnTdbDetailleIna = fpBoutonTdB(AdvPanel2, "BtnTdbDetailleIna", QStringLiteral("Détaillé"),
+                                    afficher + QStringLiteral("\"Détaillé\""));
+    auto* boutons = new QHBoxLayout(AdvPanel2);
+    boutons->setContentsMargins(8, 6, 8, 6);
+    for (QPushButton* b :
+         {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille, BtnTdbDetailleIna}) {
+        b->setEnabled(false); // the dashboard is not there yet
+        boutons->addWidget(b);
+    }
+    boutons->addStretch();
+    colonne->addWidget(AdvPanel2);
+
+    AdvTdB = new QStackedWidget(centre);
+    AdvTdB->setObjectName(QStringLiteral("AdvTdB"));
+    AdvClassique = new QWidget(AdvTdB);
+    AdvClassique->setObjectName(QStringLiteral("AdvClassique"));
+    AdvSynthese = new QWidget(AdvTdB);
+    AdvSynthese->setObjectName(QStringLiteral("AdvSynthese"));
+    AdvMasquerTdB = new QWidget(AdvTdB);
+    AdvMasquerTdB->setObjectName(QStringLiteral("AdvMasquerTdB"));
+    AdvPictureFD = new QLabel(AdvMasquerTdB);
+    AdvPictureFD->setObjectName(QStringLiteral("AdvPictureFD"));
+    AdvPictureFD->setAlignment(Qt::AlignCenter);
+    auto* fond = new QVBoxLayout(AdvMasquerTdB);
+    fond->addWidget(AdvPictureFD);
+    AdvTdB->addWidget(AdvClassique);
+    AdvTdB->addWidget(AdvSynthese);
+    AdvTdB->addWidget(AdvMasquerTdB);
+    colonne->addWidget(AdvTdB, 1);
+    setCentralWidget(centre);
+
+    construireMenu();
+
+    services_ = std::make_shared<ServicesFenetrePrincipale>(this);
+    InstallerServicesPrincipale(services_);
+    AppContext.layoutIconBar = [this](const TIconesMenu& icones) { AfficherBarreIcones(icones); };
+    AppContext.applyMenuStyle = [this](int style) { AppliquerStyleMenu(AdvMainMenu1, style); };
+    FormCreate();
+}
+
+TFrmPrincipale::~TFrmPrincipale() {
+    services_->fenetre = nullptr;
+    if (AppContext.servicesPrincipale == services_)
+        InstallerServicesPrincipale(nullptr);
+    AppContext.layoutIconBar = nullptr;
+    AppContext.applyMenuStyle = nullptr;
+}
+
+void TFrmPrincipale::construireBarre() {
+    PnlIcone = new QWidget(this);
+    PnlIcone->setObjectName(QStringLiteral("PnlIcone"));
+    PnlIcone->setFixedHeight(120);
+    PnlIcone->setAutoFillBackground(true);
+    ImgParamInactif = fpBouton(PnlIcone, "ImgParamInactif", "Par", 0x37474F, false);
+    ImgParamActif = fpBouton(PnlIcone, "ImgParamActif", "Par", 0x37474F, true);
+    ImgParamActif->hide();
+    LblParam = fpLibelle(PnlIcone, "LblParam", "Paramétrage");
+    for (QWidget* w : {static_cast<QWidget*>(ImgParamInactif), static_cast<QWidget*>(ImgParamActif)})
+        w->move(10, 8);
+    LblParam->move(10, 8 + kTailleIcone + 2);
+    connect(ImgParamInactif, &QToolButton::clicked, this, [this] { OuvrirParametrage(0); });
+    disponibles_.push_back({nullptr, {}});
+    disponibles_.pop_back();
+
+    AdvPanel1 = new QWidget(PnlIcone);
+    AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
+    AdvPanel1->setFixedHeight(120);
+    for (int i = 0; i < NbIconesBarre; ++i) {
+        const DefIcone& d = kIcones[i];
+        Icone& ico = Icones[size_t(i)];
+        ico.inactif = fpBouton(AdvPanel1, d.inactif, d.symbole, d.couleur, false);
+        if (d.actif) {
+            ico.actif = fpBouton(AdvPanel1, d.actif, d.symbole, d.couleur, true);
+            ico.actif->hide();
+        }
+        ico.libelle = fpLibelle(AdvPanel1, d.libelle, d.texte);
+        ico.inactif->setToolTip(QString::fromUtf8(d.texte).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+    InitialiserPositionsIcones();
+}
+
+void TFrmPrincipale::InitialiserPositionsIcones() {
+    for (int i = 0; i < NbIconesBarre; ++i) {
+        Icone& ico = Icones[size_t(i)];
+        const int gauche = GaucheBaseIcone(i);
+        ico.inactif->move(gauche, 8);
+        if (ico.actif)
+            ico.actif->move(gauche, 8);
+        ico.libelle->move(gauche, 8 + kTailleIcone + 2);
+    }
+    AdvPanel1->setFixedWidth(950);
+}
+
+void TFrmPrincipale::AfficherBarreIcones(const TIconesMenu& icones) {
+    if (QAction* a = Entree(QStringLiteral("BonsdecommandesFounisseurs1")))
+        a->setVisible(icones.BdcFournisseurs);
+    InitialiserPositionsIcones();
+    const DispositionBarre d = DisposerBarreIcones(icones);
+    for (int i = 0; i < NbIconesBarre; ++i) {
+        Icone& ico = Icones[size_t(i)];
+        const bool visible = d.visible[size_t(i)];
+        ico.inactif->setVisible(visible && !(ico.actif && ico.actif->isVisibleTo(AdvPanel1)));
+        if (ico.actif && !visible)
+            ico.actif->hide();
+        ico.libelle->setVisible(visible);
+        const int gauche = d.gauche[size_t(i)];
+        ico.inactif->move(gauche, 8);
+        if (ico.actif)
+            ico.actif->move(gauche, 8);
+        ico.libelle->move(gauche, 8 + kTailleIcone + 2);
+    }
+    const std::pair<const char*, bool> entrees[] = {
+        {"ArticlesPrestations1", icones.Article},
+        {"Gestiondustock1", icones.Stock},
+        {"Fournisseurs1", icones.Fournisseurs},
+        {"Devis1", icones.Devis},
+        {"SepDevis", icones.Devis},
+        {"Bonsdecommandes1", icones.BdC},
+        {"SepBdC", icones.BdC},
+    };
+    for (const auto& [nom, visible] : entrees)
+        if (QAction* a = Entree(QLatin1String(nom)))
+            a->setVisible(visible);
+    AdvPanel1->setFixedWidth(d.largeurPanneau);
+    AdvPanel1->move(PnlIcone->width() - d.largeurPanneau, 0);
+    MenuArticles->setTitle(d.titreMenuArticles);
+    MenuDocuments->setTitle(d.titreMenuDocuments);
+}
+
+void TFrmPrincipale::ReinitialiserIcones() {
+    const auto remettre = [](QToolButton* actif, QToolButton* inactif) {
+        if (actif && !actif->isHidden()) {
+            actif->hide();
+            inactif->show();
+        }
+    };
+    remettre(ImgParamActif, ImgParamInactif);
+    for (Icone& ico : Icones)
+        remettre(ico.actif, ico.inactif);
+}
+
+void TFrmPrincipale::avecIcone(int icone, const std::function<void()>& action) {
+    if (icone < 0) {
+        action();
+        return;
+    }
+    Icone& ico = Icones[size_t(icone)];
+    const auto allumer = [&](bool actif) {
+        ReinitialiserIcones();
+        if (ico.actif) {
+            ico.actif->setVisible(actif);
+            ico.inactif->setVisible(!actif);
+        }
+        repaint();
+    };
+    allumer(true);
+    struct Eteindre {
+        std::function<void()> f;
+        ~Eteindre() { f(); }
+    } eteindre{[&] { allumer(false); }};
+    action();
+}
+
+void TFrmPrincipale::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (premierAffichage_) {
+        premierAffichage_ = false;
+        FormShow();
+    }
+}
+
+void TFrmPrincipale::closeEvent(QCloseEvent* e) {
+    FormClose();
+    e->accept();
+}
+
+void TFrmPrincipale::FormCreate() {
+    move(0, 0);
+    ReinitialiserIcones();
+    ActualiserAccueil();
+    // The logo as the program shows it, scaled down once; a failed resize puts it back.
+    const QString logo = fpFichierProgramme("logo.jpg");
+    if (QFile::exists(logo)) {
+        const QString copie = fpFichierProgramme("logo.tmp");
+        QFile::remove(copie);
+        QFile::copy(logo, copie);
+        int largeur = 150, hauteur = 300;
+        if (ParamTailleLogo->ForcerTaille()) {
+            largeur = ParamTailleLogo->LogoWidth();
+            hauteur = ParamTailleLogo->LogoHeight();
+        }
+        if (RedimensionnerLogo(logo, largeur, hauteur)) {
+            QFile::remove(copie);
+        } else {
+            QFile::remove(logo);
+            QFile::rename(copie, logo);
+        }
+    }
+}
+
+void TFrmPrincipale::FormShow() {
+    BtnTdBDetaille->setVisible(true);
+    BtnTdBClassiqueIna->setVisible(true);
+    BtnTdbDetailleIna->setVisible(false);
+    BtnTdBClassique->setVisible(false);
+    // Until the dashboard comes, the window always opens on its background picture; the entry
+    // tells what the setting asks for.
+    AdvTdB->setCurrentWidget(AdvMasquerTdB);
+    if (QAction* a = Entree(QStringLiteral("Masquerletableaudebord1")))
+        a->setText(ParamGene->MasquerTdbOuverture() ? QStringLiteral("Afficher le tableau de bord")
+                                                    : QStringLiteral("Masquer le tableau de bord"));
+    AppliquerStyleMenu(AdvMainMenu1, ParamGene->MenuStyle());
+    AfficherBarreIcones(LireIconesRegistre().value_or(TIconesMenu{false, false, false, false, false, false}));
+    const QString fond = fpFichierProgramme("logo_FD.jpg");
+    QPixmap image;
+    if (QFile::exists(fond) && image.load(fond)) {
+        AdvPictureFD->setPixmap(image);
+        AdvPictureFD->show();
+    } else {
+        AdvPictureFD->hide();
+    }
+}
+
+void TFrmPrincipale::FormClose() {
+    try {
+        switch (RappelFermeture(ParamGene->SvgAuto(), ParamGene->SvgAutoFerme(), ParamGene->SvgAutoRappel(),
+                                ParamGene->SvgAutoNbJours(), ParamGene->SvgDateDernSvg(), Clock::now())) {
+        case RappelSauvegarde::SansQuestion:
+            SauvegarderDonnees();
+            break;
+        case RappelSauvegarde::Question:
+            if (MessageDlgInfoAsk(QStringLiteral("RAPPEL : La dernière sauvegarde est ancienne"),
+                                  QStringLiteral("voulez-vous effectuer une sauvegarde des données ?")))
+                SauvegarderDonnees();
+            break;
+        case RappelSauvegarde::Aucun:
+            break;
+        }
+        EcrireParamGraphiques();
+        if (QuestionEnqueteSatisfaction())
+            OuvrirAdresseWeb(Adresse(AdresseEditeur::Enquete));
+    } catch (const std::exception& e) {
+        // The program closes in any case; the user is told what could not be kept.
+        MessageDlgErreur(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrmPrincipale::SauvegarderDonnees() {
+    ::SauvegarderDonnees();
+}
+
+void TFrmPrincipale::ActualiserAccueil() {
+    setWindowTitle(TitreFenetrePrincipale());
+}
+
+QAction* TFrmPrincipale::Entree(const QString& nom) const {
+    return AdvMainMenu1->findChild<QAction*>(nom);
+}
+
+std::unique_ptr<TFrmPrincipale> CreerFenetrePrincipale() {
+    auto f = std::make_unique<TFrmPrincipale>();
+    f->showMaximized();
+    return f;
+}
+
+bool OuvrirAdresseWeb(const QString& adresse) {
+    const QUrl url = AdresseDepuisTexte(adresse);
+    if (!AdresseAutorisee(url)) {
+        MessageDlgErreur(
+            QStringLiteral("Ce lien ne peut pas être ouvert : seules les adresses de sites internet "
+                           "(http, https) et de messagerie (mailto) sont acceptées"));
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
+}
