@@ -4,6 +4,10 @@
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "support/TempHome.h"
+#include "support/net/ReglagesKelvost.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +26,18 @@ struct Lancement {
 
 Lancement lancerBrevalisME() {
     QProcess p;
+    // A screen of the least size the program accepts, and a vendor site that answers nothing: the
+    // update check fails at once and the start goes on.
+    const QString ecran = QDir(WorkFolder::path()).filePath(QStringLiteral("ecran.json"));
+    {
+        QFile f(ecran);
+        f.open(QIODevice::WriteOnly);
+        f.write(R"({"screens":[{"name":"e","x":0,"y":0,"width":1024,"height":600,"logicalDpi":96}]})");
+    }
+    ReglerKelvost(QStringLiteral("127.0.0.1:1"), QStringLiteral("127.0.0.1:1"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + ecran);
+    p.setProcessEnvironment(env);
     // the program is built beside the test binaries
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Brevalis_ME"), {});
     Lancement l;
