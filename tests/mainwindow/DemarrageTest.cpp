@@ -1,6 +1,7 @@
 #include "db/CreationBase.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
+#include "platform/os/ProgramLock.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "support/TempHome.h"
@@ -99,4 +100,18 @@ TEST(Demarrage, SettingsThatCannotBeLoadedEndTheStart) {
     EXPECT_TRUE(l.erreurs.contains("Les paramètres de l'application n'ont pas pu être chargés"))
         << l.erreurs.toStdString();
     EXPECT_TRUE(l.erreurs.contains("ENTREPRISE")) << l.erreurs.toStdString();
+}
+
+TEST(Demarrage, ASecondCopyIsRefusedAndTheFirstKeepsRunning) {
+    TempHome t;
+    const auto premiere = ProgramLock::acquire(QStringLiteral("Brevalis_ME"));
+    ASSERT_TRUE(premiere);
+    const Lancement l = lancerBrevalisME();
+    EXPECT_EQ(l.statut, QProcess::NormalExit);
+    EXPECT_EQ(l.code, 1);
+    EXPECT_TRUE(
+        l.erreurs.contains("Désolé...,Nous ne parvenons pas à démarrer Brevalis ME. Une seule version "
+                           "d'Brevalis ME peut être exécutée à la fois."))
+        << l.erreurs.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DatabaseLocation::location())) << "nothing opened by the second copy";
 }
