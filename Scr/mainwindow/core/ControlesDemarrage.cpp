@@ -342,7 +342,7 @@ void ImportEcheancesDepenses() {
         int c = 0;
         if (derniere.isValid()) {
             e = Avancer(s, *p);
-            c = e > l ? 0 : e == l ? 1 : CompteEcheances(p->diviseur == 1 ? e : s, l, *p);
+            c = e > l ? 0 : e == l ? 1 : CompteEcheances(p->jours == 1 || p->jours == 7 ? e : s, l, *p);
         } else {
             e = s;
             c = s == l ? 1 : CompteEcheances(s, l, *p) + 1;
