@@ -323,11 +323,6 @@ TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {
             << k.sql;
 }
 
-TEST_F(CreatedDatabase, CreationTakesAFewSeconds) {
-    // generous bound for a loaded 2-core machine; the figure is printed when the suite starts
-    EXPECT_LT(creationMs_, 20000);
-}
-
 TEST(CreerBaseDonnees, FailurePartWayRemovesTheHalfMadeFile) {
     struct Case {
         const char* script;

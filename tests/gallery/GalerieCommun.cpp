@@ -6,6 +6,7 @@
 #include "common/ui/FAideDevBdcFact.h"
 #include "common/ui/FAideFournisseur.h"
 #include "common/ui/FAideRecette.h"
+#include "common/ui/FAideSIRET.h"
 #include "common/ui/FSelection.h"
 #include "common/ui/MessageForms.h"
 #include "common/ui/TFrmConfigBDE.h"
@@ -84,6 +85,7 @@ BRV_GALERIE(TFrmAideDevBdcFact, [] { return std::make_unique<TFrmAideDevBdcFact>
 BRV_GALERIE(TFrmAideBdC, [] { return std::make_unique<TFrmAideBdC>(); });
 BRV_GALERIE(TFrmAideAchat, [] { return std::make_unique<TFrmAideAchat>(); });
 BRV_GALERIE(TFrmAideRecette, [] { return std::make_unique<TFrmAideRecette>(); });
+BRV_GALERIE(TFrmAideSIRET, [] { return std::make_unique<TFrmAideSIRET>(); });
 BRV_GALERIE(TFrmSelection, [] { return std::make_unique<TFrmSelection>(); });
 BRV_GALERIE(TFrmAttenteValidation, [] { return std::make_unique<TFrmAttenteValidation>(); });
 BRV_GALERIE(TFrmAttParam, [] { return std::make_unique<TFrmAttParam>(); });

@@ -8,3 +8,6 @@ inline QString& WInfoClientCP = AppContext.WInfoClientCP;
 inline QString& WInfoClientMail = AppContext.WInfoClientMail;
 inline int& WInfoClientTrouve = AppContext.WInfoClientTrouve;
 inline QString& WInfoClientSecteur = AppContext.WInfoClientSecteur;
+// Set by a restore or a take-over of data during the first run: the program ends and is
+// started again.
+inline bool& WDonneesImportees = AppContext.WDonneesImportees;

@@ -133,6 +133,9 @@ struct ApplicationContext {
     QString WInfoClientMail;
     int WInfoClientTrouve = -1;
     QString WInfoClientSecteur;
+    // A backup was restored or an older edition's data taken over: the program must be started
+    // again before it shows its main window.
+    bool WDonneesImportees = false;
 
     // What the rules ask of the windows (message boxes; hourglass and waiting windows): the
     // window kit installs its own at start-up, tests the message seam. Unset, a box goes to the

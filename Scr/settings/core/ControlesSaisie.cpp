@@ -365,6 +365,48 @@ void SirenDuSiret(TField& siret) {
         EcrireChamp(siret.DataSet(), "ENT_SIREN", texte.left(9));
 }
 
+void DrapeauxAlsaceMoselle(TField& champ) {
+    TDataSet& ds = champ.DataSet();
+    const QString departement = champ.AsString().left(2);
+    const auto drapeau = [&](const char* colonne, bool oui) {
+        if (oui || TexteChamp(ds, colonne) == QLatin1String("T")) {
+            ds.Edit();
+            EcrireChamp(ds, colonne, oui ? QStringLiteral("T") : QStringLiteral("F"));
+        }
+    };
+    drapeau("ENT_ALSACE", departement == QLatin1String("67") || departement == QLatin1String("68"));
+    drapeau("ENT_MOSELLE", departement == QLatin1String("57"));
+}
+
+void QuestionsDebutActivite(TField& champ, const std::function<void(bool, bool)>& activerSSI) {
+    if (champ.IsNull())
+        return;
+    TDataSet& ds = champ.DataSet();
+    const QDate debut = champ.AsDateTime().date();
+    const bool liberal = TexteChamp(ds, "ENT_CAISSE") == QLatin1String("C");
+    const bool depuis2019 = debut >= QDate(2019, 1, 1);
+    const bool oui =
+        MessageDlgInfoAsk(depuis2019 ? QStringLiteral("Etes-vous éligible à l'exonération de début "
+                                                      "d'activité ?")
+                                     : QStringLiteral("Etes-vous bénéficiaire de l'ACRE ?"),
+                          QString());
+    ds.Edit();
+    EcrireChamp(ds, "ACCRE", oui ? QStringLiteral("T") : QStringLiteral("F"));
+    if (depuis2019 || debut >= QDate(2018, 1, 1)) {
+        if (liberal) {
+            EcrireChamp(ds, "SSI", QStringLiteral("T"));
+            EcrireChamp(ds, "ANNEE_SSI", debut.year());
+        }
+        if (depuis2019 || !liberal)
+            activerSSI(false, false);
+    } else if (!liberal) {
+        activerSSI(false, false);
+    } else {
+        const bool annee = TexteChamp(ds, "SSI") != QLatin1String("F");
+        activerSSI(true, annee);
+    }
+}
+
 void ValeursNouvelleEntreprise(TDataSet& ds, bool fenetreOptions) {
     const QString vide;
     const QString f = QStringLiteral("F");

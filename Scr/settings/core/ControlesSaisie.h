@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class TDataSet;
@@ -127,6 +128,14 @@ void LierDateJour(TField& champ);
 // The SIREN taken from a SIRET the check accepts (the empty SIRET included); a refused SIRET
 // leaves it for the save's check.
 void SirenDuSiret(TField& siret);
+
+// The Alsace and Moselle flags of the company record from its postcode (67, 68; 57), each
+// cleared when the postcode leaves its departments.
+void DrapeauxAlsaceMoselle(TField& codePostal);
+// A start of activity typed into the company record: the exemption question (from 2019) or the
+// ACRE question sets ACCRE; a liberal profession (ENT_CAISSE "C") started in 2018 or later is
+// attached to the SSI from that year. activerSSI switches the SSI box and its year (with its label).
+void QuestionsDebutActivite(TField& debut, const std::function<void(bool caseSsi, bool annee)>& activerSSI);
 
 // The defaults of a new company record and of a new print-settings record; the older options
 // window sets fewer of them and gives the telephone prefixes "+33".

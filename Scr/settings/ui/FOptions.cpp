@@ -13,6 +13,7 @@
 #include "settings/core/AccesChamps.h"
 #include "settings/core/MOptions.h"
 #include "settings/core/TChemins.h"
+#include "settings/ui/CaseLiee.h"
 #include "settings/ui/FSelNAF.h"
 #include "settings/ui/RadioGroup.h"
 
@@ -53,25 +54,9 @@ TDBAdvEdit* edit(QWidget* parent, const char* nom, TDataSource* ds, const char* 
     return e;
 }
 
-// A check box on a flag column. Its enabled state is the window's own (the activity and backup
-// rules switch boxes on and off), not the dataset's.
 QCheckBox* caseLiee(QWidget* parent, const char* nom, const QString& texte, TDataSource* ds,
                     const char* colonne) {
-    auto* c = new QCheckBox(texte, parent);
-    c->setObjectName(QString::fromLatin1(nom));
-    QPointer<QCheckBox> p(c);
-    FieldBinder* b = FieldBinder::BindCustom(
-        c, ds, QString::fromLatin1(colonne),
-        [p](FieldBinder&, TField* f) {
-            if (p)
-                p->setChecked(f && f->AsString() == QLatin1String("T"));
-        },
-        nullptr, [](FieldBinder&, bool) {});
-    QObject::connect(c, &QCheckBox::toggled, b, [b](bool on) {
-        if (!b->Refreshing())
-            b->WriteValue(on ? QStringLiteral("T") : QStringLiteral("F"));
-    });
-    return c;
+    return CaseLiee(parent, nom, texte, ds, colonne);
 }
 
 QCheckBox* caseLibre(QWidget* parent, const char* nom, const QString& texte) {

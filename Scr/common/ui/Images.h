@@ -1,0 +1,24 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// Pictures of the program (the company logo, the main window's background) are JPEG files worked
+// as 24-bit bitmaps.
+
+// Loads dossier/nom as a JPEG into the bitmap (24 bits per pixel). An empty name gives false
+// silently; a file that cannot be read as a JPEG shows "La taille de votre image est trop
+// importante…" and gives false.
+bool ChargerJpeg(QImage& bitmap, const QString& dossier, const QString& nom);
+
+// Writes the bitmap as a JPEG of the given quality to dossier/nom, creating the folder when
+// missing. Gives true; a failure to write raises std::runtime_error.
+bool EnregistrerJpeg(const QImage& bitmap, const QString& dossier, const QString& nom, int qualite);
+
+// Fills the target (already sized) by bilinear resampling of the source in 16.16 fixed point.
+// Both end up 24 bits per pixel; same sizes copy the source.
+void ReechantillonnerBitmap(QImage& source, QImage& cible);
+
+// Rewrites the JPEG file scaled to the maximum width when it is wider (the height follows the
+// proportions; the maximum height is not applied). False when the file could not be loaded or
+// rewritten, the message already shown; a failed rewrite leaves the original file in place.
+bool RedimensionnerLogo(const QString& fichier, int largeurMax, int hauteurMax);

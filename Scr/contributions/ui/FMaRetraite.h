@@ -1,0 +1,28 @@
+#pragma once
+#include "common/ui/Form.h"
+
+class QLabel;
+class QPushButton;
+
+// "Ma validation de trimestres pour l'année...": the pension quarters the turnover of a year
+// validates, from the row the main window left in the central module's CdsMaRetraite.
+class TFrmMaRetraite : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmMaRetraite(QWidget* parent = nullptr);
+
+    QLabel* DbTxtAnnee;
+    QLabel* DbTxtVal1Trim;
+    QLabel* DbTxtVal2Trim;
+    QLabel* DbTxtVal3Trim;
+    QLabel* DbTxtVal4Trim;
+    QLabel* DbTxtMntCA;
+    QLabel* DbTxtMntRetenu;
+    QLabel* DbTxtTrimAcquis;
+    QLabel* DbTxtMntEcart;
+    QPushButton* BtnFermer;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool FormKeyDown(QKeyEvent* e) override;
+};

@@ -1,0 +1,106 @@
+#include "contributions/ui/FMessageRgltCharges.h"
+
+#include "common/ui/ColorerBouton.h"
+#include "platform/core/DatePicture.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The message as designed; FormShow puts the period in place of its first %S.
+const char* const kMessage =
+    "<p><span style=\"color:#FF0000; font-weight:bold;\">ATTENTION</span>, il vous reste moins de 10 jours "
+    "pour "
+    "régler vos cotisations %S, vous pouvez soit  :</p>"
+    "<ul>"
+    "<li>Valider que le réglement a déjà été effectué en cliquant sur le bouton "
+    "<span style=\"color:#0000FF;\">[Réglement effectué]</span>,</li>"
+    "<li>Déclarer que vous n'avez pas de cotisations à régler sur la période en cliquant sur le bouton "
+    "<span style=\"color:#0000FF;\">[Rien à déclarer]</span></li>"
+    "<li>Différer le réglement en cliquant sur le bouton "
+    "<span style=\"color:#0000FF;\">[Me le rappeler]</span>,</li>"
+    "</ul>"
+    "<p align=\"center\"><u>Vous pouvez dans l'application marquer le réglement comme effectué via le menu "
+    "'Comptabilité'</u></p>";
+
+QPushButton* mrBouton(QWidget* parent, const char* nom, const char* texte, const char* bulle) {
+    auto* b = new QPushButton(QString::fromUtf8(texte), parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setToolTip(QString::fromUtf8(bulle));
+    b->setAutoDefault(false);
+    b->setMinimumSize(150, 30);
+    return b;
+}
+} // namespace
+
+TFrmMessageRgltCharges::TFrmMessageRgltCharges(QWidget* parent) : TForm(parent) {
+    setObjectName(QStringLiteral("FrmMessageRgltCharges"));
+    setWindowTitle(QStringLiteral("Information"));
+    // A dialog border without title-bar buttons: the box ends through one of its answers.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setKeyPreview(true);
+
+    LblMessage = new QLabel(this);
+    LblMessage->setObjectName(QStringLiteral("LblMessage"));
+    LblMessage->setTextFormat(Qt::RichText);
+    LblMessage->setWordWrap(true);
+    LblMessage->setText(QString::fromUtf8(kMessage));
+    BtnRgltEff = mrBouton(this, "BtnRgltEff", "Règlement effectué",
+                          "Cliquer sur ce bouton si le réglement de vos cotisations a été déjà été effectué");
+    BtnPasDeCharges = mrBouton(this, "BtnPasDeCharges", "Rien à déclarer",
+                               "Cliquer sur ce bouton si vous n'avez rien à déclarer sur la période");
+    BtnMeRappeler = mrBouton(this, "BtnMeRappeler", "Me le rappeler",
+                             "Cliquer sur ce bouton pour effectuer un rappel - Attention cependant à ne pas "
+                             "dépasser la date de déclaration !!");
+
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    for (QPushButton* b : {BtnRgltEff, BtnPasDeCharges, BtnMeRappeler})
+        boutons->addWidget(b);
+    boutons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(14);
+    layout->addWidget(LblMessage);
+    layout->addLayout(boutons);
+    LblMessage->setFixedWidth(560);
+    setFixedSize(sizeHint());
+
+    connect(BtnRgltEff, &QPushButton::clicked, this, [this] { Repondre(RgltEffectue); });
+    connect(BtnPasDeCharges, &QPushButton::clicked, this, [this] { Repondre(RienADeclarer); });
+    connect(BtnMeRappeler, &QPushButton::clicked, this, [this] { Repondre(MeRappeler); });
+}
+
+void TFrmMessageRgltCharges::showEvent(QShowEvent* e) {
+    TForm::showEvent(e);
+    FormShow();
+}
+
+void TFrmMessageRgltCharges::FormShow() {
+    ColorerBoutonSurvol(BtnRgltEff, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
+    ColorerBoutonSurvol(BtnPasDeCharges, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    ColorerBoutonSurvol(BtnMeRappeler, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    const QString periode =
+        QStringLiteral("(période du ") + core::formatDate(QStringLiteral("dd/mm/yyyy"), DateDebut) +
+        QStringLiteral(" au ") + core::formatDate(QStringLiteral("dd/mm/yyyy"), DateFin) + QLatin1Char(')');
+    QString texte = QString::fromUtf8(kMessage);
+    texte.replace(texte.indexOf(QLatin1String("%S")), 2, periode.toHtmlEscaped());
+    LblMessage->setText(texte);
+    BtnRgltEff->setFocus();
+}
+
+void TFrmMessageRgltCharges::Repondre(int reponse) {
+    Reponse = reponse;
+    accept();
+}
+
+bool TFrmMessageRgltCharges::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Repondre(MeRappeler);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "common/ui/Form.h"
+
+#include <QPointer>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// "Conditions Générales d'Utilisation du logiciel Brevalis me": the terms of use, read only;
+// "Fermer" and Escape close it.
+class TFrmCGU : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmCGU(QWidget* parent = nullptr);
+    QPlainTextEdit* AdvMemo1;
+    QPushButton* BtnFermer;
+
+protected:
+    bool FormKeyDown(QKeyEvent* e) override;
+};
+
+extern QPointer<TFrmCGU> FrmCGU;
