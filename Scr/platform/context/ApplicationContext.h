@@ -119,7 +119,6 @@ struct ApplicationContext {
     bool WMajTdB = false;
     // The start-up's (mainwindow/core/Demarrage.h) and the start of the day's
     // (mainwindow/core/ControlesDemarrage.h).
-    bool WDonneesImportees = false; // the wizard or the import restored or imported data
     bool WNouveautes = false;       // the user declined the news window
     bool WNouveautesSAP = false;    // and the personal-services notice
     QString WDerniereVersion;       // line 1 of the version file
