@@ -1,58 +1,68 @@
-#include "common/core/LogTaches.h"
-#include "common/core/MBaseFactDev.h"
-#include "common/core/MessageDlg.h"
-#include "common/core/RestaurerSauvegarde.h"
-#include "db/CreationBase.h"
-#include "platform/data/DbTypes.h"
-#include "platform/os/DatabaseLocation.h"
-#include "platform/os/ProgramLock.h"
-#include "platform/os/SecretStore.h"
-#include "platform/os/WorkFolder.h"
-#include "settings/core/ObjetsParametres.h"
+#include "common/core/QrSigma.h"
+#include "books/ui/ServicesLivresFenetres.h"
+#include "common/ui/FormOpener.h"
+#include "common/ui/KitFenetres.h"
+#include "contributions/ui/ServicesCotisationsFenetres.h"
+#include "common/ui/TFrmLoginAE.h"
+#include "mainwindow/core/ControlesDemarrage.h"
+#include "mainwindow/core/Demarrage.h"
+#include "mainwindow/core/MiseAJourInstalleur.h"
+#include "mainwindow/ui/FNews.h"
+#include "mainwindow/ui/FPrincipale.h"
+#include "platform/context/ApplicationContext.h"
+#include "platform/report/PrinterPort.h"
+#include "settings/core/TParamGeneraux.h"
+#include "setup/ui/AssistantInstallation.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QScopeGuard>
-#include <cstdio>
+#include <QScreen>
+
+namespace {
+template <class T> void Afficher() {
+    QPointer<T> fenetre;
+    CreerFicheSelect(fenetre);
+}
+
+QString EmpreinteMotDePasse() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT PWD FROM PARAM_GENE_APPLI"));
+    q.Open();
+    return q.IsEmpty() ? QString() : q.FieldByName("PWD").AsString();
+}
+} // namespace
 
 int main(int argc, char** argv) {
-    // No window yet: the program opens its database (made at the first start), loads its settings
-    // and ends.
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Brevalis_ME"));
-    // Held while the program runs, so that the companion can tell it is running.
-    const auto running = ProgramLock::acquire(QStringLiteral("Brevalis_ME"));
+    app.setApplicationDisplayName(kTitreApplication);
     // What the run made, the application context frees at its end: the settings objects last.
     const auto liberation = qScopeGuard([] { AppContext.release(); });
-    WFichierTrace = WorkFolder::file(QStringLiteral("debug.log"));
-    WModeTrace = false;
-    WArretAppli = false;
-    const QString location = DatabaseLocation::location();
-    try {
-        // Before anything opens the database or makes a new one in its place.
-        NettoyerRestaurationInterrompue(location);
-        // First run on this machine: the database is made from the scripts built into the program
-        // (never on a server).
-        const bool created = CreerBaseDonneesSiAbsente(location);
-        // The central data module opens the principal connection; it tells why when it cannot.
-        MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
-        std::printf("Brevalis_ME : base de données %s %s\n", qPrintable(location),
-                    created ? "créée et ouverte" : "ouverte");
-    } catch (const EAbort&) {
-        return 1;
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "Brevalis_ME : impossible d'ouvrir la base de données %s\n%s\n",
-                     qPrintable(location), qPrintable(e.message()));
-        return 1;
-    } catch (const SecretStore::ESecretError& e) {
-        // The server's password cannot be read: the message says how to get it back.
-        std::fprintf(stderr, "Brevalis_ME : %s\n", qPrintable(e.message()));
-        return 1;
-    }
-    try {
-        // A missing settings object would leave every reader without its settings: the start stops.
-        CreerObjetsParametres();
-    } catch (const EAbort&) {
-        return 1;
-    }
-    return 0;
+    // With nobody in front of the screen (the offscreen platform), a box would wait for ever: the
+    // boxes then go to the standard error output.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        InstallerKitFenetres();
+
+    // The subsystems' windows that others open, and the services they answer through.
+    InstallerCotisationsFenetres();
+    InstallerServicesLivresFenetres();
+    InstallerFenetresInstallation();
+
+    FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
+
+    FenetresDemarrage fenetres;
+    fenetres.tailleEcran = [] {
+        const QScreen* ecran = QGuiApplication::primaryScreen();
+        return ecran ? ecran->size() : QSize();
+    };
+    fenetres.telechargerMiseAJour = [](QString& installeur) { return TelechargerMiseAJour(installeur); };
+    fenetres.connexion = [] { return Connexion(EmpreinteMotDePasse, ParamGene->AppBulleAide()); };
+    fenetres.nouveautes = [] { Afficher<TFrmNews>(); };
+    fenetres.messageInfoSAP = [] { Afficher<TFrmMessageInfoSAP>(); };
+    fenetres.assistantParametrage = [] { return ExecuterAssistantInstallation(); };
+    fenetres.fenetrePrincipale = [] {
+        const auto principale = CreerFenetrePrincipale();
+        return QApplication::exec();
+    };
+    return DemarrerBrevalisME(fenetres);
 }

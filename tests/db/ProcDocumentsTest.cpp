@@ -539,3 +539,27 @@ TEST(ProcDocuments, PrinterListIsRefilled) {
     t.call("SUPP_LISTE_IMPRIMANTE");
     EXPECT_EQ(docInt(t, "SELECT COUNT(*) FROM LISTE_IMPRIMANTES"), 0);
 }
+
+// The purge of the sales documents takes the documents and everything hanging on them, and leaves
+// clients, articles, expenses, contracts and fiscal years.
+TEST(ProcPurge, SalesDocumentsGoWithWhatHangsOnThemAndNothingElse) {
+    ProcDb t;
+    const auto compte = [&](const char* table) {
+        return docInt(t, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table));
+    };
+    const int exercices = compte("EXERCICES");
+    t.exec("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C000001', 'L''Atelier')");
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE) VALUES ('FA-2024-1', 'FA', 'C000001')");
+    t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE) VALUES ('DV-2024-1', 'DV', 'C000001')");
+    t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG) VALUES ('FA-2024-1', 'FA', 1)");
+    t.exec("INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI) VALUES ('FA-2024-1', 1)");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_MONTANT, DF_NUM) VALUES (1, 1, 1, 10, "
+           "'FA-2024-1')");
+    t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_MONTANT) VALUES (1, 1, 25)");
+    t.call("PURGE_DATA", {});
+    for (const char* table : {"FACTDEV", "LIGNE_DF", "RELANCE", "RECETTE"})
+        EXPECT_EQ(compte(table), 0) << table;
+    EXPECT_EQ(compte("CLIENT"), 1);
+    EXPECT_EQ(compte("ACHAT"), 1);
+    EXPECT_EQ(compte("EXERCICES"), exercices);
+}

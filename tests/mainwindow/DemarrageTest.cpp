@@ -1,9 +1,16 @@
 #include "db/CreationBase.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
+#include "platform/os/ProgramLock.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "support/TempHome.h"
+#include "support/net/ReglagesKelvost.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <functional>
+#include <QProcessEnvironment>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,11 +27,39 @@ struct Lancement {
     QString sortie, erreurs;
 };
 
-Lancement lancerBrevalisME() {
+// With `assez`, the program (which then waits at a window: the set-up wizard of a new database)
+// is stopped as soon as `assez` holds, or after three minutes.
+Lancement lancerBrevalisME(const std::function<bool()>& assez = {}) {
     QProcess p;
+    // A screen of the least size the program accepts, and a vendor site that answers nothing: the
+    // update check fails at once and the start goes on.
+    const QString ecran = QDir(WorkFolder::path()).filePath(QStringLiteral("ecran.json"));
+    {
+        QFile f(ecran);
+        f.open(QIODevice::WriteOnly);
+        f.write(R"({"screens":[{"name":"e","x":0,"y":0,"width":1024,"height":600,"logicalDpi":96}]})");
+    }
+    ReglerKelvost(QStringLiteral("127.0.0.1:1"), QStringLiteral("127.0.0.1:1"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + ecran);
+    p.setProcessEnvironment(env);
     // the program is built beside the test binaries
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Brevalis_ME"), {});
     Lancement l;
+    if (assez) {
+        QElapsedTimer attente;
+        attente.start();
+        while (!assez() && attente.elapsed() < 180000 && !p.waitForFinished(200)) {
+        }
+        const bool tenu = assez();
+        p.kill();
+        p.waitForFinished();
+        l.statut = tenu ? QProcess::NormalExit : QProcess::CrashExit;
+        l.code = tenu ? 0 : -1;
+        l.sortie = QString::fromUtf8(p.readAllStandardOutput());
+        l.erreurs = QString::fromUtf8(p.readAllStandardError());
+        return l;
+    }
     if (!p.waitForFinished(180000)) {
         p.kill();
         p.waitForFinished();
@@ -65,11 +100,11 @@ TEST(Demarrage, WhatAnInterruptedRestoreLeftIsClearedAtTheNextStart) {
         ASSERT_TRUE(partielle.open(QIODevice::WriteOnly));
         partielle.write(QByteArray(8192, '\x11'));
     }
-    const Lancement l = lancerBrevalisME();
-    EXPECT_EQ(l.statut, QProcess::NormalExit);
-    EXPECT_EQ(l.code, 0) << l.erreurs.toStdString();
-    EXPECT_TRUE(l.sortie.contains("ouverte")) << l.sortie.toStdString();
+    // The start goes on to the set-up wizard of this new database: the partial file is gone by then.
+    const Lancement l = lancerBrevalisME([&] { return !QFileInfo::exists(base + ".restauration"); });
+    EXPECT_EQ(l.statut, QProcess::NormalExit) << l.erreurs.toStdString();
     EXPECT_FALSE(QFileInfo::exists(base + ".restauration"));
+    EXPECT_TRUE(QFileInfo::exists(base));
 }
 
 // Settings that cannot be loaded (here a database without the program's tables) stop the start
@@ -83,4 +118,18 @@ TEST(Demarrage, SettingsThatCannotBeLoadedEndTheStart) {
     EXPECT_TRUE(l.erreurs.contains("Les paramètres de l'application n'ont pas pu être chargés"))
         << l.erreurs.toStdString();
     EXPECT_TRUE(l.erreurs.contains("ENTREPRISE")) << l.erreurs.toStdString();
+}
+
+TEST(Demarrage, ASecondCopyIsRefusedAndTheFirstKeepsRunning) {
+    TempHome t;
+    const auto premiere = ProgramLock::acquire(QStringLiteral("Brevalis_ME"));
+    ASSERT_TRUE(premiere);
+    const Lancement l = lancerBrevalisME();
+    EXPECT_EQ(l.statut, QProcess::NormalExit);
+    EXPECT_EQ(l.code, 1);
+    EXPECT_TRUE(
+        l.erreurs.contains("Désolé...,Nous ne parvenons pas à démarrer Brevalis ME. Une seule version "
+                           "d'Brevalis ME peut être exécutée à la fois."))
+        << l.erreurs.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DatabaseLocation::location())) << "nothing opened by the second copy";
 }

@@ -5,9 +5,9 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesSysteme.h"
 #include "support/MessageSeamHelpers.h"
-#include "support/net/CheminsTests.h"
 #include "support/TempHome.h"
 #include "support/net/BoutiqueSoap.h"
+#include "support/net/CheminsTests.h"
 #include "support/net/ReglagesKelvost.h"
 #include "support/net/TestPki.h"
 
@@ -85,11 +85,7 @@ TEST_F(EnvoiFinParametrageTest, WithoutNoticeTheSetUpIsStillSaid) {
          vide,
          {{MessageSeam::Kind::Erreur, kManquant}, {MessageSeam::Kind::Info, kSauvegarde}},
          true},
-        {"export missing",
-         true,
-         DossierKelvostSansExport(),
-         {{MessageSeam::Kind::Info, kSauvegarde}},
-         false},
+        {"export missing", true, DossierKelvostSansExport(), {{MessageSeam::Kind::Info, kSauvegarde}}, false},
     };
     HttpsStub shop(TestPki::get().certFile, TestPki::get().keyFile, boutique({}));
     ReglerKelvost(shop.host(), shop.host());

@@ -404,6 +404,30 @@ void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fic
     }
 }
 
+bool RestaurerSansQuestion(const QString& chemin) {
+    const QString base = CheminBaseAlias();
+    std::optional<QList<TLigneSauvegarde>> historique;
+    try {
+        auto db = FbConnection::attach(ParametresConnexionBase(base));
+        historique = LireHistoriqueSauvegardes(*db);
+        const bool autreConnexion = rsAutresConnexions(*db) > 0;
+        db->close();
+        if (autreConnexion)
+            return false;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    if (!QFileInfo(chemin).isFile())
+        return false;
+    RsConnexionsFermees fermees;
+    try {
+        rsExecuter(base, chemin, historique, 0);
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    return true;
+}
+
 void NettoyerRestaurationInterrompue(const QString& base) {
     if (FbDriver::isRemote(base))
         return;

@@ -45,6 +45,9 @@ QList<TLigneSauvegarde> LireHistoriqueSauvegardes(FbDriver::FbConnection& db);
 // is told to the user, and so is a server's password that cannot be read.
 void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fichier);
 
+// The same restore of a backup file the program has just made, with neither question nor message:
+// false when it failed or another workstation is connected, the database then as it was.
+bool RestaurerSansQuestion(const QString& chemin);
 // What a restore cut short (the program killed, a power cut) may have left beside a local
 // database, set right before the database is opened at start-up: the partly restored file
 // ("<database>.restauration") is removed; the former database kept during the swap

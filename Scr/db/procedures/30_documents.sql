@@ -437,4 +437,28 @@ BEGIN
   EXECUTE PROCEDURE CLOT_EXE_RECH_FACT_NV(EXERCICE) RETURNING_VALUES :X;
 END^
 
+-- Every sales document of every type (quotes, orders, invoices, credit notes, deposits) with what
+-- hangs on it: lines, options, activities, quote links, deliveries, reminders, tourist taxes,
+-- attached documents, receipts and their allocations, client credit notes and loyalty rows.
+-- Clients, articles, expenses, contracts, settings, rates and fiscal years stay. One statement for
+-- the caller: a failure anywhere leaves every table as it was.
+CREATE OR ALTER PROCEDURE PURGE_DATA
+AS
+BEGIN
+  DELETE FROM LIGNE_DF;
+  DELETE FROM FACTOPT;
+  DELETE FROM FACTACT;
+  DELETE FROM LIEN_DEV_FACT;
+  DELETE FROM LIEN_DEV_BDC;
+  DELETE FROM BDC_LIV;
+  DELETE FROM RELANCE;
+  DELETE FROM TAXE_SEJOUR;
+  DELETE FROM DOCUMENTS WHERE DF_NUM IS NOT NULL AND DF_NUM <> '';
+  DELETE FROM RECETTE;
+  DELETE FROM CLI_AVOIR;
+  DELETE FROM FID_CLIENT;
+  DELETE FROM FID_CLIENT_TEMP;
+  DELETE FROM FACTDEV;
+END^
+
 SET TERM ; ^

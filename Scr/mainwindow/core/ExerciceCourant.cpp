@@ -4,7 +4,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesLivres.h"
-#include "platform/os/Clock.h"
+#include "mainwindow/core/ChoixExercice.h"
 
 namespace {
 
@@ -22,16 +22,6 @@ void ecPrendre(TSQuery& q) {
     AppContext.WDtFinEx = q.FieldByName(QStringLiteral("DT_FIN_EX")).AsDate();
 }
 
-// Later than the day after the end: the whole last day counts as inside the year.
-void ecControlerFin() {
-    const QDateTime maintenant = Clock::now();
-    const QDate lendemain = AppContext.WDtFinEx.addDays(1);
-    if (maintenant.date() > lendemain || (maintenant.date() == lendemain && maintenant.time() > QTime(0, 0)))
-        MessageDlgInfo(QStringLiteral(
-            "La date de fin de l'exercice est dépassée, vous pouvez cependant continuer à travailler sur cet "
-            "exercice, n'oubliez pas de créer un nouvel exercice pour la nouvelle période."));
-}
-
 bool ecSelection() {
     int id = 0;
     QDate debut, fin;
@@ -43,48 +33,35 @@ bool ecSelection() {
     return true;
 }
 
-// Several open years: the first flagged by default, else the user's choice.
-bool ecParmiPlusieurs(TSQuery& q) {
-    for (q.First(); !q.Eof(); q.Next()) {
-        if (q.FieldByName(QStringLiteral("EX_DEFAULT")).AsString() == QLatin1String("T")) {
-            ecPrendre(q);
-            return true;
-        }
-    }
-    return ecSelection();
-}
-
 } // namespace
 
 bool ExigerExercice(const QString& messageAucun) {
     if (AppContext.WExercice != 0)
         return true;
-    TSQuery& q = ecOuverts();
-    if (q.IsEmpty()) {
+    switch (ChoisirExerciceOuvert()) {
+    case IssueChoixExercice::Choisi:
+        return true;
+    case IssueChoixExercice::AucunOuvert:
         MessageDlgErreur(messageAucun);
         return false;
+    case IssueChoixExercice::Annule:
+        break;
     }
-    if (q.RecordCount() == 1) {
-        ecPrendre(q);
-        return true;
-    }
-    return ecParmiPlusieurs(q);
+    return false;
 }
 
 void ReevaluerExercice() {
-    TSQuery& q = ecOuverts();
-    if (q.IsEmpty()) {
+    switch (ChoisirExerciceOuvert()) {
+    case IssueChoixExercice::Choisi:
+        return;
+    case IssueChoixExercice::AucunOuvert:
         MessageDlgErreur(QStringLiteral("Aucun exercice ouvert - <B>Vous devez créer un exercice</B>"));
         ServicesLivres().OuvrirExercices();
         return;
-    }
-    if (q.RecordCount() == 1) {
-        ecPrendre(q);
-        ecControlerFin();
+    case IssueChoixExercice::Annule:
+        AppContext.WExercice = 0;
         return;
     }
-    if (!ecParmiPlusieurs(q))
-        AppContext.WExercice = 0;
 }
 
 bool ChangerExercice() {

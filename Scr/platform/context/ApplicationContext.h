@@ -117,6 +117,17 @@ struct ApplicationContext {
     // A window changed what the dashboard and the gauges show: list windows clear it when they
     // are made, entry windows set it after a save or a deletion (common/core/ServicesPrincipale.h).
     bool WMajTdB = false;
+    // The start-up's (mainwindow/core/Demarrage.h) and the start of the day's
+    // (mainwindow/core/ControlesDemarrage.h).
+    bool WNouveautes = false;       // the user declined the news window
+    bool WNouveautesSAP = false;    // and the personal-services notice
+    QString WDerniereVersion;       // line 1 of the version file
+    QString WNomInstalleur;         // line 2: the installer's base name
+    int WHauteurEcran = 0;
+    int WLargeurEcran = 0;
+    bool WTdbMasque = false;
+    double WRatioHauteur = 1;
+    double WRatioLargeur = 1;
     QString WInfoClientCP;
     QString WInfoClientMail;
     int WInfoClientTrouve = -1;

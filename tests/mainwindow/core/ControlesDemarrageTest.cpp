@@ -1,0 +1,153 @@
+#include "mainwindow/core/ControlesDemarrage.h"
+
+#include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "common/core/ServicesCotisations.h"
+#include "common/core/VclDeriv.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/WorkFolder.h"
+#include "settings/core/ObjetsParametres.h"
+#include "support/ContextGuard.h"
+#include "support/MessageSeamHelpers.h"
+#include "support/ParametresFixture.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime Jour(int a, int m, int j, QTime t = QTime(0, 0)) {
+    return QDateTime(QDate(a, m, j), t, Qt::UTC);
+}
+
+// A company whose settings pass, the open years given, and the central data module.
+class ControlesDemarrageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
+        EcrireParametresValides();
+        ExecuterSql("DELETE FROM EXERCICES");
+        ExecuterSql("DELETE FROM ECHEANCIER");
+        ExecuterSql("DELETE FROM ACHAT");
+        Exercice(1, Jour(2024, 1, 1), Jour(2024, 12, 31), "F");
+        CreerObjetsParametres();
+        MessageSeam::clear();
+        FenetresControlesDemarrage().memoImport = [this](const QString& titre, const QString& fichier) {
+            titreMemo = titre;
+            QFile f(fichier);
+            if (f.open(QIODevice::ReadOnly))
+                memo = QString::fromUtf8(f.readAll());
+            fichierMemo = fichier;
+        };
+    }
+    void TearDown() override { FenetresControlesDemarrage() = {}; }
+    static void Exercice(int id, const QDateTime& debut, const QDateTime& fin, const char* cloture) {
+        ExecuterSql(
+            "INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT) VALUES (:I, :D, :F, "
+            ":C, 'F')",
+            {{"I", id}, {"D", debut}, {"F", fin}, {"C", cloture}});
+    }
+    static void Echeancier(int id, const char* periode, const QDateTime& debut, const QVariant& fin = {}) {
+        ExecuterSql(
+            "INSERT INTO ECHEANCIER (ID, PERIODE, DATE_DEBUT, DATE_FIN, AC_TYPE_DEP, AC_REF, AC_NATURE, "
+            "AC_PAIEMENT, AC_MONTANT, RBA_NOM) VALUES (:I, :P, :D, :F, 'DEP', 'Loyer atelier', 'Loyer', "
+            "'VIR', 412.345, 'Banque')",
+            {{"I", id}, {"P", periode}, {"D", debut}, {"F", fin}});
+    }
+    static QStringList DatesAchats() {
+        TSQuery q;
+        q.SetSQL("SELECT AC_DATE, AC_NUM_PIECE FROM ACHAT ORDER BY AC_DATE");
+        q.Open();
+        QStringList t;
+        for (q.First(); !q.Eof(); q.Next())
+            t << q.FieldByName("AC_NUM_PIECE").AsString();
+        return t;
+    }
+
+    TestDatabase db;
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow, QDateTime(QDate(2024, 3, 20), QTime(14, 2, 9))};
+    QString titreMemo, memo, fichierMemo;
+};
+
+// The contributions' rewrite as the registered services do it: into the principal connection,
+// inside whatever transaction the caller opened.
+struct CotisationsEcrivant : IServicesCotisations {
+    bool echec = false;
+    bool dansTransaction = false;
+    void AppliquerProfilCotisations() override {
+        dansTransaction = MdBaseFactDev->DbFactDev().InTransaction();
+        ExecuterSql("UPDATE EXERCICES SET PER_CALC = 'X' WHERE ID = 1");
+        if (echec)
+            throw EDatabaseError("échec de la réécriture");
+    }
+};
+
+} // namespace
+
+TEST_F(ControlesDemarrageTest, AMonthlyScheduleBooksItsDueInstalmentsOnceWithItsLogAndQuestion) {
+    Echeancier(1, "04", Jour(2024, 1, 15));
+    Echeancier(2, "04", Jour(2024, 5, 1)); // starts later: nothing yet
+    MessageSeam::queueAnswer(true);
+    ImportEcheancesDepenses();
+
+    EXPECT_EQ(DatesAchats(), (QStringList{"Ech. du 15/01/2024", "Ech. du 15/02/2024", "Ech. du 15/03/2024"}));
+    ASSERT_EQ(MessageSeam::shown().size(), 1);
+    EXPECT_EQ(MessageSeam::shown().front().text,
+              "<B>3 échéances de paiement </B> ont été insérées dans le livre de dépenses");
+    EXPECT_EQ(MessageSeam::shown().front().question,
+              "Cliquez sur \"OUI\" pour visualiser le fichier résultat du traitement");
+    EXPECT_EQ(fichierMemo, WorkFolder::file("log_import_echeance-20240320-140209.log"));
+    EXPECT_EQ(titreMemo, "Résultat de l'importation des échéances de paiement dans le livre des dépenses");
+    EXPECT_TRUE(memo.contains(
+        "Insertion de l'échéance Mensuelle \"Loyer atelier\" en date du 15/02/2024 pour un montant "
+        "de 412,35 €"))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Nombre d'échéances créées dans le livre des dépenses : 3"));
+    EXPECT_TRUE(memo.contains("Montant total des échéances insérées                 : 1 237,04 €"))
+        << memo.toStdString();
+    EXPECT_FALSE(QFile::exists(fichierMemo)) << "the log goes once shown";
+
+    // The next day: the next instalment is 15 April, nothing is booked nor asked, no log is left.
+    MessageSeam::clear();
+    fichierMemo.clear();
+    AppContext.fixedNow = QDateTime(QDate(2024, 3, 21), QTime(9, 0));
+    ImportEcheancesDepenses();
+    EXPECT_EQ(DatesAchats().size(), 3);
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+    EXPECT_TRUE(QDir(WorkFolder::path()).entryList({"log_import_echeance-*"}).isEmpty());
+}
+
+TEST_F(ControlesDemarrageTest, InstalmentsOutsideAnOpenYearAreLoggedAndTheLaterOnesStillBooked) {
+    ExecuterSql("UPDATE EXERCICES SET DT_DEB_EX = :D WHERE ID = 1", {{"D", Jour(2024, 2, 1)}});
+    Exercice(2, Jour(2023, 1, 1), Jour(2024, 1, 31), "T");     // January lies in a closed year
+    Echeancier(1, "04", Jour(2024, 1, 15), Jour(2024, 2, 28)); // ends before March
+    MessageSeam::queueAnswer(true);
+    ImportEcheancesDepenses();
+    EXPECT_EQ(DatesAchats(), QStringList{"Ech. du 15/02/2024"});
+    EXPECT_TRUE(memo.contains(
+        "Insertion impossible de l'échéance Mensuelle \"Loyer atelier\" : La date de l'échéance "
+        "15/01/2024 n'est pas comprise dans un exercice ouvert"))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Nombre d'échéances en erreur                         : 1"));
+    EXPECT_TRUE(memo.contains("Nombre total d'échéances traitées                    : 2"));
+}
+
+TEST_F(ControlesDemarrageTest, TheContributionRewriteIsOneTransactionOfItsOwn) {
+    auto cotisations = std::make_shared<CotisationsEcrivant>();
+    InstallerServicesCotisations(cotisations);
+    ControlesDemarrage();
+    EXPECT_TRUE(cotisations->dansTransaction);
+    EXPECT_EQ(WExercice, 1);
+    auto autre = db.attach(); // another workstation sees it: it was committed
+    EXPECT_EQ(ValeurSql("SELECT PER_CALC FROM EXERCICES WHERE ID = 1").toString(), "X");
+
+    ExecuterSql("UPDATE EXERCICES SET PER_CALC = 'F' WHERE ID = 1");
+    cotisations->echec = true;
+    EXPECT_THROW(ControlesDemarrage(), EDatabaseError);
+    EXPECT_FALSE(MdBaseFactDev->DbFactDev().InTransaction());
+    EXPECT_EQ(ValeurSql("SELECT PER_CALC FROM EXERCICES WHERE ID = 1").toString(), "F");
+    InstallerServicesCotisations(nullptr);
+}
