@@ -108,7 +108,7 @@ QWidget* TFrmParametrage::pageActivite() {
     ssi->addWidget(annee);
     ssi->addStretch();
     gauche->addLayout(ssi);
-    g->addLayout(gauche, 3, 0);
+    g->addLayout(gauche, 3, 0, 1, 2);
 
     TDataSource* pg = md_->DsParamGene;
     auto* ts = new QGridLayout;
@@ -131,8 +131,8 @@ QWidget* TFrmParametrage::pageActivite() {
     boutons->addWidget(rech);
     boutons->addWidget(aideAct);
     ts->addLayout(boutons, 4, 0, 1, 3);
-    g->addLayout(ts, 3, 1);
-    g->setRowStretch(4, 1);
+    g->addLayout(ts, 4, 0, 1, 2);
+    g->setRowStretch(5, 1);
 
     TDataSet* e = md_->TblEntreprise;
     auto coche = [this](const char* n) { return C<QCheckBox>(n)->isChecked(); };

@@ -776,6 +776,8 @@ void TFrmParametrage::AfficherEdition() {
     auto* lst = C<QComboBox>("EdImprimantePDF");
     QStringList imprimantes;
     try {
+        if (!MdBaseFactDev)
+            throw std::runtime_error("aucun module central");
         TDataSet& q = MdBaseFactDev->Requete(QStringLiteral("QrImprimante"));
         q.Close();
         q.Open();

@@ -45,7 +45,9 @@ inline TDBAdvEdit* champ(QWidget* parent, const char* nom, TDataSource* ds, cons
 
 inline QCheckBox* caseChamp(QWidget* parent, const char* nom, const QString& texte, TDataSource* ds,
                             const char* colonne) {
-    QCheckBox* c = ControlesLies::caseLiee(parent, nom, texte, ds, colonne);
+    // "&" is shown as written, not taken as a shortcut mark.
+    QCheckBox* c = ControlesLies::caseLiee(
+        parent, nom, QString(texte).replace(QLatin1Char('&'), QStringLiteral("&&")), ds, colonne);
     c->setProperty("entreeSuivant", true);
     return c;
 }
