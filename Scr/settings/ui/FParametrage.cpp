@@ -334,6 +334,11 @@ void TFrmParametrage::FormShow() {
         else
             ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     }
+    // The folders are read first: a window opened on a folder page shows them at once.
+    if (const TChemins* c = ParamChem)
+        FCheminsSaisis = {c->WChemDevis(),    c->WChemFacture(),  c->WChemAvoir(),     c->WChemAcompte(),
+                          c->WChemAAcompte(), c->WChemResultat(), c->WChemContact(),   c->WChemSauveg(),
+                          c->WChemBdC(),      c->WChemBdcFou(),   c->WChemExportXls(), c->WChemContrat()};
     const int avant = AdvPrincipale->currentIndex();
     if (FPage != avant)
         ActiverPage(FPage);
@@ -344,10 +349,6 @@ void TFrmParametrage::FormShow() {
         a->lstVille->hide();
     }
     ActiverAdrFacturation(ChampVrai(*md_->TblEntreprise, "ENT_ADR_F"));
-    if (const TChemins* c = ParamChem)
-        FCheminsSaisis = {c->WChemDevis(),    c->WChemFacture(),  c->WChemAvoir(),     c->WChemAcompte(),
-                          c->WChemAAcompte(), c->WChemResultat(), c->WChemContact(),   c->WChemSauveg(),
-                          c->WChemBdC(),      c->WChemBdcFou(),   c->WChemExportXls(), c->WChemContrat()};
     bool ok = false;
     const int civ = TexteChamp(*md_->TblEntreprise, "CIV_DIRIGEANT").toInt(&ok);
     C<QComboBox>("CbxCivilite")->setCurrentIndex(ok ? civ : -1);

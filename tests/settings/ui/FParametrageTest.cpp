@@ -7,6 +7,7 @@
 #include "settings/core/TChemins.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"
+#include "settings/ui/FenetreParametrageFixture.h"
 #include "settings/ui/FenetresParametres.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
@@ -21,55 +22,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
-
-namespace {
-
-struct FenetreParam {
-    TestDatabase base;
-    TMdBaseFactDev central;
-    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
-    std::unique_ptr<TEntreprise> ent;
-    std::unique_ptr<TParamGeneraux> gene;
-    std::unique_ptr<TChemins> chemins;
-    std::unique_ptr<TFrmParametrage> frm;
-
-    explicit FenetreParam(int page = 0) {
-        EcrireParametresValides();
-        ent = std::make_unique<TEntreprise>();
-        gene = std::make_unique<TParamGeneraux>();
-        chemins = std::make_unique<TChemins>();
-        ParamEnt = ent.get();
-        ParamGene = gene.get();
-        ParamChem = chemins.get();
-        ouvrir(page);
-    }
-    void ouvrir(int page) {
-        frm = std::make_unique<TFrmParametrage>(page);
-        frm->show();
-        frm->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frm.get()));
-        MessageSeam::clear();
-    }
-    ~FenetreParam() {
-        frm.reset();
-        ParamEnt = nullptr;
-        ParamGene = nullptr;
-        ParamChem = nullptr;
-    }
-    template <class T> T* w(const char* nom) const {
-        T* t = frm->findChild<T*>(QString::fromLatin1(nom));
-        EXPECT_NE(t, nullptr) << nom;
-        return t;
-    }
-    void taper(const char* nom, const QString& texte) const {
-        auto* e = w<QLineEdit>(nom);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, texte);
-    }
-};
-
-} // namespace
 
 TEST(FrmParametrage, EachPageNumberAndTreeNodeShowsItsPageAndTitle) {
     FenetreParam f(7);
@@ -108,32 +60,9 @@ TEST(FrmParametrage, EachPageNumberAndTreeNodeShowsItsPageAndTitle) {
     EXPECT_EQ(f.frm->windowTitle(), "Paramétrage");
 }
 
-TEST(FrmParametrage, AChangeSavedIsThereWhenTheWindowIsOpenedAgain) {
-    FenetreParam f(0);
-    f.taper("EdRaisoc", "Atelier Soleil");
-    f.taper("EdEntMail", "contact@soleil.fr");
-    f.w<QPushButton>("BtnEnregistrer")->click();
-    EXPECT_TRUE(AppContext.WMajTdB);
-    EXPECT_EQ(ParamEnt->EntRaisoc(), "Atelier Soleil");
-    f.ouvrir(0);
-    EXPECT_EQ(f.w<QLineEdit>("EdRaisoc")->text(), "Atelier Soleil");
-}
-
-TEST(FrmParametrage, ARefusedSaveShowsItsPageAndControlAndWritesNothing) {
-    FenetreParam f(0);
-    f.taper("EdCliPRefTel", "+33");
-    f.taper("EdEntTel", "6123456789");
-    f.w<QPushButton>("BtnEnregistrer")->click();
-    ASSERT_FALSE(MessageSeam::shown().isEmpty());
-    EXPECT_EQ(MessageSeam::shown().last().kind, MessageSeam::Kind::Erreur);
-    EXPECT_EQ(f.frm->PageActive(), 0);
-    f.ouvrir(0);
-    EXPECT_NE(f.w<QLineEdit>("EdEntTel")->text(), "6123456789");
-}
-
 TEST(FrmParametrage, CancelWithTheConfirmationOptionAsksAndNoKeepsTheWindow) {
     FenetreParam f(0);
-    f.gene->SetConfAnnulation(true);
+    ParamGene->SetConfAnnulation(true);
     f.taper("EdRaisoc", "Autre nom");
     MessageSeam::queueAnswer(false);
     QTest::keyClick(f.w<QLineEdit>("EdRaisoc"), Qt::Key_Escape);
