@@ -188,3 +188,109 @@ TEST(FrmParametrageEnregistrement, OneChangePerPageIsSavedShownAgainAndHeldInMem
         EXPECT_EQ(affiche(f.w<QWidget>(c.controle)), c.attendu);
     }
 }
+
+namespace {
+
+const QStringList kTablesParametres = {
+    "ENTREPRISE", "PARAM_GENE_APPLI", "PREFIXE",      "PARAM_EDT",         "SERV_PERS",
+    "CAPE",       "PARAM_FIDELITE",   "COULEUR_FACT", "PARAM_TAILLE_LOGO", "ENTITE"};
+
+struct CasRefus {
+    const char* nom;
+    int page; // the window opens on another page than the faulty one
+    std::function<void(const FenetreParam&)> saisir;
+    QString message;
+    int pageMontree;
+    const char* controle; // focused; nullptr: the focus is not moved
+    std::function<void()> avant = {};
+};
+
+} // namespace
+
+TEST(FrmParametrageEnregistrement, ARefusedSaveShowsItsMessagePageAndControlAndWritesNothing) {
+    const CasRefus cas[] = {
+        {"téléphone fixe en 6", 26,
+         [](const FenetreParam& f) {
+             f.frm->ActiverPage(0);
+             f.taper("EdCliPRefTel", "+33");
+             f.taper("EdEntTel", "612345678");
+         },
+         "Un numéro de téléphone fixe français (+33) doit commencer par 1, 2, 3, 4, 5, 8 ou 9, veuillez "
+         "vérifier "
+         "votre saisie",
+         0, "EdEntTel"},
+        {"SIRET incorrect", 26,
+         [](const FenetreParam& f) {
+             f.frm->ActiverPage(1);
+             f.taper("EdSIRET", "73282932000008");
+         },
+         "Le numéro de SIRET est incorrect, veuillez vérifier votre saisie.", 1, "EdSIRET"},
+        {"RC PRO sans assureur", 0,
+         [](const FenetreParam& f) {
+             f.frm->ActiverPage(16);
+             f.cocher("CbxEntAssPro");
+             f.taper("EdAssAdresse", "1 place de la Bourse");
+             f.taper("EdAssDtDebContrat", "01/01/2024");
+             f.taper("EdAssNumContrat", "RC-1");
+             f.taper("EdAssCouvContrat", "France");
+             f.frm->ActiverPage(0);
+         },
+         "La raison sociale de l'assureur lorsque vous déclarez posséder une RC PRO est obligatoire, "
+         "veuillez "
+         "vérifier votre saisie",
+         16, "EdAssRaisoc"},
+        {"Perso. sans couleur", 0,
+         [](const FenetreParam& f) {
+             f.frm->ActiverPage(3);
+             f.w<TRadioGroup>("RGCouleurFA")->Item(5)->click();
+             f.frm->ActiverPage(0);
+         },
+         "Si vous sélectionnez \"Perso.\" pour la couleur de vos factures, vous devez sélectionner une "
+         "couleur "
+         "via le bouton de sélection",
+         3, "AdvSelColorFA"},
+        {"mot de passe de 5 caractères", 0,
+         [](const FenetreParam& f) {
+             f.frm->ActiverPage(10);
+             f.cocher("CbxAppMdp");
+             f.taper("EdNewMdp", "abcde");
+             f.taper("EdConfMdp", "abcde");
+             f.frm->ActiverPage(0);
+         },
+         "Le mot de passe doit faire au minimum 6 caractères, veuillez vérifier votre saisie", 10,
+         "EdNewMdp"},
+        {"deux règles de fidélité", 0,
+         [](const FenetreParam& f) {
+             f.frm->ActiverPage(20);
+             f.cocher("CbxFidActif1");
+             f.cocher("CbxFidActif2");
+             f.frm->ActiverPage(0);
+         },
+         "Vous ne pouvez pas mettre en oeuvre les 2 programmes fidelité simultanément", 20, "CbxFidActif1"},
+        {"trou dans le barème", 0, [](const FenetreParam& f) { f.taper("EdRaisoc", "Atelier Soleil"); },
+         "Vous n'avez pas défini d'intervalle entre 10 Kms et 10,49 Kms Veuillez vérifier votre saisie", 18,
+         nullptr,
+         [] {
+             ExecuterSql("UPDATE PARAM_GENE_APPLI SET PARAM_IK = 'T', METHODE_PARAM_IK = 1");
+             ExecuterSql(
+                 "INSERT INTO PARAM_IK (IND_DE, IND_A, IND_FORF, MONTANT_KM) VALUES (0, 9.99, 'F', 0.5)");
+             ExecuterSql(
+                 "INSERT INTO PARAM_IK (IND_DE, IND_A, IND_FORF, MONTANT_KM) VALUES (10.5, 20, 'F', 0.4)");
+         }},
+    };
+    for (const CasRefus& c : cas) {
+        SCOPED_TRACE(c.nom);
+        FenetreParam f(c.page, c.avant);
+        const QString avant = ContenuTables(kTablesParametres);
+        c.saisir(f);
+        MessageSeam::clear();
+        f.enregistrer();
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{c.message});
+        EXPECT_EQ(f.frm->PageActive(), c.pageMontree);
+        if (c.controle) {
+            EXPECT_EQ(f.focus(), c.controle);
+        }
+        EXPECT_TRUE(f.frm->isVisible());
+        EXPECT_EQ(ContenuTables(kTablesParametres), avant);
+    }
+}
