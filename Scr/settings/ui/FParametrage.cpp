@@ -141,10 +141,9 @@ void TFrmParametrage::construire() {
         pages[i]->setObjectName(QString::fromLatin1(kPages[i].nom));
         AdvPrincipale->addWidget(pages[i]);
     }
+    // The look-ups see their fields leave through the key-preview filter, which gets every event
+    // of the application: a filter of their own would run each look-up twice.
     for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_}) {
-        for (QWidget* w : {static_cast<QWidget*>(a->edCP), static_cast<QWidget*>(a->edVille),
-                           static_cast<QWidget*>(a->lstCP), static_cast<QWidget*>(a->lstVille)})
-            w->installEventFilter(this);
         bool* marque = a->choixListe;
         for (QLineEdit* ed : {static_cast<QLineEdit*>(a->edCP), static_cast<QLineEdit*>(a->edVille)})
             connect(ed, &QLineEdit::textEdited, this, [marque] { *marque = false; });

@@ -13,9 +13,11 @@
 #include "settings/ui/FSelNAF.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -344,6 +346,14 @@ void TFrmParametrage::ActiverAssurance(bool actif) {
 
 // --- Postcode and town look-up -------------------------------------------------------------
 
+namespace {
+// The look-ups run as the focus leaves a field; the focus they ask for is given once that move
+// is over, or the move would take it away again (and leave the field a second time).
+void focusApresSortie(QWidget* w) {
+    QTimer::singleShot(0, w, [w] { w->setFocus(); });
+}
+} // namespace
+
 void TFrmParametrage::rechercheCP(AdresseRecherche& a) {
     if (FieldBinder* b = FieldBinder::Of(a.edCP))
         b->CommitTyped();
@@ -367,16 +377,16 @@ void TFrmParametrage::rechercheCP(AdresseRecherche& a) {
         if (MessageDlgInfoAsk(QStringLiteral("Aucune commune trouvée pour ce code postal"),
                               QStringLiteral("Confirmez-vous votre saisie ?"))) {
             a.edVille->show();
-            a.edVille->setFocus();
+            focusApresSortie(a.edVille);
         } else {
-            a.edCP->setFocus();
+            focusApresSortie(a.edCP);
         }
     } else if (q.RecordCount() == 1) {
         ecrire(a.ds, a.colonneCP, q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
         ecrire(a.ds, a.colonneVille, q.FieldByName(QStringLiteral("VILLE")).AsString());
         a.edVille->show();
         if (a.facturation) {
-            a.edVille->setFocus();
+            focusApresSortie(a.edVille);
             *a.choixListe = true;
         }
     } else {
@@ -388,7 +398,7 @@ void TFrmParametrage::rechercheCP(AdresseRecherche& a) {
         a.edVille->hide();
         a.lstVille->show();
         if (a.facturation) {
-            a.lstVille->setFocus();
+            focusApresSortie(a.lstVille);
             *a.choixListe = false;
         }
     }
@@ -408,14 +418,14 @@ void TFrmParametrage::rechercheVille(AdresseRecherche& a) {
         *a.choixListe = false;
         if (!MessageDlgInfoAsk(QStringLiteral("Aucun code postal trouvé pour cette commune"),
                                QStringLiteral("Confirmez vous votre saisie ?")))
-            a.edVille->setFocus();
+            focusApresSortie(a.edVille);
     } else if (q.RecordCount() == 1) {
         ecrire(a.ds, a.colonneCP, q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
         *a.choixListe = true;
     } else {
         a.edCP->hide();
         a.lstCP->show();
-        a.lstCP->setFocus();
+        focusApresSortie(a.lstCP);
         *a.choixListe = false;
     }
 }
@@ -441,7 +451,10 @@ void TFrmParametrage::sortieListeVille(AdresseRecherche& a) {
 }
 
 bool TFrmParametrage::eventFilter(QObject* objet, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
+    // A box shown by a look-up takes the focus too: that is no leaving of the field.
+    if (e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
         for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_}) {
             if (objet == a->edCP)
                 rechercheCP(*a);
