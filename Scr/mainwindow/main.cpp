@@ -12,6 +12,7 @@
 #include "platform/context/ApplicationContext.h"
 #include "platform/report/PrinterPort.h"
 #include "settings/core/TParamGeneraux.h"
+#include "settings/ui/FenetresParametres.h"
 #include "setup/ui/AssistantInstallation.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     InstallerCotisationsFenetres();
     InstallerServicesLivresFenetres();
     InstallerFenetresInstallation();
+    InstallerFenetresParametres();
 
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
 

@@ -89,6 +89,15 @@ TColor StringToColor(const QString& texte) {
     return negatif ? TColor(0u - quint32(n)) : TColor(n);
 }
 
+QString ColorToString(TColor couleur) {
+    // Only the fixed colours by name: a system colour is written as its number.
+    for (const NomCouleur& c : kNomsCouleurs) {
+        if (c.valeur == couleur && c.valeur <= 0xFFFFFF)
+            return QString::fromLatin1(c.nom);
+    }
+    return QStringLiteral("$%1").arg(quint32(couleur), 8, 16, QLatin1Char('0')).toUpper();
+}
+
 TColor LireCouleurFact(int id) {
     LigneParametres ligne(QStringLiteral("SELECT COULEUR FROM COULEUR_FACT WHERE ID = :ID"), {{"ID", id}});
     return ligne.Vide() ? kCouleurFactDefaut : StringToColor(ligne.Texte("COULEUR"));

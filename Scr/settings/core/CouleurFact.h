@@ -17,6 +17,9 @@ constexpr TColor kCouleurFactDefaut = 0xE4E3E2;
 // neither a colour name nor an integer.
 TColor StringToColor(const QString& texte);
 
+// The COULEUR text of a colour: its name in the standard set when it has one, otherwise "$" and
+// eight hexadecimal digits.
+QString ColorToString(TColor couleur);
 // The colour of the COULEUR_FACT row with that identifier, kCouleurFactDefaut when there is none.
 TColor LireCouleurFact(int id);
 

@@ -13,7 +13,7 @@
 #include "settings/core/AccesChamps.h"
 #include "settings/core/MOptions.h"
 #include "settings/core/TChemins.h"
-#include "settings/ui/CaseLiee.h"
+#include "settings/ui/ControlesLies.h"
 #include "settings/ui/FSelNAF.h"
 #include "settings/ui/RadioGroup.h"
 
@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace ControlesLies;
+
 namespace {
 const QString kConfirmezSaisie = QStringLiteral("Confirmez-vous votre saisie ?");
 const QStringList kCouleurs = {QStringLiteral("Bleu"), QStringLiteral("Rose"), QStringLiteral("Orange"),
@@ -45,78 +47,6 @@ const QStringList kCouleurs = {QStringLiteral("Bleu"), QStringLiteral("Rose"), Q
 
 QString fichierLogo() {
     return WorkFolder::file(QStringLiteral("logo.jpg"));
-}
-
-TDBAdvEdit* edit(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne) {
-    auto* e = new TDBAdvEdit(parent);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->SetDataField(ds, QString::fromLatin1(colonne));
-    return e;
-}
-
-QCheckBox* caseLiee(QWidget* parent, const char* nom, const QString& texte, TDataSource* ds,
-                    const char* colonne) {
-    return CaseLiee(parent, nom, texte, ds, colonne);
-}
-
-QCheckBox* caseLibre(QWidget* parent, const char* nom, const QString& texte) {
-    auto* c = new QCheckBox(texte, parent);
-    c->setObjectName(QString::fromLatin1(nom));
-    return c;
-}
-
-// A footer: rich text, kept as HTML in its column.
-QTextEdit* texteRiche(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne) {
-    auto* t = new QTextEdit(parent);
-    t->setObjectName(QString::fromLatin1(nom));
-    QPointer<QTextEdit> p(t);
-    FieldBinder* b = FieldBinder::BindCustom(
-        t, ds, QString::fromLatin1(colonne),
-        [p](FieldBinder&, TField* f) {
-            if (!p)
-                return;
-            const QString v = f ? f->AsString() : QString();
-            if (Qt::mightBeRichText(v))
-                p->setHtml(v);
-            else
-                p->setPlainText(v);
-        },
-        [p](FieldBinder& self) {
-            if (p)
-                self.WriteText(p->toHtml());
-        },
-        [p](FieldBinder&, bool ro) {
-            if (p)
-                p->setReadOnly(ro);
-        });
-    QObject::connect(t, &QTextEdit::textChanged, b, [b, p] {
-        if (b->Refreshing() || !p)
-            return;
-        if (!EnEdition(b->DataSource()->DataSet())) {
-            const QString tape = p->toHtml();
-            if (!b->BeginEdit())
-                return;
-            if (p->toHtml() != tape) {
-                const QSignalBlocker bloque(p);
-                p->setHtml(tape);
-            }
-        }
-        b->SetModified(true);
-    });
-    return t;
-}
-
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* libelle(QWidget* parent, const char* nom, const QString& texte = {}) {
-    auto* l = new QLabel(texte, parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    return l;
 }
 
 // The numbering patterns of a document type: the texts offered and the patterns stored.

@@ -19,7 +19,7 @@
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TEntreprise.h"
-#include "settings/ui/CaseLiee.h"
+#include "settings/ui/ControlesLies.h"
 #include "settings/ui/FSelNAF.h"
 #include "settings/ui/RadioGroup.h"
 #include "setup/ui/FCGU.h"
@@ -231,7 +231,7 @@ QWidget* TFrmParamEcran1::construireEtape1() {
 
     auto* fact = new QVBoxLayout;
     CbxAdrFacturation =
-        CaseLiee(p, "CbxAdrFacturation", QStringLiteral("Autre adresse de facturation"), ds, "ENT_ADR_F");
+        ControlesLies::caseLiee(p, "CbxAdrFacturation", QStringLiteral("Autre adresse de facturation"), ds, "ENT_ADR_F");
     fact->addWidget(CbxAdrFacturation);
     GbxAdrFact = new QGroupBox(p);
     GbxAdrFact->setObjectName(QStringLiteral("GbxAdrFact"));
@@ -429,7 +429,7 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     TDataSource* ds = md_->DsEntreprise;
     auto* l = new QVBoxLayout(p);
     auto* haut = new QGridLayout;
-    CbxEnCoursImmat = CaseLiee(p, "CbxEnCoursImmat", QStringLiteral("SIRET en cours d'immatriculation"), ds,
+    CbxEnCoursImmat = ControlesLies::caseLiee(p, "CbxEnCoursImmat", QStringLiteral("SIRET en cours d'immatriculation"), ds,
                                "EN_COURS_IMMAT_SIRET");
     haut->addWidget(CbxEnCoursImmat, 0, 0, 1, 3);
     EdSIRET = edit(p, "EdSIRET", ds, "ENT_SIRET", 14);
@@ -491,7 +491,7 @@ QWidget* TFrmParamEcran1::construireEtape2() {
                         {QStringLiteral("Oui "), QStringLiteral("Non")}, GBCIPAV, 2);
     RGCIPAVActivitePrinc->setEnabled(false);
     CbxProfRglt =
-        CaseLiee(GBCIPAV, "CbxProfRglt", QStringLiteral("Prof. réglementée"), ds, "PROF_REGLEMENTEE");
+        ControlesLies::caseLiee(GBCIPAV, "CbxProfRglt", QStringLiteral("Prof. réglementée"), ds, "PROF_REGLEMENTEE");
     for (QWidget* w :
          std::initializer_list<QWidget*>{CbxCIPAVBiens, CbxCIPAVAL, RGCIPAVActivitePrinc, CbxProfRglt})
         cipav->addWidget(w);
@@ -501,32 +501,32 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     GBCIPAV->hide();
 
     auto* droite = new QVBoxLayout;
-    CbxAccre = CaseLiee(p, "CbxAccre", QStringLiteral("Bénéficiaire de l'ACRE"), ds, "ACCRE");
-    CbxCGA = CaseLiee(p, "CbxCGA",
+    CbxAccre = ControlesLies::caseLiee(p, "CbxAccre", QStringLiteral("Bénéficiaire de l'ACRE"), ds, "ACCRE");
+    CbxCGA = ControlesLies::caseLiee(p, "CbxCGA",
                       QStringLiteral("Membre d'une association agréée, le règlement par chèques est accepté"),
                       ds, "CGA");
     CbxPrevLib =
-        CaseLiee(p, "CbxPrevLib", QStringLiteral("Versement libératoire de l'impôt"), ds, "PREV_LIB");
+        ControlesLies::caseLiee(p, "CbxPrevLib", QStringLiteral("Versement libératoire de l'impôt"), ds, "PREV_LIB");
     CbxEntDOM =
-        CaseLiee(p, "CbxEntDOM",
+        ControlesLies::caseLiee(p, "CbxEntDOM",
                  QStringLiteral("Entreprise située dans un département d'Outre-mer, à Saint-Martin ou à "
                                 "Saint-Barthélemy"),
                  ds, "ENT_DOM");
-    CbxEntMGR = CaseLiee(p, "CbxEntMGR",
+    CbxEntMGR = ControlesLies::caseLiee(p, "CbxEntMGR",
                          QStringLiteral("Entreprise située en Guadeloupe, Martinique ou à la Réunion"), ds,
                          "ENT_MGR");
     CbxEntMGR->setEnabled(false);
-    CbxAlsace = CaseLiee(p, "CbxAlsace", QStringLiteral("Entreprise domiciliée en Alsace"), ds, "ENT_ALSACE");
+    CbxAlsace = ControlesLies::caseLiee(p, "CbxAlsace", QStringLiteral("Entreprise domiciliée en Alsace"), ds, "ENT_ALSACE");
     CbxMoselle =
-        CaseLiee(p, "CbxMoselle", QStringLiteral("Entreprise domiciliée en Moselle"), ds, "ENT_MOSELLE");
-    CbxRCS = CaseLiee(p, "CbxRCS", QStringLiteral("Inscrit au Registre du Commerce et des Sociétés (RCS)"),
+        ControlesLies::caseLiee(p, "CbxMoselle", QStringLiteral("Entreprise domiciliée en Moselle"), ds, "ENT_MOSELLE");
+    CbxRCS = ControlesLies::caseLiee(p, "CbxRCS", QStringLiteral("Inscrit au Registre du Commerce et des Sociétés (RCS)"),
                       ds, "ENT_RCS");
     LblNumRCS = libelle(p, "LblNumRCS", QStringLiteral("- N° RCS"));
     EdNumRCS = edit(p, "EdNumRCS", ds, "NUM_RCS", 60);
-    CbxRM = CaseLiee(p, "CbxRM", QStringLiteral("Inscrit au Registre des Métiers (RM)"), ds, "ENT_RM");
+    CbxRM = ControlesLies::caseLiee(p, "CbxRM", QStringLiteral("Inscrit au Registre des Métiers (RM)"), ds, "ENT_RM");
     LblNumRM = libelle(p, "LblNumRM", QStringLiteral("- N° RM"));
     EdNumRM = edit(p, "EdNumRM", ds, "NUM_RM", 30);
-    CbxSSI = CaseLiee(p, "CbxSSI", QStringLiteral("Rattachement à la SSI"), ds, "SSI");
+    CbxSSI = ControlesLies::caseLiee(p, "CbxSSI", QStringLiteral("Rattachement à la SSI"), ds, "SSI");
     LblAnneeRattachementSSI =
         libelle(p, "LblAnneeRattachementSSI", QStringLiteral("Année de rattachement à la SSI"));
     EdAnneeRattachementSSI = edit(p, "EdAnneeRattachementSSI", ds, "ANNEE_SSI", 4);
@@ -803,7 +803,7 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     TDataSource* ds = md_->DsServPers;
     auto* l = new QVBoxLayout(p);
     auto* g = new QGridLayout;
-    CbxSPAgrSimple = CaseLiee(p, "CbxSPAgrSimple", QStringLiteral("Déclaration"), ds, "SP_AGR_SIMPLE");
+    CbxSPAgrSimple = ControlesLies::caseLiee(p, "CbxSPAgrSimple", QStringLiteral("Déclaration"), ds, "SP_AGR_SIMPLE");
     Label42 = libelle(p, "Label42", QStringLiteral("N° de déclaration"));
     EdNumAgrSimple = edit(p, "EdNumAgrSimple", ds, "SP_NUM_AGR_SIMPLE", 35);
     EdNumAgrSimple->setPlaceholderText(QStringLiteral("Saisir votre N° de déclaration d'activité"));
@@ -812,7 +812,7 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     EdSPDateSimple->setObjectName(QStringLiteral("EdSPDateSimple"));
     EdSPDateSimple->SetDataField(ds, QStringLiteral("SP_DATE_AGR_SIMPLE"));
     CbxSPAgrQualite =
-        CaseLiee(p, "CbxSPAgrQualite", QStringLiteral("Agrément Qualité"), ds, "SP_AGR_QUALITE");
+        ControlesLies::caseLiee(p, "CbxSPAgrQualite", QStringLiteral("Agrément Qualité"), ds, "SP_AGR_QUALITE");
     Label1 = libelle(p, "Label1", QStringLiteral("N° d'agrément"));
     EdNumAgrQualite = edit(p, "EdNumAgrQualite", ds, "SP_NUM_AGR_QUALITE", 35);
     EdNumAgrQualite->setPlaceholderText(
@@ -832,7 +832,7 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     g->addWidget(Label2, 5, 0);
     g->addWidget(EdSPDateQualite, 5, 1);
     CbxConnexionUrssaf =
-        CaseLiee(p, "CbxConnexionUrssaf",
+        ControlesLies::caseLiee(p, "CbxConnexionUrssaf",
                  QStringLiteral(
                      "Identifiants de connexion au service URSSAF pour l'avance au crédit d'impôt immédiat"),
                  ds, "SP_CONNEXION_URSSAF");
@@ -851,16 +851,16 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     g->addWidget(EdClientID, 7, 1);
     g->addWidget(LblClientSecret, 8, 0);
     g->addWidget(EdClientSecret, 8, 1);
-    CbxSPFacturationMensuelle = CaseLiee(p, "CbxSPFacturationMensuelle",
+    CbxSPFacturationMensuelle = ControlesLies::caseLiee(p, "CbxSPFacturationMensuelle",
                                          QStringLiteral("Facturation mensuelle de vos clients particuliers"),
                                          ds, "SP_FACTURATION_MENS");
     DBAdvOfficeCheckBox2 =
-        CaseLiee(p, "DBAdvOfficeCheckBox2",
+        ControlesLies::caseLiee(p, "DBAdvOfficeCheckBox2",
                  QStringLiteral(
                      "Description automatique dans les documents (Contrats/Devis/Bons de commande/Factures)"),
                  ds, "SP_DESCRIPTION_SAP");
     CbxAssociationSAP =
-        CaseLiee(p, "CbxAssociationSAP", QStringLiteral("Je suis une association de Services à la Personne"),
+        ControlesLies::caseLiee(p, "CbxAssociationSAP", QStringLiteral("Je suis une association de Services à la Personne"),
                  ds, "SP_ASSOCIATION_SAP");
     g->addWidget(CbxSPFacturationMensuelle, 9, 0, 1, 2);
     g->addWidget(DBAdvOfficeCheckBox2, 10, 0, 1, 2);
@@ -954,7 +954,7 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     AdvPicture->setAlignment(Qt::AlignCenter);
     AdvPicture->setFrameShape(QFrame::Box);
     BtnInsererLogo = bouton(gLogo, "BtnInsererLogo", QStringLiteral("Insérer Logo"));
-    CbxForcerTailleLogo = CaseLiee(gLogo, "CbxForcerTailleLogo",
+    CbxForcerTailleLogo = ControlesLies::caseLiee(gLogo, "CbxForcerTailleLogo",
                                    QStringLiteral("Définir la taille de votre logo"), logo, "FORCER_TAILLE");
     EdLogoWidth = edit(gLogo, "EdLogoWidth", logo, "LOGO_WIDTH");
     EdLogoHeight = edit(gLogo, "EdLogoHeight", logo, "LOGO_HEIGHT");
@@ -978,7 +978,7 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     haut->addWidget(gLogo, 1);
 
     auto* opt = new QVBoxLayout;
-    CbxAppMdp = CaseLiee(p, "CbxAppMdp", QStringLiteral("Accès au logiciel par mot de passe"), ds, "APP_MDP");
+    CbxAppMdp = ControlesLies::caseLiee(p, "CbxAppMdp", QStringLiteral("Accès au logiciel par mot de passe"), ds, "APP_MDP");
     EdNewMdp = new QLineEdit(p);
     EdNewMdp->setObjectName(QStringLiteral("EdNewMdp"));
     EdConfMdp = new QLineEdit(p);
@@ -992,10 +992,10 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     opt->addWidget(CbxAppMdp);
     opt->addLayout(mdp);
     CbxSvgAuto =
-        CaseLiee(p, "CbxSvgAuto", QStringLiteral("Sauvegarde automatique des données"), ds, "SVG_AUTO");
-    CbxSvgAutoFerme = CaseLiee(p, "CbxSvgAutoFerme", QStringLiteral("A chaque fermeture de l'application"),
+        ControlesLies::caseLiee(p, "CbxSvgAuto", QStringLiteral("Sauvegarde automatique des données"), ds, "SVG_AUTO");
+    CbxSvgAutoFerme = ControlesLies::caseLiee(p, "CbxSvgAutoFerme", QStringLiteral("A chaque fermeture de l'application"),
                                ds, "SVG_AUTO_FERME");
-    CbxSvgRappel = CaseLiee(p, "CbxSvgRappel", QStringLiteral("Rappel automatique de la sauvegarde"), ds,
+    CbxSvgRappel = ControlesLies::caseLiee(p, "CbxSvgRappel", QStringLiteral("Rappel automatique de la sauvegarde"), ds,
                             "SVG_AUTO_RAPPEL");
     EdNbJours = edit(p, "EdNbJours", ds, "SVG_AUTO_NB_JOURS");
     opt->addWidget(CbxSvgAuto);
@@ -1004,7 +1004,7 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     auto* jours = new QFormLayout;
     jours->addRow(QStringLiteral("Nombre de jours entre deux rappels "), EdNbJours);
     opt->addLayout(jours);
-    CbxPU3Dec = CaseLiee(p, "CbxPU3Dec",
+    CbxPU3Dec = ControlesLies::caseLiee(p, "CbxPU3Dec",
                          QStringLiteral("Prix unitaire sur 3 décimales pour les articles et prestations"), ds,
                          "PARAM_GENE_APPLI_3_DEC");
     opt->addWidget(CbxPU3Dec);
@@ -1014,7 +1014,7 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     auto* cli = new QGroupBox(QStringLiteral("Code client"), p);
     cli->setObjectName(QStringLiteral("GbxCodeClient"));
     auto* gc = new QGridLayout(cli);
-    CbxPrefCli = CaseLiee(cli, "CbxPrefCli", QStringLiteral("Préfixer le code client"), ds, "PREF_CLI");
+    CbxPrefCli = ControlesLies::caseLiee(cli, "CbxPrefCli", QStringLiteral("Préfixer le code client"), ds, "PREF_CLI");
     EdPrefCodCli = edit(cli, "EdPrefCodCli", ds, "PREF_CLI_VAL", 2);
     EdPrefCodCli->setToolTip(QStringLiteral("Saisir le préfixe du code client (2 caractères maximum)"));
     EdPrefCodCli->setPlaceholderText(QStringLiteral("CL"));

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QWidget;
+class TDataSource;
+class TDBAdvEdit;
+
+// The data-aware controls of the settings windows, built the same way in each.
+namespace ControlesLies {
+TDBAdvEdit* edit(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne);
+// A check box on a flag column ("T"/"F"). Its enabled state is the window's own (the page rules
+// switch boxes on and off), not the dataset's.
+QCheckBox* caseLiee(QWidget* parent, const char* nom, const QString& texte, TDataSource* ds,
+                    const char* colonne);
+QCheckBox* caseLibre(QWidget* parent, const char* nom, const QString& texte);
+// A footer: rich text, kept as Qt rich text in its column; older plain texts are shown as such.
+QTextEdit* texteRiche(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne);
+QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte);
+QLabel* libelle(QWidget* parent, const char* nom, const QString& texte = {});
+} // namespace ControlesLies
