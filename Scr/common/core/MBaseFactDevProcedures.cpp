@@ -14,7 +14,7 @@ namespace {
 const DefProcedureMd kProceduresMd[] = {
     {"SpIdRecette", "ID_RECETTE"},
     {"SPIdRec_Order", "ID_REC_ENCA"},
-    {"SpTabBord", "TABLEAU_BORD"},
+    {"SpTabBord", "TABLEAU_BORD", "TABLEAU_BORD_ENTITE"},
     {"SpValidFact", "VALID_FACT"},
     {"SpPurgeTmpTB", "PURGE_TMP_TB"},
     {"SpRgltChrg", "RGLT_CHRG"},

@@ -1,0 +1,32 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class TDataSet;
+class TSStoredProc;
+
+// The dashboard row CdsTablBord of the central data module: its figures from TABLEAU_BORD (or
+// TABLEAU_BORD_ENTITE for one entity), the all-zero row, and the whole computation of a view.
+
+// Runs TABLEAU_BORD over [debut, fin] on SpTabBord, or TABLEAU_BORD_ENTITE for an entity other
+// than "TOUTES"; the outputs stay on the component.
+TSStoredProc& ExecTableauBord(const QDate& debut, const QDate& fin,
+                              const QString& entite = QStringLiteral("TOUTES"));
+
+// Sets the fields of the current row of ligne from the procedure's outputs, each figure rounded
+// to 2 decimals and the derived ones read from the fields already stored. Profits and losses are
+// both stored positive: GAINS_PERTES is the gains less the losses.
+void RemplirLigneTableauBord(TDataSet& ligne, const std::function<double(const char*)>& sortie);
+
+// CdsTablBord with one row of the figures of [debut, fin] for the entity.
+void AfficherSyntheseTableauBord(const QDate& debut, const QDate& fin, const QString& entite);
+// CdsTablBord with one row whose every figure is 0.
+void ViderTableauBord();
+// Whether the database holds anything to compute: a sales document, a deposit, an expense of the
+// current fiscal year or an initial turnover of the year it starts in.
+bool TableauBordAlimente();
+
+// The figures and the contribution estimate of a view ("M", "T", "A", "P", "E") over its span,
+// for the entity; the all-zero row, and no estimate, when the database holds nothing to compute.
+void CalculTableauBord(const QString& vue, const QDate& debut, const QDate& fin, const QString& entite);
