@@ -223,7 +223,9 @@ void TFrmPrincipale::construireBandeau() {
 }
 
 void TFrmPrincipale::construireTableauBord() {
-    if (QScreen* ecran = QGuiApplication::primaryScreen())
+    if (AppContext.screenWidth)
+        WRatioLargeur = *AppContext.screenWidth / 1024.0;
+    else if (QScreen* ecran = QGuiApplication::primaryScreen())
         WRatioLargeur = ecran->geometry().width() / 1024.0;
     construireClassique();
     construireSynthese();
@@ -337,13 +339,13 @@ void TFrmPrincipale::construireClassique() {
     legende->addStretch();
     gauche->addLayout(legende);
 
-    auto* bas = new QHBoxLayout;
+    auto* bas = new QVBoxLayout;
     auto* jauges = new QFrame(AdvClassique);
     jauges->setObjectName(QStringLiteral("PnlJauges"));
     jauges->setFrameShape(QFrame::StyledPanel);
     auto* gj = new QGridLayout(jauges);
     construireJauges(jauges, gj);
-    bas->addWidget(jauges, 0, Qt::AlignTop);
+    bas->addWidget(jauges);
     auto* graphe = new QWidget(AdvClassique);
     graphe->setObjectName(QStringLiteral("PnlGraphique"));
     bas->addWidget(graphe, 1);

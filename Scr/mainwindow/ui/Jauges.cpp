@@ -199,8 +199,9 @@ void TFrmPrincipale::CalculSeuilsCA() {
     TSStoredProc& sp = MdBaseFactDev->Executer(QStringLiteral("SpCalculCA"),
                                                {{"DATE_DEB", WallClock(s)}, {"DATE_FIN", WallClock(e)}});
     auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
-    const double g = biens ? arrondi(o("MNT_BIENS_REGLEE") + o("MNT_CA_INIT_BIENS") + o("ACPT_PP_BIENS") -
-                                         o("AVOIR_RBT_BIENS"),
+    // Payments not allocated to an invoice are turnover cashed as well, as on the dashboard.
+    const double g = biens ? arrondi(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") +
+                                         o("MNT_CA_INIT_BIENS") + o("ACPT_PP_BIENS") - o("AVOIR_RBT_BIENS"),
                                      2)
                            : 0;
     const double v =
