@@ -204,11 +204,10 @@ void TFrmPrincipale::CalculSeuilsCA() {
                                          o("MNT_CA_INIT_BIENS") + o("ACPT_PP_BIENS") - o("AVOIR_RBT_BIENS"),
                                      2)
                            : 0;
-    const double v =
-        services
-            ? arrondi(o("MNT_SERV_REGLEE") + o("MNT_CA_INIT_SERV") + o("ACPT_PP_SERV") - o("AVOIR_RBT_SERV"),
-                      2)
-            : 0;
+    const double v = services ? arrondi(o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") +
+                                            o("MNT_CA_INIT_SERV") + o("ACPT_PP_SERV") - o("AVOIR_RBT_SERV"),
+                                        2)
+                              : 0;
     MdBaseFactDev->Purge_Tmp_TB();
 
     bool avis = false;
