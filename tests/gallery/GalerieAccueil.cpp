@@ -1,11 +1,18 @@
 // The main window in three icon-bar lay-outs, its menus, and its information and web-link windows.
+#include "common/core/MBaseFactDev.h"
+#include "common/core/VclDeriv.h"
 #include "gallery/Galerie.h"
+#include "platform/data/FirebirdDriver.h"
+#include "settings/core/TEntreprise.h"
+#include "settings/core/TParamGeneraux.h"
+
 #include "mainwindow/ui/FAPropos.h"
 #include "mainwindow/ui/FActus.h"
 #include "mainwindow/ui/FLiensInternet.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "settings/core/IconesMenu.h"
+#include <QComboBox>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -59,3 +66,41 @@ BRV_GALERIE(TFrmActus, [] { return std::make_unique<TFrmActus>(); });
 BRV_GALERIE(TFrmCredits, [] { return std::make_unique<TFrmCredits>(); });
 BRV_GALERIE(TFrmAPropos, [] { return std::make_unique<TFrmAPropos>(); });
 BRV_GALERIE(TFrmLiensInternet, [] { return std::make_unique<TFrmLiensInternet>(); });
+
+// The dashboard's two pages after the home refresh, for a view, an entity chosen, and the
+// activity's turnover bringing the gauges to the colour asked.
+namespace {
+void ExecuterSqlGalerie(const QString& sql) {
+    MdBaseFactDev->DbFactDev().Connection().executeScript(sql + QLatin1Char(';'));
+}
+
+std::unique_ptr<QWidget> gaTableauBord(const char* vue, double encaisse, bool synthese) {
+    ExecuterSqlGalerie(QStringLiteral("DELETE FROM RECETTE WHERE ID >= 100"));
+    ExecuterSqlGalerie(
+        QStringLiteral("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_REF, RC_MONTANT, "
+                       "RC_TYP_REC, DF_NUM) VALUES (1, 100, 100, '2024-03-10', 'Acompte', %1, "
+                       "'RECETTE', 'TEMPO')")
+            .arg(encaisse, 0, 'f', 2));
+    ExecuterSqlGalerie(QStringLiteral("UPDATE ENTREPRISE SET ACTIVITE_PRINC = 'A'"));
+    ParamEnt->SetActivitePrinc(QStringLiteral("A"));
+    ParamGene->SetChoixPeriode(QLatin1String(vue));
+    ParamGene->SetMultiEntites(true);
+    ParamGene->SetGestionTs(true);
+    auto f = std::make_unique<TFrmPrincipale>();
+    f->resize(1600, 1000);
+    f->show();
+    f->EdEntite->setCurrentIndex(1);
+    if (synthese)
+        f->BtnTdBDetailleClick();
+    else
+        f->BtnTdBClassiqueClick();
+    return f;
+}
+} // namespace
+
+BRV_GALERIE(TdbMensuelClassique_Vert, [] { return gaTableauBord("M", 12000, false); });
+BRV_GALERIE(TdbMensuelSynthese_Vert, [] { return gaTableauBord("M", 12000, true); });
+BRV_GALERIE(TdbAnnuelClassique_Orange, [] { return gaTableauBord("A", 61000, false); });
+BRV_GALERIE(TdbAnnuelSynthese_Orange, [] { return gaTableauBord("A", 61000, true); });
+BRV_GALERIE(TdbTrimestreClassique_Rouge, [] { return gaTableauBord("T", 70000, false); });
+BRV_GALERIE(TdbExerciceSynthese_Rouge, [] { return gaTableauBord("E", 70000, true); });

@@ -163,12 +163,16 @@ int main(int argc, char** argv) {
     MessageSeam::install();
     const auto liberation = qScopeGuard([] { AppContext.release(); });
     TSDataBase db;
+    std::unique_ptr<TMdBaseFactDev> central;
+    const auto sansModule = qScopeGuard([] { MdBaseFactDev = nullptr; });
     try {
         CreerBaseDonneesSiAbsente(DatabaseLocation::location());
         OuvrirBasePrincipale(db);
         db.Connection().executeScript(QString::fromUtf8(kDonnees));
         UserSettings::open()->setValue(QStringLiteral("icones/Article"), QStringLiteral("Oui"));
         CreerObjetsParametres();
+        central = std::make_unique<TMdBaseFactDev>();
+        MdBaseFactDev = central.get();
     } catch (const EDatabaseError& e) {
         std::fprintf(stderr, "galerie : base d'exemple impossible : %s\n", qPrintable(e.message()));
         return 1;

@@ -15,6 +15,7 @@
 #include "settings/core/TParamTailleLogo.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
@@ -36,8 +37,23 @@ public:
         if (fenetre)
             fenetre->ActualiserAccueil();
     }
+    void CalculSeuilsCA() override {
+        if (fenetre)
+            fenetre->CalculSeuilsCA();
+    }
+    void ActualiserTableauBord() override {
+        if (fenetre)
+            fenetre->ActualiserTableauBord();
+    }
+    QString EntiteCourante() override;
     TFrmPrincipale* fenetre;
 };
+
+QString ServicesFenetrePrincipale::EntiteCourante() {
+    if (!fenetre || !fenetre->EdEntite || fenetre->EdEntite->currentText().isEmpty())
+        return QStringLiteral("TOUTES");
+    return fenetre->EdEntite->currentText();
+}
 
 namespace {
 
@@ -145,6 +161,7 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     PnlRadio->setObjectName(QStringLiteral("PnlRadio"));
     PnlRadio->setFixedHeight(35);
     colonne->addWidget(PnlRadio);
+    construireBandeau();
 
     AdvPanel2 = new QWidget(centre);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
@@ -164,7 +181,6 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     boutons->setContentsMargins(8, 6, 8, 6);
     for (QPushButton* b :
          {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille, BtnTdbDetailleIna}) {
-        b->setEnabled(false); // the dashboard is not there yet
         boutons->addWidget(b);
     }
     boutons->addStretch();
@@ -188,6 +204,7 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     AdvTdB->addWidget(AdvMasquerTdB);
     colonne->addWidget(AdvTdB, 1);
     setCentralWidget(centre);
+    construireTableauBord();
 
     construireMenu();
 
@@ -363,12 +380,13 @@ void TFrmPrincipale::FormShow() {
     BtnTdBClassiqueIna->setVisible(true);
     BtnTdbDetailleIna->setVisible(false);
     BtnTdBClassique->setVisible(false);
-    // Until the dashboard comes, the window always opens on its background picture; the entry
-    // tells what the setting asks for.
-    AdvTdB->setCurrentWidget(AdvMasquerTdB);
+    // The window opens on the grid page, or on its background picture when the user asked the
+    // dashboard hidden at start.
+    WTdbMasque = ParamGene->MasquerTdbOuverture();
+    AdvTdB->setCurrentWidget(WTdbMasque ? AdvMasquerTdB : AdvClassique);
     if (QAction* a = Entree(QStringLiteral("Masquerletableaudebord1")))
-        a->setText(ParamGene->MasquerTdbOuverture() ? QStringLiteral("Afficher le tableau de bord")
-                                                    : QStringLiteral("Masquer le tableau de bord"));
+        a->setText(WTdbMasque ? QStringLiteral("Afficher le tableau de bord")
+                              : QStringLiteral("Masquer le tableau de bord"));
     AppliquerStyleMenu(AdvMainMenu1, ParamGene->MenuStyle());
     AfficherBarreIcones(LireIconesRegistre().value_or(TIconesMenu{false, false, false, false, false, false}));
     const QString fond = fpFichierProgramme("logo_FD.jpg");
@@ -407,10 +425,6 @@ void TFrmPrincipale::FormClose() {
 
 void TFrmPrincipale::SauvegarderDonnees() {
     ::SauvegarderDonnees();
-}
-
-void TFrmPrincipale::ActualiserAccueil() {
-    setWindowTitle(TitreFenetrePrincipale());
 }
 
 QAction* TFrmPrincipale::Entree(const QString& nom) const {

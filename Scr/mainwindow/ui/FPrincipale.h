@@ -6,8 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "mainwindow/core/TableauBordGraphique.h"
+
+#include <QDate>
+
 class QAction;
+class QComboBox;
+class QGridLayout;
 class QImage;
+class QRadioButton;
+class TPlannerDatePicker;
+
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -68,8 +77,48 @@ public:
     void ReinitialiserIcones();
     void SauvegarderDonnees();
     void OuvrirParametrage(int page);
-    // The title with the current fiscal year.
+    // The whole home page from the database: title, company record, entities, gauges, pension
+    // quarters, contribution due date and reminder, the default view, box widths and counts.
     void ActualiserAccueil();
+
+    // The dashboard (pages, period strip, gauges and charts).
+    QRadioButton* RBMens;
+    QRadioButton* RBTrim;
+    QRadioButton* RBAnn;
+    QRadioButton* RBExercice;
+    QRadioButton* RBPers;
+    TPlannerDatePicker* EdDateDebut;
+    TPlannerDatePicker* EdDateFin;
+    QPushButton* BtnOK;
+    QLabel* LblEntite;
+    QComboBox* EdEntite;
+    QMenu* PopupMois;
+    QMenu* PopupTrim;
+    QMenu* PopupChart;
+    QLabel* LblDateDu;
+    QLabel* LblDateAu;
+    QWidget* DBSuiviAnn;
+    QWidget* DbSuiviVentes;
+    QWidget* DbSuiviFactures;
+    QWidget* DbSuiviPanierMoyen;
+    // The rows of the result charts, one per point.
+    std::vector<LigneSuiviAnn> CdsSuiviAnn;
+    // The period choices fill the dashboard only once the home page was refreshed.
+    bool WTdbActif = false;
+    bool WTdbMasque = false;
+    // The screen's width over 1024: the boxes' design widths are multiplied by it.
+    double WRatioLargeur = 1;
+    // A label of the window by its component name (null when none).
+    QLabel* Etiquette(const QString& nom) const;
+
+    void ActualiserTableauBord();
+    void RemplirTableauBord(const QString& vue, QDate debut, QDate fin);
+    void CalculSeuilsCA();
+    void FermerPeriodeSaisie();
+    void GraphResultat(const QString& vue, const QDate& debut, const QDate& fin);
+    void AfficherTopClients(const QDate& debut, const QDate& fin);
+    void AfficherTopVentes(const QDate& debut, const QDate& fin);
+    void AfficherEcheances();
 
     // Pictures (JPEG files): scaled down in place to the width when wider; false, with the
     // message shown, when the file cannot be read or rewritten.
@@ -124,6 +173,25 @@ public slots:
     void SiteinternetClick();
     void OuvrirLienWeb();
     void Toujoursaudessus1Click();
+    void Maretraite1Click();
+    // The period strip.
+    void RBMensClick();
+    void RBTrimClick();
+    void RBAnnClick();
+    void RBExerciceClick();
+    void RBPersClick();
+    void BtnOKClick();
+    void EdEntiteChange();
+    void BtnTdBClassiqueClick();
+    void BtnTdBDetailleClick();
+    void BtnRecyclageClick();
+    void Masquerletableaudebord1Click();
+    void MoisClick(int mois);
+    void TrimestreClick(int trimestre);
+    // The result chart's menu.
+    void Vue3D1Click();
+    void TypeGraphiqueClick(int code);
+    void Voirlescumuls1Click();
 
 protected:
     void FormCreate();
@@ -150,6 +218,23 @@ private:
     void ouvrirDocuments(const char* fenetre, const char* type, const QString& message,
                          const char* motCompagnon, int icone);
     void rafraichirApresDeclaration();
+    void construireTableauBord();
+    void construireBandeau();
+    void construireClassique();
+    void construireSynthese();
+    void construireJauges(QWidget* parent, QGridLayout* grille);
+    void construireGraphiques();
+    void dessinerGraphiques(const QString& titre, const QString& legendeX);
+    void cocherSeul(QRadioButton* choix);
+    void ligneRetraite(const QString& vue, const QDate& debut, const QDate& fin);
+    void echeanceCotisations();
+    void appliquerLargeurs();
+    // Whether the user chose a main activity (false: the home refresh stops).
+    bool choisirActivitePrinc(bool& choisie);
+    bool remplissageEntites_ = false;
+    QString titreGraphique_;
+    QString legendeXGraphique_;
+    QString legendeXPetits_;
 
     std::vector<EntreeDisponible> disponibles_;
     std::shared_ptr<ServicesFenetrePrincipale> services_;

@@ -418,7 +418,9 @@ void TFrmPrincipale::construireMenu() {
                   QStringLiteral("TFrmSelectionRes"));
     entreeFenetre(compta, {}, QStringLiteral("Livre de trésorerie"), QStringLiteral("TFrmSelectionTreso"));
     // The pension estimate of the year is computed before its window opens.
-    entree(compta, {}, QStringLiteral("Ma retraite"), {}, [] { return fmOuvreur("TFrmMaRetraite"); });
+    entree(
+        compta, QStringLiteral("Maretraite1"), QStringLiteral("Ma retraite"), [this] { Maretraite1Click(); },
+        [] { return fmOuvreur("TFrmMaRetraite"); });
 
     // "Etats / Editions"
     QMenu* etats = menu(nullptr, QStringLiteral("Etats / Editions"), "EtatsEditions1");
@@ -447,8 +449,9 @@ void TFrmPrincipale::construireMenu() {
     // "&Affichage"
     QMenu* affichage = menu(nullptr, QStringLiteral("&Affichage"), "Affichage1");
     QMenu* sousAffichage = menu(affichage, QStringLiteral("Affichage"), "Affichage2");
-    QAction* masquer = entree(sousAffichage, QStringLiteral("Masquerletableaudebord1"),
-                              QStringLiteral("Masquer le tableau de bord"), {}, [] { return false; });
+    QAction* masquer =
+        entree(sousAffichage, QStringLiteral("Masquerletableaudebord1"),
+               QStringLiteral("Masquer le tableau de bord"), [this] { Masquerletableaudebord1Click(); });
     masquer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     entree(sousAffichage, QStringLiteral("Image1"),
            QStringLiteral("Sélectionner votre image de fond d'écran"), [this] { Image1Click(); });

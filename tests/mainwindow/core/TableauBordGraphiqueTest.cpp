@@ -1,0 +1,114 @@
+// The points of the result charts: which days, months or years each view draws, the dates one
+// year earlier, and the cumulated series against the dashboard's total.
+#include "mainwindow/core/TableauBordGraphique.h"
+
+#include "common/core/MBaseFactDev.h"
+#include "platform/data/DbValues.h"
+#include "support/ContextGuard.h"
+#include "support/ParametresFixture.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString resume(const DecoupageGraphique& d) {
+    QStringList r;
+    for (const PointGraphique& p : d.points)
+        r << QStringLiteral("%1 %2 %3-%4")
+                 .arg(p.ordre)
+                 .arg(p.libelle, p.debut.toString(QStringLiteral("dd/MM/yy")),
+                      p.fin.toString(QStringLiteral("dd/MM/yy")));
+    return d.legendeX + QStringLiteral(": ") + r.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TEST(PointsGraphique, FebruaryOfALeapYearHas29DayPoints) {
+    const DecoupageGraphique d = PointsMois(QDate(2024, 2, 1));
+    ASSERT_EQ(d.points.size(), 29u);
+    EXPECT_EQ(d.points.front().libelle, QStringLiteral("01"));
+    EXPECT_EQ(d.points.back().libelle, QStringLiteral("29"));
+    EXPECT_EQ(d.points.back().ordre, 29);
+    EXPECT_EQ(d.legendeX, QStringLiteral("Jours"));
+}
+
+// Every typed period is covered from its first day to its last, by the kind of point its length
+// asks for.
+TEST(PointsGraphique, TypedPeriodsByTheirLength) {
+    struct Cas {
+        QDate s, e;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {QDate(2024, 1, 15), QDate(2024, 1, 17),
+         "Jours: 15 15 15/01/24-15/01/24, 16 16 16/01/24-16/01/24, "
+         "17 17 17/01/24-17/01/24"},
+        {QDate(2024, 1, 30), QDate(2024, 2, 1),
+         "Jours / Mois: 1 30/01 30/01/24-30/01/24, 2 31/01 31/01/24-31/01/24, "
+         "3 01/02 01/02/24-01/02/24"},
+        {QDate(2024, 1, 15), QDate(2024, 2, 15),
+         "Mois / Année: 1 01/2024 15/01/24-31/01/24, "
+         "2 02/2024 01/02/24-15/02/24"},
+        // Few days at both ends, months apart: drawn by month, no day left out.
+        {QDate(2024, 1, 31), QDate(2024, 3, 1),
+         "Mois / Année: 1 01/2024 31/01/24-31/01/24, "
+         "2 02/2024 01/02/24-29/02/24, 3 03/2024 01/03/24-01/03/24"},
+        {QDate(2024, 12, 20), QDate(2025, 1, 2), nullptr},
+        // The end date is the last point's end, 1 February included.
+        {QDate(2024, 11, 15), QDate(2025, 2, 1),
+         "Mois / Année: 1 11/2024 15/11/24-30/11/24, "
+         "2 12/2024 01/12/24-31/12/24, 3 01/2025 01/01/25-31/01/25, "
+         "4 02/2025 01/02/25-01/02/25"},
+        {QDate(2023, 6, 10), QDate(2025, 3, 5),
+         "Année: 1 2023 10/06/23-31/12/23, 2 2024 01/01/24-31/12/24, "
+         "3 2025 01/01/25-05/03/25"},
+    };
+    for (const Cas& c : cas) {
+        const DecoupageGraphique d = PointsPeriode(c.s, c.e, false);
+        if (c.attendu)
+            EXPECT_EQ(resume(d), QString::fromUtf8(c.attendu)) << c.s.toString().toStdString();
+        else {
+            EXPECT_EQ(d.legendeX, QStringLiteral("Jour / Mois"));
+            ASSERT_EQ(d.points.size(), 14u);
+            EXPECT_EQ(d.points.front().libelle, QStringLiteral("20/12"));
+            EXPECT_EQ(d.points.back().libelle, QStringLiteral("02/01"));
+        }
+    }
+    EXPECT_EQ(PointsPeriode(QDate(2024, 1, 15), QDate(2024, 2, 14), true).legendeX,
+              QStringLiteral("Mois/Année"));
+    EXPECT_TRUE(PointsPeriode(QDate(2024, 3, 2), QDate(2024, 3, 1), false).points.empty());
+}
+
+TEST(PointsGraphique, PreviousYearFollowsTheLeapYears) {
+    EXPECT_EQ(AnneePrecedente(QDate(2025, 2, 28)), QDate(2024, 2, 29));
+    EXPECT_EQ(AnneePrecedente(QDate(2024, 2, 29)), QDate(2023, 2, 28));
+    EXPECT_EQ(AnneePrecedente(QDate(2024, 2, 28)), QDate(2023, 2, 28));
+    EXPECT_EQ(AnneePrecedente(QDate(2024, 7, 14)), QDate(2023, 7, 14));
+}
+
+// Receipts over the year: the last cumulated point is the year's total, and each point's own
+// figures are those of its month, the previous year's apart.
+TEST(PointsGraphique, CumulatedLastPointIsTheTotal) {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    EcrireParametresValides();
+    const std::pair<QDate, double> recettes[] = {{QDate(2024, 1, 10), 100.10},
+                                                 {QDate(2024, 3, 31), 250.25},
+                                                 {QDate(2024, 12, 31), 49.65},
+                                                 {QDate(2023, 3, 5), 80}};
+    int id = 1;
+    for (const auto& [d, m] : recettes)
+        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                    "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
+                    {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
+    const std::vector<LigneSuiviAnn> l = CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"));
+    ASSERT_EQ(l.size(), 12u);
+    EXPECT_DOUBLE_EQ(l[0].mntCa, 100.10);
+    EXPECT_DOUBLE_EQ(l[2].mntCa, 250.25);
+    EXPECT_DOUBLE_EQ(l[2].mntCaMoins1, 80);
+    EXPECT_DOUBLE_EQ(l[2].cumMntCa, 350.35);
+    EXPECT_DOUBLE_EQ(l[11].cumMntCa, 400);
+    EXPECT_EQ(l[11].cumMntTotServR + l[11].cumMntTotBiensR, 400);
+}
