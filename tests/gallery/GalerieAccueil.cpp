@@ -2,6 +2,7 @@
 #include "gallery/Galerie.h"
 #include "mainwindow/ui/FAPropos.h"
 #include "mainwindow/ui/FActus.h"
+#include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FLiensInternet.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
@@ -9,6 +10,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,3 +61,14 @@ BRV_GALERIE(TFrmActus, [] { return std::make_unique<TFrmActus>(); });
 BRV_GALERIE(TFrmCredits, [] { return std::make_unique<TFrmCredits>(); });
 BRV_GALERIE(TFrmAPropos, [] { return std::make_unique<TFrmAPropos>(); });
 BRV_GALERIE(TFrmLiensInternet, [] { return std::make_unique<TFrmLiensInternet>(); });
+
+// The update's download half-way, its end never coming while the window is captured.
+BRV_GALERIE(TFrmAttenteTelechargement, [] {
+    auto f = std::make_unique<TFrmAttenteTelechargement>();
+    f->SetTelecharger([](const QString&, const ProgressionTelechargement& progression) {
+        while (progression(3276800, 10485760, 4.0))
+            QThread::msleep(20);
+        return Telechargement{IssueTelechargement::Arrete, {}};
+    });
+    return f;
+});
