@@ -1,12 +1,13 @@
-#include "common/core/QrSigma.h"
 #include "books/ui/ServicesLivresFenetres.h"
+#include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/KitFenetres.h"
-#include "contributions/ui/ServicesCotisationsFenetres.h"
 #include "common/ui/TFrmLoginAE.h"
+#include "contributions/ui/ServicesCotisationsFenetres.h"
 #include "mainwindow/core/ControlesDemarrage.h"
 #include "mainwindow/core/Demarrage.h"
 #include "mainwindow/core/MiseAJourInstalleur.h"
+#include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "platform/context/ApplicationContext.h"
@@ -57,7 +58,9 @@ int main(int argc, char** argv) {
         const QScreen* ecran = QGuiApplication::primaryScreen();
         return ecran ? ecran->size() : QSize();
     };
-    fenetres.telechargerMiseAJour = [](QString& installeur) { return TelechargerMiseAJour(installeur); };
+    fenetres.telechargerMiseAJour = [](QString& installeur) {
+        return TelechargerMiseAJourFenetre(installeur);
+    };
     fenetres.connexion = [] { return Connexion(EmpreinteMotDePasse, ParamGene->AppBulleAide()); };
     fenetres.nouveautes = [] { Afficher<TFrmNews>(); };
     fenetres.messageInfoSAP = [] { Afficher<TFrmMessageInfoSAP>(); };

@@ -8,6 +8,7 @@
 
 #include "mainwindow/ui/FAPropos.h"
 #include "mainwindow/ui/FActus.h"
+#include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FLiensInternet.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
@@ -16,6 +17,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,3 +106,13 @@ BRV_GALERIE(TdbAnnuelClassique_Orange, [] { return gaTableauBord("A", 61000, fal
 BRV_GALERIE(TdbAnnuelSynthese_Orange, [] { return gaTableauBord("A", 61000, true); });
 BRV_GALERIE(TdbTrimestreClassique_Rouge, [] { return gaTableauBord("T", 70000, false); });
 BRV_GALERIE(TdbExerciceSynthese_Rouge, [] { return gaTableauBord("E", 70000, true); });
+// The update's download half-way, its end never coming while the window is captured.
+BRV_GALERIE(TFrmAttenteTelechargement, [] {
+    auto f = std::make_unique<TFrmAttenteTelechargement>();
+    f->SetTelecharger([](const QString&, const ProgressionTelechargement& progression) {
+        while (progression(3276800, 10485760, 4.0))
+            QThread::msleep(20);
+        return Telechargement{IssueTelechargement::Arrete, {}};
+    });
+    return f;
+});

@@ -1,4 +1,5 @@
-// Renders every window of the gallery into a folder (scripts/gallery.sh): gallery [FOLDER].
+// Renders every window of the gallery into a folder (scripts/gallery.sh): gallery [FOLDER] [--jeu],
+// on the small sample below, or with --jeu on the sample business of the fixtures (two years).
 #include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
@@ -10,6 +11,7 @@
 #include "platform/os/DatabaseLocation.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/ObjetsParametres.h"
+#include "support/fixture/JeuDonnees.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,8 +150,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool jeu = args.removeAll(QStringLiteral("--jeu")) > 0;
     const QString dossier =
-        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/gallery")).absolutePath() +
+        QDir(!args.isEmpty() ? args.first() : QStringLiteral("build/gallery")).absolutePath() +
         QLatin1Char('/');
     if (!QDir().mkpath(dossier)) {
         std::fprintf(stderr, "galerie : impossible de créer le dossier %s\n", qPrintable(dossier));
@@ -166,9 +170,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<TMdBaseFactDev> central;
     const auto sansModule = qScopeGuard([] { MdBaseFactDev = nullptr; });
     try {
-        CreerBaseDonneesSiAbsente(DatabaseLocation::location());
+        if (jeu) {
+            CreerBaseJeuDonnees({});
+        } else {
+            CreerBaseDonneesSiAbsente(DatabaseLocation::location());
+        }
         OuvrirBasePrincipale(db);
-        db.Connection().executeScript(QString::fromUtf8(kDonnees));
+        if (!jeu)
+            db.Connection().executeScript(QString::fromUtf8(kDonnees));
         UserSettings::open()->setValue(QStringLiteral("icones/Article"), QStringLiteral("Oui"));
         CreerObjetsParametres();
         central = std::make_unique<TMdBaseFactDev>();
@@ -179,8 +188,12 @@ int main(int argc, char** argv) {
     } catch (const EAbort&) {
         std::fprintf(stderr, "galerie : paramètres d'exemple impossibles\n");
         return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "galerie : %s\n", e.what());
+        return 1;
     }
-    WExercice = 1;
+    // The sample's one fiscal year, or the open year of the sample business.
+    WExercice = jeu ? 2 : 1;
     WDtDebEx = QDate(2024, 1, 1);
     WDtFinEx = QDate(2024, 12, 31);
     AppContext.fixedNow = QDateTime(QDate(2024, 3, 18), QTime(10, 0));
