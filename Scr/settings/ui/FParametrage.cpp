@@ -168,6 +168,9 @@ void TFrmParametrage::construire() {
     layout->addLayout(haut, 1);
     layout->addLayout(bas);
 
+    // Tab follows the reading order; the help buttons are made before the fields they sit beside.
+    chaineTabulation({"CbxEnCoursImmat", "EdSIRET", "BtnAideSiret", "EdSIREN", "EdNAF", "BtnAide", "CbxRCS",
+                      "EdNumRCS", "CbxRM", "EdNumRM", "CbxEntFormateur", "EdNumFormateur"});
     connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmParametrage::BtnEnregistrerClick);
     connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmParametrage::BtnAnnulerClick);
     connect(BtnFermer, &QPushButton::clicked, this, &TFrmParametrage::BtnFermerClick);
@@ -479,6 +482,17 @@ void TFrmParametrage::ecrire(TDataSet* ds, const char* colonne, const QVariant& 
 void TFrmParametrage::entrepriseEnEdition() {
     if (!EnEdition(md_->TblEntreprise))
         md_->TblEntreprise->Edit();
+}
+
+void TFrmParametrage::chaineTabulation(std::initializer_list<const char*> noms) {
+    QWidget* precedent = nullptr;
+    for (const char* n : noms) {
+        QWidget* w = C<QWidget>(n);
+        if (precedent && w)
+            setTabOrder(precedent, w);
+        if (w)
+            precedent = w;
+    }
 }
 
 void TFrmParametrage::activer(std::initializer_list<const char*> noms, bool actif) {

@@ -145,6 +145,7 @@ private:
     void ecrire(TDataSet* ds, const char* colonne, const QVariant& valeur);
     void entrepriseEnEdition();
     void activer(std::initializer_list<const char*> noms, bool actif);
+    void chaineTabulation(std::initializer_list<const char*> noms);
     void choisirDossier(int index, const char* libelle);
     void rechercheCP(AdresseRecherche& a);
     void rechercheVille(AdresseRecherche& a);

@@ -692,7 +692,10 @@ QWidget* TFrmParametrage::pageEditionGeneral() {
                                 {QStringLiteral("Imprimer RIB"), QStringLiteral("ImprimerIBAN-BIC")}, p, 2);
     gauche->addWidget(rib);
     gauche->addStretch();
-    g->addLayout(gauche, 1, 0);
+    // Two columns of equal width, so that the long captions wrap at the same place in each.
+    auto* colonnes = new QHBoxLayout;
+    colonnes->addLayout(gauche, 1);
+    g->addLayout(colonnes, 1, 0, 1, 2);
     auto* droite = new QVBoxLayout;
     droite->setSpacing(0);
     ajouter(droite, "CbxImpRgltHorsAcpt", "Imprimer les règlements hors acompte dans le récapitulatif", pe,
@@ -726,7 +729,7 @@ QWidget* TFrmParametrage::pageEditionGeneral() {
     ajouter(droite, "DBAdvOfficeCheckBox22",
             "Imprimer le titre \"Commentaire\" dans les devis, BdC et factures", pg, "IMP_COMMENTAIRE");
     droite->addStretch();
-    g->addLayout(droite, 1, 1);
+    colonnes->addLayout(droite, 1);
     TDataSet* e = md_->TblParam_Edt;
     static const char* const kMentionsBox[10] = {"CbxImpEnt", "CbLogo", "CbAdresse", "CbCGA",    "CbRCS",
                                                  "CbRM",      "CbTVA",  "CbSIRET",   "CbART441", "CbAssPro"};

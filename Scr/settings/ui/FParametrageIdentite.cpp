@@ -30,6 +30,7 @@ QComboBox* listeCP(QWidget* parent, const char* nom, TDataSource* ds, const char
     c->setObjectName(QString::fromLatin1(nom));
     FieldBinder::BindLookup(c, ds, QString::fromLatin1(colonne), liste, QString::fromLatin1(cle),
                             QString::fromLatin1(cle));
+    c->setProperty("entreeSuivant", true);
     c->hide();
     return c;
 }
@@ -96,6 +97,7 @@ QWidget* TFrmParametrage::pageCoord() {
     auto* droite = new QVBoxLayout;
     auto* cbx = caseLibre(p, "CbxAdrFacturation", QStringLiteral("Autre adresse de facturation"));
     FieldBinder::Bind(cbx, ds, QStringLiteral("ENT_ADR_F"), QStringLiteral("T"), QStringLiteral("F"));
+    cbx->setProperty("entreeSuivant", true);
     droite->addWidget(cbx);
     auto* fact = new QGroupBox(QString(), p);
     fact->setObjectName(QStringLiteral("GbxAdrFact"));

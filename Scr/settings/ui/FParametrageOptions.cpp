@@ -511,11 +511,13 @@ void TFrmParametrage::AfficherParamIK() {
     TDataSet* ik = md_->QrParamIK;
     const bool sw = ChampVrai(*g, "PARAM_IK");
     const int m = g->FieldByName(QStringLiteral("METHODE_PARAM_IK")).AsInteger();
-    C<TRadioGroup>("RGTypeIK")->SetItemIndex(m >= 0 && m <= 2 ? m : -1);
+    // A method the radio does not know selects nothing and shows neither inner page.
+    const bool connue = m >= 0 && m <= 2;
+    C<TRadioGroup>("RGTypeIK")->SetItemIndex(connue ? m : -1);
     activer({"RGTypeIK", "CbxIKAR"}, sw);
-    activer({"CbxIKInter"}, sw && m != 0);
+    activer({"CbxIKInter"}, sw && connue && m != 0);
     auto* pager = C<QStackedWidget>("AdvParamIK");
-    pager->setVisible(sw);
+    pager->setVisible(sw && connue);
     pager->setCurrentIndex(m == 0 ? 0 : 1);
     const bool vide = !ik->Active() || ik->IsEmpty();
     activer({"BtnModifierIK", "BtnSuppIK"}, !vide);

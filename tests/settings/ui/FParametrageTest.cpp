@@ -3,6 +3,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/Ouvreurs.h"
 #include "platform/context/ApplicationContext.h"
+#include "settings/core/AccesChamps.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TEntreprise.h"
@@ -76,4 +77,71 @@ TEST(FrmParametrage, OpenerIsRegisteredUnderTheWindowName) {
     InstallerFenetresParametres();
     EXPECT_TRUE(OuvreurDisponible("TFrmParametrage"));
     EnregistrerOuvreur("TFrmParametrage", {});
+}
+
+// Tab goes through each page in reading order, and Enter in a bound field goes on like Tab.
+TEST(FrmParametrage, TabAndEnterFollowEachPageInReadingOrder) {
+    struct Cas {
+        int page;
+        QStringList ordre; // from the page's first control
+        Qt::Key touche;
+    };
+    const Cas cas[] = {
+        {0,
+         {"EdRaisoc", "EdCliPRefTel", "EdEntTel", "EdCliPRefFax", "EdCliFax", "EdEntPrefPort"},
+         Qt::Key_Tab},
+        {0, {"EdRaisoc", "EdCliPRefTel", "EdEntTel", "EdCliPRefFax"}, Qt::Key_Return},
+        {1,
+         {"CbxEnCoursImmat", "EdSIRET", "BtnAideSiret", "EdSIREN", "EdNAF", "BtnAide", "CbxRCS"},
+         Qt::Key_Tab},
+        {15, {"DBAdvOfficeCheckBox12", "DBAdvOfficeCheckBox13", "DBAdvOfficeCheckBox17"}, Qt::Key_Return},
+        {26,
+         {"EdCpltLig1", "EdCpltLig2", "EdCpltLig3", "CbxCivilite", "DBAdvEdit2", "DBAdvEdit3"},
+         Qt::Key_Tab},
+    };
+    FenetreParam f;
+    for (const Cas& c : cas) {
+        f.frm->ActiverPage(c.page);
+        f.w<QWidget>(qPrintable(c.ordre.first()))->setFocus();
+        QStringList vus{f.focus()};
+        while (vus.size() < c.ordre.size()) {
+            QTest::keyClick(QApplication::focusWidget(), c.touche);
+            vus << f.focus();
+        }
+        EXPECT_EQ(vus.join(", "), c.ordre.join(", ")) << "page " << c.page << " touche " << c.touche;
+    }
+}
+
+// The mileage page by its switch and method: a stored method the radio does not know shows no
+// inner page and leaves the interval box off.
+TEST(FrmParametrage, MileagePageFollowsTheSwitchAndTheMethod) {
+    struct Cas {
+        const char* interrupteur;
+        int methode;
+        bool pageVisible;
+        int pageInterne;
+        bool intervalle;
+    };
+    const Cas cas[] = {
+        {"T", 0, true, 0, false},   {"T", 1, true, 1, true},     {"T", 2, true, 1, true},
+        {"T", 7, false, -1, false}, {"T", -1, false, -1, false}, {"F", 1, false, -1, false},
+    };
+    FenetreParam f(18);
+    TDataSet* g = f.frm->MdParametrage()->QrParamGene;
+    for (const Cas& c : cas) {
+        if (!EnEdition(g))
+            g->Edit();
+        EcrireChamp(*g, "PARAM_IK", QString::fromLatin1(c.interrupteur));
+        EcrireChamp(*g, "METHODE_PARAM_IK", c.methode);
+        f.frm->AfficherParamIK();
+        auto* pager = f.w<QStackedWidget>("AdvParamIK");
+        const QString cas = QStringLiteral("%1 %2").arg(QLatin1String(c.interrupteur)).arg(c.methode);
+        EXPECT_EQ(!pager->isHidden(), c.pageVisible) << qPrintable(cas);
+        if (c.pageInterne >= 0) {
+            EXPECT_EQ(pager->currentIndex(), c.pageInterne) << qPrintable(cas);
+        }
+        EXPECT_EQ(f.w<QWidget>("CbxIKInter")->isEnabled(), c.intervalle) << qPrintable(cas);
+        EXPECT_EQ(f.w<QWidget>("RGTypeIK")->isEnabled(), QLatin1String(c.interrupteur) == "T")
+            << qPrintable(cas);
+    }
 }
