@@ -45,8 +45,11 @@ QString StyleBoutonVerre(unsigned c) {
     const QString bord = CouleurHtml(c);
     const QString fond = colBtnIsPalette(c) ? bord : QStringLiteral("#ffffff");
     const QString texte = colBtnIsPalette(c) ? QStringLiteral("#ffffff") : CouleurHtml(0x9C5A18);
+    // A disabled button loses its colour: a coloured one would look like it could be pressed.
     return QStringLiteral("QAbstractButton { background-color: %1; color: %2; border: 1px solid %3; "
-                          "border-radius: 0px; padding: 5px 12px; }")
+                          "border-radius: 0px; padding: 5px 12px; } "
+                          "QAbstractButton:disabled { background-color: #f0f0f0; color: #a0a0a0; "
+                          "border: 1px solid #d0d0d0; }")
         .arg(fond, texte, bord);
 }
 
