@@ -113,7 +113,7 @@ QString fichierLogoTmp() {
 TFrmParamEcran1::TFrmParamEcran1(QWidget* parent) : TForm(parent), md_(new TMdParamEcran(this)) {
     setObjectName(QStringLiteral("FrmParamEcran1"));
     setKeyPreview(true);
-    setFixedSize(920, 620);
+    setFixedSize(970, 620);
     // FormCreate: the records first, so that the controls show them once built.
     md_->Ouvrir();
     md_->SetEtapeUrssaf(this);
