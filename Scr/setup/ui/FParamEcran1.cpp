@@ -113,7 +113,7 @@ QString fichierLogoTmp() {
 TFrmParamEcran1::TFrmParamEcran1(QWidget* parent) : TForm(parent), md_(new TMdParamEcran(this)) {
     setObjectName(QStringLiteral("FrmParamEcran1"));
     setKeyPreview(true);
-    setFixedSize(920, 620);
+    setFixedSize(970, 620);
     // FormCreate: the records first, so that the controls show them once built.
     md_->Ouvrir();
     md_->SetEtapeUrssaf(this);
@@ -230,8 +230,8 @@ QWidget* TFrmParamEcran1::construireEtape1() {
     blocs->addWidget(GbxAdrSiege);
 
     auto* fact = new QVBoxLayout;
-    CbxAdrFacturation =
-        ControlesLies::caseLiee(p, "CbxAdrFacturation", QStringLiteral("Autre adresse de facturation"), ds, "ENT_ADR_F");
+    CbxAdrFacturation = ControlesLies::caseLiee(
+        p, "CbxAdrFacturation", QStringLiteral("Autre adresse de facturation"), ds, "ENT_ADR_F");
     fact->addWidget(CbxAdrFacturation);
     GbxAdrFact = new QGroupBox(p);
     GbxAdrFact->setObjectName(QStringLiteral("GbxAdrFact"));
@@ -249,8 +249,12 @@ QWidget* TFrmParamEcran1::construireEtape1() {
     EdEntVilleFact = edit(GbxAdrFact, "EdEntVilleFact", ds, "ENT_ADR_VILLE_FACT", 54);
     LstEntCPFact = new QComboBox(GbxAdrFact);
     LstEntCPFact->setObjectName(QStringLiteral("LstEntCPFact"));
+    FieldBinder::BindLookup(LstEntCPFact, ds, QStringLiteral("ENT_ADR_CP_FACT"), md_->DsCodePostaux,
+                            QStringLiteral("CODE_POSTAL"), QStringLiteral("CODE_POSTAL"));
     LstEntVilleFact = new QComboBox(GbxAdrFact);
     LstEntVilleFact->setObjectName(QStringLiteral("LstEntVilleFact"));
+    FieldBinder::BindLookup(LstEntVilleFact, ds, QStringLiteral("ENT_ADR_VILLE_FACT"), md_->DsListeVille,
+                            QStringLiteral("VILLE"), QStringLiteral("VILLE"));
     LstEntCPFact->hide();
     LstEntVilleFact->hide();
     f->addWidget(LblAdrFact, 0, 0);
@@ -293,26 +297,18 @@ QWidget* TFrmParamEcran1::construireEtape1() {
         }
         activerAdresseFacturation(on);
     });
-    connect(EdEntCP, &QLineEdit::textEdited, this, [this] { rechercheSiege_ = false; });
-    connect(EdEntVille, &QLineEdit::textEdited, this, [this] { rechercheSiege_ = false; });
-    connect(EdEntCP, &QLineEdit::editingFinished, this,
-            [this] { DataAware::Guarded([this] { EdEntCPExit(); }); });
-    connect(EdEntVille, &QLineEdit::editingFinished, this,
-            [this] { DataAware::Guarded([this] { EdEntVilleExit(); }); });
-    connect(EdListVille, &QComboBox::activated, this, [this](int) {
-        TSQuery& q = *md_->QrListeVille;
-        ecrire(*md_->TblEntreprise, "ENT_CP", q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-        EdListVille->hide();
-        EdEntVille->show();
-        rechercheSiege_ = true;
-    });
-    connect(EdListCP, &QComboBox::activated, this, [this](int) {
-        TSQuery& q = *md_->QrCodePostaux;
-        ecrire(*md_->TblEntreprise, "ENT_VILLE", q.FieldByName(QStringLiteral("VILLE")).AsString());
-        EdListCP->hide();
-        EdEntCP->show();
-        rechercheSiege_ = true;
-    });
+    TDataSet* e = md_->TblEntreprise;
+    siege_ = {e, "ENT_CP", "ENT_VILLE", EdEntCP, EdEntVille, EdListCP, EdListVille, &siegeResolu_};
+    fact_ = {e,
+             "ENT_ADR_CP_FACT",
+             "ENT_ADR_VILLE_FACT",
+             EdEntCPFact,
+             EdEntVilleFact,
+             LstEntCPFact,
+             LstEntVilleFact,
+             &factResolu_};
+    brancherRecherche(siege_);
+    brancherRecherche(fact_);
     return p;
 }
 
@@ -323,66 +319,110 @@ void TFrmParamEcran1::activerAdresseFacturation(bool actif) {
         w->setEnabled(actif);
 }
 
-void TFrmParamEcran1::EdEntCPExit() {
-    if (FieldBinder* b = FieldBinder::Of(EdEntCP))
-        b->CommitTyped();
-    const QString tape = EdEntCP->text();
-    if (rechercheSiege_ || tape.isEmpty() || tape.size() > 5)
+void TFrmParamEcran1::brancherRecherche(AdresseRecherche& b) {
+    AdresseRecherche* bloc = &b;
+    connect(b.edCP, &QLineEdit::textEdited, this, [bloc] { *bloc->choixListe = false; });
+    connect(b.edVille, &QLineEdit::textEdited, this, [bloc] { *bloc->choixListe = false; });
+    connect(b.edCP, &QLineEdit::editingFinished, this,
+            [this, bloc] { DataAware::Guarded([this, bloc] { rechercheCP(*bloc); }); });
+    connect(b.edVille, &QLineEdit::editingFinished, this,
+            [this, bloc] { DataAware::Guarded([this, bloc] { rechercheVille(*bloc); }); });
+    // The list box writes the chosen key itself; the other column comes from the chosen row (the
+    // list's rows are the query's, in its order).
+    connect(b.lstVille, &QComboBox::activated, this, [this, bloc](int i) {
+        TSQuery& q = *md_->QrListeVille;
+        if (i < 0 || !q.Active())
+            return;
+        q.SetRecNo(i + 1);
+        ecrire(*bloc->ds, bloc->colonneCP, q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
+        bloc->lstVille->hide();
+        bloc->edVille->show();
+        *bloc->choixListe = true;
+    });
+    connect(b.lstCP, &QComboBox::activated, this, [this, bloc](int i) {
+        TSQuery& q = *md_->QrCodePostaux;
+        if (i < 0 || !q.Active())
+            return;
+        q.SetRecNo(i + 1);
+        ecrire(*bloc->ds, bloc->colonneVille, q.FieldByName(QStringLiteral("VILLE")).AsString());
+        bloc->lstCP->hide();
+        bloc->edCP->show();
+        *bloc->choixListe = true;
+    });
+}
+
+void TFrmParamEcran1::rechercheCP(AdresseRecherche& b) {
+    if (FieldBinder* f = FieldBinder::Of(b.edCP))
+        f->CommitTyped();
+    const QString tape = b.edCP->text();
+    if (*b.choixListe || tape.isEmpty() || tape.size() > 5)
         return;
-    TDataSet& e = *md_->TblEntreprise;
+    TDataSet& e = *b.ds;
     const int n = md_->ChercherCodePostal(tape);
     if (n == 0) {
-        rechercheSiege_ = false;
-        ecrire(e, "ENT_VILLE", QString());
+        *b.choixListe = false;
+        ecrire(e, b.colonneVille, QString());
         if (MessageDlgInfoAsk(QStringLiteral("Aucune commune trouvée pour ce code postal"), kConfirmez)) {
-            EdListVille->hide();
-            EdEntVille->show();
-            EdEntVille->setFocus();
+            b.lstVille->hide();
+            b.edVille->show();
+            b.edVille->setFocus();
         } else {
-            EdEntCP->setFocus();
+            b.edCP->setFocus();
         }
     } else if (n == 1) {
         TSQuery& q = *md_->QrRechCP;
-        ecrire(e, "ENT_CP", q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-        ecrire(e, "ENT_VILLE", q.FieldByName(QStringLiteral("VILLE")).AsString());
-        EdListVille->hide();
-        EdEntVille->show();
-        rechercheSiege_ = true;
+        ecrire(e, b.colonneCP, q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
+        ecrire(e, b.colonneVille, q.FieldByName(QStringLiteral("VILLE")).AsString());
+        b.lstVille->hide();
+        b.edVille->show();
+        *b.choixListe = true;
     } else {
         TSQuery& villes = *md_->QrListeVille;
         villes.Close();
         villes.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(tape.toUpper());
         villes.ParamByName(QStringLiteral("VILLE")).SetAsString(QString());
         villes.Open();
-        EdEntVille->hide();
-        EdListVille->show();
-        EdListVille->setFocus();
-        rechercheSiege_ = false;
+        b.edVille->hide();
+        b.lstVille->show();
+        b.lstVille->setFocus();
+        *b.choixListe = false;
     }
 }
 
-void TFrmParamEcran1::EdEntVilleExit() {
-    if (FieldBinder* b = FieldBinder::Of(EdEntVille))
-        b->CommitTyped();
-    const QString tape = EdEntVille->text();
-    if (rechercheSiege_ || tape.isEmpty())
+void TFrmParamEcran1::rechercheVille(AdresseRecherche& b) {
+    if (FieldBinder* f = FieldBinder::Of(b.edVille))
+        f->CommitTyped();
+    const QString tape = b.edVille->text();
+    if (*b.choixListe || tape.isEmpty())
         return;
     const int n = md_->ChercherVille(tape);
     if (n == 0) {
-        rechercheSiege_ = false;
+        *b.choixListe = false;
         if (!MessageDlgInfoAsk(QStringLiteral("Aucun code postal trouvé pour cette commune"),
                                QStringLiteral("Confirmez vous votre saisie ?")))
-            EdEntVille->setFocus();
+            b.edVille->setFocus();
     } else if (n == 1) {
-        ecrire(*md_->TblEntreprise, "ENT_CP",
-               md_->QrCodePostaux->FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-        rechercheSiege_ = true;
+        ecrire(*b.ds, b.colonneCP, md_->QrCodePostaux->FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
+        *b.choixListe = true;
     } else {
-        EdEntCP->hide();
-        EdListCP->show();
-        EdListCP->setFocus();
-        rechercheSiege_ = false;
+        b.edCP->hide();
+        b.lstCP->show();
+        b.lstCP->setFocus();
+        *b.choixListe = false;
     }
+}
+
+void TFrmParamEcran1::EdEntCPExit() {
+    rechercheCP(siege_);
+}
+void TFrmParamEcran1::EdEntVilleExit() {
+    rechercheVille(siege_);
+}
+void TFrmParamEcran1::EdEntCPFactExit() {
+    rechercheCP(fact_);
+}
+void TFrmParamEcran1::EdEntVilleFactExit() {
+    rechercheVille(fact_);
 }
 
 void TFrmParamEcran1::BtnSuivantClick() {
@@ -429,8 +469,8 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     TDataSource* ds = md_->DsEntreprise;
     auto* l = new QVBoxLayout(p);
     auto* haut = new QGridLayout;
-    CbxEnCoursImmat = ControlesLies::caseLiee(p, "CbxEnCoursImmat", QStringLiteral("SIRET en cours d'immatriculation"), ds,
-                               "EN_COURS_IMMAT_SIRET");
+    CbxEnCoursImmat = ControlesLies::caseLiee(
+        p, "CbxEnCoursImmat", QStringLiteral("SIRET en cours d'immatriculation"), ds, "EN_COURS_IMMAT_SIRET");
     haut->addWidget(CbxEnCoursImmat, 0, 0, 1, 3);
     EdSIRET = edit(p, "EdSIRET", ds, "ENT_SIRET", 14);
     BtnAideSIRET = bouton(p, "BtnAideSIRET", QStringLiteral("?"));
@@ -490,8 +530,8 @@ QWidget* TFrmParamEcran1::construireEtape2() {
         new TRadioGroup(QStringLiteral("RGCIPAVActivitePrinc"), QStringLiteral("Activité principale"),
                         {QStringLiteral("Oui "), QStringLiteral("Non")}, GBCIPAV, 2);
     RGCIPAVActivitePrinc->setEnabled(false);
-    CbxProfRglt =
-        ControlesLies::caseLiee(GBCIPAV, "CbxProfRglt", QStringLiteral("Prof. réglementée"), ds, "PROF_REGLEMENTEE");
+    CbxProfRglt = ControlesLies::caseLiee(GBCIPAV, "CbxProfRglt", QStringLiteral("Prof. réglementée"), ds,
+                                          "PROF_REGLEMENTEE");
     for (QWidget* w :
          std::initializer_list<QWidget*>{CbxCIPAVBiens, CbxCIPAVAL, RGCIPAVActivitePrinc, CbxProfRglt})
         cipav->addWidget(w);
@@ -502,28 +542,30 @@ QWidget* TFrmParamEcran1::construireEtape2() {
 
     auto* droite = new QVBoxLayout;
     CbxAccre = ControlesLies::caseLiee(p, "CbxAccre", QStringLiteral("Bénéficiaire de l'ACRE"), ds, "ACCRE");
-    CbxCGA = ControlesLies::caseLiee(p, "CbxCGA",
-                      QStringLiteral("Membre d'une association agréée, le règlement par chèques est accepté"),
-                      ds, "CGA");
-    CbxPrevLib =
-        ControlesLies::caseLiee(p, "CbxPrevLib", QStringLiteral("Versement libératoire de l'impôt"), ds, "PREV_LIB");
-    CbxEntDOM =
-        ControlesLies::caseLiee(p, "CbxEntDOM",
-                 QStringLiteral("Entreprise située dans un département d'Outre-mer, à Saint-Martin ou à "
-                                "Saint-Barthélemy"),
-                 ds, "ENT_DOM");
-    CbxEntMGR = ControlesLies::caseLiee(p, "CbxEntMGR",
-                         QStringLiteral("Entreprise située en Guadeloupe, Martinique ou à la Réunion"), ds,
-                         "ENT_MGR");
+    CbxCGA = ControlesLies::caseLiee(
+        p, "CbxCGA", QStringLiteral("Membre d'une association agréée, le règlement par chèques est accepté"),
+        ds, "CGA");
+    CbxPrevLib = ControlesLies::caseLiee(p, "CbxPrevLib", QStringLiteral("Versement libératoire de l'impôt"),
+                                         ds, "PREV_LIB");
+    CbxEntDOM = ControlesLies::caseLiee(
+        p, "CbxEntDOM",
+        QStringLiteral("Entreprise située dans un département d'Outre-mer, à Saint-Martin ou à "
+                       "Saint-Barthélemy"),
+        ds, "ENT_DOM");
+    CbxEntMGR = ControlesLies::caseLiee(
+        p, "CbxEntMGR", QStringLiteral("Entreprise située en Guadeloupe, Martinique ou à la Réunion"), ds,
+        "ENT_MGR");
     CbxEntMGR->setEnabled(false);
-    CbxAlsace = ControlesLies::caseLiee(p, "CbxAlsace", QStringLiteral("Entreprise domiciliée en Alsace"), ds, "ENT_ALSACE");
-    CbxMoselle =
-        ControlesLies::caseLiee(p, "CbxMoselle", QStringLiteral("Entreprise domiciliée en Moselle"), ds, "ENT_MOSELLE");
-    CbxRCS = ControlesLies::caseLiee(p, "CbxRCS", QStringLiteral("Inscrit au Registre du Commerce et des Sociétés (RCS)"),
-                      ds, "ENT_RCS");
+    CbxAlsace = ControlesLies::caseLiee(p, "CbxAlsace", QStringLiteral("Entreprise domiciliée en Alsace"), ds,
+                                        "ENT_ALSACE");
+    CbxMoselle = ControlesLies::caseLiee(p, "CbxMoselle", QStringLiteral("Entreprise domiciliée en Moselle"),
+                                         ds, "ENT_MOSELLE");
+    CbxRCS = ControlesLies::caseLiee(
+        p, "CbxRCS", QStringLiteral("Inscrit au Registre du Commerce et des Sociétés (RCS)"), ds, "ENT_RCS");
     LblNumRCS = libelle(p, "LblNumRCS", QStringLiteral("- N° RCS"));
     EdNumRCS = edit(p, "EdNumRCS", ds, "NUM_RCS", 60);
-    CbxRM = ControlesLies::caseLiee(p, "CbxRM", QStringLiteral("Inscrit au Registre des Métiers (RM)"), ds, "ENT_RM");
+    CbxRM = ControlesLies::caseLiee(p, "CbxRM", QStringLiteral("Inscrit au Registre des Métiers (RM)"), ds,
+                                    "ENT_RM");
     LblNumRM = libelle(p, "LblNumRM", QStringLiteral("- N° RM"));
     EdNumRM = edit(p, "EdNumRM", ds, "NUM_RM", 30);
     CbxSSI = ControlesLies::caseLiee(p, "CbxSSI", QStringLiteral("Rattachement à la SSI"), ds, "SSI");
@@ -803,7 +845,8 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     TDataSource* ds = md_->DsServPers;
     auto* l = new QVBoxLayout(p);
     auto* g = new QGridLayout;
-    CbxSPAgrSimple = ControlesLies::caseLiee(p, "CbxSPAgrSimple", QStringLiteral("Déclaration"), ds, "SP_AGR_SIMPLE");
+    CbxSPAgrSimple =
+        ControlesLies::caseLiee(p, "CbxSPAgrSimple", QStringLiteral("Déclaration"), ds, "SP_AGR_SIMPLE");
     Label42 = libelle(p, "Label42", QStringLiteral("N° de déclaration"));
     EdNumAgrSimple = edit(p, "EdNumAgrSimple", ds, "SP_NUM_AGR_SIMPLE", 35);
     EdNumAgrSimple->setPlaceholderText(QStringLiteral("Saisir votre N° de déclaration d'activité"));
@@ -811,8 +854,8 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     EdSPDateSimple = new TDBPlannerDatePicker(p);
     EdSPDateSimple->setObjectName(QStringLiteral("EdSPDateSimple"));
     EdSPDateSimple->SetDataField(ds, QStringLiteral("SP_DATE_AGR_SIMPLE"));
-    CbxSPAgrQualite =
-        ControlesLies::caseLiee(p, "CbxSPAgrQualite", QStringLiteral("Agrément Qualité"), ds, "SP_AGR_QUALITE");
+    CbxSPAgrQualite = ControlesLies::caseLiee(p, "CbxSPAgrQualite", QStringLiteral("Agrément Qualité"), ds,
+                                              "SP_AGR_QUALITE");
     Label1 = libelle(p, "Label1", QStringLiteral("N° d'agrément"));
     EdNumAgrQualite = edit(p, "EdNumAgrQualite", ds, "SP_NUM_AGR_QUALITE", 35);
     EdNumAgrQualite->setPlaceholderText(
@@ -831,11 +874,11 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     g->addWidget(EdNumAgrQualite, 4, 1);
     g->addWidget(Label2, 5, 0);
     g->addWidget(EdSPDateQualite, 5, 1);
-    CbxConnexionUrssaf =
-        ControlesLies::caseLiee(p, "CbxConnexionUrssaf",
-                 QStringLiteral(
-                     "Identifiants de connexion au service URSSAF pour l'avance au crédit d'impôt immédiat"),
-                 ds, "SP_CONNEXION_URSSAF");
+    CbxConnexionUrssaf = ControlesLies::caseLiee(
+        p, "CbxConnexionUrssaf",
+        QStringLiteral(
+            "Identifiants de connexion au service URSSAF pour l'avance au crédit d'impôt immédiat"),
+        ds, "SP_CONNEXION_URSSAF");
     LblClientID = libelle(p, "LblClientID", QStringLiteral("client-id"));
     EdClientID = edit(p, "EdClientID", ds, "CLIENT_ID", 36);
     EdClientID->setPlaceholderText(QStringLiteral("Saisir le client-id fourni par l'URSSAF"));
@@ -851,17 +894,17 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     g->addWidget(EdClientID, 7, 1);
     g->addWidget(LblClientSecret, 8, 0);
     g->addWidget(EdClientSecret, 8, 1);
-    CbxSPFacturationMensuelle = ControlesLies::caseLiee(p, "CbxSPFacturationMensuelle",
-                                         QStringLiteral("Facturation mensuelle de vos clients particuliers"),
-                                         ds, "SP_FACTURATION_MENS");
-    DBAdvOfficeCheckBox2 =
-        ControlesLies::caseLiee(p, "DBAdvOfficeCheckBox2",
-                 QStringLiteral(
-                     "Description automatique dans les documents (Contrats/Devis/Bons de commande/Factures)"),
-                 ds, "SP_DESCRIPTION_SAP");
-    CbxAssociationSAP =
-        ControlesLies::caseLiee(p, "CbxAssociationSAP", QStringLiteral("Je suis une association de Services à la Personne"),
-                 ds, "SP_ASSOCIATION_SAP");
+    CbxSPFacturationMensuelle = ControlesLies::caseLiee(
+        p, "CbxSPFacturationMensuelle", QStringLiteral("Facturation mensuelle de vos clients particuliers"),
+        ds, "SP_FACTURATION_MENS");
+    DBAdvOfficeCheckBox2 = ControlesLies::caseLiee(
+        p, "DBAdvOfficeCheckBox2",
+        QStringLiteral(
+            "Description automatique dans les documents (Contrats/Devis/Bons de commande/Factures)"),
+        ds, "SP_DESCRIPTION_SAP");
+    CbxAssociationSAP = ControlesLies::caseLiee(
+        p, "CbxAssociationSAP", QStringLiteral("Je suis une association de Services à la Personne"), ds,
+        "SP_ASSOCIATION_SAP");
     g->addWidget(CbxSPFacturationMensuelle, 9, 0, 1, 2);
     g->addWidget(DBAdvOfficeCheckBox2, 10, 0, 1, 2);
     g->addWidget(CbxAssociationSAP, 11, 0, 1, 2);
@@ -954,8 +997,9 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     AdvPicture->setAlignment(Qt::AlignCenter);
     AdvPicture->setFrameShape(QFrame::Box);
     BtnInsererLogo = bouton(gLogo, "BtnInsererLogo", QStringLiteral("Insérer Logo"));
-    CbxForcerTailleLogo = ControlesLies::caseLiee(gLogo, "CbxForcerTailleLogo",
-                                   QStringLiteral("Définir la taille de votre logo"), logo, "FORCER_TAILLE");
+    CbxForcerTailleLogo =
+        ControlesLies::caseLiee(gLogo, "CbxForcerTailleLogo",
+                                QStringLiteral("Définir la taille de votre logo"), logo, "FORCER_TAILLE");
     EdLogoWidth = edit(gLogo, "EdLogoWidth", logo, "LOGO_WIDTH");
     EdLogoHeight = edit(gLogo, "EdLogoHeight", logo, "LOGO_HEIGHT");
     BtnAppliquer = bouton(gLogo, "BtnAppliquer", QStringLiteral("Appliquer format"));
@@ -978,7 +1022,8 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     haut->addWidget(gLogo, 1);
 
     auto* opt = new QVBoxLayout;
-    CbxAppMdp = ControlesLies::caseLiee(p, "CbxAppMdp", QStringLiteral("Accès au logiciel par mot de passe"), ds, "APP_MDP");
+    CbxAppMdp = ControlesLies::caseLiee(p, "CbxAppMdp", QStringLiteral("Accès au logiciel par mot de passe"),
+                                        ds, "APP_MDP");
     EdNewMdp = new QLineEdit(p);
     EdNewMdp->setObjectName(QStringLiteral("EdNewMdp"));
     EdConfMdp = new QLineEdit(p);
@@ -991,12 +1036,12 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     mdp->addRow(QStringLiteral("Confirmation mot de passe"), EdConfMdp);
     opt->addWidget(CbxAppMdp);
     opt->addLayout(mdp);
-    CbxSvgAuto =
-        ControlesLies::caseLiee(p, "CbxSvgAuto", QStringLiteral("Sauvegarde automatique des données"), ds, "SVG_AUTO");
-    CbxSvgAutoFerme = ControlesLies::caseLiee(p, "CbxSvgAutoFerme", QStringLiteral("A chaque fermeture de l'application"),
-                               ds, "SVG_AUTO_FERME");
-    CbxSvgRappel = ControlesLies::caseLiee(p, "CbxSvgRappel", QStringLiteral("Rappel automatique de la sauvegarde"), ds,
-                            "SVG_AUTO_RAPPEL");
+    CbxSvgAuto = ControlesLies::caseLiee(
+        p, "CbxSvgAuto", QStringLiteral("Sauvegarde automatique des données"), ds, "SVG_AUTO");
+    CbxSvgAutoFerme = ControlesLies::caseLiee(
+        p, "CbxSvgAutoFerme", QStringLiteral("A chaque fermeture de l'application"), ds, "SVG_AUTO_FERME");
+    CbxSvgRappel = ControlesLies::caseLiee(
+        p, "CbxSvgRappel", QStringLiteral("Rappel automatique de la sauvegarde"), ds, "SVG_AUTO_RAPPEL");
     EdNbJours = edit(p, "EdNbJours", ds, "SVG_AUTO_NB_JOURS");
     opt->addWidget(CbxSvgAuto);
     opt->addWidget(CbxSvgAutoFerme);
@@ -1004,9 +1049,9 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     auto* jours = new QFormLayout;
     jours->addRow(QStringLiteral("Nombre de jours entre deux rappels "), EdNbJours);
     opt->addLayout(jours);
-    CbxPU3Dec = ControlesLies::caseLiee(p, "CbxPU3Dec",
-                         QStringLiteral("Prix unitaire sur 3 décimales pour les articles et prestations"), ds,
-                         "PARAM_GENE_APPLI_3_DEC");
+    CbxPU3Dec = ControlesLies::caseLiee(
+        p, "CbxPU3Dec", QStringLiteral("Prix unitaire sur 3 décimales pour les articles et prestations"), ds,
+        "PARAM_GENE_APPLI_3_DEC");
     opt->addWidget(CbxPU3Dec);
     haut->addLayout(opt, 1);
     l->addLayout(haut);
@@ -1014,7 +1059,8 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     auto* cli = new QGroupBox(QStringLiteral("Code client"), p);
     cli->setObjectName(QStringLiteral("GbxCodeClient"));
     auto* gc = new QGridLayout(cli);
-    CbxPrefCli = ControlesLies::caseLiee(cli, "CbxPrefCli", QStringLiteral("Préfixer le code client"), ds, "PREF_CLI");
+    CbxPrefCli =
+        ControlesLies::caseLiee(cli, "CbxPrefCli", QStringLiteral("Préfixer le code client"), ds, "PREF_CLI");
     EdPrefCodCli = edit(cli, "EdPrefCodCli", ds, "PREF_CLI_VAL", 2);
     EdPrefCodCli->setToolTip(QStringLiteral("Saisir le préfixe du code client (2 caractères maximum)"));
     EdPrefCodCli->setPlaceholderText(QStringLiteral("CL"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ui/Form.h"
+#include "settings/ui/AdresseRecherche.h"
 #include "setup/core/MParamEcran.h"
 
 #include <QPointer>
@@ -94,6 +95,8 @@ public:
     void BtnAppliquerClick();
     void EdEntCPExit();
     void EdEntVilleExit();
+    void EdEntCPFactExit();
+    void EdEntVilleFactExit();
     // The logo file chosen in the picture dialog (a seam for the tests); empty: cancelled.
     std::function<QString()> ChoisirLogo;
     // The backup chosen in the file dialog (a seam for the tests); empty: cancelled.
@@ -120,13 +123,18 @@ private:
     void rendreLogo(const QString& source, int largeur, int hauteur);
     void tailleLogo(int& largeur, int& hauteur) const;
     void ecrire(TDataSet& ds, const char* colonne, const QVariant& v);
+    void brancherRecherche(AdresseRecherche& b);
+    void rechercheCP(AdresseRecherche& b);
+    void rechercheVille(AdresseRecherche& b);
 
     TMdParamEcran* md_;
     bool etape3_ = false; // the personal-services step was asked for
     bool etape4_ = false; // step 4 was reached
     bool fin_ = false;    // the last step closes the wizard
     bool restaure_ = false;
-    bool rechercheSiege_ = false; // the head-office postcode and town were resolved
+    // The head-office and billing blocks, each with its own look-up flag.
+    bool siegeResolu_ = false, factResolu_ = false;
+    AdresseRecherche siege_, fact_;
 };
 
 extern QPointer<TFrmParamEcran1> FrmParamEcran1;
