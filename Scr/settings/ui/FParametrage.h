@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ui/Form.h"
 #include "settings/core/FenetreParametrage.h"
+#include "settings/ui/AdresseRecherche.h"
 
 #include <QColor>
 #include <QPointer>
@@ -20,19 +21,6 @@ class TDataSet;
 class TDBAdvEdit;
 class TMdParametrage;
 class TRadioGroup;
-
-// One address of the settings with its postcode and town look-up in the postcode reference.
-struct AdresseRecherche {
-    TDataSet* ds = nullptr;
-    const char* colonneCP = nullptr;
-    const char* colonneVille = nullptr;
-    TDBAdvEdit* edCP = nullptr;
-    TDBAdvEdit* edVille = nullptr;
-    QComboBox* lstCP = nullptr;
-    QComboBox* lstVille = nullptr;
-    bool* choixListe = nullptr;
-    bool facturation = false; // the billing address: searches whatever the stored value, asks when none
-};
 
 // "Paramétrage": the general settings window, a tree of topics and 27 pages edited through the
 // data module TMdParametrage, whose posting of the company record is the save.
@@ -147,10 +135,6 @@ private:
     void activer(std::initializer_list<const char*> noms, bool actif);
     void chaineTabulation(std::initializer_list<const char*> noms);
     void choisirDossier(int index, const char* libelle);
-    void rechercheCP(AdresseRecherche& a);
-    void rechercheVille(AdresseRecherche& a);
-    void sortieListeCP(AdresseRecherche& a);
-    void sortieListeVille(AdresseRecherche& a);
     void ActiverAdrFacturation(bool actif);
     void reglesImmatriculation();
     void ActiverCAPE(bool actif);
@@ -166,7 +150,7 @@ private:
     void appliquerPolice(const QString& nom, int taille);
     static int hauteurDocument(QTextEdit* editeur);
 
-    TMdParametrage* md_;
+    TMdParametrage* md_ = nullptr;
     AdresseRecherche adrSiege_, adrFact_, adrCAPE_;
     std::array<std::optional<QColor>, 7> couleurs_;
     QPointer<QTextEdit> editeurActif_;

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace ControlesLies;
 using namespace PagesParametrage;
 
 namespace {
