@@ -57,6 +57,7 @@ public:
     void AfficherChoixImpression();
     void AfficherParamIK();
     void AfficherFidelite();
+    void ActiverFidelite(int regle, bool actif);
     void AfficherMiseEnPage();
     void AfficherMultiEntites();
 
