@@ -614,15 +614,10 @@ void TFrmOptions::relier() {
             ControleDate(EdDateDebAct->text(), EdDateDebAct);
     };
 
-    // Postcode and town of the head office.
-    connect(EdEntCP, &QLineEdit::textEdited, this, [this] { FChoixListeSiege = false; });
-    connect(EdEntVille, &QLineEdit::textEdited, this, [this] { FChoixListeSiege = false; });
-    connect(EdListCP, &QComboBox::activated, this, [this] { FChoixListeSiege = true; });
-    connect(EdListVille, &QComboBox::activated, this, [this] { FChoixListeSiege = true; });
-    connect(EdEntCP, &QLineEdit::editingFinished, this, &TFrmOptions::EdEntCPExit);
-    connect(EdEntVille, &QLineEdit::editingFinished, this, &TFrmOptions::EdEntVilleExit);
-    EdListCP->installEventFilter(this);
-    EdListVille->installEventFilter(this);
+    // Postcode and town of the head office: their fields leave through the key-preview filter.
+    adrSiege_ = {md_->TblEntreprise, "ENT_CP",    "ENT_VILLE",       EdEntCP, EdEntVille,
+                 EdListCP,           EdListVille, &FChoixListeSiege, false};
+    SuivreChoixListe(adrSiege_, this);
 
     // Logo, colours, numbering, client codes.
     connect(BtnCharger, &QPushButton::clicked, this, &TFrmOptions::BtnChargerClick);
@@ -1017,90 +1012,10 @@ void TFrmOptions::BtnAideClick() {
 // --- postcode and town of the head office
 
 bool TFrmOptions::eventFilter(QObject* objet, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
-        if (objet == EdListCP)
-            EdListCPExit();
-        else if (objet == EdListVille)
-            EdListVilleExit();
-    }
+    // The filter sees the events of the whole application, the window's construction included.
+    if (e->type() == QEvent::FocusOut && md_)
+        SortieChampAdresse(adrSiege_, {md_->QrRechCP, md_->QrListeVille, md_->QrCodePostaux}, objet, e);
     return TForm::eventFilter(objet, e);
-}
-
-void TFrmOptions::EdEntCPExit() {
-    TDataSet& ent = *md_->TblEntreprise;
-    if (FieldBinder* b = FieldBinder::Of(EdEntCP))
-        b->CommitTyped();
-    const QString tape = EdEntCP->text();
-    const TField& cp = ent.FieldByName(QStringLiteral("ENT_CP"));
-    if (tape.size() > 5 || cp.AsString() == cp.OldAsString())
-        return;
-    TSQuery& q = *md_->QrRechCP;
-    q.Close();
-    q.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(tape.toUpper());
-    q.Open();
-    if (q.IsEmpty()) {
-        ecrire("ENT_VILLE", QString());
-        EdEntVille->show();
-    } else if (q.RecordCount() == 1) {
-        ecrire("ENT_CP", q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-        ecrire("ENT_VILLE", q.FieldByName(QStringLiteral("VILLE")).AsString());
-        EdEntVille->show();
-    } else {
-        TSQuery& villes = *md_->QrListeVille;
-        villes.Close();
-        villes.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(tape.toUpper());
-        villes.ParamByName(QStringLiteral("VILLE")).SetAsString(QString());
-        villes.Open();
-        EdEntVille->hide();
-        EdListVille->show();
-    }
-}
-
-void TFrmOptions::EdEntVilleExit() {
-    TDataSet& ent = *md_->TblEntreprise;
-    if (FieldBinder* b = FieldBinder::Of(EdEntVille))
-        b->CommitTyped();
-    const TField& ville = ent.FieldByName(QStringLiteral("ENT_VILLE"));
-    if (FChoixListeSiege || ville.AsString() == ville.OldAsString())
-        return;
-    TSQuery& q = *md_->QrCodePostaux;
-    q.Close();
-    q.ParamByName(QStringLiteral("VILLE")).SetAsString(EdEntVille->text().toUpper());
-    q.Open();
-    if (q.IsEmpty()) {
-        FChoixListeSiege = false;
-        if (!MessageDlgInfoAsk(QStringLiteral("Aucun code postal trouvé pour cette commune"),
-                               QStringLiteral("Confirmez vous votre saisie ?")))
-            EdEntVille->setFocus();
-    } else if (q.RecordCount() == 1) {
-        ecrire("ENT_CP", q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-        FChoixListeSiege = true;
-    } else {
-        EdEntCP->hide();
-        EdListCP->show();
-        EdListCP->setFocus();
-        FChoixListeSiege = false;
-    }
-}
-
-void TFrmOptions::EdListCPExit() {
-    if (!EdListCP->isVisible())
-        return;
-    EdEntCP->show();
-    EdListCP->hide();
-    TSQuery& q = *md_->QrCodePostaux;
-    if (q.Active() && q.Locate(QStringLiteral("CODE_POSTAL"), champ("ENT_CP")))
-        ecrire("ENT_VILLE", q.FieldByName(QStringLiteral("VILLE")).AsString());
-}
-
-void TFrmOptions::EdListVilleExit() {
-    if (!EdListVille->isVisible())
-        return;
-    EdEntVille->show();
-    EdListVille->hide();
-    TSQuery& q = *md_->QrListeVille;
-    if (q.Active() && q.Locate(QStringLiteral("VILLE"), champ("ENT_VILLE")))
-        ecrire("ENT_CP", q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
 }
 
 // --- logo, backups, folders

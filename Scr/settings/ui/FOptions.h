@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ui/Form.h"
 #include "settings/core/FenetreParametrage.h"
+#include "settings/ui/AdresseRecherche.h"
 
 #include <array>
 
@@ -191,6 +192,7 @@ public:
     std::array<QString, 10> FCheminsSaisis;
     // The postcode or the town was taken from a pick list.
     bool FChoixListeSiege = false;
+    AdresseRecherche adrSiege_;
 
 public slots:
     void BtnEnregistrerClick();
@@ -241,16 +243,12 @@ private:
     void BtnAideClick();
     void BtnChargerClick();
     void BtnSupprimerClick();
-    void EdEntCPExit();
-    void EdEntVilleExit();
-    void EdListCPExit();
-    void EdListVilleExit();
 
     void entrepriseEnEdition();
     QString champ(const char* colonne) const;
     void ecrire(const char* colonne, const QVariant& valeur);
     void activerSSI(bool actif);
 
-    TMdOptions* md_;
+    TMdOptions* md_ = nullptr;
     bool affichageEnCours_ = false;
 };

@@ -143,13 +143,8 @@ void TFrmParametrage::construire() {
     }
     // The look-ups see their fields leave through the key-preview filter, which gets every event
     // of the application: a filter of their own would run each look-up twice.
-    for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_}) {
-        bool* marque = a->choixListe;
-        for (QLineEdit* ed : {static_cast<QLineEdit*>(a->edCP), static_cast<QLineEdit*>(a->edVille)})
-            connect(ed, &QLineEdit::textEdited, this, [marque] { *marque = false; });
-        for (QComboBox* l : {a->lstCP, a->lstVille})
-            connect(l, qOverload<int>(&QComboBox::activated), this, [marque] { *marque = true; });
-    }
+    for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_})
+        SuivreChoixListe(*a, this);
     BtnFermer = bouton(this, "BtnFermer", QStringLiteral("Fermer"));
     BtnEnregistrer = bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"));
     BtnAnnuler = bouton(this, "BtnAnnuler", QStringLiteral("Annuler"));

@@ -57,6 +57,7 @@ public:
     void AfficherChoixImpression();
     void AfficherParamIK();
     void AfficherFidelite();
+    void ActiverFidelite(int regle, bool actif);
     void AfficherMiseEnPage();
     void AfficherMultiEntites();
 
@@ -135,10 +136,6 @@ private:
     void activer(std::initializer_list<const char*> noms, bool actif);
     void chaineTabulation(std::initializer_list<const char*> noms);
     void choisirDossier(int index, const char* libelle);
-    void rechercheCP(AdresseRecherche& a);
-    void rechercheVille(AdresseRecherche& a);
-    void sortieListeCP(AdresseRecherche& a);
-    void sortieListeVille(AdresseRecherche& a);
     void ActiverAdrFacturation(bool actif);
     void reglesImmatriculation();
     void ActiverCAPE(bool actif);
@@ -154,7 +151,7 @@ private:
     void appliquerPolice(const QString& nom, int taille);
     static int hauteurDocument(QTextEdit* editeur);
 
-    TMdParametrage* md_;
+    TMdParametrage* md_ = nullptr;
     AdresseRecherche adrSiege_, adrFact_, adrCAPE_;
     std::array<std::optional<QColor>, 7> couleurs_;
     QPointer<QTextEdit> editeurActif_;

@@ -31,12 +31,14 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace ControlesLies;
 using namespace PagesParametrage;
 
 namespace {

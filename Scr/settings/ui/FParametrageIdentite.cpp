@@ -17,10 +17,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace ControlesLies;
 using namespace PagesParametrage;
 
 namespace {
@@ -348,125 +350,12 @@ void TFrmParametrage::ActiverAssurance(bool actif) {
 
 // --- Postcode and town look-up -------------------------------------------------------------
 
-namespace {
-// The look-ups run as the focus leaves a field; the focus they ask for is given once that move
-// is over, or the move would take it away again (and leave the field a second time).
-void focusApresSortie(QWidget* w) {
-    QTimer::singleShot(0, w, [w] { w->setFocus(); });
-}
-} // namespace
-
-void TFrmParametrage::rechercheCP(AdresseRecherche& a) {
-    if (FieldBinder* b = FieldBinder::Of(a.edCP))
-        b->CommitTyped();
-    const QString tape = a.edCP->text();
-    const TField& cp = a.ds->FieldByName(QString::fromLatin1(a.colonneCP));
-    if (tape.size() > 5)
-        return;
-    if (a.facturation ? *a.choixListe : cp.AsString() == cp.OldAsString())
-        return;
-    TSQuery& q = *md_->QrRechCP;
-    q.Close();
-    q.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(tape.toUpper());
-    q.Open();
-    if (q.IsEmpty()) {
-        ecrire(a.ds, a.colonneVille, QString());
-        if (!a.facturation) {
-            a.edVille->show();
-            return;
-        }
-        *a.choixListe = false;
-        if (MessageDlgInfoAsk(QStringLiteral("Aucune commune trouvée pour ce code postal"),
-                              QStringLiteral("Confirmez-vous votre saisie ?"))) {
-            a.edVille->show();
-            focusApresSortie(a.edVille);
-        } else {
-            focusApresSortie(a.edCP);
-        }
-    } else if (q.RecordCount() == 1) {
-        ecrire(a.ds, a.colonneCP, q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-        ecrire(a.ds, a.colonneVille, q.FieldByName(QStringLiteral("VILLE")).AsString());
-        a.edVille->show();
-        if (a.facturation) {
-            focusApresSortie(a.edVille);
-            *a.choixListe = true;
-        }
-    } else {
-        TSQuery& villes = *md_->QrListeVille;
-        villes.Close();
-        villes.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(tape.toUpper());
-        villes.ParamByName(QStringLiteral("VILLE")).SetAsString(QString());
-        villes.Open();
-        a.edVille->hide();
-        a.lstVille->show();
-        if (a.facturation) {
-            focusApresSortie(a.lstVille);
-            *a.choixListe = false;
-        }
-    }
-}
-
-void TFrmParametrage::rechercheVille(AdresseRecherche& a) {
-    if (FieldBinder* b = FieldBinder::Of(a.edVille))
-        b->CommitTyped();
-    const TField& ville = a.ds->FieldByName(QString::fromLatin1(a.colonneVille));
-    if (*a.choixListe || ville.AsString() == ville.OldAsString())
-        return;
-    TSQuery& q = *md_->QrCodePostaux;
-    q.Close();
-    q.ParamByName(QStringLiteral("VILLE")).SetAsString(a.edVille->text().toUpper());
-    q.Open();
-    if (q.IsEmpty()) {
-        *a.choixListe = false;
-        if (!MessageDlgInfoAsk(QStringLiteral("Aucun code postal trouvé pour cette commune"),
-                               QStringLiteral("Confirmez vous votre saisie ?")))
-            focusApresSortie(a.edVille);
-    } else if (q.RecordCount() == 1) {
-        ecrire(a.ds, a.colonneCP, q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-        *a.choixListe = true;
-    } else {
-        a.edCP->hide();
-        a.lstCP->show();
-        focusApresSortie(a.lstCP);
-        *a.choixListe = false;
-    }
-}
-
-void TFrmParametrage::sortieListeCP(AdresseRecherche& a) {
-    if (a.lstCP->isHidden())
-        return;
-    a.edCP->show();
-    a.lstCP->hide();
-    TSQuery& q = *md_->QrCodePostaux;
-    if (q.Active() && q.Locate(QStringLiteral("CODE_POSTAL"), TexteChamp(*a.ds, a.colonneCP)))
-        ecrire(a.ds, a.colonneVille, q.FieldByName(QStringLiteral("VILLE")).AsString());
-}
-
-void TFrmParametrage::sortieListeVille(AdresseRecherche& a) {
-    if (a.lstVille->isHidden())
-        return;
-    a.edVille->show();
-    a.lstVille->hide();
-    TSQuery& q = *md_->QrListeVille;
-    if (q.Active() && q.Locate(QStringLiteral("VILLE"), TexteChamp(*a.ds, a.colonneVille)))
-        ecrire(a.ds, a.colonneCP, q.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-}
-
 bool TFrmParametrage::eventFilter(QObject* objet, QEvent* e) {
-    // A box shown by a look-up takes the focus too: that is no leaving of the field.
-    if (e->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
-        for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_}) {
-            if (objet == a->edCP)
-                rechercheCP(*a);
-            else if (objet == a->edVille)
-                rechercheVille(*a);
-            else if (objet == a->lstCP)
-                sortieListeCP(*a);
-            else if (objet == a->lstVille)
-                sortieListeVille(*a);
-        }
+    // The filter sees the events of the whole application, the window's construction included.
+    if (e->type() == QEvent::FocusOut && md_) {
+        const RequetesCodesPostaux r{md_->QrRechCP, md_->QrListeVille, md_->QrCodePostaux};
+        for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_})
+            SortieChampAdresse(*a, r, objet, e);
     }
     return TForm::eventFilter(objet, e);
 }

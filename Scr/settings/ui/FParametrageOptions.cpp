@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace ControlesLies;
 using namespace PagesParametrage;
 
 namespace {
@@ -600,8 +601,9 @@ QWidget* TFrmParametrage::pageFidelite() {
     auto unite = [](int i) {
         return i == 0 ? QStringLiteral("%") : i == 1 ? QStringLiteral("€") : QString();
     };
-    connect(a1, &QCheckBox::clicked, this, [this] { AfficherFidelite(); });
-    connect(a2, &QCheckBox::clicked, this, [this] { AfficherFidelite(); });
+    // A rule's box only opens or closes its controls: what they show is the record's already.
+    connect(a1, &QCheckBox::clicked, this, [this](bool coche) { ActiverFidelite(1, coche); });
+    connect(a2, &QCheckBox::clicked, this, [this](bool coche) { ActiverFidelite(2, coche); });
     connect(m1, qOverload<int>(&QComboBox::activated), this, [this, q, unite](int i) {
         ecrire(q, "FID_MODE_CALC_1", i);
         C<QLabel>("LblRemise2")->setText(unite(i));
@@ -615,26 +617,35 @@ QWidget* TFrmParametrage::pageFidelite() {
     return p;
 }
 
+void TFrmParametrage::ActiverFidelite(int regle, bool actif) {
+    // Every control of the rule but its own "Activer la règle" box.
+    if (regle == 1)
+        activer({"EdFidDateDebut1", "EdFidNbPoints", "EdFidMontant1", "EdModeCalc1", "EdFidNbTotPoints1",
+                 "EdFidRemise1", "LblRemise2", "EdApplicRemise", "CbxFidRgArrondiSup", "EdFidValide1"},
+                actif);
+    else
+        activer({"EdFidDateDebut2", "EdFidNbFactures2", "EdModeCalc2", "EdFidRemise2", "LblRemise4",
+                 "EdFidValide2"},
+                actif);
+}
+
 void TFrmParametrage::AfficherFidelite() {
-    TDataSet* q = md_->QrParamFidelite;
+    const TDataSet& q = *md_->QrParamFidelite;
     auto unite = [](int i) {
         return i == 0 ? QStringLiteral("%") : i == 1 ? QStringLiteral("€") : QString();
     };
-    const bool r1 = C<QCheckBox>("CbxFidActif1")->isChecked(), r2 = C<QCheckBox>("CbxFidActif2")->isChecked();
-    activer({"EdFidDateDebut1", "EdFidNbPoints", "EdFidMontant1", "EdModeCalc1", "EdFidNbTotPoints1",
-             "EdFidRemise1", "EdApplicRemise", "CbxFidRgArrondiSup", "EdFidValide1", "LblRemise2"},
-            r1);
-    activer(
-        {"EdFidDateDebut2", "EdFidNbFactures2", "EdModeCalc2", "EdFidRemise2", "EdFidValide2", "LblRemise4"},
-        r2);
-    const int m1 = q->FieldByName(QStringLiteral("FID_MODE_CALC_1")).AsInteger();
-    const int m2 = q->FieldByName(QStringLiteral("FID_MODE_CALC_2")).AsInteger();
-    C<QComboBox>("EdModeCalc1")->setCurrentIndex(r1 ? m1 : -1);
-    C<QComboBox>("EdApplicRemise")
-        ->setCurrentIndex(r1 ? q->FieldByName(QStringLiteral("FID_RG_CALCUL_1")).AsInteger() : -1);
-    C<QLabel>("LblRemise2")->setText(r1 ? unite(m1) : QString());
-    C<QComboBox>("EdModeCalc2")->setCurrentIndex(r2 ? m2 : -1);
-    C<QLabel>("LblRemise4")->setText(r2 ? unite(m2) : QString());
+    auto entier = [&q](const char* colonne) {
+        return q.FieldByName(QString::fromLatin1(colonne)).AsInteger();
+    };
+    ActiverFidelite(1, ChampVrai(q, "FID_ACTIF_1"));
+    ActiverFidelite(2, ChampVrai(q, "FID_ACTIF_2"));
+    // The choices shown are the record's whether the rule is on or off, so that ticking a rule
+    // never shows an empty choice over a stored one the checks would let through.
+    C<QComboBox>("EdModeCalc1")->setCurrentIndex(entier("FID_MODE_CALC_1"));
+    C<QComboBox>("EdApplicRemise")->setCurrentIndex(entier("FID_RG_CALCUL_1"));
+    C<QLabel>("LblRemise2")->setText(unite(entier("FID_MODE_CALC_1")));
+    C<QComboBox>("EdModeCalc2")->setCurrentIndex(entier("FID_MODE_CALC_2"));
+    C<QLabel>("LblRemise4")->setText(unite(entier("FID_MODE_CALC_2")));
 }
 
 QWidget* TFrmParametrage::pagePromotion() {

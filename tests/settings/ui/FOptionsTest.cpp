@@ -13,8 +13,10 @@
 #include "support/TestDatabase.h"
 #include "support/ui/ModalDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +204,11 @@ TEST(FrmOptions, APostcodePrefixOfSeveralTownsOffersTheTownList) {
     EXPECT_TRUE(villes->isVisible());
     EXPECT_FALSE(f.w<QLineEdit>("EdEntVille")->isVisible());
     EXPECT_GT(villes->count(), 1);
+    // Opening the list's pop-up is no leaving of the list.
+    villes->setFocus();
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(villes, &popup);
+    EXPECT_TRUE(villes->isVisible());
     // A choice in the list, once left, brings the edit back with the list's postcode.
     villes->setFocus();
     villes->setCurrentIndex(villes->findText("BREST"));

@@ -145,3 +145,65 @@ TEST(FrmParametrage, MileagePageFollowsTheSwitchAndTheMethod) {
             << qPrintable(cas);
     }
 }
+
+TEST(FrmParametrage, LoyaltyPageOpensTheRulesOfItsRecordAndShowsTheirChoices) {
+    struct Cas {
+        const char* nom;
+        const char* actif1;
+        const char* actif2;
+        int mode1, mode2;
+        const char* unite1;
+        const char* unite2;
+    };
+    const Cas cas[] = {
+        {"règle 1 en montant fixe", "T", "F", 1, 0, "€", "%"},
+        {"règle 2 en pourcentage", "F", "T", -1, 0, "", "%"},
+        {"aucune règle", "F", "F", -1, -1, "", ""},
+    };
+    const char* regle1[] = {"EdFidDateDebut1", "EdFidNbPoints",      "EdFidMontant1",
+                            "EdModeCalc1",     "EdFidNbTotPoints1",  "EdFidRemise1",
+                            "EdApplicRemise",  "CbxFidRgArrondiSup", "EdFidValide1"};
+    const char* regle2[] = {"EdFidDateDebut2", "EdFidNbFactures2", "EdModeCalc2", "EdFidRemise2",
+                            "EdFidValide2"};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        FenetreParam f(20, [&] {
+            ExecuterSql(QStringLiteral("UPDATE PARAM_FIDELITE SET FID_ACTIF_1 = '%1', FID_ACTIF_2 = '%2', "
+                                       "FID_MODE_CALC_1 = %3, FID_MODE_CALC_2 = %4, FID_RG_CALCUL_1 = 1")
+                            .arg(c.actif1, c.actif2)
+                            .arg(c.mode1)
+                            .arg(c.mode2));
+        });
+        const bool on1 = QLatin1String(c.actif1) == QLatin1String("T");
+        const bool on2 = QLatin1String(c.actif2) == QLatin1String("T");
+        for (const char* n : regle1)
+            EXPECT_EQ(f.w<QWidget>(n)->isEnabled(), on1) << n;
+        for (const char* n : regle2)
+            EXPECT_EQ(f.w<QWidget>(n)->isEnabled(), on2) << n;
+        EXPECT_TRUE(f.w<QCheckBox>("CbxFidActif1")->isEnabled());
+        EXPECT_TRUE(f.w<QCheckBox>("CbxFidActif2")->isEnabled());
+        EXPECT_EQ(f.w<QComboBox>("EdModeCalc1")->currentIndex(), c.mode1);
+        EXPECT_EQ(f.w<QComboBox>("EdModeCalc2")->currentIndex(), c.mode2);
+        EXPECT_EQ(f.w<QComboBox>("EdApplicRemise")->currentIndex(), 1);
+        EXPECT_EQ(f.w<QLabel>("LblRemise2")->text(), QString::fromUtf8(c.unite1));
+        EXPECT_EQ(f.w<QLabel>("LblRemise4")->text(), QString::fromUtf8(c.unite2));
+    }
+
+    // Ticking a rule opens its controls on the choice its record holds; a new choice is written
+    // to the record and shows its unit.
+    FenetreParam f(20, [] {
+        ExecuterSql("UPDATE PARAM_FIDELITE SET FID_ACTIF_1 = 'F', FID_ACTIF_2 = 'F', FID_MODE_CALC_1 = 0");
+    });
+    f.w<QCheckBox>("CbxFidActif1")->click();
+    EXPECT_TRUE(f.w<QWidget>("EdFidRemise1")->isEnabled());
+    EXPECT_EQ(f.w<QComboBox>("EdModeCalc1")->currentIndex(), 0);
+    EXPECT_EQ(f.w<QLabel>("LblRemise2")->text(), "%");
+    auto* mode = f.w<QComboBox>("EdModeCalc1");
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    EXPECT_EQ(f.frm->MdParametrage()->QrParamFidelite->FieldByName("FID_MODE_CALC_1").AsInteger(), 1);
+    EXPECT_EQ(f.w<QLabel>("LblRemise2")->text(), "€");
+    f.w<QCheckBox>("CbxFidActif1")->click();
+    EXPECT_FALSE(f.w<QWidget>("EdFidRemise1")->isEnabled());
+    EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty());
+}
