@@ -244,7 +244,7 @@ TEST(ProcDocuments, CreditNoteDeletedOnlyWhileNothingWasRefunded) {
         -30.0);
 }
 
-// Initial turnover counts the months that meet the period, for one entity or for all.
+// Initial turnover counts the months whose first day the period holds, for one entity or for all.
 TEST(ProcDocuments, InitialTurnoverByMonthsOfThePeriod) {
     ProcDb t;
     t.exec("INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_01, SERV_02, BIENS_12, DEP_03) "
@@ -257,7 +257,8 @@ TEST(ProcDocuments, InitialTurnoverByMonthsOfThePeriod) {
         return std::make_pair(r.value("MNT_CA_INIT_BIENS").toDouble(),
                               r.value("MNT_CA_INIT_SERV").toDouble());
     };
-    EXPECT_EQ(ca("2024-01-15T00:00:00", "2024-02-10T00:00:00", "TOUTES"), std::make_pair(1100.0, 50.0));
+    EXPECT_EQ(ca("2024-01-15T00:00:00", "2024-02-10T00:00:00", "TOUTES"), std::make_pair(0.0, 50.0));
+    EXPECT_EQ(ca("2024-01-01T00:00:00", "2024-02-10T00:00:00", "TOUTES"), std::make_pair(1100.0, 50.0));
     EXPECT_EQ(ca("2024-01-01T00:00:00", "2024-12-31T00:00:00", "Atelier"), std::make_pair(107.0, 50.0));
     EXPECT_EQ(ca("2024-03-01T00:00:00", "2024-11-30T00:00:00", "TOUTES"), std::make_pair(0.0, 0.0));
     EXPECT_EQ(t.call("CALCUL_CA_INIT_DEP", {{"DATE_DEB", QDateTime(QDate(2024, 1, 1), QTime())},

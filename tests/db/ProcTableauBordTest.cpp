@@ -5,6 +5,7 @@
 #include "platform/data/DbValues.h"
 
 #include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace tableau_bord {
@@ -217,7 +218,7 @@ TEST(ProcTableauBord, EveryOutputOfAMonthFromItsOwnRows) {
 }
 
 // The collected turnover of any period is what the book received over it, less the refunds,
-// plus the initial turnover of its months; the months of a year add up to the year.
+// plus the initial turnover it holds; the months of a year add up to the year.
 TEST(ProcTableauBord, CollectedTurnoverIsTheBookOverAnyPeriod) {
     ProcDb t;
     activite(t);
@@ -260,6 +261,62 @@ TEST(ProcTableauBord, CollectedTurnoverIsTheBookOverAnyPeriod) {
             .value("MNT_CA")
             .toDouble();
     EXPECT_NEAR(mois, annee, 1e-6);
+}
+
+// A month's initial turnover is one amount of the month: any split of a period into consecutive
+// parts (the chart's days) counts it once, in the part holding the month's first day, or the
+// first fiscal year's start when that year opens later in the month.
+TEST(ProcTableauBord, InitialTurnoverOfAMonthCountsOnceInAnySplit) {
+    ProcDb t;
+    activite(t);
+    t.exec("UPDATE INIT_CA SET BIENS_03 = 7, SERV_03 = 0.5, DEP_03 = 2, FACT_03 = 1 WHERE ANNEE = 2024");
+    const char* sorties[] = {"MNT_CA",          "MNT_CA_INIT_BIENS", "MNT_CA_INIT_SERV",
+                             "MNT_CA_INIT_DEP", "NB_CA_INIT_FACT",   "MNT_FACT_REGLEE"};
+    auto figures = [&](const QDate& d, const QDate& f) {
+        return t.call("TABLEAU_BORD", {{"DATE_DEB", WallClock(d)}, {"DATE_FIN", WallClock(f)}});
+    };
+    // February day by day adds up to the month, which keeps its whole initial turnover.
+    const QVariantMap mois = figures({2024, 2, 1}, {2024, 2, 29});
+    EXPECT_DOUBLE_EQ(cents(mois.value("MNT_CA")), 510);
+    std::map<std::string, double> jours;
+    for (QDate d(2024, 2, 1); d.month() == 2; d = d.addDays(1)) {
+        const QVariantMap j = figures(d, d);
+        for (const char* s : sorties)
+            jours[s] += j.value(s).toDouble();
+        if (d.day() != 1) {
+            EXPECT_EQ(j.value("NB_CA_INIT_FACT").toInt(), 0) << d.day();
+        }
+    }
+    for (const char* s : sorties)
+        EXPECT_NEAR(jours[s], mois.value(s).toDouble(), 1e-6) << s;
+
+    struct Cas {
+        QDate debut, fin;
+        double biens, serv, dep;
+    };
+    const Cas cas[] = {
+        {{2024, 2, 15}, {2024, 3, 14}, 7, 0.5, 2}, // from the 15th: March only
+        {{2024, 2, 15}, {2024, 2, 29}, 0, 0, 0},
+        {{2024, 1, 1}, {2024, 2, 14}, 10, 20, 5},
+        {{2024, 2, 2}, {2024, 2, 28}, 0, 0, 0},
+        {{2024, 1, 1}, {2024, 12, 31}, 17, 20.5, 7},
+    };
+    for (const Cas& c : cas) {
+        const QVariantMap p{{"DATE_DEB", WallClock(c.debut)},
+                            {"DATE_FIN", WallClock(c.fin)},
+                            {"ENTITE_RAISOC", "TOUTES"}};
+        const QVariantMap ca = t.call("CALCUL_CA_INIT", p);
+        const std::string nom = c.debut.toString(Qt::ISODate).toStdString();
+        EXPECT_DOUBLE_EQ(ca.value("MNT_CA_INIT_BIENS").toDouble(), c.biens) << nom;
+        EXPECT_DOUBLE_EQ(ca.value("MNT_CA_INIT_SERV").toDouble(), c.serv) << nom;
+        EXPECT_DOUBLE_EQ(t.call("CALCUL_CA_INIT_DEP", p).value("MNT_CA_INIT_DEP").toDouble(), c.dep) << nom;
+    }
+
+    // A first fiscal year opening on 15 March: its March, from the 15th, is in the fiscal year.
+    t.exec("UPDATE EXERCICES SET DT_DEB_EX = :D", {{"D", jour(2024, 3, 15)}});
+    EXPECT_DOUBLE_EQ(figures({2024, 3, 15}, {2024, 12, 31}).value("MNT_CA_INIT_BIENS").toDouble(), 7);
+    EXPECT_DOUBLE_EQ(figures({2024, 3, 1}, {2024, 3, 14}).value("MNT_CA_INIT_BIENS").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(figures({2024, 3, 1}, {2024, 3, 31}).value("MNT_CA_INIT_BIENS").toDouble(), 7);
 }
 
 // The six contribution procedures share the turnover as the dashboard does; their combination

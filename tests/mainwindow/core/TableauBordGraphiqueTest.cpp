@@ -3,6 +3,8 @@
 #include "mainwindow/core/TableauBordGraphique.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "mainwindow/core/TableauBord.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
 #include "support/ContextGuard.h"
 #include "support/ParametresFixture.h"
@@ -20,6 +22,15 @@ QString resume(const DecoupageGraphique& d) {
                  .arg(p.libelle, p.debut.toString(QStringLiteral("dd/MM/yy")),
                       p.fin.toString(QStringLiteral("dd/MM/yy")));
     return d.legendeX + QStringLiteral(": ") + r.join(QStringLiteral(", "));
+}
+
+// Payments not allocated to any document, one per (date, amount).
+template <std::size_t N> void ecrireRecettes(const std::pair<QDate, double> (&recettes)[N]) {
+    int id = 1;
+    for (const auto& [d, m] : recettes)
+        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                    "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
+                    {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
 }
 
 } // namespace
@@ -98,11 +109,7 @@ TEST(PointsGraphique, CumulatedLastPointIsTheTotal) {
                                                  {QDate(2024, 3, 31), 250.25},
                                                  {QDate(2024, 12, 31), 49.65},
                                                  {QDate(2023, 3, 5), 80}};
-    int id = 1;
-    for (const auto& [d, m] : recettes)
-        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
-                    "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
-                    {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
+    ecrireRecettes(recettes);
     const std::vector<LigneSuiviAnn> l = CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"));
     ASSERT_EQ(l.size(), 12u);
     EXPECT_DOUBLE_EQ(l[0].mntCa, 100.10);
@@ -111,4 +118,44 @@ TEST(PointsGraphique, CumulatedLastPointIsTheTotal) {
     EXPECT_DOUBLE_EQ(l[2].cumMntCa, 350.35);
     EXPECT_DOUBLE_EQ(l[11].cumMntCa, 400);
     EXPECT_EQ(l[11].cumMntTotServR + l[11].cumMntTotBiensR, 400);
+}
+
+// With initial turnover recorded by month, the points of a month view and of a period from the
+// 15th add up to the dashboard's collected figures of the same span: a month's initial turnover
+// sits on the point holding its first day, and a span without that day carries none of it.
+TEST(PointsGraphique, PointsAddUpToTheCollectedFiguresWithInitialTurnover) {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    EcrireParametresValides();
+    const std::pair<QDate, double> recettes[] = {{QDate(2024, 1, 20), 40}, {QDate(2024, 2, 3), 100},
+                                                 {QDate(2024, 2, 20), 50.5}};
+    ecrireRecettes(recettes);
+    ExecuterSql("INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_01, BIENS_02, SERV_02, DEP_02, FACT_02) "
+                "VALUES (2024, '', 5, 10, 20, 4, 3)");
+    struct Cas {
+        DecoupageGraphique points;
+        QDate debut, fin;
+        double ca;
+    };
+    const Cas cas[] = {
+        {PointsMois(QDate(2024, 2, 1)), {2024, 2, 1}, {2024, 2, 29}, 180.5},
+        {PointsPeriode({2024, 1, 15}, {2024, 2, 14}, false), {2024, 1, 15}, {2024, 2, 14}, 170},
+        {PointsPeriode({2024, 2, 15}, {2024, 3, 14}, false), {2024, 2, 15}, {2024, 3, 14}, 50.5},
+    };
+    for (const Cas& c : cas) {
+        const std::string nom = c.debut.toString(Qt::ISODate).toStdString();
+        double ca = 0, biens = 0, services = 0, achats = 0;
+        for (const LigneSuiviAnn& l : CalculSuiviAnn(c.points, QStringLiteral("TOUTES"))) {
+            ca += l.mntCa, biens += l.mntTotBiensR, services += l.mntTotServR, achats += l.mntTotAchat;
+        }
+        AfficherSyntheseTableauBord(c.debut, c.fin, QStringLiteral("TOUTES"));
+        TClientDataSet& tdb = MdBaseFactDev->Cds(QStringLiteral("CdsTablBord"));
+        const auto champ = [&](const char* n) { return tdb.FieldByName(QLatin1String(n)).AsFloat(); };
+        EXPECT_NEAR(ca, c.ca, 1e-6) << nom;
+        EXPECT_NEAR(ca, champ("MNT_TOT_FACT_R"), 1e-6) << nom;
+        EXPECT_NEAR(biens, champ("MNT_TOT_BIENS_R"), 1e-6) << nom;
+        EXPECT_NEAR(services, champ("MNT_TOT_SERV_R"), 1e-6) << nom;
+        EXPECT_NEAR(achats, champ("MNT_ACHAT"), 1e-6) << nom;
+    }
 }

@@ -3,6 +3,7 @@
 // and the VAT notice.
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "platform/data/ClientDataSet.h"
 #include "common/core/ServicesCotisations.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "mainwindow/ui/FPrincipale.h"
@@ -16,6 +17,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +41,16 @@ public:
         ++avis;
         return neplus;
     }
+    std::optional<int> activite; // the main-activity choice; none: cancelled
+    std::optional<int> annee;    // the pension year; none: cancelled
+    int choixActivite = 0;
+    int fenetresRetraite = 0;
+    std::optional<int> SelectActivitePrinc() override {
+        ++choixActivite;
+        return activite;
+    }
+    std::optional<int> SelectAnneeRetraite() override { return annee; }
+    void OuvrirMaRetraite() override { ++fenetresRetraite; }
 };
 
 struct Tdb : ::testing::Test {
@@ -211,4 +223,173 @@ TEST_F(Tdb, VatNoticeOnceThenNeverOnceTicked) {
     q.SetSQL(QStringLiteral("SELECT INFO_TVA FROM ENTREPRISE"));
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("INFO_TVA")).AsString(), QStringLiteral("T"));
+}
+
+namespace {
+
+void recette(int id, const QDate& d, double montant, const char* entite) {
+    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC, "
+                "ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', :E)",
+                {{"I", id}, {"D", WallClock(d)}, {"M", montant}, {"E", entite}});
+}
+
+double caEncaisse() {
+    return MdBaseFactDev->Cds(QStringLiteral("CdsTablBord")).FieldByName(QStringLiteral("MNT_TOT_FACT_R")).AsFloat();
+}
+
+} // namespace
+
+// Choosing another entity redoes the figures and the charts of the view shown for that entity;
+// with a typed period it goes through the period's checks again.
+TEST_F(Tdb, EntityChangeRedoesTheFiguresOfTheView) {
+    exerciceEt("T");
+    ExecuterSql("UPDATE PARAM_GENE_APPLI SET MULTI_ENTITES = 'T'");
+    ExecuterSql("INSERT INTO ENTITE (ENTITE_RAISOC) VALUES ('Boutique')");
+    CreerObjetsParametres();
+    recette(1, QDate(2024, 3, 5), 100, "Boutique");
+    recette(2, QDate(2024, 3, 6), 40, "");
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow, le(2024, 3, 20)};
+    TFrmPrincipale f;
+    f.RBMens->click();
+    EXPECT_DOUBLE_EQ(caEncaisse(), 140);
+    const int boutique = f.EdEntite->findText(QStringLiteral("Boutique"));
+    ASSERT_GT(boutique, 0);
+    f.EdEntite->setCurrentIndex(boutique);
+    EXPECT_DOUBLE_EQ(caEncaisse(), 100);
+    double points = 0;
+    for (const LigneSuiviAnn& l : f.CdsSuiviAnn)
+        points += l.mntCa;
+    EXPECT_DOUBLE_EQ(points, 100);
+
+    f.RBPers->click();
+    f.EdDateDebut->setText(QStringLiteral("01/03/2024"));
+    f.EdDateFin->setText(QStringLiteral("3103"));
+    MessageSeam::clear();
+    f.EdEntite->setCurrentIndex(0);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Le format de la date de fin doit être jj/mm/yyyy, veuillez vérifier votre saisie")});
+    EXPECT_DOUBLE_EQ(caEncaisse(), 100);
+    f.EdDateFin->setText(QStringLiteral("05/03/2024"));
+    f.EdEntite->setCurrentIndex(boutique);
+    f.EdEntite->setCurrentIndex(0);
+    EXPECT_DOUBLE_EQ(caEncaisse(), 100);
+    EXPECT_EQ(f.LblDateAu->text(), QStringLiteral("05/03/2024"));
+}
+
+// Without a current fiscal year the gauges show the undefined state of the activity's lines.
+TEST_F(Tdb, GaugesUndefinedWithoutAFiscalYear) {
+    exerciceEt("T");
+    struct Cas {
+        int activite;
+        bool biens, services;
+    };
+    for (const Cas& c : {Cas{0, true, false}, Cas{3, false, true}, Cas{1, true, true}}) {
+        ExecuterSql(QStringLiteral("UPDATE ENTREPRISE SET ACTIVITE = %1").arg(c.activite));
+        CreerObjetsParametres();
+        ScopedMember<int> aucun{WExercice, 0};
+        TFrmPrincipale f;
+        f.show();
+        for (const char* n : {"LblCABiens", "LblTVABiens", "LblCAServ", "LblTVAServices"})
+            EXPECT_EQ(texte(f, n), QStringLiteral("Non défini")) << n;
+        for (const char* n : {"LblRealiseBien", "LblRealiseServ"})
+            EXPECT_EQ(texte(f, n), QStringLiteral("-")) << n;
+        for (const char* n : {"LblPourcBiens", "LblPourcTVABiens", "LblPourcServ", "LblPourcTVAServices"})
+            EXPECT_EQ(texte(f, n), QStringLiteral("N/A")) << n;
+        EXPECT_EQ(f.Etiquette(QStringLiteral("LblCABiens"))->isVisible(), c.biens) << c.activite;
+        EXPECT_EQ(f.Etiquette(QStringLiteral("LblCAServ"))->isVisible(), c.services) << c.activite;
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Aucun exercice ouvert")));
+    }
+}
+
+// "Ma retraite": the year's thresholds and the turnover cashed in it fill CdsMaRetraite and open
+// its window; a year without thresholds says so and opens nothing; without a main activity the
+// question comes first, and a choice made there is saved.
+TEST_F(Tdb, MaRetraiteFillsItsRowOrSaysTheYearIsMissing) {
+    exerciceEt("T");
+    ExecuterSql("DELETE FROM RETRAITE WHERE ANNEE = 2024");
+    ExecuterSql("INSERT INTO RETRAITE (ANNEE, ACTIVITE, VAL_1_TRIM, VAL_2_TRIM, VAL_3_TRIM, VAL_4_TRIM) "
+                "VALUES (2024, 'C', 1000, 2000, 3000, 4000)");
+    recette(1, QDate(2024, 3, 5), 2000, "");
+    recette(2, QDate(2024, 11, 5), 1000, "");
+    recette(3, QDate(2025, 1, 2), 500, "");
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow, le(2024, 3, 20)};
+    TFrmPrincipale f;
+    cotisations->annee = 2024;
+    MessageSeam::clear();
+    f.Maretraite1Click();
+    EXPECT_TRUE(MessageSeam::shown().empty());
+    ASSERT_EQ(cotisations->fenetresRetraite, 1);
+    TClientDataSet& r = MdBaseFactDev->Cds(QStringLiteral("CdsMaRetraite"));
+    ASSERT_EQ(r.RecordCount(), 1);
+    const auto v = [&](const char* n) { return r.FieldByName(QLatin1String(n)).AsFloat(); };
+    EXPECT_EQ(r.FieldByName(QStringLiteral("ANNEE")).AsInteger(), 2024);
+    EXPECT_DOUBLE_EQ(v("VAL_1_TRIM"), 1000);
+    EXPECT_DOUBLE_EQ(v("VAL_4_TRIM"), 4000);
+    EXPECT_DOUBLE_EQ(v("MNT_CA"), 3000);
+    EXPECT_DOUBLE_EQ(v("MNT_RETENU"), 3000);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("TRIM_ACQUIS")).AsInteger(), 3);
+    EXPECT_DOUBLE_EQ(v("MNT_ECART"), 1000);
+
+    // Run again: still one row, the new year's.
+    cotisations->annee = 2023;
+    ExecuterSql("DELETE FROM RETRAITE WHERE ANNEE = 2023");
+    ExecuterSql("INSERT INTO RETRAITE (ANNEE, ACTIVITE, VAL_1_TRIM, VAL_2_TRIM, VAL_3_TRIM, VAL_4_TRIM) "
+                "VALUES (2023, 'C', 10, 20, 30, 40)");
+    f.Maretraite1Click();
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("TRIM_ACQUIS")).AsInteger(), 0);
+    EXPECT_DOUBLE_EQ(v("MNT_ECART"), 40);
+
+    // A year without thresholds.
+    cotisations->annee = 2024;
+    ExecuterSql("DELETE FROM RETRAITE WHERE ANNEE = 2024");
+    f.Maretraite1Click();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("L'année n'a pas été paramétré, affichage du résultat impossible")});
+    EXPECT_EQ(cotisations->fenetresRetraite, 2);
+
+    // No year chosen: nothing at all.
+    MessageSeam::clear();
+    cotisations->annee.reset();
+    f.Maretraite1Click();
+    EXPECT_TRUE(MessageSeam::shown().empty());
+    EXPECT_EQ(cotisations->fenetresRetraite, 2);
+}
+
+TEST_F(Tdb, MaRetraiteAsksTheMainActivityFirst) {
+    exerciceEt("T");
+    ExecuterSql("INSERT INTO RETRAITE (ANNEE, ACTIVITE, VAL_1_TRIM, VAL_2_TRIM, VAL_3_TRIM, VAL_4_TRIM) "
+                "VALUES (2030, 'L', 1, 2, 3, 4)");
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow, le(2024, 3, 20)};
+    TFrmPrincipale f;
+    ExecuterSql("UPDATE ENTREPRISE SET ACTIVITE_PRINC = ''");
+    ParamEnt->SetActivitePrinc(QString());
+    cotisations->annee = 2030;
+
+    // Declined: the thresholds are looked up without an activity and none are found.
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(false);
+    f.Maretraite1Click();
+    EXPECT_EQ(cotisations->choixActivite, 0);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("L'année n'a pas été paramétré, affichage du résultat impossible")});
+
+    // Accepted, then the dialog cancelled: the command stops there.
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    f.Maretraite1Click();
+    EXPECT_EQ(cotisations->choixActivite, 1);
+    EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty());
+    EXPECT_EQ(cotisations->fenetresRetraite, 0);
+
+    // Accepted and "L" chosen (the third line): saved, then the year's result.
+    cotisations->activite = 2;
+    MessageSeam::queueAnswer(true);
+    f.Maretraite1Click();
+    EXPECT_EQ(ParamEnt->ActivitePrinc(), QStringLiteral("L"));
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT ACTIVITE_PRINC FROM ENTREPRISE"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ACTIVITE_PRINC")).AsString(), QStringLiteral("L"));
+    EXPECT_EQ(cotisations->fenetresRetraite, 1);
 }

@@ -1,0 +1,214 @@
+// The dashboard's costs on ten years of a busy micro-business (2015 to 2024: 2 000 invoices a
+// year with three lines each, their payments, quotes, refunded credit notes, 1 000 expenses a
+// year, initial turnover of the first year): a full home refresh (gauges, figures, contribution
+// estimate, top lists, the four charts) for the month, quarter, year and fiscal-year views and a
+// typed period of 14 months; then one TABLEAU_BORD and the seven contribution procedures over a
+// month and over a year.
+//   bash scripts/build.sh --release --target bench_dashboard && build-release/bin/bench_dashboard
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/ui/KitFenetres.h"
+#include "mainwindow/core/EstimationCharges.h"
+#include "mainwindow/core/TableauBord.h"
+#include "mainwindow/ui/FPrincipale.h"
+#include "platform/data/DbValues.h"
+#include "platform/data/FirebirdDriver.h"
+#include "settings/core/ObjetsParametres.h"
+#include "support/ContextGuard.h"
+#include "support/ParametresFixture.h"
+#include "support/TestDatabase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+namespace {
+
+constexpr int kPremiereAnnee = 2015;
+constexpr int kAnnees = 10;
+
+// The ten fiscal years, the clients and the documents, receipts and expenses, written by the
+// database itself so that the set-up takes seconds.
+void genererDonnees(TestDatabase& base) {
+    EcrireParametresValides();
+    ExecuterSql("UPDATE ENTREPRISE SET ACTIVITE = 1, ACTIVITE_PRINC = 'C', DT_DEBUT_ACT = :D",
+                {{"D", WallClock(QDate(kPremiereAnnee, 1, 1))}});
+    base.attach()->executeScript(QStringLiteral(R"sql(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE A INTEGER;
+  DECLARE I INTEGER;
+  DECLARE J INTEGER;
+  DECLARE N INTEGER = 0;
+  DECLARE R INTEGER = 0;
+  DECLARE D DATE;
+  DECLARE NUM VARCHAR(15);
+  DECLARE CLI VARCHAR(7);
+  DECLARE MNT DOUBLE PRECISION;
+BEGIN
+  I = 1;
+  WHILE (I <= 500) DO
+  BEGIN
+    INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C' || LPAD(:I, 6, '0'), 'Client ' || :I);
+    I = I + 1;
+  END
+  A = %1;
+  WHILE (A < %1 + %2) DO
+  BEGIN
+    INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC)
+    VALUES (:A - %1 + 1, DATEADD(YEAR, :A - 2000, DATE '2000-01-01'),
+            DATEADD(YEAR, :A - 2000, DATE '2000-12-31'), 'F', IIF(:A = %1 + %2 - 1, 'T', 'F'), 'T');
+    I = 0;
+    WHILE (I < 2000) DO
+    BEGIN
+      N = N + 1;
+      D = DATEADD(DAY, MOD(I * 7, 365), DATEADD(YEAR, :A - 2000, DATE '2000-01-01'));
+      NUM = 'FA' || LPAD(:N, 8, '0');
+      CLI = 'C' || LPAD(MOD(:I, 500) + 1, 6, '0');
+      MNT = 40 + MOD(I * 37, 900) + 0.25;
+      INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, CLI_RAISOC, DF_VALIDE,
+                           DF_REGLEE, DF_ANNULEE, DF_DATE_REGLEE, DF_DATE_ECHEANCE, DF_DEV_FACT, DF_DEV_BDC,
+                           DF_TYPE_REMISE)
+      VALUES (:NUM, 'FA', :D, :MNT, '', :CLI, 'Client', 'T', IIF(MOD(:I, 10) = 0, 'F', 'T'), 'F',
+              IIF(MOD(:I, 10) = 0, NULL, DATEADD(DAY, 12, :D)), DATEADD(DAY, 30, :D), 'F', 'F', 'A');
+      J = 1;
+      WHILE (J <= 3) DO
+      BEGIN
+        INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_LIBCOURT, ART_PU, ART_QTE,
+                              DF_MNT_LIG, DF_TYPE_REMISE)
+        VALUES (:NUM, 'FA', :J, IIF(:J = 1, 'Biens', 'Services'), 'ART' || MOD(:I + :J, 60), 'Article',
+                :MNT / 3, 1, :MNT / 3, 'A');
+        J = J + 1;
+      END
+      IF (MOD(I, 10) <> 0) THEN
+      BEGIN
+        R = R + 1;
+        INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC,
+                             ENTITE_RAISOC, RC_CLI_CODE)
+        VALUES (:A - %1 + 1, :R, 1, DATEADD(DAY, 12, :D), :MNT, :NUM, 'FA', 'RECETTE', '', :CLI);
+      END
+      IF (MOD(I, 4) = 0) THEN
+        INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, DF_REGLEE,
+                             DF_ANNULEE, DF_DEV_FACT, DF_DEV_BDC, DF_TYPE_REMISE)
+        VALUES ('DV' || LPAD(:N, 8, '0'), 'DV', :D, :MNT, '', :CLI, 'T', 'F', 'F', 'F', 'F', 'A');
+      IF (MOD(I, 2) = 0) THEN
+        INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, ENTITE_RAISOC)
+        VALUES (:A - %1 + 1, :N, :D, 15 + MOD(:I, 200), IIF(MOD(:I, 50) = 0, 'CHRGES SOC', 'DIVERS'), '');
+      I = I + 1;
+    END
+    A = A + 1;
+  END
+  INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_01, SERV_01, DEP_01, FACT_01)
+  VALUES (%1, '', 1500, 2500, 300, 12);
+END^
+SET TERM ; ^
+)sql")
+                    .arg(kPremiereAnnee)
+                    .arg(kAnnees));
+}
+
+struct Banc {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    ScopedMember<int> exercice{WExercice, kAnnees};
+    ScopedMember<QDate> debut{WDtDebEx, QDate(kPremiereAnnee + kAnnees - 1, 1, 1)};
+    ScopedMember<QDate> fin{WDtFinEx, QDate(kPremiereAnnee + kAnnees - 1, 12, 31)};
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow,
+                                    QDateTime(QDate(kPremiereAnnee + kAnnees - 1, 6, 15), QTime(9, 0), Qt::UTC)};
+    std::unique_ptr<TFrmPrincipale> fenetre;
+
+    Banc() {
+        genererDonnees(base);
+        CreerObjetsParametres();
+        fenetre = std::make_unique<TFrmPrincipale>();
+    }
+};
+
+// Made on first use, freed before the application ends.
+std::unique_ptr<Banc> g_banc;
+
+Banc& banc() {
+    if (!g_banc)
+        g_banc = std::make_unique<Banc>();
+    return *g_banc;
+}
+
+const int kAnnee = kPremiereAnnee + kAnnees - 1;
+
+void accueil(benchmark::State& state, const char* vue, QDate d, QDate f) {
+    TFrmPrincipale& fen = *banc().fenetre;
+    for (auto _ : state) {
+        fen.CalculSeuilsCA();
+        fen.RemplirTableauBord(QLatin1String(vue), d, f);
+    }
+}
+
+void BM_AccueilMois(benchmark::State& s) {
+    accueil(s, "M", QDate(kAnnee, 6, 1), QDate(kAnnee, 6, 30));
+}
+void BM_AccueilTrimestre(benchmark::State& s) {
+    accueil(s, "T", QDate(kAnnee, 4, 1), QDate(kAnnee, 6, 30));
+}
+void BM_AccueilAnnee(benchmark::State& s) {
+    accueil(s, "A", QDate(kAnnee, 1, 1), QDate(kAnnee, 12, 31));
+}
+void BM_AccueilExercice(benchmark::State& s) {
+    accueil(s, "E", QDate(kAnnee, 1, 1), QDate(kAnnee, 12, 31));
+}
+void BM_AccueilPeriode14Mois(benchmark::State& s) {
+    accueil(s, "P", QDate(kAnnee - 1, 11, 1), QDate(kAnnee, 12, 31));
+}
+
+void tableauBord(benchmark::State& state, QDate d, QDate f) {
+    banc();
+    for (auto _ : state) {
+        MdBaseFactDev->Purge_Tmp_TB();
+        benchmark::DoNotOptimize(&ExecTableauBord(d, f));
+    }
+}
+
+// The seven calls of one contribution estimate over [d, f].
+void contributions(benchmark::State& state, QDate d, QDate f) {
+    banc();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculChargesEstimees(f, d));
+}
+
+void BM_TableauBordMois(benchmark::State& s) {
+    tableauBord(s, QDate(kAnnee, 6, 1), QDate(kAnnee, 6, 30));
+}
+void BM_TableauBordAnnee(benchmark::State& s) {
+    tableauBord(s, QDate(kAnnee, 1, 1), QDate(kAnnee, 12, 31));
+}
+void BM_ContributionsMois(benchmark::State& s) {
+    contributions(s, QDate(kAnnee, 6, 1), QDate(kAnnee, 6, 30));
+}
+void BM_ContributionsAnnee(benchmark::State& s) {
+    contributions(s, QDate(kAnnee, 1, 1), QDate(kAnnee, 12, 31));
+}
+
+BENCHMARK(BM_AccueilMois)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccueilTrimestre)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccueilAnnee)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccueilExercice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccueilPeriode14Mois)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableauBordMois)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableauBordAnnee)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContributionsMois)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContributionsAnnee)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallerKitFenetres();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_banc.reset();
+    return 0;
+}
