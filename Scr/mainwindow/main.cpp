@@ -1,38 +1,10 @@
-#include "books/ui/ServicesLivresFenetres.h"
-#include "common/core/QrSigma.h"
-#include "common/ui/FormOpener.h"
 #include "common/ui/KitFenetres.h"
-#include "common/ui/TFrmLoginAE.h"
-#include "contributions/ui/ServicesCotisationsFenetres.h"
-#include "mainwindow/core/ControlesDemarrage.h"
 #include "mainwindow/core/Demarrage.h"
-#include "mainwindow/core/MiseAJourInstalleur.h"
-#include "mainwindow/ui/FAttenteTelechargement.h"
-#include "mainwindow/ui/FNews.h"
-#include "mainwindow/ui/FPrincipale.h"
+#include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/context/ApplicationContext.h"
-#include "platform/report/PrinterPort.h"
-#include "settings/core/TParamGeneraux.h"
-#include "settings/ui/FenetresParametres.h"
-#include "setup/ui/AssistantInstallation.h"
 
 #include <QApplication>
 #include <QScopeGuard>
-#include <QScreen>
-
-namespace {
-template <class T> void Afficher() {
-    QPointer<T> fenetre;
-    CreerFicheSelect(fenetre);
-}
-
-QString EmpreinteMotDePasse() {
-    TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT PWD FROM PARAM_GENE_APPLI"));
-    q.Open();
-    return q.IsEmpty() ? QString() : q.FieldByName("PWD").AsString();
-}
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -44,30 +16,5 @@ int main(int argc, char** argv) {
     // boxes then go to the standard error output.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         InstallerKitFenetres();
-
-    // The subsystems' windows that others open, and the services they answer through.
-    InstallerCotisationsFenetres();
-    InstallerServicesLivresFenetres();
-    InstallerFenetresInstallation();
-    InstallerFenetresParametres();
-
-    FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
-
-    FenetresDemarrage fenetres;
-    fenetres.tailleEcran = [] {
-        const QScreen* ecran = QGuiApplication::primaryScreen();
-        return ecran ? ecran->size() : QSize();
-    };
-    fenetres.telechargerMiseAJour = [](QString& installeur) {
-        return TelechargerMiseAJourFenetre(installeur);
-    };
-    fenetres.connexion = [] { return Connexion(EmpreinteMotDePasse, ParamGene->AppBulleAide()); };
-    fenetres.nouveautes = [] { Afficher<TFrmNews>(); };
-    fenetres.messageInfoSAP = [] { Afficher<TFrmMessageInfoSAP>(); };
-    fenetres.assistantParametrage = [] { return ExecuterAssistantInstallation(); };
-    fenetres.fenetrePrincipale = [] {
-        const auto principale = CreerFenetrePrincipale();
-        return QApplication::exec();
-    };
-    return DemarrerBrevalisME(fenetres);
+    return DemarrerBrevalisME(PreparerFenetresBrevalisME());
 }

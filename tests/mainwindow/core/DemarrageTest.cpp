@@ -9,9 +9,7 @@
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
-#include "support/net/HttpsStub.h"
-#include "support/net/ReglagesKelvost.h"
-#include "support/net/TestPki.h"
+#include "support/net/SiteEditeur.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,26 +26,6 @@ const QString kRappel =
     QStringLiteral("Attention, les mises à jour peuvent intégrer des évolutions législatives, "
                    "ne tardez pas à les installer.");
 const QString kEcran = QStringLiteral("Les propriétés de l'écran doivent être au minimum de 1024 * 600");
-
-// The vendor's site on 127.0.0.1: the version file, and installers with their signatures.
-struct SiteEditeur {
-    QByteArray version;
-    QMap<QByteArray, QByteArray> fichiers; // target → body
-    HttpsStub stub{TestPki::get().certFile, TestPki::get().keyFile, [this](const HttpsStub::Request& r) {
-                       if (r.target == "/telecharger/version2.txt")
-                           return HttpsStub::reply(200, version);
-                       if (fichiers.contains(r.target))
-                           return HttpsStub::reply(200, fichiers.value(r.target));
-                       return HttpsStub::reply(404, "absent");
-                   }};
-    SiteEditeur() { ReglerKelvost(stub.host(), stub.host()); }
-    QList<QByteArray> demandes() const {
-        QList<QByteArray> t;
-        for (const auto& r : stub.requests())
-            t.append(r.target);
-        return t;
-    }
-};
 
 // A signing key of the tests, set as the key the program checks installers against.
 struct CleSignature {

@@ -1,0 +1,61 @@
+#include "mainwindow/ui/ProgrammeBrevalisME.h"
+
+#include "books/ui/ServicesLivresFenetres.h"
+#include "common/core/QrSigma.h"
+#include "common/ui/FormOpener.h"
+#include "common/ui/TFrmLoginAE.h"
+#include "contributions/ui/ServicesCotisationsFenetres.h"
+#include "mainwindow/core/ControlesDemarrage.h"
+#include "mainwindow/ui/FAttenteTelechargement.h"
+#include "mainwindow/ui/FNews.h"
+#include "mainwindow/ui/FPrincipale.h"
+#include "platform/report/PrinterPort.h"
+#include "settings/core/TParamGeneraux.h"
+#include "settings/ui/FenetresParametres.h"
+#include "setup/ui/AssistantInstallation.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+template <class T> void Afficher() {
+    QPointer<T> fenetre;
+    CreerFicheSelect(fenetre);
+}
+
+QString EmpreinteMotDePasse() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT PWD FROM PARAM_GENE_APPLI"));
+    q.Open();
+    return q.IsEmpty() ? QString() : q.FieldByName("PWD").AsString();
+}
+} // namespace
+
+FenetresDemarrage PreparerFenetresBrevalisME() {
+    // The subsystems' windows that others open, and the services they answer through.
+    InstallerCotisationsFenetres();
+    InstallerServicesLivresFenetres();
+    InstallerFenetresInstallation();
+    InstallerFenetresParametres();
+
+    FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
+
+    FenetresDemarrage fenetres;
+    fenetres.tailleEcran = [] {
+        const QScreen* ecran = QGuiApplication::primaryScreen();
+        return ecran ? ecran->size() : QSize();
+    };
+    fenetres.telechargerMiseAJour = [](QString& installeur) {
+        return TelechargerMiseAJourFenetre(installeur);
+    };
+    fenetres.connexion = [] { return Connexion(EmpreinteMotDePasse, ParamGene->AppBulleAide()); };
+    fenetres.nouveautes = [] { Afficher<TFrmNews>(); };
+    fenetres.messageInfoSAP = [] { Afficher<TFrmMessageInfoSAP>(); };
+    fenetres.assistantParametrage = [] { return ExecuterAssistantInstallation(); };
+    fenetres.fenetrePrincipale = [] {
+        const auto principale = CreerFenetrePrincipale();
+        return QApplication::exec();
+    };
+    return fenetres;
+}

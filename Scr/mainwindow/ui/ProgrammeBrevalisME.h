@@ -1,0 +1,7 @@
+#pragma once
+#include "mainwindow/core/Demarrage.h"
+
+// What Brevalis_ME hands its start-up sequence: registers the windows the subsystems open from
+// one another (with the services they answer through) and gives the program's real windows for
+// each step. The program's main() and its start-up test both start from it.
+FenetresDemarrage PreparerFenetresBrevalisME();

@@ -1,0 +1,150 @@
+// The start-up's costs: the program's start on the ten-year sample business, from the first step to
+// the main window on the screen (the version file served by a local copy of the vendor's site, a
+// returning user who asked not to see the news again), and the writing of the sample business
+// itself over two and ten years. The program's target is a start under one second.
+//   bash scripts/build.sh --release --target bench_demarrage && build-release/bin/bench_demarrage
+#include "mainwindow/ui/FPrincipale.h"
+#include "mainwindow/ui/ProgrammeBrevalisME.h"
+#include "platform/context/ApplicationContext.h"
+#include "platform/os/WorkFolder.h"
+#include "support/ContextGuard.h"
+#include "support/TempHome.h"
+#include "support/fixture/JeuDonnees.h"
+#include "support/net/SiteEditeur.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+// A day inside the last fiscal year of the sample business.
+const QDateTime kMaintenant(QDate(2024, 10, 15), QTime(9, 30));
+
+// The ten-year business, written once for every run of the start-up.
+struct Entreprise10Ans {
+    TempHome home;
+    SiteEditeur site;
+    BilanJeuDonnees bilan;
+
+    Entreprise10Ans() {
+        site.version = "2024-Update-3.08\n";
+        OptionsJeuDonnees o;
+        o.annees = 10;
+        bilan = CreerBaseJeuDonnees(o);
+        AppContext.release();
+        auto s = UserSettings::open();
+        s->setValue(QStringLiteral("product_installation/Nouveautes"), true);
+        s->setValue(QStringLiteral("product_installation/Nouveautes SAP"), true);
+        s->sync();
+    }
+};
+
+// Freed by main(), while the application still exists.
+std::unique_ptr<Entreprise10Ans> g_entreprise10Ans;
+
+Entreprise10Ans& entreprise10Ans() {
+    if (!g_entreprise10Ans)
+        g_entreprise10Ans = std::make_unique<Entreprise10Ans>();
+    return *g_entreprise10Ans;
+}
+
+// A window the run would wait on is none the user of this bench expects: it is named and closed,
+// and the figure is then not the start-up's.
+QTimer* gardeModaux() {
+    auto* t = new QTimer(qApp);
+    t->setInterval(50);
+    QObject::connect(t, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            std::fprintf(stderr, "bench_demarrage : fenêtre inattendue %s fermée\n",
+                         qPrintable(w->objectName()));
+            w->close();
+        }
+    });
+    t->start();
+    return t;
+}
+
+void BM_DemarrageJusquaFenetrePrincipale(benchmark::State& state) {
+    Entreprise10Ans& e = entreprise10Ans();
+    std::unique_ptr<QTimer> garde(gardeModaux());
+    int code = 0;
+    for (auto _ : state) {
+        ScopedContext contexte;
+        ScopedMember<QDateTime> horloge(AppContext.fixedNow, kMaintenant);
+        FenetresDemarrage f = PreparerFenetresBrevalisME();
+        Horloge::duration duree{};
+        const auto debut = Horloge::now();
+        // The window created as the program creates it; the clock stops once it is on the screen
+        // and painted, before the message loop a user would then be in.
+        f.fenetrePrincipale = [&] {
+            const auto principale = CreerFenetrePrincipale();
+            if (!QTest::qWaitForWindowExposed(principale.get()))
+                return 2;
+            QCoreApplication::processEvents();
+            duree = Horloge::now() - debut;
+            return 0;
+        };
+        code = DemarrerBrevalisME(f);
+        if (code != 0) {
+            state.SkipWithError("le démarrage n'est pas allé jusqu'à la fenêtre principale");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(duree).count());
+    }
+    state.counters["documents"] = e.bilan.documents;
+}
+
+void BM_GenerationJeuDonnees(benchmark::State& state) {
+    OptionsJeuDonnees o;
+    o.annees = int(state.range(0));
+    BilanJeuDonnees b;
+    for (auto _ : state) {
+        TempHome home;
+        const auto debut = Horloge::now();
+        b = CreerBaseJeuDonnees(o);
+        state.SetIterationTime(std::chrono::duration<double>(Horloge::now() - debut).count());
+    }
+    state.counters["documents"] = b.documents;
+    state.counters["recettes"] = b.recettes;
+    state.counters["depenses"] = b.achats;
+}
+
+} // namespace
+
+BENCHMARK(BM_DemarrageJusquaFenetrePrincipale)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_GenerationJeuDonnees)->Arg(2)->Arg(10)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+
+int main(int argc, char** argv) {
+    // The screen of the least size the program accepts, on the offscreen platform.
+    QTemporaryDir configuration;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString ecran = configuration.filePath(QStringLiteral("ecran.json"));
+        QFile fichier(ecran);
+        if (fichier.open(QIODevice::WriteOnly))
+            fichier.write(
+                R"({"screens":[{"name":"e","x":0,"y":0,"width":1024,"height":600,"logicalDpi":96}]})");
+        fichier.close();
+        qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + ecran).toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_entreprise10Ans.reset();
+    return 0;
+}
