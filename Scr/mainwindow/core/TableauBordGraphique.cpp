@@ -4,7 +4,10 @@
 #include "common/core/UPaiCom1.h"
 #include "common/core/UStdDate.h"
 #include "mainwindow/core/TableauBord.h"
-#include "platform/data/StoredProc.h"
+#include "platform/data/DbValues.h"
+#include "platform/data/Query.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -125,25 +128,57 @@ namespace {
 struct ChiffresPoint {
     double ca = 0, biens = 0, services = 0, achats = 0;
     int factures = 0;
+    QSet<QString> reglees; // the paid invoices met, each counted once in the point
 };
 
-// The collected figures of [debut, fin], as the dashboard's "Totaux encaissés" row counts them.
-ChiffresPoint chiffres(const QDate& debut, const QDate& fin, const QString& entite) {
-    MdBaseFactDev->Purge_Tmp_TB();
-    TSStoredProc& sp = ExecTableauBord(debut, fin, entite);
-    auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
-    ChiffresPoint c;
-    c.ca = arrondi(o("MNT_FACT_REGLEE") + o("MNT_RGLT_NON_AFFECTE") + o("ACPT_PP_MNT") +
-                       o("MNT_CA_INIT_BIENS") + o("MNT_CA_INIT_SERV") - o("MNT_AVOIR_RBT"),
-                   2);
-    c.biens = arrondi(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("ACPT_PP_BIENS") +
-                          o("MNT_CA_INIT_BIENS") - o("AVOIR_RBT_BIENS"),
-                      2);
-    c.services = arrondi(o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") + o("ACPT_PP_SERV") +
-                             o("MNT_CA_INIT_SERV") - o("AVOIR_RBT_SERV"),
-                         2);
-    c.achats = arrondi(o("MNT_ACHAT") + o("MNT_CHARGES_REGLEES") + o("MNT_CA_INIT_DEP"), 2);
-    c.factures = int(o("FACT_REGLEE") + o("NBR_MNT_NON_AFFECTE") + o("NB_CA_INIT_FACT"));
+// The collected figures of each range, as the dashboard's "Totaux encaissés" row counts them,
+// from one read of the dated amounts of [the first start, the last end].
+std::vector<ChiffresPoint> chiffres(const std::vector<std::pair<QDate, QDate>>& bornes, const QString& entite) {
+    std::vector<ChiffresPoint> c(bornes.size());
+    if (bornes.empty())
+        return c;
+    QDate debut = bornes.front().first, fin = bornes.front().second;
+    for (const auto& [d, f] : bornes) {
+        debut = std::min(debut, d);
+        fin = std::max(fin, f);
+    }
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT JOUR, GROUPE, DF_NUM, BIENS, SERV, ACHAT, NB FROM SUIVI_CA_JOURS(:D, :F, :E)"));
+    q.ParamByName(QStringLiteral("D")).SetAsDateTime(WallClock(debut));
+    q.ParamByName(QStringLiteral("F")).SetAsDateTime(WallClock(fin));
+    q.ParamByName(QStringLiteral("E")).SetValue(entite.isEmpty() ? QStringLiteral("TOUTES") : entite);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QDate jour = q.FieldByName(QStringLiteral("JOUR")).AsDateTime().date();
+        // The groups come padded as the procedure's literals are.
+        const QString groupe = q.FieldByName(QStringLiteral("GROUPE")).AsString().trimmed();
+        const QString num = q.FieldByName(QStringLiteral("DF_NUM")).AsString();
+        const double b = q.FieldByName(QStringLiteral("BIENS")).AsFloat();
+        const double s = q.FieldByName(QStringLiteral("SERV")).AsFloat();
+        const double a = q.FieldByName(QStringLiteral("ACHAT")).AsFloat();
+        const int nb = q.FieldByName(QStringLiteral("NB")).AsInteger();
+        const double signe = groupe.startsWith(QLatin1String("AVOIR")) ? -1 : 1;
+        for (std::size_t i = 0; i < bornes.size(); ++i) {
+            if (jour < bornes[i].first || jour > bornes[i].second)
+                continue;
+            ChiffresPoint& p = c[i];
+            p.biens += signe * b;
+            p.services += signe * s;
+            p.achats += a;
+            p.factures += nb;
+            if (groupe == QLatin1String("REGLEE"))
+                p.reglees.insert(num);
+            else if (groupe == QLatin1String("NAFF"))
+                ++p.factures;
+        }
+    }
+    for (ChiffresPoint& p : c) {
+        p.ca = arrondi(p.biens + p.services, 2);
+        p.biens = arrondi(p.biens, 2);
+        p.services = arrondi(p.services, 2);
+        p.achats = arrondi(p.achats, 2);
+        p.factures += int(p.reglees.size());
+    }
     return c;
 }
 
@@ -156,21 +191,29 @@ double panier(double ca, int factures) {
 std::vector<LigneSuiviAnn> CalculSuiviAnn(const DecoupageGraphique& d, const QString& entite) {
     std::vector<LigneSuiviAnn> lignes;
     lignes.reserve(d.points.size());
-    double cumCa = 0, cumBiens = 0, cumServ = 0, cumAchat = 0;
+    std::vector<std::pair<QDate, QDate>> courant, precedent;
     for (const PointGraphique& p : d.points) {
+        courant.emplace_back(p.debut, p.fin);
+        // The previous year is counted the same way, so that the two lines compare.
+        precedent.emplace_back(AnneePrecedente(p.debut), AnneePrecedente(p.fin));
+    }
+    const std::vector<ChiffresPoint> cs = chiffres(courant, entite);
+    const std::vector<ChiffresPoint> as = chiffres(precedent, entite);
+    double cumCa = 0, cumBiens = 0, cumServ = 0, cumAchat = 0;
+    for (std::size_t i = 0; i < d.points.size(); ++i) {
+        const PointGraphique& p = d.points[i];
+        const ChiffresPoint& c = cs[i];
+        const ChiffresPoint& a = as[i];
         LigneSuiviAnn l;
         l.ordre = p.ordre;
         l.moisAnnee = p.libelle;
         l.mois = p.libelle.left(2);
-        const ChiffresPoint c = chiffres(p.debut, p.fin, entite);
         l.mntCa = c.ca;
         l.mntTotBiensR = c.biens;
         l.mntTotServR = c.services;
         l.mntTotAchat = c.achats;
         l.factures = c.factures;
         l.panierMoyen = panier(c.ca, c.factures);
-        // The previous year is counted the same way, so that the two lines compare.
-        const ChiffresPoint a = chiffres(AnneePrecedente(p.debut), AnneePrecedente(p.fin), entite);
         l.mntCaMoins1 = a.ca;
         l.facturesMoins1 = a.factures;
         l.panierMoyenMoins1 = panier(a.ca, a.factures);
@@ -180,6 +223,5 @@ std::vector<LigneSuiviAnn> CalculSuiviAnn(const DecoupageGraphique& d, const QSt
         l.cumMntTotAchat = cumAchat = arrondi(cumAchat + c.achats, 2);
         lignes.push_back(l);
     }
-    MdBaseFactDev->Purge_Tmp_TB();
     return lignes;
 }

@@ -159,3 +159,93 @@ TEST(PointsGraphique, PointsAddUpToTheCollectedFiguresWithInitialTurnover) {
         EXPECT_NEAR(achats, champ("MNT_ACHAT"), 1e-6) << nom;
     }
 }
+
+// Paid invoices cashed in several receipts, a refunded credit note, expenses of each kind: each
+// point, and each point one year earlier, carries the collected figures and paid documents the
+// dashboard procedure gives over that point's own dates; an invoice paid twice in one point is
+// one document.
+TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    EcrireParametresValides();
+    ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
+                "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
+                "('FA1', 'FA', DATE '2024-03-01', 100, '', 'C1', 'T', 'T', 'F', 'A')");
+    ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
+                "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
+                "('AV1', 'AV', DATE '2024-03-02', 10, '', 'C1', 'T', 'T', 'F', 'A')");
+    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+                "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 1, 'Biens', 'A', 60, 1, 60, 'A')");
+    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+                "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 2, 'Services', 'B', 40, 1, 40, 'A')");
+    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+                "DF_TYPE_REMISE) VALUES ('AV1', 'AV', 1, 'Services', 'B', 10, 1, 10, 'A')");
+    int id = 1;
+    for (const auto& [d, m] : {std::pair{QDate(2024, 3, 5), 30.0}, std::pair{QDate(2024, 3, 20), 70.0}})
+        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                    "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'FA1', 'FA', 'RECETTE', '')",
+                    {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
+    const std::pair<QDate, double> naff[] = {{QDate(2023, 3, 10), 25}};
+    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 10, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
+                {{"D", WallClock(naff[0].first)}, {"M", naff[0].second}});
+    struct Depense {
+        const char* type;
+        const char* dfNum;
+        const char* rbt;
+        QDate d;
+        double m;
+    };
+    const Depense depenses[] = {{"AVOIR", "AV1", "", {2024, 3, 25}, 10},
+                                {"DIVERS", "", "", {2024, 3, 8}, 15},
+                                {"CHRGES SOC", "", "", {2024, 3, 8}, 7},
+                                {"DIVERS", "", "FA9", {2024, 3, 9}, 5},
+                                {"DIVERS", "", "", {2023, 3, 31}, 3}};
+    for (const Depense& x : depenses)
+        ExecuterSql("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, ENTITE_RAISOC, DF_NUM, "
+                    "DF_NUM_RBT) VALUES (1, :I, :D, :M, :T, '', :N, :R)",
+                    {{"I", id++}, {"D", WallClock(x.d)}, {"M", x.m}, {"T", QString::fromLatin1(x.type)},
+                     {"N", QString::fromLatin1(x.dfNum)}, {"R", QString::fromLatin1(x.rbt)}});
+
+    struct Attendu {
+        double ca, biens, services, achats;
+        int factures;
+    };
+    const auto tableauBord = [](const QDate& d, const QDate& f) {
+        MdBaseFactDev->Purge_Tmp_TB();
+        TSStoredProc& sp = ExecTableauBord(d, f, QStringLiteral("TOUTES"));
+        auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
+        return Attendu{o("MNT_CA"),
+                       o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("ACPT_PP_BIENS") +
+                           o("MNT_CA_INIT_BIENS") - o("AVOIR_RBT_BIENS"),
+                       o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") + o("ACPT_PP_SERV") +
+                           o("MNT_CA_INIT_SERV") - o("AVOIR_RBT_SERV"),
+                       o("MNT_ACHAT") + o("MNT_CHARGES_REGLEES") + o("MNT_CA_INIT_DEP"),
+                       int(o("FACT_REGLEE") + o("NBR_MNT_NON_AFFECTE") + o("NB_CA_INIT_FACT"))};
+    };
+    for (const DecoupageGraphique& d : {PointsAnnee(2024), PointsMois(QDate(2024, 3, 1))}) {
+        const std::vector<LigneSuiviAnn> lignes = CalculSuiviAnn(d, QStringLiteral("TOUTES"));
+        ASSERT_EQ(lignes.size(), d.points.size());
+        for (std::size_t i = 0; i < lignes.size(); ++i) {
+            const PointGraphique& p = d.points[i];
+            const std::string nom = p.debut.toString(Qt::ISODate).toStdString();
+            const Attendu a = tableauBord(p.debut, p.fin);
+            EXPECT_NEAR(lignes[i].mntCa, a.ca, 1e-6) << nom;
+            EXPECT_NEAR(lignes[i].mntTotBiensR, a.biens, 1e-6) << nom;
+            EXPECT_NEAR(lignes[i].mntTotServR, a.services, 1e-6) << nom;
+            EXPECT_NEAR(lignes[i].mntTotAchat, a.achats, 1e-6) << nom;
+            EXPECT_EQ(lignes[i].factures, a.factures) << nom;
+            const Attendu b = tableauBord(AnneePrecedente(p.debut), AnneePrecedente(p.fin));
+            EXPECT_NEAR(lignes[i].mntCaMoins1, b.ca, 1e-6) << nom;
+            EXPECT_EQ(lignes[i].facturesMoins1, b.factures) << nom;
+        }
+    }
+    // The month of March: 100 cashed on one invoice, 10 refunded, 22 of expenses.
+    const std::vector<LigneSuiviAnn> annee = CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"));
+    EXPECT_NEAR(annee[2].mntCa, 90, 1e-6);
+    EXPECT_NEAR(annee[2].mntTotBiensR, 60, 1e-6);
+    EXPECT_EQ(annee[2].factures, 1);
+    EXPECT_NEAR(annee[2].mntTotAchat, 22, 1e-6);
+    EXPECT_NEAR(annee[2].mntCaMoins1, 25, 1e-6);
+}
