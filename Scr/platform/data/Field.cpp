@@ -90,7 +90,7 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bo
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case TFieldType::ftDateTime: {
-        // By the wall clock, whatever the spec each side was made in.
+        // By the wall clock, whatever time zone or UTC setting each side carries.
         QDateTime x = ToWallClock(a), y = ToWallClock(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
