@@ -11,6 +11,8 @@
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FLiensInternet.h"
 #include "mainwindow/ui/FNews.h"
+#include "common/core/QrSigma.h"
+#include "mainwindow/core/MLiensInternet.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "settings/core/IconesMenu.h"
 #include <QComboBox>
@@ -68,6 +70,18 @@ BRV_GALERIE(TFrmActus, [] { return std::make_unique<TFrmActus>(); });
 BRV_GALERIE(TFrmCredits, [] { return std::make_unique<TFrmCredits>(); });
 BRV_GALERIE(TFrmAPropos, [] { return std::make_unique<TFrmAPropos>(); });
 BRV_GALERIE(TFrmLiensInternet, [] { return std::make_unique<TFrmLiensInternet>(); });
+// The information windows' frame, as the credits fill it.
+BRV_GALERIE(TFrmInformation, [] { return std::make_unique<TFrmCredits>(); });
+// A new link: the list window (kept for the gallery's run) puts its query into insert first.
+BRV_GALERIE(TFrmAjoutLiensWeb, [] {
+    static TFrmLiensInternet* liste = new TFrmLiensInternet;
+    if (!liste->MdLiens->QrLiens->Active())
+        liste->MdLiens->QrLiens->Open();
+    liste->MdLiens->QrLiens->Insert();
+    auto d = std::make_unique<TFrmAjoutLiensWeb>(liste, true);
+    d->setAttribute(Qt::WA_DeleteOnClose, false);
+    return d;
+});
 
 // The dashboard's two pages after the home refresh, for a view, an entity chosen, and the
 // activity's turnover bringing the gauges to the colour asked.

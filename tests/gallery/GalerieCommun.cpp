@@ -95,3 +95,8 @@ BRV_GALERIE(PreviewWindow, [] {
     w->resize(900, 700);
     return w;
 });
+
+// The two look-up frames: the documents' as the quotes configure it, the vouchers' as the
+// expenses do.
+BRV_GALERIE(TFrmAideDocument, [] { return std::make_unique<TFrmAideDevBdcFact>(QStringLiteral("DV")); });
+BRV_GALERIE(TFrmAidePiece, [] { return std::make_unique<TFrmAideAchat>(); });

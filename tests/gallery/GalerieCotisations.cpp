@@ -143,3 +143,11 @@ BRV_GALERIE(TFrmParamIK, [] {
     md->setParent(d.get());
     return d;
 });
+
+// The shared frame of the yearly tables, as the training contribution's list and dialog configure
+// it (the windows above are the same frame with their own grids and edits).
+BRV_GALERIE(TFrmListeAnnuelle, [] {
+    centrale();
+    return std::unique_ptr<QWidget>(std::make_unique<TFrmContFormPro>());
+});
+BRV_GALERIE(TFrmSaisieAnnuelle, [] { return surPremiereLigne<TFrmAjoutContFormPro>(new TMdContFormPro); });
