@@ -32,12 +32,15 @@ QString EmpreinteMotDePasse() {
 }
 } // namespace
 
-FenetresDemarrage PreparerFenetresBrevalisME() {
-    // The subsystems' windows that others open, and the services they answer through.
+void InstallerFenetresBrevalisME() {
     InstallerCotisationsFenetres();
     InstallerServicesLivresFenetres();
     InstallerFenetresInstallation();
     InstallerFenetresParametres();
+}
+
+FenetresDemarrage PreparerFenetresBrevalisME() {
+    InstallerFenetresBrevalisME();
 
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
 

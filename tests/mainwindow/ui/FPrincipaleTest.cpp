@@ -1,6 +1,7 @@
 // The main window on a test database: its menu as the user sees it, the entries that wait for a
 // later subsystem, its openers' fiscal-year rule, its closing, its web links, the invoice lists.
 #include "mainwindow/ui/FPrincipale.h"
+#include "mainwindow/ui/ProgrammeBrevalisME.h"
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/ServicesLivres.h"
@@ -98,7 +99,12 @@ TEST_F(Principale, MenuBarAsDesignedAndTheReadmeListsEveryEntryNotYetAvailable) 
     EXPECT_FALSE(f.Entree("Envoimail1")->isVisible());
     EXPECT_FALSE(f.AdvMainMenu1->findChild<QMenu*>("Agenda1")->menuAction()->isVisible());
     EXPECT_EQ(f.Entree("Masquerletableaudebord1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    // With no later subsystem registered, exactly the README's list is disabled.
+    // With no window registered, every entry that opens one is disabled.
+    EXPECT_TRUE(entreesIndisponibles(f).contains("Dossier > Exercices"));
+    // With the program's windows registered, exactly the README's list stays disabled (the ACRE
+    // entry also needs a company with ACRE).
+    InstallerFenetresBrevalisME();
+    ParamEnt->SetAccre(true);
     EXPECT_EQ(entreesIndisponibles(f).join("\n").toStdString(), listeReadme().join("\n").toStdString());
     // An opener registered later enables its entry the next time the menu opens.
     EnregistrerOuvreur("TFrmBanque", [](QWidget*) {});
