@@ -11,6 +11,7 @@
 
 // Objects of the layers above, known here by name only.
 class TMdBaseFactDev;
+class TMdArticles;
 class TEntreprise;
 class TParamEdt;
 class TParamGeneraux;
@@ -94,6 +95,8 @@ struct ApplicationContext {
     TParamScan* ParamScan = nullptr;
     TParamFidelite* ParamFid = nullptr;
     TParamTailleLogo* ParamTailleLogo = nullptr;
+    // The article data module while its list or a line editor that creates an article has it.
+    TMdArticles* MdArticles = nullptr;
     // The trading entity of the document being printed, made by the layouts (none at start-up).
     std::shared_ptr<TParamEntite> ParamEntite;
 
@@ -119,10 +122,10 @@ struct ApplicationContext {
     bool WMajTdB = false;
     // The start-up's (mainwindow/core/Demarrage.h) and the start of the day's
     // (mainwindow/core/ControlesDemarrage.h).
-    bool WNouveautes = false;       // the user declined the news window
-    bool WNouveautesSAP = false;    // and the personal-services notice
-    QString WDerniereVersion;       // line 1 of the version file
-    QString WNomInstalleur;         // line 2: the installer's base name
+    bool WNouveautes = false;    // the user declined the news window
+    bool WNouveautesSAP = false; // and the personal-services notice
+    QString WDerniereVersion;    // line 1 of the version file
+    QString WNomInstalleur;      // line 2: the installer's base name
     int WHauteurEcran = 0;
     int WLargeurEcran = 0;
     bool WTdbMasque = false;
