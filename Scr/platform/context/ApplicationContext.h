@@ -122,10 +122,10 @@ struct ApplicationContext {
     bool WMajTdB = false;
     // The start-up's (mainwindow/core/Demarrage.h) and the start of the day's
     // (mainwindow/core/ControlesDemarrage.h).
-    bool WNouveautes = false;    // the user declined the news window
-    bool WNouveautesSAP = false; // and the personal-services notice
-    QString WDerniereVersion;    // line 1 of the version file
-    QString WNomInstalleur;      // line 2: the installer's base name
+    bool WNouveautes = false;       // the user declined the news window
+    bool WNouveautesSAP = false;    // and the personal-services notice
+    QString WDerniereVersion;       // line 1 of the version file
+    QString WNomInstalleur;         // line 2: the installer's base name
     int WHauteurEcran = 0;
     int WLargeurEcran = 0;
     bool WTdbMasque = false;
