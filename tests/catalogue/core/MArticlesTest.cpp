@@ -696,6 +696,80 @@ TEST(EnregistrementArticle, CodeChangeWritesThroughTheOldCode) {
               QStringLiteral("LAMPE2"));
 }
 
+TEST(EnregistrementArticle, CodeChangedToATakenCodeIsToldAndWritesNothing) {
+    Catalogue c;
+    c.articleEnregistre(QStringLiteral("A/1"));
+    c.articleEnregistre(QStringLiteral("LAMPE"));
+    const QString avant = Catalogue::etat();
+    c.art().Edit();
+    c.editeur.code = QStringLiteral("A/1");
+    c.md->AppliquerCodeArticle();
+    MessageSeam::clear();
+    EXPECT_ANY_THROW(c.md->Enregistrer());
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::Standard,
+                              QStringLiteral("le code saisi existe déjà\n\nART_CODE : A/1")));
+    EXPECT_EQ(Catalogue::etat(), avant);
+}
+
+// --- the sales statistics' work tables
+
+TEST(ArticlesDetail, SoldLinesOfValidatedInvoicesCreditNotesNegativeAllArticlesAtOnce) {
+    Catalogue c;
+    const struct {
+        const char* num;
+        const char* type;
+        const char* date;
+        const char* valide;
+        const char* annulee;
+    } pieces[] = {{"FA1", "FA", "2025-03-10", "T", "F"}, {"AV1", "AV", "2025-03-20", "T", "F"},
+                  {"FA2", "FA", "2025-05-02", "T", "F"}, {"FA3", "FA", "2025-05-03", "F", "F"},
+                  {"FA4", "FA", "2025-05-04", "T", "T"}, {"BC1", "BC", "2025-05-05", "T", "F"},
+                  {"FA5", "FA", "2024-05-05", "T", "F"}};
+    for (const auto& p : pieces) {
+        ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_VALIDE, DF_ANNULEE, CLI_CODE) "
+                    "VALUES (:N, :T, :D, :V, :A, 'C1')",
+                    {{"N", QString::fromLatin1(p.num)},
+                     {"T", QString::fromLatin1(p.type)},
+                     {"D", QDate::fromString(QString::fromLatin1(p.date), Qt::ISODate)},
+                     {"V", QString::fromLatin1(p.valide)},
+                     {"A", QString::fromLatin1(p.annulee)}});
+        for (const char* art : {"VIS", "ECROU"})
+            ExecuterSql(
+                "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, ART_QTE, ART_PU, DF_MNT_LIG) "
+                "VALUES (:N, :T, :L, :A, 2, 5, 10)",
+                {{"N", QString::fromLatin1(p.num)},
+                 {"T", QString::fromLatin1(p.type)},
+                 {"L", art[0] == 'V' ? 1 : 2},
+                 {"A", QString::fromLatin1(art)}});
+    }
+    const auto exec = [](TSStoredProc* sp, const char* param, const QVariant& valeur) {
+        sp->Close();
+        sp->UnPrepare();
+        sp->Prepare();
+        sp->ParamByName(QString::fromLatin1(param)).SetValue(valeur);
+        sp->ExecProc();
+    };
+    exec(c.md->SpArticlesDetail, "ART_CODE", QStringLiteral("VIS"));
+    EXPECT_EQ(
+        ValeurSql(QStringLiteral("SELECT LIST(DF_NUM || ':' || CAST(ART_QTE AS INTEGER), ' ') FROM (SELECT * "
+                                 "FROM ARTICLE_DETAIL ORDER BY DF_DATE)"))
+            .toString(),
+        QStringLiteral("FA5:2 FA1:2 AV1:-2 FA2:2"));
+    // The empty code fills every article in one call, the same rows as one call per article.
+    exec(c.md->SpArticlesDetail, "ART_CODE", QStringLiteral("ECROU"));
+    const QString parArticle = ContenuTables({QStringLiteral("ARTICLE_DETAIL")});
+    exec(c.md->SpArticlesDetail, "ART_CODE", QString());
+    EXPECT_EQ(ContenuTables({QStringLiteral("ARTICLE_DETAIL")}), parArticle);
+
+    exec(c.md->SpArticlesVentesAnnuelles, "ANNEE_CALCUL", 2025);
+    EXPECT_EQ(ValeurSql(QStringLiteral(
+                            "SELECT LIST(ART_CODE || ':' || MOIS || ':' || CAST(QTE AS INTEGER) || ':' || "
+                            "CAST(SOMME AS INTEGER), ' ') FROM (SELECT * FROM TMP_ARTICLES ORDER BY "
+                            "ART_CODE, MOIS)"))
+                  .toString(),
+              QStringLiteral("ECROU:3:0:0 ECROU:5:2:10 VIS:3:0:0 VIS:5:2:10"));
+}
+
 // --- list operations
 
 TEST(SuppressionArticle, RefusedWhenUsedInAnInvoiceItsOwnInitialisationDoesNotCount) {
