@@ -33,6 +33,8 @@ struct EditeurFactice : TEditeurArticle {
         montres << page + QLatin1Char('/') + controle;
     }
     void AnnulerResultatModal() override { ++resultatsAnnules; }
+    QList<bool> activiteActivee;
+    void ActiverActiviteSAP(bool actif) override { activiteActivee << actif; }
 };
 
 struct FenetreTarifFactice : TFenetreTarif {
@@ -418,6 +420,59 @@ TEST(NouvelArticle, TypeByTheCompanysActivityCode) {
         EXPECT_EQ(c.art().FieldByName(QStringLiteral("INT_CODE")).AsString(), QStringLiteral(" "));
         EXPECT_EQ(c.art().FieldByName(QStringLiteral("UNIT_J_H")).AsInteger(), -1);
     }
+}
+
+// --- personal-services codes
+
+TEST(CodesSAP, NatureFillsItsOnlyActivityActivityFillsItsNatureUnknownCodesRefused) {
+    Catalogue c;
+    // The reference table of natures and activities, with codes of this test's own.
+    ExecuterSql(
+        "EXECUTE BLOCK AS BEGIN IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+        "'SAP_ACTIVITES')) THEN EXECUTE STATEMENT 'CREATE TABLE SAP_ACTIVITES (ACTIVITE VARCHAR(7), "
+        "CODE_REF_NATURE VARCHAR(3))'; END");
+    for (const auto& [nature, activite] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Z91", "ZA1"}, {"Z92", "ZB1"}, {"Z92", "ZB2"}, {"Z93", ""}})
+        ExecuterSql("INSERT INTO SAP_ACTIVITES (CODE_REF_NATURE, ACTIVITE) VALUES (:N, :A)",
+                    {{"N", QString::fromLatin1(nature)}, {"A", QString::fromLatin1(activite)}});
+    EXPECT_EQ(c.md->ChargerActiviteSAP(QStringLiteral("Z91")), std::optional<QString>(QStringLiteral("ZA1")));
+    EXPECT_EQ(c.md->ChargerActiviteSAP(QStringLiteral("Z92")), std::nullopt);
+    EXPECT_EQ(c.md->ChargerActiviteSAP(QStringLiteral("  ")), std::nullopt);
+    EXPECT_EQ(c.md->ChargerActiviteSAP(QStringLiteral("Z00")), std::nullopt);
+
+    c.nouvelArticle(QStringLiteral("AIDE"), "Services", 0);
+    const auto valeur = [&c](const char* nom) {
+        return c.art().FieldByName(QString::fromLatin1(nom)).AsString();
+    };
+    Catalogue::set(c.art(), "SAP_CODE_NATURE", QStringLiteral("Z91"));
+    EXPECT_EQ(valeur("SAP_CODE_ACTIVITE"), QStringLiteral("ZA1"));
+    EXPECT_EQ(c.editeur.activiteActivee, QList<bool>{false});
+    // Several activities: the one chosen stays.
+    Catalogue::set(c.art(), "SAP_CODE_NATURE", QStringLiteral("Z92"));
+    EXPECT_EQ(valeur("SAP_CODE_ACTIVITE"), QStringLiteral("ZA1"));
+    // A nature without activity clears it.
+    Catalogue::set(c.art(), "SAP_CODE_NATURE", QStringLiteral("Z93"));
+    EXPECT_EQ(valeur("SAP_CODE_ACTIVITE"), QString());
+
+    MessageSeam::clear();
+    EXPECT_THROW(Catalogue::set(c.art(), "SAP_CODE_NATURE", QStringLiteral("Z99")), EAbort);
+    EXPECT_EQ(valeur("SAP_CODE_NATURE"), QStringLiteral("Z93"));
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Le code nature n'existe pas dans le référentiel des Services à la "
+                                         "Personne, veuillez vérifier votre saisie")});
+    EXPECT_EQ(c.editeur.montres, QStringList{kPageServPers + "/" + kEdCodeNature});
+
+    // The activity typed finds its nature.
+    Catalogue::set(c.art(), "SAP_CODE_ACTIVITE", QStringLiteral("ZB2"));
+    EXPECT_EQ(valeur("SAP_CODE_NATURE"), QStringLiteral("Z92"));
+    MessageSeam::clear();
+    Catalogue::set(c.art(), "SAP_CODE_ACTIVITE", QStringLiteral("ZZZ"));
+    EXPECT_EQ(valeur("SAP_CODE_ACTIVITE"), QStringLiteral("ZZZ"));
+    EXPECT_EQ(valeur("SAP_CODE_NATURE"), QString());
+    EXPECT_EQ(
+        shownTexts(MessageSeam::Kind::Erreur),
+        QStringList{QStringLiteral("Le code activité n'existe pas dans le référentiel des Services à la "
+                                   "Personne, veuillez vérifier votre saisie")});
 }
 
 // --- the checks
