@@ -70,11 +70,11 @@ const QString kSqlNote = QStringLiteral(
     "SELECT CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_NOTE_DATE_MOD, CLI_NOTE_DATE_ECHEANCE, CLI_NOTE_RAPPEL, "
     "CLI_COMMENTAIRE, PRIORITE, STATUS FROM CLI_NOTES WHERE CLI_CODE = :CLI_CODE");
 const QString kColonnesSuivi = QStringLiteral(
-    "ID;CLI_CODE;CLI_SUIV_DATE_CREAT;CLI_SUIV_DATE_MOD;CLI_SUIV_DF_NUM;CLI_SUIV_FACT;CLI_SUIV_TPS_PASSE;"
-    "CLI_RESUME;CLI_COMMENTAIRE;ID_STATUT;ID_SUIVI");
+    "ID;CLI_CODE;CLI_COMMENTAIRE;CLI_RESUME;CLI_SUIV_DATE_CREAT;CLI_SUIV_DATE_MOD;CLI_SUIV_DF_NUM;CLI_SUIV_FACT;"
+    "CLI_SUIV_TPS_PASSE;CLI_SUIV_TPS_UNIT;CLI_TYPE_SUIVI;STATUS");
 const QString kSqlSuivis =
-    QStringLiteral("SELECT S.*, T.STATUT, U.SUIVI FROM CLI_SUIV S LEFT JOIN STATUT T ON T.ID = S.ID_STATUT "
-                   "LEFT JOIN SUIVI U ON U.ID = S.ID_SUIVI WHERE S.CLI_CODE = :CLI_CODE ORDER BY S.ID DESC");
+    QStringLiteral("SELECT S.*, T.STATUT, U.SUIVI FROM CLI_SUIV S LEFT JOIN STATUT T ON T.ID = S.STATUS "
+                   "LEFT JOIN SUIVI U ON U.ID = S.CLI_TYPE_SUIVI WHERE S.CLI_CODE = :CLI_CODE ORDER BY S.ID DESC");
 const QString kSqlMailClient =
     QStringLiteral("SELECT CLI_CODE, DATE_MAIL, MESSAGE_ID, FROM_MAIL, SUBJECT, RECEPT FROM MAIL_CLIENT "
                    "WHERE CLI_CODE = :CLI_CODE ORDER BY DATE_MAIL DESC");
@@ -537,14 +537,21 @@ void TMdClient::FiltreClients(const QString& condition, const QVariantMap& valeu
 
 void TMdClient::OuvrirSatellites() {
     const QString code = codeCourant();
-    for (TDataSet* ds : satellites() << TblSuiviCli << TblMailClient << QrDocuments << QrFidClient
-                                     << QrContactClient << QrClientMail) {
+    QList<TDataSet*> liste = satellites();
+    liste << TblSuiviCli << TblMailClient << QrDocuments << QrFidClient << QrContactClient << QrClientMail;
+    for (TDataSet* ds : liste) {
         auto* q = static_cast<TSQuery*>(ds);
         q->Close();
         q->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(code);
         q->Open();
     }
     lireCliSapActif();
+}
+
+void TMdClient::CompleterSatellites() {
+    for (TSQuery* q : {TblCliAdrSiege, TblCliAdr, TblCliAdrFact, TblCliTel, TblcliSAP})
+        if (q->Active() && q->IsEmpty() && !enSaisie(*q))
+            q->Insert();
 }
 
 void TMdClient::lireCliSapActif() {
@@ -598,7 +605,7 @@ void TMdClient::RetirerCliSAP() {
 void TMdClient::EnregistrerClient() {
     ControleSaisieClient();
     for (TDataSet* ds : satellites())
-        if (ds->Active() && enSaisie(*ds))
+        if (ds->Active() && enSaisie(*ds) && (ds != TblcliSAP || FCliSapActif))
             ds->Post();
     if (enSaisie(*TblClient)) {
         TblClient->Post();
