@@ -68,10 +68,12 @@ struct Clients {
         ExecuterSql("INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CLI_ADR_F, CLI_ADR_FACT, ACTIF) "
                     "VALUES (:C, 'SARL', :R, 0, 0, 'T')",
                     {{"C", code}, {"R", raisoc}});
-        ExecuterSql("INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, ADR_INCONNUE, ADR_FORCEE) "
-                    "VALUES (:C, '1 place Bellecour', '69002', 'LYON', 'F', 'F')",
+        ExecuterSql(
+            "INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, ADR_INCONNUE, ADR_FORCEE) "
+            "VALUES (:C, '1 place Bellecour', '69002', 'LYON', 'F', 'F')",
+            {{"C", code}});
+        ExecuterSql("INSERT INTO CLI_ADR (CLI_CODE, ADR_INCONNUE, ADR_FORCEE) VALUES (:C, 'F', 'F')",
                     {{"C", code}});
-        ExecuterSql("INSERT INTO CLI_ADR (CLI_CODE, ADR_INCONNUE, ADR_FORCEE) VALUES (:C, 'F', 'F')", {{"C", code}});
         ExecuterSql("INSERT INTO CLI_ADR_FACT (CLI_CODE, ADR_INCONNUE, ADR_FORCEE) VALUES (:C, 'F', 'F')",
                     {{"C", code}});
         ExecuterSql("INSERT INTO CLI_TEL (CLI_CODE, CLI_PREF_TEL, CLI_TEL_FIXE) VALUES (:C, '+33', :T)",
@@ -80,9 +82,9 @@ struct Clients {
 
     // Every row of the client tables.
     static QString tables() {
-        return ContenuTables({QStringLiteral("CLIENT"), QStringLiteral("CLI_ADR_SIEGE"), QStringLiteral("CLI_ADR"),
-                              QStringLiteral("CLI_ADR_FACT"), QStringLiteral("CLI_TEL"),
-                              QStringLiteral("CONTACT_CLIENT"), QStringLiteral("CLI_SAP"),
-                              QStringLiteral("CLI_NOTES")});
+        return ContenuTables({QStringLiteral("CLIENT"), QStringLiteral("CLI_ADR_SIEGE"),
+                              QStringLiteral("CLI_ADR"), QStringLiteral("CLI_ADR_FACT"),
+                              QStringLiteral("CLI_TEL"), QStringLiteral("CONTACT_CLIENT"),
+                              QStringLiteral("CLI_SAP"), QStringLiteral("CLI_NOTES")});
     }
 };

@@ -10,15 +10,17 @@ namespace {
 const char* const kObligatoire = "Le champ \"<B>%1</B>\" est obligatoire";
 const char* const kPrefixe =
     "Le premier caractère du prefixe téléphonique doit être un +, veuillez vérifier votre saisie";
-const char* const kDebutFixe = "Un numéro de téléphone fixe français (+33) doit commencer par 1, 2, 3, 4, 5, 8 "
-                               "ou 9, veuillez vérifier votre saisie";
-const char* const kDebutPort =
-    "Un numéro de téléphone portable français (+33) doit commencer par 6 ou 7, veuillez vérifier votre saisie";
+const char* const kDebutFixe =
+    "Un numéro de téléphone fixe français (+33) doit commencer par 1, 2, 3, 4, 5, 8 "
+    "ou 9, veuillez vérifier votre saisie";
+const char* const kDebutPort = "Un numéro de téléphone portable français (+33) doit commencer par 6 ou 7, "
+                               "veuillez vérifier votre saisie";
 const char* const kAdresse =
     "Vous devez renseigner soit une des deux lignes d'adresse ou le lieu dit, veuillez vérifier votre saisie";
-const char* const kFinNom = " ne doit pas comporter de chiffres, ni de caractères spéciaux à l’exception de "
-                            "l'apostrophe ('), du tiret (-) et de l’espace ( ). Il ne doit ni commencer ni finir "
-                            "par un caractère spécial. Veuillez vérifier votre saisie";
+const char* const kFinNom =
+    " ne doit pas comporter de chiffres, ni de caractères spéciaux à l’exception de "
+    "l'apostrophe ('), du tiret (-) et de l’espace ( ). Il ne doit ni commencer ni finir "
+    "par un caractère spécial. Veuillez vérifier votre saisie";
 
 QString obligatoire(const char* libelle) {
     return QString::fromUtf8(kObligatoire).arg(QString::fromUtf8(libelle));
@@ -69,22 +71,25 @@ void avecSAP(Clients& c) {
 const std::vector<Cas>& cas() {
     static const std::vector<Cas> liste = {
         {"tout est bon", [](Clients&) {}, {}, "", ""},
-        {"1 catégorie", [](Clients& c) { Clients::champ(c.client(), "COD_CIV", " "); }, obligatoire("COD_CIV"),
-         "AdvGeneral", "EdCatJur"},
+        {"1 catégorie", [](Clients& c) { Clients::champ(c.client(), "COD_CIV", " "); },
+         obligatoire("COD_CIV"), "AdvGeneral", "EdCatJur"},
         {"2 raison sociale", [](Clients& c) { Clients::champ(c.client(), "CLI_RAISOC", ""); },
          obligatoire("CLI_RAISOC"), "AdvGeneral", "EdRaisoc"},
         {"3 préfixe fixe", [](Clients& c) { tel(c, "CLI_PREF_TEL", "0033"); }, QString::fromUtf8(kPrefixe),
          "AdvComplements", "EdCliPRefTel"},
         {"4 fixe de 8 chiffres", [](Clients& c) { tel(c, "CLI_TEL_FIXE", "14567890"); },
-         QStringLiteral("Vous devez saisir 9 chiffres pour le n° de téléphone fixe lorsque le préfixe est +33 "
-                        "(France), veuillez vérifier votre saisie"),
+         QStringLiteral(
+             "Vous devez saisir 9 chiffres pour le n° de téléphone fixe lorsque le préfixe est +33 "
+             "(France), veuillez vérifier votre saisie"),
          "AdvComplements", "EdCliTel"},
         {"4 +32 toute longueur",
          [](Clients& c) {
              tel(c, "CLI_PREF_TEL", "+32");
              tel(c, "CLI_TEL_FIXE", "6123");
          },
-         {}, "", ""},
+         {},
+         "",
+         ""},
         {"5 fixe commençant par 6", [](Clients& c) { tel(c, "CLI_TEL_FIXE", "612345678"); },
          QString::fromUtf8(kDebutFixe), "AdvComplements", "EdCliTel"},
         {"6 préfixe fax", [](Clients& c) { tel(c, "CLI_PREF_FAX", "33"); }, QString::fromUtf8(kPrefixe),
@@ -94,8 +99,9 @@ const std::vector<Cas>& cas() {
              tel(c, "CLI_PREF_FAX", "+33");
              tel(c, "CLI_FAX", "0145678901");
          },
-         QStringLiteral("Vous devez saisir 9 chiffres pour le n° de téléphone du fax lorsque le préfixe est +33 "
-                        "(France), veuillez vérifier votre saisie"),
+         QStringLiteral(
+             "Vous devez saisir 9 chiffres pour le n° de téléphone du fax lorsque le préfixe est +33 "
+             "(France), veuillez vérifier votre saisie"),
          "AdvComplements", "EdCliFax"},
         {"8 fax commençant par 7",
          [](Clients& c) {
@@ -110,8 +116,9 @@ const std::vector<Cas>& cas() {
              tel(c, "CLI_PREF_PORT", "+33");
              tel(c, "CLI_PORT", "61234567");
          },
-         QStringLiteral("Vous devez saisir 9 chiffres pour le n° de téléphone portable lorsque le préfixe est "
-                        "+33 (France), veuillez vérifier votre saisie"),
+         QStringLiteral(
+             "Vous devez saisir 9 chiffres pour le n° de téléphone portable lorsque le préfixe est "
+             "+33 (France), veuillez vérifier votre saisie"),
          "AdvComplements", "EdCliPort"},
         {"11 portable commençant par 1",
          [](Clients& c) {
@@ -124,7 +131,9 @@ const std::vector<Cas>& cas() {
              tel(c, "CLI_PREF_PORT", "+33");
              tel(c, "CLI_PORT", "612345678");
          },
-         {}, "", ""},
+         {},
+         "",
+         ""},
         {"12 siège sans ligne ni lieu-dit", [](Clients& c) { siege(c, "CLI_ADR1", "  "); },
          QString::fromUtf8(kAdresse), "AdvGeneral", "EdAdresseLig1"},
         {"12 le lieu-dit suffit",
@@ -132,9 +141,11 @@ const std::vector<Cas>& cas() {
              siege(c, "CLI_ADR1", "");
              siege(c, "CLI_LIEU_DIT", "Les Granges");
          },
-         {}, "", ""},
-        {"13 code postal du siège", [](Clients& c) { siege(c, "CLI_CP", ""); }, obligatoire("CLI_CP"), "AdvGeneral",
-         "EdCodePostal"},
+         {},
+         "",
+         ""},
+        {"13 code postal du siège", [](Clients& c) { siege(c, "CLI_CP", ""); }, obligatoire("CLI_CP"),
+         "AdvGeneral", "EdCodePostal"},
         {"14 ville du siège", [](Clients& c) { siege(c, "CLI_VILLE", " "); }, obligatoire("CLI_VILLE"),
          "AdvGeneral", "EdVille"},
         {"12-14 passés quand le siège est inconnu",
@@ -143,7 +154,9 @@ const std::vector<Cas>& cas() {
              siege(c, "CLI_ADR1", "");
              siege(c, "CLI_CP", "");
          },
-         {}, "", ""},
+         {},
+         "",
+         ""},
         {"15 facturation sans ligne",
          [](Clients& c) {
              propre(c, *c.md->TblCliAdrFact, "CLI_ADR_FACT", "_FACT");
@@ -168,7 +181,9 @@ const std::vector<Cas>& cas() {
              propre(c, *c.md->TblCliAdrFact, "CLI_ADR_FACT", "_FACT");
              Clients::champ(*c.md->TblCliAdrFact, "ADR_INCONNUE", QStringLiteral("T"));
          },
-         {}, "", ""},
+         {},
+         "",
+         ""},
         {"18 livraison sans ligne", [](Clients& c) { propre(c, *c.md->TblCliAdr, "CLI_ADR_F", ""); },
          QString::fromUtf8(kAdresse), "AdvAdrLivraison", "EdCliAdrLiv1"},
         {"19 code postal de livraison",
@@ -197,39 +212,45 @@ const std::vector<Cas>& cas() {
         {"24 prénom avec un signe", [](Clients& c) { sap(c, "PRENOMS", "Jean+Paul"); },
          QStringLiteral("Le prénom") + QString::fromUtf8(kFinNom), "AdvCliSAP", "EdSAPPrenoms"},
         {"25 date de naissance", [](Clients& c) { sap(c, "DATENAISSANCE", QVariant()); },
-         QStringLiteral("La date de naissance de votre client est obligatoire"), "AdvCliSAP", "EdSAPDateNaiss"},
+         QStringLiteral("La date de naissance de votre client est obligatoire"), "AdvCliSAP",
+         "EdSAPDateNaiss"},
         {"26 pays de naissance", [](Clients& c) { sap(c, "CODEPAYSNAISSANCE", ""); },
          obligatoire("Code pays de naissance"), "AdvCliSAP", "EdSAPPaysNaiss"},
         {"27 portable absent", [](Clients& c) { sap(c, "TELEPHONEPORTABLE", ""); },
          obligatoire("Téléphone portable"), "AdvCliSAP", "EdSAPTelPort"},
         {"27 portable fixe", [](Clients& c) { sap(c, "TELEPHONEPORTABLE", "0145678901"); },
-         QStringLiteral("Le numéro de téléphone doit être composé de 10 chiffres (ou de 12 chiffres si le "
-                        "premier caractère est un +), sans espace. Il doit commencer par 06, 07 ou +33. Veuillez "
-                        "vérifier votre saisie"),
+         QStringLiteral(
+             "Le numéro de téléphone doit être composé de 10 chiffres (ou de 12 chiffres si le "
+             "premier caractère est un +), sans espace. Il doit commencer par 06, 07 ou +33. Veuillez "
+             "vérifier votre saisie"),
          "AdvCliSAP", "EdSAPTelPort"},
-        {"28 mail absent", [](Clients& c) { sap(c, "ADRESSEMAIL", ""); }, obligatoire("Adresse mail"), "AdvCliSAP",
-         "EdSAPMail"},
+        {"28 mail absent", [](Clients& c) { sap(c, "ADRESSEMAIL", ""); }, obligatoire("Adresse mail"),
+         "AdvCliSAP", "EdSAPMail"},
         {"28 mail sans domaine", [](Clients& c) { sap(c, "ADRESSEMAIL", "jean@exemple"); },
          QStringLiteral("L'adresse mail saisie est invalide Veuillez vérifier votre saisie"), "AdvCliSAP",
          "EdSAPMail"},
         {"29 numéro de voie 0", [](Clients& c) { sap(c, "NUMEROVOIE", "0"); },
-         QStringLiteral("Le numéro de la voie ne peut-être égal à \"0\", \"00\", \"000\" ou \"0000\". Veuillez "
-                        "vérifier votre saisie"),
+         QStringLiteral(
+             "Le numéro de la voie ne peut-être égal à \"0\", \"00\", \"000\" ou \"0000\". Veuillez "
+             "vérifier votre saisie"),
          "AdvCliSAP", "EdSAPNumVoie"},
         {"29 \"00 \" et \"0A\" passent",
          [](Clients& c) {
              sap(c, "NUMEROVOIE", "00 ");
              sap(c, "LETTREVOIE", "B");
          },
-         {}, "", ""},
+         {},
+         "",
+         ""},
         {"29 \"0A\" passe", [](Clients& c) { sap(c, "NUMEROVOIE", "0A"); }, {}, "", ""},
         {"30 lettre sans numéro",
          [](Clients& c) {
              sap(c, "NUMEROVOIE", " ");
              sap(c, "LETTREVOIE", "B");
          },
-         QStringLiteral("Le numéro de la voie est obligatoire lorsque la lettre voie est renseignée, veuillez "
-                        "vérifier votre saisie"),
+         QStringLiteral(
+             "Le numéro de la voie est obligatoire lorsque la lettre voie est renseignée, veuillez "
+             "vérifier votre saisie"),
          "AdvCliSAP", "EdSAPNumVoie"},
         {"31 numéro sans libellé", [](Clients& c) { sap(c, "LIBELLEVOIE", ""); },
          QStringLiteral("Le libellé de la voie est obligatoire lorsque le numéro de la voie est renseigné. "
@@ -249,14 +270,17 @@ const std::vector<Cas>& cas() {
              sap(c, "LIBELLEVOIE", "");
              sap(c, "COMPLEMENT", "Résidence Les Tilleuls");
          },
-         {}, "", ""},
-        {"33 code postal", [](Clients& c) { sap(c, "CODEPOSTAL", ""); }, obligatoire("Code postal"), "AdvCliSAP",
-         "EdSAPCP"},
+         {},
+         "",
+         ""},
+        {"33 code postal", [](Clients& c) { sap(c, "CODEPOSTAL", ""); }, obligatoire("Code postal"),
+         "AdvCliSAP", "EdSAPCP"},
         {"34 commune", [](Clients& c) { sap(c, "LIBELLECOMMUNE", " "); }, obligatoire("Libellé commune"),
          "AdvCliSAP", "EdSAPCommune"},
         {"35 commune hors référentiel", [](Clients& c) { sap(c, "LIBELLECOMMUNE", "LYONS"); },
-         QStringLiteral("Aucune référence à la commune saisie trouvée dans le référentiel Brevalis, envoyer un "
-                        "mail à contact@brevalis.fr"),
+         QStringLiteral(
+             "Aucune référence à la commune saisie trouvée dans le référentiel Brevalis, envoyer un "
+             "mail à contact@brevalis.fr"),
          "AdvCliSAP", "EdSAPCP"},
         {"21-35 passés quand le service à la personne est éteint",
          [](Clients& c) {
@@ -264,7 +288,9 @@ const std::vector<Cas>& cas() {
              c.carte.civiliteSAP = -1;
              sap(c, "NOMNAISSANCE", "");
          },
-         {}, "", ""},
+         {},
+         "",
+         ""},
     };
     return liste;
 }
@@ -321,7 +347,8 @@ TEST(ControleSaisieClient, RowsTheChecksWrite) {
         siege(f, "ADR_INCONNUE", "T");
         Clients::champ(*f.md->TblCliAdr, "ADR_FORCEE", QStringLiteral("T"));
         ASSERT_FALSE(f.md->ControleClient());
-        for (TDataSet* ds : {static_cast<TDataSet*>(f.md->TblCliAdr), static_cast<TDataSet*>(f.md->TblCliAdrFact)}) {
+        for (TDataSet* ds :
+             {static_cast<TDataSet*>(f.md->TblCliAdr), static_cast<TDataSet*>(f.md->TblCliAdrFact)}) {
             const QString sfx = ds == f.md->TblCliAdrFact ? QStringLiteral("_FACT") : QString();
             EXPECT_EQ(ds->FieldByName("ADR_INCONNUE").AsString(), "T");
             EXPECT_EQ(ds->FieldByName("ADR_FORCEE").AsString(), "F");
@@ -367,11 +394,13 @@ TEST(ControleSaisieClient, DuplicateSearchesOfANewClient) {
         const char* stocke; // the other client's fixed number
         const char* controle;
     };
-    for (const Tel& t : {Tel{"CLI_TEL_FIXE", "145678901", "EdCliTel"}, Tel{"CLI_FAX", "145678901", "EdCliFax"},
-                         Tel{"CLI_PORT", "145678901", "EdCliPort"}}) {
+    for (const Tel& t :
+         {Tel{"CLI_TEL_FIXE", "145678901", "EdCliTel"}, Tel{"CLI_FAX", "145678901", "EdCliFax"},
+          Tel{"CLI_PORT", "145678901", "EdCliPort"}}) {
         SCOPED_TRACE(t.colonne);
         Clients f;
-        Clients::stocke(QStringLiteral("X0001"), QStringLiteral("Dupont et Fils"), QString::fromLatin1(t.stocke));
+        Clients::stocke(QStringLiteral("X0001"), QStringLiteral("Dupont et Fils"),
+                        QString::fromLatin1(t.stocke));
         f.nouveau();
         tel(f, "CLI_PREF_TEL", "");
         tel(f, t.colonne, "145678901");
@@ -383,7 +412,8 @@ TEST(ControleSaisieClient, DuplicateSearchesOfANewClient) {
         EXPECT_EQ(echec->page, "AdvComplements");
         EXPECT_EQ(echec->controle, QString::fromLatin1(t.controle));
         ASSERT_EQ(MessageSeam::shown().size(), 2);
-        EXPECT_EQ(MessageSeam::shown()[1].text, "Un client avec un numéro de téléphone identique existe déjà");
+        EXPECT_EQ(MessageSeam::shown()[1].text,
+                  "Un client avec un numéro de téléphone identique existe déjà");
     }
     {
         SCOPED_TRACE("exact texts: another prefix or blanks make another number; a change is never searched");
@@ -425,27 +455,30 @@ TEST(ControleContact, TableOfChecks) {
         {"2 sans interlocuteur", [&](TDataSet& ds) { c(ds, "CLI_INTERLOCUTEUR", " "); },
          obligatoire("INTERLOCUTEUR"), "EdInterlocuteur"},
         {"3 mail invalide", [&](TDataSet& ds) { c(ds, "CLI_MAIL", "paul@exemple"); },
-         QStringLiteral("Il existe une erreur dans la saisie de l'adresse e-mail, veuillez vérifier votre saisie"),
+         QStringLiteral(
+             "Il existe une erreur dans la saisie de l'adresse e-mail, veuillez vérifier votre saisie"),
          "EdMail"},
         {"4 préfixe fixe", [&](TDataSet& ds) { c(ds, "CLI_PREF_TEL", "33"); }, QString::fromUtf8(kPrefixe),
          "EdPrefTel"},
-        {"5 préfixe portable", [&](TDataSet& ds) { c(ds, "CLI_PREF_PORT", "0033"); }, QString::fromUtf8(kPrefixe),
-         "EdPrefPort"},
+        {"5 préfixe portable", [&](TDataSet& ds) { c(ds, "CLI_PREF_PORT", "0033"); },
+         QString::fromUtf8(kPrefixe), "EdPrefPort"},
         {"6 fixe de 10 chiffres", [&](TDataSet& ds) { c(ds, "CLI_TEL", "0478123456"); },
-         QStringLiteral("Vous devez saisir 9 chiffres pour le n° de téléphone fixe lorsque le préfixe est +33 "
-                        "(France), veuillez vérifier votre saisie"),
+         QStringLiteral(
+             "Vous devez saisir 9 chiffres pour le n° de téléphone fixe lorsque le préfixe est +33 "
+             "(France), veuillez vérifier votre saisie"),
          "EdTel"},
         {"6 fixe en 6", [&](TDataSet& ds) { c(ds, "CLI_TEL", "678123456"); }, QString::fromUtf8(kDebutFixe),
          "EdTel"},
-        {"7 portable en 4", [&](TDataSet& ds) { c(ds, "CLI_PORT", "478123456"); }, QString::fromUtf8(kDebutPort),
-         "EdPort"},
+        {"7 portable en 4", [&](TDataSet& ds) { c(ds, "CLI_PORT", "478123456"); },
+         QString::fromUtf8(kDebutPort), "EdPort"},
         {"8 destinataire sans mail",
          [&](TDataSet& ds) {
              c(ds, "CLI_MAIL", "");
              c(ds, "ENVOI_FACT", "T");
          },
-         QStringLiteral("Si vous cochez la case \"destinataire devis/factures par mail\", vous devez saisir une "
-                        "adresse e-mail pour ce contact"),
+         QStringLiteral(
+             "Si vous cochez la case \"destinataire devis/factures par mail\", vous devez saisir une "
+             "adresse e-mail pour ce contact"),
          "EdMail"},
     };
     for (const CasContact& k : liste) {
