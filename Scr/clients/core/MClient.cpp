@@ -542,6 +542,15 @@ void TMdClient::FiltreClients(const QString& condition, const QVariantMap& valeu
         TblClient->Locate(QStringLiteral("CLI_CODE"), code);
 }
 
+void TMdClient::FiltreDocuments(const QString& condition, const QVariantMap& valeurs) {
+    QrDocuments->Close();
+    QrDocuments->SetSQL(QString(kSqlDocuments).replace(QStringLiteral("%s"), condition));
+    QrDocuments->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(codeCourant());
+    for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
+        QrDocuments->ParamByName(it.key()).SetValue(it.value());
+    QrDocuments->Open();
+}
+
 void TMdClient::OuvrirSatellites() {
     const QString code = codeCourant();
     QList<TDataSet*> liste = satellites();

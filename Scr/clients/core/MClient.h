@@ -180,6 +180,9 @@ public:
     // The filter slot of TblClient: "" or a condition on the derived table D ("WHERE D.ACTIF =
     // :ACTIF") whose parameters take the values given; reopens the list on the current client.
     void FiltreClients(const QString& condition, const QVariantMap& valeurs = {});
+    // The filter slot of QrDocuments: "" or conditions joined to the client's ("AND D.TYPE_DOC =
+    // :TYPE_DOC") whose parameters take the values given; reopens it on the current client.
+    void FiltreDocuments(const QString& condition, const QVariantMap& valeurs = {});
     // Opens every satellite dataset on the current client of TblClient (or on the new code while
     // it is inserted) and sets the personal-services flag from its row.
     void OuvrirSatellites();

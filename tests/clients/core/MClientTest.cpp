@@ -345,3 +345,80 @@ TEST(MdClient, PersonalServicesRow) {
 }
 
 } // namespace
+
+namespace {
+
+// The birth country and commune typed on the personal-services page, looked up in the INSEE
+// references.
+struct Naissance : Clients {
+    TDataSet& sap() const { return *md->TblcliSAP; }
+    Naissance() {
+        nouveau();
+        MessageSeam::clear();
+    }
+};
+
+TEST(MdClientNaissance, CountryNeedsACommuneOnlyForFrance) {
+    Naissance f;
+    for (const auto& [libelle, sansCommune] :
+         {std::pair{"", true}, std::pair{"  ", true}, std::pair{"FRANCE", false},
+          std::pair{"ALLEMAGNE", true}, std::pair{"NARNIA", true}})
+        EXPECT_EQ(f.md->PaysSansCommune(QString::fromLatin1(libelle)), sansCommune) << libelle;
+
+    Clients::champ(f.sap(), "CODECOMMUNENAISSANCE", QStringLiteral("123"));
+    Clients::champ(f.sap(), "LIBPAYSNAISSANCE", QStringLiteral("ALLEMAGNE"));
+    EXPECT_EQ(Clients::texte(f.sap(), "CODEPAYSNAISSANCE"), "99109");
+    EXPECT_EQ(Clients::texte(f.sap(), "CODECOMMUNENAISSANCE"), "");
+    EXPECT_EQ(f.carte.communeActive, QList<bool>{false});
+
+    Clients::champ(f.sap(), "LIBPAYSNAISSANCE", QStringLiteral("FRANCE"));
+    EXPECT_EQ(Clients::texte(f.sap(), "CODEPAYSNAISSANCE"), "99100");
+    EXPECT_EQ(f.carte.communeActive, (QList<bool>{false, true}));
+    EXPECT_EQ(f.carte.places.last(), "/EdSAPCommuneNaiss");
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+
+    Clients::champ(f.sap(), "LIBPAYSNAISSANCE", QStringLiteral("NARNIA"));
+    ASSERT_EQ(MessageSeam::shown().size(), 1);
+    EXPECT_EQ(MessageSeam::shown()[0].text,
+              "Le pays saisi n'existe pas dans le référentiel INSEE, veuillez vérifier "
+              "votre saisie ou cliquer sur le bouton aide");
+    EXPECT_EQ(Clients::texte(f.sap(), "LIBPAYSNAISSANCE"), "");
+    EXPECT_EQ(Clients::texte(f.sap(), "CODEPAYSNAISSANCE"), "99100");
+
+    ExecuterSql(
+        "INSERT INTO SAP_PAYS_INSEE (COG, LIB_COG, SAISIE_COMMUNE) VALUES ('99998', 'ALLEMAGNE', 'F')");
+    MessageSeam::clear();
+    EXPECT_THROW(Clients::champ(f.sap(), "LIBPAYSNAISSANCE", QStringLiteral("ALLEMAGNE")), EAbort);
+    EXPECT_EQ(MessageSeam::shown()[0].text,
+              "Plusieurs pays suite à votre saisie ont été trouvés, veuillez affiner votre saisie");
+    EXPECT_EQ(f.carte.places.last(), "AdvCliSAP/EdSAPPaysNaiss");
+}
+
+TEST(MdClientNaissance, CommuneFoundAmbiguousOrUnknown) {
+    Naissance f;
+    Clients::champ(f.sap(), "LIBELLECOMMUNENAISSANCE", QStringLiteral("L'ABERGEMENT-CLÉMENCIAT"));
+    EXPECT_EQ(Clients::texte(f.sap(), "CODECOMMUNENAISSANCE"), "001");
+    EXPECT_EQ(Clients::texte(f.sap(), "DEPARTEMENTNAISSANCE"), "01");
+
+    EXPECT_THROW(Clients::champ(f.sap(), "LIBELLECOMMUNENAISSANCE", QStringLiteral("NULLEPART")), EAbort);
+    EXPECT_EQ(MessageSeam::shown().last().text,
+              "La commune saisie n'existe pas dans le référentiel INSEE, veuillez "
+              "vérifier votre saisie ou cliquer sur le bouton aide");
+    for (const char* col : {"LIBELLECOMMUNENAISSANCE", "CODECOMMUNENAISSANCE", "DEPARTEMENTNAISSANCE"})
+        EXPECT_EQ(Clients::texte(f.sap(), col), "") << col;
+    EXPECT_EQ(f.carte.places.last(), "AdvCliSAP/EdSAPCommuneNaiss");
+
+    // Two communes of that name: refused while typed, accepted once the look-up chose the code.
+    MessageSeam::clear();
+    EXPECT_THROW(Clients::champ(f.sap(), "LIBELLECOMMUNENAISSANCE", QStringLiteral("GRANDCOURT")), EAbort);
+    EXPECT_EQ(MessageSeam::shown().last().text,
+              "Plusieurs communes suite à votre saisie ont été trouvées, veuillez "
+              "affiner votre saisie via le bouton ?");
+    Clients::champ(f.sap(), "CODECOMMUNENAISSANCE", QStringLiteral("384"));
+    MessageSeam::clear();
+    Clients::champ(f.sap(), "LIBELLECOMMUNENAISSANCE", QStringLiteral("GRANDCOURT"));
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+    EXPECT_EQ(Clients::texte(f.sap(), "CODECOMMUNENAISSANCE"), "384");
+}
+
+} // namespace
