@@ -698,11 +698,16 @@ QString TMdClient::codeSuivantLibre() {
 }
 
 void TMdClient::changerCodeCache(const QString& nouveau) {
+    // The new client is the current row of the list; its satellites hold only its own rows.
     for (TDataSet* ds : aEcrire()) {
         if (!ds->Active())
             continue;
-        const bool suivre = ds == TblClient;
-        const TBookmark ici = suivre ? ds->GetBookmark() : 0;
+        if (ds == TblClient) {
+            ds->Edit();
+            ds->FieldByName(QStringLiteral("CLI_CODE")).SetAsString(nouveau);
+            ds->Post();
+            continue;
+        }
         for (ds->First(); !ds->Eof(); ds->Next()) {
             if (ds->UpdateStatus() != TUpdateStatus::usInserted)
                 continue;
@@ -710,8 +715,6 @@ void TMdClient::changerCodeCache(const QString& nouveau) {
             ds->FieldByName(QStringLiteral("CLI_CODE")).SetAsString(nouveau);
             ds->Post();
         }
-        if (suivre && ds->BookmarkValid(ici))
-            ds->GotoBookmark(ici);
     }
     for (TDataSet* ds : satellites())
         if (auto* q = qobject_cast<TSQuery*>(ds); q && q->Active())

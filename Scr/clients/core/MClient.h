@@ -229,7 +229,7 @@ public:
     // and control) or, once MOD_CODE_CLI has run, nothing after the information box.
     Controle ValiderNouveauCodeClient(const QString& ancienCode, const QString& nouveauCode);
 
-    // --- history figures (client history files)
+    // --- history figures (defined with the history, MClientHistorique*.cpp)
     // Over the period, the client's documents and deposit invoices in CdsFactClient and the
     // dashboard figures in CdsTablBord; false (information box) when there is none. solde takes
     // the client's balance when there is a history.

@@ -321,6 +321,10 @@ TEST(MdClient, PersonalServicesRow) {
     f.md->OuvrirSatellites();
     EXPECT_TRUE(f.md->CliSapActif());
 
+    // A registered client's row cannot be deleted, even directly.
+    EXPECT_THROW(f.md->TblcliSAP->Delete(), EAbort);
+    EXPECT_EQ(f.md->TblcliSAP->RecordCount(), 1);
+
     // The companion writes its status meanwhile; the card's save keeps it.
     ExecuterSql("UPDATE CLI_SAP SET STATUT_DP = 'KO' WHERE CLI_CODE = 'X0001'");
     f.md->RetirerCliSAP();
