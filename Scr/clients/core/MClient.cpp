@@ -582,7 +582,9 @@ void TMdClient::lireCliSapActif() {
 void TMdClient::TblClientAfterScroll(TDataSet&) {
     if (TblcliSAP->Active() && !FEnregistrement) {
         const QString code = codeCourant();
-        if (TblcliSAP->ParamByName(QStringLiteral("CLI_CODE")).AsString() != code && !enSaisie(*TblClient)) {
+        // A row being typed or waiting for its save is never dropped by a move.
+        if (TblcliSAP->ParamByName(QStringLiteral("CLI_CODE")).AsString() != code && !enSaisie(*TblClient) &&
+            !enSaisie(*TblcliSAP) && !TblcliSAP->UpdatesPending()) {
             TblcliSAP->Close();
             TblcliSAP->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(code);
             TblcliSAP->Open();
