@@ -43,6 +43,11 @@ public:
     // when it bought nothing.
     bool ChargerArticlesClient(const QString& cliCode);
 
+    // The lines of a quote, order, invoice or credit note into the central module's line dataset
+    // CdsLigFact, with their net and discount amounts, as its printed layouts read them.
+    void PreparerLignesApercu(const QString& dfNum, const QString& dfType);
+    TSQuery* QrLigneDF = nullptr;
+
 private:
     void AjouterDocuments(bool nonReglees);
     void AjouterAcomptes(bool nonReglees);
