@@ -1,7 +1,9 @@
-// The clients' windows.
+// The windows of the clients.
 #include "clients/core/HistoriqueClient.h"
 #include "clients/ui/FArticleClient.h"
 #include "clients/ui/FHistoriqueClient.h"
+#include "clients/ui/FSAPSelCommuneNaiss.h"
+#include "clients/ui/FSAPSelPaysNaiss.h"
 #include "clients/ui/FSelHistoClient.h"
 #include "common/core/QrSigma.h"
 #include "gallery/Galerie.h"
@@ -93,3 +95,5 @@ BRV_GALERIE(TFrmArticleClient, [] {
     donnees.release()->setParent(frm.get());
     return frm;
 });
+BRV_GALERIE(TFrmSAPSelPaysNaiss, [] { return std::make_unique<TFrmSAPSelPaysNaiss>(); });
+BRV_GALERIE(TFrmSAPSelCommuneNaiss, [] { return std::make_unique<TFrmSAPSelCommuneNaiss>(); });

@@ -5,6 +5,7 @@
 #include <optional>
 
 class TClientDataSet;
+class TMdClient;
 class TSQuery;
 class TSStoredProc;
 
@@ -62,3 +63,6 @@ private:
     TSStoredProc* SpArticlesClient = nullptr;
     TSQuery* QrSolde = nullptr;
 };
+
+// The history computation of a client module, whose history datasets it fills.
+THistoriqueClient& HistoriqueModuleClient(TMdClient& md);

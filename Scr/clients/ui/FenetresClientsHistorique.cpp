@@ -1,10 +1,25 @@
 #include "clients/ui/FenetresClientsHistorique.h"
 
 #include "clients/core/HistoriqueClient.h"
+#include "clients/core/MClient.h"
+#include "clients/ui/FArticleClient.h"
 #include "clients/ui/FHistoriqueClient.h"
 #include "clients/ui/FSelHistoClient.h"
+#include "common/core/QrSigma.h"
 #include "common/ui/FAideClient.h"
 #include "common/ui/Ouvreurs.h"
+
+namespace {
+
+// The current client of the client list's module, when the list is open on one.
+std::optional<TChoixTiers> clientCourant() {
+    if (!MdClient || !MdClient->TblClient->Active() || MdClient->TblClient->IsEmpty())
+        return std::nullopt;
+    return TChoixTiers{MdClient->TblClient->FieldByName(QStringLiteral("CLI_CODE")).AsString(),
+                       MdClient->TblClient->FieldByName(QStringLiteral("CLI_RAISOC")).AsString()};
+}
+
+} // namespace
 
 void AfficherHistoriqueClient(THistoriqueClient& donnees, const QString& cliCode,
                               const QString& raisonSociale, QWidget* parent) {
@@ -20,12 +35,23 @@ void AfficherHistoriqueClient(THistoriqueClient& donnees, const QString& cliCode
 }
 
 void InstallerFenetresClientsHistorique() {
+    // From the client list, its current client; from the main menu, the client picked, computed on
+    // a module of its own freed with the window.
     EnregistrerOuvreur(QStringLiteral("TFrmHistoriqueClient"), [](QWidget* parent) {
+        if (const auto client = clientCourant()) {
+            AfficherHistoriqueClient(HistoriqueModuleClient(*MdClient), client->code, client->raisonSociale,
+                                     parent);
+            return;
+        }
         const auto client = SelectClient();
         if (!client)
             return;
-        // the menu's history computes on a module of its own, freed with the window
         THistoriqueClient donnees;
         AfficherHistoriqueClient(donnees, client->code, client->raisonSociale, parent);
+    });
+    // "Statistiques" of the client list: the articles its current client bought.
+    EnregistrerOuvreur(QStringLiteral("TFrmArticleClient"), [](QWidget* parent) {
+        if (const auto client = clientCourant())
+            AfficherArticlesClient(HistoriqueModuleClient(*MdClient), client->code, parent);
     });
 }

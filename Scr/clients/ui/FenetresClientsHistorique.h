@@ -5,8 +5,10 @@
 class QWidget;
 class THistoriqueClient;
 
-// Registers the client-history window that the main window's "Historique Client" entry opens by
-// name ("TFrmHistoriqueClient"): the client look-up, the period, the computation, the window.
+// Registers the client-history windows that other windows open by name: "TFrmHistoriqueClient"
+// (the main menu's "Historique Client": the client look-up, then the period, the computation and
+// the window; from the client list, for its current client) and "TFrmArticleClient" (the list's
+// "Statistiques", for its current client).
 void InstallerFenetresClientsHistorique();
 
 // The history of one client as every history entry runs it: the period dialog, the computation

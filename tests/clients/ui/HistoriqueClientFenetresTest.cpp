@@ -2,6 +2,7 @@
 // line, figures, balance and buttons, the document preview through a registered layout, the
 // articles window, and the history entry from the period to the window.
 #include "clients/core/HistoriqueClient.h"
+#include "clients/core/MClient.h"
 #include "clients/ui/FArticleClient.h"
 #include "clients/ui/FHistoriqueClient.h"
 #include "clients/ui/FSelHistoClient.h"
@@ -35,7 +36,11 @@ namespace {
 // One client with a quote, an invoice awaiting payment whose line has a 10 % discount, a paid
 // invoice, and a credit note not refunded.
 const char* const kClient = R"(
-INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, ACTIF) VALUES ('C1', 'ATELIER DU PORT', 'T');
+INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CLI_ADR_F, CLI_ADR_FACT, ACTIF) VALUES ('C1', 'SARL', 'ATELIER DU PORT', 0, 0, 'T');
+INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, ADR_INCONNUE, ADR_FORCEE) VALUES ('C1', '2 quai des Chartrons', '33000', 'BORDEAUX', 'F', 'F');
+INSERT INTO CLI_ADR (CLI_CODE, ADR_INCONNUE, ADR_FORCEE) VALUES ('C1', 'F', 'F');
+INSERT INTO CLI_ADR_FACT (CLI_CODE, ADR_INCONNUE, ADR_FORCEE) VALUES ('C1', 'F', 'F');
+INSERT INTO CLI_TEL (CLI_CODE, CLI_PREF_TEL) VALUES ('C1', '+33');
 INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_DATE, DF_MONTANT, DF_VALIDE, DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE, ID_EXERCICE) VALUES ('DV1', 'DV', 'C1', '2024-02-10', 40, 'F', 'F', 'F', 'A', 1);
 INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, TYPE_ART, ART_PU, ART_QTE, DF_TYPE_REMISE) VALUES ('DV1', 'DV', 1, 1, 'S1', 'Services', 40, 1, 'A');
 INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_DATE, DF_MONTANT, DF_VALIDE, DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE, ID_EXERCICE) VALUES ('FA1', 'FA', 'C1', '2024-03-01', 130, 'T', 'F', 'F', 'A', 1);
@@ -274,6 +279,40 @@ TEST_F(HistoriqueFenetres, HistoryEntryRunsThePeriodThenTheWindow) {
                       [&](QWidget* d) { dans<QPushButton>(d, "BtnValider")->click(); });
     AfficherHistoriqueClient(histo, QStringLiteral("C9"), QStringLiteral("INCONNU"));
     EXPECT_TRUE(shownContains(MessageSeam::Kind::Info, QStringLiteral("Aucun historique pour ce client")));
+}
+
+TEST_F(HistoriqueFenetres, FromTheClientListTheEntriesTakeItsCurrentClient) {
+    InstallerFenetresClientsHistorique();
+    TMdClient md;
+    ScopedMember<TMdClient*> courant{MdClient, &md};
+    md.TblClient->Open();
+    ASSERT_TRUE(md.TblClient->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("C1")));
+
+    int articles = -1;
+    inNextModal([&](QWidget* d) {
+        articles = dans<QTableView>(d, "GrdArticles")->model()->rowCount();
+        dans<QPushButton>(d, "BtnFermer")->click();
+    });
+    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmArticleClient")));
+    EXPECT_EQ(articles, 2);
+    ASSERT_TRUE(md.CdsArticleClient);
+    EXPECT_EQ(md.CdsArticleClient->RecordCount(), 2);
+
+    QString client;
+    ModalNomme historique(QStringLiteral("FrmHistoriqueClient"), [&](QWidget* d) {
+        client = dans<QLabel>(d, "LblClient")->text();
+        dans<QPushButton>(d, "BtnFermer")->click();
+    });
+    ModalNomme choix(QStringLiteral("FrmSelHistoClient"),
+                     [&](QWidget* d) { dans<QPushButton>(d, "BtnValider")->click(); });
+    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmHistoriqueClient")));
+    EXPECT_TRUE(historique.vu());
+    EXPECT_EQ(client, QStringLiteral("ATELIER DU PORT"));
+    // the module's history datasets are the ones the window showed
+    ASSERT_TRUE(md.CdsFactClient);
+    EXPECT_EQ(md.CdsFactClient->RecordCount(), 4);
+    EnregistrerOuvreur(QStringLiteral("TFrmHistoriqueClient"), {});
+    EnregistrerOuvreur(QStringLiteral("TFrmArticleClient"), {});
 }
 
 } // namespace
