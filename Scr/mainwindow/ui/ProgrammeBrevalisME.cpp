@@ -1,6 +1,7 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 
 #include "books/ui/ServicesLivresFenetres.h"
+#include "clients/ui/FenetresClientsHistorique.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/TFrmLoginAE.h"
@@ -37,6 +38,7 @@ void InstallerFenetresBrevalisME() {
     InstallerServicesLivresFenetres();
     InstallerFenetresInstallation();
     InstallerFenetresParametres();
+    InstallerFenetresClientsHistorique();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
