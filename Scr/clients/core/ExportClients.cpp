@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -86,6 +87,10 @@ const QString kSqlContacts = QStringLiteral(
     "SELECT CLI_CODE, CLI_CIVILITE, CLI_INTERLOCUTEUR, CLI_FONCTION, CLI_MAIL, CLI_TEL, CLI_FAX, "
     "CLI_PORT FROM CONTACT_CLIENT WHERE CLI_CODE IN (%1) ORDER BY CLI_CODE, CLI_INTERLOCUTEUR");
 
+const QString kSqlAdresses = QStringLiteral(
+    "SELECT CLI_CODE, CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE IN (%1) AND CLI_MAIL <> '' "
+    "ORDER BY CLI_CODE, CLI_INTERLOCUTEUR");
+
 // Clients read per group of codes: a few statements for the whole file, each through the keys.
 constexpr int kGroupe = 200;
 
@@ -101,23 +106,27 @@ QString Valeur(const TField& f, Genre genre) {
     return f.IsNull() ? QString() : f.AsString();
 }
 
+[[noreturn]] void Erreur(const QString& message) {
+    throw std::runtime_error(message.toStdString());
+}
+
 class Fichier {
 public:
     explicit Fichier(const QString& chemin) : file_(chemin) {
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EExportClients(QStringLiteral("Impossible de créer le fichier ") + chemin +
+            throw Erreur(QStringLiteral("Impossible de créer le fichier ") + chemin +
                                  QStringLiteral(" : ") + file_.errorString());
     }
     void Ligne(const QString& ligne) {
         QByteArray octets = EnWindows1252(ligne);
         octets.append("\r\n", 2);
         if (file_.write(octets) != octets.size())
-            throw EExportClients(QStringLiteral("Erreur d'écriture dans le fichier ") + file_.fileName() +
+            throw Erreur(QStringLiteral("Erreur d'écriture dans le fichier ") + file_.fileName() +
                                  QStringLiteral(" : ") + file_.errorString());
     }
     void Fermer() {
         if (!file_.flush())
-            throw EExportClients(QStringLiteral("Erreur d'écriture dans le fichier ") + file_.fileName() +
+            throw Erreur(QStringLiteral("Erreur d'écriture dans le fichier ") + file_.fileName() +
                                  QStringLiteral(" : ") + file_.errorString());
         file_.close();
     }
@@ -196,4 +205,22 @@ void ExporterFichierClient(const QStringList& codes, const QString& chemin, QCha
     clients.Close();
     contacts.Close();
     fichier.Fermer();
+}
+
+QStringList AdressesContacts(const QStringList& codes) {
+    QStringList adresses;
+    TSQuery q;
+    for (int debut = 0; debut < codes.size(); debut += kGroupe) {
+        const QStringList groupe = codes.mid(debut, kGroupe);
+        QHash<QString, QStringList> parClient;
+        OuvrirPour(q, kSqlAdresses, groupe);
+        for (q.First(); !q.Eof(); q.Next()) {
+            const QString adresse = q.Field(1).AsString().trimmed();
+            if (!adresse.isEmpty())
+                parClient[q.Field(0).AsString()] << adresse;
+        }
+        for (const QString& code : groupe)
+            adresses += parClient.value(code);
+    }
+    return adresses;
 }

@@ -95,8 +95,8 @@ TEST(ExportFichierClient, UnwritableFileRaisesFrenchMessage) {
         ExporterFichierClient({}, base.home().root() + QStringLiteral("/absent/clients.csv"),
                               QLatin1Char(';'));
         FAIL() << "aucune erreur";
-    } catch (const EExportClients& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Impossible de créer le fichier ")));
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Impossible de créer le fichier ")));
     }
 }
 
