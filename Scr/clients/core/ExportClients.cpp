@@ -11,7 +11,7 @@
 namespace {
 // Code points of the bytes 0x80 to 0x9F in Windows-1252 (0: the byte is unassigned); the other
 // bytes are those of Latin-1.
-constexpr std::array<char16_t, 32> k1252 = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+constexpr std::array<char16_t, 32> kOctets1252 = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
@@ -19,13 +19,13 @@ constexpr std::array<char16_t, 32> k1252 = {0x20AC, 0,      0x201A, 0x0192, 0x20
 char Octet1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
-    for (size_t i = 0; i < k1252.size(); ++i)
-        if (k1252[i] != 0 && k1252[i] == c)
+    for (size_t i = 0; i < kOctets1252.size(); ++i)
+        if (kOctets1252[i] != 0 && kOctets1252[i] == c)
             return char(0x80 + i);
     return '?';
 }
 
-const QStringList kTitres = {QStringLiteral("Code client"),
+const QStringList kTitresExport = {QStringLiteral("Code client"),
                              QStringLiteral("Raison sociale"),
                              QStringLiteral("SIRET"),
                              QStringLiteral("Num TVA intra"),
@@ -62,7 +62,7 @@ const QStringList kTitres = {QStringLiteral("Code client"),
 // The client with its three addresses, in the order of the columns; a flag column is marked by
 // a leading "?" (a "T"/"F" flag) or "#" (a number, "Oui" when not 0). The satellite rows are
 // outer-joined: a client without one of them gets empty fields and "Non".
-const QString kSqlClients = QStringLiteral(
+const QString kSqlExportClients = QStringLiteral(
     "SELECT C.CLI_CODE, C.CLI_RAISOC, C.SIRET, C.NUM_TVA_INTRA, "
     "S.ADR_INCONNUE, S.CLI_ADR1, S.CLI_ADR2, S.CLI_LIEU_DIT, S.CLI_BP, S.ADR_FORCEE, S.CLI_CP, "
     "S.CLI_VILLE, S.CLI_PAYS, C.CLI_ADR_FACT, "
@@ -75,58 +75,58 @@ const QString kSqlClients = QStringLiteral(
     "LEFT JOIN CLI_ADR_FACT F ON F.CLI_CODE = C.CLI_CODE "
     "LEFT JOIN CLI_ADR L ON L.CLI_CODE = C.CLI_CODE "
     "WHERE C.CLI_CODE IN (%1)");
-enum class Genre { Texte, Drapeau, Nombre };
-constexpr std::array<Genre, 33> kGenres = {
-    Genre::Texte,   Genre::Texte,   Genre::Texte,   Genre::Texte,   Genre::Drapeau, Genre::Texte,
-    Genre::Texte,   Genre::Texte,   Genre::Texte,   Genre::Drapeau, Genre::Texte,   Genre::Texte,
-    Genre::Texte,   Genre::Nombre,  Genre::Drapeau, Genre::Texte,   Genre::Texte,   Genre::Texte,
-    Genre::Texte,   Genre::Drapeau, Genre::Texte,   Genre::Texte,   Genre::Texte,   Genre::Nombre,
-    Genre::Drapeau, Genre::Texte,   Genre::Texte,   Genre::Texte,   Genre::Texte,   Genre::Drapeau,
-    Genre::Texte,   Genre::Texte,   Genre::Texte};
-const QString kSqlContacts = QStringLiteral(
+enum class GenreExport { Texte, Drapeau, Nombre };
+constexpr std::array<GenreExport, 33> kGenresExport = {
+    GenreExport::Texte,   GenreExport::Texte,   GenreExport::Texte,   GenreExport::Texte,   GenreExport::Drapeau, GenreExport::Texte,
+    GenreExport::Texte,   GenreExport::Texte,   GenreExport::Texte,   GenreExport::Drapeau, GenreExport::Texte,   GenreExport::Texte,
+    GenreExport::Texte,   GenreExport::Nombre,  GenreExport::Drapeau, GenreExport::Texte,   GenreExport::Texte,   GenreExport::Texte,
+    GenreExport::Texte,   GenreExport::Drapeau, GenreExport::Texte,   GenreExport::Texte,   GenreExport::Texte,   GenreExport::Nombre,
+    GenreExport::Drapeau, GenreExport::Texte,   GenreExport::Texte,   GenreExport::Texte,   GenreExport::Texte,   GenreExport::Drapeau,
+    GenreExport::Texte,   GenreExport::Texte,   GenreExport::Texte};
+const QString kSqlExportContacts = QStringLiteral(
     "SELECT CLI_CODE, CLI_CIVILITE, CLI_INTERLOCUTEUR, CLI_FONCTION, CLI_MAIL, CLI_TEL, CLI_FAX, "
     "CLI_PORT FROM CONTACT_CLIENT WHERE CLI_CODE IN (%1) ORDER BY CLI_CODE, CLI_INTERLOCUTEUR");
 
-const QString kSqlAdresses = QStringLiteral(
+const QString kSqlAdressesMailing = QStringLiteral(
     "SELECT CLI_CODE, CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE IN (%1) AND CLI_MAIL <> '' "
     "ORDER BY CLI_CODE, CLI_INTERLOCUTEUR");
 
 // Clients read per group of codes: a few statements for the whole file, each through the keys.
-constexpr int kGroupe = 200;
+constexpr int kCodesParLecture = 200;
 
-QString Valeur(const TField& f, Genre genre) {
+QString ValeurExport(const TField& f, GenreExport genre) {
     switch (genre) {
-    case Genre::Drapeau:
+    case GenreExport::Drapeau:
         return f.AsString() == QLatin1String("T") ? QStringLiteral("Oui") : QStringLiteral("Non");
-    case Genre::Nombre:
+    case GenreExport::Nombre:
         return !f.IsNull() && f.AsInteger() != 0 ? QStringLiteral("Oui") : QStringLiteral("Non");
-    case Genre::Texte:
+    case GenreExport::Texte:
         break;
     }
     return f.IsNull() ? QString() : f.AsString();
 }
 
-[[noreturn]] void Erreur(const QString& message) {
+[[noreturn]] void ErreurExport(const QString& message) {
     throw std::runtime_error(message.toStdString());
 }
 
-class Fichier {
+class FichierExport {
 public:
-    explicit Fichier(const QString& chemin) : file_(chemin) {
+    explicit FichierExport(const QString& chemin) : file_(chemin) {
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Erreur(QStringLiteral("Impossible de créer le fichier ") + chemin +
+            ErreurExport(QStringLiteral("Impossible de créer le fichier ") + chemin +
                                  QStringLiteral(" : ") + file_.errorString());
     }
     void Ligne(const QString& ligne) {
         QByteArray octets = EnWindows1252(ligne);
         octets.append("\r\n", 2);
         if (file_.write(octets) != octets.size())
-            throw Erreur(QStringLiteral("Erreur d'écriture dans le fichier ") + file_.fileName() +
+            ErreurExport(QStringLiteral("ErreurExport d'écriture dans le fichier ") + file_.fileName() +
                                  QStringLiteral(" : ") + file_.errorString());
     }
     void Fermer() {
         if (!file_.flush())
-            throw Erreur(QStringLiteral("Erreur d'écriture dans le fichier ") + file_.fileName() +
+            ErreurExport(QStringLiteral("ErreurExport d'écriture dans le fichier ") + file_.fileName() +
                                  QStringLiteral(" : ") + file_.errorString());
         file_.close();
     }
@@ -136,7 +136,7 @@ private:
 };
 
 // Opens sql for the codes as bound parameters :C0, :C1…
-void OuvrirPour(TSQuery& q, const QString& sql, const QStringList& codes) {
+void OuvrirPourCodes(TSQuery& q, const QString& sql, const QStringList& codes) {
     QStringList marques;
     for (int i = 0; i < codes.size(); ++i)
         marques << QStringLiteral(":C%1").arg(i);
@@ -166,7 +166,7 @@ QString ChampCsv(const QString& valeur, QChar separateur) {
 }
 
 void ExporterFichierClient(const QStringList& codes, const QString& chemin, QChar separateur) {
-    Fichier fichier(chemin);
+    FichierExport fichier(chemin);
     const auto joindre = [separateur](const QStringList& champs) {
         QStringList ecrits;
         ecrits.reserve(champs.size());
@@ -174,27 +174,27 @@ void ExporterFichierClient(const QStringList& codes, const QString& chemin, QCha
             ecrits << ChampCsv(c, separateur);
         return ecrits.join(separateur);
     };
-    fichier.Ligne(joindre(kTitres));
+    fichier.Ligne(joindre(kTitresExport));
     TSQuery clients;
     TSQuery contacts;
-    for (int debut = 0; debut < codes.size(); debut += kGroupe) {
-        const QStringList groupe = codes.mid(debut, kGroupe);
+    for (int debut = 0; debut < codes.size(); debut += kCodesParLecture) {
+        const QStringList groupe = codes.mid(debut, kCodesParLecture);
         QHash<QString, QStringList> lignes;
-        OuvrirPour(clients, kSqlClients, groupe);
+        OuvrirPourCodes(clients, kSqlExportClients, groupe);
         for (clients.First(); !clients.Eof(); clients.Next()) {
             QStringList champs;
-            champs.reserve(int(kGenres.size()));
-            for (size_t i = 0; i < kGenres.size(); ++i)
-                champs << Valeur(clients.Field(int(i)), kGenres[i]);
+            champs.reserve(int(kGenresExport.size()));
+            for (size_t i = 0; i < kGenresExport.size(); ++i)
+                champs << ValeurExport(clients.Field(int(i)), kGenresExport[i]);
             lignes.insert(champs.first(), champs);
         }
-        OuvrirPour(contacts, kSqlContacts, groupe);
+        OuvrirPourCodes(contacts, kSqlExportContacts, groupe);
         for (contacts.First(); !contacts.Eof(); contacts.Next()) {
             auto it = lignes.find(contacts.Field(0).AsString());
             if (it == lignes.end())
                 continue;
             for (int i = 1; i <= 7; ++i)
-                *it << Valeur(contacts.Field(i), Genre::Texte);
+                *it << ValeurExport(contacts.Field(i), GenreExport::Texte);
         }
         for (const QString& code : groupe) {
             auto it = lignes.constFind(code);
@@ -210,10 +210,10 @@ void ExporterFichierClient(const QStringList& codes, const QString& chemin, QCha
 QStringList AdressesContacts(const QStringList& codes) {
     QStringList adresses;
     TSQuery q;
-    for (int debut = 0; debut < codes.size(); debut += kGroupe) {
-        const QStringList groupe = codes.mid(debut, kGroupe);
+    for (int debut = 0; debut < codes.size(); debut += kCodesParLecture) {
+        const QStringList groupe = codes.mid(debut, kCodesParLecture);
         QHash<QString, QStringList> parClient;
-        OuvrirPour(q, kSqlAdresses, groupe);
+        OuvrirPourCodes(q, kSqlAdressesMailing, groupe);
         for (q.First(); !q.Eof(); q.Next()) {
             const QString adresse = q.Field(1).AsString().trimmed();
             if (!adresse.isEmpty())

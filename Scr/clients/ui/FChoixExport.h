@@ -10,9 +10,9 @@ class TFrmChoixExport : public TForm {
 public:
     explicit TFrmChoixExport(QWidget* parent = nullptr);
 
-    THTMLabel* LblInformation;
-    QPushButton* BtnPointsVirgules;
-    QPushButton* BtnVirgules;
+    THTMLabel* LblInformation = nullptr;
+    QPushButton* BtnPointsVirgules = nullptr;
+    QPushButton* BtnVirgules = nullptr;
 
     // 1 for commas, 0 for semicolons (also when the window is closed with Escape).
     int Separateur() const { return separateur_; }

@@ -12,9 +12,9 @@ class TFrmChoixSuiviNote : public TForm {
 public:
     explicit TFrmChoixSuiviNote(QWidget* parent = nullptr);
 
-    TRadioGroup* RgChoix; // 0 follow-up, 1 note (chosen at start)
-    QPushButton* BtnValider;
-    QPushButton* BtnAnnuler;
+    TRadioGroup* RgChoix = nullptr; // 0 follow-up, 1 note (chosen at start)
+    QPushButton* BtnValider = nullptr;
+    QPushButton* BtnAnnuler = nullptr;
 
 protected:
     bool FormKeyDown(QKeyEvent* e) override;

@@ -5,11 +5,14 @@
 #include "clients/ui/FChoixExport.h"
 #include "clients/ui/FInfosCli.h"
 #include "clients/ui/FModCodeCli.h"
+#include "common/core/ConfigBDE.h"
 #include "common/core/EnvoiMailMAPI.h"
+#include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
 #include "common/core/UCommun.h"
+#include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
@@ -42,10 +45,13 @@ QPointer<TFrmClients> FrmClients;
 namespace {
 // The windows of other subsystems the list opens by name.
 const QString kCarte = QStringLiteral("TFrmAjoutModClient_2");
+// The history and the articles bought, for the current client of MdClient: their openers run the
+// period dialog and the computation before their window.
 const QString kHistorique = QStringLiteral("TFrmHistoriqueClient");
+const QString kArticles = QStringLiteral("TFrmArticleClient");
 
 // The grid's columns, in TColonneTri's order, then the two hidden registration columns.
-const std::vector<DatasetTableModel::Column> kColonnes = {
+const std::vector<DatasetTableModel::Column> kColonnesGrille = {
     {QStringLiteral("CLI_CODE"), QStringLiteral("Code Client"), {}, 90},
     {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 250},
     {QStringLiteral("LIB_CIV"), QStringLiteral("Catégorie"), {}, 150},
@@ -89,7 +95,7 @@ public:
     }
 };
 
-const QString kSqlClientAct = QStringLiteral("CLIENT_ACT");
+const QString kClientAct = QStringLiteral("CLIENT_ACT");
 } // namespace
 
 TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(this)) {
@@ -156,7 +162,7 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     DbgClient->verticalHeader()->setDefaultSectionSize(22);
     DbgClient->setToolTip(QStringLiteral("Liste des clients - Cliquer sur le titre d'une colonne pour trier la liste"));
     auto* modele = new ModeleClients(md_->DsClient, this);
-    modele->SetColumns(kColonnes);
+    modele->SetColumns(kColonnesGrille);
     modele->AttachView(DbgClient);
     DbgClient->setColumnHidden(9, true);
     DbgClient->setColumnHidden(10, true);
@@ -386,17 +392,18 @@ void TFrmClients::ActualiserNavigation() {
 void TFrmClients::ActualiserBoutonsClients() {
     const TDataSet& ds = *md_->TblClient;
     const bool liste = ds.Active() && !ds.IsEmpty();
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnSupprimer, BtnEnvoiMail, BtnStatistiques, BtnExport,
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnSupprimer, BtnEnvoiMail, BtnExport,
                                                       BtnModifCodeCli, BtnInfosComp, BtnActif, BtnCalcDistance})
         w->setEnabled(liste);
     ActSupprimer->setEnabled(liste);
-    // The card and the history are other subsystems' windows: their buttons wait for them.
+    // The card, the history and the articles are other windows: their buttons wait for them.
     const bool carte = OuvreurDisponible(kCarte);
     BtnCreer->setEnabled(carte);
     ActCreer->setEnabled(carte);
     BtnModifier->setEnabled(liste && carte);
     ActModifier->setEnabled(liste && carte);
     BtnHistorique->setEnabled(liste && OuvreurDisponible(kHistorique));
+    BtnStatistiques->setEnabled(liste && OuvreurDisponible(kArticles));
     // Follow-ups and notes, the import and the attached documents are not offered yet.
     BtnSuiviNote->setEnabled(false);
     BtnImport->setEnabled(false);
@@ -451,10 +458,20 @@ void TFrmClients::BtnActifClick() {
     TSQuery& q = *md_->TblClient;
     const bool actif = q.FieldByName(QStringLiteral("ACTIF")).AsString() == QLatin1String("T");
     TSStoredProc sp;
-    sp.SetStoredProcName(kSqlClientAct);
+    sp.SetDatabaseName(kNomBasePrincipale);
+    sp.SetStoredProcName(kClientAct);
     sp.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(q.FieldByName(QStringLiteral("CLI_CODE")).AsString());
     sp.ParamByName(QStringLiteral("ACTIF_CLI")).SetAsString(actif ? QStringLiteral("F") : QStringLiteral("T"));
-    sp.ExecProc();
+    TSDataBase& db = MdBaseFactDev->DbFactDev();
+    db.StartTransaction();
+    try {
+        sp.ExecProc();
+        db.Commit();
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        throw;
+    }
     FiltrerClients(); // the client may leave the list
 }
 
@@ -463,7 +480,7 @@ void TFrmClients::BtnHistoriqueClick() {
 }
 
 void TFrmClients::BtnStatistiquesClick() {
-    md_->ChargerArticlesClient();
+    OuvrirFenetre(kArticles, this);
 }
 
 void TFrmClients::BtnInfosCompClick() {

@@ -28,43 +28,43 @@ public:
 
     TMdClient* Md() const { return md_; }
 
-    TRadioGroup* RgStatut; // "Tous les clients", "Clients actifs", "Clients inactfs"
-    TAdvEdit* EdRechClient;
-    TAdvEdit* EdRechRaisoc;
-    TAdvEdit* EdRechCatJur;
-    TAdvEdit* EdRechCP;
-    TAdvEdit* EdRechVille;
-    TAdvEdit* EdRechProspect;
-    TPlannerDatePicker* EdDateDebut;
-    QTableView* DbgClient;
+    TRadioGroup* RgStatut = nullptr; // "Tous les clients", "Clients actifs", "Clients inactfs"
+    TAdvEdit* EdRechClient = nullptr;
+    TAdvEdit* EdRechRaisoc = nullptr;
+    TAdvEdit* EdRechCatJur = nullptr;
+    TAdvEdit* EdRechCP = nullptr;
+    TAdvEdit* EdRechVille = nullptr;
+    TAdvEdit* EdRechProspect = nullptr;
+    TPlannerDatePicker* EdDateDebut = nullptr;
+    QTableView* DbgClient = nullptr;
 
-    QPushButton* BtnCreer;
-    QPushButton* BtnModifier;
-    QPushButton* BtnSupprimer;
-    QPushButton* BtnModifCodeCli;
-    QPushButton* BtnActif;
-    QPushButton* BtnSuiviNote;
-    QPushButton* BtnHistorique;
-    QPushButton* BtnStatistiques;
-    QPushButton* BtnInfosComp;
-    QPushButton* BtnImport;
-    QPushButton* BtnExport; // drop-down: MnuExportClient, MnuExportContact
-    QPushButton* BtnNumeriser;
-    QPushButton* BtnEnvoiMail;
-    QPushButton* BtnCalcDistance;
-    QPushButton* BtnFermer;
-    QPushButton* BtnFirst;
-    QPushButton* BtnPrec;
-    QPushButton* BtnSuiv;
-    QPushButton* BtnLast;
-    QAction* ActCreer;
-    QAction* ActModifier;
-    QAction* ActSupprimer;
-    QAction* MnuExportClient;
-    QAction* MnuExportContact;
-    QAction* MnuNumeriser;
-    QAction* MnuRattacher;
-    QAction* MnuVisualiser;
+    QPushButton* BtnCreer = nullptr;
+    QPushButton* BtnModifier = nullptr;
+    QPushButton* BtnSupprimer = nullptr;
+    QPushButton* BtnModifCodeCli = nullptr;
+    QPushButton* BtnActif = nullptr;
+    QPushButton* BtnSuiviNote = nullptr;
+    QPushButton* BtnHistorique = nullptr;
+    QPushButton* BtnStatistiques = nullptr;
+    QPushButton* BtnInfosComp = nullptr;
+    QPushButton* BtnImport = nullptr;
+    QPushButton* BtnExport = nullptr; // drop-down: MnuExportClient, MnuExportContact
+    QPushButton* BtnNumeriser = nullptr;
+    QPushButton* BtnEnvoiMail = nullptr;
+    QPushButton* BtnCalcDistance = nullptr;
+    QPushButton* BtnFermer = nullptr;
+    QPushButton* BtnFirst = nullptr;
+    QPushButton* BtnPrec = nullptr;
+    QPushButton* BtnSuiv = nullptr;
+    QPushButton* BtnLast = nullptr;
+    QAction* ActCreer = nullptr;
+    QAction* ActModifier = nullptr;
+    QAction* ActSupprimer = nullptr;
+    QAction* MnuExportClient = nullptr;
+    QAction* MnuExportContact = nullptr;
+    QAction* MnuNumeriser = nullptr;
+    QAction* MnuRattacher = nullptr;
+    QAction* MnuVisualiser = nullptr;
 
     // Runs the search now with the entries as they stand (a typed entry runs it ~200 ms after the
     // last key).

@@ -15,27 +15,27 @@ public:
     explicit TFrmInfosCli(TMdClient* md, QWidget* parent = nullptr);
 
     // "Adresse", "Lieu dit", "Boite postale", "C.P. / Ville", "Pays" of each address.
-    QLabel* LblAdrFact;
-    QLabel* LblLieuDitFact;
-    QLabel* LblBPFact;
-    QLabel* LblCPVilleFact;
-    QLabel* LblPaysFact;
-    QLabel* LblAdrLiv;
-    QLabel* LblLieuDitLiv;
-    QLabel* LblBPLiv;
-    QLabel* LblCPVilleLiv;
-    QLabel* LblPaysLiv;
-    QLabel* LblTel;
-    QLabel* LblFax;
-    QLabel* LblPortable;
-    QLabel* LblSiteWeb;
-    QLabel* LblActivite;
-    QTableView* DbgContact;
-    QPushButton* BtnFirst;
-    QPushButton* BtnPrec;
-    QPushButton* BtnSuiv;
-    QPushButton* BtnLast;
-    QPushButton* BtnFermer;
+    QLabel* LblAdrFact = nullptr;
+    QLabel* LblLieuDitFact = nullptr;
+    QLabel* LblBPFact = nullptr;
+    QLabel* LblCPVilleFact = nullptr;
+    QLabel* LblPaysFact = nullptr;
+    QLabel* LblAdrLiv = nullptr;
+    QLabel* LblLieuDitLiv = nullptr;
+    QLabel* LblBPLiv = nullptr;
+    QLabel* LblCPVilleLiv = nullptr;
+    QLabel* LblPaysLiv = nullptr;
+    QLabel* LblTel = nullptr;
+    QLabel* LblFax = nullptr;
+    QLabel* LblPortable = nullptr;
+    QLabel* LblSiteWeb = nullptr;
+    QLabel* LblActivite = nullptr;
+    QTableView* DbgContact = nullptr;
+    QPushButton* BtnFirst = nullptr;
+    QPushButton* BtnPrec = nullptr;
+    QPushButton* BtnSuiv = nullptr;
+    QPushButton* BtnLast = nullptr;
+    QPushButton* BtnFermer = nullptr;
 
     void ActualiserNavigation();
 

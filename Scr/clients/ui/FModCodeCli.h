@@ -15,11 +15,11 @@ class TFrmModCodeCli : public TForm {
 public:
     TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidget* parent = nullptr);
 
-    THTMLabel* LblTitre;
-    QLabel* LblAncienCode;
-    TAdvEdit* EdNouveauCode;
-    QPushButton* BtnValider;
-    QPushButton* BtnAnnuler;
+    THTMLabel* LblTitre = nullptr;
+    QLabel* LblAncienCode = nullptr;
+    TAdvEdit* EdNouveauCode = nullptr;
+    QPushButton* BtnValider = nullptr;
+    QPushButton* BtnAnnuler = nullptr;
 
     void BtnValiderClick();
     QString NouveauCode() const;
