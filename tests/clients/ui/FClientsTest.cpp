@@ -341,9 +341,7 @@ TEST_F(FClientsTest, RegistrationStatusColoursTheRowAndActiveIsATickBox) {
 }
 
 TEST_F(FClientsTest, LongListReadsItsRowsAsTheyAreNeeded) {
-    for (int i = 1; i <= 700; ++i)
-        client(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')).toLatin1().constData(),
-               QStringLiteral("CLIENT %1").arg(i));
+    EcrireClientsNumerotes(700);
     ouvrir();
     TDataSet& ds = *frm->Md()->TblClient;
     EXPECT_TRUE(ds.CanFetchMore());
