@@ -6,9 +6,11 @@
 #include "clients/ui/FInfosCli.h"
 #include "clients/ui/FModCodeCli.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
 #include "gallery/Galerie.h"
 #include "platform/data/FirebirdDriver.h"
+#include "settings/ui/RadioGroup.h"
 
 namespace {
 void ExecuterSqlClients(const QString& sql) {
@@ -38,10 +40,6 @@ void gcClientsListe() {
         "VALUES (9002, 'C0004', 'Kbis', '/tmp/', 'kbis.pdf');"));
 }
 
-// The information window needs the list's module on a client with contacts.
-struct ListePourInfos {
-    std::unique_ptr<TFrmClients> liste;
-};
 } // namespace
 
 BRV_GALERIE(TFrmClients, [] {
@@ -70,11 +68,11 @@ BRV_GALERIE(TFrmInfosCli, [] {
         "UPDATE OR INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_FONCTION, CLI_MAIL, CLI_TEL, "
         "CLI_CIVILITE, ENVOI_FACT) VALUES ('C0001', 'M. Roux', 'Comptable', 'compta@epicerie.fr', '478000002', "
         "2, 'F');"));
-    // The module of a list kept alive by the window's parent.
-    auto* liste = new TFrmClients();
-    liste->FiltrerClients();
-    auto w = std::make_unique<TFrmInfosCli>(liste->Md());
-    liste->setParent(w.get(), Qt::Window);
-    liste->hide();
+    // The list's module on the client, owned by the window.
+    auto* md = new TMdClient();
+    md->FiltreClients(QString());
+    md->TblClient->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("C0001"));
+    auto w = std::make_unique<TFrmInfosCli>(md);
+    md->setParent(w.get());
     return w;
 });
