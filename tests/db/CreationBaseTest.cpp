@@ -300,6 +300,13 @@ TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {
         {"SELECT COUNT(*) FROM CIVILITES WHERE CODE_CIV IN ('PP', 'IMP') AND SUPP_POSS = 'F'", 2},
         {"SELECT COUNT(*) FROM STATUT WHERE ID = 3", 1},
         {"SELECT COUNT(*) FROM PRIORITE WHERE ID = 2", 1},
+        {"SELECT COUNT(*) FROM SAP_COMMUNE WHERE REFERENTIEL = 'T'", 37516},
+        {"SELECT COUNT(*) FROM SAP_PAYS_INSEE WHERE SAISIE_COMMUNE = 'T'", 1},
+        {"SELECT COUNT(*) FROM SAP_REF_PAYS_NAISS", 177},
+        {"SELECT COUNT(*) FROM SAP_LETTRE_VOIE WHERE CODE IN ('B', 'T', 'Q', 'C')", 4},
+        {"SELECT COUNT(*) FROM SAP_ACTIVITES WHERE CODE_REF_ACTIVITE IN ('SAPD', 'APAH', 'GE')", 27},
+        {"SELECT COUNT(*) FROM UNITE WHERE CODE IN ('HR', 'FORFAIT')", 2},
+        {"SELECT COUNT(*) FROM ECO_PART WHERE CODE = 'AUCUN' AND MONTANT = 0", 1},
     };
     for (const Count& c : counts)
         EXPECT_EQ(selectValue(*db, QString::fromUtf8(c.sql)).toInt(), c.expected) << c.sql;
@@ -317,6 +324,12 @@ TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {
          "Saint-Étienne"},
         {"SELECT CODE_DEPARTEMENT FROM CODE_POSTAUX WHERE CODE_POSTAL = '20000' AND VILLE = 'AJACCIO'", "2A"},
         {"SELECT DF_REMISE_LIB FROM REMISE WHERE DF_TYPE_REMISE = 'M'", "En €uros"},
+        {"SELECT COG FROM SAP_REF_PAYS_NAISS WHERE ORDRE_AFFICHAGE = 1", "99100"},
+        {"SELECT CODE_DEPARTEMENT || '/' || CODE_COMMUNE FROM SAP_COMMUNE WHERE CODE = '97101'", "971/01"},
+        {"SELECT CODE_DEPARTEMENT || '/' || CODE_COMMUNE FROM SAP_COMMUNE WHERE CODE = '2A004'", "2A/004"},
+        {"SELECT LIBELLE_COMMUNE FROM SAP_COMMUNE WHERE CODE = '01001'", "L'ABERGEMENT-CLÉMENCIAT"},
+        {"SELECT NATURE_PRESTATION_LIB_COURT FROM SAP_ACTIVITES WHERE CODE_REF_NATURE = '270'",
+         "Frais de déplacement"},
     };
     for (const Known& k : known)
         EXPECT_EQ(selectValue(*db, QString::fromUtf8(k.sql)).toString(), QString::fromUtf8(k.expected))

@@ -1,10 +1,12 @@
-// The client windows.
+// The windows of the clients.
 #include "clients/core/MClient.h"
 #include "clients/ui/FChoixExport.h"
 #include "clients/ui/FChoixSuiviNote.h"
 #include "clients/ui/FClients.h"
 #include "clients/ui/FInfosCli.h"
 #include "clients/ui/FModCodeCli.h"
+#include "clients/ui/FSAPSelCommuneNaiss.h"
+#include "clients/ui/FSAPSelPaysNaiss.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
@@ -76,3 +78,5 @@ BRV_GALERIE(TFrmInfosCli, [] {
     md->setParent(w.get());
     return w;
 });
+BRV_GALERIE(TFrmSAPSelPaysNaiss, [] { return std::make_unique<TFrmSAPSelPaysNaiss>(); });
+BRV_GALERIE(TFrmSAPSelCommuneNaiss, [] { return std::make_unique<TFrmSAPSelCommuneNaiss>(); });

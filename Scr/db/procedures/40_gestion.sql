@@ -96,6 +96,23 @@ BEGIN
     SUPP_POSSIBLE = 'F';
 END^
 
+-- A unit used by an article, a line of a sales document, a contract or a supplier order, or a
+-- stock movement.
+CREATE OR ALTER PROCEDURE SUPP_UNITE (
+  CODE VARCHAR(7))
+RETURNS (
+  SUPP_POSSIBLE VARCHAR(1))
+AS
+BEGIN
+  SUPP_POSSIBLE = 'T';
+  IF (EXISTS (SELECT 1 FROM ARTICLES A WHERE A.UNITE = :CODE)
+      OR EXISTS (SELECT 1 FROM LIGNE_DF L WHERE L.UNITE = :CODE)
+      OR EXISTS (SELECT 1 FROM LIGNE_CO L WHERE L.UNITE = :CODE)
+      OR EXISTS (SELECT 1 FROM LIGNE_CF L WHERE L.UNITE = :CODE)
+      OR EXISTS (SELECT 1 FROM STOCK S WHERE S.UNITE = :CODE)) THEN
+    SUPP_POSSIBLE = 'F';
+END^
+
 CREATE OR ALTER PROCEDURE SUPP_ORIGINE (
   LIB VARCHAR(50))
 RETURNS (
@@ -180,15 +197,17 @@ BEGIN
 END^
 
 -- Deletes a client with its addresses, telephones, contacts, notes,
--- follow-ups, mails and loyalty work rows. A client that documents name is
--- kept: the deletion is refused.
+-- follow-ups, mails and loyalty work rows. A client that documents or
+-- receipts name is kept: the deletion is refused, so that no money row is
+-- left without its client.
 CREATE OR ALTER PROCEDURE SUPP_CLIENT (
   CLI_CODE VARCHAR(7))
 AS
 BEGIN
   IF (EXISTS (SELECT 1 FROM FACTDEV F WHERE F.CLI_CODE = :CLI_CODE)
       OR EXISTS (SELECT 1 FROM FACTACT A WHERE A.CLI_CODE = :CLI_CODE)
-      OR EXISTS (SELECT 1 FROM CONTRATS C WHERE C.CLI_CODE = :CLI_CODE)) THEN
+      OR EXISTS (SELECT 1 FROM CONTRATS C WHERE C.CLI_CODE = :CLI_CODE)
+      OR EXISTS (SELECT 1 FROM RECETTE R WHERE R.RC_CLI_CODE = :CLI_CODE)) THEN
     EXCEPTION SUPPRESSION_IMPOSSIBLE 'Ce client a des documents, suppression impossible';
   DELETE FROM CLI_ADR T WHERE T.CLI_CODE = :CLI_CODE;
   DELETE FROM CLI_ADR_FACT T WHERE T.CLI_CODE = :CLI_CODE;
@@ -309,10 +328,12 @@ BEGIN
   DELETE FROM ARTICLES A WHERE A.ART_CODE = :ART_CODE;
 END^
 
+-- The family's articles stay, without family and sub-family.
 CREATE OR ALTER PROCEDURE SUPP_FAMILLE (
   FAM_CODE VARCHAR(7))
 AS
 BEGIN
+  UPDATE ARTICLES A SET A.FAMILLE = NULL, A.SOUS_FAMILLE = NULL WHERE A.FAMILLE = :FAM_CODE;
   DELETE FROM SOUS_FAMILLE S WHERE S.CODE_FAMILLE = :FAM_CODE;
   DELETE FROM FAMILLE F WHERE F.CODE_FAMILLE = :FAM_CODE;
 END^

@@ -85,6 +85,17 @@ CREATE TABLE UNITE (
   CONSTRAINT PK_UNITE PRIMARY KEY (CODE)
 );
 
+-- SAP_ACTIVITES: natures and activities of personal services for the URSSAF immediate advance; read only
+CREATE TABLE SAP_ACTIVITES (
+  ACTIVITE                    VARCHAR(7),
+  CODE_REF_ACTIVITE           VARCHAR(10),
+  CODE_REF_NATURE             VARCHAR(3),
+  DROIT_CREDIT_IMPOT          VARCHAR(1),
+  LIBELLE_ACTIVITE            VARCHAR(50),
+  NATURE_PRESTATION           VARCHAR(300),
+  NATURE_PRESTATION_LIB_COURT VARCHAR(50)
+);
+
 -- ECO_PART: eco-participation codes and amounts
 CREATE TABLE ECO_PART (
   CODE    VARCHAR(15) NOT NULL,

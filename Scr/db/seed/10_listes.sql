@@ -175,3 +175,11 @@ INSERT INTO PLAN_COMPTABLE (CLASSE, CODE_COMPTA, LIB_CODE_COMPTA, SUPP_POSSIBLE,
 INSERT INTO PLAN_COMPTABLE (CLASSE, CODE_COMPTA, LIB_CODE_COMPTA, SUPP_POSSIBLE, DEBIT, CREDIT) VALUES (7, '758000', 'Produits divers de gestion courante', 'F', 0, 0);
 INSERT INTO PLAN_COMPTABLE (CLASSE, CODE_COMPTA, LIB_CODE_COMPTA, SUPP_POSSIBLE, DEBIT, CREDIT) VALUES (7, '768000', 'Autres produits financiers', 'F', 0, 0);
 INSERT INTO PLAN_COMPTABLE (CLASSE, CODE_COMPTA, LIB_CODE_COMPTA, SUPP_POSSIBLE, DEBIT, CREDIT) VALUES (7, '771000', 'Produits exceptionnels sur opérations de gestion', 'F', 0, 0);
+
+-- UNITE: the units the sales lines of services use ("HR" for hours, "FORFAIT" for a flat rate).
+INSERT INTO UNITE (CODE, LIBELLE) VALUES ('HR', 'Heure');
+INSERT INTO UNITE (CODE, LIBELLE) VALUES ('FORFAIT', 'Forfait');
+
+-- ECO_PART: "AUCUN" is the code of an article without eco-participation; the article's type
+-- change writes it and the list refuses to change or delete it.
+INSERT INTO ECO_PART (CODE, LIBELLE, MONTANT) VALUES ('AUCUN', 'Aucune éco-participation', 0);

@@ -6,8 +6,9 @@
     python3 Scr/db/seed/derive.py /tmp/brv-seed/node_modules
 
 Outputs, in this folder: 20_pays.tsv (countries with their French names), 30_code_naf.tsv
-(NAF activity codes) and 40_code_postaux.tsv (French postal codes and communes). The files
-are committed, so the build needs neither npm nor this script.
+(NAF activity codes), 40_code_postaux.tsv (French postal codes and communes) and
+45_sap_commune.tsv (INSEE communes, current and former, for birth places). The files are
+committed, so the build needs neither npm nor this script.
 
 Data files rather than INSERT scripts: the creation of a database loads each one through a
 single prepared statement, which keeps tens of thousands of rows within a second.
@@ -153,6 +154,48 @@ def postal_codes(modules):
     write_rows("40_code_postaux.tsv", header, "CODE_POSTAUX", cols, rows)
 
 
+def split_insee(code):
+    """Department and commune parts of an INSEE commune code: overseas codes ("97", "98")
+    have a three-character department."""
+    if code[:2] in ("97", "98"):
+        return code[:3], code[3:]
+    return code[:2], code[2:]
+
+
+def sap_communes(modules):
+    base = os.path.join(modules, "@etalab/decoupage-administratif/data")
+    communes = json.load(open(os.path.join(base, "communes.json"), encoding="utf-8"))
+    # A birth place is named as it was at the birth: the delegated and associated communes
+    # keep the code and name of the former commune, Paris, Lyon and Marseille come by district.
+    kinds = {"commune-actuelle", "arrondissement-municipal", "commune-deleguee", "commune-associee"}
+    parent_codes = {c["code"]: c.get("codesPostaux", []) for c in communes if c["type"] == "commune-actuelle"}
+    rows, seen = [], set()
+    for c in communes:
+        if c["type"] not in kinds:
+            continue
+        name = c["nom"].upper()
+        key = (c["code"], name)
+        if key in seen:
+            continue
+        seen.add(key)
+        dep, num = split_insee(c["code"])
+        codes = c.get("codesPostaux") or parent_codes.get(c.get("chefLieu") or c.get("commune") or "", [])
+        postal = " ".join(sorted(set(codes)))
+        while len(postal) > 50:
+            postal = postal[: postal.rfind(" ")]
+        assert len(name) <= 64, name
+        rows.append((c["code"], name, num, dep, postal or None, "T"))
+    rows.sort(key=lambda r: (r[0], r[1]))
+    header = (
+        "# INSEE communes for the birth place of personal-services clients: current communes, Paris,\n"
+        "# Lyon and Marseille by district, and the former communes now delegated or associated (their\n"
+        "# own code and name). Names in capitals with their accents; postal codes joined by blanks.\n"
+        f"# Source: npm package {package_version(modules, '@etalab/decoupage-administratif')}, written by derive.py.\n"
+    )
+    cols = ["CODE", "LIBELLE_COMMUNE", "CODE_COMMUNE", "CODE_DEPARTEMENT", "CODE_POSTAL", "REFERENTIEL"]
+    write_rows("45_sap_commune.tsv", header, "SAP_COMMUNE", cols, rows)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -160,6 +203,7 @@ def main():
     countries(modules)
     naf(modules)
     postal_codes(modules)
+    sap_communes(modules)
 
 
 if __name__ == "__main__":
