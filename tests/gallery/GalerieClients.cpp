@@ -35,7 +35,8 @@ void gcClientsListe() {
         "UPDATE OR INSERT INTO CLI_SAP (CLI_CODE, ACTIF, STATUT_DP) VALUES ('C0003', 'T', 'OK');"
         "UPDATE OR INSERT INTO CLI_SAP (CLI_CODE, ACTIF, STATUT_DP) VALUES ('C0001', 'T', 'KO');"
         "UPDATE OR INSERT INTO CLI_NOTES (CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_NOTE_RAPPEL, "
-        "CLI_NOTE_DATE_ECHEANCE, STATUS, PRIORITE) VALUES ('C0002', '2024-03-01 10:00:00', 'T', '2024-04-15', 0, 0);"
+        "CLI_NOTE_DATE_ECHEANCE, STATUS, PRIORITE) VALUES ('C0002', '2024-03-01 10:00:00', 'T', "
+        "'2024-04-15', 0, 0);"
         "UPDATE OR INSERT INTO DOCUMENTS (ID, CLI_CODE, LIBELLE, CHEMIN, FICHIER) "
         "VALUES (9001, 'C0004', 'Devis signé', '/tmp/', 'devis.pdf');"
         "UPDATE OR INSERT INTO DOCUMENTS (ID, CLI_CODE, LIBELLE, CHEMIN, FICHIER) "
@@ -56,19 +57,24 @@ BRV_GALERIE(TFrmModCodeCli, [] { return std::make_unique<TFrmModCodeCli>(QString
 BRV_GALERIE(TFrmInfosCli, [] {
     gcClientsListe();
     ExecuterSqlClients(QStringLiteral(
-        "UPDATE OR INSERT INTO CLI_ADR_FACT (CLI_CODE, CLI_ADR1_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT, "
-        "ADR_FORCEE, ADR_INCONNUE) VALUES ('C0001', '3 place du Marché', '69001', 'LYON', 'FRANCE', 'F', 'F');"
-        "UPDATE OR INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_FORCEE, ADR_INCONNUE) "
+        "UPDATE OR INSERT INTO CLI_ADR_FACT (CLI_CODE, CLI_ADR1_FACT, CLI_CP_FACT, CLI_VILLE_FACT, "
+        "CLI_PAYS_FACT, "
+        "ADR_FORCEE, ADR_INCONNUE) VALUES ('C0001', '3 place du Marché', '69001', 'LYON', 'FRANCE', 'F', "
+        "'F');"
+        "UPDATE OR INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_FORCEE, "
+        "ADR_INCONNUE) "
         "VALUES ('C0001', 'Entrepôt, 14 quai Rambaud', '69002', 'LYON', 'FRANCE', 'F', 'F');"
         "UPDATE OR INSERT INTO CLI_TEL (CLI_CODE, CLI_PREF_TEL, CLI_TEL_FIXE, CLI_PREF_PORT, CLI_PORT) "
         "VALUES ('C0001', '+33', '478000000', '+33', '612345678');"
         "UPDATE CLIENT SET CLI_SITE_WEB = 'www.epicerie-du-coin.fr', CLI_ACTIVITE = 'Épicerie fine' "
         "WHERE CLI_CODE = 'C0001';"
         "UPDATE OR INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_FONCTION, CLI_MAIL, CLI_TEL, "
-        "CLI_CIVILITE, ENVOI_FACT) VALUES ('C0001', 'Mme Lefèvre', 'Gérante', 'contact@epicerie.fr', '478000001', "
+        "CLI_CIVILITE, ENVOI_FACT) VALUES ('C0001', 'Mme Lefèvre', 'Gérante', 'contact@epicerie.fr', "
+        "'478000001', "
         "1, 'T');"
         "UPDATE OR INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_FONCTION, CLI_MAIL, CLI_TEL, "
-        "CLI_CIVILITE, ENVOI_FACT) VALUES ('C0001', 'M. Roux', 'Comptable', 'compta@epicerie.fr', '478000002', "
+        "CLI_CIVILITE, ENVOI_FACT) VALUES ('C0001', 'M. Roux', 'Comptable', 'compta@epicerie.fr', "
+        "'478000002', "
         "2, 'F');"));
     // The list's module on the client, owned by the window.
     auto* md = new TMdClient();

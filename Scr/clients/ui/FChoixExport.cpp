@@ -19,12 +19,12 @@ TFrmChoixExport::TFrmChoixExport(QWidget* parent) : TForm(parent) {
     LblInformation = new THTMLabel(this);
     LblInformation->setObjectName(QStringLiteral("LblInformation"));
     LblInformation->setWordWrap(true);
-    LblInformation->setHTMLText(
-        QStringLiteral("Vous pouvez exporter votre fichier client avec des champs séparés par des virgules ou "
-                       "par des points virgules, cliquez sur le bouton correspondant pour effectuer votre choix :"
-                       "<BR><BR>• Générer un fichier avec des points-virgules en cliquant sur le bouton "
-                       "[Point-Virgules],<BR>• Générer un fichier avec des virgules en cliquant sur le bouton "
-                       "[Virgules]"));
+    LblInformation->setHTMLText(QStringLiteral(
+        "Vous pouvez exporter votre fichier client avec des champs séparés par des virgules ou "
+        "par des points virgules, cliquez sur le bouton correspondant pour effectuer votre choix :"
+        "<BR><BR>• Générer un fichier avec des points-virgules en cliquant sur le bouton "
+        "[Point-Virgules],<BR>• Générer un fichier avec des virgules en cliquant sur le bouton "
+        "[Virgules]"));
 
     const auto bouton = [this](const char* nom, const QString& texte) {
         auto* b = new QPushButton(texte, this);

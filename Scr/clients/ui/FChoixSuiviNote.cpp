@@ -33,7 +33,8 @@ TFrmChoixSuiviNote::TFrmChoixSuiviNote(QWidget* parent) : TForm(parent) {
         return b;
     };
     BtnValider = bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Valider votre choix"));
-    BtnAnnuler = bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler et fermer la fenêtre"));
+    BtnAnnuler =
+        bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler et fermer la fenêtre"));
     connect(BtnValider, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 

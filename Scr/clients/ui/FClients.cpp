@@ -29,13 +29,13 @@
 #include <QAction>
 #include <QColor>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,13 +52,13 @@ const QString kArticles = QStringLiteral("TFrmArticleClient");
 
 // The grid's columns, in TColonneTri's order, then the two hidden registration columns.
 const std::vector<DatasetTableModel::Column> kColonnesGrille = {
-    {QStringLiteral("CLI_CODE"), QStringLiteral("Code Client"), {}, 90},
+    {QStringLiteral("CLI_CODE"), QStringLiteral("Code Client"), {}, 95},
     {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 250},
-    {QStringLiteral("LIB_CIV"), QStringLiteral("Catégorie"), {}, 150},
+    {QStringLiteral("LIB_CIV"), QStringLiteral("Catégorie"), {}, 130},
     {QStringLiteral("CLI_CP"), QStringLiteral("Code Postal"), {}, 90},
-    {QStringLiteral("CLI_VILLE"), QStringLiteral("Commune"), {}, 160},
-    {QStringLiteral("CODE_PROSPECT"), QStringLiteral("Prospect"), {}, 120},
-    {QStringLiteral("RAPPEL"), QStringLiteral("Rappel"), Qt::AlignCenter, 90},
+    {QStringLiteral("CLI_VILLE"), QStringLiteral("Commune"), {}, 130},
+    {QStringLiteral("CODE_PROSPECT"), QStringLiteral("Prospect"), {}, 110},
+    {QStringLiteral("RAPPEL"), QStringLiteral("Rappel"), Qt::AlignCenter, 110},
     {QStringLiteral("NB_DOC"), QStringLiteral("Docs."), Qt::AlignCenter, 50},
     {QStringLiteral("ACTIF"), QStringLiteral("Actif"), Qt::AlignCenter, 50},
     {QStringLiteral("INSCRIT"), QStringLiteral("INSCRIT"), {}, 0},
@@ -113,7 +113,8 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
                                 QStringLiteral("Clients inactfs")},
                                this, 3);
     RgStatut->SetItemIndex(1);
-    RgStatut->setToolTip(QStringLiteral("Afficher tous les clients, les clients actifs ou les clients inactifs"));
+    RgStatut->setToolTip(
+        QStringLiteral("Afficher tous les clients, les clients actifs ou les clients inactifs"));
     connect(RgStatut, &TRadioGroup::Click, this, [this] { garde([this] { FiltrerClients(); }); });
 
     delaiRecherche_ = new QTimer(this);
@@ -131,20 +132,25 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
         connect(e, &QLineEdit::textChanged, delaiRecherche_, qOverload<>(&QTimer::start));
         return e;
     };
-    EdRechClient = recherche("EdRechClient", 7, QStringLiteral("Saisir le code ou une partie du code client recherché"),
-                             TAdvEditType::etUppercase);
-    EdRechRaisoc = recherche("EdRechRaisoc", 60,
-                             QStringLiteral("Saisir la raison sociale ou une partie de celle-ci du client recherché"),
-                             TAdvEditType::etString);
-    EdRechCatJur = recherche("EdRechCatJur", 60, QStringLiteral("Saisir la catégorie ou une partie de celle recherchée"),
-                             TAdvEditType::etString);
-    EdRechCP = recherche("EdRechCP", 10, QStringLiteral("Saisir le code postal ou une partie de celui recherché"),
-                         TAdvEditType::etString);
-    EdRechVille = recherche("EdRechVille", 60, QStringLiteral("Saisir la commune ou une partie de celle recherchée"),
-                            TAdvEditType::etString);
-    EdRechProspect = recherche("EdRechProspect", 60,
-                               QStringLiteral("Saisir le prospect ou une partie de celui recherché"),
-                               TAdvEditType::etString);
+    EdRechClient =
+        recherche("EdRechClient", 7, QStringLiteral("Saisir le code ou une partie du code client recherché"),
+                  TAdvEditType::etUppercase);
+    EdRechRaisoc =
+        recherche("EdRechRaisoc", 60,
+                  QStringLiteral("Saisir la raison sociale ou une partie de celle-ci du client recherché"),
+                  TAdvEditType::etString);
+    EdRechCatJur =
+        recherche("EdRechCatJur", 60, QStringLiteral("Saisir la catégorie ou une partie de celle recherchée"),
+                  TAdvEditType::etString);
+    EdRechCP =
+        recherche("EdRechCP", 10, QStringLiteral("Saisir le code postal ou une partie de celui recherché"),
+                  TAdvEditType::etString);
+    EdRechVille =
+        recherche("EdRechVille", 60, QStringLiteral("Saisir la commune ou une partie de celle recherchée"),
+                  TAdvEditType::etString);
+    EdRechProspect =
+        recherche("EdRechProspect", 60, QStringLiteral("Saisir le prospect ou une partie de celui recherché"),
+                  TAdvEditType::etString);
     EdDateDebut = new TPlannerDatePicker(this);
     EdDateDebut->setObjectName(QStringLiteral("EdDateDebut"));
     EdDateDebut->setToolTip(QStringLiteral("Afficher les clients dont le rappel est à partir de cette date"));
@@ -160,7 +166,8 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     DbgClient->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgClient->verticalHeader()->hide();
     DbgClient->verticalHeader()->setDefaultSectionSize(22);
-    DbgClient->setToolTip(QStringLiteral("Liste des clients - Cliquer sur le titre d'une colonne pour trier la liste"));
+    DbgClient->setToolTip(
+        QStringLiteral("Liste des clients - Cliquer sur le titre d'une colonne pour trier la liste"));
     auto* modele = new ModeleClients(md_->DsClient, this);
     modele->SetColumns(kColonnesGrille);
     modele->AttachView(DbgClient);
@@ -177,7 +184,8 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     DbgClient->viewport()->installEventFilter(this);
 
     // --- buttons
-    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle, int largeur = 150) {
+    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle,
+                               int largeur = 200) {
         auto* b = new QPushButton(texte, this);
         b->setObjectName(QString::fromLatin1(nom));
         b->setAutoDefault(false);
@@ -186,10 +194,12 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
         return b;
     };
-    BtnCreer = bouton("BtnCreer", QStringLiteral("Créer"), QStringLiteral("Créer un nouveau client (Ctrl+Inser)"));
-    BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier le client sélectionné (Ctrl+M)"));
-    BtnSupprimer =
-        bouton("BtnSupprimer", QStringLiteral("Supprimer"), QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"));
+    BtnCreer =
+        bouton("BtnCreer", QStringLiteral("Créer"), QStringLiteral("Créer un nouveau client (Ctrl+Inser)"));
+    BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"),
+                         QStringLiteral("Modifier le client sélectionné (Ctrl+M)"));
+    BtnSupprimer = bouton("BtnSupprimer", QStringLiteral("Supprimer"),
+                          QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"));
     BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier      code client"),
                              QStringLiteral("Modifier le code du client sélectionné"));
     BtnActif = bouton("BtnActif", QStringLiteral("Actif / Inactif"),
@@ -202,10 +212,11 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
                              QStringLiteral("Articles achetés par le client sélectionné"));
     BtnInfosComp = bouton("BtnInfosComp", QStringLiteral("Infos. comp."),
                           QStringLiteral("Informations complémentaires du client sélectionné"));
-    BtnImport = bouton("BtnImport", QStringLiteral("Import"), QStringLiteral("Importer des clients depuis un classeur"));
+    BtnImport = bouton("BtnImport", QStringLiteral("Import"),
+                       QStringLiteral("Importer des clients depuis un classeur"));
     BtnExport = bouton("BtnExport", QStringLiteral("Export"), QStringLiteral("Exporter le fichier client"));
-    BtnNumeriser =
-        bouton("BtnNumeriser", QStringLiteral("Numériser doc"), QStringLiteral("Numériser ou rattacher un document"));
+    BtnNumeriser = bouton("BtnNumeriser", QStringLiteral("Numériser doc"),
+                          QStringLiteral("Numériser ou rattacher un document"));
     BtnEnvoiMail = bouton("BtnEnvoiMail", QStringLiteral("Envoi mail"),
                           QStringLiteral("Envoyer un mail à tous les contacts des clients de la liste"));
     BtnCalcDistance = bouton("BtnCalcDistance", QStringLiteral("Calc. distance"),
@@ -244,7 +255,8 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     };
     ActCreer = action("ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
     ActModifier = action("ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    ActSupprimer = action("ActSupprimer", QStringLiteral("Supprimer"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    ActSupprimer =
+        action("ActSupprimer", QStringLiteral("Supprimer"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     connect(ActCreer, &QAction::triggered, this, [this] { garde([this] { ActCreerExecute(); }); });
     connect(ActModifier, &QAction::triggered, this, [this] { garde([this] { ActModifierExecute(); }); });
     connect(ActSupprimer, &QAction::triggered, this, [this] { garde([this] { ActSupprimerExecute(); }); });
@@ -252,7 +264,8 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
     connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
     const auto clic = [this](QPushButton* b, void (TFrmClients::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { garde([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { garde([this, handler] { (this->*handler)(); }); });
     };
     clic(BtnModifCodeCli, &TFrmClients::BtnModifCodeCliClick);
     clic(BtnActif, &TFrmClients::BtnActifClick);
@@ -261,7 +274,8 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     clic(BtnInfosComp, &TFrmClients::BtnInfosCompClick);
     clic(BtnEnvoiMail, &TFrmClients::BtnEnvoiMailClick);
     clic(BtnCalcDistance, &TFrmClients::BtnCalcDistanceClick);
-    connect(MnuExportClient, &QAction::triggered, this, [this] { garde([this] { MnuExportClientClick(); }); });
+    connect(MnuExportClient, &QAction::triggered, this,
+            [this] { garde([this] { MnuExportClientClick(); }); });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     const auto naviguer = [this](QPushButton* b, void (TDataSet::*move)()) {
         connect(b, &QPushButton::clicked, this, [this, move] {
@@ -277,24 +291,26 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     naviguer(BtnLast, &TDataSet::Last);
 
     // --- layout: the status and the search entries over the grid, the actions on the right
-    auto* recherches = new QGridLayout;
-    recherches->setHorizontalSpacing(6);
+    // Each search entry stands over the column it searches, as wide as it (placerRecherches).
+    PnlRecherche = new QWidget(this);
+    PnlRecherche->setObjectName(QStringLiteral("PnlRecherche"));
+    PnlRecherche->setFixedHeight(46);
     const std::pair<QString, QWidget*> champs[] = {
         {QStringLiteral("Code client"), EdRechClient}, {QStringLiteral("Raison sociale"), EdRechRaisoc},
         {QStringLiteral("Catégorie"), EdRechCatJur},   {QStringLiteral("Code postal"), EdRechCP},
         {QStringLiteral("Commune"), EdRechVille},      {QStringLiteral("Prospect"), EdRechProspect},
-        {QStringLiteral("Rappel à partir du"), EdDateDebut}};
-    int colonne = 0;
+        {QStringLiteral("Rappel dès le"), EdDateDebut}};
     for (const auto& [titre, champ] : champs) {
-        auto* l = new QLabel(titre, this);
+        auto* l = new QLabel(titre, PnlRecherche);
         l->setBuddy(champ);
-        recherches->addWidget(l, 0, colonne);
-        recherches->addWidget(champ, 1, colonne);
-        ++colonne;
+        champ->setParent(PnlRecherche);
+        titresRecherche_ << l;
+        champsRecherche_ << champ;
     }
-    recherches->setColumnStretch(1, 3);
-    for (int c : {0, 2, 3, 4, 5, 6})
-        recherches->setColumnStretch(c, 1);
+    connect(DbgClient->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { placerRecherches(); });
+    connect(DbgClient->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            [this] { placerRecherches(); });
 
     auto* navigation = new QHBoxLayout;
     for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast})
@@ -303,15 +319,15 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
 
     auto* gauche = new QVBoxLayout;
     gauche->addWidget(RgStatut);
-    gauche->addLayout(recherches);
+    gauche->addWidget(PnlRecherche);
     gauche->addWidget(DbgClient, 1);
     gauche->addLayout(navigation);
 
     auto* droite = new QVBoxLayout;
     droite->setSpacing(4);
-    for (QPushButton* b : {BtnCreer, BtnModifier, BtnSupprimer, BtnModifCodeCli, BtnActif, BtnSuiviNote,
-                           BtnHistorique, BtnStatistiques, BtnInfosComp, BtnImport, BtnExport, BtnNumeriser,
-                           BtnEnvoiMail, BtnCalcDistance})
+    for (QPushButton* b :
+         {BtnCreer, BtnModifier, BtnSupprimer, BtnModifCodeCli, BtnActif, BtnSuiviNote, BtnHistorique,
+          BtnStatistiques, BtnInfosComp, BtnImport, BtnExport, BtnNumeriser, BtnEnvoiMail, BtnCalcDistance})
         droite->addWidget(b);
     droite->addStretch();
     droite->addWidget(BtnFermer);
@@ -320,10 +336,11 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     layout->addLayout(gauche, 1);
     layout->addLayout(droite);
 
-    QWidget* ordre[] = {RgStatut,      EdRechClient,   EdRechRaisoc,    EdRechCatJur, EdRechCP,       EdRechVille,
-                        EdRechProspect, EdDateDebut,   DbgClient,       BtnCreer,     BtnModifier,    BtnSupprimer,
-                        BtnModifCodeCli, BtnActif,     BtnSuiviNote,    BtnHistorique, BtnStatistiques, BtnInfosComp,
-                        BtnImport,      BtnExport,     BtnNumeriser,    BtnEnvoiMail, BtnCalcDistance, BtnFermer};
+    QWidget* ordre[] = {RgStatut,      EdRechClient,    EdRechRaisoc,    EdRechCatJur, EdRechCP,
+                        EdRechVille,   EdRechProspect,  EdDateDebut,     DbgClient,    BtnCreer,
+                        BtnModifier,   BtnSupprimer,    BtnModifCodeCli, BtnActif,     BtnSuiviNote,
+                        BtnHistorique, BtnStatistiques, BtnInfosComp,    BtnImport,    BtnExport,
+                        BtnNumeriser,  BtnEnvoiMail,    BtnCalcDistance, BtnFermer};
     for (size_t i = 1; i < std::size(ordre); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
@@ -333,8 +350,29 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
 TFrmClients::~TFrmClients() {
     // The module dies with the window: nothing may reach the window from it meanwhile.
     md_->RafraichirListe = nullptr;
+    // The grid's titles move while the children go: the entries over them are gone by then.
+    disconnect(DbgClient->horizontalHeader(), nullptr, this, nullptr);
+    champsRecherche_.clear();
+    titresRecherche_.clear();
     if (MdClient == md_)
         MdClient = nullptr;
+}
+
+void TFrmClients::placerRecherches() {
+    const QHeaderView* titres = DbgClient->horizontalHeader();
+    const int decalage = DbgClient->mapTo(this, QPoint(0, 0)).x() -
+                         PnlRecherche->mapTo(this, QPoint(0, 0)).x() + DbgClient->frameWidth();
+    for (int c = 0; c < champsRecherche_.size(); ++c) {
+        const int x = decalage + titres->sectionViewportPosition(c);
+        const int largeur = titres->sectionSize(c) - 2;
+        titresRecherche_[c]->setGeometry(x, 0, largeur, 20);
+        champsRecherche_[c]->setGeometry(x, 20, largeur, 24);
+    }
+}
+
+void TFrmClients::resizeEvent(QResizeEvent* e) {
+    TForm::resizeEvent(e);
+    placerRecherches();
 }
 
 void TFrmClients::garde(const std::function<void()>& etape) {
@@ -344,13 +382,16 @@ void TFrmClients::garde(const std::function<void()>& etape) {
 void TFrmClients::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     garde([this] { FiltrerClients(); });
+    placerRecherches();
     DbgClient->setFocus();
 }
 
 TFiltreClients TFrmClients::filtre() const {
     TFiltreClients f;
     const int statut = RgStatut->ItemIndex();
-    f.statut = statut == 0 ? TStatutClients::Tous : statut == 2 ? TStatutClients::Inactifs : TStatutClients::Actifs;
+    f.statut = statut == 0   ? TStatutClients::Tous
+               : statut == 2 ? TStatutClients::Inactifs
+                             : TStatutClients::Actifs;
     f.code = EdRechClient->text();
     f.raisoc = EdRechRaisoc->text();
     f.categorie = EdRechCatJur->text();
@@ -380,8 +421,8 @@ void TFrmClients::DbgClientTitleClick(int colonne) {
     const auto choisie = TColonneTri(colonne);
     tri_.descendant = tri_.colonne == choisie && !tri_.descendant;
     tri_.colonne = choisie;
-    DbgClient->horizontalHeader()->setSortIndicator(colonne,
-                                                    tri_.descendant ? Qt::DescendingOrder : Qt::AscendingOrder);
+    DbgClient->horizontalHeader()->setSortIndicator(colonne, tri_.descendant ? Qt::DescendingOrder
+                                                                             : Qt::AscendingOrder);
     FiltrerClients();
 }
 
@@ -392,8 +433,8 @@ void TFrmClients::ActualiserNavigation() {
 void TFrmClients::ActualiserBoutonsClients() {
     const TDataSet& ds = *md_->TblClient;
     const bool liste = ds.Active() && !ds.IsEmpty();
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnSupprimer, BtnEnvoiMail, BtnExport,
-                                                      BtnModifCodeCli, BtnInfosComp, BtnActif, BtnCalcDistance})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnSupprimer, BtnEnvoiMail, BtnExport, BtnModifCodeCli,
+                                                      BtnInfosComp, BtnActif, BtnCalcDistance})
         w->setEnabled(liste);
     ActSupprimer->setEnabled(liste);
     // The card, the history and the articles are other windows: their buttons wait for them.
@@ -460,8 +501,10 @@ void TFrmClients::BtnActifClick() {
     TSStoredProc sp;
     sp.SetDatabaseName(kNomBasePrincipale);
     sp.SetStoredProcName(kClientAct);
-    sp.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(q.FieldByName(QStringLiteral("CLI_CODE")).AsString());
-    sp.ParamByName(QStringLiteral("ACTIF_CLI")).SetAsString(actif ? QStringLiteral("F") : QStringLiteral("T"));
+    sp.ParamByName(QStringLiteral("CLI_CODE"))
+        .SetAsString(q.FieldByName(QStringLiteral("CLI_CODE")).AsString());
+    sp.ParamByName(QStringLiteral("ACTIF_CLI"))
+        .SetAsString(actif ? QStringLiteral("F") : QStringLiteral("T"));
     TSDataBase& db = MdBaseFactDev->DbFactDev();
     db.StartTransaction();
     try {
@@ -517,9 +560,9 @@ void TFrmClients::MnuExportClientClick() {
     const QChar separateur = ChoixSeparateurExport() == 1 ? QLatin1Char(',') : QLatin1Char(';');
     const QString nom = ChoixFichierExport
                             ? ChoixFichierExport()
-                            : QFileDialog::getSaveFileName(this, QStringLiteral("Exporter le fichier client"), QString(),
-                                                           QStringLiteral("Fichier CSV (*.csv)"), nullptr,
-                                                           QFileDialog::DontConfirmOverwrite);
+                            : QFileDialog::getSaveFileName(this, QStringLiteral("Exporter le fichier client"),
+                                                           QString(), QStringLiteral("Fichier CSV (*.csv)"),
+                                                           nullptr, QFileDialog::DontConfirmOverwrite);
     if (nom.isEmpty()) {
         MessageDlgInfo(QStringLiteral("Export annulé"));
         return;
@@ -555,8 +598,8 @@ void TFrmClients::BtnEnvoiMailClick() {
         return;
     }
     // Through the mail program, every address in blind copy; a refusal is not reported.
-    EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur, adresses.join(QLatin1Char(';')),
-                  QString(), {}, MAPI_BCC);
+    EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur,
+                  adresses.join(QLatin1Char(';')), QString(), {}, MAPI_BCC);
 }
 
 bool TFrmClients::eventFilter(QObject* watched, QEvent* e) {

@@ -2,6 +2,7 @@
 #include "clients/ui/ListeClients.h"
 #include "common/ui/Form.h"
 
+#include <QList>
 #include <QPointer>
 #include <functional>
 
@@ -36,6 +37,7 @@ public:
     TAdvEdit* EdRechVille = nullptr;
     TAdvEdit* EdRechProspect = nullptr;
     TPlannerDatePicker* EdDateDebut = nullptr;
+    QWidget* PnlRecherche = nullptr;
     QTableView* DbgClient = nullptr;
 
     QPushButton* BtnCreer = nullptr;
@@ -96,8 +98,10 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool FormKeyDown(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void placerRecherches();
     TFiltreClients filtre() const;
     QStringList codesDeLaListe();
     void ouvrirCarte();
@@ -108,6 +112,7 @@ private:
     QTimer* delaiRecherche_;
     TTriClients tri_;
     QPointer<TFrmInfosCli> FrmInfosCli;
+    QList<QWidget*> titresRecherche_, champsRecherche_;
 };
 
 // The open list window, null when none.

@@ -71,22 +71,24 @@ TFrmInfosCli::TFrmInfosCli(TMdClient* md, QWidget* parent) : TForm(parent), md_(
     LblPortable = valeur("LblPortable");
     LblSiteWeb = valeur("LblSiteWeb");
     LblActivite = valeur("LblActivite");
-    auto* facturation = bloc(QStringLiteral("Adresse de facturation"),
-                             {{QStringLiteral("Adresse"), LblAdrFact},
-                              {QStringLiteral("Lieu dit"), LblLieuDitFact},
-                              {QStringLiteral("Boite postale"), LblBPFact},
-                              {QStringLiteral("C.P. / Ville"), LblCPVilleFact},
-                              {QStringLiteral("Pays"), LblPaysFact}});
-    auto* livraison = bloc(QStringLiteral("Adresse de livraison"), {{QStringLiteral("Adresse"), LblAdrLiv},
-                                                                    {QStringLiteral("Lieu dit"), LblLieuDitLiv},
-                                                                    {QStringLiteral("Boite postale"), LblBPLiv},
-                                                                    {QStringLiteral("C.P. / Ville"), LblCPVilleLiv},
-                                                                    {QStringLiteral("Pays"), LblPaysLiv}});
-    auto* complement = bloc(QStringLiteral("Complément d'informations"), {{QStringLiteral("Téléphone"), LblTel},
-                                                                          {QStringLiteral("Fax"), LblFax},
-                                                                          {QStringLiteral("Portable"), LblPortable},
-                                                                          {QStringLiteral("Site Web"), LblSiteWeb},
-                                                                          {QStringLiteral("Activité"), LblActivite}});
+    auto* facturation =
+        bloc(QStringLiteral("Adresse de facturation"), {{QStringLiteral("Adresse"), LblAdrFact},
+                                                        {QStringLiteral("Lieu dit"), LblLieuDitFact},
+                                                        {QStringLiteral("Boite postale"), LblBPFact},
+                                                        {QStringLiteral("C.P. / Ville"), LblCPVilleFact},
+                                                        {QStringLiteral("Pays"), LblPaysFact}});
+    auto* livraison =
+        bloc(QStringLiteral("Adresse de livraison"), {{QStringLiteral("Adresse"), LblAdrLiv},
+                                                      {QStringLiteral("Lieu dit"), LblLieuDitLiv},
+                                                      {QStringLiteral("Boite postale"), LblBPLiv},
+                                                      {QStringLiteral("C.P. / Ville"), LblCPVilleLiv},
+                                                      {QStringLiteral("Pays"), LblPaysLiv}});
+    auto* complement =
+        bloc(QStringLiteral("Complément d'informations"), {{QStringLiteral("Téléphone"), LblTel},
+                                                           {QStringLiteral("Fax"), LblFax},
+                                                           {QStringLiteral("Portable"), LblPortable},
+                                                           {QStringLiteral("Site Web"), LblSiteWeb},
+                                                           {QStringLiteral("Activité"), LblActivite}});
 
     DbgContact = new QTableView(this);
     DbgContact->setObjectName(QStringLiteral("DbgContact"));
@@ -163,10 +165,12 @@ void TFrmInfosCli::showEvent(QShowEvent* e) {
 void TFrmInfosCli::FormShow() {
     md_->OuvrirSatellites();
     TDataSet& fact = *md_->TblCliAdrFact;
-    LblAdrFact->setText(Joindre({Texte(fact, "CLI_ADR1_FACT"), Texte(fact, "CLI_ADR2_FACT")}, QStringLiteral(" ")));
+    LblAdrFact->setText(
+        Joindre({Texte(fact, "CLI_ADR1_FACT"), Texte(fact, "CLI_ADR2_FACT")}, QStringLiteral(" ")));
     LblLieuDitFact->setText(Texte(fact, "CLI_LIEU_DIT_FACT"));
     LblBPFact->setText(Texte(fact, "CLI_BP_FACT"));
-    LblCPVilleFact->setText(Joindre({Texte(fact, "CLI_CP_FACT"), Texte(fact, "CLI_VILLE_FACT")}, QStringLiteral(" ")));
+    LblCPVilleFact->setText(
+        Joindre({Texte(fact, "CLI_CP_FACT"), Texte(fact, "CLI_VILLE_FACT")}, QStringLiteral(" ")));
     LblPaysFact->setText(Texte(fact, "CLI_PAYS_FACT"));
     TDataSet& liv = *md_->TblCliAdr;
     LblAdrLiv->setText(Joindre({Texte(liv, "CLI_ADR1"), Texte(liv, "CLI_ADR2")}, QStringLiteral(" ")));

@@ -52,9 +52,12 @@ TFrmModCodeCli::TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidg
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
         return b;
     };
-    BtnValider = bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Enregistrer le nouveau code client"));
-    BtnAnnuler = bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Fermer sans modifier le code"));
-    connect(BtnValider, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnValiderClick(); }); });
+    BtnValider =
+        bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Enregistrer le nouveau code client"));
+    BtnAnnuler =
+        bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Fermer sans modifier le code"));
+    connect(BtnValider, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnValiderClick(); }); });
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grille = new QGridLayout;

@@ -21,16 +21,17 @@ const QString kSelectClients = QStringLiteral(
 const QString kExpressionRappel = QStringLiteral(
     "(SELECT FIRST 1 N.CLI_NOTE_DATE_ECHEANCE FROM CLI_NOTES N WHERE N.CLI_CODE = C.CLI_CODE AND "
     "N.CLI_NOTE_RAPPEL = 'T' ORDER BY N.CLI_NOTE_DATE_CREAT DESC)");
-const QString kExpressionNbDoc = QStringLiteral("(SELECT COUNT(*) FROM DOCUMENTS D WHERE D.CLI_CODE = C.CLI_CODE)");
+const QString kExpressionNbDoc =
+    QStringLiteral("(SELECT COUNT(*) FROM DOCUMENTS D WHERE D.CLI_CODE = C.CLI_CODE)");
 
 // The expression of each column of the grid, in TColonneTri's order: the only texts an order
 // may be built from.
-const std::array<QString, 9> kExpressionsTri = {QStringLiteral("C.CLI_CODE"),  QStringLiteral("C.CLI_RAISOC"),
-                                          QStringLiteral("V.LIB_CIV"),   QStringLiteral("S.CLI_CP"),
-                                          QStringLiteral("S.CLI_VILLE"), QStringLiteral("C.CODE_PROSPECT"),
-                                          QStringLiteral("21"), // RAPPEL, by its place in the select list
-                                          QStringLiteral("22"), // NB_DOC
-                                          QStringLiteral("C.ACTIF")};
+const std::array<QString, 9> kExpressionsTri = {
+    QStringLiteral("C.CLI_CODE"), QStringLiteral("C.CLI_RAISOC"), QStringLiteral("V.LIB_CIV"),
+    QStringLiteral("S.CLI_CP"),   QStringLiteral("S.CLI_VILLE"),  QStringLiteral("C.CODE_PROSPECT"),
+    QStringLiteral("21"), // RAPPEL, by its place in the select list
+    QStringLiteral("22"), // NB_DOC
+    QStringLiteral("C.ACTIF")};
 
 // "contains", the typed % and _ taken literally; the pattern may be longer than the column.
 QString ConditionContient(const QString& colonne, const QString& parametre) {

@@ -74,17 +74,19 @@ inline void EcrireContact(const QString& code, const QString& nom, int civilite,
 // n active clients "00001", "00002"… named "CLIENT 1", "CLIENT 2"…, each with its three addresses,
 // written by one statement on the central data module's connection.
 inline void EcrireClientsNumerotes(int n) {
-    MdBaseFactDev->DbFactDev().Connection().executeSql(QStringLiteral(
-                    "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE C VARCHAR(7); BEGIN WHILE (I <= %1) DO BEGIN "
-                    "C = LPAD(I, 5, '0'); "
-                    "INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CLI_ADR_F, CLI_ADR_FACT, CIVILITE, ACTIF, "
-                    "PRG_FIDELITE) VALUES (:C, 'PP', 'CLIENT ' || :I, 0, 0, 0, 'T', 'F'); "
-                    "INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_FORCEE, "
-                    "ADR_INCONNUE) VALUES (:C, '1 rue de la Paix', '75011', 'PARIS', 'FRANCE', 'F', 'F'); "
-                    "INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_FORCEE, ADR_INCONNUE) "
-                    "VALUES (:C, '1 rue de la Paix', '75011', 'PARIS', 'FRANCE', 'F', 'F'); "
-                    "INSERT INTO CLI_ADR_FACT (CLI_CODE, CLI_ADR1_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT, "
-                    "ADR_FORCEE, ADR_INCONNUE) VALUES (:C, '1 rue de la Paix', '75011', 'PARIS', 'FRANCE', 'F', 'F'); "
-                    "I = I + 1; END END")
-                    .arg(n));
+    MdBaseFactDev->DbFactDev().Connection().executeSql(
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE C VARCHAR(7); BEGIN WHILE (I <= %1) DO BEGIN "
+            "C = LPAD(I, 5, '0'); "
+            "INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CLI_ADR_F, CLI_ADR_FACT, CIVILITE, ACTIF, "
+            "PRG_FIDELITE) VALUES (:C, 'PP', 'CLIENT ' || :I, 0, 0, 0, 'T', 'F'); "
+            "INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_FORCEE, "
+            "ADR_INCONNUE) VALUES (:C, '1 rue de la Paix', '75011', 'PARIS', 'FRANCE', 'F', 'F'); "
+            "INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_FORCEE, ADR_INCONNUE) "
+            "VALUES (:C, '1 rue de la Paix', '75011', 'PARIS', 'FRANCE', 'F', 'F'); "
+            "INSERT INTO CLI_ADR_FACT (CLI_CODE, CLI_ADR1_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT, "
+            "ADR_FORCEE, ADR_INCONNUE) VALUES (:C, '1 rue de la Paix', '75011', 'PARIS', 'FRANCE', 'F', "
+            "'F'); "
+            "I = I + 1; END END")
+            .arg(n));
 }

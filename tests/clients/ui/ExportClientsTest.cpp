@@ -96,7 +96,8 @@ TEST(ExportFichierClient, UnwritableFileRaisesFrenchMessage) {
                               QLatin1Char(';'));
         FAIL() << "aucune erreur";
     } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Impossible de créer le fichier ")));
+        EXPECT_TRUE(
+            QString::fromUtf8(e.what()).startsWith(QStringLiteral("Impossible de créer le fichier ")));
     }
 }
 

@@ -1,7 +1,8 @@
+#include "clients/ui/FClients.h"
+#include "clients/core/ExportClients.h"
 #include "clients/core/MClient.h"
 #include "clients/ui/ClientsListeFixture.h"
 #include "clients/ui/FChoixExport.h"
-#include "clients/ui/FClients.h"
 #include "clients/ui/FModCodeCli.h"
 #include "clients/ui/FenetresClientsListe.h"
 #include "common/core/MBaseFactDev.h"
@@ -85,7 +86,8 @@ TEST_F(FClientsTest, EachSearchEntryMatchesWhatIsTypedLiterallyAndLowerCaseOrCap
     client("00006", QStringLiteral("Remise 500 Garage"));
     client("AB7", QStringLiteral("Client au code lettré"));
     ExecuterSql("UPDATE CLIENT SET CODE_PROSPECT = 'Salon d''Automne' WHERE CLI_CODE = '00004'");
-    ExecuterSql("UPDATE CLI_ADR_SIEGE SET CLI_VILLE = 'L''HAY-LES-ROSES', CLI_CP = '94240' WHERE CLI_CODE = '00002'");
+    ExecuterSql(
+        "UPDATE CLI_ADR_SIEGE SET CLI_VILLE = 'L''HAY-LES-ROSES', CLI_CP = '94240' WHERE CLI_CODE = '00002'");
     ExecuterSql("UPDATE CLIENT SET COD_CIV = 'SARL' WHERE CLI_CODE = '00005'");
     ouvrir();
     struct Cas {
@@ -97,8 +99,12 @@ TEST_F(FClientsTest, EachSearchEntryMatchesWhatIsTypedLiterallyAndLowerCaseOrCap
         {&TFrmClients::EdRechRaisoc, QStringLiteral("50%"), {QStringLiteral("00002")}},
         {&TFrmClients::EdRechRaisoc, QStringLiteral("a_b"), {QStringLiteral("00003")}},
         {&TFrmClients::EdRechRaisoc, QStringLiteral("dupont"), {QStringLiteral("00005")}},
-        {&TFrmClients::EdRechRaisoc, QStringLiteral("   "), {"00001", "00002", "00003", "00004", "00005", "00006", "AB7"}},
-        {&TFrmClients::EdRechRaisoc, QStringLiteral(" conseil"), {QStringLiteral("00003"), QStringLiteral("00004")}},
+        {&TFrmClients::EdRechRaisoc,
+         QStringLiteral("   "),
+         {"00001", "00002", "00003", "00004", "00005", "00006", "AB7"}},
+        {&TFrmClients::EdRechRaisoc,
+         QStringLiteral(" conseil"),
+         {QStringLiteral("00003"), QStringLiteral("00004")}},
         {&TFrmClients::EdRechClient, QStringLiteral("ab"), {QStringLiteral("AB7")}},
         {&TFrmClients::EdRechClient, QStringLiteral("%"), {}},
         {&TFrmClients::EdRechCatJur, QStringLiteral("société à"), {QStringLiteral("00005")}},
@@ -107,8 +113,8 @@ TEST_F(FClientsTest, EachSearchEntryMatchesWhatIsTypedLiterallyAndLowerCaseOrCap
         {&TFrmClients::EdRechProspect, QStringLiteral("d'automne"), {QStringLiteral("00004")}},
     };
     for (const Cas& c : cas) {
-        for (TAdvEdit* e : {frm->EdRechClient, frm->EdRechRaisoc, frm->EdRechCatJur, frm->EdRechCP, frm->EdRechVille,
-                            frm->EdRechProspect})
+        for (TAdvEdit* e : {frm->EdRechClient, frm->EdRechRaisoc, frm->EdRechCatJur, frm->EdRechCP,
+                            frm->EdRechVille, frm->EdRechProspect})
             e->clear();
         ((*frm).*(c.entree))->setText(c.saisie);
         frm->FiltrerClients();
@@ -152,11 +158,12 @@ TEST_F(FClientsTest, ReminderDateAloneOrWithOtherEntriesGivesTheSameClients) {
     client("00002", QStringLiteral("RAPPEL MARS"));
     client("00003", QStringLiteral("RAPPEL ETEINT"));
     const auto note = [](const char* code, const char* rappel, const char* echeance) {
-        ExecuterSql("INSERT INTO CLI_NOTES (CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_NOTE_RAPPEL, CLI_NOTE_DATE_ECHEANCE, "
-                    "STATUS, PRIORITE) VALUES (:C, '2024-01-01 10:00:00', :R, :E, 0, 0)",
-                    {{"C", QString::fromLatin1(code)},
-                     {"R", QString::fromLatin1(rappel)},
-                     {"E", QDate::fromString(QString::fromLatin1(echeance), Qt::ISODate)}});
+        ExecuterSql(
+            "INSERT INTO CLI_NOTES (CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_NOTE_RAPPEL, CLI_NOTE_DATE_ECHEANCE, "
+            "STATUS, PRIORITE) VALUES (:C, '2024-01-01 10:00:00', :R, :E, 0, 0)",
+            {{"C", QString::fromLatin1(code)},
+             {"R", QString::fromLatin1(rappel)},
+             {"E", QDate::fromString(QString::fromLatin1(echeance), Qt::ISODate)}});
     };
     note("00001", "T", "2024-04-10");
     note("00002", "T", "2024-03-10");
@@ -180,9 +187,12 @@ TEST_F(FClientsTest, TitleClickOrdersByThatColumnThenTheOtherWay) {
     client("00001", QStringLiteral("CHARLIE"));
     client("00002", QStringLiteral("ALPHA"));
     client("00003", QStringLiteral("BRAVO"));
-    ExecuterSql("INSERT INTO DOCUMENTS (ID, CLI_CODE, LIBELLE, CHEMIN, FICHIER) VALUES (1, '00003', 'a', '/', 'a')");
-    ExecuterSql("INSERT INTO DOCUMENTS (ID, CLI_CODE, LIBELLE, CHEMIN, FICHIER) VALUES (2, '00003', 'b', '/', 'b')");
-    ExecuterSql("INSERT INTO DOCUMENTS (ID, CLI_CODE, LIBELLE, CHEMIN, FICHIER) VALUES (3, '00001', 'c', '/', 'c')");
+    ExecuterSql(
+        "INSERT INTO DOCUMENTS (ID, CLI_CODE, LIBELLE, CHEMIN, FICHIER) VALUES (1, '00003', 'a', '/', 'a')");
+    ExecuterSql(
+        "INSERT INTO DOCUMENTS (ID, CLI_CODE, LIBELLE, CHEMIN, FICHIER) VALUES (2, '00003', 'b', '/', 'b')");
+    ExecuterSql(
+        "INSERT INTO DOCUMENTS (ID, CLI_CODE, LIBELLE, CHEMIN, FICHIER) VALUES (3, '00001', 'c', '/', 'c')");
     ouvrir();
     QHeaderView* titres = frm->DbgClient->horizontalHeader();
     EXPECT_EQ(codes(), (QStringList{"00001", "00002", "00003"}));
@@ -202,10 +212,10 @@ TEST_F(FClientsTest, TitleClickOrdersByThatColumnThenTheOtherWay) {
 TEST_F(FClientsTest, EmptyListLeavesOnlyCreateImportAndCloseAndDoubleClickCreates) {
     avecCarte();
     ouvrir();
-    for (QPushButton* b : {frm->BtnModifier, frm->BtnSupprimer, frm->BtnEnvoiMail, frm->BtnHistorique,
-                           frm->BtnStatistiques, frm->BtnExport, frm->BtnModifCodeCli, frm->BtnSuiviNote,
-                           frm->BtnNumeriser, frm->BtnInfosComp, frm->BtnActif, frm->BtnCalcDistance, frm->BtnFirst,
-                           frm->BtnLast})
+    for (QPushButton* b :
+         {frm->BtnModifier, frm->BtnSupprimer, frm->BtnEnvoiMail, frm->BtnHistorique, frm->BtnStatistiques,
+          frm->BtnExport, frm->BtnModifCodeCli, frm->BtnSuiviNote, frm->BtnNumeriser, frm->BtnInfosComp,
+          frm->BtnActif, frm->BtnCalcDistance, frm->BtnFirst, frm->BtnLast})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(frm->ActModifier->isEnabled());
     EXPECT_FALSE(frm->ActSupprimer->isEnabled());
@@ -301,7 +311,8 @@ TEST_F(FClientsTest, MailingNeedsARecipientThenTheCompanyAddress) {
     ouvrir();
     frm->BtnEnvoiMail->click();
     EXPECT_EQ(textesMontres(), QStringList{QStringLiteral("Aucun destinataire trouvé")});
-    EcrireContact(QStringLiteral("00002"), QStringLiteral("Avec adresse"), 1, QStringLiteral("deux@exemple.fr"));
+    EcrireContact(QStringLiteral("00002"), QStringLiteral("Avec adresse"), 1,
+                  QStringLiteral("deux@exemple.fr"));
     ParamEnt->SetEntMail(QString()); // the test's own settings objects
     MessageSeam::clear();
     frm->BtnEnvoiMail->click();
@@ -350,6 +361,27 @@ TEST_F(FClientsTest, LongListReadsItsRowsAsTheyAreNeeded) {
     EXPECT_EQ(ds.FieldByName(QStringLiteral("CLI_CODE")).AsString(), "00700");
     EXPECT_FALSE(frm->BtnSuiv->isEnabled());
     EXPECT_EQ(codes().size(), 700);
+}
+
+TEST_F(FClientsTest, ExportOfALongListReadsTheTablesOnceAndKeepsTheListOrder) {
+    EcrireClientsNumerotes(2100);
+    EcrireContact(QStringLiteral("01500"), QStringLiteral("Durand"), 0, QStringLiteral("d@exemple.fr"));
+    ouvrir();
+    frm->RgStatut->Item(0)->click();
+    emit frm->DbgClient->horizontalHeader()->sectionClicked(0); // by code, the other way
+    QStringList liste = codes();
+    ASSERT_EQ(liste.size(), 2100);
+    EXPECT_EQ(liste.first(), "02100");
+    const QString chemin = base.home().root() + QStringLiteral("/tous.csv");
+    ExporterFichierClient(liste, chemin, QLatin1Char(';'));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignes = f.readAll().split('\n');
+    ASSERT_EQ(lignes.size(), 2102);
+    EXPECT_TRUE(lignes[1].startsWith("02100;CLIENT 2100;"));
+    EXPECT_TRUE(lignes[2100].startsWith("00001;CLIENT 1;"));
+    EXPECT_TRUE(lignes[601].startsWith("01500;CLIENT 1500;"));
+    EXPECT_TRUE(lignes[601].endsWith(";FRANCE;0;Durand;G\xe9rant;d@exemple.fr;;;\r"));
 }
 
 TEST_F(FClientsTest, MenuOpensTheListThroughItsOpener) {
