@@ -13,7 +13,7 @@
 TFrmChoixExport::TFrmChoixExport(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmChoixExport"));
     setWindowTitle(QStringLiteral("Information"));
-    setFixedSize(560, 220);
+    setFixedSize(560, 190);
     setKeyPreview(true);
 
     LblInformation = new THTMLabel(this);
