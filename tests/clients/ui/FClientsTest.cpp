@@ -3,6 +3,7 @@
 #include "clients/core/MClient.h"
 #include "clients/ui/ClientsListeFixture.h"
 #include "clients/ui/FChoixExport.h"
+#include "clients/ui/FChoixSuiviNote.h"
 #include "clients/ui/FModCodeCli.h"
 #include "clients/ui/FenetresClientsListe.h"
 #include "common/core/MBaseFactDev.h"
@@ -20,6 +21,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -334,6 +336,77 @@ TEST_F(FClientsTest, CodeChangeReopensTheListOnTheNewCode) {
     EXPECT_EQ(codes(), (QStringList{"00002", "ZZ01"}));
     EXPECT_EQ(frm->Md()->TblClient->FieldByName(QStringLiteral("CLI_CODE")).AsString(), "ZZ01");
     EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLI_ADR_SIEGE WHERE CLI_CODE = 'ZZ01'").toInt(), 1);
+}
+
+TEST_F(FClientsTest, CodeChangeRefusalKeepsTheWindowOpenAndChangesNothing) {
+    client("00001", QStringLiteral("UN"));
+    client("00002", QStringLiteral("DEUX"));
+    ouvrir();
+    QStringList vus;
+    inNextModal([&vus](QWidget* w) {
+        auto* edit = w->findChild<TAdvEdit*>(QStringLiteral("EdNouveauCode"));
+        for (const char* saisie : {"   ", "00002"}) {
+            edit->setText(QString::fromLatin1(saisie));
+            w->findChild<QPushButton*>(QStringLiteral("BtnValider"))->click();
+            vus << (w->isVisible() ? QStringLiteral("ouverte") : QStringLiteral("fermée"));
+        }
+        w->findChild<QPushButton*>(QStringLiteral("BtnAnnuler"))->click();
+    });
+    frm->BtnModifCodeCli->click();
+    EXPECT_EQ(vus, (QStringList{"ouverte", "ouverte"}));
+    EXPECT_EQ(
+        textesMontres(),
+        (QStringList{
+            QStringLiteral("Le nouveau code client est <B> obigatoire </B>, veuillez vérifier votre saisie"),
+            QStringLiteral("Le numéro du code client que vous avez saisi existe déjà, veuillez vérifier "
+                           "votre saisie")}));
+    EXPECT_EQ(codes(), (QStringList{"00001", "00002"}));
+}
+
+TEST_F(FClientsTest, InformationWindowShowsTheCurrentClientsAddressesPhonesAndContacts) {
+    client("00001", QStringLiteral("UN"));
+    ClientEcrit deux;
+    deux.code = QStringLiteral("00002");
+    deux.raisoc = QStringLiteral("DEUX");
+    deux.adrFact = 1;
+    deux.avecAdresseFact = false;
+    EcrireClient(deux);
+    EcrireAdresse("CLI_ADR_FACT", deux, QStringLiteral("_FACT"), QStringLiteral("BP du siège"),
+                  QStringLiteral("Bât. 2"), QStringLiteral("13001"), QStringLiteral("MARSEILLE"));
+    EcrireContact(deux.code, QStringLiteral("Zoé"), 1, QStringLiteral("zoe@deux.fr"), QStringLiteral("0491"));
+    EcrireContact(deux.code, QStringLiteral("Albert"), 2, QString());
+    ouvrir();
+    frm->BtnSuiv->click();
+    inNextModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Informations client");
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LblAdrFact"))->text(), "BP du siège Bât. 2");
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LblCPVilleFact"))->text(), "13001 MARSEILLE");
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LblCPVilleLiv"))->text(), "75011 PARIS");
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LblTel"))->text(), "+33");
+        QAbstractItemModel* contacts = w->findChild<QTableView*>(QStringLiteral("DbgContact"))->model();
+        ASSERT_EQ(contacts->rowCount(), 2);
+        EXPECT_EQ(contacts->data(contacts->index(0, 0)).toString(), "Albert");
+        EXPECT_EQ(contacts->data(contacts->index(1, 2)).toString(), "zoe@deux.fr");
+        EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("BtnPrec"))->isEnabled());
+        EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("BtnLast"))->isEnabled());
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    frm->BtnInfosComp->click();
+    EXPECT_EQ(frm->Md()->TblClient->FieldByName(QStringLiteral("CLI_CODE")).AsString(), "00002");
+}
+
+TEST_F(FClientsTest, FollowUpOrNoteChoiceStartsOnTheNoteEnterValidatesEscapeCancels) {
+    const auto choisir = [](const std::function<void(QWidget*)>& conduite) {
+        inNextModal(conduite);
+        return ChoixSuiviNote();
+    };
+    EXPECT_EQ(choisir([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }), 1);
+    EXPECT_EQ(choisir([](QWidget* w) {
+                  w->findChild<QRadioButton*>(QStringLiteral("RgChoix_0"))->click();
+                  w->findChild<QPushButton*>(QStringLiteral("BtnValider"))->click();
+              }),
+              0);
+    EXPECT_EQ(choisir([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }), std::nullopt);
 }
 
 TEST_F(FClientsTest, RegistrationStatusColoursTheRowAndActiveIsATickBox) {
