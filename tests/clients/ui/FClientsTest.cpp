@@ -323,6 +323,30 @@ TEST_F(FClientsTest, MailingNeedsARecipientThenTheCompanyAddress) {
                                    "l'application afin de pouvoir envoyer des mailings")});
 }
 
+TEST_F(FClientsTest, DeletionRefusedForAnInvoicedClientOtherwiseTheListStaysFilteredAndOrdered) {
+    client("00001", QStringLiteral("FACTURE"));
+    client("00002", QStringLiteral("DUPONT A"));
+    client("00003", QStringLiteral("DUPONT B"));
+    ExecuterSql(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, ID_EXERCICE) VALUES ('FA-1', 'FA', '00001', 1)");
+    ouvrir();
+    MessageSeam::queueAnswer(true);
+    frm->BtnSupprimer->click();
+    EXPECT_EQ(textesMontres().last(),
+              QStringLiteral(
+                  "Ce client est utilisé dans une ou plusieurs factures,<B> Suppression Impossible</B>"));
+    EXPECT_EQ(codes(), (QStringList{"00001", "00002", "00003"}));
+
+    frm->EdRechRaisoc->setText(QStringLiteral("dupont"));
+    frm->FiltrerClients();
+    emit frm->DbgClient->horizontalHeader()->sectionClicked(0); // by code, the other way: 00003, 00002
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    frm->BtnSupprimer->click();
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLIENT WHERE CLI_CODE = '00003'").toInt(), 0);
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("00002")});
+}
+
 TEST_F(FClientsTest, CodeChangeReopensTheListOnTheNewCode) {
     client("00001", QStringLiteral("UN"));
     client("00002", QStringLiteral("DEUX"));
