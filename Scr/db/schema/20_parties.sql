@@ -22,6 +22,7 @@ CREATE TABLE CLIENT (
   CLI_ORIGINE        VARCHAR(30),
   CONSTRAINT PK_CLIENT PRIMARY KEY (CLI_CODE)
 );
+CREATE INDEX IX_CLIENT_CLI_RAISOC ON CLIENT (CLI_RAISOC, CLI_CODE);
 
 -- CLI_ADR: main address of a client, with its position and distance from the company
 CREATE TABLE CLI_ADR (

@@ -1,0 +1,74 @@
+#include "clients/ui/FChoixExport.h"
+
+#include "common/ui/ColorerBouton.h"
+#include "common/ui/HTMLabel.h"
+#include "common/ui/UPaiCom1Controles.h"
+#include "settings/core/TParamGeneraux.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmChoixExport::TFrmChoixExport(QWidget* parent) : TForm(parent) {
+    setObjectName(QStringLiteral("FrmChoixExport"));
+    setWindowTitle(QStringLiteral("Information"));
+    setFixedSize(560, 190);
+    setKeyPreview(true);
+
+    LblInformation = new THTMLabel(this);
+    LblInformation->setObjectName(QStringLiteral("LblInformation"));
+    LblInformation->setWordWrap(true);
+    LblInformation->setHTMLText(QStringLiteral(
+        "Vous pouvez exporter votre fichier client avec des champs séparés par des virgules ou "
+        "par des points virgules, cliquez sur le bouton correspondant pour effectuer votre choix :"
+        "<BR><BR>• Générer un fichier avec des points-virgules en cliquant sur le bouton "
+        "[Point-Virgules],<BR>• Générer un fichier avec des virgules en cliquant sur le bouton "
+        "[Virgules]"));
+
+    const auto bouton = [this](const char* nom, const QString& texte) {
+        auto* b = new QPushButton(texte, this);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setAutoDefault(false);
+        b->setFixedSize(150, 34);
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+        return b;
+    };
+    BtnPointsVirgules = bouton("BtnPointsVirgules", QStringLiteral("Points virgules"));
+    BtnVirgules = bouton("BtnVirgules", QStringLiteral("Virgules"));
+    connect(BtnPointsVirgules, &QPushButton::clicked, this, [this] {
+        separateur_ = 0;
+        accept();
+    });
+    connect(BtnVirgules, &QPushButton::clicked, this, [this] {
+        separateur_ = 1;
+        accept();
+    });
+
+    auto* bas = new QHBoxLayout;
+    bas->addStretch();
+    bas->addWidget(BtnPointsVirgules);
+    bas->addWidget(BtnVirgules);
+    bas->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->addWidget(LblInformation, 1);
+    layout->addLayout(bas);
+    setTabOrder(BtnPointsVirgules, BtnVirgules);
+    AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
+}
+
+bool TFrmChoixExport::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        separateur_ = 0;
+        reject();
+        return true;
+    }
+    return false;
+}
+
+int ChoixSeparateurExport() {
+    TFrmChoixExport fenetre;
+    fenetre.exec();
+    return fenetre.Separateur();
+}

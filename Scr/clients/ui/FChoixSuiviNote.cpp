@@ -1,0 +1,71 @@
+#include "clients/ui/FChoixSuiviNote.h"
+
+#include "common/ui/ColorerBouton.h"
+#include "common/ui/UPaiCom1Controles.h"
+#include "settings/core/TParamGeneraux.h"
+#include "settings/ui/RadioGroup.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmChoixSuiviNote::TFrmChoixSuiviNote(QWidget* parent) : TForm(parent) {
+    setObjectName(QStringLiteral("FrmChoixSuiviNote"));
+    setWindowTitle(QStringLiteral("Sélectionner le type de suivi "));
+    setFixedSize(420, 190);
+    setKeyPreview(true);
+
+    RgChoix = new TRadioGroup(QStringLiteral("RgChoix"), QString(),
+                              {QStringLiteral("Suivi / Assistance / Rapport d'intervention "),
+                               QStringLiteral("Note / Commentaire ")},
+                              this);
+    RgChoix->SetItemIndex(1);
+    RgChoix->setToolTip(QStringLiteral("Choisir le type de suivi à saisir pour ce client"));
+
+    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) {
+        auto* b = new QPushButton(texte, this);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setAutoDefault(false);
+        b->setFixedSize(110, 34);
+        b->setToolTip(bulle);
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+        return b;
+    };
+    BtnValider = bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Valider votre choix"));
+    BtnAnnuler =
+        bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler et fermer la fenêtre"));
+    connect(BtnValider, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bas = new QHBoxLayout;
+    bas->addStretch();
+    bas->addWidget(BtnValider);
+    bas->addWidget(BtnAnnuler);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(RgChoix, 1);
+    layout->addLayout(bas);
+    setTabOrder(RgChoix, BtnValider);
+    setTabOrder(BtnValider, BtnAnnuler);
+    AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
+}
+
+bool TFrmChoixSuiviNote::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        accept();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+std::optional<int> ChoixSuiviNote() {
+    TFrmChoixSuiviNote fenetre;
+    if (fenetre.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return fenetre.RgChoix->ItemIndex();
+}

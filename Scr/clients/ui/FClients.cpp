@@ -1,0 +1,619 @@
+#include "clients/ui/FClients.h"
+
+#include "clients/core/ExportClients.h"
+#include "clients/core/MClient.h"
+#include "clients/ui/FChoixExport.h"
+#include "clients/ui/FInfosCli.h"
+#include "clients/ui/FModCodeCli.h"
+#include "common/core/ConfigBDE.h"
+#include "common/core/EnvoiMailMAPI.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "common/core/Sablier.h"
+#include "common/core/UCommun.h"
+#include "common/core/VclDeriv.h"
+#include "common/ui/AdvEdit.h"
+#include "common/ui/ColorerBouton.h"
+#include "common/ui/DateSaisie.h"
+#include "common/ui/FormOpener.h"
+#include "common/ui/Ouvreurs.h"
+#include "common/ui/PlannerDatePicker.h"
+#include "common/ui/UPaiCom1Controles.h"
+#include "platform/ui/DataAware.h"
+#include "platform/ui/DatasetTableModel.h"
+#include "settings/core/TEntreprise.h"
+#include "settings/core/TParamGeneraux.h"
+#include "settings/ui/RadioGroup.h"
+
+#include <QAction>
+#include <QColor>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QPointer<TFrmClients> FrmClients;
+
+namespace {
+// The windows of other subsystems the list opens by name.
+const QString kCarte = QStringLiteral("TFrmAjoutModClient_2");
+// The history and the articles bought, for the current client of MdClient: their openers run the
+// period dialog and the computation before their window.
+const QString kHistorique = QStringLiteral("TFrmHistoriqueClient");
+const QString kArticles = QStringLiteral("TFrmArticleClient");
+
+// The grid's columns, in TColonneTri's order, then the two hidden registration columns.
+const std::vector<DatasetTableModel::Column> kColonnesGrille = {
+    {QStringLiteral("CLI_CODE"), QStringLiteral("Code Client"), {}, 95},
+    {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 250},
+    {QStringLiteral("LIB_CIV"), QStringLiteral("Catégorie"), {}, 130},
+    {QStringLiteral("CLI_CP"), QStringLiteral("Code Postal"), {}, 90},
+    {QStringLiteral("CLI_VILLE"), QStringLiteral("Commune"), {}, 130},
+    {QStringLiteral("CODE_PROSPECT"), QStringLiteral("Prospect"), {}, 110},
+    {QStringLiteral("RAPPEL"), QStringLiteral("Rappel"), Qt::AlignCenter, 110},
+    {QStringLiteral("NB_DOC"), QStringLiteral("Docs."), Qt::AlignCenter, 50},
+    {QStringLiteral("ACTIF"), QStringLiteral("Actif"), Qt::AlignCenter, 50},
+    {QStringLiteral("INSCRIT"), QStringLiteral("INSCRIT"), {}, 0},
+    {QStringLiteral("INSCRIT"), QStringLiteral("INSCRIT"), {}, 0}};
+constexpr int kColonneActif = 8;
+constexpr int kColonnesTriables = 9;
+
+// The list's text in green for a client registered for the immediate advance ("OK"), in red when
+// refused ("KO"); the active flag as a tick box.
+class ModeleClients : public DatasetTableModel {
+public:
+    using DatasetTableModel::DatasetTableModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
+        if (!ds || !index.isValid())
+            return DatasetTableModel::data(index, role);
+        if (index.column() == kColonneActif && (role == Qt::DisplayRole || role == Qt::CheckStateRole)) {
+            if (role == Qt::DisplayRole)
+                return QVariant();
+            const TField* f = FieldAt(kColonneActif);
+            const bool actif = f && ds->DisplayValue(index.row(), *f).toString() == QLatin1String("T");
+            return actif ? Qt::Checked : Qt::Unchecked;
+        }
+        if (role == Qt::ForegroundRole) {
+            if (TField* f = ds->FindField(QStringLiteral("INSCRIT"))) {
+                const QString inscrit = ds->DisplayValue(index.row(), *f).toString().trimmed();
+                if (inscrit == QLatin1String("OK"))
+                    return QColor(Qt::darkGreen);
+                if (inscrit == QLatin1String("KO"))
+                    return QColor(Qt::red);
+            }
+        }
+        return DatasetTableModel::data(index, role);
+    }
+};
+
+const QString kClientAct = QStringLiteral("CLIENT_ACT");
+} // namespace
+
+TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(this)) {
+    setObjectName(QStringLiteral("FrmClients"));
+    setWindowTitle(QStringLiteral("Clients"));
+    resize(1240, 700);
+    setMinimumSize(1024, 600);
+    setKeyPreview(true);
+    MdClient = md_;
+    md_->RafraichirListe = [this] { ActualiserBoutonsClients(); };
+
+    // --- status and search entries
+    RgStatut = new TRadioGroup(QStringLiteral("RgStatut"), QString(),
+                               {QStringLiteral("Tous les clients"), QStringLiteral("Clients actifs"),
+                                QStringLiteral("Clients inactfs")},
+                               this, 3);
+    RgStatut->SetItemIndex(1);
+    RgStatut->setToolTip(
+        QStringLiteral("Afficher tous les clients, les clients actifs ou les clients inactifs"));
+    connect(RgStatut, &TRadioGroup::Click, this, [this] { garde([this] { FiltrerClients(); }); });
+
+    delaiRecherche_ = new QTimer(this);
+    delaiRecherche_->setSingleShot(true);
+    delaiRecherche_->setInterval(200);
+    connect(delaiRecherche_, &QTimer::timeout, this, [this] { garde([this] { FiltrerClients(); }); });
+
+    const auto recherche = [this](const char* nom, int longueur, const QString& bulle, TAdvEditType type) {
+        auto* e = new TAdvEdit(this);
+        e->setObjectName(QString::fromLatin1(nom));
+        e->setMaxLength(longueur);
+        e->setEditType(type);
+        e->setToolTip(bulle);
+        e->setPlaceholderText(QStringLiteral("Rechercher"));
+        connect(e, &QLineEdit::textChanged, delaiRecherche_, qOverload<>(&QTimer::start));
+        return e;
+    };
+    EdRechClient =
+        recherche("EdRechClient", 7, QStringLiteral("Saisir le code ou une partie du code client recherché"),
+                  TAdvEditType::etUppercase);
+    EdRechRaisoc =
+        recherche("EdRechRaisoc", 60,
+                  QStringLiteral("Saisir la raison sociale ou une partie de celle-ci du client recherché"),
+                  TAdvEditType::etString);
+    EdRechCatJur =
+        recherche("EdRechCatJur", 60, QStringLiteral("Saisir la catégorie ou une partie de celle recherchée"),
+                  TAdvEditType::etString);
+    EdRechCP =
+        recherche("EdRechCP", 10, QStringLiteral("Saisir le code postal ou une partie de celui recherché"),
+                  TAdvEditType::etString);
+    EdRechVille =
+        recherche("EdRechVille", 60, QStringLiteral("Saisir la commune ou une partie de celle recherchée"),
+                  TAdvEditType::etString);
+    EdRechProspect =
+        recherche("EdRechProspect", 60, QStringLiteral("Saisir le prospect ou une partie de celui recherché"),
+                  TAdvEditType::etString);
+    EdDateDebut = new TPlannerDatePicker(this);
+    EdDateDebut->setObjectName(QStringLiteral("EdDateDebut"));
+    EdDateDebut->setToolTip(QStringLiteral("Afficher les clients dont le rappel est à partir de cette date"));
+    EdDateDebut->OnKeyPress = [this](QChar& key) { DateKey2(key, EdDateDebut); };
+    EdDateDebut->OnExit = [this] { ControleDate(EdDateDebut->text(), EdDateDebut); };
+    connect(EdDateDebut, &QLineEdit::textChanged, delaiRecherche_, qOverload<>(&QTimer::start));
+
+    // --- the grid
+    DbgClient = new QTableView(this);
+    DbgClient->setObjectName(QStringLiteral("DbgClient"));
+    DbgClient->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DbgClient->setSelectionMode(QAbstractItemView::SingleSelection);
+    DbgClient->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DbgClient->verticalHeader()->hide();
+    DbgClient->verticalHeader()->setDefaultSectionSize(22);
+    DbgClient->setToolTip(
+        QStringLiteral("Liste des clients - Cliquer sur le titre d'une colonne pour trier la liste"));
+    auto* modele = new ModeleClients(md_->DsClient, this);
+    modele->SetColumns(kColonnesGrille);
+    modele->AttachView(DbgClient);
+    DbgClient->setColumnHidden(9, true);
+    DbgClient->setColumnHidden(10, true);
+    DbgClient->horizontalHeader()->setSectionsClickable(true);
+    DbgClient->horizontalHeader()->setSortIndicatorShown(true);
+    DbgClient->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    DbgClient->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    connect(DbgClient->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { garde([this, c] { DbgClientTitleClick(c); }); });
+    connect(DbgClient, &QTableView::clicked, this, [this] { ActualiserNavigation(); });
+    // A double click anywhere in the grid, an empty one included.
+    DbgClient->viewport()->installEventFilter(this);
+
+    // --- buttons
+    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle,
+                               int largeur = 200) {
+        auto* b = new QPushButton(texte, this);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setAutoDefault(false);
+        b->setFixedSize(largeur, 32);
+        b->setToolTip(bulle);
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+        return b;
+    };
+    BtnCreer =
+        bouton("BtnCreer", QStringLiteral("Créer"), QStringLiteral("Créer un nouveau client (Ctrl+Inser)"));
+    BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"),
+                         QStringLiteral("Modifier le client sélectionné (Ctrl+M)"));
+    BtnSupprimer = bouton("BtnSupprimer", QStringLiteral("Supprimer"),
+                          QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"));
+    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier      code client"),
+                             QStringLiteral("Modifier le code du client sélectionné"));
+    BtnActif = bouton("BtnActif", QStringLiteral("Actif / Inactif"),
+                      QStringLiteral("Rendre le client sélectionné actif ou inactif"));
+    BtnSuiviNote = bouton("BtnSuiviNote", QStringLiteral("Suivi / Note"),
+                          QStringLiteral("Saisir un suivi ou une note pour le client sélectionné"));
+    BtnHistorique = bouton("BtnHistorique", QStringLiteral("Historique"),
+                           QStringLiteral("Historique des documents du client sélectionné"));
+    BtnStatistiques = bouton("BtnStatistiques", QStringLiteral("Statistiques"),
+                             QStringLiteral("Articles achetés par le client sélectionné"));
+    BtnInfosComp = bouton("BtnInfosComp", QStringLiteral("Infos. comp."),
+                          QStringLiteral("Informations complémentaires du client sélectionné"));
+    BtnImport = bouton("BtnImport", QStringLiteral("Import"),
+                       QStringLiteral("Importer des clients depuis un classeur"));
+    BtnExport = bouton("BtnExport", QStringLiteral("Export"), QStringLiteral("Exporter le fichier client"));
+    BtnNumeriser = bouton("BtnNumeriser", QStringLiteral("Numériser doc"),
+                          QStringLiteral("Numériser ou rattacher un document"));
+    BtnEnvoiMail = bouton("BtnEnvoiMail", QStringLiteral("Envoi mail"),
+                          QStringLiteral("Envoyer un mail à tous les contacts des clients de la liste"));
+    BtnCalcDistance = bouton("BtnCalcDistance", QStringLiteral("Calc. distance"),
+                             QStringLiteral("Calculer la distance entre l'entreprise et le client"));
+    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
+    BtnFirst = bouton("BtnFirst", QStringLiteral("|<"), QStringLiteral("Premier client"), 40);
+    BtnPrec = bouton("BtnPrec", QStringLiteral("<"), QStringLiteral("Client précédent"), 40);
+    BtnSuiv = bouton("BtnSuiv", QStringLiteral(">"), QStringLiteral("Client suivant"), 40);
+    BtnLast = bouton("BtnLast", QStringLiteral(">|"), QStringLiteral("Dernier client"), 40);
+
+    auto* menuExport = new QMenu(BtnExport);
+    menuExport->setObjectName(QStringLiteral("PmExport"));
+    MnuExportClient = menuExport->addAction(QStringLiteral("Export Client"));
+    MnuExportClient->setObjectName(QStringLiteral("MnuExportClient"));
+    MnuExportContact = menuExport->addAction(QStringLiteral("Export Contact Clients"));
+    MnuExportContact->setObjectName(QStringLiteral("MnuExportContact"));
+    MnuExportContact->setEnabled(false); // the contact export is not offered yet
+    BtnExport->setMenu(menuExport);
+    auto* menuNumeriser = new QMenu(BtnNumeriser);
+    menuNumeriser->setObjectName(QStringLiteral("PmNumeriser"));
+    MnuNumeriser = menuNumeriser->addAction(QStringLiteral("Numériser document"));
+    MnuNumeriser->setObjectName(QStringLiteral("MnuNumeriser"));
+    MnuRattacher = menuNumeriser->addAction(QStringLiteral("Rattacher document"));
+    MnuRattacher->setObjectName(QStringLiteral("MnuRattacher"));
+    MnuVisualiser = menuNumeriser->addAction(QStringLiteral("Visualiser document"));
+    MnuVisualiser->setObjectName(QStringLiteral("MnuVisualiser"));
+    BtnNumeriser->setMenu(menuNumeriser);
+
+    const auto action = [this](const char* nom, const QString& texte, const QKeySequence& touches) {
+        auto* a = new QAction(texte, this);
+        a->setObjectName(QString::fromLatin1(nom));
+        a->setShortcut(touches);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    ActCreer = action("ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ActModifier = action("ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    ActSupprimer =
+        action("ActSupprimer", QStringLiteral("Supprimer"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    connect(ActCreer, &QAction::triggered, this, [this] { garde([this] { ActCreerExecute(); }); });
+    connect(ActModifier, &QAction::triggered, this, [this] { garde([this] { ActModifierExecute(); }); });
+    connect(ActSupprimer, &QAction::triggered, this, [this] { garde([this] { ActSupprimerExecute(); }); });
+    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
+    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
+    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
+    const auto clic = [this](QPushButton* b, void (TFrmClients::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { garde([this, handler] { (this->*handler)(); }); });
+    };
+    clic(BtnModifCodeCli, &TFrmClients::BtnModifCodeCliClick);
+    clic(BtnActif, &TFrmClients::BtnActifClick);
+    clic(BtnHistorique, &TFrmClients::BtnHistoriqueClick);
+    clic(BtnStatistiques, &TFrmClients::BtnStatistiquesClick);
+    clic(BtnInfosComp, &TFrmClients::BtnInfosCompClick);
+    clic(BtnEnvoiMail, &TFrmClients::BtnEnvoiMailClick);
+    clic(BtnCalcDistance, &TFrmClients::BtnCalcDistanceClick);
+    connect(MnuExportClient, &QAction::triggered, this,
+            [this] { garde([this] { MnuExportClientClick(); }); });
+    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+    const auto naviguer = [this](QPushButton* b, void (TDataSet::*move)()) {
+        connect(b, &QPushButton::clicked, this, [this, move] {
+            garde([this, move] {
+                (md_->TblClient->*move)();
+                ActualiserNavigation();
+            });
+        });
+    };
+    naviguer(BtnFirst, &TDataSet::First);
+    naviguer(BtnPrec, &TDataSet::Prior);
+    naviguer(BtnSuiv, &TDataSet::Next);
+    naviguer(BtnLast, &TDataSet::Last);
+
+    // --- layout: the status and the search entries over the grid, the actions on the right
+    // Each search entry stands over the column it searches, as wide as it (placerRecherches).
+    PnlRecherche = new QWidget(this);
+    PnlRecherche->setObjectName(QStringLiteral("PnlRecherche"));
+    PnlRecherche->setFixedHeight(46);
+    const std::pair<QString, QWidget*> champs[] = {
+        {QStringLiteral("Code client"), EdRechClient}, {QStringLiteral("Raison sociale"), EdRechRaisoc},
+        {QStringLiteral("Catégorie"), EdRechCatJur},   {QStringLiteral("Code postal"), EdRechCP},
+        {QStringLiteral("Commune"), EdRechVille},      {QStringLiteral("Prospect"), EdRechProspect},
+        {QStringLiteral("Rappel dès le"), EdDateDebut}};
+    for (const auto& [titre, champ] : champs) {
+        auto* l = new QLabel(titre, PnlRecherche);
+        l->setBuddy(champ);
+        champ->setParent(PnlRecherche);
+        titresRecherche_ << l;
+        champsRecherche_ << champ;
+    }
+    connect(DbgClient->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { placerRecherches(); });
+    connect(DbgClient->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            [this] { placerRecherches(); });
+
+    auto* navigation = new QHBoxLayout;
+    for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast})
+        navigation->addWidget(b);
+    navigation->addStretch();
+
+    auto* gauche = new QVBoxLayout;
+    gauche->addWidget(RgStatut);
+    gauche->addWidget(PnlRecherche);
+    gauche->addWidget(DbgClient, 1);
+    gauche->addLayout(navigation);
+
+    auto* droite = new QVBoxLayout;
+    droite->setSpacing(4);
+    for (QPushButton* b :
+         {BtnCreer, BtnModifier, BtnSupprimer, BtnModifCodeCli, BtnActif, BtnSuiviNote, BtnHistorique,
+          BtnStatistiques, BtnInfosComp, BtnImport, BtnExport, BtnNumeriser, BtnEnvoiMail, BtnCalcDistance})
+        droite->addWidget(b);
+    droite->addStretch();
+    droite->addWidget(BtnFermer);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(gauche, 1);
+    layout->addLayout(droite);
+
+    QWidget* ordre[] = {RgStatut,      EdRechClient,    EdRechRaisoc,    EdRechCatJur, EdRechCP,
+                        EdRechVille,   EdRechProspect,  EdDateDebut,     DbgClient,    BtnCreer,
+                        BtnModifier,   BtnSupprimer,    BtnModifCodeCli, BtnActif,     BtnSuiviNote,
+                        BtnHistorique, BtnStatistiques, BtnInfosComp,    BtnImport,    BtnExport,
+                        BtnNumeriser,  BtnEnvoiMail,    BtnCalcDistance, BtnFermer};
+    for (size_t i = 1; i < std::size(ordre); ++i)
+        setTabOrder(ordre[i - 1], ordre[i]);
+    AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
+    FrmClients = this;
+}
+
+TFrmClients::~TFrmClients() {
+    // The module dies with the window: nothing may reach the window from it meanwhile.
+    md_->RafraichirListe = nullptr;
+    // The grid's titles move while the children go: the entries over them are gone by then.
+    disconnect(DbgClient->horizontalHeader(), nullptr, this, nullptr);
+    champsRecherche_.clear();
+    titresRecherche_.clear();
+    if (MdClient == md_)
+        MdClient = nullptr;
+}
+
+void TFrmClients::placerRecherches() {
+    const QHeaderView* titres = DbgClient->horizontalHeader();
+    const int decalage = DbgClient->mapTo(this, QPoint(0, 0)).x() -
+                         PnlRecherche->mapTo(this, QPoint(0, 0)).x() + DbgClient->frameWidth();
+    for (int c = 0; c < champsRecherche_.size(); ++c) {
+        const int x = decalage + titres->sectionViewportPosition(c);
+        const int largeur = titres->sectionSize(c) - 2;
+        titresRecherche_[c]->setGeometry(x, 0, largeur, 20);
+        champsRecherche_[c]->setGeometry(x, 20, largeur, 24);
+    }
+}
+
+void TFrmClients::resizeEvent(QResizeEvent* e) {
+    TForm::resizeEvent(e);
+    placerRecherches();
+}
+
+void TFrmClients::garde(const std::function<void()>& etape) {
+    DataAware::Guarded(etape);
+}
+
+void TFrmClients::showEvent(QShowEvent* e) {
+    TForm::showEvent(e);
+    garde([this] { FiltrerClients(); });
+    placerRecherches();
+    DbgClient->setFocus();
+}
+
+TFiltreClients TFrmClients::filtre() const {
+    TFiltreClients f;
+    const int statut = RgStatut->ItemIndex();
+    f.statut = statut == 0   ? TStatutClients::Tous
+               : statut == 2 ? TStatutClients::Inactifs
+                             : TStatutClients::Actifs;
+    f.code = EdRechClient->text();
+    f.raisoc = EdRechRaisoc->text();
+    f.categorie = EdRechCatJur->text();
+    f.codePostal = EdRechCP->text();
+    f.ville = EdRechVille->text();
+    f.prospect = EdRechProspect->text();
+    f.rappel = EdDateDebut->Date();
+    return f;
+}
+
+void TFrmClients::FiltrerClients() {
+    delaiRecherche_->stop();
+    const TRequeteClients r = RequeteListeClients(filtre(), tri_);
+    TSQuery& q = *md_->TblClient;
+    q.Close();
+    q.SetSQL(r.sql);
+    for (auto it = r.parametres.cbegin(); it != r.parametres.cend(); ++it)
+        q.ParamByName(it.key()).SetValue(it.value());
+    q.Open();
+    q.First();
+    ActualiserBoutonsClients();
+}
+
+void TFrmClients::DbgClientTitleClick(int colonne) {
+    if (colonne < 0 || colonne >= kColonnesTriables)
+        return;
+    const auto choisie = TColonneTri(colonne);
+    tri_.descendant = tri_.colonne == choisie && !tri_.descendant;
+    tri_.colonne = choisie;
+    DbgClient->horizontalHeader()->setSortIndicator(colonne, tri_.descendant ? Qt::DescendingOrder
+                                                                             : Qt::AscendingOrder);
+    FiltrerClients();
+}
+
+void TFrmClients::ActualiserNavigation() {
+    EtatNavigation(*md_->TblClient, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
+}
+
+void TFrmClients::ActualiserBoutonsClients() {
+    const TDataSet& ds = *md_->TblClient;
+    const bool liste = ds.Active() && !ds.IsEmpty();
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnSupprimer, BtnEnvoiMail, BtnExport, BtnModifCodeCli,
+                                                      BtnInfosComp, BtnActif, BtnCalcDistance})
+        w->setEnabled(liste);
+    ActSupprimer->setEnabled(liste);
+    // The card, the history and the articles are other windows: their buttons wait for them.
+    const bool carte = OuvreurDisponible(kCarte);
+    BtnCreer->setEnabled(carte);
+    ActCreer->setEnabled(carte);
+    BtnModifier->setEnabled(liste && carte);
+    ActModifier->setEnabled(liste && carte);
+    BtnHistorique->setEnabled(liste && OuvreurDisponible(kHistorique));
+    BtnStatistiques->setEnabled(liste && OuvreurDisponible(kArticles));
+    // Follow-ups and notes, the import and the attached documents are not offered yet.
+    BtnSuiviNote->setEnabled(false);
+    BtnImport->setEnabled(false);
+    BtnNumeriser->setEnabled(false);
+    ActualiserNavigation();
+}
+
+void TFrmClients::ouvrirCarte() {
+    OuvrirFenetre(kCarte, this);
+    ActualiserBoutonsClients();
+}
+
+void TFrmClients::ActCreerExecute() {
+    if (!ActCreer->isEnabled())
+        return;
+    md_->TblClient->Insert();
+    ouvrirCarte();
+}
+
+void TFrmClients::ActModifierExecute() {
+    if (!ActModifier->isEnabled())
+        return;
+    md_->TblClient->Edit();
+    ouvrirCarte();
+}
+
+void TFrmClients::DbgClientDblClick() {
+    if (md_->TblClient->IsEmpty())
+        ActCreer->trigger();
+    else
+        ActModifier->trigger();
+}
+
+void TFrmClients::ActSupprimerExecute() {
+    if (!ActSupprimer->isEnabled())
+        return;
+    md_->SupprimerClient();
+    ActualiserBoutonsClients();
+}
+
+void TFrmClients::BtnModifCodeCliClick() {
+    const QString ancien = md_->TblClient->FieldByName(QStringLiteral("CLI_CODE")).AsString();
+    const std::optional<QString> nouveau = ModifierCodeClient(ancien, ParamGene->PrefCliNb());
+    if (!nouveau)
+        return;
+    Refreshe(*md_->TblClient, {QStringLiteral("CLI_CODE")});
+    md_->TblClient->Locate(QStringLiteral("CLI_CODE"), *nouveau);
+    ActualiserBoutonsClients();
+}
+
+void TFrmClients::BtnActifClick() {
+    TSQuery& q = *md_->TblClient;
+    const bool actif = q.FieldByName(QStringLiteral("ACTIF")).AsString() == QLatin1String("T");
+    TSStoredProc sp;
+    sp.SetDatabaseName(kNomBasePrincipale);
+    sp.SetStoredProcName(kClientAct);
+    sp.ParamByName(QStringLiteral("CLI_CODE"))
+        .SetAsString(q.FieldByName(QStringLiteral("CLI_CODE")).AsString());
+    sp.ParamByName(QStringLiteral("ACTIF_CLI"))
+        .SetAsString(actif ? QStringLiteral("F") : QStringLiteral("T"));
+    TSDataBase& db = MdBaseFactDev->DbFactDev();
+    db.StartTransaction();
+    try {
+        sp.ExecProc();
+        db.Commit();
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        throw;
+    }
+    FiltrerClients(); // the client may leave the list
+}
+
+void TFrmClients::BtnHistoriqueClick() {
+    OuvrirFenetre(kHistorique, this);
+}
+
+void TFrmClients::BtnStatistiquesClick() {
+    OuvrirFenetre(kArticles, this);
+}
+
+void TFrmClients::BtnInfosCompClick() {
+    CreerFicheSelect(FrmInfosCli, [this] { return new TFrmInfosCli(md_, this); });
+}
+
+void TFrmClients::BtnCalcDistanceClick() {
+    MessageDlgInfo(QStringLiteral("Cette fonctionnalité a été temporairement désactivé"));
+}
+
+QStringList TFrmClients::codesDeLaListe() {
+    TSQuery& q = *md_->TblClient;
+    QStringList codes;
+    const int place = q.RecNo();
+    q.DisableControls();
+    struct Reprise {
+        TSQuery& q;
+        int place;
+        ~Reprise() {
+            if (place > 0)
+                q.SetRecNo(place);
+            q.EnableControls();
+        }
+    } reprise{q, place};
+    q.FetchAll();
+    const TField& code = q.FieldByName(QStringLiteral("CLI_CODE"));
+    codes.reserve(q.DisplayRowCount());
+    for (int row = 0; row < q.DisplayRowCount(); ++row)
+        codes << q.DisplayValue(row, code).toString();
+    return codes;
+}
+
+void TFrmClients::MnuExportClientClick() {
+    const QChar separateur = ChoixSeparateurExport() == 1 ? QLatin1Char(',') : QLatin1Char(';');
+    const QString nom = ChoixFichierExport
+                            ? ChoixFichierExport()
+                            : QFileDialog::getSaveFileName(this, QStringLiteral("Exporter le fichier client"),
+                                                           QString(), QStringLiteral("Fichier CSV (*.csv)"),
+                                                           nullptr, QFileDialog::DontConfirmOverwrite);
+    if (nom.isEmpty()) {
+        MessageDlgInfo(QStringLiteral("Export annulé"));
+        return;
+    }
+    std::exception_ptr erreur;
+    {
+        HourglassGuard sablier;
+        try {
+            ExporterFichierClient(codesDeLaListe(), nom + QStringLiteral(".csv"), separateur);
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+    }
+    MessageDlgInfo(QStringLiteral("Export fichier client terminé"));
+    if (erreur)
+        std::rethrow_exception(erreur);
+}
+
+void TFrmClients::BtnEnvoiMailClick() {
+    QStringList adresses;
+    {
+        HourglassGuard sablier;
+        adresses = AdressesContacts(codesDeLaListe());
+    }
+    if (adresses.isEmpty()) {
+        MessageDlgErreur(QStringLiteral("Aucun destinataire trouvé"));
+        return;
+    }
+    const QString expediteur = ParamEnt->EntMail();
+    if (expediteur.trimmed().isEmpty()) {
+        MessageDlgErreur(QStringLiteral("Vous devez paramétrer votre adresse courriel dans le paramétrage de "
+                                        "l'application afin de pouvoir envoyer des mailings"));
+        return;
+    }
+    // Through the mail program, every address in blind copy; a refusal is not reported.
+    EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur,
+                  adresses.join(QLatin1Char(';')), QString(), {}, MAPI_BCC);
+}
+
+bool TFrmClients::eventFilter(QObject* watched, QEvent* e) {
+    if (DbgClient && watched == DbgClient->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        garde([this] { DbgClientDblClick(); });
+        return true;
+    }
+    return TForm::eventFilter(watched, e);
+}
+
+bool TFrmClients::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
