@@ -166,7 +166,7 @@ BRV_GALERIE(TFrmInfosCli, [] {
         "2, 'F');"));
     // The list's module on the client, owned by the window.
     auto* md = new TMdClient();
-    md->FiltreClients(QString());
+    md->FiltreClients(TousLesClients());
     md->TblClient->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("C0001"));
     auto w = std::make_unique<TFrmInfosCli>(md);
     md->setParent(w.get());

@@ -1,5 +1,7 @@
 #include "clients/core/MClient.h"
 
+#include "clients/core/ListeClients.h"
+
 #include "clients/core/MClientInterne.h"
 
 #include "common/core/Enregistrement.h"
@@ -26,18 +28,6 @@ const QString kColonnesClient = QStringLiteral(
     "CLI_ANNEE_CREATION");
 
 // The "%s" slot takes the list window's filter on the derived table D.
-const QString kSqlClient = QStringLiteral(
-    "SELECT D.* FROM (SELECT C.CLI_CODE, C.COD_CIV, C.CLI_RAISOC, C.CLI_ACTIVITE, C.CLI_SITE_WEB, "
-    "C.CLI_REMISE, C.CLI_ADR_F, C.CLI_ADR_FACT, C.DF_TYPE_PAIEMENT, C.CIVILITE, C.CODE_PROSPECT, "
-    "C.ACTIF, C.SIRET, C.NUM_TVA_INTRA, C.PRG_FIDELITE, C.CLI_ORIGINE, C.CLI_ANNEE_CREATION, "
-    "V.LIB_CIV, S.CLI_CP, S.CLI_VILLE, "
-    "(SELECT COUNT(*) FROM DOCUMENTS DO WHERE DO.CLI_CODE = C.CLI_CODE) AS NB_DOC, "
-    "(SELECT FIRST 1 N.CLI_NOTE_DATE_ECHEANCE FROM CLI_NOTES N WHERE N.CLI_CODE = C.CLI_CODE "
-    "AND N.CLI_NOTE_RAPPEL = 'T') AS RAPPEL, "
-    "(SELECT P.STATUT_DP FROM CLI_SAP P WHERE P.CLI_CODE = C.CLI_CODE) AS INSCRIT "
-    "FROM CLIENT C JOIN CIVILITES V ON V.CODE_CIV = C.COD_CIV "
-    "JOIN CLI_ADR_SIEGE S ON S.CLI_CODE = C.CLI_CODE) D %s ORDER BY %o");
-
 const QString kColonnesAdresse = QStringLiteral(
     "CLI_CODE;CLI_ADR1;CLI_ADR2;CLI_LIEU_DIT;CLI_BP;CLI_CP;CLI_VILLE;CLI_PAYS;ADR_INCONNUE;ADR_FORCEE;"
     "CLI_LAT;CLI_LONG;CLI_KMS;CLI_TEMPS_TRAJET;CODE_CANTON");
@@ -149,7 +139,7 @@ TMdClient::~TMdClient() {
 void TMdClient::creerComposants() {
     const QByteArray client = kColonnesClient.toLatin1();
     const QByteArray adresse = kColonnesAdresse.toLatin1();
-    TblClient = CreerRequeteCache(this, "TblClient", texteListe(QString(), QString()), "CLIENT", "CLI_CODE",
+    TblClient = CreerRequeteCache(this, "TblClient", RequeteListeClients(TousLesClients()).sql, "CLIENT", "CLI_CODE",
                                   client.constData());
     UpdClient = static_cast<TSUpdateSQL*>(TblClient->UpdateObject());
     TblCliAdrSiege = CreerRequeteCache(this, "TblCliAdrSiege",
@@ -529,17 +519,12 @@ void TMdClient::valeursSAP(TDataSet& ds) {
 // ---------------------------------------------------------------------------------------------
 // The current client
 
-QString TMdClient::texteListe(const QString& condition, const QString& ordre) {
-    QString sql = kSqlClient;
-    return sql.replace(QStringLiteral("%s"), condition)
-        .replace(QStringLiteral("%o"), ordre.isEmpty() ? QStringLiteral("D.CLI_CODE") : ordre);
-}
-
-void TMdClient::FiltreClients(const QString& condition, const QVariantMap& valeurs, const QString& ordre) {
+void TMdClient::FiltreClients(const TFiltreClients& filtre, const TTriClients& tri) {
     const QString code = codeCourant();
+    const TRequeteClients r = RequeteListeClients(filtre, tri);
     TblClient->Close();
-    TblClient->SetSQL(texteListe(condition, ordre));
-    for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
+    TblClient->SetSQL(r.sql);
+    for (auto it = r.parametres.cbegin(); it != r.parametres.cend(); ++it)
         TblClient->ParamByName(it.key()).SetValue(it.value());
     TblClient->Open();
     if (!code.isEmpty())

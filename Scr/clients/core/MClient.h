@@ -1,4 +1,5 @@
 #pragma once
+#include "clients/core/ListeClients.h"
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/ControlesSaisie.h"
 
@@ -74,7 +75,7 @@ public:
 
     // --- the client and its satellites (cached updates, written by the save)
     // CLIENT with LIB_CIV (CIVILITES), CLI_CP and CLI_VILLE (head office), NB_DOC, RAPPEL and
-    // INSCRIT; ordered by CLI_CODE. The text of its filter slot is set by FiltreClients().
+    // INSCRIT (the client list's query, ListeClients.h); every client by code until FiltreClients().
     TSQuery* TblClient;
     TSUpdateSQL* UpdClient;  // the CLIENT columns only
     TSQuery* TblCliAdrSiege; // CLI_ADR_SIEGE of :CLI_CODE
@@ -177,10 +178,9 @@ public:
     std::function<QString(const QString& proposition, int longueurMax)> SaisieCodeClient;
 
     // --- the record
-    // The filter slot of TblClient: "" or a condition on the derived table D ("WHERE D.ACTIF =
-    // :ACTIF") whose parameters take the values given, and the order (columns of D from a fixed
-    // list, "D.CLI_RAISOC DESC"; empty: by code); reopens the list on the current client.
-    void FiltreClients(const QString& condition, const QVariantMap& valeurs = {}, const QString& ordre = {});
+    // Reopens TblClient on the list's search entries and order, on the current client when it is
+    // still listed.
+    void FiltreClients(const TFiltreClients& filtre, const TTriClients& tri = {});
     // The filter slot of QrDocuments: "" or conditions joined to the client's ("AND D.TYPE_DOC =
     // :TYPE_DOC") whose parameters take the values given; reopens it on the current client.
     void FiltreDocuments(const QString& condition, const QVariantMap& valeurs = {});
@@ -255,7 +255,6 @@ private:
     void creerComposants();
     void brancherRegles();
     QString codeCourant() const;
-    static QString texteListe(const QString& condition, const QString& ordre);
     void valeursSatellite(TDataSet& ds);
     void valeursAdresse(TDataSet& ds, bool livraison);
     void valeursAdresseFact(TDataSet& ds);

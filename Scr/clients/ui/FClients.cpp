@@ -404,14 +404,8 @@ TFiltreClients TFrmClients::filtre() const {
 
 void TFrmClients::FiltrerClients() {
     delaiRecherche_->stop();
-    const TRequeteClients r = RequeteListeClients(filtre(), tri_);
-    TSQuery& q = *md_->TblClient;
-    q.Close();
-    q.SetSQL(r.sql);
-    for (auto it = r.parametres.cbegin(); it != r.parametres.cend(); ++it)
-        q.ParamByName(it.key()).SetValue(it.value());
-    q.Open();
-    q.First();
+    md_->FiltreClients(filtre(), tri_);
+    md_->TblClient->First();
     ActualiserBoutonsClients();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/ui/ListeClients.h"
+#include "clients/core/ListeClients.h"
 #include "common/ui/Form.h"
 
 #include <QList>

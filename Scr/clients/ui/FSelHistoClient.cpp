@@ -8,6 +8,7 @@
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/DatePicture.h"
 #include "platform/data/DataSetTypes.h"
+#include "platform/data/DbTypes.h"
 #include "platform/data/DbValues.h"
 #include "platform/os/Clock.h"
 #include "settings/core/TParamGeneraux.h"

@@ -22,27 +22,6 @@ int LongueurSaisie(int longueur) {
     return longueur > 0 ? longueur : 32767;
 }
 
-namespace {
-QString echapperMotif(const QString& texte) {
-    QString escaped;
-    escaped.reserve(texte.size() + 8);
-    for (QChar c : texte) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            escaped += u'!';
-        escaped += c;
-    }
-    return escaped;
-}
-} // namespace
-
-QString MotifContient(const QString& texte) {
-    return QLatin1Char('%') + echapperMotif(texte) + QLatin1Char('%');
-}
-
-QString MotifCommencePar(const QString& texte) {
-    return echapperMotif(texte) + QLatin1Char('%');
-}
-
 TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const QStringList& conditions,
                            const QString& orderBy, const std::vector<TColonneAide>& colonnes,
                            const std::vector<TChampRecherche>& recherches, QWidget* parent)

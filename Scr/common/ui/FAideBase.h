@@ -1,4 +1,5 @@
 #pragma once
+#include "common/core/MotifRecherche.h"
 #include "common/ui/Form.h"
 
 #include <QStringList>
@@ -35,11 +36,6 @@ struct TColonneAide {
     QString format{}; // display picture of the value (platform/core); empty: the field's own
 };
 
-// The LIKE pattern "contains `texte`" with the wildcards % and _ typed by the user taken literally
-// (escape character "!").
-QString MotifContient(const QString& texte);
-// Its twin "begins with `texte`", the same escape character.
-QString MotifCommencePar(const QString& texte);
 // A code length of the settings as a search field's maximum length; 0, a length never set, puts
 // no limit on the field.
 int LongueurSaisie(int longueur);

@@ -2,6 +2,7 @@
 
 #include "books/ui/ServicesLivresFenetres.h"
 #include "clients/ui/FenetresClientsHistorique.h"
+#include "clients/ui/FenetresClientsListe.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/TFrmLoginAE.h"
@@ -38,6 +39,7 @@ void InstallerFenetresBrevalisME() {
     InstallerServicesLivresFenetres();
     InstallerFenetresInstallation();
     InstallerFenetresParametres();
+    InstallerFenetresClientsListe();
     InstallerFenetresClientsHistorique();
 }
 

@@ -64,8 +64,9 @@ TEST(MdClient, NewClientValuesAndSave) {
     EXPECT_EQ(cli.State(), TDataSetState::dsBrowse);
     EXPECT_FALSE(cli.UpdatesPending());
     // The list shows it through its joins.
-    f.md->FiltreClients(QStringLiteral("WHERE D.CLI_RAISOC = :R"),
-                        {{QStringLiteral("R"), QStringLiteral("Dupont et Fils")}});
+    TFiltreClients dupont;
+    dupont.raisoc = QStringLiteral("Dupont et Fils");
+    f.md->FiltreClients(dupont);
     ASSERT_EQ(cli.RecordCount(), 1);
     EXPECT_EQ(Clients::texte(cli, "LIB_CIV"), "Particulier");
     EXPECT_EQ(Clients::texte(cli, "CLI_VILLE"), "LYON");
@@ -74,7 +75,7 @@ TEST(MdClient, NewClientValuesAndSave) {
     EXPECT_EQ(Clients::texte(*f.md->TblCliAdrFact, "CLI_ADR1_FACT"), "12 rue Mercière");
     // Another order, the same current client.
     Clients::stocke(QStringLiteral("A0001"), QStringLiteral("Zèbre"));
-    f.md->FiltreClients(QString(), {}, QStringLiteral("D.CLI_RAISOC DESC"));
+    f.md->FiltreClients(TousLesClients(), {TColonneTri::Raisoc, true});
     EXPECT_EQ(Clients::texte(cli, "CLI_CODE"), "CL001");
     cli.First();
     EXPECT_EQ(Clients::texte(cli, "CLI_CODE"), "A0001");

@@ -16,6 +16,9 @@ struct TFiltreClients {
     QDate rappel; // reminders on or after it; null: no condition
 };
 
+// Every client, active or not, no search entry.
+TFiltreClients TousLesClients();
+
 // The columns a title click may order the list by, in the grid's order.
 enum class TColonneTri { Code, Raisoc, Categorie, CodePostal, Ville, Prospect, Rappel, NbDoc, Actif };
 

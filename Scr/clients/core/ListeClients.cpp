@@ -1,6 +1,6 @@
-#include "clients/ui/ListeClients.h"
+#include "clients/core/ListeClients.h"
 
-#include "common/ui/FAideBase.h"
+#include "common/core/MotifRecherche.h"
 
 #include <QStringList>
 #include <array>
@@ -38,6 +38,12 @@ QString ConditionContient(const QString& colonne, const QString& parametre) {
     return QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(250)) ESCAPE '!'").arg(colonne, parametre);
 }
 } // namespace
+
+TFiltreClients TousLesClients() {
+    TFiltreClients f;
+    f.statut = TStatutClients::Tous;
+    return f;
+}
 
 TRequeteClients RequeteListeClients(const TFiltreClients& filtre, const TTriClients& tri) {
     TRequeteClients r;
