@@ -308,7 +308,10 @@ void TFrmSaisieReference::done(int r) {
 
 bool TFrmSaisieReference::FormKeyDown(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        BtnAnnulerClick();
+        if (echapFerme_)
+            reject();
+        else
+            BtnAnnulerClick();
         return true;
     }
     return false;

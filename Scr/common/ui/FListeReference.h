@@ -107,6 +107,7 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
     TDataSet* ds_;
+    bool echapFerme_ = false; // Escape closes without the question of "Annuler"
 
 private:
     std::function<void()> enregistrer_;
