@@ -9,6 +9,7 @@
 #include "catalogue/ui/FAjoutModUnite.h"
 #include "catalogue/ui/FEcoPart.h"
 #include "catalogue/ui/FFamille.h"
+#include "catalogue/ui/FNomFichierImage.h"
 #include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "catalogue/ui/FSousFamille.h"
 #include "catalogue/ui/FUnite.h"
@@ -18,6 +19,7 @@
 BRV_GALERIE(TFrmUnite, [] { return std::make_unique<TFrmUnite>(); });
 BRV_GALERIE(TFrmFamille, [] { return std::make_unique<TFrmFamille>(); });
 BRV_GALERIE(TFrmSousFamille, [] { return std::make_unique<TFrmSousFamille>(); });
+BRV_GALERIE(TFrmNomFichierImage, [] { return std::make_unique<TFrmNomFichierImage>(); });
 BRV_GALERIE(TFrmEcoPart, [] { return std::make_unique<TFrmEcoPart>(); });
 BRV_GALERIE(TFrmSAPSelCodeActivite,
             [] { return std::make_unique<TFrmSAPSelCodeActivite>(false, QString()); });

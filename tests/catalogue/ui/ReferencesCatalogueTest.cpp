@@ -8,6 +8,7 @@
 #include "catalogue/ui/FAjoutModUnite.h"
 #include "catalogue/ui/FEcoPart.h"
 #include "catalogue/ui/FFamille.h"
+#include "catalogue/ui/FNomFichierImage.h"
 #include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "catalogue/ui/FSousFamille.h"
 #include "catalogue/ui/FUnite.h"
@@ -277,4 +278,27 @@ TEST(ReferencesCatalogue, TheMenuOpensTheFourListsByName) {
         EXPECT_TRUE(OuvreurDisponible(nom)) << nom;
         EnregistrerOuvreur(nom, {});
     }
+}
+
+TEST(ReferencesCatalogue, ThePictureNameIsRequiredShortAndStaysInItsFolder) {
+    Catalogue t;
+    inNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmNomFichierImage*>(w);
+        ASSERT_NE(dlg, nullptr);
+        QTest::keyClicks(dlg->EdNomFichier, "   ");
+        QTest::keyClick(dlg->EdNomFichier, Qt::Key_Return);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{"Le nom du fichier est obligatoire"});
+        dlg->EdNomFichier->clear();
+        QTest::keyClicks(dlg->EdNomFichier, "../a/b\\c.jpgXYZ");
+        EXPECT_EQ(dlg->EdNomFichier->text(), "abcjpgX") << "no separator, 7 characters";
+        QTest::keyClick(dlg->EdNomFichier, Qt::Key_Return);
+    });
+    QString nom;
+    EXPECT_TRUE(SaisirFichierImageArticle(nom));
+    EXPECT_EQ(nom, "abcjpgX");
+    inNextModal([](QWidget* w) {
+        QTest::keyClick(static_cast<TFrmNomFichierImage*>(w)->EdNomFichier, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(SaisirFichierImageArticle(nom));
 }
