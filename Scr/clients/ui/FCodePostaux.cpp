@@ -23,6 +23,8 @@ TFrmCodePostaux::TFrmCodePostaux(TMdCodePostaux* md, QWidget* parent)
                                 QStringLiteral("Saisir le début du code postal recherché"));
     EdRechVille = AjouterRecherche("EdRechVille", QStringLiteral("Commune"), 60,
                                    QStringLiteral("Saisir la commune ou une partie de celle-ci"));
+    // Tens of thousands of rows: the list waits for the typing to pause.
+    DifferRecherche(200);
 }
 
 void TFrmCodePostaux::Ouvrir() {

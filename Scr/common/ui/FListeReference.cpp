@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,8 +152,29 @@ TAdvEdit* TFrmListeReference::AjouterRecherche(const char* nom, const QString& l
     }
     setTabOrder(e, DBGrid1);
     edits_.append(e);
-    connect(e, &QLineEdit::textChanged, this, [this] { Executer([this] { Rechercher(); }); });
+    connect(e, &QLineEdit::textChanged, this, [this] {
+        if (attente_)
+            attente_->start();
+        else
+            Executer([this] { Rechercher(); });
+    });
     return e;
+}
+
+void TFrmListeReference::DifferRecherche(int ms) {
+    if (!attente_) {
+        attente_ = new QTimer(this);
+        attente_->setSingleShot(true);
+        connect(attente_, &QTimer::timeout, this, [this] { Executer([this] { Rechercher(); }); });
+    }
+    attente_->setInterval(ms);
+}
+
+void TFrmListeReference::AppliquerRecherche() {
+    if (attente_ && attente_->isActive()) {
+        attente_->stop();
+        Executer([this] { Rechercher(); });
+    }
 }
 
 void TFrmListeReference::Executer(const std::function<void()>& etape) {
@@ -189,6 +211,8 @@ void TFrmListeReference::EtatBoutons() {
 
 void TFrmListeReference::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
+    if (attente_)
+        attente_->stop();
     Executer([this] { Ouvrir(); });
     for (QPushButton* b : {BtnCreer, BtnModifier, BtnSupprimer, BtnFermer})
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);

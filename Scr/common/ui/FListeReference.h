@@ -12,6 +12,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTimer;
 class TAdvEdit;
 class TDataSet;
 class TSDataSource;
@@ -39,6 +40,8 @@ public:
     QAction* ActSupprimer = nullptr;
 
     void EtatBoutons();
+    // Runs at once the search the typing is waiting for, if any.
+    void AppliquerRecherche();
 
 protected:
     // raccourciSupprimer: Ctrl+Delete runs "Supprimer" (the lists whose Part gives the shortcut).
@@ -47,7 +50,9 @@ protected:
                        QWidget* parent);
     ~TFrmListeReference() override;
 
-    // A search box over the grid, with its caption; every change runs Rechercher().
+    // A search box over the grid, with its caption; every change runs Rechercher(), once the
+    // typing pauses for a list given a delay (DifferRecherche).
+    void DifferRecherche(int ms);
     TAdvEdit* AjouterRecherche(const char* nom, const QString& libelle, int longueur, const QString& bulle);
 
     // Reopens the list on its first row (when the window is shown).
@@ -73,6 +78,7 @@ protected:
 private:
     QHBoxLayout* recherches_ = nullptr;
     QList<TAdvEdit*> edits_;
+    QTimer* attente_ = nullptr;
 };
 
 // Base of the reference editors: the fields in a grid of captions and boxes, "Fermer", "Annuler"

@@ -54,6 +54,7 @@ struct Liste {
     void chercher(const char* cp, const char* ville) const {
         frm->EdRechCP->setText(QString::fromUtf8(cp));
         frm->EdRechVille->setText(QString::fromUtf8(ville));
+        frm->AppliquerRecherche();
     }
     static int nb(const char* cp, const char* ville) {
         return ValeurSql("SELECT COUNT(*) FROM CODE_POSTAUX WHERE CODE_POSTAL = :CP AND VILLE = :V",
@@ -90,6 +91,15 @@ TEST(FrmCodePostaux, PostalCodeBeginsWithCommuneContainsBothLiteral) {
     EXPECT_FALSE(t.frm->BtnModifier->isEnabled());
     EXPECT_FALSE(t.frm->BtnSupprimer->isEnabled());
     EXPECT_FALSE(t.frm->BtnSuivant->isEnabled());
+}
+
+TEST(FrmCodePostaux, TypingWaitsForAPauseBeforeSearching) {
+    Liste t;
+    const QString premier = t.tbl().FieldByName("CODE_POSTAL").AsString();
+    t.frm->EdRechCP->setText("999");
+    EXPECT_EQ(t.tbl().FieldByName("CODE_POSTAL").AsString(), premier) << "no search on each keystroke";
+    QTest::qWait(400);
+    EXPECT_EQ(t.tbl().FieldByName("CODE_POSTAL").AsString(), "99999");
 }
 
 TEST(FrmCodePostaux, CreateRefusesAnExistingPairInAnyCaseThenSaves) {
