@@ -1,10 +1,13 @@
 // The windows of the clients.
 #include "clients/core/HistoriqueClient.h"
 #include "clients/core/MClient.h"
+#include "clients/core/MCodePostaux.h"
+#include "clients/ui/FAjoutModCP.h"
 #include "clients/ui/FArticleClient.h"
 #include "clients/ui/FChoixExport.h"
 #include "clients/ui/FChoixSuiviNote.h"
 #include "clients/ui/FClients.h"
+#include "clients/ui/FCodePostaux.h"
 #include "clients/ui/FHistoriqueClient.h"
 #include "clients/ui/FInfosCli.h"
 #include "clients/ui/FModCodeCli.h"
@@ -174,3 +177,13 @@ BRV_GALERIE(TFrmInfosCli, [] {
 });
 BRV_GALERIE(TFrmSAPSelPaysNaiss, [] { return std::make_unique<TFrmSAPSelPaysNaiss>(); });
 BRV_GALERIE(TFrmSAPSelCommuneNaiss, [] { return std::make_unique<TFrmSAPSelCommuneNaiss>(); });
+BRV_GALERIE(TFrmCodePostaux, [] { return std::make_unique<TFrmCodePostaux>(); });
+// A delivered pair as "Modifier" shows it.
+BRV_GALERIE(TFrmAjoutModCP, [] {
+    auto* md = new TMdCodePostaux;
+    md->Filtrer({QStringLiteral("C.CODE_POSTAL = '42000'")});
+    md->TblCodePostaux->Edit();
+    auto frm = std::make_unique<TFrmAjoutModCP>(md);
+    md->setParent(frm.get());
+    return frm;
+});

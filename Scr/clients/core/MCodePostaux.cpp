@@ -14,7 +14,8 @@ const QString kSqlCodePostaux =
                    "C.CODE_CANTON, C.LATITUDE, C.LONGITUDE, P.LIB_PAYS "
                    "FROM CODE_POSTAUX C JOIN PAYS P ON P.CODE_ISO = C.PAYS %s "
                    "ORDER BY C.CODE_POSTAL, C.VILLE");
-const QString kSqlPays = QStringLiteral("SELECT CODE_ISO, LIB_PAYS FROM PAYS ORDER BY CODE_ISO");
+const QString kSqlPays = QStringLiteral(
+    "SELECT CODE_ISO, LIB_PAYS, CODE_ISO || ' - ' || LIB_PAYS AS CODE_LIB FROM PAYS ORDER BY CODE_ISO");
 const QString kSqlRechCPVille = QStringLiteral(
     "SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL = :CODE_POSTAL AND UPPER(VILLE) = "
     "UPPER(CAST(:VILLE AS VARCHAR(54)))");
@@ -101,6 +102,14 @@ void TMdCodePostaux::TblCodePostauxAfterPost(TDataSet&) {
 void TMdCodePostaux::ecrire() {
     // A failure rolls the transaction back; the change stays pending for another try.
     ::Enregistrer(MdBaseFactDev->DbFactDev(), {TblCodePostaux});
+}
+
+void TMdCodePostaux::Enregistrer() {
+    if (TblCodePostaux->State() == TDataSetState::dsInsert ||
+        TblCodePostaux->State() == TDataSetState::dsEdit)
+        TblCodePostaux->Post();
+    else if (TblCodePostaux->UpdatesPending())
+        ecrire();
 }
 
 bool TMdCodePostaux::Supprimer() {

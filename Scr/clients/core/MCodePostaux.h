@@ -38,6 +38,9 @@ public:
     // Reopens the list on its first row under the conditions given (bound by the parameters),
     // joined with AND; none lists every row.
     void Filtrer(const QStringList& conditions = {}, const QVariantMap& parametres = {});
+    // The entry window's save, whatever state the row is in: an edited row is posted (checks and
+    // write); a row whose write failed earlier is written again.
+    void Enregistrer();
     // Asks the database whether the current row may go, then deletes and writes it; false, with
     // the message shown and nothing changed, when it is in use.
     bool Supprimer();

@@ -1,0 +1,67 @@
+#include "catalogue/core/MReference.h"
+
+#include "common/core/Enregistrement.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "platform/data/DbTypes.h"
+#include "settings/core/ComposantsModule.h"
+
+TMdReference::TMdReference(const char* nomModule, const char* nomRequete, const QString& sql,
+                           const char* table, const char* cles, QObject* parent)
+    : QObject(parent) {
+    setObjectName(QString::fromLatin1(nomModule));
+    Tbl = CreerRequeteCache(this, nomRequete, sql, table, cles);
+    Ds = CreerSource(this, (QByteArray("Ds") + QByteArray(nomRequete).mid(3)).constData(), Tbl);
+    Tbl->BeforePost = [this](TDataSet& ds) {
+        if (const Controle refus = Controler(ds)) {
+            for (const QString& message : refus->messages)
+                MessageDlgErreur(message);
+            if (MontrerControle && !refus->controle.isEmpty())
+                MontrerControle(refus->controle);
+            throw EAbort();
+        }
+    };
+    Tbl->AfterPost = [this](TDataSet&) { ecrire(); };
+}
+
+void TMdReference::Ouvrir() {
+    Tbl->Close();
+    Tbl->Open();
+    Tbl->First();
+}
+
+void TMdReference::ecrire() {
+    // A failure rolls the transaction back; the change stays pending for another try.
+    ::Enregistrer(MdBaseFactDev->DbFactDev(), {Tbl});
+}
+
+void TMdReference::Enregistrer() {
+    if (Tbl->State() == TDataSetState::dsInsert || Tbl->State() == TDataSetState::dsEdit)
+        Tbl->Post();
+    else if (Tbl->UpdatesPending())
+        ecrire();
+}
+
+void TMdReference::SupprimerLigne() {
+    Tbl->Delete();
+    try {
+        ecrire();
+    } catch (...) {
+        Tbl->CancelUpdates();
+        throw;
+    }
+}
+
+bool TMdReference::Existe(const QString& sql, const QVariantMap& parametres) {
+    TSQuery q;
+    q.SetSQL(sql);
+    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
+        q.ParamByName(it.key()).SetValue(it.value());
+    q.Open();
+    return !q.IsEmpty();
+}
+
+bool TMdReference::EnCreation(const TDataSet& ds) {
+    return ds.State() == TDataSetState::dsInsert;
+}
