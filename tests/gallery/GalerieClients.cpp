@@ -23,6 +23,7 @@
 #include "settings/core/ComposantsModule.h"
 #include "settings/ui/RadioGroup.h"
 
+
 #include <memory>
 
 namespace {
