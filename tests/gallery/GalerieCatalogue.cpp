@@ -14,9 +14,12 @@ namespace {
 // A goods article being created, with its label, type, price and one tariff.
 TMdArticles* ArticleExemple() {
     auto* md = new TMdArticles;
+    MdArticles = md; // the one instance the windows work on, cleared when it goes
     md->OuvrirArticles(QStringLiteral("WHERE 1 = 0"));
     md->TblArticles->Insert();
-    const auto f = [md](const char* nom) -> TField& { return md->TblArticles->FieldByName(QString::fromLatin1(nom)); };
+    const auto f = [md](const char* nom) -> TField& {
+        return md->TblArticles->FieldByName(QString::fromLatin1(nom));
+    };
     f("ART_LIBCOURT").SetAsString(QStringLiteral("Lampe de bureau LED"));
     f("ART_DESIGNATION").SetAsString(QStringLiteral("Lampe de bureau LED, bras articulé, 8 W"));
     f("TYPE_ART").SetAsString(QStringLiteral("Biens"));
@@ -27,7 +30,9 @@ TMdArticles* ArticleExemple() {
 void TarifExemple(TMdArticles* md, const QString& libelle, double brut) {
     md->OuvrirTarifs();
     md->TblArtTarif->Append();
-    const auto f = [md](const char* nom) -> TField& { return md->TblArtTarif->FieldByName(QString::fromLatin1(nom)); };
+    const auto f = [md](const char* nom) -> TField& {
+        return md->TblArtTarif->FieldByName(QString::fromLatin1(nom));
+    };
     f("ART_TAR_LIB").SetAsString(libelle);
     f("PRIX_REVIENT").SetAsFloat(24.5);
     f("ART_MARGE_BRUT").SetAsFloat((brut - 24.5) / 24.5 * 100);

@@ -42,18 +42,19 @@ struct ColonneCalcul {
     const char* champ;
     const char* grille;
     const char* classeur;
+    int largeur;
 };
 const ColonneCalcul kColonnes[] = {
-    {"ART_QTE", "Quantité", "Quantité"},
-    {"ART_PRIX_ACHAT", "Prix Achat", "Prix d'achat"},
-    {"ART_PRIX_BRUT", "Prix de vente brut", "Prix de vente brut"},
-    {"MARGE_BRUT", "Marge Brute (%)", "Marge brute (%)"},
-    {"MNT_CHARGES_SOC", "Coti. Soc.", "Cotis. sociales / fiscales"},
-    {"MNT_CONT_FORM", "CFP", "Cont. Form. Pro"},
-    {"MNT_FRAIS_CHAMBRE", "T.F.C.", "Taxe Frais Chambre"},
-    {"ART_PRIX_VENTE", "Prix Vente Net", "Prix de vente net"},
-    {"MARGE_NETTE", "Marge nette (%)", "Marge nette (%)"},
-    {"MARGE_NET_EUROS", "Marge nette (€)", "Marge nette (€)"},
+    {"ART_QTE", "Quantité", "Quantité", 70},
+    {"ART_PRIX_ACHAT", "Prix Achat", "Prix d'achat", 80},
+    {"ART_PRIX_BRUT", "Prix de vente brut", "Prix de vente brut", 125},
+    {"MARGE_BRUT", "Marge Brute (%)", "Marge brute (%)", 110},
+    {"MNT_CHARGES_SOC", "Coti. Soc.", "Cotis. sociales / fiscales", 80},
+    {"MNT_CONT_FORM", "CFP", "Cont. Form. Pro", 60},
+    {"MNT_FRAIS_CHAMBRE", "T.F.C.", "Taxe Frais Chambre", 60},
+    {"ART_PRIX_VENTE", "Prix Vente Net", "Prix de vente net", 110},
+    {"MARGE_NETTE", "Marge nette (%)", "Marge nette (%)", 110},
+    {"MARGE_NET_EUROS", "Marge nette (€)", "Marge nette (€)", 110},
 };
 const QString kFormatMontant = QStringLiteral("### ##0.00;-### ##0.00;-");
 
@@ -68,12 +69,13 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     setKeyPreview(true);
     FrmCalcQte = this;
 
-    RgMode = new TRadioGroup(QStringLiteral("RgMode"), QString(),
-                             {QStringLiteral("Calculer la marge selon différentes quantités"),
-                              QStringLiteral("Calculer la marge selon une variation du prix de vente brut"),
-                              QStringLiteral("Calculer la marge selon une variation du prix de vente net"),
-                              QStringLiteral("Calculer le prix de vente net selon une variation de la marge brute ")},
-                             this);
+    RgMode = new TRadioGroup(
+        QStringLiteral("RgMode"), QString(),
+        {QStringLiteral("Calculer la marge selon différentes quantités"),
+         QStringLiteral("Calculer la marge selon une variation du prix de vente brut"),
+         QStringLiteral("Calculer la marge selon une variation du prix de vente net"),
+         QStringLiteral("Calculer le prix de vente net selon une variation de la marge brute ")},
+        this);
     RgMode->setToolTip(QStringLiteral("Choisissez le calcul à effectuer"));
     LblPrixAchatUnite = Libelle(this, "LblPrixAchatUnite", QStringLiteral("Prix d'achat (à l'unité)"));
     LblValPrixAchat = Libelle(this, "LblValPrixAchat", QString());
@@ -118,13 +120,14 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
         auto* modele = new DatasetTableModel(MdArticles->DsCalculMarge, GrdCalcul);
         std::vector<DatasetTableModel::Column> colonnes;
         for (const ColonneCalcul& c : kColonnes)
-            colonnes.push_back({QString::fromLatin1(c.champ), QString::fromUtf8(c.grille), {}, 92});
+            colonnes.push_back({QString::fromLatin1(c.champ), QString::fromUtf8(c.grille), {}, c.largeur});
         modele->SetColumns(std::move(colonnes));
         modele->AttachView(GrdCalcul);
     }
     GrdCalcul->horizontalHeader()->setStretchLastSection(true);
 
-    BtnLancerCalcul = Bouton(this, "BtnLancerCalcul", QStringLiteral("Lancer Calcul"), QStringLiteral("Calculer le tableau"));
+    BtnLancerCalcul = Bouton(this, "BtnLancerCalcul", QStringLiteral("Lancer Calcul"),
+                             QStringLiteral("Calculer le tableau"));
     BtnExporter = Bouton(this, "BtnExporter", QStringLiteral("Exporter vers Excel"),
                          QStringLiteral("Exporter le tableau vers un classeur Excel"));
     BtnFirst = Bouton(this, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Première ligne"));
@@ -165,15 +168,17 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     layout->addLayout(bas);
     resize(1000, 560);
 
-    const QList<QWidget*> ordre = {RgMode->Item(0), EdDe, EdA, EdVariation, BtnLancerCalcul,
-                                   GrdCalcul,       BtnExporter, BtnFermer};
+    const QList<QWidget*> ordre = {RgMode->Item(0), EdDe,      EdA,         EdVariation,
+                                   BtnLancerCalcul, GrdCalcul, BtnExporter, BtnFermer};
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(RgMode, &TRadioGroup::Click, this, [this](int i) { DataAware::Guarded([&] { RgModeClick(i); }); });
+    connect(RgMode, &TRadioGroup::Click, this,
+            [this](int i) { DataAware::Guarded([&] { RgModeClick(i); }); });
     connect(BtnLancerCalcul, &QPushButton::clicked, this,
             [this] { DataAware::Guarded([this] { BtnLancerCalculClick(); }); });
-    connect(BtnExporter, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnExporterClick(); }); });
+    connect(BtnExporter, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnExporterClick(); }); });
     const auto deplacer = [this](void (TDataSet::*pas)()) {
         return [this, pas] {
             if (MdArticles)
@@ -225,8 +230,8 @@ void TFrmCalcQte::AfficherEntete() {
     const QString prix =
         ParamGene && ParamGene->Get3Dec() ? QStringLiteral("### ##0.000 €") : QStringLiteral("### ##0.00 €");
     LblValPrixAchat->setText(core::formatFloat(prix, CoutCalculMarge(*MdArticles)));
-    LblValPrixBrut->setText(
-        core::formatFloat(prix, MdArticles->TblArtTarif->FieldByName(QStringLiteral("ART_PRIX_BRUT")).AsFloat()));
+    LblValPrixBrut->setText(core::formatFloat(
+        prix, MdArticles->TblArtTarif->FieldByName(QStringLiteral("ART_PRIX_BRUT")).AsFloat()));
 }
 
 void TFrmCalcQte::RgModeClick(int index) {
@@ -265,14 +270,8 @@ void TFrmCalcQte::BtnLancerCalculClick() {
 }
 
 void TFrmCalcQte::EtatNavigation() {
-    TClientDataSet* t = MdArticles ? MdArticles->CdsCalculMarge : nullptr;
-    const bool vide = !t || !t->Active() || t->IsEmpty();
-    const int n = vide ? 0 : t->RecordCount();
-    const int ici = vide ? 0 : t->RecNo();
-    BtnFirst->setEnabled(!vide && ici > 1);
-    BtnPrec->setEnabled(!vide && ici > 1);
-    BtnSuiv->setEnabled(!vide && ici < n);
-    BtnLast->setEnabled(!vide && ici < n);
+    composants_article::EtatNavigation(MdArticles ? MdArticles->CdsCalculMarge : nullptr, BtnFirst, BtnPrec,
+                                       BtnSuiv, BtnLast);
 }
 
 void TFrmCalcQte::BtnExporterClick() {
@@ -297,7 +296,8 @@ void TFrmCalcQte::BtnExporterClick() {
             for (table.First(); !table.Eof(); table.Next()) {
                 QStringList ligne;
                 for (const ColonneCalcul& c : kColonnes)
-                    ligne << QString::number(table.FieldByName(QString::fromLatin1(c.champ)).AsFloat(), 'g', 15);
+                    ligne << QString::number(table.FieldByName(QString::fromLatin1(c.champ)).AsFloat(), 'g',
+                                             15);
                 grille << ligne;
                 ++faits;
                 attente->StepProgress(total ? faits * 100 / total : 100);
@@ -320,7 +320,7 @@ void TFrmCalcQte::BtnExporterClick() {
     QDir().mkpath(dossier);
     const QString code = MdArticles->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
     const QString fichier =
-        QDir(dossier).filePath(NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) +
+        QDir(dossier).filePath(NomFichierArticleSur(QStringLiteral("export_calcul_tarif_article_") + code) +
                                QStringLiteral(".xlsx"));
     office::WorkbookWriter classeur;
     classeur.setGrid(grille);
@@ -328,8 +328,8 @@ void TFrmCalcQte::BtnExporterClick() {
         classeur.save(fichier);
     } catch (const std::exception&) {
         attente.reset();
-        MessageDlgErreur(
-            QStringLiteral("Enregistrement de votre fichier impossible, veuillez vérifier que celui-ci n'est pas ouvert"));
+        MessageDlgErreur(QStringLiteral(
+            "Enregistrement de votre fichier impossible, veuillez vérifier que celui-ci n'est pas ouvert"));
         return;
     }
     attente.reset();
