@@ -697,6 +697,12 @@ void TFrmAjoutModArticles_2::FormShow() {
         f->SetDisplayFormat(FormatPrix());
     ActualiserTarifs();
 
+    // The references' editors belong to other windows: their buttons wait for them.
+    BtnAjoutUnite->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModUnite")));
+    BtnAjoutFamille->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModFamille")));
+    BtnAjoutSousFamille->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModSousFamille")));
+    BtnAjoutFournisseur->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModFour")));
+
     // 3. An imposed supplier.
     if (!FFouImpose.isEmpty()) {
         Editer();

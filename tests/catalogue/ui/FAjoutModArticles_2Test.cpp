@@ -2,6 +2,8 @@
 #include "CatalogueFixture.h"
 #include "catalogue/ui/EditeurDesignation.h"
 #include "catalogue/ui/FArtTarif.h"
+#include "catalogue/ui/FenetresCatalogueArticle.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/TSDBLookupComboBox.h"
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -326,7 +330,44 @@ TEST_F(EditeurTest, LeavingDropsTheEntry) {
     EXPECT_EQ(nombre("SELECT COUNT(*) FROM ARTICLES"), 0);
 }
 
+TEST_F(EditeurTest, AddButtonsWaitForTheirWindows) {
+    ouvrirCreation();
+    EXPECT_FALSE(frm->BtnAjoutUnite->isEnabled());
+    EXPECT_FALSE(frm->BtnAjoutFournisseur->isEnabled());
+    int ouvertures = 0;
+    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModUnite"), [&](QWidget*) {
+        ++ouvertures;
+        ExecuterSql("INSERT INTO UNITE (CODE, LIBELLE) VALUES ('CARTON', 'Carton')");
+    });
+    const auto retrait = qScopeGuard([] { EnregistrerOuvreur(QStringLiteral("TFrmAjoutModUnite"), {}); });
+    ouvrirCreation();
+    ASSERT_TRUE(frm->BtnAjoutUnite->isEnabled());
+    Cliquer(frm.get(), "BtnAjoutUnite");
+    EXPECT_EQ(ouvertures, 1);
+    // The look-up is read again: the new unit is offered.
+    EXPECT_GE(frm->CbUnite->findText(QStringLiteral("CARTON")), 0);
+}
+
+TEST_F(EditeurTest, OpenerShowsTheEditorOnTheCurrentArticle) {
+    InstallerFenetresCatalogueArticle();
+    const auto retrait = qScopeGuard([] { EnregistrerOuvreur(QStringLiteral("TFrmAjoutModArticles_2"), {}); });
+    ASSERT_TRUE(OuvreurDisponible(QStringLiteral("TFrmAjoutModArticles_2")));
+    nouvelArticle();
+    bool vu = false;
+    inNextModal([&vu](QWidget* w) {
+        auto* editeur = qobject_cast<TFrmAjoutModArticles_2*>(w);
+        vu = editeur && editeur->EdCodeArticle->isEnabled();
+        MessageSeam::queueAnswer(true);
+        Cliquer(w, "BtnFermer");
+    });
+    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmAjoutModArticles_2")));
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(FrmAjoutModArticles_2, nullptr);
+}
+
 TEST_F(EditeurTest, TabOrderOfTheGeneralPage) {
+    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModUnite"), [](QWidget*) {});
+    const auto retrait = qScopeGuard([] { EnregistrerOuvreur(QStringLiteral("TFrmAjoutModUnite"), {}); });
     ouvrirCreation(1);
     frm->activateWindow();
     EXPECT_EQ(
