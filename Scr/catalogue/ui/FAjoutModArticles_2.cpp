@@ -156,7 +156,7 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
     }
     ChoisirFichierImage = [this](const QString& titre) {
         return QFileDialog::getOpenFileName(this, titre, QString(),
-                                            QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp)"));
+                                            QStringLiteral("Images JPEG (*.jpg *.jpeg)"));
     };
 
     TvMenu = new QTreeWidget(this);
@@ -441,17 +441,21 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
     auto* page = new QWidget;
     page->setObjectName(kPageImage);
-    ImgArticle = new QLabel(page);
+    // The preview lies in a frame that stays when the preview is hidden.
+    auto* cadre = new QFrame(page);
+    cadre->setObjectName(QStringLiteral("PnlImage"));
+    cadre->setFrameShape(QFrame::StyledPanel);
+    ImgArticle = new QLabel(cadre);
     ImgArticle->setObjectName(QStringLiteral("ImgArticle"));
     ImgArticle->setAlignment(Qt::AlignCenter);
-    ImgArticle->setMinimumSize(300, 300);
-    ImgArticle->setFrameShape(QFrame::StyledPanel);
+    auto* dansCadre = new QVBoxLayout(cadre);
+    dansCadre->addWidget(ImgArticle, 1);
     BtnChargerImage = Bouton(page, "BtnChargerImage", QStringLiteral("Charger"),
                              QStringLiteral("Charger l'image du produit"));
     BtnSupprimerImage = Bouton(page, "BtnSupprimerImage", QStringLiteral("Supprimer"),
                                QStringLiteral("Supprimer l'image du produit"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(ImgArticle, 1);
+    v->addWidget(cadre, 1);
     auto* bas = new QHBoxLayout;
     bas->addStretch();
     bas->addWidget(BtnChargerImage);

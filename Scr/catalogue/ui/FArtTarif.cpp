@@ -187,7 +187,7 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     layout->addWidget(LblNote);
     layout->addStretch();
     layout->addLayout(bas);
-    setFixedSize(620, 560);
+    setFixedSize(620, 470);
 
     const QList<QWidget*> ordre = {EdLibTarif,    EdPrixRevient,  EdMargeBrute,        EdPrixBrut,
                                    EdPrixNet,     EdPrixForfait,  ChkAppliquerForfait, ChkOffert,

@@ -3,9 +3,9 @@
 #include "catalogue/ui/EditeurDesignation.h"
 #include "catalogue/ui/FArtTarif.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
-#include "common/ui/Ouvreurs.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "settings/core/TEntreprise.h"
 #include "support/MessageSeamHelpers.h"
@@ -14,12 +14,15 @@
 #include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QToolButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -350,7 +353,8 @@ TEST_F(EditeurTest, AddButtonsWaitForTheirWindows) {
 
 TEST_F(EditeurTest, OpenerShowsTheEditorOnTheCurrentArticle) {
     InstallerFenetresCatalogueArticle();
-    const auto retrait = qScopeGuard([] { EnregistrerOuvreur(QStringLiteral("TFrmAjoutModArticles_2"), {}); });
+    const auto retrait =
+        qScopeGuard([] { EnregistrerOuvreur(QStringLiteral("TFrmAjoutModArticles_2"), {}); });
     ASSERT_TRUE(OuvreurDisponible(QStringLiteral("TFrmAjoutModArticles_2")));
     nouvelArticle();
     bool vu = false;
@@ -363,6 +367,31 @@ TEST_F(EditeurTest, OpenerShowsTheEditorOnTheCurrentArticle) {
     EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmAjoutModArticles_2")));
     EXPECT_TRUE(vu);
     EXPECT_EQ(FrmAjoutModArticles_2, nullptr);
+}
+
+TEST_F(EditeurTest, PictureIsLoadedShrunkAndDeleted) {
+    QTemporaryDir dossier;
+    const QString source = dossier.filePath(QStringLiteral("lampe.jpg"));
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(source, "JPG"));
+    ouvrirCreation();
+    frm->ChoisirFichierImage = [source](const QString&) { return source; };
+    page("Image");
+    Cliquer(frm.get(), "BtnChargerImage");
+    const QString chemin = art().FieldByName(QStringLiteral("ART_CHEM_IMAGE")).AsString();
+    EXPECT_TRUE(chemin.startsWith(TMdArticles::DossierImages())) << chemin.toStdString();
+    EXPECT_EQ(QImage(chemin).width(), 150);
+    EXPECT_FALSE(frm->ImgArticle->isHidden());
+    EXPECT_TRUE(QFile::exists(source));
+
+    MessageSeam::queueAnswer(true);
+    Cliquer(frm.get(), "BtnSupprimerImage");
+    EXPECT_TRUE(
+        shownContains(MessageSeam::Kind::InfoAsk, QStringLiteral("Voulez-vous supprimer le fichier ")));
+    EXPECT_FALSE(QFile::exists(chemin));
+    EXPECT_EQ(art().FieldByName(QStringLiteral("ART_CHEM_IMAGE")).AsString(), QString());
+    EXPECT_TRUE(frm->ImgArticle->isHidden());
 }
 
 TEST_F(EditeurTest, TabOrderOfTheGeneralPage) {
