@@ -12,6 +12,8 @@ PACKAGES=(
   firebird-dev firebird3.0-server-core firebird3.0-utils
   # libraries
   libsodium-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  # workbooks: writer, and the zip layer under our reader
+  libxlsxwriter-dev libminizip-dev
   # tests
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light

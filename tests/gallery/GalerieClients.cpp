@@ -23,7 +23,6 @@
 #include "settings/core/ComposantsModule.h"
 #include "settings/ui/RadioGroup.h"
 
-
 #include <memory>
 
 namespace {

@@ -155,7 +155,7 @@ QString TypeArticleActivite(int activite) {
     return QString();
 }
 
-QString NomFichierSur(const QString& nom) {
+QString NomFichierArticleSur(const QString& nom) {
     QString sur;
     for (const QChar c : nom) {
         if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
@@ -1085,7 +1085,7 @@ QString TMdArticles::DossierImages() {
 }
 
 QString TMdArticles::FichierImageArticle(const QString& code) const {
-    return DossierImages() + QLatin1Char('/') + NomFichierSur(code) + QStringLiteral(".jpg");
+    return DossierImages() + QLatin1Char('/') + NomFichierArticleSur(code) + QStringLiteral(".jpg");
 }
 
 QString TMdArticles::EnregistrerImageArticle(const QString& source) {

@@ -292,4 +292,4 @@ inline TMdArticles*& MdArticles = AppContext.MdArticles;
 // (mixed codes and unknown codes).
 QString TypeArticleActivite(int activite);
 // A file name made safe: no path separator, no "..", no control or reserved character.
-QString NomFichierSur(const QString& nom);
+QString NomFichierArticleSur(const QString& nom);

@@ -1,0 +1,47 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A workbook export of the catalogue with its task log, both in the Excel-export folder and
+// named with one date-time stamp taken when the export starts. The log opens and closes with a
+// line of 75 hyphens around the date and time and the start or end text, and its closing lines
+// are written in every case, even after an error, which then goes on to the caller.
+
+struct TExportClasseur {
+    QString baseLog;      // "log_export_articles-"
+    QString baseClasseur; // "export_articles-"
+    QString texteDebut;   // " DEBUT DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS"
+    QString texteFin;
+    QStringList entetes; // row 0
+};
+
+// The export of the article list and of the yearly sales.
+TExportClasseur ExportListeArticles();
+TExportClasseur ExportVentesAnnuelles();
+
+// "yyyyMMdd-hhmmss"
+QString HorodatageExport(const QDateTime& moment);
+// The Excel-export folder of the settings (the work folder when none is set), created when
+// missing; raises a French error when it cannot be.
+QString DossierExportXls();
+
+struct TResultatExport {
+    QString dossier;
+    QString log;
+    QString classeur;
+    int lignes = 0; // data rows written
+};
+
+// Fills the next data row; false when there is none left.
+using LigneSuivante = std::function<bool(QStringList& ligne)>;
+// After each row: the rows written and the total.
+using Avancement = std::function<void(int faits, int total)>;
+
+// Writes the log's head, the header row and the `total` data rows that `suivante` gives, the
+// workbook, then the log's tail. `chemins` (optional) learns the folder and the two paths as soon
+// as they are known, so that a caller can still show the log of an export that failed.
+TResultatExport ExporterClasseur(const TExportClasseur& export_, int total, const LigneSuivante& suivante,
+                                 const Avancement& avancement = {},
+                                 const std::function<void(const TResultatExport&)>& chemins = {});

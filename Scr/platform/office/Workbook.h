@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+// Workbooks as the exports write them and the imports read them: one sheet of cells addressed
+// by row and column from 0, each a text or a number. The file is written whole by save() or not
+// at all (a failure leaves no partial file under the name asked for).
+namespace office {
+
+class EWorkbookError : public std::runtime_error {
+public:
+    explicit EWorkbookError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+class WorkbookWriter {
+public:
+    // One sheet named `sheet` (31 characters at most, Excel's limit; cut beyond).
+    explicit WorkbookWriter(const QString& sheet = QStringLiteral("Feuil1"));
+    ~WorkbookWriter();
+    WorkbookWriter(const WorkbookWriter&) = delete;
+    WorkbookWriter& operator=(const WorkbookWriter&) = delete;
+
+    void setText(int row, int column, const QString& text);
+    void setNumber(int row, int column, double value);
+    // A whole grid of texts from row 0, column 0.
+    void setGrid(const QVector<QStringList>& grid);
+    int rowCount() const;
+
+    // Writes the .xlsx file at `path`; raises EWorkbookError with a French message on failure.
+    void save(const QString& path) const;
+
+private:
+    struct Cells;
+    std::unique_ptr<Cells> cells_;
+    QString sheet_;
+};
+
+// The first sheet's cells as texts, one list per sheet row from the first row, each list as
+// long as the row's last filled cell; empty cells are empty texts. Numbers come back as their
+// shortest decimal text ("12.5"). Raises EWorkbookError when the file is no readable .xlsx.
+QVector<QStringList> ReadFirstSheet(const QString& path);
+
+} // namespace office
