@@ -11,6 +11,7 @@
 
 // Objects of the layers above, known here by name only.
 class TMdBaseFactDev;
+class TMdClient;
 class TEntreprise;
 class TParamEdt;
 class TParamGeneraux;
@@ -94,6 +95,9 @@ struct ApplicationContext {
     TParamScan* ParamScan = nullptr;
     TParamFidelite* ParamFid = nullptr;
     TParamTailleLogo* ParamTailleLogo = nullptr;
+    // The client data module in use: owned by the client list window (or, for one history, by the
+    // main window's short-lived instance), never by the context.
+    TMdClient* MdClient = nullptr;
     // The trading entity of the document being printed, made by the layouts (none at start-up).
     std::shared_ptr<TParamEntite> ParamEntite;
 
@@ -156,6 +160,7 @@ struct ApplicationContext {
     rpt::PrinterPort* printers = nullptr; // the printers; null: the system's (made, and owned, on first use)
     std::optional<bool> internetState;    // the connection state reported; unset: the system's
     QString kelvostFolder; // the folder the vendor library is loaded from; empty: the program's
+    QString norvalisFolder; // the folder the name-check library is loaded from; empty: the program's
     // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
     std::function<QString(const QString& titre, const QString& dossier)> pdfFileChoice;
     // The folder chosen in the folder dialog of the settings windows; unset: the dialog.

@@ -1,0 +1,3 @@
+#include "clients/core/MClient.h"
+
+#include <gtest/gtest.h>
