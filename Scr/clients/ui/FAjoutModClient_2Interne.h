@@ -1,0 +1,31 @@
+#pragma once
+// What the files of the client card share: the builders of its controls and the formats of its
+// figures.
+#include "common/ui/AdvEdit.h"
+
+#include <QString>
+
+class QWidget;
+class TDataSource;
+class TDBAdvEdit;
+
+namespace FicheClient {
+
+inline const QString kLettresChiffres =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+inline const QString kPlusChiffres = QStringLiteral("+0123456789");
+// The balance of the card and of its history page.
+inline const QString kFormatSolde = QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00 €");
+// The amounts of the loyalty page (zero as "-").
+inline const QString kFormatMontantFid = QStringLiteral("### ##0.00;-### ##0.00;-");
+// The whole history starts on that day.
+inline constexpr int kAnneeDebutHistorique = 2009;
+
+// A bound edit with its entry limit and the characters it takes.
+TDBAdvEdit* saisie(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne, int limite,
+                   TAdvEditType type = TAdvEditType::etString, const QString& validChars = {});
+
+// The dashboard figures of the history page: ten rows of labels bound to the figures row.
+void construireTableauBord(QWidget* panneau, TDataSource* ds);
+
+} // namespace FicheClient
