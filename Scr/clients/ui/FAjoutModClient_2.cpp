@@ -3,6 +3,8 @@
 #include "clients/ui/FAjoutModClient_2.h"
 #include "clients/ui/FAjoutModClient_2Interne.h"
 
+#include "clients/core/HistoriqueClient.h"
+
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
@@ -112,8 +114,9 @@ TFrmAjoutModClient_2::TFrmAjoutModClient_2(QWidget* parent) : TForm(parent), md_
     dsSuivis_ = source(this, md_->TblSuiviCli);
     dsDocuments_ = source(this, md_->QrDocuments);
     dsFidelite_ = source(this, md_->QrFidClient);
-    dsFactClient_ = source(this, md_->CdsFactClient);
-    dsTablBord_ = source(this, md_->CdsTablBord);
+    histo_ = new THistoriqueClient(this);
+    dsFactClient_ = source(this, histo_->CdsFactClient);
+    dsTablBord_ = source(this, histo_->CdsTablBord);
     dsCatJur_ = source(this, md_->QrCatJur);
     dsProspect_ = source(this, md_->QrProspect);
     dsOrigine_ = source(this, md_->QrOrigine);
@@ -131,6 +134,7 @@ TFrmAjoutModClient_2::TFrmAjoutModClient_2(QWidget* parent) : TForm(parent), md_
     md_->Carte = this;
     md_->RafraichirContacts = [this] { ActualiserBoutonsContacts(); };
     md_->RafraichirFidelite = [this] { ActualiserBoutonsFidelite(); };
+    construit_ = true;
     FormCreate();
 }
 
@@ -160,7 +164,7 @@ TDataSet* TFrmAjoutModClient_2::fidelite() const {
     return md_->QrFidClient;
 }
 TDataSet* TFrmAjoutModClient_2::factClient() const {
-    return md_->CdsFactClient;
+    return histo_->CdsFactClient;
 }
 
 void TFrmAjoutModClient_2::construire() {
@@ -288,7 +292,7 @@ void TFrmAjoutModClient_2::FormShow() {
     for (QComboBox* c : {EdListCP, EdListVille, EdListCPLiv, EdListVilleLiv})
         c->hide();
     AfficherSolde();
-    FDateDebHisto = QDateTime(QDate(kAnneeDebutHistorique, 1, 1), QTime(0, 0));
+    FDateDebHisto = DebutHistoriqueComplet();
     FDateFinHisto = Clock::now();
     FImpayesSeuls = false;
     FSoldeHisto = 0;

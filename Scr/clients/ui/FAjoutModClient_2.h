@@ -23,6 +23,7 @@ class TDataSet;
 class TDataSource;
 class TDBAdvEdit;
 class TDBPlannerDatePicker;
+class THistoriqueClient;
 class TMdClient;
 class TRadioGroup;
 class TSDBLookupComboBox;
@@ -329,6 +330,7 @@ private:
     void CbxCiviliteClick(int index);
     void BtnHistoPeriodeClick();
     void AfficherPeriode();
+    bool calculerHistorique();
     void BtnVisualiserClick();
     void BtnSupprimerDocClick();
     void ActualiserBoutonsDocuments();
@@ -347,6 +349,8 @@ private:
     TDataSet* factClient() const;
 
     TMdClient* md_ = nullptr;
+    // The history figures of the page "Historique".
+    THistoriqueClient* histo_ = nullptr;
     TDataSource* dsClient_;
     TDataSource* dsSiege_;
     TDataSource* dsAdr_;
@@ -376,6 +380,7 @@ private:
     AdresseRecherche adrFact_;
     AdresseRecherche adrSAP_;
     bool affichage_ = false;
+    bool construit_ = false; // the window-wide filter sees events before the controls exist
     bool enregistre_ = false;
 };
 

@@ -31,7 +31,7 @@ const QString kCondCodePostaux = QStringLiteral("WHERE VILLE STARTING WITH :VILL
 
 void remplirFente(TSQuery* q, const QString& condition) {
     q->Close();
-    q->SetSQL(QString(q->SQL()).replace(QStringLiteral("%s"), condition));
+    q->SetSQL(AvecConditions(q->SQL(), condition));
 }
 
 void ecrire(TDataSet& ds, const char* colonne, const QVariant& valeur) {
@@ -110,6 +110,8 @@ void TFrmAjoutModClient_2::relierAdresses() {
 }
 
 bool TFrmAjoutModClient_2::eventFilter(QObject* objet, QEvent* e) {
+    if (!construit_)
+        return TForm::eventFilter(objet, e);
     if (filtreNote(objet, e))
         return true;
     if (e->type() == QEvent::FocusOut) {

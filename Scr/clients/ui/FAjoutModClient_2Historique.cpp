@@ -3,6 +3,8 @@
 #include "clients/ui/FAjoutModClient_2.h"
 #include "clients/ui/FAjoutModClient_2Interne.h"
 
+#include "clients/core/HistoriqueClient.h"
+
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
@@ -164,7 +166,7 @@ void TFrmAjoutModClient_2::relierHistorique() {
 // --- history
 
 void TFrmAjoutModClient_2::AfficherPeriode() {
-    const bool tout = FDateDebHisto.date() == QDate(kAnneeDebutHistorique, 1, 1);
+    const bool tout = FDateDebHisto.date() == DebutHistoriqueComplet().date();
     LblTitreImpayes->setVisible(FImpayesSeuls);
     if (tout) {
         LblPeriode->setText(QStringLiteral("Période de visualisation : Toutes"));
@@ -179,17 +181,22 @@ void TFrmAjoutModClient_2::AfficherPeriode() {
 }
 
 void TFrmAjoutModClient_2::AfficherHistorique() {
-    bool historique = false;
-    DataAware::Guarded([&] {
-        historique = md_->HistoriqueClient(TexteChamp(*md_->TblClient, "CLI_CODE"), FDateDebHisto,
-                                           FDateFinHisto, FImpayesSeuls, FSoldeHisto);
-    });
-    // The in-memory rows are made by the first computation.
-    dsFactClient_->SetDataSet(md_->CdsFactClient);
-    dsTablBord_->SetDataSet(md_->CdsTablBord);
-    LblSoldeHisto->setText(core::formatFloat(kFormatSolde, FSoldeHisto));
+    const bool historique = calculerHistorique();
     BtnHistoPeriode->setEnabled(historique && OuvreurDisponible(QStringLiteral("SelectPeriodeHistoClient")));
+}
+
+bool TFrmAjoutModClient_2::calculerHistorique() {
+    std::optional<double> solde;
+    DataAware::Guarded([&] {
+        solde = histo_->HistoriqueClient(TexteChamp(*md_->TblClient, "CLI_CODE"), FDateDebHisto, FDateFinHisto,
+                                         FImpayesSeuls);
+    });
+    // Without a history the balance shown stays the last one.
+    if (solde)
+        FSoldeHisto = *solde;
+    LblSoldeHisto->setText(core::formatFloat(kFormatSolde, FSoldeHisto));
     actualiserNavigation(NavHistorique, factClient());
+    return solde.has_value();
 }
 
 void TFrmAjoutModClient_2::BtnHistoPeriodeClick() {
@@ -197,7 +204,7 @@ void TFrmAjoutModClient_2::BtnHistoPeriodeClick() {
     if (!OuvrirFenetre(QStringLiteral("SelectPeriodeHistoClient"), this))
         return;
     AfficherPeriode();
-    AfficherHistorique();
+    calculerHistorique();
 }
 
 // --- documents
@@ -208,11 +215,11 @@ void TFrmAjoutModClient_2::FiltrerDocuments() {
     const QString type = EdRechTypeDoc->text().trimmed();
     const QString libelle = EdRechLibelleDoc->text().trimmed();
     if (!type.isEmpty())
-        conditions += QStringLiteral(" AND UPPER(D.TYPE_DOC) LIKE :TYPE_DOC ESCAPE '\\'");
+        conditions += QStringLiteral("AND UPPER(D.TYPE_DOC) LIKE :TYPE_DOC ESCAPE '!' ");
     if (!libelle.isEmpty())
-        conditions += QStringLiteral(" AND LOWER(D.LIBELLE) LIKE :LIBELLE ESCAPE '\\'");
+        conditions += QStringLiteral("AND LOWER(D.LIBELLE) LIKE :LIBELLE ESCAPE '!' ");
     q.Close();
-    q.SetSQL(QString(FSqlDocuments).replace(QStringLiteral("%s"), conditions));
+    q.SetSQL(AvecConditions(FSqlDocuments, conditions));
     q.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(TexteChamp(*md_->TblClient, "CLI_CODE"));
     if (!type.isEmpty())
         q.ParamByName(QStringLiteral("TYPE_DOC")).SetAsString(MotifContient(EdRechTypeDoc->text().toUpper()));

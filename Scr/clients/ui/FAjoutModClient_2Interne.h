@@ -18,8 +18,9 @@ inline const QString kPlusChiffres = QStringLiteral("+0123456789");
 inline const QString kFormatSolde = QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00 €");
 // The amounts of the loyalty page (zero as "-").
 inline const QString kFormatMontantFid = QStringLiteral("### ##0.00;-### ##0.00;-");
-// The whole history starts on that day.
-inline constexpr int kAnneeDebutHistorique = 2009;
+
+// The designed text of a module's query with search conditions before its ORDER BY.
+QString AvecConditions(const QString& sql, const QString& conditions);
 
 // A bound edit with its entry limit and the characters it takes.
 TDBAdvEdit* saisie(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne, int limite,

@@ -106,6 +106,14 @@ QLabel* note(QWidget* parent) {
 
 } // namespace
 
+QString FicheClient::AvecConditions(const QString& sql, const QString& conditions) {
+    const qsizetype ordre = sql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    QString r = sql;
+    if (ordre < 0)
+        return r + QLatin1Char(' ') + conditions;
+    return r.insert(ordre, conditions + QLatin1Char(' '));
+}
+
 TDBAdvEdit* FicheClient::saisie(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne,
                                 int limite, TAdvEditType type, const QString& validChars) {
     TDBAdvEdit* e = edit(parent, nom, ds, colonne);
