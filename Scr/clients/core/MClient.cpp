@@ -69,12 +69,12 @@ const QString kSqlSAP = QStringLiteral(
 const QString kSqlNote = QStringLiteral(
     "SELECT CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_NOTE_DATE_MOD, CLI_NOTE_DATE_ECHEANCE, CLI_NOTE_RAPPEL, "
     "CLI_COMMENTAIRE, PRIORITE, STATUS FROM CLI_NOTES WHERE CLI_CODE = :CLI_CODE");
-const QString kColonnesSuivi = QStringLiteral(
-    "ID;CLI_CODE;CLI_SUIV_DATE_CREAT;CLI_SUIV_DATE_MOD;CLI_SUIV_DF_NUM;CLI_SUIV_FACT;CLI_SUIV_TPS_PASSE;"
-    "CLI_RESUME;CLI_COMMENTAIRE;ID_STATUT;ID_SUIVI");
-const QString kSqlSuivis =
-    QStringLiteral("SELECT S.*, T.STATUT, U.SUIVI FROM CLI_SUIV S LEFT JOIN STATUT T ON T.ID = S.ID_STATUT "
-                   "LEFT JOIN SUIVI U ON U.ID = S.ID_SUIVI WHERE S.CLI_CODE = :CLI_CODE ORDER BY S.ID DESC");
+const QString kColonnesSuivi = QStringLiteral("ID;CLI_CODE;CLI_COMMENTAIRE;CLI_RESUME;CLI_SUIV_DATE_CREAT;"
+                                              "CLI_SUIV_DATE_MOD;CLI_SUIV_DF_NUM;CLI_SUIV_FACT;"
+                                              "CLI_SUIV_TPS_PASSE;CLI_SUIV_TPS_UNIT;CLI_TYPE_SUIVI;STATUS");
+const QString kSqlSuivis = QStringLiteral(
+    "SELECT S.*, T.STATUT, U.SUIVI FROM CLI_SUIV S LEFT JOIN STATUT T ON T.ID = S.STATUS "
+    "LEFT JOIN SUIVI U ON U.ID = S.CLI_TYPE_SUIVI WHERE S.CLI_CODE = :CLI_CODE ORDER BY S.ID DESC");
 const QString kSqlMailClient =
     QStringLiteral("SELECT CLI_CODE, DATE_MAIL, MESSAGE_ID, FROM_MAIL, SUBJECT, RECEPT FROM MAIL_CLIENT "
                    "WHERE CLI_CODE = :CLI_CODE ORDER BY DATE_MAIL DESC");
@@ -413,11 +413,14 @@ void TMdClient::copierSiege(const QString& colonne) {
     if (FEnregistrement || !TblClient->Active() || (TblClient->IsEmpty() && !enSaisie(*TblClient)))
         return;
     const QVariant valeur = TblCliAdrSiege->FieldByName(colonne).Value();
-    if (TblClient->FieldByName(QStringLiteral("CLI_ADR_F")).AsInteger() == 0 && TblCliAdr->Active()) {
+    // A row not made yet takes the head office when the checks copy it.
+    const auto aUneLigne = [](TDataSet& ds) { return ds.Active() && (enSaisie(ds) || !ds.IsEmpty()); };
+    if (TblClient->FieldByName(QStringLiteral("CLI_ADR_F")).AsInteger() == 0 && aUneLigne(*TblCliAdr)) {
         mettreEnSaisie(*TblCliAdr);
         TblCliAdr->FieldByName(colonne).SetValue(valeur);
     }
-    if (TblClient->FieldByName(QStringLiteral("CLI_ADR_FACT")).AsInteger() == 0 && TblCliAdrFact->Active()) {
+    if (TblClient->FieldByName(QStringLiteral("CLI_ADR_FACT")).AsInteger() == 0 &&
+        aUneLigne(*TblCliAdrFact)) {
         mettreEnSaisie(*TblCliAdrFact);
         TblCliAdrFact->FieldByName(colonneFact(colonne)).SetValue(valeur);
     }
@@ -469,6 +472,10 @@ void TMdClient::valeursSatellite(TDataSet& ds) {
 }
 
 void TMdClient::valeursAdresse(TDataSet& ds, bool livraison) {
+    // The defaults of a head office are no change to pass on to the rows that follow it.
+    THandlerGuard garde;
+    for (const char* nom : kColonnesSiegeCopiees)
+        garde.DetachFieldEvents(ds.FieldByName(S(nom)));
     valeursSatellite(ds);
     for (const char* nom : {"CLI_ADR1", "CLI_ADR2", "CLI_LIEU_DIT", "CLI_BP", "CLI_CP", "CLI_VILLE"})
         ds.FieldByName(S(nom)).SetAsString(QString());
@@ -535,16 +542,32 @@ void TMdClient::FiltreClients(const QString& condition, const QVariantMap& valeu
         TblClient->Locate(QStringLiteral("CLI_CODE"), code);
 }
 
+void TMdClient::FiltreDocuments(const QString& condition, const QVariantMap& valeurs) {
+    QrDocuments->Close();
+    QrDocuments->SetSQL(QString(kSqlDocuments).replace(QStringLiteral("%s"), condition));
+    QrDocuments->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(codeCourant());
+    for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
+        QrDocuments->ParamByName(it.key()).SetValue(it.value());
+    QrDocuments->Open();
+}
+
 void TMdClient::OuvrirSatellites() {
     const QString code = codeCourant();
-    for (TDataSet* ds : satellites() << TblSuiviCli << TblMailClient << QrDocuments << QrFidClient
-                                     << QrContactClient << QrClientMail) {
+    QList<TDataSet*> liste = satellites();
+    liste << TblSuiviCli << TblMailClient << QrDocuments << QrFidClient << QrContactClient << QrClientMail;
+    for (TDataSet* ds : liste) {
         auto* q = static_cast<TSQuery*>(ds);
         q->Close();
         q->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(code);
         q->Open();
     }
     lireCliSapActif();
+}
+
+void TMdClient::CompleterSatellites() {
+    for (TSQuery* q : {TblCliAdrSiege, TblCliAdr, TblCliAdrFact, TblCliTel, TblcliSAP})
+        if (q->Active() && q->IsEmpty() && !enSaisie(*q))
+            q->Insert();
 }
 
 void TMdClient::lireCliSapActif() {
@@ -598,7 +621,7 @@ void TMdClient::RetirerCliSAP() {
 void TMdClient::EnregistrerClient() {
     ControleSaisieClient();
     for (TDataSet* ds : satellites())
-        if (ds->Active() && enSaisie(*ds))
+        if (ds->Active() && enSaisie(*ds) && (ds != TblcliSAP || FCliSapActif))
             ds->Post();
     if (enSaisie(*TblClient)) {
         TblClient->Post();

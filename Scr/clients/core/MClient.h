@@ -180,9 +180,15 @@ public:
     // The filter slot of TblClient: "" or a condition on the derived table D ("WHERE D.ACTIF =
     // :ACTIF") whose parameters take the values given; reopens the list on the current client.
     void FiltreClients(const QString& condition, const QVariantMap& valeurs = {});
+    // The filter slot of QrDocuments: "" or conditions joined to the client's ("AND D.TYPE_DOC =
+    // :TYPE_DOC") whose parameters take the values given; reopens it on the current client.
+    void FiltreDocuments(const QString& condition, const QVariantMap& valeurs = {});
     // Opens every satellite dataset on the current client of TblClient (or on the new code while
     // it is inserted) and sets the personal-services flag from its row.
     void OuvrirSatellites();
+    // The rows the current client lacks (head office, delivery, invoicing, phones, personal
+    // services), inserted with their defaults; the satellites must be open.
+    void CompleterSatellites();
     // The card's save: the entry checks (their failure aborts silently, everything kept), then the
     // satellite rows in edit or insert are posted and last the client row, which writes all in
     // one transaction. A database failure rolls everything back, keeps every change pending and

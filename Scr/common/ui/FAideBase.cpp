@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <utility>
 
@@ -21,7 +22,8 @@ int LongueurSaisie(int longueur) {
     return longueur > 0 ? longueur : 32767;
 }
 
-QString MotifContient(const QString& texte) {
+namespace {
+QString echapperMotif(const QString& texte) {
     QString escaped;
     escaped.reserve(texte.size() + 8);
     for (QChar c : texte) {
@@ -29,7 +31,16 @@ QString MotifContient(const QString& texte) {
             escaped += u'!';
         escaped += c;
     }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return escaped;
+}
+} // namespace
+
+QString MotifContient(const QString& texte) {
+    return QLatin1Char('%') + echapperMotif(texte) + QLatin1Char('%');
+}
+
+QString MotifCommencePar(const QString& texte) {
+    return echapperMotif(texte) + QLatin1Char('%');
 }
 
 TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const QStringList& conditions,
@@ -54,7 +65,12 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
         e->setToolTip(bulles ? r.bulle : QString());
         largeurs.push_back(std::clamp(r.longueur * 8, 70, 220));
         edits_.append(e);
-        connect(e, &QLineEdit::textChanged, this, [this] { Intercepter([this] { Rechercher(); }); });
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (attente_)
+                attente_->start();
+            else
+                Intercepter([this] { Rechercher(); });
+        });
     }
     barreRecherche_ = 44;
 
@@ -159,6 +175,15 @@ TFrmAideBase::~TFrmAideBase() {
     DBGrid1->setModel(nullptr);
 }
 
+void TFrmAideBase::DifferRecherche(int ms) {
+    if (!attente_) {
+        attente_ = new QTimer(this);
+        attente_->setSingleShot(true);
+        connect(attente_, &QTimer::timeout, this, [this] { Intercepter([this] { Rechercher(); }); });
+    }
+    attente_->setInterval(ms);
+}
+
 void TFrmAideBase::ConditionsSupplementaires(QStringList&, QVariantMap&) {}
 
 void TFrmAideBase::Intercepter(const std::function<void()>& step) {
@@ -182,6 +207,8 @@ void TFrmAideBase::RelancerErreur() {
 }
 
 void TFrmAideBase::Rechercher() {
+    if (attente_)
+        attente_->stop(); // this search is the one the typing was waiting for
     if (searching_)
         return; // a length limit set after a search changes a field's text
     searching_ = true;

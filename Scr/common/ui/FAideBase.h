@@ -10,6 +10,7 @@
 
 class QPushButton;
 class QTableView;
+class QTimer;
 class TAdvEdit;
 class TSQuery;
 class TSDataSource;
@@ -37,6 +38,8 @@ struct TColonneAide {
 // The LIKE pattern "contains `texte`" with the wildcards % and _ typed by the user taken literally
 // (escape character "!").
 QString MotifContient(const QString& texte);
+// Its twin "begins with `texte`", the same escape character.
+QString MotifCommencePar(const QString& texte);
 // A code length of the settings as a search field's maximum length; 0, a length never set, puts
 // no limit on the field.
 int LongueurSaisie(int longueur);
@@ -89,6 +92,8 @@ protected:
     bool videDesactiveValider_ = false;
     QWidget* focusInitial_ = nullptr;
     DatasetTableModel* model_ = nullptr;
+    // A long list waits for the typing to pause this long (ms) before searching; 0: at once.
+    void DifferRecherche(int ms);
     int barreRecherche_ = 0; // y of the row under the search fields
 
 private:
@@ -103,6 +108,7 @@ private:
     QList<std::pair<QWidget*, QString>> bulles_;
     bool opened_ = false;
     bool searching_ = false;
+    QTimer* attente_ = nullptr;
     std::exception_ptr erreur_;
 };
 

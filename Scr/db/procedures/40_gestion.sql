@@ -197,15 +197,17 @@ BEGIN
 END^
 
 -- Deletes a client with its addresses, telephones, contacts, notes,
--- follow-ups, mails and loyalty work rows. A client that documents name is
--- kept: the deletion is refused.
+-- follow-ups, mails and loyalty work rows. A client that documents or
+-- receipts name is kept: the deletion is refused, so that no money row is
+-- left without its client.
 CREATE OR ALTER PROCEDURE SUPP_CLIENT (
   CLI_CODE VARCHAR(7))
 AS
 BEGIN
   IF (EXISTS (SELECT 1 FROM FACTDEV F WHERE F.CLI_CODE = :CLI_CODE)
       OR EXISTS (SELECT 1 FROM FACTACT A WHERE A.CLI_CODE = :CLI_CODE)
-      OR EXISTS (SELECT 1 FROM CONTRATS C WHERE C.CLI_CODE = :CLI_CODE)) THEN
+      OR EXISTS (SELECT 1 FROM CONTRATS C WHERE C.CLI_CODE = :CLI_CODE)
+      OR EXISTS (SELECT 1 FROM RECETTE R WHERE R.RC_CLI_CODE = :CLI_CODE)) THEN
     EXCEPTION SUPPRESSION_IMPOSSIBLE 'Ce client a des documents, suppression impossible';
   DELETE FROM CLI_ADR T WHERE T.CLI_CODE = :CLI_CODE;
   DELETE FROM CLI_ADR_FACT T WHERE T.CLI_CODE = :CLI_CODE;
