@@ -83,9 +83,8 @@ void TFrmAjoutModClient_2::relierAdresses() {
                                 QStringLiteral("CODE_POSTAL"), QStringLiteral("CODE_POSTAL"));
         FieldBinder::BindLookup(lstVille, source, QString::fromLatin1(ville), dsListeVille_,
                                 QStringLiteral("VILLE"), QStringLiteral("VILLE"));
+        // Leaving the fields is seen by the window's own filter of every event (eventFilter).
         SuivreChoixListe(a, this);
-        for (QWidget* w : std::initializer_list<QWidget*>{edCP, edVille, lstCP, lstVille})
-            w->installEventFilter(this);
     };
     bloc(adrSiege_, md_->TblCliAdrSiege, "CLI_CP", "CLI_VILLE", EdCodePostal, EdVille, EdListCP, EdListVille,
          &FCPSiegeResolu, dsSiege_);

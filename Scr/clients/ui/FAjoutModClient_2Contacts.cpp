@@ -93,8 +93,6 @@ void TFrmAjoutModClient_2::relierPages() {
 
     // Note.
     connect(CbxRappel, &QCheckBox::clicked, this, &TFrmAjoutModClient_2::CbxRappelClick);
-    EdNote->installEventFilter(this);
-    EdNote->viewport()->installEventFilter(this);
     EdDateEcheance->OnKeyPress = [this](QChar& key) { DateKey(key, EdDateEcheance); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nouveau) {
         if (nouveau == EdNote)
@@ -144,7 +142,6 @@ void TFrmAjoutModClient_2::relierPages() {
             format([f](QTextCharFormat& cf) { cf.setFontFamilies({f.family()}); });
     });
     connect(CbxTaille, qOverload<int>(&QComboBox::activated), this, [this] { AppliquerTaille(); });
-    CbxTaille->installEventFilter(this);
     connect(EdNote, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& f) {
         // The lists follow the style at the cursor.
         const QSignalBlocker b1(CbxPolice);

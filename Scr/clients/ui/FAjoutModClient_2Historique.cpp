@@ -188,8 +188,8 @@ void TFrmAjoutModClient_2::AfficherHistorique() {
 bool TFrmAjoutModClient_2::calculerHistorique() {
     std::optional<double> solde;
     DataAware::Guarded([&] {
-        solde = histo_->HistoriqueClient(TexteChamp(*md_->TblClient, "CLI_CODE"), FDateDebHisto, FDateFinHisto,
-                                         FImpayesSeuls);
+        solde = histo_->HistoriqueClient(TexteChamp(*md_->TblClient, "CLI_CODE"), FDateDebHisto,
+                                         FDateFinHisto, FImpayesSeuls);
     });
     // Without a history the balance shown stays the last one.
     if (solde)

@@ -2,11 +2,8 @@
 // for the immediate advance, read only once the client is registered.
 #include "clients/ui/FAjoutModClient_2.h"
 #include "clients/ui/FAjoutModClient_2Interne.h"
-#if __has_include("clients/ui/FSAPSelPaysNaiss.h")
 #include "clients/ui/FSAPSelCommuneNaiss.h"
 #include "clients/ui/FSAPSelPaysNaiss.h"
-#define BRV_SELECTEURS_NAISSANCE 1
-#endif
 
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
@@ -108,7 +105,6 @@ void TFrmAjoutModClient_2::CbxCiviliteClick(int) {
 }
 
 void TFrmAjoutModClient_2::BtnSAPPaysNaissClick() {
-#ifdef BRV_SELECTEURS_NAISSANCE
     const std::optional<TChoixPaysNaissance> choix = SelectPaysNaissance(this);
     if (!choix)
         return;
@@ -118,11 +114,9 @@ void TFrmAjoutModClient_2::BtnSAPPaysNaissClick() {
     // The label's rule switches the birth commune.
     EcrireChamp(sap, "LIBPAYSNAISSANCE", choix->libelle);
     ActiverCommuneNaissance(!md_->PaysSansCommune(choix->libelle));
-#endif
 }
 
 void TFrmAjoutModClient_2::BtnSAPCommuneNaissClick() {
-#ifdef BRV_SELECTEURS_NAISSANCE
     const std::optional<TChoixCommuneNaissance> choix = SelectCommuneNaissance(this);
     if (!choix)
         return;
@@ -131,5 +125,4 @@ void TFrmAjoutModClient_2::BtnSAPCommuneNaissClick() {
     EcrireChamp(sap, "CODECOMMUNENAISSANCE", choix->codeCommune);
     EcrireChamp(sap, "LIBELLECOMMUNENAISSANCE", choix->libelle);
     EcrireChamp(sap, "DEPARTEMENTNAISSANCE", choix->departement);
-#endif
 }

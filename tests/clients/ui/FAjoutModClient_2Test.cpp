@@ -49,11 +49,13 @@ TEST(FrmAjoutModClient_2, CreerStartsFromTheNewClientAndSavesItWithItsRowsInOneG
     for (const char* sql :
          {"SELECT CLI_ADR1 || ' ' || CLI_CP || ' ' || CLI_VILLE FROM CLI_ADR_SIEGE WHERE CLI_CODE = 'CL002'",
           "SELECT CLI_ADR1 || ' ' || CLI_CP || ' ' || CLI_VILLE FROM CLI_ADR WHERE CLI_CODE = 'CL002'",
-          "SELECT CLI_ADR1_FACT || ' ' || CLI_CP_FACT || ' ' || CLI_VILLE_FACT FROM CLI_ADR_FACT WHERE CLI_CODE = "
+          "SELECT CLI_ADR1_FACT || ' ' || CLI_CP_FACT || ' ' || CLI_VILLE_FACT FROM CLI_ADR_FACT WHERE "
+          "CLI_CODE = "
           "'CL002'"})
         EXPECT_EQ(ValeurSql(sql).toString(), "8 quai de la Douane 29200 BREST") << sql;
-    EXPECT_EQ(ValeurSql("SELECT CLI_PREF_TEL || CLI_TEL_FIXE FROM CLI_TEL WHERE CLI_CODE = 'CL002'").toString(),
-              "+33298000000");
+    EXPECT_EQ(
+        ValeurSql("SELECT CLI_PREF_TEL || CLI_TEL_FIXE FROM CLI_TEL WHERE CLI_CODE = 'CL002'").toString(),
+        "+33298000000");
     // The personal-services row of a client without the option is not kept.
     EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLI_SAP WHERE CLI_CODE = 'CL002'").toInt(), 0);
 }
@@ -68,9 +70,8 @@ TEST(FrmAjoutModClient_2, ModifierShowsTheClientAndFermerAlwaysAsks) {
     MessageSeam::queueAnswer(false);
     f.clic("BtnFermer");
     ASSERT_EQ(MessageSeam::shown().size(), 1);
-    EXPECT_EQ(MessageSeam::shown()[0].text,
-              "Attention des modifications sont en cours sur la fiche client\nVoulez-vous les enregistrer avant de "
-              "fermer la fenêtre ?");
+    EXPECT_EQ(MessageSeam::shown()[0].text, "Attention des modifications sont en cours sur la fiche client");
+    EXPECT_EQ(MessageSeam::shown()[0].question, "Voulez-vous les enregistrer avant de fermer la fenêtre ?");
     EXPECT_FALSE(f.frm->isVisible());
     EXPECT_EQ(f.md->TblClient->State(), TDataSetState::dsBrowse);
 }
@@ -78,11 +79,12 @@ TEST(FrmAjoutModClient_2, ModifierShowsTheClientAndFermerAlwaysAsks) {
 TEST(FrmAjoutModClient_2, TabGoesThroughTheAddressPageInTheOrderOfItsFields) {
     Fiche f;
     f.modifier();
-    EXPECT_EQ(tabOrder(f.w<QWidget>("EdCatJur"), 20),
-              QStringList({"EdCatJur", "BtnAjoutCatJur", "RgCivilite_0", "RgCivilite_1", "RgCivilite_2",
-                           "RgCivilite_3", "EdProspect", "EdSiret", "BtnAideSiret", "EdTVAIntra", "EdOrigine",
-                           "BtnAjoutOrigine", "EdAnneeCreation", "CbxActif", "EdRaisoc", "EdAdresseLig1",
-                           "EdAdresseLig2", "EdLieuDit", "EdBP", "EdCodePostal"}));
+    EXPECT_EQ(
+        tabOrder(f.w<QWidget>("EdCatJur"), 20),
+        QStringList({"EdCatJur",      "BtnAjoutCatJur",  "RgCivilite_0",    "RgCivilite_1", "RgCivilite_2",
+                     "RgCivilite_3",  "EdProspect",      "EdSiret",         "BtnAideSiret", "EdTVAIntra",
+                     "EdOrigine",     "BtnAjoutOrigine", "EdAnneeCreation", "CbxActif",     "EdRaisoc",
+                     "EdAdresseLig1", "EdAdresseLig2",   "EdLieuDit",       "EdBP",         "EdCodePostal"}));
 }
 
 // Leaving the postcode or the town of an address block looks it up in the postcode reference.
@@ -121,7 +123,8 @@ TEST(FrmAjoutModClient_2, PostcodeAndTownLookUps) {
             MessageSeam::queueAnswer(c.reponse == 1);
         f.taper(c.champ, QString::fromLatin1(c.texte));
         f.quitter(c.champ);
-        EXPECT_EQ(MessageSeam::shown().size(), c.reponse >= 0 ? 1 : 0);
+        EXPECT_EQ(MessageSeam::shown().size(), c.reponse >= 0 ? 1 : 0)
+            << shownTexts(MessageSeam::Kind::InfoAsk).join("|").toStdString();
         EXPECT_EQ(f.md->TblCliAdr->FieldByName("CLI_CP").AsString(), c.cp);
         EXPECT_EQ(f.md->TblCliAdr->FieldByName("CLI_VILLE").AsString(), c.ville);
         for (const char* liste : {"EdListCPLiv", "EdListVilleLiv"})
@@ -151,7 +154,7 @@ TEST(FrmAjoutModClient_2, MainAddressCopiesTheHeadOfficeButItsBoxAndUnknownAddre
     f.page("Adr. livraison");
     f.clic("RgAdrLiv_1");
     EXPECT_TRUE(f.w<QWidget>("EdCliAdrLiv1")->isEnabled());
-    f.taper("EdCliAdrLiv1", "Entrepôt du port");
+    f.taper("EdCliAdrLiv1", "Quai du port");
     f.taper("EdBPLiv", "BP 99");
     f.clic("RgAdrLiv_0");
     EXPECT_FALSE(f.w<QWidget>("EdCliAdrLiv1")->isEnabled());
@@ -174,7 +177,6 @@ TEST(FrmAjoutModClient_2, MainAddressCopiesTheHeadOfficeButItsBoxAndUnknownAddre
 TEST(FrmAjoutModClient_2, SaveWhoseLastWriteFailsWritesNothingKeepsTheEntryAndCorrectedWritesAll) {
     Fiche f([] {
         // The client row, written last, is refused while its name is "REFUS".
-        ExecuterSql("CREATE EXCEPTION TST_REFUS 'client refusé'");
         ExecuterSql("CREATE TRIGGER TST_CLIENT_REFUS FOR CLIENT BEFORE INSERT AS BEGIN IF (NEW.CLI_RAISOC = "
                     "'REFUS') THEN EXCEPTION TST_REFUS; END");
     });
@@ -184,11 +186,15 @@ TEST(FrmAjoutModClient_2, SaveWhoseLastWriteFailsWritesNothingKeepsTheEntryAndCo
     f.taper("EdCliPRefTel", "+33");
     f.taper("EdCliTel", "298000001");
     f.clic("BtnEnregistrer");
-    EXPECT_FALSE(shownTexts(MessageSeam::Kind::Erreur).isEmpty());
+    // The refusal is told in French, through the update-error box.
+    ASSERT_EQ(MessageSeam::shown().size(), 1);
+    EXPECT_TRUE(MessageSeam::shown()[0].text.contains("Refus de la procédure"))
+        << MessageSeam::shown()[0].text.toStdString();
     EXPECT_TRUE(f.frm->isVisible());
     for (const char* table : {"CLIENT", "CLI_ADR_SIEGE", "CLI_ADR", "CLI_ADR_FACT", "CLI_TEL"})
-        EXPECT_EQ(ValeurSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CLI_CODE = 'CL002'").arg(table)).toInt(),
-                  0)
+        EXPECT_EQ(
+            ValeurSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CLI_CODE = 'CL002'").arg(table)).toInt(),
+            0)
             << table;
     EXPECT_EQ(f.w<QLineEdit>("EdCliTel")->text(), "298000001");
 
@@ -200,8 +206,9 @@ TEST(FrmAjoutModClient_2, SaveWhoseLastWriteFailsWritesNothingKeepsTheEntryAndCo
         << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
     EXPECT_FALSE(f.frm->isVisible());
     for (const char* table : {"CLIENT", "CLI_ADR_SIEGE", "CLI_ADR", "CLI_ADR_FACT", "CLI_TEL"})
-        EXPECT_EQ(ValeurSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CLI_CODE = 'CL002'").arg(table)).toInt(),
-                  1)
+        EXPECT_EQ(
+            ValeurSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CLI_CODE = 'CL002'").arg(table)).toInt(),
+            1)
             << table;
     EXPECT_EQ(ValeurSql("SELECT CLI_TEL_FIXE FROM CLI_TEL WHERE CLI_CODE = 'CL002'").toString(), "298000001");
 }
@@ -213,7 +220,8 @@ TEST(FrmAjoutModClient_2, ACheckThatFailsShowsItsPageAndFieldAndKeepsTheCardOpen
     f.taper("EdCliTel", "29812");
     f.page("Adresse");
     f.clic("BtnEnregistrer");
-    EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur, "Vous devez saisir 9 chiffres pour le n° de téléphone fixe"));
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur,
+                              "Vous devez saisir 9 chiffres pour le n° de téléphone fixe"));
     EXPECT_EQ(page(f), "AdvComplements");
     EXPECT_EQ(f.focus(), "EdCliTel");
     EXPECT_TRUE(f.frm->isVisible());
@@ -224,15 +232,16 @@ TEST(FrmAjoutModClient_2, MapEntryOnlySaysItIsOffAndLoyaltyWithoutRuleSaysSoAndS
     Fiche f;
     f.modifier();
     f.page("Carte géographique");
-    EXPECT_TRUE(shownContains(MessageSeam::Kind::Info, "cette fonctionnalité a été temporairement désactivée"));
+    EXPECT_TRUE(
+        shownContains(MessageSeam::Kind::Info, "cette fonctionnalité a été temporairement désactivée"));
     EXPECT_EQ(page(f), "AdvGeneral");
     MessageSeam::clear();
     f.page("Programme fidelité");
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
               QStringList{"Vous n'avez pas paramétré de programme fidelité pour vos clients"});
     EXPECT_EQ(page(f), "AdvFidelite");
-    for (const char* nom : {"LblFactTotal", "LblPointsTotal", "LblMontantTotal", "LblFactDroits", "LblPointsDroits",
-                            "LblMontantDroits"})
+    for (const char* nom : {"LblFactTotal", "LblPointsTotal", "LblMontantTotal", "LblFactDroits",
+                            "LblPointsDroits", "LblMontantDroits"})
         EXPECT_EQ(f.w<QLabel>(nom)->text(), "-") << nom;
 }
 

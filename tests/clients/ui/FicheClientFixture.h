@@ -32,17 +32,23 @@ struct Fiche {
 
     explicit Fiche(const std::function<void()>& avant = {}) {
         EcrireParametresValides();
-        ExecuterSql("INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CIVILITE, ACTIF, PRG_FIDELITE, CLI_ADR_F, "
-                    "CLI_ADR_FACT) VALUES ('CL001', 'PP', 'DURAND Paul', 3, 'T', 'T', 0, 0)");
-        ExecuterSql("INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_BP, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_INCONNUE, "
-                    "ADR_FORCEE) VALUES ('CL001', '3 rue de Siam', 'BP 12', '29200', 'BREST', 'France', 'F', 'F')");
-        ExecuterSql("INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_INCONNUE, ADR_FORCEE) "
-                    "VALUES ('CL001', '3 rue de Siam', '29200', 'BREST', 'France', 'F', 'F')");
-        ExecuterSql("INSERT INTO CLI_ADR_FACT (CLI_CODE, CLI_ADR1_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT, "
-                    "ADR_INCONNUE, ADR_FORCEE) VALUES ('CL001', '3 rue de Siam', '29200', 'BREST', 'France', 'F', "
-                    "'F')");
-        ExecuterSql("INSERT INTO CLI_TEL (CLI_CODE, CLI_PREF_TEL, CLI_TEL_FIXE, CLI_PREF_PORT, CLI_PORT) VALUES "
-                    "('CL001', '+33', '298123456', '+33', '612345678')");
+        ExecuterSql(
+            "INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CIVILITE, ACTIF, PRG_FIDELITE, CLI_ADR_F, "
+            "CLI_ADR_FACT) VALUES ('CL001', 'PP', 'DURAND Paul', 3, 'T', 'T', 0, 0)");
+        ExecuterSql(
+            "INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_BP, CLI_CP, CLI_VILLE, CLI_PAYS, "
+            "ADR_INCONNUE, "
+            "ADR_FORCEE) VALUES ('CL001', '3 rue de Siam', 'BP 12', '29200', 'BREST', 'France', 'F', 'F')");
+        ExecuterSql(
+            "INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_INCONNUE, ADR_FORCEE) "
+            "VALUES ('CL001', '3 rue de Siam', '29200', 'BREST', 'France', 'F', 'F')");
+        ExecuterSql(
+            "INSERT INTO CLI_ADR_FACT (CLI_CODE, CLI_ADR1_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT, "
+            "ADR_INCONNUE, ADR_FORCEE) VALUES ('CL001', '3 rue de Siam', '29200', 'BREST', 'France', 'F', "
+            "'F')");
+        ExecuterSql(
+            "INSERT INTO CLI_TEL (CLI_CODE, CLI_PREF_TEL, CLI_TEL_FIXE, CLI_PREF_PORT, CLI_PORT) VALUES "
+            "('CL001', '+33', '298123456', '+33', '612345678')");
         if (avant)
             avant();
         CreerObjetsParametres();
