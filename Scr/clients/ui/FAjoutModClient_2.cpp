@@ -174,7 +174,8 @@ void TFrmAjoutModClient_2::construire() {
     LstMenu->setObjectName(QStringLiteral("LstMenu"));
     for (const EntreeMenu& e : kMenu)
         LstMenu->addItem(QString::fromUtf8(e.texte));
-    LstMenu->setFixedWidth(170);
+    LstMenu->setFixedWidth(185);
+    LstMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LstMenu->setStyleSheet(
         QStringLiteral("QListWidget { background: #f2f2f2; font-size: 11pt; } "
                        "QListWidget::item { padding: 6px; } "
@@ -217,6 +218,7 @@ void TFrmAjoutModClient_2::construire() {
     racine->addWidget(defilement);
 
     connect(LstMenu, &QListWidget::currentRowChanged, this, [this](int i) { LstMenuChange(i); });
+    connect(PcPages, &QStackedWidget::currentChanged, this, [this] { PcPagesChange(); });
     connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmAjoutModClient_2::BtnEnregistrerClick);
     connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmAjoutModClient_2::BtnAnnulerClick);
     connect(BtnFermer, &QPushButton::clicked, this, &TFrmAjoutModClient_2::BtnFermerClick);
@@ -278,6 +280,7 @@ void TFrmAjoutModClient_2::FormShow() {
     affichage_ = true;
     {
         const QSignalBlocker bloque(LstMenu);
+        const QSignalBlocker bloquePages(PcPages);
         LstMenu->setCurrentRow(0);
         PcPages->setCurrentWidget(AdvGeneral);
     }
@@ -346,6 +349,11 @@ void TFrmAjoutModClient_2::LstMenuChange(int index) {
     if (page == AdvFidelite && ParamFid && !ParamFid->FidActif1() && !ParamFid->FidActif2())
         MessageDlgInfo(QStringLiteral("Vous n'avez pas paramétré de programme fidelité pour vos clients"));
     PcPages->setCurrentWidget(page);
+}
+
+void TFrmAjoutModClient_2::PcPagesChange() {
+    // Each page's entry step, whichever way the page is reached.
+    QWidget* page = PcPages->currentWidget();
     if (page == AdvHistorique)
         AfficherHistorique();
     else if (page == AdvAdrLivraison)
@@ -370,7 +378,10 @@ void TFrmAjoutModClient_2::MontrerControle(const QString& page, const QString& c
     if (!page.isEmpty()) {
         for (int i = 0; i < int(std::size(kMenu)); ++i) {
             if (kMenu[i].page && (this->*kMenu[i].page)->objectName() == page) {
+                // The check's page shows as it stands: its entry step would redo what the check
+                // has just read.
                 const QSignalBlocker bloque(LstMenu);
+                const QSignalBlocker bloquePages(PcPages);
                 LstMenu->setCurrentRow(i);
                 PcPages->setCurrentIndex(PcPages->indexOf(this->*kMenu[i].page));
                 break;

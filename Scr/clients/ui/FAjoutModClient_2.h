@@ -314,6 +314,7 @@ private:
     void FormCreate();
     void FormShow();
     void LstMenuChange(int index);
+    void PcPagesChange();
     void AfficherSolde();
     void AppliquerChoixAdresse(bool facturation, int index);
     void CbxAdrInconnueClick();

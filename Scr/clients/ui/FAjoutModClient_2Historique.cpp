@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace FicheClient;
@@ -161,6 +162,11 @@ void TFrmAjoutModClient_2::relierHistorique() {
     // of the print and mail subsystems; until then their buttons show and stay off.
     for (QPushButton* b : {BtnImprimerHisto, BtnApercu, BtnNumeriser, BtnRattacher, BtnImprimerNote})
         b->setEnabled(false);
+    // Legal categories and origins are added in windows still to come; payment modes once their
+    // window is there.
+    BtnAjoutCatJur->setEnabled(false);
+    BtnAjoutOrigine->setEnabled(false);
+    BtnAjoutModePaiement->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModPai")));
 }
 
 // --- history

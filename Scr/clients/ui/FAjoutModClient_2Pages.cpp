@@ -539,16 +539,16 @@ QWidget* TFrmAjoutModClient_2::pageHistorique() {
     v->addLayout(periode);
     GrdHistorique =
         grille(p, "GrdHistorique", dsFactClient_,
-               {{QStringLiteral("TYPE_DF"), QStringLiteral("Type"), {}, 110},
-                {QStringLiteral("DF_NUM"), QStringLiteral("N°"), {}, 120},
-                {QStringLiteral("DF_REFERENCE"), QStringLiteral("Référence"), {}, 150},
-                {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80},
-                {QStringLiteral("DF_VALIDEE"), QStringLiteral("Validée"), Qt::AlignCenter, 55},
+               {{QStringLiteral("TYPE_DF"), QStringLiteral("Type"), {}, 80},
+                {QStringLiteral("DF_NUM"), QStringLiteral("N°"), {}, 100},
+                {QStringLiteral("DF_REFERENCE"), QStringLiteral("Référence"), {}, 100},
+                {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 72},
+                {QStringLiteral("DF_VALIDEE"), QStringLiteral("Validée"), Qt::AlignCenter, 48},
                 {QStringLiteral("DF_REGLEE"), QStringLiteral("Acc./Régl. le..."), Qt::AlignCenter, 95},
-                {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("le..."), {}, 80},
-                {QStringLiteral("DF_ANNULEE"), QStringLiteral("Annulée"), Qt::AlignCenter, 60},
-                {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 90},
-                {QStringLiteral("DF_MONTANT_REGLE"), QStringLiteral("Montant réglé"), {}, 90}});
+                {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("le..."), {}, 72},
+                {QStringLiteral("DF_ANNULEE"), QStringLiteral("Annulée"), Qt::AlignCenter, 52},
+                {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 72},
+                {QStringLiteral("DF_MONTANT_REGLE"), QStringLiteral("Montant réglé"), {}, 80}});
     v->addWidget(GrdHistorique, 1);
     BtnImprimerHisto = bouton(p, "BtnImprimerHisto", QStringLiteral("Imprimer"));
     BtnHistoPeriode = bouton(p, "BtnHistoPeriode", QStringLiteral("Historique sur période"));
@@ -736,7 +736,7 @@ QWidget* TFrmAjoutModClient_2::pageFidelite() {
                {{QStringLiteral("DF_TYPE"), QStringLiteral("Document"), {}, 70},
                 {QStringLiteral("DF_NUM"), QStringLiteral("N° document"), {}, 120},
                 {QStringLiteral("RC_DATE"), QStringLiteral("Date règlement"), {}, 100},
-                {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 90},
+                {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 72},
                 {QStringLiteral("NB_POINTS"), QStringLiteral("Points obtenus"), {}, 95},
                 {QStringLiteral("PEREMPTION"), QStringLiteral("Péremption"), Qt::AlignCenter, 80},
                 {QStringLiteral("REM_OBTENUE"), QStringLiteral("Remise obtenue"), Qt::AlignCenter, 100},
