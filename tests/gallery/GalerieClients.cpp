@@ -1,17 +1,105 @@
 // The windows of the clients.
+#include "clients/core/HistoriqueClient.h"
 #include "clients/core/MClient.h"
 #include "clients/ui/FAjoutModClient_2.h"
+#include "clients/ui/FArticleClient.h"
+#include "clients/ui/FHistoriqueClient.h"
 #include "clients/ui/FSAPSelCommuneNaiss.h"
 #include "clients/ui/FSAPSelPaysNaiss.h"
 #include "clients/ui/FSaisieContact.h"
+#include "clients/ui/FSelHistoClient.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
 #include "gallery/Galerie.h"
+#include "platform/data/DbValues.h"
 #include "settings/core/ComposantsModule.h"
 
 #include <memory>
 
+namespace {
+
+// A client of the sample with a few documents of each kind, written once.
+const char* const kClientHistorique[] = {
+    "UPDATE OR INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, ACTIF) VALUES ('GALH001', 'ATELIER DU PORT', 'T') "
+    "MATCHING (CLI_CODE)",
+    "UPDATE OR INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT) VALUES ('POT-GRES', 'Pot en grès émaillé') "
+    "MATCHING (ART_CODE)",
+    "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_DATE, DF_MONTANT, DF_VALIDE, DF_REGLEE, "
+    "DF_ANNULEE, DF_TYPE_REMISE, DF_REF, ID_EXERCICE) VALUES ('DV-GAL-01', 'DV', 'GALH001', '2024-02-10', "
+    "480, "
+    "'F', 'F', 'F', 'A', 'Terrasse', 1) MATCHING (DF_NUM, DF_TYPE)",
+    "UPDATE OR INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, TYPE_ART, ART_PU, "
+    "ART_QTE, "
+    "DF_TYPE_REMISE) VALUES ('DV-GAL-01', 'DV', 1, 1, 'POT-GRES', 'Biens', 240, 2, 'A') "
+    "MATCHING (DF_NUM, DF_TYPE, DF_LIG)",
+    "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_DATE, DF_MONTANT, DF_VALIDE, DF_REGLEE, "
+    "DF_ANNULEE, DF_TYPE_REMISE, DF_REF, DF_DATE_REGLEE, ID_EXERCICE) VALUES ('FA-GAL-01', 'FA', 'GALH001', "
+    "'2024-03-01', 1250.5, 'T', 'T', 'F', 'A', 'Cuisine', '2024-03-15', 1) MATCHING (DF_NUM, DF_TYPE)",
+    "UPDATE OR INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, TYPE_ART, ART_PU, "
+    "ART_QTE, "
+    "DF_TYPE_REMISE) VALUES ('FA-GAL-01', 'FA', 1, 1, 'POT-GRES', 'Biens', 250.1, 5, 'A') "
+    "MATCHING (DF_NUM, DF_TYPE, DF_LIG)",
+    "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_DATE, DF_MONTANT, DF_VALIDE, DF_REGLEE, "
+    "DF_ANNULEE, DF_TYPE_REMISE, DF_REF, ID_EXERCICE) VALUES ('FA-GAL-02', 'FA', 'GALH001', '2024-04-02', "
+    "860, "
+    "'T', 'F', 'F', 'A', 'Salle de bains', 1) MATCHING (DF_NUM, DF_TYPE)",
+    "UPDATE OR INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, TYPE_ART, ART_PU, "
+    "ART_QTE, "
+    "DF_TYPE_REMISE) VALUES ('FA-GAL-02', 'FA', 1, 1, 'POT-GRES', 'Biens', 215, 4, 'A') "
+    "MATCHING (DF_NUM, DF_TYPE, DF_LIG)",
+    "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_DATE, DF_MONTANT, DF_VALIDE, DF_REGLEE, "
+    "DF_ANNULEE, DF_TYPE_REMISE, ID_EXERCICE) VALUES ('AV-GAL-01', 'AV', 'GALH001', '2024-04-10', 120, 'T', "
+    "'F', "
+    "'F', 'A', 1) MATCHING (DF_NUM, DF_TYPE)",
+    "UPDATE OR INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, TYPE_ART, ART_PU, "
+    "ART_QTE, "
+    "DF_TYPE_REMISE) VALUES ('AV-GAL-01', 'AV', 1, 1, 'POT-GRES', 'Biens', 120, 1, 'A') "
+    "MATCHING (DF_NUM, DF_TYPE, DF_LIG)",
+    "UPDATE OR INSERT INTO FACTACT (DF_NUM, CLI_CODE, DF_FACT_ASS, DF_DATE_ACT, DF_MONTANT, DF_VALIDE, "
+    "DF_REGLEE, "
+    "DF_ANNULEE, ID_EXERCICE) VALUES ('AC-GAL-01', 'GALH001', 'FA-GAL-02', '2024-03-20', 300, 'T', 'T', 'F', "
+    "1) "
+    "MATCHING (DF_NUM)",
+    "UPDATE OR INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+    "RC_TYP_REC, "
+    "RC_CLI_CODE) VALUES (1, 990001, 1, '2024-03-15', 1250.5, 'FA-GAL-01', 'FA', 'RECETTE', 'GALH001') "
+    "MATCHING (ID_EXERCICE, ID, ORDER_ID)",
+    "UPDATE OR INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+    "RC_TYP_REC, "
+    "RC_CLI_CODE) VALUES (1, 990002, 1, '2024-03-21', 300, 'AC-GAL-01', 'AC', 'RECETTE', 'GALH001') "
+    "MATCHING (ID_EXERCICE, ID, ORDER_ID)",
+};
+
+std::unique_ptr<THistoriqueClient> historiqueGalerie() {
+    for (const char* sql : kClientHistorique) {
+        std::unique_ptr<TSQuery> q(CreerRequete(nullptr, "QrGalerie", QString::fromUtf8(sql)));
+        q->ExecSQL();
+    }
+    return std::make_unique<THistoriqueClient>();
+}
+
+} // namespace
+
+BRV_GALERIE(TFrmSelHistoClient, [] { return std::make_unique<TFrmSelHistoClient>(); });
+BRV_GALERIE(TFrmHistoriqueClient, [] {
+    auto donnees = historiqueGalerie();
+    const QDateTime debut = WallClock(QDate(2024, 1, 1));
+    const QDateTime fin = WallClock(QDate(2024, 12, 31));
+    const double solde = donnees->HistoriqueClient(QStringLiteral("GALH001"), debut, fin, false).value_or(0);
+    auto frm = std::make_unique<TFrmHistoriqueClient>(nullptr, QStringLiteral("GALH001"),
+                                                      QStringLiteral("ATELIER DU PORT"), debut, fin, false,
+                                                      solde, *donnees);
+    donnees.release()->setParent(frm.get());
+    return frm;
+});
+BRV_GALERIE(TFrmArticleClient, [] {
+    auto donnees = historiqueGalerie();
+    donnees->ChargerArticlesClient(QStringLiteral("GALH001"));
+    auto frm = std::make_unique<TFrmArticleClient>(*donnees);
+    donnees.release()->setParent(frm.get());
+    return frm;
+});
 BRV_GALERIE(TFrmSAPSelPaysNaiss, [] { return std::make_unique<TFrmSAPSelPaysNaiss>(); });
 BRV_GALERIE(TFrmSAPSelCommuneNaiss, [] { return std::make_unique<TFrmSAPSelCommuneNaiss>(); });
 

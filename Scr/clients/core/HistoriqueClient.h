@@ -5,6 +5,7 @@
 #include <optional>
 
 class TClientDataSet;
+class TMdClient;
 class TSQuery;
 class TSStoredProc;
 
@@ -43,6 +44,11 @@ public:
     // when it bought nothing.
     bool ChargerArticlesClient(const QString& cliCode);
 
+    // The lines of a quote, order, invoice or credit note into the central module's line dataset
+    // CdsLigFact, with their net and discount amounts, as its printed layouts read them.
+    void PreparerLignesApercu(const QString& dfNum, const QString& dfType);
+    TSQuery* QrLigneDF = nullptr;
+
 private:
     void AjouterDocuments(bool nonReglees);
     void AjouterAcomptes(bool nonReglees);
@@ -57,3 +63,6 @@ private:
     TSStoredProc* SpArticlesClient = nullptr;
     TSQuery* QrSolde = nullptr;
 };
+
+// The history computation of a client module, whose history datasets it fills.
+THistoriqueClient& HistoriqueModuleClient(TMdClient& md);
