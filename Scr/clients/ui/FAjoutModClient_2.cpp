@@ -114,9 +114,8 @@ TFrmAjoutModClient_2::TFrmAjoutModClient_2(QWidget* parent) : TForm(parent), md_
     dsSuivis_ = source(this, md_->TblSuiviCli);
     dsDocuments_ = source(this, md_->QrDocuments);
     dsFidelite_ = source(this, md_->QrFidClient);
-    histo_ = new THistoriqueClient(this);
-    dsFactClient_ = source(this, histo_->CdsFactClient);
-    dsTablBord_ = source(this, histo_->CdsTablBord);
+    dsFactClient_ = source(this, md_->CdsFactClient);
+    dsTablBord_ = source(this, md_->CdsTablBord);
     dsCatJur_ = source(this, md_->QrCatJur);
     dsProspect_ = source(this, md_->QrProspect);
     dsOrigine_ = source(this, md_->QrOrigine);
@@ -164,7 +163,7 @@ TDataSet* TFrmAjoutModClient_2::fidelite() const {
     return md_->QrFidClient;
 }
 TDataSet* TFrmAjoutModClient_2::factClient() const {
-    return histo_->CdsFactClient;
+    return md_->CdsFactClient;
 }
 
 void TFrmAjoutModClient_2::construire() {

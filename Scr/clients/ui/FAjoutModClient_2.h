@@ -23,7 +23,6 @@ class TDataSet;
 class TDataSource;
 class TDBAdvEdit;
 class TDBPlannerDatePicker;
-class THistoriqueClient;
 class TMdClient;
 class TRadioGroup;
 class TSDBLookupComboBox;
@@ -309,6 +308,8 @@ private:
     bool filtreNote(QObject* objet, QEvent* e);
     void relierHistorique();
     void BtnImprimerHistoClick();
+    void BtnApercuClick();
+    void ActualiserBoutonsHistorique(bool historique);
     void ordreTabulation();
 
     void FormCreate();
@@ -350,8 +351,6 @@ private:
     TDataSet* factClient() const;
 
     TMdClient* md_ = nullptr;
-    // The history figures of the page "Historique".
-    THistoriqueClient* histo_ = nullptr;
     TDataSource* dsClient_;
     TDataSource* dsSiege_;
     TDataSource* dsAdr_;

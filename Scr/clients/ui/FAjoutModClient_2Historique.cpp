@@ -4,6 +4,7 @@
 #include "clients/ui/FAjoutModClient_2Interne.h"
 
 #include "clients/core/HistoriqueClient.h"
+#include "clients/ui/FSelHistoClient.h"
 
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
@@ -13,6 +14,7 @@
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/ApercuEtats.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/VclDerivControles.h"
@@ -158,9 +160,10 @@ void TFrmAjoutModClient_2::relierHistorique() {
     for (QLineEdit* e : {static_cast<QLineEdit*>(EdRechTypeDoc), static_cast<QLineEdit*>(EdRechLibelleDoc)})
         connect(e, &QLineEdit::textChanged, this, [this] { FiltrerDocuments(); });
     connect(GrdFidelite, &QTableView::clicked, this, [this] { ActualiserBoutonsFidelite(); });
-    // The printed history, the document previews, scanning and attaching come with the windows
-    // of the print and mail subsystems; until then their buttons show and stay off.
-    for (QPushButton* b : {BtnImprimerHisto, BtnApercu, BtnNumeriser, BtnRattacher, BtnImprimerNote})
+    // The history's buttons follow its computation; scanning, attaching and the note's report
+    // come with the windows of their own subsystems: until then their buttons show and stay off.
+    for (QPushButton* b :
+         {BtnImprimerHisto, BtnApercu, BtnHistoPeriode, BtnNumeriser, BtnRattacher, BtnImprimerNote})
         b->setEnabled(false);
     // Legal categories and origins are added in windows still to come; payment modes once their
     // window is there.
@@ -188,29 +191,66 @@ void TFrmAjoutModClient_2::AfficherPeriode() {
 
 void TFrmAjoutModClient_2::AfficherHistorique() {
     const bool historique = calculerHistorique();
-    BtnHistoPeriode->setEnabled(historique && OuvreurDisponible(QStringLiteral("SelectPeriodeHistoClient")));
+    BtnHistoPeriode->setEnabled(historique);
 }
 
 bool TFrmAjoutModClient_2::calculerHistorique() {
-    std::optional<double> solde;
+    bool historique = false;
     DataAware::Guarded([&] {
-        solde = histo_->HistoriqueClient(TexteChamp(*md_->TblClient, "CLI_CODE"), FDateDebHisto,
-                                         FDateFinHisto, FImpayesSeuls);
+        historique = md_->HistoriqueClient(TexteChamp(*md_->TblClient, "CLI_CODE"), FDateDebHisto,
+                                           FDateFinHisto, FImpayesSeuls, FSoldeHisto);
     });
-    // Without a history the balance shown stays the last one.
-    if (solde)
-        FSoldeHisto = *solde;
+    // The in-memory rows are made by the first computation.
+    dsFactClient_->SetDataSet(md_->CdsFactClient);
+    dsTablBord_->SetDataSet(md_->CdsTablBord);
     LblSoldeHisto->setText(core::formatFloat(kFormatSolde, FSoldeHisto));
-    actualiserNavigation(NavHistorique, factClient());
-    return solde.has_value();
+    ActualiserBoutonsHistorique(historique);
+    return historique;
+}
+
+void TFrmAjoutModClient_2::ActualiserBoutonsHistorique(bool historique) {
+    TDataSet* docs = factClient();
+    actualiserNavigation(NavHistorique, docs);
+    const bool ligne = historique && docs && docs->Active() && !docs->IsEmpty();
+    // The report and the previews are there once their layouts are.
+    BtnImprimerHisto->setEnabled(historique && ImpressionHistoClientDisponible());
+    BtnApercu->setEnabled(ligne && ApercuDocumentDisponible(TexteChamp(*docs, "DF_TYPE")));
 }
 
 void TFrmAjoutModClient_2::BtnHistoPeriodeClick() {
-    // The period dialog belongs to the history window.
-    if (!OuvrirFenetre(QStringLiteral("SelectPeriodeHistoClient"), this))
+    const std::optional<TPeriodeHistoClient> periode = SelectPeriodeHistoClient(this);
+    if (!periode)
         return;
+    FDateDebHisto = periode->Debut;
+    FDateFinHisto = periode->Fin;
+    FImpayesSeuls = periode->NonReglees;
     AfficherPeriode();
     calculerHistorique();
+}
+
+void TFrmAjoutModClient_2::BtnImprimerHistoClick() {
+    // The report takes the delivery address as it is stored.
+    Refreshe(*md_->TblCliAdr, {QStringLiteral("CLI_CODE")});
+    ImprimerHistoClient(this, {TexteChamp(*md_->TblClient, "CLI_CODE"),
+                               TexteChamp(*md_->TblClient, "CLI_RAISOC"), FDateDebHisto, FDateFinHisto,
+                               FImpayesSeuls, FSoldeHisto, md_->CdsFactClient, md_->CdsTablBord});
+}
+
+void TFrmAjoutModClient_2::BtnApercuClick() {
+    TDataSet* docs = factClient();
+    if (!docs || !docs->Active() || docs->IsEmpty())
+        return;
+    const TDocumentApercu document{TexteChamp(*docs, "DF_NUM"), TexteChamp(*docs, "DF_TYPE"),
+                                   docs->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(),
+                                   TexteChamp(*md_->TblClient, "CLI_CODE")};
+    if (!ApercuDocumentDisponible(document.DfType))
+        return;
+    const QString& t = document.DfType;
+    if (t == u"FA" || t == u"DV" || t == u"BC" || t == u"AV") {
+        HistoriqueModuleClient(*md_).PreparerLignesApercu(document.DfNum, t);
+        WTypeDoc = t;
+    }
+    AfficherApercuDocument(this, document);
 }
 
 // --- documents
