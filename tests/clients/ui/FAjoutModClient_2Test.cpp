@@ -14,7 +14,7 @@
 #include <QTableView>
 
 namespace {
-QString page(const Fiche& f) {
+QString pageCourante(const Fiche& f) {
     return f.w<QStackedWidget>("PcPages")->currentWidget()->objectName();
 }
 } // namespace
@@ -26,7 +26,7 @@ TEST(FrmAjoutModClient_2, CreerStartsFromTheNewClientAndSavesItWithItsRowsInOneG
     EXPECT_EQ(f.frm->size(), QSize(994, 572));
     EXPECT_EQ(f.w<QLabel>("DBTCodeClient")->text(), "CL002");
     EXPECT_EQ(f.focus(), "EdCatJur");
-    EXPECT_EQ(page(f), "AdvGeneral");
+    EXPECT_EQ(pageCourante(f), "AdvGeneral");
     EXPECT_TRUE(f.w<QCheckBox>("CbxActif")->isChecked());
     // Enter moves on as Tab does.
     QTest::keyClick(f.w<QWidget>("EdRaisoc"), Qt::Key_Return);
@@ -222,7 +222,7 @@ TEST(FrmAjoutModClient_2, ACheckThatFailsShowsItsPageAndFieldAndKeepsTheCardOpen
     f.clic("BtnEnregistrer");
     EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur,
                               "Vous devez saisir 9 chiffres pour le n° de téléphone fixe"));
-    EXPECT_EQ(page(f), "AdvComplements");
+    EXPECT_EQ(pageCourante(f), "AdvComplements");
     EXPECT_EQ(f.focus(), "EdCliTel");
     EXPECT_TRUE(f.frm->isVisible());
     EXPECT_EQ(ValeurSql("SELECT CLI_TEL_FIXE FROM CLI_TEL WHERE CLI_CODE = 'CL001'").toString(), "298123456");
@@ -234,12 +234,12 @@ TEST(FrmAjoutModClient_2, MapEntryOnlySaysItIsOffAndLoyaltyWithoutRuleSaysSoAndS
     f.page("Carte géographique");
     EXPECT_TRUE(
         shownContains(MessageSeam::Kind::Info, "cette fonctionnalité a été temporairement désactivée"));
-    EXPECT_EQ(page(f), "AdvGeneral");
+    EXPECT_EQ(pageCourante(f), "AdvGeneral");
     MessageSeam::clear();
     f.page("Programme fidelité");
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
               QStringList{"Vous n'avez pas paramétré de programme fidelité pour vos clients"});
-    EXPECT_EQ(page(f), "AdvFidelite");
+    EXPECT_EQ(pageCourante(f), "AdvFidelite");
     for (const char* nom : {"LblFactTotal", "LblPointsTotal", "LblMontantTotal", "LblFactDroits",
                             "LblPointsDroits", "LblMontantDroits"})
         EXPECT_EQ(f.w<QLabel>(nom)->text(), "-") << nom;
