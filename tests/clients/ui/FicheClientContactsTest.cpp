@@ -65,10 +65,11 @@ TEST(FicheClientContacts, FirstContactIsTheTitledClientTheSecondStartsEmpty) {
     f.clic("BtnEnregistrer");
     EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty())
         << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
-    EXPECT_EQ(ValeurSql("SELECT LIST(CLI_INTERLOCUTEUR || ':' || CLI_CIVILITE || ':' || ENVOI_FACT, ' ') FROM "
-                        "(SELECT * FROM CONTACT_CLIENT WHERE CLI_CODE = 'CL001' ORDER BY CLI_INTERLOCUTEUR)")
-                  .toString(),
-              "DURAND Anne:1:F DURAND Paul:2:T");
+    EXPECT_EQ(
+        ValeurSql("SELECT LIST(CLI_INTERLOCUTEUR || ':' || CLI_CIVILITE || ':' || ENVOI_FACT, ' ') FROM "
+                  "(SELECT * FROM CONTACT_CLIENT WHERE CLI_CODE = 'CL001' ORDER BY CLI_INTERLOCUTEUR)")
+            .toString(),
+        "DURAND Anne:1:F DURAND Paul:2:T");
 }
 
 TEST(FicheClientContacts, ARefusedContactKeepsTheDialogOpenOnItsField) {
@@ -79,7 +80,8 @@ TEST(FicheClientContacts, ARefusedContactKeepsTheDialogOpenOnItsField) {
     inNextModal([&](QWidget* d) {
         // Invoices by mail without an address.
         ctDans<QAbstractButton>(d, "BtnEnregistrer")->click();
-        EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur, "vous devez saisir une adresse e-mail pour ce contact"));
+        EXPECT_TRUE(
+            shownContains(MessageSeam::Kind::Erreur, "vous devez saisir une adresse e-mail pour ce contact"));
         resteOuvert = d->isVisible();
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), ctDans<QWidget>(d, "EdMail"))
