@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -413,6 +414,11 @@ bool TFrmAjoutModClient_2::enregistrer() {
     TDataSet& client = *md_->TblClient;
     if (client.State() == TDataSetState::dsBrowse)
         client.Edit();
+    // A note made by a visit of its page and left blank is no note.
+    TDataSet& note = *md_->TblSuiviNote;
+    if (note.State() == TDataSetState::dsInsert && EdNote->document()->isEmpty() &&
+        !ChampVrai(note, "CLI_NOTE_RAPPEL"))
+        note.Cancel();
     try {
         // The option off: the personal-services row goes with the save (a registered client keeps
         // it).
