@@ -116,7 +116,6 @@ TFrmAjoutModClient_2::TFrmAjoutModClient_2(QWidget* parent) : TForm(parent), md_
     dsDocuments_ = source(this, md_->QrDocuments);
     dsFidelite_ = source(this, md_->QrFidClient);
     dsFactClient_ = source(this, md_->CdsFactClient);
-    dsTablBord_ = source(this, md_->CdsTablBord);
     dsCatJur_ = source(this, md_->QrCatJur);
     dsProspect_ = source(this, md_->QrProspect);
     dsOrigine_ = source(this, md_->QrOrigine);

@@ -363,7 +363,6 @@ private:
     TDataSource* dsDocuments_;
     TDataSource* dsFidelite_;
     TDataSource* dsFactClient_;
-    TDataSource* dsTablBord_;
     TDataSource* dsCatJur_;
     TDataSource* dsProspect_;
     TDataSource* dsOrigine_;

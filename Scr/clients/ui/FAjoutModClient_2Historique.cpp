@@ -5,6 +5,7 @@
 
 #include "clients/core/HistoriqueClient.h"
 #include "clients/ui/FSelHistoClient.h"
+#include "clients/ui/TableauBordClient.h"
 
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
@@ -43,42 +44,6 @@
 using namespace FicheClient;
 
 namespace {
-
-// The rows and columns of the dashboard figures: caption, then the fields of "Nombre",
-// "Montant", "Biens", "Services", various gains, various losses and "Taxe de Séjour".
-struct LigneTableau {
-    const char* titre;
-    const char* champs[7];
-};
-const LigneTableau kTableauBord[] = {
-    {"Devis en cours ou acceptés",
-     {"DEVIS", "MNT_DEVIS", "MNT_BIENS_DEVIS", "MNT_SERV_DEVIS", nullptr, nullptr, "MNT_TS_DEVIS"}},
-    {"BdC en cours ou acceptés",
-     {"BDC", "MNT_BDC", "MNT_BIENS_BDC", "MNT_SERV_BDC", nullptr, nullptr, "MNT_TS_BDC"}},
-    {"Factures en attente de validation",
-     {"FACT_BROU", "MNT_FACT_BROU", "MNT_BIENS_BROU", "MNT_SERV_BROU", nullptr, nullptr,
-      "MNT_TS_FA_ATT_VAL"}},
-    {"Factures en attente de paiement",
-     {"FACT_VAL", "MNT_FACT_VAL", "MNT_BIENS_VAL", "MNT_SERV_VAL", nullptr, nullptr, "MNT_TS_FA_ATT_PAI"}},
-    {"Factures réglées",
-     {"FACT_REGLEE", "MNT_FACT_REGLEE", "MNT_BIENS_REGLEE", "MNT_SERV_REGLEE", "MNT_GAINS", "MNT_PERTE",
-      "MNT_TS_FA_REGLEE"}},
-    {"Acomptes ou paiements partiels",
-     {"ACPT_PP", "ACPT_PP_MNT", "ACPT_PP_BIENS", "ACPT_PP_SERV", nullptr, nullptr, nullptr}},
-    {"Avoirs non remboursés",
-     {"NB_AVOIR_NRBT", "MNT_AVOIR_NRBT", "AVOIR_PP_BIENS", "AVOIR_PP_SERV", nullptr, nullptr,
-      "MNT_TS_AV_NRBT"}},
-    {"Totaux encaissés",
-     {"MNT_NBR_FACT_R", "MNT_TOT_FACT_R", "MNT_TOT_BIENS_R", "MNT_TOT_SERV_R", "MNT_TOT_GAINS",
-      "MNT_TOT_PERTE", "MNT_TS_RGLT"}},
-    {"Avoirs remboursés",
-     {"NB_AVOIR_RBT", "MNT_AVOIR_RBT", "AVOIR_RBT_BIENS", "AVOIR_RBT_SERV", nullptr, nullptr,
-      "MNT_TS_AV_RBT"}},
-    {"Prévisionnel (Hors réglements)",
-     {"MNT_NBR_FACT", "MNT_TOT_FACT", "MNT_TOT_BIENS", "MNT_TOT_SERV", nullptr, nullptr, "MNT_TS_PREV"}},
-};
-const char* const kTitresColonnes[] = {"Nombre",          "Montant",          "Biens",         "Services",
-                                       "Profits\ndivers", "Pertes\ndiverses", "Taxe de Séjour"};
 
 // An attached file may be opened when it is a plain document: an existing regular file, neither
 // a program nor a desktop launcher.
@@ -122,33 +87,6 @@ bool DansDossiersDocuments(const QFileInfo& f) {
 }
 
 } // namespace
-
-void FicheClient::construireTableauBord(QWidget* panneau, TDataSource* ds) {
-    auto* g = new QGridLayout(panneau);
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(1);
-    for (int c = 0; c < 7; ++c) {
-        auto* t = new QLabel(QString::fromUtf8(kTitresColonnes[c]), panneau);
-        t->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-        t->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        g->addWidget(t, 0, c + 1);
-    }
-    int ligne = 1;
-    for (const LigneTableau& l : kTableauBord) {
-        g->addWidget(new QLabel(QString::fromUtf8(l.titre), panneau), ligne, 0);
-        for (int c = 0; c < 7; ++c) {
-            if (!l.champs[c])
-                continue;
-            auto* v = new TSDBText(panneau);
-            v->setObjectName(QStringLiteral("DBT") + QString::fromLatin1(l.champs[c]));
-            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            v->SetDataField(ds, QString::fromLatin1(l.champs[c]));
-            g->addWidget(v, ligne, c + 1);
-        }
-        ++ligne;
-    }
-    g->setColumnStretch(0, 1);
-}
 
 void TFrmAjoutModClient_2::relierHistorique() {
     connect(BtnHistoPeriode, &QPushButton::clicked, this, &TFrmAjoutModClient_2::BtnHistoPeriodeClick);
@@ -202,7 +140,8 @@ bool TFrmAjoutModClient_2::calculerHistorique() {
     });
     // The in-memory rows are made by the first computation.
     dsFactClient_->SetDataSet(md_->CdsFactClient);
-    dsTablBord_->SetDataSet(md_->CdsTablBord);
+    if (md_->CdsTablBord)
+        AfficherTableauBordClient(PnlTableauBord, *md_->CdsTablBord);
     LblSoldeHisto->setText(core::formatFloat(kFormatSolde, FSoldeHisto));
     ActualiserBoutonsHistorique(historique);
     return historique;

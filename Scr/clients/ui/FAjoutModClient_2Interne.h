@@ -26,7 +26,4 @@ QString AvecConditions(const QString& sql, const QString& conditions);
 TDBAdvEdit* saisie(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne, int limite,
                    TAdvEditType type = TAdvEditType::etString, const QString& validChars = {});
 
-// The dashboard figures of the history page: ten rows of labels bound to the figures row.
-void construireTableauBord(QWidget* panneau, TDataSource* ds);
-
 } // namespace FicheClient

@@ -2,6 +2,7 @@
 // captions and hints. Their behaviour lives in the files of each page.
 #include "clients/ui/FAjoutModClient_2.h"
 #include "clients/ui/FAjoutModClient_2Interne.h"
+#include "clients/ui/TableauBordClient.h"
 
 #include "common/ui/AdvEdit.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -525,7 +526,11 @@ QWidget* TFrmAjoutModClient_2::pageHistorique() {
     auto* v = new QVBoxLayout(p);
     PnlTableauBord = new QWidget(p);
     PnlTableauBord->setObjectName(QStringLiteral("PnlTableauBord"));
-    construireTableauBord(PnlTableauBord, dsTablBord_);
+    auto* grilleTableau = new QGridLayout(PnlTableauBord);
+    grilleTableau->setHorizontalSpacing(10);
+    grilleTableau->setVerticalSpacing(1);
+    ConstruireTableauBordClient(PnlTableauBord, grilleTableau);
+    grilleTableau->setColumnStretch(0, 1);
     v->addWidget(PnlTableauBord);
     LblPeriode = libelle(p, "LblPeriode", QStringLiteral("Période de visualisation : Toutes"));
     LblDateDeb = libelle(p, "LblDateDeb");
