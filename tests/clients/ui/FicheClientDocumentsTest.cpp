@@ -174,4 +174,44 @@ TEST(FicheClientDocuments, ANoteLeftBlankIsNotWritten) {
     EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLI_NOTES").toInt(), 0);
 }
 
+TEST(FicheClientDocuments, HistoryPageShowsTheFiguresAndItsButtonsFollowTheHistory) {
+    Fiche f([] {
+        ExecuterSql(
+            "INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CIVILITE, ACTIF, PRG_FIDELITE, CLI_ADR_F, "
+            "CLI_ADR_FACT) VALUES ('CL002', 'PP', 'SANS HISTOIRE', 0, 'T', 'T', 0, 0)");
+        ExecuterSql("INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, ADR_INCONNUE, "
+                    "ADR_FORCEE) VALUES "
+                    "('CL002', '1 rue', '29200', 'BREST', 'F', 'F')");
+        ExecuterSql("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT) VALUES (1, "
+                    "'2024-01-01', '2024-12-31', 'F', 'T')");
+        ExecuterSql(
+            "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, CLI_RAISOC, DF_DATE, DF_MONTANT, DF_VALIDE, "
+            "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE, DF_REF, ID_EXERCICE) VALUES ('DV-2024-00001', 'DV', "
+            "'CL001', 'DURAND Paul', '2024-02-10', 480, 'F', 'F', 'F', 'A', 'Terrasse', 1)");
+        ExecuterSql(
+            "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, TYPE_ART, ART_PU, ART_QTE, "
+            "DF_MNT_LIG, DF_TYPE_REMISE) VALUES ('DV-2024-00001', 'DV', 1, 1, 'POT', 'Biens', 240, 2, 480, "
+            "'A')");
+    });
+    f.modifier("CL002");
+    f.page("Historique");
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"Aucun historique pour ce client"});
+    for (const char* nom : {"BtnImprimerHisto", "BtnHistoPeriode", "BtnApercu"})
+        EXPECT_FALSE(f.w<QPushButton>(nom)->isEnabled()) << nom;
+    EXPECT_EQ(f.w<QLabel>("LblPeriode")->text(), "Période de visualisation : Toutes");
+    EXPECT_FALSE(f.w<QLabel>("LblDateDeb")->isVisible());
+    f.clic("BtnFermer");
+
+    MessageSeam::clear();
+    f.modifier("CL001");
+    f.page("Historique");
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+    EXPECT_TRUE(f.w<QPushButton>("BtnHistoPeriode")->isEnabled());
+    EXPECT_EQ(f.w<QTableView>("GrdHistorique")->model()->rowCount(), 1);
+    EXPECT_EQ(f.w<QLabel>("DbDEVIS")->text(), "1");
+    // No layout registered: no blank preview nor report.
+    EXPECT_FALSE(f.w<QPushButton>("BtnApercu")->isEnabled());
+    EXPECT_FALSE(f.w<QPushButton>("BtnImprimerHisto")->isEnabled());
+}
+
 #include "FicheClientDocumentsTest.moc"
