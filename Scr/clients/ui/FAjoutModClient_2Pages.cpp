@@ -388,16 +388,19 @@ QWidget* TFrmAjoutModClient_2::pageContacts() {
     auto* v = new QVBoxLayout(p);
     v->addWidget(libelle(p, "LblListeContacts", QStringLiteral("Liste des contacts")));
     GrdContacts = grille(p, "GrdContacts", dsContacts_,
-                         {{QStringLiteral("CLI_INTERLOCUTEUR"), QStringLiteral("Interlocuteur"), {}, 180},
-                          {QStringLiteral("CLI_FONCTION"), QStringLiteral("Fonction"), {}, 120},
-                          {QStringLiteral("CLI_MAIL"), QStringLiteral("Mail"), {}, 200},
-                          {QStringLiteral("CLI_TEL"), QStringLiteral("Téléphone"), {}, 100},
-                          {QStringLiteral("CLI_FAX"), QStringLiteral("Fax"), {}, 100},
-                          {QStringLiteral("CLI_PORT"), QStringLiteral("Portable"), {}, 100}});
+                         {{QStringLiteral("CLI_INTERLOCUTEUR"), QStringLiteral("Interlocuteur"), {}, 170},
+                          {QStringLiteral("CLI_FONCTION"), QStringLiteral("Fonction"), {}, 110},
+                          {QStringLiteral("CLI_MAIL"), QStringLiteral("Mail"), {}, 190},
+                          {QStringLiteral("CLI_TEL"), QStringLiteral("Téléphone"), {}, 90},
+                          {QStringLiteral("CLI_FAX"), QStringLiteral("Fax"), {}, 90},
+                          {QStringLiteral("CLI_PORT"), QStringLiteral("Portable"), {}, 80}});
     v->addWidget(GrdContacts, 1);
-    BtnCreerContact = bouton(p, "BtnCreerContact", QStringLiteral("Créer           contact"));
-    BtnModifierContact = bouton(p, "BtnModifierContact", QStringLiteral("Modifier    contact"));
+    // The first two captions take two lines.
+    BtnCreerContact = bouton(p, "BtnCreerContact", QStringLiteral("Créer\ncontact"));
+    BtnModifierContact = bouton(p, "BtnModifierContact", QStringLiteral("Modifier\ncontact"));
     BtnSupprimerContact = bouton(p, "BtnSupprimerContact", QStringLiteral("Supprimer contact"));
+    for (QPushButton* b : {BtnCreerContact, BtnModifierContact, BtnSupprimerContact})
+        b->setFixedHeight(42);
     NavContacts = barreNavigation(p, "Contact", &TFrmAjoutModClient_2::contacts);
     auto* bas = ligne({BtnCreerContact, BtnModifierContact, BtnSupprimerContact});
     bas->addStretch();
@@ -530,6 +533,10 @@ QWidget* TFrmAjoutModClient_2::pageHistorique() {
     grilleTableau->setHorizontalSpacing(10);
     grilleTableau->setVerticalSpacing(1);
     ConstruireTableauBordClient(PnlTableauBord, grilleTableau);
+    // The card is narrower than the history window: the figures take the width they need.
+    for (QLabel* l : PnlTableauBord->findChildren<QLabel*>())
+        if (l->objectName().startsWith(QLatin1String("Db")))
+            l->setMinimumWidth(0);
     grilleTableau->setColumnStretch(0, 1);
     v->addWidget(PnlTableauBord);
     LblPeriode = libelle(p, "LblPeriode", QStringLiteral("Période de visualisation : Toutes"));
@@ -546,14 +553,14 @@ QWidget* TFrmAjoutModClient_2::pageHistorique() {
         grille(p, "GrdHistorique", dsFactClient_,
                {{QStringLiteral("TYPE_DF"), QStringLiteral("Type"), {}, 80},
                 {QStringLiteral("DF_NUM"), QStringLiteral("N°"), {}, 100},
-                {QStringLiteral("DF_REFERENCE"), QStringLiteral("Référence"), {}, 100},
+                {QStringLiteral("DF_REFERENCE"), QStringLiteral("Référence"), {}, 90},
                 {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 72},
                 {QStringLiteral("DF_VALIDEE"), QStringLiteral("Validée"), Qt::AlignCenter, 48},
-                {QStringLiteral("DF_REGLEE"), QStringLiteral("Acc./Régl. le..."), Qt::AlignCenter, 95},
+                {QStringLiteral("DF_REGLEE"), QStringLiteral("Acc./Régl. le..."), Qt::AlignCenter, 88},
                 {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("le..."), {}, 72},
                 {QStringLiteral("DF_ANNULEE"), QStringLiteral("Annulée"), Qt::AlignCenter, 52},
                 {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 72},
-                {QStringLiteral("DF_MONTANT_REGLE"), QStringLiteral("Montant réglé"), {}, 80}});
+                {QStringLiteral("DF_MONTANT_REGLE"), QStringLiteral("Montant réglé"), {}, 70}});
     v->addWidget(GrdHistorique, 1);
     BtnImprimerHisto = bouton(p, "BtnImprimerHisto", QStringLiteral("Imprimer"));
     BtnHistoPeriode = bouton(p, "BtnHistoPeriode", QStringLiteral("Historique sur période"));
@@ -695,10 +702,10 @@ QWidget* TFrmAjoutModClient_2::pageDocuments() {
     rech->addWidget(EdRechLibelleDoc, 1);
     v->addLayout(rech);
     GrdDocuments = grille(p, "GrdDocuments", dsDocuments_,
-                          {{QStringLiteral("ID"), QStringLiteral("N°"), {}, 60},
-                           {QStringLiteral("TYPE_DOC"), QStringLiteral("Type Document"), {}, 110},
-                           {QStringLiteral("LIBELLE"), QStringLiteral("Libellé"), {}, 220},
-                           {QStringLiteral("CHEMIN_COMPLET"), QStringLiteral("Emplacement fichier"), {}, 300},
+                          {{QStringLiteral("ID"), QStringLiteral("N°"), {}, 50},
+                           {QStringLiteral("TYPE_DOC"), QStringLiteral("Type Document"), {}, 105},
+                           {QStringLiteral("LIBELLE"), QStringLiteral("Libellé"), {}, 200},
+                           {QStringLiteral("CHEMIN_COMPLET"), QStringLiteral("Emplacement fichier"), {}, 260},
                            {QStringLiteral("DF_NUM"), QStringLiteral("Référence"), {}, 110}});
     v->addWidget(GrdDocuments, 1);
     BtnVisualiser = bouton(p, "BtnVisualiser", QStringLiteral("Visualiser fichier"));
@@ -738,15 +745,15 @@ QWidget* TFrmAjoutModClient_2::pageFidelite() {
     v->addLayout(chiffres);
     GrdFidelite =
         grille(p, "GrdFidelite", dsFidelite_,
-               {{QStringLiteral("DF_TYPE"), QStringLiteral("Document"), {}, 70},
-                {QStringLiteral("DF_NUM"), QStringLiteral("N° document"), {}, 120},
-                {QStringLiteral("RC_DATE"), QStringLiteral("Date règlement"), {}, 100},
+               {{QStringLiteral("DF_TYPE"), QStringLiteral("Document"), {}, 62},
+                {QStringLiteral("DF_NUM"), QStringLiteral("N° document"), {}, 95},
+                {QStringLiteral("RC_DATE"), QStringLiteral("Date règlement"), {}, 92},
                 {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 72},
-                {QStringLiteral("NB_POINTS"), QStringLiteral("Points obtenus"), {}, 95},
-                {QStringLiteral("PEREMPTION"), QStringLiteral("Péremption"), Qt::AlignCenter, 80},
-                {QStringLiteral("REM_OBTENUE"), QStringLiteral("Remise obtenue"), Qt::AlignCenter, 100},
-                {QStringLiteral("NB_POINTS_RESTE"), QStringLiteral("Points restants"), {}, 100},
-                {QStringLiteral("REM_DF_NUM"), QStringLiteral("Réf. remise"), {}, 110}});
+                {QStringLiteral("NB_POINTS"), QStringLiteral("Points obtenus"), {}, 90},
+                {QStringLiteral("PEREMPTION"), QStringLiteral("Péremption"), Qt::AlignCenter, 75},
+                {QStringLiteral("REM_OBTENUE"), QStringLiteral("Remise obtenue"), Qt::AlignCenter, 95},
+                {QStringLiteral("NB_POINTS_RESTE"), QStringLiteral("Points restants"), {}, 92},
+                {QStringLiteral("REM_DF_NUM"), QStringLiteral("Réf. remise"), {}, 80}});
     v->addWidget(GrdFidelite, 1);
     NavFidelite = barreNavigation(p, "Fid", &TFrmAjoutModClient_2::fidelite);
     auto* bas = new QHBoxLayout;
