@@ -351,8 +351,13 @@ void TFrmAjoutModClient_2::LstMenuChange(int index) {
 }
 
 void TFrmAjoutModClient_2::PcPagesChange() {
-    // Each page's entry step, whichever way the page is reached.
+    // Each page's entry step, whichever way the page is reached; the side list shows it.
     QWidget* page = PcPages->currentWidget();
+    for (int i = 0; i < int(std::size(kMenu)); ++i)
+        if (kMenu[i].page && this->*kMenu[i].page == page && LstMenu->currentRow() != i) {
+            const QSignalBlocker bloque(LstMenu);
+            LstMenu->setCurrentRow(i);
+        }
     if (page == AdvHistorique)
         AfficherHistorique();
     else if (page == AdvAdrLivraison)

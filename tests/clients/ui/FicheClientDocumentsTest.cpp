@@ -144,8 +144,9 @@ TEST(FicheClientDocuments, NotePageMakesTheNoteStampsItAndTheReminderDrivesTheDu
     f.page("Notes");
     TDataSet& note = *f.md->TblSuiviNote;
     EXPECT_EQ(note.State(), TDataSetState::dsInsert);
-    EXPECT_EQ(note.FieldByName("CLI_NOTE_DATE_CREAT").AsDateTime(),
-              QDateTime(QDate(2024, 5, 6), QTime(9, 30, 15)));
+    // Cut to the second; the time is the wall clock's.
+    EXPECT_EQ(note.FieldByName("CLI_NOTE_DATE_CREAT").AsDateTime().toString("dd/MM/yyyy HH:mm:ss.zzz"),
+              "06/05/2024 09:30:15.000");
     EXPECT_FALSE(f.w<QWidget>("EdDateEcheance")->isEnabled());
     f.clic("CbxRappel");
     EXPECT_TRUE(f.w<QWidget>("EdDateEcheance")->isEnabled());
