@@ -36,7 +36,7 @@ const QString kSqlClient = QStringLiteral(
     "AND N.CLI_NOTE_RAPPEL = 'T') AS RAPPEL, "
     "(SELECT P.STATUT_DP FROM CLI_SAP P WHERE P.CLI_CODE = C.CLI_CODE) AS INSCRIT "
     "FROM CLIENT C JOIN CIVILITES V ON V.CODE_CIV = C.COD_CIV "
-    "JOIN CLI_ADR_SIEGE S ON S.CLI_CODE = C.CLI_CODE) D %s ORDER BY D.CLI_CODE");
+    "JOIN CLI_ADR_SIEGE S ON S.CLI_CODE = C.CLI_CODE) D %s ORDER BY %o");
 
 const QString kColonnesAdresse = QStringLiteral(
     "CLI_CODE;CLI_ADR1;CLI_ADR2;CLI_LIEU_DIT;CLI_BP;CLI_CP;CLI_VILLE;CLI_PAYS;ADR_INCONNUE;ADR_FORCEE;"
@@ -149,9 +149,8 @@ TMdClient::~TMdClient() {
 void TMdClient::creerComposants() {
     const QByteArray client = kColonnesClient.toLatin1();
     const QByteArray adresse = kColonnesAdresse.toLatin1();
-    TblClient =
-        CreerRequeteCache(this, "TblClient", QString(kSqlClient).replace(QStringLiteral("%s"), QString()),
-                          "CLIENT", "CLI_CODE", client.constData());
+    TblClient = CreerRequeteCache(this, "TblClient", texteListe(QString(), QString()), "CLIENT", "CLI_CODE",
+                                  client.constData());
     UpdClient = static_cast<TSUpdateSQL*>(TblClient->UpdateObject());
     TblCliAdrSiege = CreerRequeteCache(this, "TblCliAdrSiege",
                                        kSqlAdrSiege.arg(QString(kColonnesAdresse).replace(';', ',')),
@@ -530,11 +529,16 @@ void TMdClient::valeursSAP(TDataSet& ds) {
 // ---------------------------------------------------------------------------------------------
 // The current client
 
-void TMdClient::FiltreClients(const QString& condition, const QVariantMap& valeurs) {
-    FFiltre = condition;
+QString TMdClient::texteListe(const QString& condition, const QString& ordre) {
+    QString sql = kSqlClient;
+    return sql.replace(QStringLiteral("%s"), condition)
+        .replace(QStringLiteral("%o"), ordre.isEmpty() ? QStringLiteral("D.CLI_CODE") : ordre);
+}
+
+void TMdClient::FiltreClients(const QString& condition, const QVariantMap& valeurs, const QString& ordre) {
     const QString code = codeCourant();
     TblClient->Close();
-    TblClient->SetSQL(QString(kSqlClient).replace(QStringLiteral("%s"), condition));
+    TblClient->SetSQL(texteListe(condition, ordre));
     for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
         TblClient->ParamByName(it.key()).SetValue(it.value());
     TblClient->Open();
@@ -578,7 +582,9 @@ void TMdClient::lireCliSapActif() {
 void TMdClient::TblClientAfterScroll(TDataSet&) {
     if (TblcliSAP->Active() && !FEnregistrement) {
         const QString code = codeCourant();
-        if (TblcliSAP->ParamByName(QStringLiteral("CLI_CODE")).AsString() != code && !enSaisie(*TblClient)) {
+        // A row being typed or waiting for its save is never dropped by a move.
+        if (TblcliSAP->ParamByName(QStringLiteral("CLI_CODE")).AsString() != code && !enSaisie(*TblClient) &&
+            !enSaisie(*TblcliSAP) && !TblcliSAP->UpdatesPending()) {
             TblcliSAP->Close();
             TblcliSAP->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(code);
             TblcliSAP->Open();
@@ -698,11 +704,16 @@ QString TMdClient::codeSuivantLibre() {
 }
 
 void TMdClient::changerCodeCache(const QString& nouveau) {
+    // The new client is the current row of the list; its satellites hold only its own rows.
     for (TDataSet* ds : aEcrire()) {
         if (!ds->Active())
             continue;
-        const bool suivre = ds == TblClient;
-        const TBookmark ici = suivre ? ds->GetBookmark() : 0;
+        if (ds == TblClient) {
+            ds->Edit();
+            ds->FieldByName(QStringLiteral("CLI_CODE")).SetAsString(nouveau);
+            ds->Post();
+            continue;
+        }
         for (ds->First(); !ds->Eof(); ds->Next()) {
             if (ds->UpdateStatus() != TUpdateStatus::usInserted)
                 continue;
@@ -710,8 +721,6 @@ void TMdClient::changerCodeCache(const QString& nouveau) {
             ds->FieldByName(QStringLiteral("CLI_CODE")).SetAsString(nouveau);
             ds->Post();
         }
-        if (suivre && ds->BookmarkValid(ici))
-            ds->GotoBookmark(ici);
     }
     for (TDataSet* ds : satellites())
         if (auto* q = qobject_cast<TSQuery*>(ds); q && q->Active())

@@ -178,8 +178,9 @@ public:
 
     // --- the record
     // The filter slot of TblClient: "" or a condition on the derived table D ("WHERE D.ACTIF =
-    // :ACTIF") whose parameters take the values given; reopens the list on the current client.
-    void FiltreClients(const QString& condition, const QVariantMap& valeurs = {});
+    // :ACTIF") whose parameters take the values given, and the order (columns of D from a fixed
+    // list, "D.CLI_RAISOC DESC"; empty: by code); reopens the list on the current client.
+    void FiltreClients(const QString& condition, const QVariantMap& valeurs = {}, const QString& ordre = {});
     // The filter slot of QrDocuments: "" or conditions joined to the client's ("AND D.TYPE_DOC =
     // :TYPE_DOC") whose parameters take the values given; reopens it on the current client.
     void FiltreDocuments(const QString& condition, const QVariantMap& valeurs = {});
@@ -229,7 +230,7 @@ public:
     // and control) or, once MOD_CODE_CLI has run, nothing after the information box.
     Controle ValiderNouveauCodeClient(const QString& ancienCode, const QString& nouveauCode);
 
-    // --- history figures (client history files)
+    // --- history figures (defined with the history, MClientHistorique*.cpp)
     // Over the period, the client's documents and deposit invoices in CdsFactClient and the
     // dashboard figures in CdsTablBord; false (information box) when there is none. solde takes
     // the client's balance when there is a history.
@@ -254,6 +255,7 @@ private:
     void creerComposants();
     void brancherRegles();
     QString codeCourant() const;
+    static QString texteListe(const QString& condition, const QString& ordre);
     void valeursSatellite(TDataSet& ds);
     void valeursAdresse(TDataSet& ds, bool livraison);
     void valeursAdresseFact(TDataSet& ds);
@@ -281,7 +283,6 @@ private:
     bool FEnregistrement = false;  // the save runs: satellites leave the client row alone
     bool FCodePris = false;        // the last save met the new code already taken
     QStringList FCodesPris;        // the codes met taken during this save
-    QString FFiltre;
 };
 
 // The client data module in use, set by the list window that owns it (and by a short-lived

@@ -72,6 +72,12 @@ TEST(MdClient, NewClientValuesAndSave) {
     EXPECT_EQ(cli.FieldByName("NB_DOC").AsInteger(), 0);
     f.md->OuvrirSatellites();
     EXPECT_EQ(Clients::texte(*f.md->TblCliAdrFact, "CLI_ADR1_FACT"), "12 rue Mercière");
+    // Another order, the same current client.
+    Clients::stocke(QStringLiteral("A0001"), QStringLiteral("Zèbre"));
+    f.md->FiltreClients(QString(), {}, QStringLiteral("D.CLI_RAISOC DESC"));
+    EXPECT_EQ(Clients::texte(cli, "CLI_CODE"), "CL001");
+    cli.First();
+    EXPECT_EQ(Clients::texte(cli, "CLI_CODE"), "A0001");
 }
 
 TEST(MdClient, YearOfCreationZeroIsEmptyText) {
@@ -127,8 +133,25 @@ TEST(MdClient, SatelliteChangeSavesWithTheClient) {
     f.md->TblCliTel->Edit();
     EXPECT_EQ(f.client().State(), TDataSetState::dsEdit);
     Clients::champ(*f.md->TblCliTel, "CLI_TEL_FIXE", QStringLiteral("478000000"));
+    // The note is written with the client too.
+    f.md->TblSuiviNote->Insert();
+    Clients::champ(*f.md->TblSuiviNote, "CLI_NOTE_DATE_CREAT",
+                   QDateTime(QDate(2026, 1, 5), QTime(10, 0), Qt::UTC));
+    Clients::champ(*f.md->TblSuiviNote, "CLI_COMMENTAIRE", QStringLiteral("<p>Rappeler lundi</p>"));
+    f.md->TblSuiviNote->Post();
+    EXPECT_EQ(nombre("SELECT COUNT(*) FROM CLI_NOTES WHERE CLI_CODE = :C", "X0001"), 0);
     f.md->EnregistrerClient();
     EXPECT_EQ(ValeurSql("SELECT CLI_TEL_FIXE FROM CLI_TEL WHERE CLI_CODE = 'X0001'").toString(), "478000000");
+    EXPECT_EQ(nombre("SELECT COUNT(*) FROM CLI_NOTES WHERE CLI_CODE = :C", "X0001"), 1);
+    EXPECT_EQ(f.client().State(), TDataSetState::dsBrowse);
+
+    // A follow-up is written at once, in its own transaction, its number given by the database.
+    f.md->TblSuiviCli->Insert();
+    Clients::champ(*f.md->TblSuiviCli, "CLI_RESUME", QStringLiteral("Appel"));
+    f.md->TblSuiviCli->Post();
+    EXPECT_EQ(nombre("SELECT COUNT(*) FROM CLI_SUIV WHERE CLI_CODE = :C AND CLI_RESUME = 'Appel'", "X0001"),
+              1);
+    EXPECT_EQ(f.client().State(), TDataSetState::dsBrowse);
 }
 
 // The save is one transaction: a refused last write (the client row) writes none of the rows
@@ -320,6 +343,10 @@ TEST(MdClient, PersonalServicesRow) {
     ASSERT_TRUE(f.client().Locate("CLI_CODE", "X0001"));
     f.md->OuvrirSatellites();
     EXPECT_TRUE(f.md->CliSapActif());
+
+    // A registered client's row cannot be deleted, even directly.
+    EXPECT_THROW(f.md->TblcliSAP->Delete(), EAbort);
+    EXPECT_EQ(f.md->TblcliSAP->RecordCount(), 1);
 
     // The companion writes its status meanwhile; the card's save keeps it.
     ExecuterSql("UPDATE CLI_SAP SET STATUT_DP = 'KO' WHERE CLI_CODE = 'X0001'");
