@@ -2,6 +2,8 @@
 
 #include "platform/ui/DatasetTableModel.h"
 
+#include "platform/ui/DatasetTableModel.h"
+
 #include <QAbstractItemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -20,9 +22,9 @@ int ElargirColonnes(QTableView* grille) {
             continue;
         const QString titre = grille->model()->headerData(c, Qt::Horizontal).toString();
         int largeur = std::max(grille->columnWidth(c), fmEntete.horizontalAdvance(titre) + marge);
-        const QVariant exemple =
-            grille->model()->rowCount() > 0 ? grille->model()->index(0, c).data() : QVariant();
-        if (exemple.toString().size() == 10 && exemple.toString().count(u'/') == 2)
+        const auto* modele = qobject_cast<const DatasetTableModel*>(grille->model());
+        const TField* champ = modele ? modele->FieldAt(c) : nullptr;
+        if (champ && (champ->DataType() == TFieldType::ftDate || champ->DataType() == TFieldType::ftDateTime))
             largeur = std::max(largeur, date);
         grille->setColumnWidth(c, largeur);
         total += largeur;

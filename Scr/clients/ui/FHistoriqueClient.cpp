@@ -137,7 +137,7 @@ TFrmHistoriqueClient::TFrmHistoriqueClient(QWidget* owner, const QString& cliCod
         return b;
     };
     BtnFermer = bouton("BtnFermer", "Fermer", "Fermer la fenêtre");
-    BtnImprimer = bouton("BtnImprimer", "Imprimer", "Imprimer l'historique du client");
+    BtnImprimer = bouton("BtnImprimer", "Imprimer", "");
     BtnStatsAchat = bouton("BtnStatsAchat", "Stats achat", "Afficher le détail des ventes de l'article");
     BtnApercu = bouton("BtnApercu", "Aperçu",
                        "Visualiser le ou les documents rattachés au document sélectionné dans le tableau");

@@ -220,6 +220,20 @@ TEST_F(HistoriqueClientTest, FiguresAgreeWithTheTablesAndBalanceWithTheCard) {
     EXPECT_DOUBLE_EQ(*tout, attendu);
 }
 
+// Without a client code the client's figures select nothing, never every client's.
+TEST_F(HistoriqueClientTest, ClientFiguresWithoutACodeCountNothing) {
+    std::unique_ptr<TSStoredProc> sp(CreerProcedure(nullptr, "SpTableauBordClient", "TABLEAU_BORD_CLIENT"));
+    sp->ParamByName(QStringLiteral("DATE_DEB")).SetValue(jour(2024, 1, 1));
+    sp->ParamByName(QStringLiteral("DATE_FIN")).SetValue(jour(2024, 12, 31));
+    sp->ExecProc();
+    EXPECT_EQ(sp->ParamByName(QStringLiteral("FACT_VAL")).AsInteger(), 0);
+    EXPECT_DOUBLE_EQ(sp->ParamByName(QStringLiteral("MNT_CA")).AsFloat(), 0);
+    sp->ParamByName(QStringLiteral("CLI_CODE")).SetValue(QStringLiteral("C2"));
+    sp->ExecProc();
+    EXPECT_EQ(sp->ParamByName(QStringLiteral("FACT_VAL")).AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(sp->ParamByName(QStringLiteral("MNT_FACT_VAL")).AsFloat(), 700);
+}
+
 TEST_F(HistoriqueClientTest, UnpaidOnlyKeepsInvoicesAwaitingPaymentAndZeroesTheRest) {
     const auto solde =
         histo.HistoriqueClient(QStringLiteral("C1"), jour(2024, 1, 1), jour(2024, 12, 31), true);

@@ -158,6 +158,8 @@ TEST_F(HistoriqueFenetres, ShowsThePeriodTheFiguresAndTheBalance) {
         EXPECT_EQ(frm->GrdHistorique->model()->headerData(5, Qt::Horizontal).toString(),
                   QStringLiteral("Acc./Régl. le..."));
         EXPECT_TRUE(frm->BtnStatsAchat->isEnabled());
+        // both date columns wide enough for a date
+        EXPECT_EQ(frm->GrdHistorique->columnWidth(6), frm->GrdHistorique->columnWidth(3));
         // no layout registered: no print, no preview
         EXPECT_FALSE(frm->BtnImprimer->isEnabled());
         EXPECT_FALSE(frm->BtnApercu->isEnabled());
