@@ -14,6 +14,19 @@ namespace FicheClient {
 inline const QString kLettresChiffres =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
 inline const QString kPlusChiffres = QStringLiteral("+0123456789");
+// The hints of the phone entries, on the card and in the contact dialog.
+inline const QString kTelPrefixe =
+    QStringLiteral("Saisir le préfixe téléphonique, le premier caractère du préfixe doit être +");
+inline const QString kTelFixe = QStringLiteral(
+    "Saisir le numéro de téléphone fixe, pour un numéro de téléphone en France, celui-ci doit commencer par "
+    "01,02,03,04,05,08 ou 09");
+inline const QString kTelFax = QStringLiteral(
+    "Saisir le numéro de fax, pour un numéro de téléphone en France, celui-ci doit commencer par "
+    "01,02,03,04,05,08 ou 09");
+inline const QString kTelPortable = QStringLiteral(
+    "Saisir le numéro de téléphone portable, pour un numéro de téléphone en France, celui-ci doit commencer "
+    "par 06 ou 07");
+
 // The balance of the card and of its history page.
 inline const QString kFormatSolde = QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00 €");
 // The amounts of the loyalty page (zero as "-").

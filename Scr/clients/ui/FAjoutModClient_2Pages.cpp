@@ -33,18 +33,6 @@ using namespace FicheClient;
 
 namespace {
 
-const QString kTelPrefixe =
-    QStringLiteral("Saisir le préfixe téléphonique, le premier caractère du préfixe doit être +");
-const QString kTelFixe = QStringLiteral(
-    "Saisir le numéro de téléphone fixe, pour un numéro de téléphone en France, celui-ci doit commencer par "
-    "01,02,03,04,05,08 ou 09");
-const QString kTelFax = QStringLiteral(
-    "Saisir le numéro de fax, pour un numéro de téléphone en France, celui-ci doit commencer par "
-    "01,02,03,04,05,08 ou 09");
-const QString kTelPortable = QStringLiteral(
-    "Saisir le numéro de téléphone portable, pour un numéro de téléphone en France, celui-ci doit commencer "
-    "par 06 ou 07");
-
 QWidget* nouvellePage(const char* nom) {
     auto* p = new QWidget;
     p->setObjectName(QString::fromLatin1(nom));

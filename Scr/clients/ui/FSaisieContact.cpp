@@ -73,11 +73,9 @@ TFrmSaisieContact::TFrmSaisieContact(QWidget* parent) : TForm(parent), md_(MdCli
     f->addRow(QStringLiteral("Fonction"), EdFonction);
     EdMail = saisie(this, "EdMail", dsContact_, "CLI_MAIL", 100);
     f->addRow(QStringLiteral("Adresse e-mail"), EdMail);
-    const QString hintPrefixe =
-        QStringLiteral("Saisir le préfixe téléphonique, le premier caractère du préfixe doit être +");
     const auto telephone = [&](const char* titre, TDBAdvEdit* pref, TDBAdvEdit* num, const QString& hint) {
         if (pref) {
-            pref->setToolTip(hintPrefixe);
+            pref->setToolTip(kTelPrefixe);
             pref->setFixedWidth(60);
         }
         num->setToolTip(hint);
@@ -92,20 +90,13 @@ TFrmSaisieContact::TFrmSaisieContact(QWidget* parent) : TForm(parent), md_(MdCli
     EdPrefTel =
         saisie(this, "EdPrefTel", dsContact_, "CLI_PREF_TEL", 5, TAdvEditType::etValidChars, kPlusChiffres);
     EdTel = saisie(this, "EdTel", dsContact_, "CLI_TEL", 10, TAdvEditType::etNumeric);
-    telephone(
-        "Téléphone Fixe", EdPrefTel, EdTel,
-        QStringLiteral("Saisir le numéro de téléphone fixe, pour un numéro de téléphone en France, celui-ci "
-                       "doit commencer par 01,02,03,04,05,08 ou 09"));
+    telephone("Téléphone Fixe", EdPrefTel, EdTel, kTelFixe);
     EdFax = saisie(this, "EdFax", dsContact_, "CLI_FAX", 10, TAdvEditType::etNumeric);
-    telephone("Fax", nullptr, EdFax,
-              QStringLiteral("Saisir le numéro de fax, pour un numéro de téléphone en France, celui-ci doit "
-                             "commencer par 01,02,03,04,05,08 ou 09"));
+    telephone("Fax", nullptr, EdFax, kTelFax);
     EdPrefPort =
         saisie(this, "EdPrefPort", dsContact_, "CLI_PREF_PORT", 5, TAdvEditType::etValidChars, kPlusChiffres);
     EdPort = saisie(this, "EdPort", dsContact_, "CLI_PORT", 10, TAdvEditType::etNumeric);
-    telephone("Téléphone Port.", EdPrefPort, EdPort,
-              QStringLiteral("Saisir le numéro de téléphone portable, pour un numéro de téléphone en France, "
-                             "celui-ci doit commencer par 06 ou 07"));
+    telephone("Téléphone Port.", EdPrefPort, EdPort, kTelPortable);
     CbEnvoiFact =
         caseLiee(this, "CbEnvoiFact", QStringLiteral("Destinataire des factures et devis à envoyer par mail"),
                  dsContact_, "ENVOI_FACT");
