@@ -250,3 +250,33 @@ TEST(FrmAjoutModClient_2, OpenerIsRegisteredUnderTheCardName) {
     EXPECT_TRUE(OuvreurDisponible("TFrmAjoutModClient_2"));
     EnregistrerOuvreur("TFrmAjoutModClient_2", {});
 }
+
+TEST(FrmAjoutModClient_2, AnnulerAsksOnlyWithTheSettingAndEscapeAsksToSave) {
+    Fiche f;
+    ParamGene->SetConfAnnulation(true);
+    f.modifier();
+    f.taper("EdRaisoc", "AUTRE NOM");
+    MessageSeam::queueAnswer(false);
+    f.clic("BtnAnnuler");
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk), QStringList{"Voulez-vous annuler votre saisie ?"});
+    EXPECT_TRUE(f.frm->isVisible());
+    EXPECT_EQ(f.w<QLineEdit>("EdRaisoc")->text(), "AUTRE NOM");
+
+    // Escape is "Fermer": "Oui" saves.
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    QTest::keyClick(f.w<QWidget>("EdRaisoc"), Qt::Key_Escape);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk),
+              QStringList{"Attention des modifications sont en cours sur la fiche client"});
+    EXPECT_FALSE(f.frm->isVisible());
+    EXPECT_EQ(ValeurSql("SELECT CLI_RAISOC FROM CLIENT WHERE CLI_CODE = 'CL001'").toString(), "AUTRE NOM");
+
+    ParamGene->SetConfAnnulation(false);
+    MessageSeam::clear();
+    f.modifier();
+    f.taper("EdRaisoc", "ENCORE");
+    f.clic("BtnAnnuler");
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+    EXPECT_FALSE(f.frm->isVisible());
+    EXPECT_EQ(ValeurSql("SELECT CLI_RAISOC FROM CLIENT WHERE CLI_CODE = 'CL001'").toString(), "AUTRE NOM");
+}
