@@ -1,4 +1,5 @@
 #include "clients/ui/FHistoriqueClient.h"
+#include "clients/ui/TableauBordClient.h"
 
 #include "clients/core/HistoriqueClient.h"
 #include "clients/ui/ColonnesGrille.h"
@@ -26,42 +27,6 @@
 #include <algorithm>
 
 namespace {
-
-// One row of the dashboard: its caption and the fields of its columns (Nombre, Montant, Biens,
-// Services, Profits divers, Pertes diverses, Taxe de Séjour), none where the row has no figure.
-struct LigneTableau {
-    const char* libelle;
-    const char* champs[7];
-};
-const LigneTableau kLignes[] = {
-    {"Devis en cours ou acceptés",
-     {"DEVIS", "MNT_DEVIS", "MNT_BIENS_DEVIS", "MNT_SERV_DEVIS", nullptr, nullptr, "MNT_TS_DEVIS"}},
-    {"BdC en cours ou acceptés",
-     {"BDC", "MNT_BDC", "MNT_BIENS_BDC", "MNT_SERV_BDC", nullptr, nullptr, "MNT_TS_BDC"}},
-    {"Factures en attente de validation",
-     {"FACT_BROU", "MNT_FACT_BROU", "MNT_BIENS_BROU", "MNT_SERV_BROU", nullptr, nullptr,
-      "MNT_TS_FA_ATT_VAL"}},
-    {"Factures en attente de paiement",
-     {"FACT_VAL", "MNT_FACT_VAL", "MNT_BIENS_VAL", "MNT_SERV_VAL", nullptr, nullptr, "MNT_TS_FA_ATT_PAI"}},
-    {"Factures réglées",
-     {"FACT_REGLEE", "MNT_FACT_REGLEE", "MNT_BIENS_REGLEE", "MNT_SERV_REGLEE", "MNT_GAINS", "MNT_PERTE",
-      "MNT_TS_FA_REGLEE"}},
-    {"Acomptes ou paiements partiels",
-     {"ACPT_PP", "ACPT_PP_MNT", "ACPT_PP_BIENS", "ACPT_PP_SERV", nullptr, nullptr, nullptr}},
-    {"Avoirs non remboursés",
-     {"NB_AVOIR_NRBT", "MNT_AVOIR_NRBT", "AVOIR_PP_BIENS", "AVOIR_PP_SERV", nullptr, nullptr,
-      "MNT_TS_AV_NRBT"}},
-    {"Totaux encaissés",
-     {"MNT_NBR_FACT_R", "MNT_TOT_FACT_R", "MNT_TOT_BIENS_R", "MNT_TOT_SERV_R", "MNT_TOT_GAINS",
-      "MNT_TOT_PERTE", "MNT_TS_RGLT"}},
-    {"Avoirs remboursés",
-     {"NB_AVOIR_RBT", "MNT_AVOIR_RBT", "AVOIR_RBT_BIENS", "AVOIR_RBT_SERV", nullptr, nullptr,
-      "MNT_TS_AV_RBT"}},
-    {"Prévisionnel (Hors réglements)",
-     {"MNT_NBR_FACT", "MNT_TOT_FACT", "MNT_TOT_BIENS", "MNT_TOT_SERV", nullptr, nullptr, "MNT_TS_PREV"}},
-};
-const char* const kTitres[] = {"Nombre",          "Montant",          "Biens",         "Services",
-                               "Profits\ndivers", "Pertes\ndiverses", "Taxe de Séjour"};
 
 const QString kFormatSolde = QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00 €");
 // $46DBCC, a Windows colour value (blue, green, red).
@@ -129,27 +94,7 @@ TFrmHistoriqueClient::TFrmHistoriqueClient(QWidget* owner, const QString& cliCod
     auto* grille = new QGridLayout(cadre);
     grille->setHorizontalSpacing(14);
     grille->setVerticalSpacing(3);
-    for (int c = 0; c < 7; ++c) {
-        auto* t = new QLabel(QString::fromUtf8(kTitres[c]), cadre);
-        t->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-        t->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        grille->addWidget(t, 0, c + 1);
-    }
-    int ligne = 1;
-    for (const LigneTableau& l : kLignes) {
-        auto* libelle = new QLabel(QString::fromUtf8(l.libelle), cadre);
-        grille->addWidget(libelle, ligne, 0);
-        for (int c = 0; c < 7; ++c) {
-            if (!l.champs[c])
-                continue;
-            auto* v = new QLabel(cadre);
-            v->setObjectName(QStringLiteral("Db") + QString::fromLatin1(l.champs[c]));
-            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            v->setMinimumWidth(c == 0 ? 60 : 95);
-            grille->addWidget(v, ligne, c + 1);
-        }
-        ++ligne;
-    }
+    ConstruireTableauBordClient(cadre, grille);
     grille->setColumnStretch(0, 1);
 
     DsFactClient = new TSDataSource(this);
@@ -251,7 +196,7 @@ TFrmHistoriqueClient::~TFrmHistoriqueClient() {
 }
 
 QLabel* TFrmHistoriqueClient::Figure(const QString& champ) const {
-    return findChild<QLabel*>(QStringLiteral("Db") + champ);
+    return FigureTableauBordClient(this, champ);
 }
 
 void TFrmHistoriqueClient::showEvent(QShowEvent* e) {
@@ -283,17 +228,7 @@ void TFrmHistoriqueClient::FormShow() {
     const int largeurGrille = ElargirColonnes(GrdHistorique);
     resize(std::max(width(), largeurGrille + 52), height());
 
-    TClientDataSet& t = *donnees_.CdsTablBord;
-    for (const LigneTableau& l : kLignes)
-        for (const char* champ : l.champs)
-            if (champ) {
-                TField* f = t.FindField(QString::fromLatin1(champ));
-                QLabel* v = Figure(QString::fromLatin1(champ));
-                if (v)
-                    v->setText(f && t.Active() && !t.IsEmpty()
-                                   ? core::formatFloat(f->DisplayFormat(), f->AsFloat())
-                                   : QString());
-            }
+    AfficherTableauBordClient(findChild<QWidget*>(QStringLiteral("PnlTableauBord")), *donnees_.CdsTablBord);
 
     LblMntSolde->setText(core::formatFloat(kFormatSolde, solde_));
     const QColor couleur = solde_ < 0 ? QColor(Qt::red) : kCouleurSoldePositif;
