@@ -186,7 +186,9 @@ BRV_GALERIE(TFrmAjoutModCP, [] {
     md->Filtrer({QStringLiteral("C.CODE_POSTAL = '42000'")});
     md->TblCodePostaux->Edit();
     auto frm = std::make_unique<TFrmAjoutModCP>(md);
-
+    md->setParent(frm.get());
+    return frm;
+});
 // The card of a sample client as "Modifier" shows it, with its head office, phones and a contact.
 BRV_GALERIE_PAGES(TFrmAjoutModClient_2, "PcPages", [] {
     TSQuery* q = CreerRequete(nullptr, "QrGalerie", QString());
@@ -205,7 +207,7 @@ BRV_GALERIE_PAGES(TFrmAjoutModClient_2, "PcPages", [] {
     }
     auto* md = new TMdClient;
     MdClient = md;
-    md->FiltreClients(QString());
+    md->FiltreClients(TousLesClients());
     md->TblClient->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("C0003"));
     md->TblClient->Edit();
     auto frm = std::make_unique<TFrmAjoutModClient_2>();
@@ -215,7 +217,7 @@ BRV_GALERIE_PAGES(TFrmAjoutModClient_2, "PcPages", [] {
 BRV_GALERIE(TFrmSaisieContact, [] {
     auto* md = new TMdClient;
     MdClient = md;
-    md->FiltreClients(QString());
+    md->FiltreClients(TousLesClients());
     md->TblClient->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("C0003"));
     md->OuvrirSatellites();
     md->TblContactCli->Edit();

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/core/MEcoPart.h"
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/ControlesSaisie.h"
 
@@ -52,8 +53,6 @@ inline const QString kEdPrixForfait = QStringLiteral("EdPrixForfait");
 
 // The code of a new article until its first save.
 inline const QString kCodeArticleTempo = QStringLiteral("TEMPO_9999");
-// The eco-participation code of "none", written when an article stops being goods.
-inline const QString kEcoPartAucun = QStringLiteral("AUCUN");
 // The colour of a positive net margin in the tariff window (otherwise red).
 inline constexpr unsigned kCouleurMargePositive = 0x4F9D00;
 

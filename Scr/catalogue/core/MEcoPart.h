@@ -3,7 +3,8 @@
 
 class TSStoredProc;
 
-// The code of the articles without eco-participation: it is neither modified nor deleted.
+// The code of the articles without eco-participation, written when an article stops being goods:
+// it is neither modified nor deleted.
 inline const QString kEcoPartAucun = QStringLiteral("AUCUN");
 
 // The eco-participation codes (ECO_PART), by code, filtered by the list's search.

@@ -1,7 +1,14 @@
 #include "catalogue/ui/FenetresCatalogueReferences.h"
 
+#include "catalogue/core/MArticles.h"
+#include "catalogue/core/MSousFamille.h"
+#include "catalogue/ui/FAjoutModArticles_2.h"
+#include "catalogue/ui/FAjoutModFamille.h"
+#include "catalogue/ui/FAjoutModSousFamille.h"
+#include "catalogue/ui/FAjoutModUnite.h"
 #include "catalogue/ui/FEcoPart.h"
 #include "catalogue/ui/FFamille.h"
+#include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "catalogue/ui/FSousFamille.h"
 #include "catalogue/ui/FUnite.h"
 #include "common/ui/FormOpener.h"
@@ -25,4 +32,25 @@ void InstallerFenetresCatalogueReferences() {
     enregistrer("TFrmFamille", FrmFamille);
     enregistrer("TFrmSousFamille", FrmSousFamille);
     enregistrer("TFrmEcoPart", FrmEcoPart);
+
+    // The quick adds of the article editor.
+    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModUnite"), [](QWidget* parent) { AjouterUnite(parent); });
+    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModFamille"),
+                       [](QWidget* parent) { AjouterFamille(parent); });
+    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModSousFamille"), [](QWidget* parent) {
+        // A new sub-family of the family the article has.
+        const QString famille =
+            MdArticles ? MdArticles->TblArticles->FieldByName(QStringLiteral("FAMILLE")).AsString()
+                       : QString();
+        TMdSousFamille md;
+        md.Ouvrir();
+        md.Tbl->Insert();
+        TFrmAjoutModSousFamille frm(&md, 1, famille, parent);
+        frm.exec();
+    });
+    SelecteurCodeActiviteSAP = [](bool restreindre, const QString& nature, QString& codeNature,
+                                  QString& codeActivite) {
+        codeNature = nature;
+        return SelectCodeActiviteSAP(codeNature, codeActivite, restreindre, FrmAjoutModArticles_2.data());
+    };
 }

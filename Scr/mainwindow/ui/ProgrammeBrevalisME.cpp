@@ -1,8 +1,12 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 
 #include "books/ui/ServicesLivresFenetres.h"
+#include "catalogue/ui/FenetresCatalogueArticle.h"
+#include "catalogue/ui/FenetresCatalogueReferences.h"
+#include "clients/ui/FenetresClientsFiche.h"
 #include "clients/ui/FenetresClientsHistorique.h"
 #include "clients/ui/FenetresClientsListe.h"
+#include "clients/ui/FenetresReferences.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/TFrmLoginAE.h"
@@ -41,6 +45,10 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresParametres();
     InstallerFenetresClientsListe();
     InstallerFenetresClientsHistorique();
+    InstallerFenetresClientsFiche();
+    InstallerFenetresReferences();
+    InstallerFenetresCatalogueReferences();
+    InstallerFenetresCatalogueArticle();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {

@@ -54,7 +54,7 @@ struct Fiche {
         CreerObjetsParametres();
         md = std::make_unique<TMdClient>();
         MdClient = md.get();
-        md->FiltreClients(QString());
+        md->FiltreClients(TousLesClients());
     }
     ~Fiche() {
         frm.reset();

@@ -9,6 +9,7 @@
 #include "clients/ui/FenetresClientsHistorique.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
