@@ -11,6 +11,7 @@
 
 // Objects of the layers above, known here by name only.
 class TMdBaseFactDev;
+class TMdArticles;
 class TEntreprise;
 class TParamEdt;
 class TParamGeneraux;
@@ -94,6 +95,8 @@ struct ApplicationContext {
     TParamScan* ParamScan = nullptr;
     TParamFidelite* ParamFid = nullptr;
     TParamTailleLogo* ParamTailleLogo = nullptr;
+    // The article data module while its list or a line editor that creates an article has it.
+    TMdArticles* MdArticles = nullptr;
     // The trading entity of the document being printed, made by the layouts (none at start-up).
     std::shared_ptr<TParamEntite> ParamEntite;
 
