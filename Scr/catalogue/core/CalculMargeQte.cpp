@@ -1,0 +1,234 @@
+#include "catalogue/core/CalculMargeQte.h"
+
+#include "catalogue/core/MArticles.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/core/UPaiCom1.h"
+#include "platform/data/ClientDataSet.h"
+#include "settings/core/TParamGeneraux.h"
+
+#include <QLocale>
+
+namespace {
+const QString kA = QStringLiteral("A");
+
+TField& Article(TMdArticles& md, const char* nom) {
+    return md.TblArticles->FieldByName(QString::fromLatin1(nom));
+}
+TField& Tarif(TMdArticles& md, const char* nom) {
+    return md.TblArtTarif->FieldByName(QString::fromLatin1(nom));
+}
+
+// A typed number, with a comma or a point as decimal separator.
+bool LireNombre(const QString& texte, double& valeur) {
+    QString t = texte.trimmed();
+    t.remove(QLatin1Char(' '));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    valeur = t.toDouble(&ok);
+    return ok && !t.isEmpty();
+}
+
+int DecimalesPrix() {
+    return ParamGene && ParamGene->Get3Dec() ? 3 : 2;
+}
+
+// The procedure's outputs, as every mode writes them.
+struct Sorties {
+    double prixNet = 0, prixBrut = 0, margeBrut = 0, margeNette = 0, margeNetteEuros = 0;
+    double cotis = 0, contForm = 0, fcBiens = 0, fcServ = 0;
+};
+
+Sorties Appeler(TSStoredProc& sp, const QVariantMap& entrees, bool sortieMargeBrute) {
+    sp.UnPrepare();
+    sp.Prepare();
+    for (auto it = entrees.begin(); it != entrees.end(); ++it)
+        sp.ParamByName(it.key()).SetValue(it.value());
+    sp.ExecProc();
+    const auto lire = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
+    Sorties s;
+    // ART_CALCUL_PRIX names its gross-margin output MARGE_BRUTE, the two others MARGE_BRUT.
+    s.margeBrut = sortieMargeBrute ? lire("MARGE_BRUTE") : lire("MARGE_BRUT");
+    s.margeNette = lire("MARGE_NETTE");
+    s.margeNetteEuros = lire("MARGE_NETTE_EUROS");
+    s.cotis = lire("MNT_COTIS");
+    s.contForm = lire("MNT_CONT_FORM");
+    s.fcBiens = lire("MNT_FC_BIENS");
+    s.fcServ = lire("MNT_FC_SERV");
+    s.prixNet = entrees.contains(QStringLiteral("PRIX_NET")) ? entrees.value(QStringLiteral("PRIX_NET")).toDouble()
+                                                            : lire("PRIX_NET");
+    s.prixBrut = entrees.contains(QStringLiteral("PRIX_BRUT")) ? entrees.value(QStringLiteral("PRIX_BRUT")).toDouble()
+                                                              : lire("PRIX_BRUT");
+    return s;
+}
+} // namespace
+
+QString LibelleDe(ModeCalculMarge mode) {
+    switch (mode) {
+    case ModeCalculMarge::Quantite:
+        return QStringLiteral("Quantité de");
+    case ModeCalculMarge::PrixBrut:
+        return QStringLiteral("Prix de vente brut de");
+    case ModeCalculMarge::PrixNet:
+        return QStringLiteral("Prix de vente net de");
+    case ModeCalculMarge::MargeBrute:
+        return QStringLiteral("Marge brute de");
+    }
+    return {};
+}
+
+double CoutCalculMarge(TMdArticles& md) {
+    return ParamGene && ParamGene->ArtPuUnique() ? Article(md, "ART_PRIX_ACHAT").AsFloat()
+                                                 : Tarif(md, "PRIX_REVIENT").AsFloat();
+}
+
+// The article's prices of the presets are those of the tariff being edited: the article row only
+// carries a copy of whichever tariff its join put beside it.
+PresetCalculMarge PresetMode(TMdArticles& md, ModeCalculMarge mode) {
+    PresetCalculMarge p;
+    p.libelleDe = LibelleDe(mode);
+    p.pasMax = mode == ModeCalculMarge::Quantite ? 1 : 10;
+    const double brut = Tarif(md, "ART_PRIX_BRUT").AsFloat();
+    const double marge = Tarif(md, "ART_MARGE_BRUT").AsFloat();
+    switch (mode) {
+    case ModeCalculMarge::Quantite:
+        p.de = 1;
+        p.a = 10;
+        break;
+    case ModeCalculMarge::PrixBrut:
+        if (brut > 0) {
+            p.de = brut * 0.95;
+            p.a = brut * 1.05;
+        } else if (const double achat = Article(md, "ART_PRIX_ACHAT").AsFloat(); achat > 0) {
+            p.de = achat * 1.35;
+            p.a = achat * 1.45;
+        }
+        break;
+    case ModeCalculMarge::PrixNet:
+        if (marge > 0) {
+            p.de = brut * 0.9;
+            p.a = brut * 1.1;
+        }
+        break;
+    case ModeCalculMarge::MargeBrute:
+        if (marge > 0) {
+            p.de = marge * 0.95;
+            p.a = marge * 1.05;
+        }
+        break;
+    }
+    const int dec = DecimalesPrix();
+    p.de = arrondi(p.de, mode == ModeCalculMarge::MargeBrute ? 2 : dec);
+    p.a = arrondi(p.a, mode == ModeCalculMarge::MargeBrute ? 2 : dec);
+    return p;
+}
+
+Controle ControleCalculMarge(ModeCalculMarge mode, const QString& de, const QString& a, const QString& pas) {
+    const QString x = mode == ModeCalculMarge::MargeBrute ? QStringLiteral("marge brute de") : LibelleDe(mode);
+    double vDe = 0, vA = 0, vPas = 0;
+    if (!LireNombre(de, vDe))
+        return Refus(QStringLiteral("Vous devez renseigner le champ \"%1\" avec une valeur numérique").arg(x), {}, kEdDe);
+    if (!LireNombre(a, vA))
+        return Refus(QStringLiteral("Vous devez renseigner le champ \"%1\" avec une valeur numérique").arg(kA), {}, kEdA);
+    if (vDe <= 0)
+        return Refus(QStringLiteral("La valeur du champ \"%1\" doit être supérieure à 0").arg(x), {}, kEdDe);
+    if (vA <= 0)
+        return Refus(QStringLiteral("La valeur du champ \"%1\" doit être supérieure à 0").arg(kA), {}, kEdA);
+    if (vDe > vA)
+        return Refus(QStringLiteral("La valeur du champ \"%1\" doit être supérieure au champ \"%2\", veuillez vérifier "
+                                    "votre saisie")
+                         .arg(kA, x),
+                     {}, kEdDe);
+    // A step outside its range would never reach the end of the loop.
+    const double pasMax = mode == ModeCalculMarge::Quantite ? 1 : 10;
+    if (!LireNombre(pas, vPas) || arrondi(vPas, 1) < 0.1 || vPas > pasMax)
+        return Refus(QStringLiteral("La valeur du champ \"Variation\" doit être comprise entre 0,1 et ") +
+                         QLocale(QLocale::French).toString(pasMax, 'g', 3),
+                     {}, kEdVariation);
+    return std::nullopt;
+}
+
+void CalculerMarges(TMdArticles& md, ModeCalculMarge mode, double de, double a, double pas) {
+    TClientDataSet& table = *md.CdsCalculMarge;
+    table.EmptyDataSet();
+    const double cout = CoutCalculMarge(md);
+    const double brutTarif = Tarif(md, "ART_PRIX_BRUT").AsFloat();
+    const QVariant eco = Article(md, "MNT_ECO_PART").Value();
+    const double ecoPart = eco.isNull() ? 0 : eco.toDouble();
+    const QString biens =
+        Article(md, "TYPE_ART").AsString() == QLatin1String("Biens") ? QStringLiteral("T") : QStringLiteral("F");
+    const int dec = DecimalesPrix();
+    const QVariantMap communes = {{QStringLiteral("EXERCICE"), WExercice}, {QStringLiteral("BIENS"), biens}};
+    const auto avec = [&](QVariantMap propres) {
+        for (auto it = communes.begin(); it != communes.end(); ++it)
+            propres.insert(it.key(), it.value());
+        return propres;
+    };
+
+    double v = de;
+    do {
+        Sorties s;
+        double qte = 1;
+        double achat = cout;
+        double brut = 0;
+        double net = 0;
+        switch (mode) {
+        case ModeCalculMarge::Quantite:
+            s = Appeler(*md.SpArtCalculMarge,
+                        avec({{QStringLiteral("PRIX_UNIT"), v * cout},
+                              {QStringLiteral("PRIX_BRUT"), v * brutTarif},
+                              {QStringLiteral("MNT_ECO_PART"), v * ecoPart}}),
+                        false);
+            qte = v;
+            achat = v * cout;
+            brut = arrondi(v * brutTarif, dec);
+            net = arrondi(s.prixNet, dec);
+            break;
+        case ModeCalculMarge::PrixBrut:
+            s = Appeler(*md.SpArtCalculMarge,
+                        avec({{QStringLiteral("PRIX_UNIT"), cout},
+                              {QStringLiteral("PRIX_BRUT"), v},
+                              {QStringLiteral("MNT_ECO_PART"), ecoPart}}),
+                        false);
+            brut = arrondi(v, dec);
+            net = arrondi(s.prixNet, dec);
+            break;
+        case ModeCalculMarge::PrixNet:
+            s = Appeler(*md.SpArtMargeBrute,
+                        avec({{QStringLiteral("PRIX_UNIT"), cout},
+                              {QStringLiteral("PRIX_NET"), v},
+                              {QStringLiteral("MNT_ECO_PART"), ecoPart}}),
+                        false);
+            brut = arrondi(s.prixBrut, dec);
+            net = arrondi(v, dec);
+            break;
+        case ModeCalculMarge::MargeBrute:
+            s = Appeler(*md.SpArtCalculPrix,
+                        avec({{QStringLiteral("PRIX_UNIT"), cout},
+                              {QStringLiteral("PX_BRUT"), brutTarif},
+                              {QStringLiteral("MARGE_BRUT"), v},
+                              {QStringLiteral("MNT_ECO_PART"), ecoPart}}),
+                        true);
+            brut = arrondi(s.prixBrut, dec);
+            net = arrondi(s.prixNet, dec);
+            break;
+        }
+        table.Append();
+        const auto ecrire = [&](const char* nom, double valeur) {
+            table.FieldByName(QString::fromLatin1(nom)).SetAsFloat(valeur);
+        };
+        ecrire("ART_QTE", qte);
+        ecrire("ART_PRIX_ACHAT", achat);
+        ecrire("ART_PRIX_BRUT", brut);
+        ecrire("MARGE_BRUT", arrondi(s.margeBrut, 2));
+        ecrire("MNT_CHARGES_SOC", arrondi(s.cotis, 0));
+        ecrire("MNT_CONT_FORM", arrondi(s.contForm, 0));
+        ecrire("MNT_FRAIS_CHAMBRE", arrondi(s.fcBiens, 0) + arrondi(s.fcServ, 0));
+        ecrire("ART_PRIX_VENTE", net);
+        ecrire("MARGE_NETTE", arrondi(s.margeNette, 2));
+        ecrire("MARGE_NET_EUROS", arrondi(s.margeNetteEuros, 2));
+        table.Post();
+        v += pas;
+    } while (!(a < v));
+    table.First();
+}
