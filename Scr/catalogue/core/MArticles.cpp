@@ -8,6 +8,7 @@
 #include "common/core/VclDeriv.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/HandlerGuard.h"
+#include "platform/os/Clock.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/TEntreprise.h"
@@ -98,20 +99,20 @@ const QString kMsgArticleUtilise =
 QString texte(const TDataSet& ds, const char* nom) {
     return ds.FieldByName(QString::fromLatin1(nom)).AsString();
 }
-[[maybe_unused]] double nombre(const TDataSet& ds, const char* nom) {
+double nombre(const TDataSet& ds, const char* nom) {
     return ds.FieldByName(QString::fromLatin1(nom)).AsFloat();
 }
-[[maybe_unused]] TField& champ(const TDataSet& ds, const char* nom) {
+TField& champ(const TDataSet& ds, const char* nom) {
     return ds.FieldByName(QString::fromLatin1(nom));
 }
-[[maybe_unused]] bool enSaisie(const TDataSet& ds) {
+bool enSaisie(const TDataSet& ds) {
     return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
 }
 void rouvrir(TSQuery& q) {
     q.Close();
     q.Open();
 }
-[[maybe_unused]] QString drapeau(bool b) {
+QString drapeau(bool b) {
     return b ? QStringLiteral("T") : QStringLiteral("F");
 }
 void lierParametres(TSQuery& q, const QVariantMap& params) {
@@ -327,8 +328,6 @@ TMdArticles::~TMdArticles() {
         MdArticles = nullptr;
 }
 
-void TMdArticles::brancherEvenements() {}
-
 void TMdArticles::OuvrirArticles(const QString& where, const QVariantMap& params) {
     TblArticles->Close();
     TblArticles->SetSQL(QString(kSqlArticles).replace(QLatin1String("%s"), where));
@@ -356,80 +355,752 @@ void TMdArticles::OuvrirListes() {
         rouvrir(*q);
 }
 
-std::optional<QString> TMdArticles::ChargerActiviteSAP(const QString&) {
-    return std::nullopt;
+namespace {
+TSStoredProc& preparer(TSStoredProc& sp) {
+    sp.Close();
+    sp.UnPrepare();
+    sp.Prepare();
+    return sp;
 }
-void TMdArticles::AppliquerCodeArticle() {}
-void TMdArticles::AppliquerCodeArticle(const QString&) {}
-void TMdArticles::MajTarifsArticle() {}
-void TMdArticles::CalculTarifDepuisPrixRevient() {}
-void TMdArticles::CalculTarifDepuisMarge() {}
-void TMdArticles::CalculTarifDepuisPrixBrut() {}
-void TMdArticles::CalculTarifDepuisPrixNet() {}
-int TMdArticles::NumIdTarif() {
-    return 1;
+bool estControleTarif(const QString& controle) {
+    return controle == kEdLibTarif || controle == kEdPrixForfait;
 }
-Controle TMdArticles::ControleArticle() {
-    return std::nullopt;
+} // namespace
+
+// --- events
+
+void TMdArticles::brancherEvenements() {
+    TblArticles->OnNewRecord = [this](TDataSet& ds) { TblArticlesNewRecord(ds); };
+    TblArticles->BeforePost = [this](TDataSet& ds) { TblArticlesBeforePost(ds); };
+    TblArticles->AfterPost = [this](TDataSet& ds) { TblArticlesAfterPost(ds); };
+    TblArticles->AfterDelete = [this](TDataSet& ds) { TblArticlesAfterPost(ds); };
+    const auto actualiserArticle = [this](TDataSet&) {
+        if (ActualiserListe)
+            ActualiserListe();
+        if (Editeur)
+            Editeur->ActualiserControles();
+    };
+    TblArticles->AfterScroll = actualiserArticle;
+    TblArticles->AfterCancel = actualiserArticle;
+    TblArticles->AfterOpen = [this](TDataSet& ds) {
+        champ(ds, "ART_LIBCOURT").SetDisplayLabel(QStringLiteral("Libellé de l'article"));
+        champ(ds, "TYPE_ART").SetDisplayLabel(QStringLiteral("Type de l'article"));
+        champ(ds, "INT_CODE").SetDisplayLabel(QStringLiteral("Intervenant Services à la Personne "));
+        champ(ds, "SAP_CODE_NATURE").SetDisplayLabel(QStringLiteral("Code Nature Service à la personne"));
+        champ(ds, "ART_PRIX_ACHAT").SetDisplayLabel(QStringLiteral("Prix d'achat ou Prix unitaire"));
+        champ(ds, "FOU_CODE").SetDisplayLabel(QStringLiteral("Code fournisseur"));
+        champ(ds, "ART_PRIX_ACHAT").OnChange = [this](TField&) { MajTarifsArticle(); };
+        champ(ds, "ECO_PART").OnChange = [this](TField&) { MajTarifsArticle(); };
+        champ(ds, "TYPE_ART").OnChange = [this](TField& f) { typeArtChange(f); };
+        champ(ds, "FAMILLE").OnChange = [this](TField& f) { familleChange(f); };
+        champ(ds, "ART_LIBCOURT").OnChange = [this](TField& f) { libCourtChange(f); };
+        champ(ds, "SAP_CODE_NATURE").OnValidate = [this](TField& f) { natureSAPChange(f); };
+        champ(ds, "SAP_CODE_ACTIVITE").OnChange = [this](TField& f) { activiteSAPChange(f); };
+        champ(ds, "ART_GESTION_STOCK").OnChange = [this](TField&) {
+            if (Editeur)
+                Editeur->ActualiserControles();
+        };
+    };
+
+    TblArtTarif->AfterOpen = [this](TDataSet& ds) { TblArtTarifAfterOpen(ds); };
+    TblArtTarif->OnNewRecord = [this](TDataSet& ds) { TblArtTarifNewRecord(ds); };
+    TblArtTarif->BeforePost = [this](TDataSet& ds) { TblArtTarifBeforePost(ds); };
+    TblArtTarif->AfterPost = [this](TDataSet& ds) { TblArtTarifAfterPost(ds); };
+    TblArtTarif->AfterDelete = [this](TDataSet& ds) { TblArtTarifAfterPost(ds); };
+    const auto actualiserTarifs = [this](TDataSet&) {
+        if (Editeur)
+            Editeur->ActualiserTarifs();
+    };
+    TblArtTarif->AfterScroll = actualiserTarifs;
+    TblArtTarif->AfterCancel = actualiserTarifs;
+
+    CdsArtVentesAnn->OnNewRecord = [this](TDataSet& ds) { CdsArtVentesAnnNewRecord(ds); };
+    CdsArtVentesAnn->AfterCancel = [this](TDataSet&) {
+        if (ActualiserVentesAnnuelles)
+            ActualiserVentesAnnuelles();
+    };
 }
-Controle TMdArticles::ControleTarif() {
-    return std::nullopt;
+
+void TMdArticles::TblArticlesNewRecord(TDataSet& ds) {
+    // Setting the defaults computes no tariff and asks nothing about the family.
+    THandlerGuard garde;
+    for (const char* nom : {"ART_PRIX_ACHAT", "ECO_PART", "FAMILLE", "TYPE_ART", "ART_LIBCOURT"})
+        garde.DetachFieldEvents(champ(ds, nom));
+    const QString type = ParamEnt ? TypeArticleActivite(ParamEnt->Activite()) : QString();
+    champ(ds, "ART_CODE").SetAsString(kCodeArticleTempo);
+    if (!type.isEmpty())
+        champ(ds, "TYPE_ART").SetAsString(type);
+    champ(ds, "ART_PRIX_ACHAT").SetAsFloat(0);
+    champ(ds, "DF_TYPE_TVA").SetAsString(QStringLiteral("0"));
+    champ(ds, "DF_NB_LIG").SetAsInteger(1);
+    champ(ds, "ART_GESTION_STOCK").SetAsString(drapeau(false));
+    champ(ds, "ART_STOCK").SetAsFloat(0);
+    champ(ds, "ART_ALERTE_STOCK").SetAsString(drapeau(false));
+    champ(ds, "ART_STOCK_LIMITE").SetAsFloat(0);
+    champ(ds, "ART_FACTURABLE").SetAsString(drapeau(true));
+    champ(ds, "ACTIF").SetAsString(drapeau(true));
+    champ(ds, "SERV_PERS").SetAsString(drapeau(false));
+    champ(ds, "INT_CODE").SetAsString(QStringLiteral(" "));
+    champ(ds, "UNIT_J_H").SetAsInteger(-1);
+    champ(ds, "NB_HEURES_FORFAIT").SetAsFloat(0);
+    champ(ds, "SAP_API_TIERS").SetAsString(drapeau(true));
+    champ(ds, "SP_DESCRIPTION_SAP").SetAsString(drapeau(ParamEnt && ParamEnt->SpDescriptionSap()));
 }
-bool TMdArticles::ArticleUtilise(const QString&) {
-    return false;
+
+void TMdArticles::TblArticlesBeforePost(TDataSet& ds) {
+    if (const Controle refus = ControleArticle())
+        refuser(*refus);
+    initialisationStock();
+    // A picture loaded for this entry takes the article's own name at the save.
+    if (!FImageTemporaire.isEmpty() && texte(ds, "ART_CHEM_IMAGE") == FImageTemporaire)
+        champ(ds, "ART_CHEM_IMAGE").SetAsString(FichierImageArticle(texte(ds, "ART_CODE")));
 }
-bool TMdArticles::SupprimerArticle(const QString&) {
-    return false;
+
+void TMdArticles::TblArticlesAfterPost(TDataSet&) {
+    QList<TDataSet*> datasets{TblArticles, TblArtTarif};
+    if (TblDetailStock->Active())
+        datasets << TblDetailStock;
+    EtapesEnregistrement etapes;
+    const QString image = texte(*TblArticles, "ART_CHEM_IMAGE");
+    const QString temporaire = FImageTemporaire;
+    if (!temporaire.isEmpty() && image != temporaire && QFile::exists(temporaire)) {
+        // Inside the transaction: a picture that cannot take its name fails the save.
+        etapes.apres = [temporaire, image] {
+            QFile::remove(image);
+            if (!QFile::rename(temporaire, image))
+                throw EDatabaseError(QStringLiteral("Impossible d'enregistrer l'image de l'article : ") +
+                                     image);
+        };
+    }
+    ::Enregistrer(MdBaseFactDev->DbFactDev(), datasets, etapes);
+    if (!temporaire.isEmpty() && !QFile::exists(temporaire))
+        FImageTemporaire.clear();
 }
-void TMdArticles::ActiverArticle(const QString&, bool) {}
-bool TMdArticles::DupliquerArticle(const QString&, const QString&) {
-    return false;
+
+void TMdArticles::TblArtTarifAfterOpen(TDataSet& ds) {
+    champ(ds, "ART_TAR_LIB").SetDisplayLabel(QStringLiteral("Libellé Tarif"));
+    champ(ds, "ART_MARGE_BRUT").SetDisplayLabel(QStringLiteral("Marge Brute"));
+    champ(ds, "ART_PRIX_BRUT").SetDisplayLabel(QStringLiteral("Prix Brut"));
+    champ(ds, "ART_PRIX_VENTE").SetDisplayLabel(QStringLiteral("Prix de vente"));
+    champ(ds, "PRIX_REVIENT").OnChange = [this](TField&) { CalculTarifDepuisPrixRevient(); };
+    champ(ds, "ART_MARGE_BRUT").OnChange = [this](TField&) { CalculTarifDepuisMarge(); };
+    champ(ds, "ART_PRIX_BRUT").OnChange = [this](TField&) { CalculTarifDepuisPrixBrut(); };
+    champ(ds, "ART_PRIX_VENTE").OnChange = [this](TField&) { CalculTarifDepuisPrixNet(); };
+    FNumTarif = NumIdTarif();
 }
-void TMdArticles::RecalculerTarifs() {}
-void TMdArticles::RecalculerMarges() {}
-TMdArticles::NiveauStock TMdArticles::StockArticle(const QString&) {
-    return {};
+
+void TMdArticles::TblArtTarifNewRecord(TDataSet& ds) {
+    {
+        THandlerGuard garde;
+        for (const char* nom : {"PRIX_REVIENT", "ART_MARGE_BRUT", "ART_PRIX_BRUT", "ART_PRIX_VENTE"})
+            garde.DetachFieldEvents(champ(ds, nom));
+        champ(ds, "ART_CODE").SetAsString(texte(*TblArticles, "ART_CODE"));
+        champ(ds, "ART_TAR_ID").SetAsInteger(FNumTarif++);
+        champ(ds, "ART_TAR_LIB").SetAsString(QString());
+        champ(ds, "ART_TAR_DEFAUT").SetAsString(drapeau(false));
+        champ(ds, "PRIX_REVIENT").SetAsFloat(nombre(*TblArticles, "ART_PRIX_ACHAT"));
+        champ(ds, "ART_MARGE_BRUT").SetAsFloat(ParamGene ? ParamGene->TauxMarge() : 0);
+        champ(ds, "MNT_A_ZERO").SetAsString(drapeau(false));
+        champ(ds, "APPLIQUER_FORFAIT").SetAsString(drapeau(false));
+        champ(ds, "ART_PRIX_FORFAIT").SetAsFloat(0);
+    }
+    if (FenetreTarif)
+        FenetreTarif->ActiverForfait(false);
+    // A new tariff arrives computed from the purchase price and the general margin rate.
+    CalculTarifDepuisPrixRevient();
+    CalculTarifDepuisMarge();
 }
-bool TMdArticles::CodeExiste(const QString&) {
-    return false;
+
+void TMdArticles::TblArtTarifBeforePost(TDataSet&) {
+    if (const Controle refus = ControleTarif())
+        refuser(*refus);
 }
-QString TMdArticles::DossierImages() {
-    return QString();
+
+void TMdArticles::TblArtTarifAfterPost(TDataSet&) {
+    // The tariff is saved with the article.
+    if (TblArticles->State() == TDataSetState::dsBrowse)
+        TblArticles->Edit();
 }
-QString TMdArticles::FichierImageArticle(const QString&) const {
-    return QString();
+
+void TMdArticles::CdsArtVentesAnnNewRecord(TDataSet& ds) {
+    champ(ds, "ART_CODE").SetAsString(QString());
+    for (const char* suffixe : {"QTE", "MONTANT", "PANIER"})
+        for (int m = 1; m <= 12; ++m)
+            ds.FieldByName(QStringLiteral("M%1%2").arg(m).arg(QLatin1String(suffixe))).SetAsFloat(0);
 }
-QString TMdArticles::EnregistrerImageArticle(const QString&) {
-    return QString();
-}
-void TMdArticles::TblArticlesNewRecord(TDataSet&) {}
-void TMdArticles::TblArticlesBeforePost(TDataSet&) {}
-void TMdArticles::TblArticlesAfterPost(TDataSet&) {}
-void TMdArticles::TblArtTarifAfterOpen(TDataSet&) {}
-void TMdArticles::TblArtTarifNewRecord(TDataSet&) {}
-void TMdArticles::TblArtTarifBeforePost(TDataSet&) {}
-void TMdArticles::TblArtTarifAfterPost(TDataSet&) {}
-void TMdArticles::CdsArtVentesAnnNewRecord(TDataSet&) {}
-void TMdArticles::Enregistrer() {}
-void TMdArticles::AnnulerSaisie() {}
-void TMdArticles::appelerCalcul(TSStoredProc&, const QVariantMap&, Sorties&) {}
-void TMdArticles::ecrireCommun(const Sorties&) {}
+
+// --- the tariff computations
+
 double TMdArticles::prixUnitaire() const {
-    return 0;
+    if (ParamGene && ParamGene->ArtPuUnique())
+        return nombre(*TblArticles, "ART_PRIX_ACHAT");
+    return nombre(*TblArtTarif, "PRIX_REVIENT");
 }
+
 double TMdArticles::mntEcoPart() const {
-    return 0;
+    const QString code = texte(*TblArticles, "ECO_PART");
+    if (code.trimmed().isEmpty())
+        return 0;
+    QrRechEcoPart->Close();
+    QrRechEcoPart->ParamByName(QStringLiteral("CODE")).SetAsString(code);
+    QrRechEcoPart->Open();
+    const double montant = QrRechEcoPart->IsEmpty() ? 0 : nombre(*QrRechEcoPart, "MONTANT");
+    QrRechEcoPart->Close();
+    return montant;
 }
+
 QString TMdArticles::biens() const {
-    return QString();
+    return drapeau(texte(*TblArticles, "TYPE_ART") == kTypeBiens);
 }
+
 int TMdArticles::precisionPrix() const {
-    return 2;
+    return ParamGene && ParamGene->Get3Dec() ? 3 : 2;
 }
-void TMdArticles::typeArtChange(TField&) {}
-void TMdArticles::familleChange(TField&) {}
-void TMdArticles::natureSAPChange(TField&) {}
-void TMdArticles::activiteSAPChange(TField&) {}
-void TMdArticles::libCourtChange(TField&) {}
-void TMdArticles::initialisationStock() {}
-void TMdArticles::refuser(const EchecControle&) {}
+
+void TMdArticles::appelerCalcul(TSStoredProc& sp, const QVariantMap& propres, Sorties& s) {
+    preparer(sp);
+    sp.ParamByName(QStringLiteral("EXERCICE")).SetAsInteger(WExercice);
+    sp.ParamByName(QStringLiteral("PRIX_UNIT")).SetAsFloat(prixUnitaire());
+    sp.ParamByName(QStringLiteral("MNT_ECO_PART")).SetAsFloat(mntEcoPart());
+    sp.ParamByName(QStringLiteral("BIENS")).SetAsString(biens());
+    for (auto it = propres.cbegin(); it != propres.cend(); ++it)
+        sp.ParamByName(it.key()).SetValue(it.value());
+    sp.ExecProc();
+    const auto lire = [&sp](const char* nom, double& valeur) {
+        if (const TParam* p = sp.Params().FindParam(QString::fromLatin1(nom));
+            p && p->ParamType() == TParamType::ptOutput)
+            valeur = p->AsFloat();
+    };
+    lire("PRIX_NET", s.prixNet);
+    lire("PRIX_BRUT", s.prixBrut);
+    lire("MARGE_BRUTE", s.margeBrute);
+    lire("MARGE_BRUT", s.margeBrute);
+    lire("MARGE_NETTE", s.margeNette);
+    lire("MARGE_NETTE_EUROS", s.margeNetteEuros);
+    lire("MNT_COTIS", s.cotis);
+    lire("MNT_CONT_FORM", s.contForm);
+    lire("MNT_FC_BIENS", s.fcBiens);
+    lire("MNT_FC_SERV", s.fcServ);
+    if (!enSaisie(*TblArtTarif))
+        TblArtTarif->Edit();
+}
+
+void TMdArticles::ecrireCommun(const Sorties& s) {
+    TDataSet& t = *TblArtTarif;
+    // Each contribution to the whole euro, and the total of the rounded ones.
+    const double cotis = arrondi(s.cotis, 0);
+    const double contForm = arrondi(s.contForm, 0);
+    const double chambre = arrondi(s.fcBiens, 0) + arrondi(s.fcServ, 0);
+    champ(t, "MNT_CHARGES_SOC").SetAsFloat(cotis);
+    champ(t, "MNT_CONT_FORM").SetAsFloat(contForm);
+    champ(t, "MNT_FRAIS_CHAMBRE").SetAsFloat(chambre);
+    champ(t, "MNT_CHARGES").SetAsFloat(cotis + contForm + chambre);
+    champ(t, "MARGE_NET_EUROS").SetAsFloat(arrondi(s.margeNetteEuros, 2));
+    if (FenetreTarif)
+        FenetreTarif->CouleurMargeNette(nombre(t, "MARGE_NETTE") > 0);
+}
+
+void TMdArticles::CalculTarifDepuisPrixRevient() {
+    TDataSet& t = *TblArtTarif;
+    THandlerGuard garde;
+    for (const char* nom : {"ART_MARGE_BRUT", "ART_PRIX_BRUT", "ART_PRIX_VENTE", "PRIX_REVIENT"})
+        garde.DetachFieldEvents(champ(t, nom));
+    const bool sansCout = prixUnitaire() == 0;
+    Sorties s;
+    appelerCalcul(*SpArtCalculPrix,
+                  {{QStringLiteral("PX_BRUT"), nombre(t, "ART_PRIX_BRUT")},
+                   {QStringLiteral("MARGE_BRUT"), sansCout ? 0.0 : nombre(t, "ART_MARGE_BRUT")}},
+                  s);
+    champ(t, "ART_MARGE_BRUT").SetAsFloat(s.margeBrute);
+    champ(t, "MARGE_NETTE").SetAsFloat(s.margeNette);
+    champ(t, "ART_PRIX_VENTE").SetAsFloat(arrondi(s.prixNet, precisionPrix()));
+    champ(t, "ART_PRIX_BRUT").SetAsFloat(arrondi(s.prixBrut, precisionPrix()));
+    if (ParamGene && ParamGene->ArtPuUnique())
+        champ(t, "PRIX_REVIENT").SetAsFloat(nombre(*TblArticles, "ART_PRIX_ACHAT"));
+    ecrireCommun(s);
+}
+
+void TMdArticles::CalculTarifDepuisMarge() {
+    TDataSet& t = *TblArtTarif;
+    THandlerGuard garde;
+    for (const char* nom : {"ART_PRIX_VENTE", "ART_PRIX_BRUT"})
+        garde.DetachFieldEvents(champ(t, nom));
+    Sorties s;
+    appelerCalcul(*SpArtCalculPrix,
+                  {{QStringLiteral("PX_BRUT"), nombre(t, "ART_PRIX_BRUT")},
+                   {QStringLiteral("MARGE_BRUT"), nombre(t, "ART_MARGE_BRUT")}},
+                  s);
+    champ(t, "ART_PRIX_VENTE").SetAsFloat(arrondi(s.prixNet, precisionPrix()));
+    champ(t, "ART_PRIX_BRUT").SetAsFloat(arrondi(s.prixBrut, precisionPrix()));
+    champ(t, "MARGE_NETTE").SetAsFloat(arrondi(s.margeNette, 2));
+    ecrireCommun(s);
+}
+
+void TMdArticles::CalculTarifDepuisPrixBrut() {
+    TDataSet& t = *TblArtTarif;
+    THandlerGuard garde;
+    for (const char* nom : {"ART_PRIX_VENTE", "ART_MARGE_BRUT"})
+        garde.DetachFieldEvents(champ(t, nom));
+    Sorties s;
+    appelerCalcul(*SpArtCalculMarge, {{QStringLiteral("PRIX_BRUT"), nombre(t, "ART_PRIX_BRUT")}}, s);
+    champ(t, "ART_MARGE_BRUT").SetAsFloat(arrondi(s.margeBrute, 2));
+    champ(t, "MARGE_NETTE").SetAsFloat(arrondi(s.margeNette, 2));
+    champ(t, "ART_PRIX_VENTE").SetAsFloat(arrondi(s.prixNet, precisionPrix()));
+    ecrireCommun(s);
+}
+
+void TMdArticles::CalculTarifDepuisPrixNet() {
+    TDataSet& t = *TblArtTarif;
+    THandlerGuard garde;
+    for (const char* nom : {"ART_MARGE_BRUT", "ART_PRIX_BRUT"})
+        garde.DetachFieldEvents(champ(t, nom));
+    Sorties s;
+    appelerCalcul(*SpArtMargeBrute, {{QStringLiteral("PRIX_NET"), nombre(t, "ART_PRIX_VENTE")}}, s);
+    champ(t, "ART_MARGE_BRUT").SetAsFloat(arrondi(s.margeBrute, 2));
+    champ(t, "MARGE_NETTE").SetAsFloat(arrondi(s.margeNette, 2));
+    champ(t, "ART_PRIX_BRUT").SetAsFloat(arrondi(s.prixBrut, precisionPrix()));
+    ecrireCommun(s);
+}
+
+void TMdArticles::MajTarifsArticle() {
+    if (!TblArtTarif->Active())
+        OuvrirTarifs();
+    TDataSet& t = *TblArtTarif;
+    // The rows are written here: their checks wait for the article's save.
+    THandlerGuard gardeTable;
+    gardeTable.Detach(t.BeforePost);
+    gardeTable.DisableControls(t);
+    const bool prixUnique = ParamGene && ParamGene->ArtPuUnique();
+    for (t.First(); !t.Eof(); t.Next()) {
+        {
+            THandlerGuard garde;
+            for (const char* nom : {"ART_MARGE_BRUT", "ART_PRIX_BRUT", "ART_PRIX_VENTE", "PRIX_REVIENT"})
+                garde.DetachFieldEvents(champ(t, nom));
+            if (prixUnique) {
+                if (!enSaisie(t))
+                    t.Edit();
+                champ(t, "PRIX_REVIENT").SetAsFloat(nombre(*TblArticles, "ART_PRIX_ACHAT"));
+                garde.RestoreNow();
+                CalculTarifDepuisPrixRevient();
+            } else {
+                Sorties s;
+                appelerCalcul(*SpArtCalculPrix,
+                              {{QStringLiteral("PX_BRUT"), nombre(t, "ART_PRIX_BRUT")},
+                               {QStringLiteral("MARGE_BRUT"), nombre(t, "ART_MARGE_BRUT")}},
+                              s);
+                champ(t, "ART_MARGE_BRUT").SetAsFloat(s.margeBrute);
+                champ(t, "MARGE_NETTE").SetAsFloat(s.margeNette);
+                champ(t, "ART_PRIX_VENTE").SetAsFloat(arrondi(s.prixNet, precisionPrix()));
+                champ(t, "ART_PRIX_BRUT").SetAsFloat(arrondi(s.prixBrut, precisionPrix()));
+                ecrireCommun(s);
+            }
+        }
+        if (enSaisie(t))
+            t.Post();
+    }
+}
+
+int TMdArticles::NumIdTarif() {
+    preparer(*SpIdTarif);
+    SpIdTarif->ParamByName(QStringLiteral("ART_CODE")).SetAsString(texte(*TblArticles, "ART_CODE"));
+    SpIdTarif->ExecProc();
+    return SpIdTarif->ParamByName(QStringLiteral("X")).AsInteger();
+}
+
+// --- the article's own values
+
+void TMdArticles::AppliquerCodeArticle() {
+    AppliquerCodeArticle(Editeur ? Editeur->CodeSaisi().trimmed() : texte(*TblArticles, "ART_CODE"));
+}
+
+void TMdArticles::AppliquerCodeArticle(const QString& code) {
+    THandlerGuard garde;
+    garde.Detach(TblArticles->BeforePost);
+    garde.Detach(TblArtTarif->BeforePost);
+    if (!enSaisie(*TblArticles))
+        TblArticles->Edit();
+    champ(*TblArticles, "ART_CODE").SetAsString(code);
+    if (!TblArtTarif->Active())
+        return;
+    THandlerGuard controles;
+    controles.DisableControls(*TblArtTarif);
+    for (TblArtTarif->First(); !TblArtTarif->Eof(); TblArtTarif->Next()) {
+        TblArtTarif->Edit();
+        champ(*TblArtTarif, "ART_CODE").SetAsString(code);
+        TblArtTarif->Post();
+    }
+}
+
+void TMdArticles::typeArtChange(TField& f) {
+    if (!Editeur)
+        return;
+    TDataSet& a = *TblArticles;
+    {
+        THandlerGuard garde;
+        garde.DetachFieldEvents(champ(a, "ECO_PART"));
+        garde.DetachFieldEvents(champ(a, "ART_GESTION_STOCK"));
+        if (f.AsString() != kTypeBiens) {
+            champ(a, "ECO_PART").SetAsString(kEcoPartAucun);
+            champ(a, "ART_GESTION_STOCK").SetAsString(drapeau(false));
+            champ(a, "ART_STOCK").SetAsFloat(0);
+            champ(a, "ART_STOCK_LIMITE").SetAsFloat(0);
+        } else {
+            champ(a, "SERV_PERS").SetAsString(drapeau(false));
+            champ(a, "INT_CODE").SetAsString(QString());
+        }
+    }
+    Editeur->ActualiserControles();
+    // The goods flag sent to the procedures changed.
+    MajTarifsArticle();
+}
+
+void TMdArticles::familleChange(TField& f) {
+    const QString code = f.AsString();
+    if (code.trimmed().isEmpty() || !MessageDlgInfoAsk(kMsgFamille, QString()))
+        return;
+    QrRechFamille->Close();
+    QrRechFamille->ParamByName(QStringLiteral("CODE_FAMILLE")).SetAsString(code);
+    QrRechFamille->Open();
+    if (!QrRechFamille->IsEmpty() && texte(*TblArticles, "TYPE_ART") == kTypeBiens)
+        champ(*TblArticles, "ART_GESTION_STOCK").SetAsString(texte(*QrRechFamille, "ART_GESTION_STOCK"));
+    QrRechFamille->Close();
+}
+
+void TMdArticles::libCourtChange(TField& f) {
+    TField& designation = champ(*TblArticles, "ART_DESIGNATION");
+    if (designation.AsString().isEmpty())
+        designation.SetAsString(f.AsString());
+}
+
+std::optional<QString> TMdArticles::ChargerActiviteSAP(const QString& codeNature) {
+    if (codeNature.trimmed().isEmpty())
+        return std::nullopt;
+    QrSAPRechActivite->Close();
+    QrSAPRechActivite->ParamByName(QStringLiteral("CODE_REF_NATURE")).SetAsString(codeNature);
+    QrSAPRechActivite->Open();
+    std::optional<QString> activite;
+    if (QrSAPRechActivite->RecordCount() == 1)
+        activite = texte(*QrSAPRechActivite, "ACTIVITE");
+    QrSAPRechActivite->Close();
+    return activite;
+}
+
+void TMdArticles::natureSAPChange(TField& f) {
+    TDataSet& a = *TblArticles;
+    const QString nature = f.AsString();
+    if (nature.trimmed().isEmpty()) {
+        if (Editeur && texte(a, "SAP_API_TIERS") == QLatin1String("T"))
+            Editeur->ActiverActiviteSAP(true);
+        return;
+    }
+    QrSAPRechActivite->Close();
+    QrSAPRechActivite->ParamByName(QStringLiteral("CODE_REF_NATURE")).SetAsString(nature);
+    QrSAPRechActivite->Open();
+    const int lignes = QrSAPRechActivite->RecordCount();
+    const QString activite = lignes == 1 ? texte(*QrSAPRechActivite, "ACTIVITE") : QString();
+    QrSAPRechActivite->Close();
+    THandlerGuard garde;
+    garde.DetachFieldEvents(champ(a, "SAP_CODE_ACTIVITE"));
+    if (lignes == 0) {
+        MessageDlgErreur(kMsgNatureInconnue);
+        if (Editeur) {
+            Editeur->MontrerControle(kPageServPers, kEdCodeNature);
+            Editeur->ActiverActiviteSAP(true);
+        }
+        champ(a, "SAP_CODE_ACTIVITE").SetAsString(QString());
+        throw EAbort();
+    }
+    if (lignes == 1) {
+        if (!activite.isEmpty()) {
+            champ(a, "SAP_CODE_ACTIVITE").SetAsString(activite);
+            if (Editeur)
+                Editeur->ActiverActiviteSAP(false);
+        } else if (Editeur) {
+            Editeur->ActiverActiviteSAP(false);
+            champ(a, "SAP_CODE_ACTIVITE").SetAsString(QString());
+        }
+    }
+}
+
+void TMdArticles::activiteSAPChange(TField& f) {
+    TDataSet& a = *TblArticles;
+    const QString activite = f.AsString();
+    if (activite.trimmed().isEmpty())
+        return;
+    QrSAPRechNature->Close();
+    QrSAPRechNature->ParamByName(QStringLiteral("ACTIVITE")).SetAsString(activite);
+    QrSAPRechNature->Open();
+    const bool trouvee = !QrSAPRechNature->IsEmpty();
+    const QString nature = trouvee ? texte(*QrSAPRechNature, "CODE_REF_NATURE") : QString();
+    QrSAPRechNature->Close();
+    if (!trouvee) {
+        MessageDlgErreur(kMsgActiviteInconnue);
+        if (Editeur)
+            Editeur->MontrerControle(kPageServPers, kEdCodeActivite);
+        // Clearing the nature runs its own reaction to an empty code.
+        champ(a, "SAP_CODE_NATURE").SetAsString(QString());
+        return;
+    }
+    THandlerGuard garde;
+    garde.DetachFieldEvents(champ(a, "SAP_CODE_NATURE"));
+    champ(a, "SAP_CODE_NATURE").SetAsString(nature);
+}
+
+// --- the checks
+
+Controle TMdArticles::ControleArticle() {
+    TDataSet& a = *TblArticles;
+    const QString code = (Editeur ? Editeur->CodeSaisi() : texte(a, "ART_CODE")).trimmed();
+    if (code.isEmpty())
+        return Refus(QStringLiteral("Le champ \"<B> Code Article </B>\" est obligatoire"), kPageGeneral,
+                     kEdCodeArticle);
+    if (a.State() == TDataSetState::dsInsert && CodeExiste(code))
+        return Refus(kMsgExisteDeja, kPageGeneral, kEdCodeArticle);
+    if (Vierge(texte(a, "ART_LIBCOURT")))
+        return Refus(MessageChampObligatoire(champ(a, "ART_LIBCOURT")), kPageGeneral, kEdLibCourt);
+    if (auto c = ChampTexteRequis(champ(a, "ART_DESIGNATION"), kPageGeneral, kEdDesignation))
+        return c;
+    if (auto c = ChampTexteRequis(champ(a, "TYPE_ART"), kPageGeneral, kCbTypeArt))
+        return c;
+    const QString type = texte(a, "TYPE_ART");
+    if (type == kTypeBiens && ParamGene && ParamGene->ArtPuUnique() && nombre(a, "ART_PRIX_ACHAT") == 0 &&
+        !MessageDlgInfoAsk(kMsgPrixAchat, kConfirmez))
+        return Refus(QStringList(), kPageGeneral, kEdPrixAchat);
+    const bool servPers = texte(a, "SERV_PERS") == QLatin1String("T");
+    if (type == kTypeServices && !servPers) {
+        rouvrir(*QrRechParamSP);
+        const bool declare =
+            !QrRechParamSP->IsEmpty() && (texte(*QrRechParamSP, "SP_AGR_SIMPLE") == QLatin1String("T") ||
+                                          texte(*QrRechParamSP, "SP_AGR_QUALITE") == QLatin1String("T"));
+        QrRechParamSP->Close();
+        if (declare && !MessageDlgInfoAsk(kMsgSAPNonDeclaree, kConfirmez))
+            return Refus(QStringList(), kPageServPers, kChkServPers);
+    }
+    if (servPers) {
+        if (auto c = ChampTexteRequis(champ(a, "INT_CODE"), kPageServPers, kCbIntervenant))
+            return c;
+        const int unite = champ(a, "UNIT_J_H").IsNull() ? -1 : champ(a, "UNIT_J_H").AsInteger();
+        if (unite == -1)
+            return Refus(kMsgUniteSAP, kPageServPers, kRgUniteSAP);
+        if (unite == 2 && nombre(a, "NB_HEURES_FORFAIT") == 0)
+            return Refus(kMsgHeuresForfait, kPageServPers, kEdNbHeuresForfait);
+        const int initiale =
+            Editeur ? Editeur->UniteSAPInitiale()
+                    : (a.State() == TDataSetState::dsEdit ? champ(a, "UNIT_J_H").OldValue().toInt() : unite);
+        if (unite != initiale) {
+            QrRechInterventions->Close();
+            QrRechInterventions->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
+            QrRechInterventions->Open();
+            const bool utilisee = !QrRechInterventions->IsEmpty();
+            QrRechInterventions->Close();
+            if (utilisee)
+                return Refus(kMsgUniteUtilisee, kPageServPers, kRgUniteSAP);
+        }
+        if (texte(a, "SAP_API_TIERS") == QLatin1String("T"))
+            if (auto c = ChampTexteRequis(champ(a, "SAP_CODE_NATURE"), kPageServPers, kEdCodeNature))
+                return c;
+    }
+    if (texte(a, "ART_FACTURABLE") == QLatin1String("T")) {
+        if (!TblArtTarif->Active())
+            OuvrirTarifs();
+        if (TblArtTarif->IsEmpty()) {
+            if (Editeur)
+                Editeur->AnnulerResultatModal();
+            return Refus(kMsgAuMoinsUnTarif, kPageTarifs, QString());
+        }
+    }
+    return std::nullopt;
+}
+
+Controle TMdArticles::ControleTarif() {
+    TDataSet& t = *TblArtTarif;
+    if (auto c = ChampTexteRequis(champ(t, "ART_TAR_LIB"), QString(), kEdLibTarif))
+        return c;
+    if (texte(t, "APPLIQUER_FORFAIT") == QLatin1String("T") &&
+        nombre(t, "ART_PRIX_FORFAIT") > nombre(t, "ART_PRIX_BRUT"))
+        return Refus(kMsgForfait, QString(), kEdPrixForfait);
+    const double cout = ParamGene && ParamGene->ArtPuUnique() ? nombre(*TblArticles, "ART_PRIX_ACHAT")
+                                                              : nombre(t, "PRIX_REVIENT");
+    if (cout - nombre(t, "ART_PRIX_VENTE") > 0 && !MessageDlgInfoAsk(kMsgMargeNegative, kConfirmezSansEspace))
+        return Refus(QStringList(), kPageGeneral, kEdPrixAchat);
+    return std::nullopt;
+}
+
+void TMdArticles::refuser(const EchecControle& echec) {
+    for (const QString& message : echec.messages)
+        MessageDlgErreur(message);
+    if (estControleTarif(echec.controle)) {
+        if (FenetreTarif)
+            FenetreTarif->FocusControle(echec.controle);
+    } else if (Editeur && (!echec.page.isEmpty() || !echec.controle.isEmpty())) {
+        Editeur->MontrerControle(echec.page, echec.controle);
+    }
+    throw EAbort();
+}
+
+void TMdArticles::initialisationStock() {
+    TDataSet& a = *TblArticles;
+    if (texte(a, "ART_GESTION_STOCK") != QLatin1String("T"))
+        return;
+    const QString code = texte(a, "ART_CODE");
+    TblDetailStock->Close();
+    TblDetailStock->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
+    TblDetailStock->Open();
+    const double quantite = Editeur ? Editeur->QuantiteStockInitiale() : 0;
+    if (!TblDetailStock->IsEmpty() || quantite <= 0)
+        return;
+    // The level after this entry follows the article's newest movement.
+    TSQuery dernier;
+    dernier.SetDatabaseName(TblArticles->DatabaseName());
+    dernier.SetSQL(kSqlDernierNiveau);
+    dernier.ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
+    dernier.Open();
+    const double avant = dernier.IsEmpty() ? 0 : dernier.Fields()[0]->AsFloat();
+    dernier.Close();
+    TDataSet& s = *TblDetailStock;
+    s.Append();
+    champ(s, "ART_CODE").SetAsString(code);
+    champ(s, "TYPE_STOCK").SetAsString(QStringLiteral("Entree"));
+    champ(s, "STOCK_QTE").SetAsFloat(quantite);
+    champ(s, "DF_NUM").SetAsString(QString());
+    // To the second, as the date is written and read back.
+    QDateTime maintenant = Clock::now();
+    maintenant.setTime(
+        QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
+    champ(s, "DATE_MAJ").SetAsDateTime(maintenant);
+    champ(s, "TYPE_MAJ").SetAsString(kInitStock);
+    champ(s, "SUIVI_STOCK").SetAsFloat(avant + quantite);
+    champ(s, "PRIX_UNIT").SetAsFloat(nombre(a, "ART_PRIX_ACHAT"));
+    champ(s, "UNITE").SetAsString(texte(a, "UNITE"));
+    s.Post();
+}
+
+// --- save
+
+void TMdArticles::Enregistrer() {
+    if (enSaisie(*TblArticles))
+        TblArticles->Post();
+    else if (TblArticles->UpdatesPending() || (TblArtTarif->Active() && TblArtTarif->UpdatesPending()) ||
+             (TblDetailStock->Active() && TblDetailStock->UpdatesPending()))
+        TblArticlesAfterPost(*TblArticles);
+}
+
+void TMdArticles::AnnulerSaisie() {
+    if (enSaisie(*TblArtTarif))
+        TblArtTarif->Cancel();
+    if (enSaisie(*TblArticles))
+        TblArticles->Cancel();
+    Annuler({TblDetailStock, TblArtTarif, TblArticles});
+    if (!FImageTemporaire.isEmpty()) {
+        QFile::remove(FImageTemporaire);
+        FImageTemporaire.clear();
+    }
+}
+
+// --- list operations
+
+bool TMdArticles::CodeExiste(const QString& code) {
+    QrTestArticle->Close();
+    QrTestArticle->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
+    QrTestArticle->Open();
+    const bool existe = !QrTestArticle->IsEmpty();
+    QrTestArticle->Close();
+    return existe;
+}
+
+bool TMdArticles::ArticleUtilise(const QString& code) {
+    preparer(*SpRechUtilArt);
+    SpRechUtilArt->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
+    SpRechUtilArt->ExecProc();
+    return SpRechUtilArt->ParamByName(QStringLiteral("RESULTAT")).AsString() == QLatin1String("T");
+}
+
+bool TMdArticles::SupprimerArticle(const QString& code) {
+    if (ArticleUtilise(code)) {
+        MessageDlgErreur(kMsgArticleUtilise);
+        return false;
+    }
+    preparer(*SpSuppArticles);
+    SpSuppArticles->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
+    SpSuppArticles->ExecProc();
+    return true;
+}
+
+void TMdArticles::ActiverArticle(const QString& code, bool actif) {
+    preparer(*SpArticleAct);
+    SpArticleAct->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
+    SpArticleAct->ParamByName(QStringLiteral("ACTIF_ART")).SetAsString(drapeau(actif));
+    SpArticleAct->ExecProc();
+}
+
+bool TMdArticles::DupliquerArticle(const QString& ancien, const QString& nouveau) {
+    const QString code = nouveau.trimmed();
+    if (code.isEmpty()) {
+        MessageDlgErreur(QStringLiteral("Le champ \"<B> Code Article </B>\" est obligatoire"));
+        return false;
+    }
+    if (CodeExiste(code)) {
+        MessageDlgErreur(kMsgExisteDeja);
+        return false;
+    }
+    preparer(*SpDupliquerArticle);
+    SpDupliquerArticle->ParamByName(QStringLiteral("ART_CODE_ANC")).SetAsString(ancien);
+    SpDupliquerArticle->ParamByName(QStringLiteral("ART_CODE_NEW")).SetAsString(code);
+    SpDupliquerArticle->ExecProc();
+    return true;
+}
+
+void TMdArticles::RecalculerTarifs() {
+    for (TSStoredProc* sp : {SpMajTarifArticles}) {
+        preparer(*sp);
+        sp->ParamByName(QStringLiteral("PU3DEC")).SetAsString(drapeau(ParamGene && ParamGene->Get3Dec()));
+        sp->ParamByName(QStringLiteral("ART_PU_UNIQUE"))
+            .SetAsString(drapeau(ParamGene && ParamGene->ArtPuUnique()));
+        sp->ExecProc();
+    }
+}
+
+void TMdArticles::RecalculerMarges() {
+    preparer(*SpMajMargesArticles);
+    SpMajMargesArticles->ParamByName(QStringLiteral("PU3DEC"))
+        .SetAsString(drapeau(ParamGene && ParamGene->Get3Dec()));
+    SpMajMargesArticles->ParamByName(QStringLiteral("ART_PU_UNIQUE"))
+        .SetAsString(drapeau(ParamGene && ParamGene->ArtPuUnique()));
+    SpMajMargesArticles->ExecProc();
+}
+
+TMdArticles::NiveauStock TMdArticles::StockArticle(const QString& code) {
+    preparer(*SpStockArticle);
+    SpStockArticle->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
+    SpStockArticle->ExecProc();
+    return {SpStockArticle->ParamByName(QStringLiteral("VAL_STOCK")).AsFloat(),
+            SpStockArticle->ParamByName(QStringLiteral("VAL_STOCK_VIRTUEL")).AsFloat()};
+}
+
+// --- pictures
+
+QString TMdArticles::DossierImages() {
+    const QString dossier = QDir::cleanPath(WorkFolder::file(QStringLiteral("Images Articles")));
+    QDir().mkpath(dossier);
+    return dossier;
+}
+
+QString TMdArticles::FichierImageArticle(const QString& code) const {
+    return DossierImages() + QLatin1Char('/') + NomFichierSur(code) + QStringLiteral(".jpg");
+}
+
+QString TMdArticles::EnregistrerImageArticle(const QString& source) {
+    // Every entry works on a copy of its own; the article's file takes it only at the save, so
+    // that a cancelled entry or two new articles never overwrite a picture.
+    const QString copie = DossierImages() + QStringLiteral("/tmp-") +
+                          QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".jpg");
+    if (!QFile::copy(source, copie))
+        throw EDatabaseError(QStringLiteral("Impossible de copier l'image ") + source);
+    if (!FImageTemporaire.isEmpty())
+        QFile::remove(FImageTemporaire);
+    FImageTemporaire = copie;
+    if (!enSaisie(*TblArticles))
+        TblArticles->Edit();
+    champ(*TblArticles, "ART_CHEM_IMAGE").SetAsString(copie);
+    return copie;
+}
