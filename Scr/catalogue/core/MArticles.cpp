@@ -155,20 +155,6 @@ QString TypeArticleActivite(int activite) {
     return QString();
 }
 
-QString NomFichierSur(const QString& nom) {
-    QString sur;
-    for (const QChar c : nom) {
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            sur += QLatin1Char('_');
-        else
-            sur += c;
-    }
-    // No name may climb out of its folder nor hide itself.
-    while (sur.startsWith(QLatin1Char('.')))
-        sur[0] = QLatin1Char('_');
-    return sur.trimmed().isEmpty() ? QStringLiteral("_") : sur;
-}
-
 TMdArticles::TMdArticles(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MdArticles"));
     TblArticles =

@@ -36,21 +36,24 @@ int MoisStatistiques(const QDate& debutExercice, const QDate& aujourdhui) {
 void PreparerVentesAnnuelles(TClientDataSet& cds) {
     if (cds.Active()) {
         cds.EmptyDataSet();
-        return;
+    } else {
+        if (cds.FieldCount() == 0) {
+            cds.CreateField(QStringLiteral("ART_CODE"), TFieldType::ftString, 15);
+            cds.CreateField(QStringLiteral("ART_LIBCOURT"), TFieldType::ftString, 100);
+            for (const char* mesure : kMesures)
+                for (int m = 1; m <= 12; ++m)
+                    cds.CreateField(ColonneMois(m, QString::fromLatin1(mesure)), TFieldType::ftFloat);
+            for (const char* total :
+                 {"TOTAL_QTE", "TOTAL_MNT", "TOTAL_PANIER", "AVG_QTE", "AVG_MNT", "AVG_PANIER"})
+                cds.CreateField(QString::fromLatin1(total), TFieldType::ftFloat);
+        }
+        cds.CreateDataSet();
     }
-    if (cds.FieldCount() == 0) {
-        cds.CreateField(QStringLiteral("ART_CODE"), TFieldType::ftString, 15);
-        cds.CreateField(QStringLiteral("ART_LIBCOURT"), TFieldType::ftString, 100);
-        for (const char* mesure : kMesures)
-            for (int m = 1; m <= 12; ++m)
-                cds.CreateField(ColonneMois(m, QString::fromLatin1(mesure)), TFieldType::ftFloat);
-        for (const char* total :
-             {"TOTAL_QTE", "TOTAL_MNT", "TOTAL_PANIER", "AVG_QTE", "AVG_MNT", "AVG_PANIER"})
-            cds.CreateField(QString::fromLatin1(total), TFieldType::ftFloat);
-    }
-    if (cds.IndexDefs().empty())
+    bool index = false;
+    for (const TIndexDef& d : cds.IndexDefs())
+        index = index || d.Name == u"Article";
+    if (!index)
         cds.AddIndex(QStringLiteral("Article"), QStringLiteral("ART_CODE"));
-    cds.CreateDataSet();
     cds.SetIndexName(QStringLiteral("Article"));
 }
 

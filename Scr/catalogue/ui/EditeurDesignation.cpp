@@ -174,7 +174,8 @@ TEditeurDesignation::TEditeurDesignation(QWidget* parent) : QWidget(parent) {
         fmt.setBackground(couleur);
         FusionnerFormat(fmt);
     });
-    connect(btnLigne, &QToolButton::clicked, this, [this] { texte_->textCursor().insertHtml(QStringLiteral("<hr/>")); });
+    connect(btnLigne, &QToolButton::clicked, this,
+            [this] { texte_->textCursor().insertHtml(QStringLiteral("<hr/>")); });
     connect(btnTableau, &QToolButton::clicked, this, [this] {
         QTextTableFormat fmt;
         fmt.setBorder(1);
@@ -184,9 +185,9 @@ TEditeurDesignation::TEditeurDesignation(QWidget* parent) : QWidget(parent) {
     });
     connect(btnLien, &QToolButton::clicked, this, [this] {
         bool ok = false;
-        const QString adresse = QInputDialog::getText(this, QStringLiteral("Lien hypertexte"),
-                                                      QStringLiteral("Adresse du lien"), QLineEdit::Normal,
-                                                      QString(), &ok);
+        const QString adresse =
+            QInputDialog::getText(this, QStringLiteral("Lien hypertexte"), QStringLiteral("Adresse du lien"),
+                                  QLineEdit::Normal, QString(), &ok);
         const QUrl cible = CibleAdresse(adresse.trimmed());
         if (!ok || !LienAutorise(cible))
             return;
@@ -231,7 +232,8 @@ void TEditeurDesignation::Lier(TDataSource* source, const QString& champ) {
         if (!t || b->Refreshing())
             return;
         TDataSet* ds = b->DataSource() ? b->DataSource()->DataSet() : nullptr;
-        const bool edite = ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+        const bool edite =
+            ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
         if (!edite) {
             const QString tape = t->toHtml();
             if (!b->BeginEdit())
@@ -360,8 +362,8 @@ bool TEditeurDesignation::eventFilter(QObject* watched, QEvent* event) {
             const QString cible = texte_->anchorAt(aide->pos());
             if (!cible.isEmpty()) {
                 const QString bulle = texte_->toolTip();
-                QToolTip::showText(aide->globalPos(), bulle.isEmpty() ? cible : bulle + QStringLiteral("; ") + cible,
-                                   texte_);
+                QToolTip::showText(aide->globalPos(),
+                                   bulle.isEmpty() ? cible : bulle + QStringLiteral("; ") + cible, texte_);
                 return true;
             }
         }

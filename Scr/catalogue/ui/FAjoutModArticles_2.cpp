@@ -113,7 +113,8 @@ TSDBLookupComboBox* Liste(QWidget* parent, const char* nom, const QString& champ
     return c;
 }
 
-QCheckBox* Case(QWidget* parent, const char* nom, const QString& texte, const QString& champ, const QString& bulle) {
+QCheckBox* Case(QWidget* parent, const char* nom, const QString& texte, const QString& champ,
+                const QString& bulle) {
     auto* c = new QCheckBox(texte, parent);
     c->setObjectName(QString::fromLatin1(nom));
     c->setToolTip(bulle);
@@ -174,7 +175,8 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
     PageImage = ConstruirePageImage();
     PageServPers = ConstruirePageServPers();
     PageFamille = ConstruirePageFamille();
-    for (QWidget* p : {PageGeneral, PageTarifs, PageFournisseur, PageStock, PageImage, PageServPers, PageFamille})
+    for (QWidget* p :
+         {PageGeneral, PageTarifs, PageFournisseur, PageStock, PageImage, PageServPers, PageFamille})
         AdvPrincipale->addWidget(p);
 
     BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"),
@@ -197,12 +199,14 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
     OrdreTabulation();
 
     connect(TvMenu, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TvMenuClick(n); });
-    connect(AdvPrincipale, &QStackedWidget::currentChanged, this, [this](int i) {
-        DataAware::Guarded([&] { AfficherPage(i); });
-    });
-    connect(BtnEnregistrer, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnEnregistrerClick(); }); });
-    connect(BtnAnnuler, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnAnnulerClick(); }); });
-    connect(BtnFermer, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnFermerClick(); }); });
+    connect(AdvPrincipale, &QStackedWidget::currentChanged, this,
+            [this](int i) { DataAware::Guarded([&] { AfficherPage(i); }); });
+    connect(BtnEnregistrer, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnEnregistrerClick(); }); });
+    connect(BtnAnnuler, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnAnnulerClick(); }); });
+    connect(BtnFermer, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnFermerClick(); }); });
 }
 
 TFrmAjoutModArticles_2::~TFrmAjoutModArticles_2() {
@@ -229,24 +233,27 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageGeneral() {
         EdDesignation->Lier(MdArticles->DsArticles, QStringLiteral("ART_DESIGNATION"));
     if (ParamGene)
         EdDesignation->FixerPoliceDocument(ParamGene->FontName());
-    CbTypeArt = Liste(page, "CbTypeArt", QStringLiteral("TYPE_ART"), MdArticles ? MdArticles->DsTypeArt : nullptr,
-                      QStringLiteral("DIF_LIB"), QStringLiteral("DIF_LIB"), QStringLiteral("Type de produit"));
-    CbEcoPart = Liste(page, "CbEcoPart", QStringLiteral("ECO_PART"), MdArticles ? MdArticles->DsEcoPart : nullptr,
-                      QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Code éco-participation"));
+    CbTypeArt =
+        Liste(page, "CbTypeArt", QStringLiteral("TYPE_ART"), MdArticles ? MdArticles->DsTypeArt : nullptr,
+              QStringLiteral("DIF_LIB"), QStringLiteral("DIF_LIB"), QStringLiteral("Type de produit"));
+    CbEcoPart =
+        Liste(page, "CbEcoPart", QStringLiteral("ECO_PART"), MdArticles ? MdArticles->DsEcoPart : nullptr,
+              QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Code éco-participation"));
     CbUnite = Liste(page, "CbUnite", QStringLiteral("UNITE"), MdArticles ? MdArticles->DsUnite : nullptr,
                     QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Unité de l'article"));
     BtnAjoutUnite = BoutonPlus(page, "BtnAjoutUnite", QStringLiteral("Créer une unité"));
     LblPrixAchat = Libelle(page, "LblPrixAchat", kLibellePrixBiens);
-    LblPrixAchat->setToolTip(
-        QStringLiteral("Le prix d'achat ou prix unitaire est obligatoire pour les articles de type \"Biens\""));
+    LblPrixAchat->setToolTip(QStringLiteral(
+        "Le prix d'achat ou prix unitaire est obligatoire pour les articles de type \"Biens\""));
     EdPrixAchat = Saisie(page, "EdPrixAchat", QStringLiteral("ART_PRIX_ACHAT"),
                          QStringLiteral("Prix d'achat ou prix unitaire"), TAdvEditType::etFloat);
     EdPrixAchat->setObjectName(kEdPrixAchat);
     EdPrixAchat->setAlignment(Qt::AlignRight);
     LblEuro = Libelle(page, "LblEuro", QStringLiteral("€"));
     EdLienWeb = Saisie(page, "EdLienWeb", QStringLiteral("ART_LIEN_WEB"), QStringLiteral("Lien internet"));
-    ChkFacturable = Case(page, "ChkFacturable", QStringLiteral("Article facturable au client"),
-                         QStringLiteral("ART_FACTURABLE"), QStringLiteral("L'article peut être facturé au client"));
+    ChkFacturable =
+        Case(page, "ChkFacturable", QStringLiteral("Article facturable au client"),
+             QStringLiteral("ART_FACTURABLE"), QStringLiteral("L'article peut être facturé au client"));
     ChkActif = Case(page, "ChkActif", QStringLiteral("Article / Prestation actif"), QStringLiteral("ACTIF"),
                     QStringLiteral("L'article est proposé dans les documents"));
 
@@ -303,11 +310,12 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     }
     GrdTarifs->horizontalHeader()->setStretchLastSection(true);
     // The blanks break the captions over two lines, as on the original buttons.
-    BtnCreerTarif = Bouton(page, "BtnCreerTarif", QStringLiteral("Créer\nTarif"), QStringLiteral("Créer un tarif (Ctrl+Inser)"));
-    BtnModifierTarif =
-        Bouton(page, "BtnModifierTarif", QStringLiteral("Modifier\nTarif"), QStringLiteral("Modifier le tarif (Ctrl+M)"));
-    BtnSupprimerTarif =
-        Bouton(page, "BtnSupprimerTarif", QStringLiteral("Supprimer"), QStringLiteral("Supprimer le tarif (Ctrl+Suppr)"));
+    BtnCreerTarif = Bouton(page, "BtnCreerTarif", QStringLiteral("Créer\nTarif"),
+                           QStringLiteral("Créer un tarif (Ctrl+Inser)"));
+    BtnModifierTarif = Bouton(page, "BtnModifierTarif", QStringLiteral("Modifier\nTarif"),
+                              QStringLiteral("Modifier le tarif (Ctrl+M)"));
+    BtnSupprimerTarif = Bouton(page, "BtnSupprimerTarif", QStringLiteral("Supprimer"),
+                               QStringLiteral("Supprimer le tarif (Ctrl+Suppr)"));
     for (QPushButton* b : {BtnCreerTarif, BtnModifierTarif, BtnSupprimerTarif})
         b->setMinimumHeight(44);
     BtnFirst = Bouton(page, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Premier tarif"));
@@ -331,8 +339,10 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
         return [this, pas] { DataAware::Guarded([&] { (this->*pas)(); }); };
     };
     connect(BtnCreerTarif, &QPushButton::clicked, this, garde(&TFrmAjoutModArticles_2::BtnCreerTarifClick));
-    connect(BtnModifierTarif, &QPushButton::clicked, this, garde(&TFrmAjoutModArticles_2::BtnModifierTarifClick));
-    connect(BtnSupprimerTarif, &QPushButton::clicked, this, garde(&TFrmAjoutModArticles_2::BtnSupprimerTarifClick));
+    connect(BtnModifierTarif, &QPushButton::clicked, this,
+            garde(&TFrmAjoutModArticles_2::BtnModifierTarifClick));
+    connect(BtnSupprimerTarif, &QPushButton::clicked, this,
+            garde(&TFrmAjoutModArticles_2::BtnSupprimerTarifClick));
     const auto deplacer = [this](void (TDataSet::*pas)()) {
         return [this, pas] {
             DataAware::Guarded([&] {
@@ -382,14 +392,17 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageFournisseur() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
     auto* page = new QWidget;
     page->setObjectName(kPageStock);
-    LblAvertStock = Libelle(page, "LblAvertStock",
-                            QStringLiteral("Pour accéder au paramétrage de la gestion de stock, votre type de produit "
-                                           "doit être \"Biens\""));
+    LblAvertStock =
+        Libelle(page, "LblAvertStock",
+                QStringLiteral("Pour accéder au paramétrage de la gestion de stock, votre type de produit "
+                               "doit être \"Biens\""));
     LblAvertStock->setWordWrap(true);
-    ChkGestionStock = Case(page, "ChkGestionStock", QStringLiteral("Gestion de stock"), QStringLiteral("ART_GESTION_STOCK"),
-                           QStringLiteral("Suivre le stock de l'article"));
-    ChkAlerteStock = Case(page, "ChkAlerteStock", QStringLiteral("Alerte Stock"), QStringLiteral("ART_ALERTE_STOCK"),
-                          QStringLiteral("Alerter quand le stock passe sous le seuil"));
+    ChkGestionStock =
+        Case(page, "ChkGestionStock", QStringLiteral("Gestion de stock"), QStringLiteral("ART_GESTION_STOCK"),
+             QStringLiteral("Suivre le stock de l'article"));
+    ChkAlerteStock =
+        Case(page, "ChkAlerteStock", QStringLiteral("Alerte Stock"), QStringLiteral("ART_ALERTE_STOCK"),
+             QStringLiteral("Alerter quand le stock passe sous le seuil"));
     LblStockLimite = Libelle(page, "LblStockLimite", QStringLiteral("Seuil limite de stock"));
     EdStockLimite = Saisie(page, "EdStockLimite", QStringLiteral("ART_STOCK_LIMITE"),
                            QStringLiteral("Seuil limite de stock"), TAdvEditType::etFloat);
@@ -413,8 +426,10 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
     g->setColumnMinimumWidth(1, 120);
     g->setColumnStretch(2, 1);
     g->setRowStretch(5, 1);
-    connect(ChkGestionStock, &QCheckBox::clicked, this, [this] { DataAware::Guarded([this] { ChkGestionStockClick(); }); });
-    connect(ChkAlerteStock, &QCheckBox::clicked, this, [this] { DataAware::Guarded([this] { ChkAlerteStockClick(); }); });
+    connect(ChkGestionStock, &QCheckBox::clicked, this,
+            [this] { DataAware::Guarded([this] { ChkGestionStockClick(); }); });
+    connect(ChkAlerteStock, &QCheckBox::clicked, this,
+            [this] { DataAware::Guarded([this] { ChkAlerteStockClick(); }); });
     return page;
 }
 
@@ -426,9 +441,10 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
     ImgArticle->setAlignment(Qt::AlignCenter);
     ImgArticle->setMinimumSize(300, 300);
     ImgArticle->setFrameShape(QFrame::StyledPanel);
-    BtnChargerImage = Bouton(page, "BtnChargerImage", QStringLiteral("Charger"), QStringLiteral("Charger l'image du produit"));
-    BtnSupprimerImage =
-        Bouton(page, "BtnSupprimerImage", QStringLiteral("Supprimer"), QStringLiteral("Supprimer l'image du produit"));
+    BtnChargerImage = Bouton(page, "BtnChargerImage", QStringLiteral("Charger"),
+                             QStringLiteral("Charger l'image du produit"));
+    BtnSupprimerImage = Bouton(page, "BtnSupprimerImage", QStringLiteral("Supprimer"),
+                               QStringLiteral("Supprimer l'image du produit"));
     auto* v = new QVBoxLayout(page);
     v->addWidget(ImgArticle, 1);
     auto* bas = new QHBoxLayout;
@@ -436,7 +452,8 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
     bas->addWidget(BtnChargerImage);
     bas->addWidget(BtnSupprimerImage);
     v->addLayout(bas);
-    connect(BtnChargerImage, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnChargerImageClick(); }); });
+    connect(BtnChargerImage, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnChargerImageClick(); }); });
     connect(BtnSupprimerImage, &QPushButton::clicked, this,
             [this] { DataAware::Guarded([this] { BtnSupprimerImageClick(); }); });
     connect(EdDesignation, &TEditeurDesignation::InsertionImageDemandee, this,
@@ -447,30 +464,32 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     auto* page = new QWidget;
     page->setObjectName(kPageServPers);
-    LblAvertSAP = Libelle(page, "LblAvertSAP",
-                          QStringLiteral("Pour accéder au paramétrage du Service à la Personne, votre type de produit "
-                                         "doit être \"Services\""));
+    LblAvertSAP =
+        Libelle(page, "LblAvertSAP",
+                QStringLiteral("Pour accéder au paramétrage du Service à la Personne, votre type de produit "
+                               "doit être \"Services\""));
     LblAvertSAP->setWordWrap(true);
     ChkServPers = Case(page, "ChkServPers", QStringLiteral("Service à la Pers."), QStringLiteral("SERV_PERS"),
                        QStringLiteral("Prestation de service à la personne"));
     ChkServPers->setObjectName(kChkServPers);
     LblIntervenant = Libelle(page, "LblIntervenant", QStringLiteral("Intervenant * "));
-    CbIntervenant = Liste(page, "CbIntervenant", QStringLiteral("INT_CODE"), MdArticles ? MdArticles->DsIntervenant : nullptr,
-                          QStringLiteral("INT_CODE"), QStringLiteral("PRENOM_NOM"),
-                          QStringLiteral("Intervenant Services à la Personne"));
+    CbIntervenant = Liste(page, "CbIntervenant", QStringLiteral("INT_CODE"),
+                          MdArticles ? MdArticles->DsIntervenant : nullptr, QStringLiteral("INT_CODE"),
+                          QStringLiteral("PRENOM_NOM"), QStringLiteral("Intervenant Services à la Personne"));
     CbIntervenant->setObjectName(kCbIntervenant);
     BtnAjoutIntervenant = BoutonPlus(page, "BtnAjoutIntervenant", QStringLiteral("Créer un intervenant"));
-    RgUniteSAP = new TRadioGroup(kRgUniteSAP, QStringLiteral("Unité prestation Serv. Pers\n. *"),
-                                 {QStringLiteral("Heure"), QStringLiteral("Journée"), QStringLiteral("Forfait")}, page, 3);
+    RgUniteSAP = new TRadioGroup(
+        kRgUniteSAP, QStringLiteral("Unité prestation Serv. Pers\n. *"),
+        {QStringLiteral("Heure"), QStringLiteral("Journée"), QStringLiteral("Forfait")}, page, 3);
     RgUniteSAP->setToolTip(QStringLiteral("Unité de la prestation"));
     LblNbHeures = Libelle(page, "LblNbHeures", QStringLiteral("Nombre d'heures du forfait"));
     EdNbHeuresForfait = Saisie(page, "EdNbHeuresForfait", QStringLiteral("NB_HEURES_FORFAIT"),
                                QStringLiteral("Équivalent en heures du forfait"), TAdvEditType::etFloat);
     EdNbHeuresForfait->setObjectName(kEdNbHeuresForfait);
     EdNbHeuresForfait->setAlignment(Qt::AlignRight);
-    ChkSapApiTiers = Case(page, "ChkSapApiTiers",
-                          QStringLiteral("Prestation éligible à l'avance immédiate de crédit d'impôt"),
-                          QStringLiteral("SAP_API_TIERS"), QStringLiteral("Avance immédiate de crédit d'impôt"));
+    ChkSapApiTiers = Case(
+        page, "ChkSapApiTiers", QStringLiteral("Prestation éligible à l'avance immédiate de crédit d'impôt"),
+        QStringLiteral("SAP_API_TIERS"), QStringLiteral("Avance immédiate de crédit d'impôt"));
     LblCodeNature = Libelle(page, "LblCodeNature", QStringLiteral("Code Nature"));
     EdCodeNature = Saisie(page, "EdCodeNature", QStringLiteral("SAP_CODE_NATURE"),
                           QStringLiteral("Code Nature Service à la personne"));
@@ -515,10 +534,14 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     g->setColumnStretch(3, 1);
     g->setRowStretch(10, 1);
 
-    connect(ChkServPers, &QCheckBox::clicked, this, [this] { DataAware::Guarded([this] { ChkServPersClick(); }); });
-    connect(RgUniteSAP, &TRadioGroup::Click, this, [this](int i) { DataAware::Guarded([&] { RgUniteSAPClick(i); }); });
-    connect(ChkSapApiTiers, &QCheckBox::clicked, this, [this] { DataAware::Guarded([this] { ChkSapApiTiersClick(); }); });
-    connect(BtnAideNature, &QToolButton::clicked, this, [this] { DataAware::Guarded([this] { BtnAideNatureClick(); }); });
+    connect(ChkServPers, &QCheckBox::clicked, this,
+            [this] { DataAware::Guarded([this] { ChkServPersClick(); }); });
+    connect(RgUniteSAP, &TRadioGroup::Click, this,
+            [this](int i) { DataAware::Guarded([&] { RgUniteSAPClick(i); }); });
+    connect(ChkSapApiTiers, &QCheckBox::clicked, this,
+            [this] { DataAware::Guarded([this] { ChkSapApiTiersClick(); }); });
+    connect(BtnAideNature, &QToolButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnAideNatureClick(); }); });
     connect(BtnAideActivite, &QToolButton::clicked, this,
             [this] { DataAware::Guarded([this] { BtnAideActiviteClick(); }); });
     connect(BtnAjoutIntervenant, &QToolButton::clicked, this,
@@ -529,12 +552,14 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageFamille() {
     auto* page = new QWidget;
     page->setObjectName(kPageFamille);
-    CbFamille = Liste(page, "CbFamille", QStringLiteral("FAMILLE"), MdArticles ? MdArticles->DsFamille : nullptr,
-                      QStringLiteral("CODE_FAMILLE"), QStringLiteral("CODE_FAMILLE"), QStringLiteral("Famille de l'article"));
+    CbFamille = Liste(page, "CbFamille", QStringLiteral("FAMILLE"),
+                      MdArticles ? MdArticles->DsFamille : nullptr, QStringLiteral("CODE_FAMILLE"),
+                      QStringLiteral("CODE_FAMILLE"), QStringLiteral("Famille de l'article"));
     BtnAjoutFamille = BoutonPlus(page, "BtnAjoutFamille", QStringLiteral("Créer une famille"));
-    CbSousFamille = Liste(page, "CbSousFamille", QStringLiteral("SOUS_FAMILLE"),
-                          MdArticles ? MdArticles->DsSousFamille : nullptr, QStringLiteral("CODE_SOUS_FAMILLE"),
-                          QStringLiteral("CODE_SOUS_FAMILLE"), QStringLiteral("Sous-famille de l'article"));
+    CbSousFamille =
+        Liste(page, "CbSousFamille", QStringLiteral("SOUS_FAMILLE"),
+              MdArticles ? MdArticles->DsSousFamille : nullptr, QStringLiteral("CODE_SOUS_FAMILLE"),
+              QStringLiteral("CODE_SOUS_FAMILLE"), QStringLiteral("Sous-famille de l'article"));
     BtnAjoutSousFamille = BoutonPlus(page, "BtnAjoutSousFamille", QStringLiteral("Créer une sous-famille"));
     auto* g = new QGridLayout(page);
     g->addWidget(Libelle(page, "LblFamille", QStringLiteral("Famille")), 0, 0);
@@ -547,8 +572,10 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageFamille() {
     g->setColumnStretch(3, 1);
     g->setRowStretch(2, 1);
     CbSousFamille->installEventFilter(this);
-    connect(BtnAjoutUnite, &QToolButton::clicked, this, [this] { DataAware::Guarded([this] { BtnAjoutUniteClick(); }); });
-    connect(BtnAjoutFamille, &QToolButton::clicked, this, [this] { DataAware::Guarded([this] { BtnAjoutFamilleClick(); }); });
+    connect(BtnAjoutUnite, &QToolButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnAjoutUniteClick(); }); });
+    connect(BtnAjoutFamille, &QToolButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnAjoutFamilleClick(); }); });
     connect(BtnAjoutSousFamille, &QToolButton::clicked, this,
             [this] { DataAware::Guarded([this] { BtnAjoutSousFamilleClick(); }); });
     connect(BtnAjoutFournisseur, &QToolButton::clicked, this,
@@ -558,16 +585,48 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageFamille() {
 
 void TFrmAjoutModArticles_2::OrdreTabulation() {
     // The general page in the order of its fields, then the other pages' own orders.
-    const QList<QWidget*> ordre = {EdCodeArticle,   EdLibCourt,     EdDesignation->Texte(), CbTypeArt,   CbEcoPart,
-                                   CbUnite,         BtnAjoutUnite,  EdPrixAchat,           EdLienWeb,   ChkFacturable,
-                                   ChkActif,        GrdTarifs,      BtnCreerTarif,         BtnModifierTarif,
-                                   BtnSupprimerTarif, CbFournisseur, BtnAjoutFournisseur,  EdRefFournisseur,
-                                   ChkGestionStock, ChkAlerteStock, EdStockLimite,         EdQteInit,   BtnChargerImage,
-                                   BtnSupprimerImage, ChkServPers,  CbIntervenant,         BtnAjoutIntervenant,
-                                   RgUniteSAP->Item(0), EdNbHeuresForfait, ChkSapApiTiers, EdCodeNature,
-                                   BtnAideNature,   EdCodeActivite, BtnAideActivite,       ChkDescriptionSAP,
-                                   CbFamille,       BtnAjoutFamille, CbSousFamille,        BtnAjoutSousFamille,
-                                   BtnEnregistrer,  BtnAnnuler,     BtnFermer};
+    const QList<QWidget*> ordre = {EdCodeArticle,
+                                   EdLibCourt,
+                                   EdDesignation->Texte(),
+                                   CbTypeArt,
+                                   CbEcoPart,
+                                   CbUnite,
+                                   BtnAjoutUnite,
+                                   EdPrixAchat,
+                                   EdLienWeb,
+                                   ChkFacturable,
+                                   ChkActif,
+                                   GrdTarifs,
+                                   BtnCreerTarif,
+                                   BtnModifierTarif,
+                                   BtnSupprimerTarif,
+                                   CbFournisseur,
+                                   BtnAjoutFournisseur,
+                                   EdRefFournisseur,
+                                   ChkGestionStock,
+                                   ChkAlerteStock,
+                                   EdStockLimite,
+                                   EdQteInit,
+                                   BtnChargerImage,
+                                   BtnSupprimerImage,
+                                   ChkServPers,
+                                   CbIntervenant,
+                                   BtnAjoutIntervenant,
+                                   RgUniteSAP->Item(0),
+                                   EdNbHeuresForfait,
+                                   ChkSapApiTiers,
+                                   EdCodeNature,
+                                   BtnAideNature,
+                                   EdCodeActivite,
+                                   BtnAideActivite,
+                                   ChkDescriptionSAP,
+                                   CbFamille,
+                                   BtnAjoutFamille,
+                                   CbSousFamille,
+                                   BtnAjoutSousFamille,
+                                   BtnEnregistrer,
+                                   BtnAnnuler,
+                                   BtnFermer};
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 }
@@ -611,8 +670,8 @@ void TFrmAjoutModArticles_2::FormShow() {
     AdvPrincipale->setCurrentIndex(kPageArtGeneral);
     TvMenu->setCurrentItem(TvMenu->topLevelItem(0));
     ColorerBoutonSurvol(BtnEnregistrer, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
-    for (QPushButton* b : {BtnAnnuler, BtnFermer, BtnCreerTarif, BtnModifierTarif, BtnSupprimerTarif, BtnChargerImage,
-                           BtnSupprimerImage, BtnFirst, BtnPrec, BtnSuiv, BtnLast})
+    for (QPushButton* b : {BtnAnnuler, BtnFermer, BtnCreerTarif, BtnModifierTarif, BtnSupprimerTarif,
+                           BtnChargerImage, BtnSupprimerImage, BtnFirst, BtnPrec, BtnSuiv, BtnLast})
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     const bool troisDec = ParamGene && ParamGene->Get3Dec();
     EdPrixAchat->NbDecimales = troisDec ? 3 : 2;
@@ -622,7 +681,8 @@ void TFrmAjoutModArticles_2::FormShow() {
 
     // 2. Look-ups, tariffs and their price formats.
     MdArticles->OuvrirListes();
-    for (TSDBLookupComboBox* c : {CbTypeArt, CbEcoPart, CbUnite, CbFournisseur, CbIntervenant, CbFamille, CbSousFamille})
+    for (TSDBLookupComboBox* c :
+         {CbTypeArt, CbEcoPart, CbUnite, CbFournisseur, CbIntervenant, CbFamille, CbSousFamille})
         c->RefreshList();
     MdArticles->OuvrirTarifs();
     const QString prix = troisDec ? QStringLiteral("### ##0.000") : QStringLiteral("### ##0.00");
@@ -688,21 +748,24 @@ void TFrmAjoutModArticles_2::ActiverStock(bool actif) {
 }
 
 void TFrmAjoutModArticles_2::ActiverServPers(bool actif) {
-    for (QWidget* w :
-         {static_cast<QWidget*>(ChkServPers), static_cast<QWidget*>(LblIntervenant), static_cast<QWidget*>(CbIntervenant),
-          static_cast<QWidget*>(BtnAjoutIntervenant), static_cast<QWidget*>(RgUniteSAP), static_cast<QWidget*>(LblNbHeures),
-          static_cast<QWidget*>(EdNbHeuresForfait), static_cast<QWidget*>(ChkSapApiTiers),
-          static_cast<QWidget*>(LblCodeNature), static_cast<QWidget*>(EdCodeNature), static_cast<QWidget*>(BtnAideNature),
-          static_cast<QWidget*>(LblCodeActivite), static_cast<QWidget*>(EdCodeActivite),
-          static_cast<QWidget*>(BtnAideActivite), static_cast<QWidget*>(ChkDescriptionSAP)})
+    for (QWidget* w : {static_cast<QWidget*>(ChkServPers), static_cast<QWidget*>(LblIntervenant),
+                       static_cast<QWidget*>(CbIntervenant), static_cast<QWidget*>(BtnAjoutIntervenant),
+                       static_cast<QWidget*>(RgUniteSAP), static_cast<QWidget*>(LblNbHeures),
+                       static_cast<QWidget*>(EdNbHeuresForfait), static_cast<QWidget*>(ChkSapApiTiers),
+                       static_cast<QWidget*>(LblCodeNature), static_cast<QWidget*>(EdCodeNature),
+                       static_cast<QWidget*>(BtnAideNature), static_cast<QWidget*>(LblCodeActivite),
+                       static_cast<QWidget*>(EdCodeActivite), static_cast<QWidget*>(BtnAideActivite),
+                       static_cast<QWidget*>(ChkDescriptionSAP)})
         w->setEnabled(actif);
 }
 
 void TFrmAjoutModArticles_2::AppliquerReglesType(bool apresDefilement) {
-    if (!MdArticles || !MdArticles->TblArticles->Active() || (MdArticles->TblArticles->IsEmpty() && !EnSaisie()))
+    if (!MdArticles || !MdArticles->TblArticles->Active() ||
+        (MdArticles->TblArticles->IsEmpty() && !EnSaisie()))
         return;
     const QString type = Champ(QStringLiteral("TYPE_ART")).AsString();
-    const int unite = Champ(QStringLiteral("UNIT_J_H")).IsNull() ? -1 : Champ(QStringLiteral("UNIT_J_H")).AsInteger();
+    const int unite =
+        Champ(QStringLiteral("UNIT_J_H")).IsNull() ? -1 : Champ(QStringLiteral("UNIT_J_H")).AsInteger();
     RgUniteSAP->SetItemIndex(unite >= 0 && unite <= 2 ? unite : -1);
     if (type == kBiens) {
         LblPrixAchat->setText(kLibellePrixBiens);
@@ -762,7 +825,8 @@ void TFrmAjoutModArticles_2::ReglesServicesPersonne() {
     EdCodeNature->setEnabled(api);
     BtnAideNature->setEnabled(api && SelecteurCodeActiviteSAP != nullptr);
     const bool activiteLibre =
-        api && !MdArticles->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value();
+        api &&
+        !MdArticles->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value();
     ActiverActiviteSAP(activiteLibre);
     ChkDescriptionSAP->setEnabled(ParamEnt && ParamEnt->SpDescriptionSap());
 }
@@ -930,7 +994,8 @@ void TFrmAjoutModArticles_2::ActualiserTarifs() {
 }
 
 void TFrmAjoutModArticles_2::EtatBoutonsTarif() {
-    const bool tarifs = MdArticles && MdArticles->TblArtTarif->Active() && !MdArticles->TblArtTarif->IsEmpty();
+    const bool tarifs =
+        MdArticles && MdArticles->TblArtTarif->Active() && !MdArticles->TblArtTarif->IsEmpty();
     BtnModifierTarif->setEnabled(tarifs);
     BtnSupprimerTarif->setEnabled(tarifs);
 }
@@ -1063,7 +1128,8 @@ void TFrmAjoutModArticles_2::BtnAideNatureClick() {
 void TFrmAjoutModArticles_2::BtnAideActiviteClick() {
     QString nature, activite;
     if (!SelecteurCodeActiviteSAP ||
-        !SelecteurCodeActiviteSAP(true, Champ(QStringLiteral("SAP_CODE_NATURE")).AsString(), nature, activite))
+        !SelecteurCodeActiviteSAP(true, Champ(QStringLiteral("SAP_CODE_NATURE")).AsString(), nature,
+                                  activite))
         return;
     Editer();
     Champ(QStringLiteral("SAP_CODE_NATURE")).SetAsString(nature);
@@ -1080,7 +1146,8 @@ void TFrmAjoutModArticles_2::AjoutReference(const QString& fenetre, TSDBLookupCo
     MdArticles->OuvrirListes();
     if (liste == CbSousFamille)
         ChargerSousFamilles();
-    for (TSDBLookupComboBox* c : {CbTypeArt, CbEcoPart, CbUnite, CbFournisseur, CbIntervenant, CbFamille, CbSousFamille})
+    for (TSDBLookupComboBox* c :
+         {CbTypeArt, CbEcoPart, CbUnite, CbFournisseur, CbIntervenant, CbFamille, CbSousFamille})
         c->RefreshList();
     liste->setFocus();
 }
@@ -1114,7 +1181,8 @@ void TFrmAjoutModArticles_2::BtnAjoutIntervenantClick() {
 // --- pictures
 
 void TFrmAjoutModArticles_2::BtnChargerImageClick() {
-    const QString source = ChoisirFichierImage ? ChoisirFichierImage(QStringLiteral("Charger une image")) : QString();
+    const QString source =
+        ChoisirFichierImage ? ChoisirFichierImage(QStringLiteral("Charger une image")) : QString();
     if (source.isEmpty())
         return;
     ImgArticle->hide();
@@ -1143,7 +1211,8 @@ void TFrmAjoutModArticles_2::BtnSupprimerImageClick() {
 
 void TFrmAjoutModArticles_2::InsererImageDesignation() {
     const QString chemin = Champ(QStringLiteral("ART_CHEM_IMAGE")).AsString().trimmed();
-    if (!chemin.isEmpty() && MessageDlgInfoAsk(QStringLiteral("Voulez-vous insérer l'image du produit ?"), QString())) {
+    if (!chemin.isEmpty() &&
+        MessageDlgInfoAsk(QStringLiteral("Voulez-vous insérer l'image du produit ?"), QString())) {
         if (QFileInfo::exists(chemin)) {
             EdDesignation->InsererImage(chemin);
             return;
@@ -1164,9 +1233,11 @@ void TFrmAjoutModArticles_2::BtnEnregistrerClick() {
             b->UpdateRecord();
     MdArticles->AppliquerCodeArticle();
     TSQuery* tarifs = MdArticles->TblArtTarif;
-    if (tarifs->Active() && (tarifs->State() == TDataSetState::dsInsert || tarifs->State() == TDataSetState::dsEdit))
+    if (tarifs->Active() &&
+        (tarifs->State() == TDataSetState::dsInsert || tarifs->State() == TDataSetState::dsEdit))
         tarifs->Post();
-    if (CbFournisseur->currentText().trimmed().isEmpty() && !Champ(QStringLiteral("FOU_CODE")).AsString().isEmpty())
+    if (CbFournisseur->currentText().trimmed().isEmpty() &&
+        !Champ(QStringLiteral("FOU_CODE")).AsString().isEmpty())
         Champ(QStringLiteral("FOU_CODE")).SetAsString(QString());
     MdArticles->TblArticles->Post(); // a refused check aborts here, the window stays open
     Refreshe(*MdArticles->TblArticles, {QStringLiteral("ART_CODE")});
@@ -1175,7 +1246,8 @@ void TFrmAjoutModArticles_2::BtnEnregistrerClick() {
 }
 
 void TFrmAjoutModArticles_2::AbandonnerSaisie(bool repositionner) {
-    const QString code = MdArticles->TblArticles->Active() ? Champ(QStringLiteral("ART_CODE")).AsString() : QString();
+    const QString code =
+        MdArticles->TblArticles->Active() ? Champ(QStringLiteral("ART_CODE")).AsString() : QString();
     MdArticles->AnnulerSaisie();
     if (repositionner && MdArticles->TblArticles->Active()) {
         MdArticles->TblArticles->Close();
@@ -1246,8 +1318,8 @@ bool TFrmAjoutModArticles_2::eventFilter(QObject* watched, QEvent* event) {
         MdArticles->TblArticles->Active()) {
         DataAware::Guarded([this] {
             if (Champ(QStringLiteral("FAMILLE")).AsString().trimmed().isEmpty()) {
-                MessageDlgErreur(QStringLiteral(
-                    "La sélection de la famille est obligatoire avant de pouvoir sélectionner une sous-famille"));
+                MessageDlgErreur(QStringLiteral("La sélection de la famille est obligatoire avant de pouvoir "
+                                                "sélectionner une sous-famille"));
                 CbFamille->setFocus();
             } else {
                 ChargerSousFamilles();

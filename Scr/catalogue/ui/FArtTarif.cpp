@@ -26,8 +26,8 @@ namespace {
 using composants_article::Bouton;
 using composants_article::Libelle;
 
-TDBAdvEdit* Montant(QWidget* parent, const char* nom, TDataSource* source, const QString& champ, const QString& bulle,
-                    bool lectureSeule) {
+TDBAdvEdit* Montant(QWidget* parent, const char* nom, TDataSource* source, const QString& champ,
+                    const QString& bulle, bool lectureSeule) {
     auto* e = new TDBAdvEdit(parent);
     e->setObjectName(QString::fromLatin1(nom));
     e->setEditType(TAdvEditType::etFloat);
@@ -99,11 +99,12 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     ChkOffert->setObjectName(QStringLiteral("ChkOffert"));
     ChkOffert->setToolTip(QStringLiteral("Tarif offert au client"));
     FieldBinder::Bind(ChkOffert, tarif, QStringLiteral("MNT_A_ZERO"));
-    LblNote = Libelle(this, "LblNote",
-                      QStringLiteral("* Cotisations sociales, fiscales, C.F.P & frais de chambres calculées pour 1 "
-                                     "article ou 1 prestation arrondis selon la règle du C.G.I., à l'euro supérieur "
-                                     "pour la fraction supérieure ou égale à 0,5 et à l'euro inférieur pour la "
-                                     "fraction inférieure à 0,5"));
+    LblNote = Libelle(
+        this, "LblNote",
+        QStringLiteral("* Cotisations sociales, fiscales, C.F.P & frais de chambres calculées pour 1 "
+                       "article ou 1 prestation arrondis selon la règle du C.G.I., à l'euro supérieur "
+                       "pour la fraction supérieure ou égale à 0,5 et à l'euro inférieur pour la "
+                       "fraction inférieure à 0,5"));
     LblNote->setWordWrap(true);
     QFont note = LblNote->font();
     note.setItalic(true);
@@ -112,9 +113,12 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     BtnAideCalcul = Bouton(this, "BtnAideCalcul", QStringLiteral("Aide\nau Calcul"),
                            QStringLiteral("Calculer votre marge selon différentes quantités"));
     BtnAideCalcul->setMinimumHeight(44);
-    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer le tarif"));
-    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler la saisie du tarif"));
-    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer sans enregistrer"));
+    BtnEnregistrer =
+        Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer le tarif"));
+    BtnAnnuler =
+        Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler la saisie du tarif"));
+    BtnFermer =
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer sans enregistrer"));
 
     auto* g = new QGridLayout;
     int r = 0;
@@ -128,10 +132,12 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     ligne("LblLibTarif", QStringLiteral("Libellé Tarif *"), EdLibTarif);
     g->addWidget(LblPrixRevient, r, 0);
     g->addWidget(EdPrixRevient, r++, 1);
-    ligne("LblMargeBrute", QStringLiteral("Marge brute"), EdMargeBrute, Libelle(this, "LblPourcent1", QStringLiteral("%")));
+    ligne("LblMargeBrute", QStringLiteral("Marge brute"), EdMargeBrute,
+          Libelle(this, "LblPourcent1", QStringLiteral("%")));
     ligne("LblPrixBrut", QStringLiteral("Prix de vente BRUT/Prix client *"), EdPrixBrut);
     ligne("LblMntEcoPart", QStringLiteral("Montant Eco-Part."), EdMntEcoPart);
-    ligne("LblCotisations", QStringLiteral("Cotisations Sociales & fiscales (prélèv. lib.) *"), EdCotisations);
+    ligne("LblCotisations", QStringLiteral("Cotisations Sociales & fiscales (prélèv. lib.) *"),
+          EdCotisations);
     ligne("LblContForm", QStringLiteral("Contribution F.P. *"), EdContForm);
     ligne("LblFraisChambre", QStringLiteral("Frais de Chambre *"), EdFraisChambre);
     ligne("LblPrixNet", QStringLiteral("Prix Net (après déduction Cotisations)"), EdPrixNet);
@@ -143,7 +149,8 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     marge->addWidget(EdMargeNetEuros);
     marge->addWidget(Libelle(this, "LblEuro", QStringLiteral("€")));
     g->addLayout(marge, r++, 1, 1, 2);
-    ligne("LblPrixForfait", QStringLiteral("Prix forfaitaire (tarif minimum facturé au client)"), EdPrixForfait);
+    ligne("LblPrixForfait", QStringLiteral("Prix forfaitaire (tarif minimum facturé au client)"),
+          EdPrixForfait);
     g->addWidget(ChkAppliquerForfait, r, 1);
     g->addWidget(ChkOffert, r++, 2);
     g->setColumnMinimumWidth(1, 130);
@@ -162,20 +169,24 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     layout->addLayout(bas);
     setFixedSize(620, 560);
 
-    const QList<QWidget*> ordre = {EdLibTarif, EdPrixRevient,       EdMargeBrute, EdPrixBrut,    EdPrixNet,
-                                   EdPrixForfait, ChkAppliquerForfait, ChkOffert,  BtnAideCalcul, BtnEnregistrer,
-                                   BtnAnnuler,    BtnFermer};
+    const QList<QWidget*> ordre = {EdLibTarif,    EdPrixRevient,  EdMargeBrute,        EdPrixBrut,
+                                   EdPrixNet,     EdPrixForfait,  ChkAppliquerForfait, ChkOffert,
+                                   BtnAideCalcul, BtnEnregistrer, BtnAnnuler,          BtnFermer};
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(ChkOffert, &QCheckBox::clicked, this, [this] { DataAware::Guarded([this] { ChkOffertClick(); }); });
+    connect(ChkOffert, &QCheckBox::clicked, this,
+            [this] { DataAware::Guarded([this] { ChkOffertClick(); }); });
     connect(ChkAppliquerForfait, &QCheckBox::clicked, this,
             [this] { DataAware::Guarded([this] { ChkAppliquerForfaitClick(); }); });
-    connect(BtnAideCalcul, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnAideCalculClick(); }); });
+    connect(BtnAideCalcul, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnAideCalculClick(); }); });
     connect(BtnEnregistrer, &QPushButton::clicked, this,
             [this] { DataAware::Guarded([this] { BtnEnregistrerClick(); }); });
-    connect(BtnAnnuler, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnAnnulerClick(); }); });
-    connect(BtnFermer, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnFermerClick(); }); });
+    connect(BtnAnnuler, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnAnnulerClick(); }); });
+    connect(BtnFermer, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnFermerClick(); }); });
 }
 
 TFrmArtTarif::~TFrmArtTarif() {
@@ -199,7 +210,8 @@ void TFrmArtTarif::FormShow() {
         return;
     TSQuery* article = MdArticles->TblArticles;
     TSQuery* tarif = MdArticles->TblArtTarif;
-    LblPrixRevient->setText(article->FieldByName(QStringLiteral("TYPE_ART")).AsString() == QLatin1String("Biens")
+    LblPrixRevient->setText(article->FieldByName(QStringLiteral("TYPE_ART")).AsString() ==
+                                    QLatin1String("Biens")
                                 ? QStringLiteral("Prix d'achat ou Prix unitaire *")
                                 : QStringLiteral("Frais associés à la prestation"));
     const int decimales = ParamGene && ParamGene->Get3Dec() ? 3 : 2;
@@ -222,7 +234,8 @@ void TFrmArtTarif::EtatGratuit(bool gratuit) {
                        static_cast<QWidget*>(EdPrixNet), static_cast<QWidget*>(ChkAppliquerForfait)})
         w->setEnabled(!gratuit);
     const bool forfait =
-        MdArticles->TblArtTarif->FieldByName(QStringLiteral("APPLIQUER_FORFAIT")).AsString() == QLatin1String("T");
+        MdArticles->TblArtTarif->FieldByName(QStringLiteral("APPLIQUER_FORFAIT")).AsString() ==
+        QLatin1String("T");
     EdPrixForfait->setEnabled(!gratuit && forfait);
 }
 

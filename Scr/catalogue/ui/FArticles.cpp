@@ -3,8 +3,10 @@
 #include "catalogue/core/ExportClasseur.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
+#include "catalogue/ui/ComposantsArticle.h"
 #include "catalogue/ui/ExportCatalogue.h"
 #include "catalogue/ui/FArtVentesAnn.h"
+#include "catalogue/ui/FCodeArt.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -36,26 +38,24 @@ const QString kEditeur = QStringLiteral("TFrmAjoutModArticles_2");
 const QString kEtatArticle = QStringLiteral("TFrmEArticles");
 const QString kEtatTous = QStringLiteral("TFrmEArticles_Tous");
 
-const QString kFormatMontant = QStringLiteral("### ##0.00;-### ##0.00;0.00");
+const QString kFormatMontantListe = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 
 // The columns of the list, in order, with the field each one shows.
-struct ColonneListe {
+struct ColonneListeArticles {
     const char* titre;
     const char* champ;
     int largeur;
 };
-const ColonneListe kColonnes[] = {
-    {"Famille", "FAMILLE", 80},        {"Sous-Famille", "SOUS_FAMILLE", 90}, {"Référence", "ART_CODE", 120},
-    {"Libellé", "ART_LIBCOURT", 260},  {"Tarif", "ART_TAR_LIB", 150},        {"Prix Achat", "PRIX_REVIENT", 90},
-    {"Marge (%)", "ART_MARGE_BRUT", 80}, {"Prix Brut", "ART_PRIX_BRUT", 90}, {"Cotisations", "MNT_CHARGES", 90},
-    {"Prix Net", "ART_PRIX_VENTE", 90},
+const ColonneListeArticles kColonnesListe[] = {
+    {"Famille", "FAMILLE", 80},          {"Sous-Famille", "SOUS_FAMILLE", 95},
+    {"Référence", "ART_CODE", 115},      {"Libellé", "ART_LIBCOURT", 0},
+    {"Tarif", "ART_TAR_LIB", 130},       {"Prix Achat", "PRIX_REVIENT", 85},
+    {"Marge (%)", "ART_MARGE_BRUT", 78}, {"Prix Brut", "ART_PRIX_BRUT", 85},
+    {"Cotisations", "MNT_CHARGES", 88},  {"Prix Net", "ART_PRIX_VENTE", 85},
 };
 
-QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte, const QString& bulle) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    b->setToolTip(bulle);
+QPushButton* BoutonListe(QWidget* parent, const char* nom, const QString& texte, const QString& bulle) {
+    QPushButton* b = composants_article::Bouton(parent, nom, texte, bulle);
     ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     return b;
 }
@@ -66,7 +66,7 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     setObjectName(QStringLiteral("FrmArticles"));
     setWindowTitle(QStringLiteral("Articles / Prestations"));
     setKeyPreview(true);
-    setFixedSize(1180, 660);
+    setFixedSize(1200, 660);
     MdArticles = md_;
     md_->ActualiserListe = [this] {
         EtatBoutons();
@@ -86,11 +86,14 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     EdRechArticle = recherche("EdRechArticle", 15, QStringLiteral("Recherche par référence"));
     EdRechLib = recherche("EdRechLib", 100, QStringLiteral("Recherche par libellé"));
 
-    RgChoixArticles = new TRadioGroup(
-        QStringLiteral("RgChoixArticles"), QString(),
-        {QStringLiteral("Tous les Art. / Prest."), QStringLiteral("Art. / Prest. actifs"),
-         QStringLiteral("Art. / Prest.inactfs")},
-        this, 3);
+    LblRecherche = new QLabel(QStringLiteral("Rechercher :"), this);
+    LblRecherche->setObjectName(QStringLiteral("LblRecherche"));
+
+    RgChoixArticles =
+        new TRadioGroup(QStringLiteral("RgChoixArticles"), QString(),
+                        {QStringLiteral("Tous les Art. / Prest."), QStringLiteral("Art. / Prest. actifs"),
+                         QStringLiteral("Art. / Prest.inactfs")},
+                        this, 3);
     RgChoixArticles->SetItemIndex(1);
     connect(RgChoixArticles, &TRadioGroup::Click, this, [this] { Recherche(); });
 
@@ -113,31 +116,36 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
         EtatNavigation();
     });
 
-    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer"), QStringLiteral("Créer un article (Ctrl+Inser)"));
-    BtnModifier =
-        Bouton(this, "BtnModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier l'article (Ctrl+M)"));
-    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"),
-                          QStringLiteral("Supprimer l'article (Ctrl+Suppr)"));
-    BtnActInact = Bouton(this, "BtnActInact", QStringLiteral("Act./Inact."),
-                         QStringLiteral("Activer ou désactiver l'article"));
-    BtnDupliquer = Bouton(this, "BtnDupliquer", QStringLiteral("Dupliquer"),
-                          QStringLiteral("Dupliquer l'article (Ctrl+D)"));
-    BtnModifierRef = Bouton(this, "BtnModifierRef", QStringLiteral("Modifier Référence"),
-                            QStringLiteral("Modifier la référence de l'article"));
-    BtnDetailVentes = Bouton(this, "BtnDetailVentes", QStringLiteral("Détail Ventes"),
-                             QStringLiteral("Détail des ventes de l'article"));
-    BtnImprimer = Bouton(this, "BtnImprimer", QStringLiteral("Imprimer"), QStringLiteral("Imprimer"));
-    BtnImport = Bouton(this, "BtnImport", QStringLiteral("Import"),
-                       QStringLiteral("Importer des articles depuis un fichier Excel"));
-    BtnExport =
-        Bouton(this, "BtnExport", QStringLiteral("Export"), QStringLiteral("Exporter la liste dans un fichier Excel"));
-    BtnStatMensuelles = Bouton(this, "BtnStatMensuelles", QStringLiteral("Statistiques mensuelles"),
-                               QStringLiteral("Ventes mensuelles de tous les articles"));
-    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer (Echap)"));
-    BtnPremier = Bouton(this, "BtnPremier", QStringLiteral("|<"), QStringLiteral("Premier enregistrement"));
-    BtnPrecedent = Bouton(this, "BtnPrecedent", QStringLiteral("<"), QStringLiteral("Enregistrement précédent"));
-    BtnSuivant = Bouton(this, "BtnSuivant", QStringLiteral(">"), QStringLiteral("Enregistrement suivant"));
-    BtnDernier = Bouton(this, "BtnDernier", QStringLiteral(">|"), QStringLiteral("Dernier enregistrement"));
+    BtnCreer = BoutonListe(this, "BtnCreer", QStringLiteral("Créer"),
+                           QStringLiteral("Créer un article (Ctrl+Inser)"));
+    BtnModifier = BoutonListe(this, "BtnModifier", QStringLiteral("Modifier"),
+                              QStringLiteral("Modifier l'article (Ctrl+M)"));
+    BtnSupprimer = BoutonListe(this, "BtnSupprimer", QStringLiteral("Supprimer"),
+                               QStringLiteral("Supprimer l'article (Ctrl+Suppr)"));
+    BtnActInact = BoutonListe(this, "BtnActInact", QStringLiteral("Act./Inact."),
+                              QStringLiteral("Activer ou désactiver l'article"));
+    BtnDupliquer = BoutonListe(this, "BtnDupliquer", QStringLiteral("Dupliquer"),
+                               QStringLiteral("Dupliquer l'article (Ctrl+D)"));
+    BtnModifierRef = BoutonListe(this, "BtnModifierRef", QStringLiteral("Modifier Référence"),
+                                 QStringLiteral("Modifier la référence de l'article"));
+    BtnDetailVentes = BoutonListe(this, "BtnDetailVentes", QStringLiteral("Détail Ventes"),
+                                  QStringLiteral("Détail des ventes de l'article"));
+    BtnImprimer = BoutonListe(this, "BtnImprimer", QStringLiteral("Imprimer"), QStringLiteral("Imprimer"));
+    BtnImport = BoutonListe(this, "BtnImport", QStringLiteral("Import"),
+                            QStringLiteral("Importer des articles depuis un fichier Excel"));
+    BtnExport = BoutonListe(this, "BtnExport", QStringLiteral("Export"),
+                            QStringLiteral("Exporter la liste dans un fichier Excel"));
+    BtnStatMensuelles = BoutonListe(this, "BtnStatMensuelles", QStringLiteral("Statistiques mensuelles"),
+                                    QStringLiteral("Ventes mensuelles de tous les articles"));
+    BtnFermer = BoutonListe(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer (Echap)"));
+    BtnPremier =
+        BoutonListe(this, "BtnPremier", QStringLiteral("|<"), QStringLiteral("Premier enregistrement"));
+    BtnPrecedent =
+        BoutonListe(this, "BtnPrecedent", QStringLiteral("<"), QStringLiteral("Enregistrement précédent"));
+    BtnSuivant =
+        BoutonListe(this, "BtnSuivant", QStringLiteral(">"), QStringLiteral("Enregistrement suivant"));
+    BtnDernier =
+        BoutonListe(this, "BtnDernier", QStringLiteral(">|"), QStringLiteral("Dernier enregistrement"));
 
     connect(BtnCreer, &QPushButton::clicked, this, &TFrmArticles::BtnCreerClick);
     connect(BtnModifier, &QPushButton::clicked, this, &TFrmArticles::BtnModifierClick);
@@ -164,17 +172,17 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     int y = 96;
     for (QPushButton* b : {BtnCreer, BtnModifier, BtnSupprimer, BtnActInact, BtnDupliquer, BtnModifierRef,
                            BtnDetailVentes, BtnImprimer, BtnImport, BtnExport, BtnStatMensuelles}) {
-        b->setGeometry(1010, y, 158, 34);
+        b->setGeometry(1004, y, 184, 34);
         y += 42;
     }
-    BtnFermer->setGeometry(1010, 612, 158, 34);
+    BtnFermer->setGeometry(1004, 612, 184, 34);
     int x = 12;
     for (QPushButton* b : {BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier}) {
         b->setGeometry(x, 612, 44, 34);
         x += 48;
     }
-    RgChoixArticles->setGeometry(560, 6, 440, 48);
-    DbgArticles->setGeometry(12, 96, 986, 506);
+    RgChoixArticles->setGeometry(540, 4, 452, 46);
+    DbgArticles->setGeometry(12, 96, 980, 506);
 
     setTabOrder(EdRechFamille, EdRechSousFamille);
     setTabOrder(EdRechSousFamille, EdRechArticle);
@@ -227,7 +235,7 @@ void TFrmArticles::Disposer() {
     const bool famille = ParamGene->Famille();
     const bool sousFamille = ParamGene->SousFamille();
     std::vector<DatasetTableModel::Column> cols;
-    for (const ColonneListe& c : kColonnes) {
+    for (const ColonneListeArticles& c : kColonnesListe) {
         QString champ = QString::fromLatin1(c.champ);
         if (champ == u"PRIX_REVIENT" && ParamGene->ArtPuUnique())
             champ = QStringLiteral("ART_PRIX_ACHAT");
@@ -239,13 +247,16 @@ void TFrmArticles::Disposer() {
     DbgArticles->setColumnHidden(1, !sousFamille);
     EdRechFamille->setVisible(famille);
     EdRechSousFamille->setVisible(sousFamille);
-    // the label column takes what the hidden ones leave
-    int libre = 0;
-    if (!famille)
-        libre += kColonnes[0].largeur;
-    if (!sousFamille)
-        libre += kColonnes[1].largeur;
-    DbgArticles->setColumnWidth(3, kColonnes[3].largeur + libre);
+    // the label column takes the width the other shown columns leave
+    int autres = 0;
+    for (int c = 0; c < int(std::size(kColonnesListe)); ++c)
+        if (c != 3 && !DbgArticles->isColumnHidden(c))
+            autres += kColonnesListe[c].largeur;
+    const int utile = DbgArticles->width() - 2 * DbgArticles->frameWidth() - 20; // the vertical scroll bar
+    for (int c = 0; c < int(std::size(kColonnesListe)); ++c)
+        if (c != 3)
+            DbgArticles->setColumnWidth(c, kColonnesListe[c].largeur);
+    DbgArticles->setColumnWidth(3, std::max(160, utile - autres));
     const int gauche = DbgArticles->x() + DbgArticles->frameWidth();
     int x = gauche;
     auto placer = [&](TAdvEdit* e, int colonne) {
@@ -259,12 +270,7 @@ void TFrmArticles::Disposer() {
     placer(EdRechSousFamille, 1);
     placer(EdRechArticle, 2);
     placer(EdRechLib, 3);
-    auto* titre = findChild<QLabel*>(QStringLiteral("LblRecherche"));
-    if (!titre) {
-        titre = new QLabel(QStringLiteral("Recherche :"), this);
-        titre->setObjectName(QStringLiteral("LblRecherche"));
-    }
-    titre->setGeometry(gauche, 36, 200, 22);
+    LblRecherche->setGeometry(gauche, 38, 200, 22);
 }
 
 void TFrmArticles::Recherche() {
@@ -293,15 +299,16 @@ void TFrmArticles::Recherche() {
         conditions << QStringLiteral("A.ACTIF = 'T'");
     else if (RgChoixArticles->ItemIndex() == 2)
         conditions << QStringLiteral("A.ACTIF = 'F'");
-    const QString where =
-        conditions.isEmpty() ? QString() : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "));
+    const QString where = conditions.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "));
     md_->OuvrirArticles(where, params);
     const bool troisDec = ParamGene->Get3Dec();
     const QString prix = troisDec ? QStringLiteral("### ##0.000") : QStringLiteral("### ##0.00");
     for (const char* champ : {"ART_PRIX_ACHAT", "PRIX_REVIENT", "ART_PRIX_BRUT", "ART_PRIX_VENTE"})
         md_->TblArticles->FieldByName(QString::fromLatin1(champ)).SetDisplayFormat(prix);
     for (const char* champ : {"ART_MARGE_BRUT", "MNT_CHARGES"})
-        md_->TblArticles->FieldByName(QString::fromLatin1(champ)).SetDisplayFormat(kFormatMontant);
+        md_->TblArticles->FieldByName(QString::fromLatin1(champ)).SetDisplayFormat(kFormatMontantListe);
     EtatBoutons();
     EtatNavigation();
 }
@@ -372,8 +379,9 @@ void TFrmArticles::BtnSupprimerClick() {
     if (ListeVide())
         return;
     if (ParamGene->OpeConfSupp() &&
-        !MessageDlgInfoAsk(QStringLiteral("Confirmez-vous la suppression de cet article ou de cette prestation ?"),
-                           QString()))
+        !MessageDlgInfoAsk(
+            QStringLiteral("Confirmez-vous la suppression de cet article ou de cette prestation ?"),
+            QString()))
         return;
     const QString code = CodeCourant();
     md_->SupprimerArticle(code);
@@ -391,16 +399,18 @@ void TFrmArticles::BtnActInactClick() {
 void TFrmArticles::BtnDupliquerClick() {
     if (ListeVide())
         return;
-    const QString nouveau = SaisirCodeArticleDuplique(this, CodeCourant());
+    const QString ancien = CodeCourant();
+    const QString nouveau = SaisirCodeArticle(ancien);
     if (nouveau.isEmpty())
         return;
-    if (!md_->DupliquerArticle(CodeCourant(), nouveau))
+    if (!md_->DupliquerArticle(ancien, nouveau))
         return;
     MessageDlgInfo(QStringLiteral("Votre article a été dupliqué"));
-    EdRechFamille->blockSignals(true);
-    Recherche();
-    EdRechFamille->blockSignals(false);
-    md_->TblArticles->First();
+    // the list again with the choice of articles alone, recomputed, on its first row
+    for (TAdvEdit* e : {EdRechFamille, EdRechSousFamille, EdRechArticle, EdRechLib}) {
+        const QSignalBlocker bloque(e);
+        e->clear();
+    }
     RecalculerTarifs();
     Recherche();
 }
@@ -409,8 +419,9 @@ void TFrmArticles::BtnImprimerClick() {
     if (!BtnImprimer->isEnabled())
         return;
     const bool unSeul = MessageDlgInfoAsk(
-        QStringLiteral("Voulez-vous imprimer l'article sélectionné dans le tableau (cliquez sur \"Oui\") ou la "
-                       "liste de tous les articles (cliquez sur \"Non\")"),
+        QStringLiteral(
+            "Voulez-vous imprimer l'article sélectionné dans le tableau (cliquez sur \"Oui\") ou la "
+            "liste de tous les articles (cliquez sur \"Non\")"),
         QString());
     if (unSeul) {
         md_->OuvrirTarifs();

@@ -26,6 +26,7 @@ public:
 
     TMdArticles* Module() const { return md_; }
 
+    QLabel* LblRecherche = nullptr;
     TAdvEdit* EdRechFamille = nullptr;
     TAdvEdit* EdRechSousFamille = nullptr;
     TAdvEdit* EdRechArticle = nullptr;

@@ -68,12 +68,13 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     setKeyPreview(true);
     FrmCalcQte = this;
 
-    RgMode = new TRadioGroup(QStringLiteral("RgMode"), QString(),
-                             {QStringLiteral("Calculer la marge selon différentes quantités"),
-                              QStringLiteral("Calculer la marge selon une variation du prix de vente brut"),
-                              QStringLiteral("Calculer la marge selon une variation du prix de vente net"),
-                              QStringLiteral("Calculer le prix de vente net selon une variation de la marge brute ")},
-                             this);
+    RgMode = new TRadioGroup(
+        QStringLiteral("RgMode"), QString(),
+        {QStringLiteral("Calculer la marge selon différentes quantités"),
+         QStringLiteral("Calculer la marge selon une variation du prix de vente brut"),
+         QStringLiteral("Calculer la marge selon une variation du prix de vente net"),
+         QStringLiteral("Calculer le prix de vente net selon une variation de la marge brute ")},
+        this);
     RgMode->setToolTip(QStringLiteral("Choisissez le calcul à effectuer"));
     LblPrixAchatUnite = Libelle(this, "LblPrixAchatUnite", QStringLiteral("Prix d'achat (à l'unité)"));
     LblValPrixAchat = Libelle(this, "LblValPrixAchat", QString());
@@ -124,7 +125,8 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     }
     GrdCalcul->horizontalHeader()->setStretchLastSection(true);
 
-    BtnLancerCalcul = Bouton(this, "BtnLancerCalcul", QStringLiteral("Lancer Calcul"), QStringLiteral("Calculer le tableau"));
+    BtnLancerCalcul = Bouton(this, "BtnLancerCalcul", QStringLiteral("Lancer Calcul"),
+                             QStringLiteral("Calculer le tableau"));
     BtnExporter = Bouton(this, "BtnExporter", QStringLiteral("Exporter vers Excel"),
                          QStringLiteral("Exporter le tableau vers un classeur Excel"));
     BtnFirst = Bouton(this, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Première ligne"));
@@ -165,15 +167,17 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     layout->addLayout(bas);
     resize(1000, 560);
 
-    const QList<QWidget*> ordre = {RgMode->Item(0), EdDe, EdA, EdVariation, BtnLancerCalcul,
-                                   GrdCalcul,       BtnExporter, BtnFermer};
+    const QList<QWidget*> ordre = {RgMode->Item(0), EdDe,      EdA,         EdVariation,
+                                   BtnLancerCalcul, GrdCalcul, BtnExporter, BtnFermer};
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(RgMode, &TRadioGroup::Click, this, [this](int i) { DataAware::Guarded([&] { RgModeClick(i); }); });
+    connect(RgMode, &TRadioGroup::Click, this,
+            [this](int i) { DataAware::Guarded([&] { RgModeClick(i); }); });
     connect(BtnLancerCalcul, &QPushButton::clicked, this,
             [this] { DataAware::Guarded([this] { BtnLancerCalculClick(); }); });
-    connect(BtnExporter, &QPushButton::clicked, this, [this] { DataAware::Guarded([this] { BtnExporterClick(); }); });
+    connect(BtnExporter, &QPushButton::clicked, this,
+            [this] { DataAware::Guarded([this] { BtnExporterClick(); }); });
     const auto deplacer = [this](void (TDataSet::*pas)()) {
         return [this, pas] {
             if (MdArticles)
@@ -225,8 +229,8 @@ void TFrmCalcQte::AfficherEntete() {
     const QString prix =
         ParamGene && ParamGene->Get3Dec() ? QStringLiteral("### ##0.000 €") : QStringLiteral("### ##0.00 €");
     LblValPrixAchat->setText(core::formatFloat(prix, CoutCalculMarge(*MdArticles)));
-    LblValPrixBrut->setText(
-        core::formatFloat(prix, MdArticles->TblArtTarif->FieldByName(QStringLiteral("ART_PRIX_BRUT")).AsFloat()));
+    LblValPrixBrut->setText(core::formatFloat(
+        prix, MdArticles->TblArtTarif->FieldByName(QStringLiteral("ART_PRIX_BRUT")).AsFloat()));
 }
 
 void TFrmCalcQte::RgModeClick(int index) {
@@ -297,7 +301,8 @@ void TFrmCalcQte::BtnExporterClick() {
             for (table.First(); !table.Eof(); table.Next()) {
                 QStringList ligne;
                 for (const ColonneCalcul& c : kColonnes)
-                    ligne << QString::number(table.FieldByName(QString::fromLatin1(c.champ)).AsFloat(), 'g', 15);
+                    ligne << QString::number(table.FieldByName(QString::fromLatin1(c.champ)).AsFloat(), 'g',
+                                             15);
                 grille << ligne;
                 ++faits;
                 attente->StepProgress(total ? faits * 100 / total : 100);
@@ -319,17 +324,16 @@ void TFrmCalcQte::BtnExporterClick() {
         dossier = WorkFolder::path();
     QDir().mkpath(dossier);
     const QString code = MdArticles->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
-    const QString fichier =
-        QDir(dossier).filePath(NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) +
-                               QStringLiteral(".xlsx"));
+    const QString fichier = QDir(dossier).filePath(
+        NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) + QStringLiteral(".xlsx"));
     office::WorkbookWriter classeur;
     classeur.setGrid(grille);
     try {
         classeur.save(fichier);
     } catch (const std::exception&) {
         attente.reset();
-        MessageDlgErreur(
-            QStringLiteral("Enregistrement de votre fichier impossible, veuillez vérifier que celui-ci n'est pas ouvert"));
+        MessageDlgErreur(QStringLiteral(
+            "Enregistrement de votre fichier impossible, veuillez vérifier que celui-ci n'est pas ouvert"));
         return;
     }
     attente.reset();

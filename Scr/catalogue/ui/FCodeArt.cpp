@@ -100,9 +100,11 @@ QString TFrmCodeArt::ControleCode(const QString& code) const {
     if (code.trimmed().isEmpty())
         return QStringLiteral("Le code Article/Prestation est obligatoire, veuillez vérifier votre saisie");
     if (CodeArticleExiste(code))
-        return QStringLiteral("Un code Article/Prestation identique existe déjà, veuillez vérifier votre saisie");
+        return QStringLiteral(
+            "Un code Article/Prestation identique existe déjà, veuillez vérifier votre saisie");
     if (code.contains(QLatin1Char('/')) || code.contains(QLatin1Char('\\')))
-        return QStringLiteral("La saisie des caractères '/' ou '\\' est interdite, veuillez modifier votre saisie");
+        return QStringLiteral(
+            "La saisie des caractères '/' ou '\\' est interdite, veuillez modifier votre saisie");
     return {};
 }
 
