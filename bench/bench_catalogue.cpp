@@ -89,7 +89,8 @@ struct Banc {
     ScopedMember<int> exercice{WExercice, 1};
     ScopedMember<QDate> debut{WDtDebEx, QDate(kAnnee, 1, 1)};
     ScopedMember<QDate> fin{WDtFinEx, QDate(kAnnee, 12, 31)};
-    ScopedMember<QDateTime> horloge{AppContext.fixedNow, QDateTime(QDate(kAnnee, 12, 15), QTime(9, 0), Qt::UTC)};
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow,
+                                    QDateTime(QDate(kAnnee, 12, 15), QTime(9, 0), Qt::UTC)};
 
     Banc() {
         genererDonnees(base);
@@ -147,7 +148,8 @@ void BM_StatistiquesMensuelles(benchmark::State& state) {
     banc();
     TMdArticles md;
     for (auto _ : state)
-        benchmark::DoNotOptimize(CalculerVentesAnnuelles(*md.CdsArtVentesAnn, WDtDebEx, QDate(kAnnee, 12, 15)));
+        benchmark::DoNotOptimize(
+            CalculerVentesAnnuelles(*md.CdsArtVentesAnn, WDtDebEx, QDate(kAnnee, 12, 15)));
     state.counters["articles"] = md.CdsArtVentesAnn->RecordCount();
 }
 

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,10 +35,13 @@ class ArticlesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db.Connection().executeScript(QStringLiteral(
-            "INSERT INTO PARAM_GENE_APPLI (ID, OPE_CONF_SUPP, FAMILLE, SOUS_FAMILLE) VALUES (1, 'T', 'T', 'T');"
-            "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, ACTIF, UNITE, FOU_CODE, "
+            "INSERT INTO PARAM_GENE_APPLI (ID, OPE_CONF_SUPP, FAMILLE, SOUS_FAMILLE) VALUES (1, 'T', 'T', "
+            "'T');"
+            "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, ACTIF, UNITE, "
+            "FOU_CODE, "
             " ART_REF_FOURNISSEUR, ART_GESTION_STOCK, ART_STOCK_LIMITE, ART_PRIX_ACHAT, FAMILLE) VALUES "
-            " ('MIEL', 'Miel de lavande', '<p>Pot de <b>500 g</b></p><p>récolte 2024</p>', 'Biens', 'T', 'PCE', "
+            " ('MIEL', 'Miel de lavande', '<p>Pot de <b>500 g</b></p><p>récolte 2024</p>', 'Biens', 'T', "
+            "'PCE', "
             "'F01', 'ML-5', 'T', 2.5, 4, 'EPI');"
             "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, PRIX_REVIENT, ART_PRIX_BRUT) VALUES "
             " ('MIEL', 1, 'Détail', 4, 9.5);"
@@ -47,10 +51,12 @@ protected:
             " ('MIEL', 3, 'Salon', 4, 8);"
             "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF, FAMILLE) VALUES "
             " ('ATL', 'L''atelier du bois', 'Services', 'T', 'SRV');"
-            "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT) VALUES ('ATL', 1, 'Heure', 45);"
+            "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT) VALUES ('ATL', 1, "
+            "'Heure', 45);"
             "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF) VALUES "
             " ('OLD', 'Ancien produit', 'Biens', 'F');"
-            "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT) VALUES ('OLD', 1, 'Normal', 2);"
+            "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT) VALUES ('OLD', 1, "
+            "'Normal', 2);"
             "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF) VALUES "
             " ('REM', 'Remise 50% lot', 'Biens', 'T');"
             "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF) VALUES "
@@ -98,9 +104,9 @@ TEST_F(ArticlesTest, ListsOneRowPerTariffAndFiltersByBoxesAndChoice) {
         const char* texte;
         QStringList trouves;
     } cas[] = {
-        {f.EdRechLib, "l'", {"ATL/1"}},      // the quote is a character of the text
+        {f.EdRechLib, "l'", {"ATL/1"}},        // the quote is a character of the text
         {f.EdRechLib, "L'ATELIER", {"ATL/1"}}, // compared without case
-        {f.EdRechLib, "50%", {"REM/"}},      // % is a character: "500 pièces" is not found
+        {f.EdRechLib, "50%", {"REM/"}},        // % is a character: "500 pièces" is not found
         {f.EdRechLib, "_", {}},
         {f.EdRechLib, "' or '1'='1", {}},
         {f.EdRechArticle, "mi", {"MIEL/1", "MIEL/2", "MIEL/3"}},
@@ -163,7 +169,8 @@ TEST_F(ArticlesTest, DeleteAsksFirstThenRefusesAnArticleUsedInAnInvoice) {
     f.BtnSupprimer->click();
     ASSERT_EQ(MessageSeam::shown().size(), 2);
     EXPECT_EQ(MessageSeam::shown()[0].kind, MessageSeam::Kind::InfoAsk);
-    EXPECT_EQ(MessageSeam::shown()[0].text, "Confirmez-vous la suppression de cet article ou de cette prestation ?");
+    EXPECT_EQ(MessageSeam::shown()[0].text,
+              "Confirmez-vous la suppression de cet article ou de cette prestation ?");
     EXPECT_EQ(MessageSeam::shown()[1].text,
               "Cet article est utilisé dans l'application (Factures - Devis - Bon de commande - Avoirs), "
               "<B>suppression impossible</B>");
@@ -194,12 +201,14 @@ TEST_F(ArticlesTest, ExportWritesEachTariffAsARowAndALogInTheExportFolder) {
     MessageSeam::clear();
     MessageSeam::queueAnswer(true);
     bool journalVu = false;
-    inNextModal([&](QWidget* w) {
+    // named: the progress window lets the event loop run before the result window comes
+    ModalNomme resultat("FrmMemoImport", [&](QWidget* w) {
         auto* memo = qobject_cast<TFrmMemoImport*>(w);
         ASSERT_NE(memo, nullptr);
         EXPECT_EQ(memo->windowTitle(), "Résultat de l'exportation des articles/prestations");
         EXPECT_TRUE(memo->MemoImport->isReadOnly());
-        EXPECT_TRUE(memo->MemoImport->toPlainText().contains("Nombre d'articles/prestations exportés         : 3"));
+        EXPECT_TRUE(
+            memo->MemoImport->toPlainText().contains("Nombre d'articles/prestations exportés         : 3"));
         journalVu = true;
         memo->BtnFermer->click();
     });
@@ -212,24 +221,27 @@ TEST_F(ArticlesTest, ExportWritesEachTariffAsARowAndALogInTheExportFolder) {
     ASSERT_TRUE(QFile::exists(classeur)) << QDir(dossier).entryList().join(", ").toStdString();
     const auto rows = office::ReadFirstSheet(classeur);
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0], QStringList({"Référence", "Libellé", "Type article", "Unité", "Prix d'achat (TTC)",
-                                    "Code fournisseur", "Réf. fournisseur", "Gestion du stock", "Stock limite",
-                                    "Libellé Tarif", "Tarif (prix de vente TTC)", "Description détaillée"}));
-    EXPECT_EQ(rows[2], QStringList({"MIEL", "Miel de lavande", "Biens", "PCE", "4", "F01", "ML-5", "Oui", "2,5",
-                                    "Revendeur", "7,25", "Pot de 500 grécolte 2024"}));
+    EXPECT_EQ(rows[0],
+              QStringList({"Référence", "Libellé", "Type article", "Unité", "Prix d'achat (TTC)",
+                           "Code fournisseur", "Réf. fournisseur", "Gestion du stock", "Stock limite",
+                           "Libellé Tarif", "Tarif (prix de vente TTC)", "Description détaillée"}));
+    EXPECT_EQ(rows[2], QStringList({"MIEL", "Miel de lavande", "Biens", "PCE", "4", "F01", "ML-5", "Oui",
+                                    "2,5", "Revendeur", "7,25", "Pot de 500 grécolte 2024"}));
     EXPECT_EQ(rows[3][9], "Salon");
 
     QFile log(dossier + "log_export_articles-20250314-091502.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList journal = QString::fromLocal8Bit(log.readAll()).split("\r\n");
     EXPECT_EQ(journal.value(0), QString(75, '-'));
-    EXPECT_EQ(journal.value(1), "14/03/2025 09:15:02 DEBUT DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS");
+    EXPECT_EQ(journal.value(1),
+              "14/03/2025 09:15:02 DEBUT DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS");
     EXPECT_EQ(journal.value(4), "Nombre d'articles/prestations exportés         : 3");
     EXPECT_EQ(journal.value(7), "14/03/2025 09:15:02 FIN DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS");
 
     ASSERT_GE(MessageSeam::shown().size(), 2);
     EXPECT_EQ(MessageSeam::shown()[0].text, "Traitement Terminé avec succès");
-    EXPECT_EQ(MessageSeam::shown()[0].question, "Cliquez sur Oui pour visualiser le résultat du traitement d'exportation");
+    EXPECT_EQ(MessageSeam::shown()[0].question,
+              "Cliquez sur Oui pour visualiser le résultat du traitement d'exportation");
     EXPECT_EQ(MessageSeam::shown().back().text,
               "Votre fichier Excel a été exporté dans le répertoire " + QDir::toNativeSeparators(dossier));
 }

@@ -1,5 +1,5 @@
-#include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
+#include "catalogue/core/MArticles.h"
 #include "catalogue/ui/FArtVentesAnn.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -39,13 +39,19 @@ namespace {
 class VentesAnnuellesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.Connection().executeScript(QStringLiteral(
-            "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF) VALUES ('MIEL', 'Miel', 'Biens', 'T');"
-            "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF) VALUES ('ZERO', 'Rendu', 'Biens', 'T');"
-            "INSERT INTO TMP_ARTICLES (ANNEE, ART_CODE, MOIS, QTE, SOMME, AVG_PRIX) VALUES (2025, 'MIEL', 1, 4, 38, 9.5);"
-            "INSERT INTO TMP_ARTICLES (ANNEE, ART_CODE, MOIS, QTE, SOMME, AVG_PRIX) VALUES (2025, 'MIEL', 3, 6, 42, 7);"
-            "INSERT INTO TMP_ARTICLES (ANNEE, ART_CODE, MOIS, QTE, SOMME, AVG_PRIX) VALUES (2025, 'ZERO', 2, 0, 0, 0);"
-            "INSERT INTO TMP_ARTICLES (ANNEE, ART_CODE, MOIS, QTE, SOMME, AVG_PRIX) VALUES (2025, 'PARTI', 13, 1, 5, 5);"));
+        db.Connection().executeScript(
+            QStringLiteral("INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF) VALUES ('MIEL', "
+                           "'Miel', 'Biens', 'T');"
+                           "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF) VALUES ('ZERO', "
+                           "'Rendu', 'Biens', 'T');"
+                           "INSERT INTO TMP_ARTICLES (ANNEE, ART_CODE, MOIS, QTE, SOMME, AVG_PRIX) VALUES "
+                           "(2025, 'MIEL', 1, 4, 38, 9.5);"
+                           "INSERT INTO TMP_ARTICLES (ANNEE, ART_CODE, MOIS, QTE, SOMME, AVG_PRIX) VALUES "
+                           "(2025, 'MIEL', 3, 6, 42, 7);"
+                           "INSERT INTO TMP_ARTICLES (ANNEE, ART_CODE, MOIS, QTE, SOMME, AVG_PRIX) VALUES "
+                           "(2025, 'ZERO', 2, 0, 0, 0);"
+                           "INSERT INTO TMP_ARTICLES (ANNEE, ART_CODE, MOIS, QTE, SOMME, AVG_PRIX) VALUES "
+                           "(2025, 'PARTI', 13, 1, 5, 5);"));
         CreerObjetsParametres();
     }
     PrincipalTestDatabase fixture{PrincipalTestDatabase::Parametres::Absents};
@@ -101,9 +107,9 @@ TEST_F(VentesAnnuellesTest, AFiscalYearStartingLaterIsRefused) {
     MessageSeam::clear();
     EXPECT_FALSE(CalculerVentesAnnuelles(*md.CdsArtVentesAnn, QDate(2026, 1, 1), QDate(2025, 6, 1)));
     ASSERT_EQ(MessageSeam::shown().size(), 1);
-    EXPECT_EQ(MessageSeam::shown()[0].text,
-              "Calcul des statistiques mensuelles impossible, la date de début de l'exercice en cours est supérieur "
-              "à la date du jour");
+    EXPECT_EQ(MessageSeam::shown()[0].text, "Calcul des statistiques mensuelles impossible, la date de début "
+                                            "de l'exercice en cours est supérieur "
+                                            "à la date du jour");
 }
 
 TEST_F(VentesAnnuellesTest, WindowBindsTheMeasureChosenAndExportsIt) {
@@ -138,13 +144,14 @@ TEST_F(VentesAnnuellesTest, WindowBindsTheMeasureChosenAndExportsIt) {
     MessageSeam::queueAnswer(false);
     f.BtnExportExcel->click();
     const QString dossier = ParamChem->WChemExportXls() + "/";
-    const auto rows = office::ReadFirstSheet(dossier + "export_articles-ventes-annuelles20250314-100000.xlsx");
+    const auto rows =
+        office::ReadFirstSheet(dossier + "export_articles-ventes-annuelles20250314-100000.xlsx");
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].size(), 16);
     EXPECT_EQ(rows[0].value(14), "Cumul");
     EXPECT_EQ(rows[0].value(15), "Moyenne");
-    EXPECT_EQ(rows[1], QStringList({"MIEL", "Miel", "38", "0", "42", "0", "0", "0", "0", "0", "0", "0", "0", "0",
-                                    "80", "26,67"}))
+    EXPECT_EQ(rows[1], QStringList({"MIEL", "Miel", "38", "0", "42", "0", "0", "0", "0", "0", "0", "0", "0",
+                                    "0", "80", "26,67"}))
         << "the amounts, as shown";
     EXPECT_TRUE(QFile::exists(dossier + "log_export_articles-ventes-annuelles-20250314-100000.log"));
 
