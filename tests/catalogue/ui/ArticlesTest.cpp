@@ -259,3 +259,22 @@ TEST_F(ArticlesTest, ExportOfAListOfOneArticleWithoutTariff) {
     EXPECT_EQ(rows[1].value(0), "R500");
     EXPECT_EQ(rows[1].value(7), "Non");
 }
+
+TEST_F(ArticlesTest, AFailedExportStillClosesItsLogAndReportsTheError) {
+    ScopedMember horloge(AppContext.fixedNow, QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9)));
+    const QString dossier = ParamChem->WChemExportXls() + "/";
+    // a folder under the workbook's name: the workbook cannot be written
+    ASSERT_TRUE(QDir().mkpath(dossier + "export_articles-20250506-070809.xlsx"));
+    TFrmArticles f;
+    f.show();
+    MessageSeam::clear();
+    EXPECT_THROW(f.BtnExport->click(), office::EWorkbookError);
+    EXPECT_TRUE(MessageSeam::shown().isEmpty()) << "no success told";
+    QFile log(dossier + "log_export_articles-20250506-070809.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString journal = QString::fromLocal8Bit(log.readAll());
+    EXPECT_TRUE(journal.contains("Nombre d'articles/prestations exportés         : 6"));
+    EXPECT_TRUE(
+        journal.contains("06/05/2025 07:08:09 FIN DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS"));
+    EXPECT_TRUE(f.BtnExport->isEnabled()) << "the list is usable again";
+}
