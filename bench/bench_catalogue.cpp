@@ -11,6 +11,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/KitFenetres.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
