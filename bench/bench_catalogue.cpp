@@ -8,6 +8,7 @@
 #include "catalogue/core/VentesAnnuelles.h"
 #include "catalogue/ui/FArticles.h"
 #include "catalogue/ui/FSelArticles.h"
+#include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/KitFenetres.h"
@@ -135,6 +136,23 @@ void BM_ListeArticlesApresChangementDeTaux(benchmark::State& state) {
     }
 }
 
+// The two parts of an opening: the server's recomputation alone, and the list's own query.
+void BM_MajTarifArticlesSeul(benchmark::State& state) {
+    banc();
+    TMdArticles md;
+    for (auto _ : state)
+        md.RecalculerTarifs();
+}
+
+void BM_RequeteListeSeule(benchmark::State& state) {
+    banc();
+    TMdArticles md;
+    for (auto _ : state) {
+        md.OuvrirArticles(QStringLiteral(" Where A.ACTIF = 'T'"));
+        benchmark::DoNotOptimize(md.TblArticles->RecNo());
+    }
+}
+
 void BM_SelecteurPremierEcran(benchmark::State& state) {
     banc();
     for (auto _ : state) {
@@ -156,7 +174,34 @@ void BM_StatistiquesMensuelles(benchmark::State& state) {
 
 BENCHMARK(BM_ListeArticlesRienAChanger)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListeArticlesApresChangementDeTaux)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MajTarifArticlesSeul)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequeteListeSeule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelecteurPremierEcran)->Unit(benchmark::kMillisecond);
+// Its steps: the two procedures, then the table filled from TMP_ARTICLES.
+void BM_ProcArticlesDetail(benchmark::State& state) {
+    banc();
+    TSStoredProc sp;
+    sp.SetDatabaseName(kNomBasePrincipale);
+    sp.SetStoredProcName(QStringLiteral("ARTICLES_DETAIL"));
+    for (auto _ : state) {
+        sp.Prepare();
+        sp.ParamByName(QStringLiteral("ART_CODE")).SetValue(QString());
+        sp.ExecProc();
+    }
+}
+
+void BM_RemplirVentesAnnuelles(benchmark::State& state) {
+    banc();
+    TMdArticles md;
+    CalculerVentesAnnuelles(*md.CdsArtVentesAnn, WDtDebEx, QDate(kAnnee, 12, 15));
+    for (auto _ : state) {
+        PreparerVentesAnnuelles(*md.CdsArtVentesAnn);
+        RemplirVentesAnnuelles(*md.CdsArtVentesAnn, 12);
+    }
+}
+
+BENCHMARK(BM_ProcArticlesDetail)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RemplirVentesAnnuelles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StatistiquesMensuelles)->Unit(benchmark::kMillisecond);
 
 } // namespace

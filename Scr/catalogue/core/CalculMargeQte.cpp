@@ -55,10 +55,12 @@ Sorties Appeler(TSStoredProc& sp, const QVariantMap& entrees, bool sortieMargeBr
     s.contForm = lire("MNT_CONT_FORM");
     s.fcBiens = lire("MNT_FC_BIENS");
     s.fcServ = lire("MNT_FC_SERV");
-    s.prixNet = entrees.contains(QStringLiteral("PRIX_NET")) ? entrees.value(QStringLiteral("PRIX_NET")).toDouble()
-                                                            : lire("PRIX_NET");
-    s.prixBrut = entrees.contains(QStringLiteral("PRIX_BRUT")) ? entrees.value(QStringLiteral("PRIX_BRUT")).toDouble()
-                                                              : lire("PRIX_BRUT");
+    s.prixNet = entrees.contains(QStringLiteral("PRIX_NET"))
+                    ? entrees.value(QStringLiteral("PRIX_NET")).toDouble()
+                    : lire("PRIX_NET");
+    s.prixBrut = entrees.contains(QStringLiteral("PRIX_BRUT"))
+                     ? entrees.value(QStringLiteral("PRIX_BRUT")).toDouble()
+                     : lire("PRIX_BRUT");
     return s;
 }
 } // namespace
@@ -124,19 +126,24 @@ PresetCalculMarge PresetMode(TMdArticles& md, ModeCalculMarge mode) {
 }
 
 Controle ControleCalculMarge(ModeCalculMarge mode, const QString& de, const QString& a, const QString& pas) {
-    const QString x = mode == ModeCalculMarge::MargeBrute ? QStringLiteral("marge brute de") : LibelleDe(mode);
+    const QString x =
+        mode == ModeCalculMarge::MargeBrute ? QStringLiteral("marge brute de") : LibelleDe(mode);
     double vDe = 0, vA = 0, vPas = 0;
     if (!LireNombre(de, vDe))
-        return Refus(QStringLiteral("Vous devez renseigner le champ \"%1\" avec une valeur numérique").arg(x), {}, kEdDe);
+        return Refus(QStringLiteral("Vous devez renseigner le champ \"%1\" avec une valeur numérique").arg(x),
+                     {}, kEdDe);
     if (!LireNombre(a, vA))
-        return Refus(QStringLiteral("Vous devez renseigner le champ \"%1\" avec une valeur numérique").arg(kA), {}, kEdA);
+        return Refus(
+            QStringLiteral("Vous devez renseigner le champ \"%1\" avec une valeur numérique").arg(kA), {},
+            kEdA);
     if (vDe <= 0)
         return Refus(QStringLiteral("La valeur du champ \"%1\" doit être supérieure à 0").arg(x), {}, kEdDe);
     if (vA <= 0)
         return Refus(QStringLiteral("La valeur du champ \"%1\" doit être supérieure à 0").arg(kA), {}, kEdA);
     if (vDe > vA)
-        return Refus(QStringLiteral("La valeur du champ \"%1\" doit être supérieure au champ \"%2\", veuillez vérifier "
-                                    "votre saisie")
+        return Refus(QStringLiteral(
+                         "La valeur du champ \"%1\" doit être supérieure au champ \"%2\", veuillez vérifier "
+                         "votre saisie")
                          .arg(kA, x),
                      {}, kEdDe);
     // A step outside its range would never reach the end of the loop.
@@ -155,8 +162,8 @@ void CalculerMarges(TMdArticles& md, ModeCalculMarge mode, double de, double a, 
     const double brutTarif = Tarif(md, "ART_PRIX_BRUT").AsFloat();
     const QVariant eco = Article(md, "MNT_ECO_PART").Value();
     const double ecoPart = eco.isNull() ? 0 : eco.toDouble();
-    const QString biens =
-        Article(md, "TYPE_ART").AsString() == QLatin1String("Biens") ? QStringLiteral("T") : QStringLiteral("F");
+    const QString biens = Article(md, "TYPE_ART").AsString() == QLatin1String("Biens") ? QStringLiteral("T")
+                                                                                       : QStringLiteral("F");
     const int dec = DecimalesPrix();
     const QVariantMap communes = {{QStringLiteral("EXERCICE"), WExercice}, {QStringLiteral("BIENS"), biens}};
     const auto avec = [&](QVariantMap propres) {

@@ -124,13 +124,13 @@ void TFrmArtVentesAnn::Afficher() {
     setWindowTitle(QString::fromUtf8(a.caption));
     const QString format = QStringLiteral("### ##0.00;-### ##0.00;0.00");
     std::vector<DatasetTableModel::Column> cols{
-        {QStringLiteral("ART_CODE"), QStringLiteral("Article"), {}, 120}};
+        {QStringLiteral("ART_CODE"), QStringLiteral("Article"), {}, 104}};
     for (int m = 1; m <= 12; ++m) {
         const QString champ = ColonneMois(m, QString::fromLatin1(a.mesure));
-        cols.push_back({champ, QString::fromUtf8(kMois[m - 1]), {}, 72});
+        cols.push_back({champ, QString::fromUtf8(kMois[m - 1]), {}, 70});
         md_->CdsArtVentesAnn->FieldByName(champ).SetDisplayFormat(format);
     }
-    cols.push_back({QString::fromLatin1(a.cumul), QStringLiteral("Cumul"), {}, 90});
+    cols.push_back({QString::fromLatin1(a.cumul), QStringLiteral("Cumul"), {}, 86});
     cols.push_back({QString::fromLatin1(a.moyenne), QStringLiteral("Moyenne"), {}, 90});
     for (const char* c : {a.cumul, a.moyenne})
         md_->CdsArtVentesAnn->FieldByName(QString::fromLatin1(c)).SetDisplayFormat(format);

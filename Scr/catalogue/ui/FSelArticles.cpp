@@ -89,10 +89,10 @@ TFrmSelArticles::TFrmSelArticles(bool modeFournisseur, const QString& codeFourni
     auto ligne = [this, y](int rang, const char* titre, const char* nomTitre, const char* nomValeur) {
         auto* l = new QLabel(QString::fromUtf8(titre), this);
         l->setObjectName(QString::fromLatin1(nomTitre));
-        l->setGeometry(12 + rang * 250, y + 14, 160, 24);
+        l->setGeometry(12 + rang * 320, y + 14, 170, 24);
         auto* v = new QLabel(this);
         v->setObjectName(QString::fromLatin1(nomValeur));
-        v->setGeometry(12 + rang * 250 + 160, y + 14, 80, 24);
+        v->setGeometry(12 + rang * 320 + 170, y + 14, 80, 24);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont gras = v->font();
         gras.setBold(true);
