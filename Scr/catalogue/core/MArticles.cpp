@@ -359,7 +359,6 @@ void TMdArticles::brancherEvenements() {
     TblArticles->OnNewRecord = [this](TDataSet& ds) { TblArticlesNewRecord(ds); };
     TblArticles->BeforePost = [this](TDataSet& ds) { TblArticlesBeforePost(ds); };
     TblArticles->AfterPost = [this](TDataSet& ds) { TblArticlesAfterPost(ds); };
-    TblArticles->AfterDelete = [this](TDataSet& ds) { TblArticlesAfterPost(ds); };
     const auto actualiserArticle = [this](TDataSet&) {
         if (ActualiserListe)
             ActualiserListe();
@@ -1036,23 +1035,23 @@ bool TMdArticles::DupliquerArticle(const QString& ancien, const QString& nouveau
     return true;
 }
 
+namespace {
+// The recomputation of every tariff on the server, by the three-decimals and one-price settings.
+void recalculer(TSStoredProc& sp) {
+    preparer(sp);
+    sp.ParamByName(QStringLiteral("PU3DEC")).SetAsString(drapeau(ParamGene && ParamGene->Get3Dec()));
+    sp.ParamByName(QStringLiteral("ART_PU_UNIQUE"))
+        .SetAsString(drapeau(ParamGene && ParamGene->ArtPuUnique()));
+    sp.ExecProc();
+}
+} // namespace
+
 void TMdArticles::RecalculerTarifs() {
-    for (TSStoredProc* sp : {SpMajTarifArticles}) {
-        preparer(*sp);
-        sp->ParamByName(QStringLiteral("PU3DEC")).SetAsString(drapeau(ParamGene && ParamGene->Get3Dec()));
-        sp->ParamByName(QStringLiteral("ART_PU_UNIQUE"))
-            .SetAsString(drapeau(ParamGene && ParamGene->ArtPuUnique()));
-        sp->ExecProc();
-    }
+    recalculer(*SpMajTarifArticles);
 }
 
 void TMdArticles::RecalculerMarges() {
-    preparer(*SpMajMargesArticles);
-    SpMajMargesArticles->ParamByName(QStringLiteral("PU3DEC"))
-        .SetAsString(drapeau(ParamGene && ParamGene->Get3Dec()));
-    SpMajMargesArticles->ParamByName(QStringLiteral("ART_PU_UNIQUE"))
-        .SetAsString(drapeau(ParamGene && ParamGene->ArtPuUnique()));
-    SpMajMargesArticles->ExecProc();
+    recalculer(*SpMajMargesArticles);
 }
 
 TMdArticles::NiveauStock TMdArticles::StockArticle(const QString& code) {

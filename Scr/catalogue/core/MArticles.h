@@ -244,8 +244,9 @@ public:
     // The picture file of an article code (made safe, inside the folder); a new article gets a
     // unique temporary name, renamed at save.
     QString FichierImageArticle(const QString& code) const;
-    // Copies a picture chosen by the user into the folder for the current article and sets
-    // ART_CHEM_IMAGE; returns the path written.
+    // Copies a picture chosen by the user into the folder under a unique temporary name and sets
+    // ART_CHEM_IMAGE to it; the save renames it to the article's file, a cancel removes it.
+    // Returns the path written (the editor shrinks that file).
     QString EnregistrerImageArticle(const QString& source);
 
     // --- dataset events

@@ -33,6 +33,8 @@ struct EditeurFactice : TEditeurArticle {
         montres << page + QLatin1Char('/') + controle;
     }
     void AnnulerResultatModal() override { ++resultatsAnnules; }
+    QList<bool> activiteActivee;
+    void ActiverActiviteSAP(bool actif) override { activiteActivee << actif; }
 };
 
 struct FenetreTarifFactice : TFenetreTarif {
@@ -420,6 +422,59 @@ TEST(NouvelArticle, TypeByTheCompanysActivityCode) {
     }
 }
 
+// --- personal-services codes
+
+TEST(CodesSAP, NatureFillsItsOnlyActivityActivityFillsItsNatureUnknownCodesRefused) {
+    Catalogue c;
+    // The reference table of natures and activities, with codes of this test's own.
+    ExecuterSql(
+        "EXECUTE BLOCK AS BEGIN IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+        "'SAP_ACTIVITES')) THEN EXECUTE STATEMENT 'CREATE TABLE SAP_ACTIVITES (ACTIVITE VARCHAR(7), "
+        "CODE_REF_NATURE VARCHAR(3))'; END");
+    for (const auto& [nature, activite] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Z91", "ZA1"}, {"Z92", "ZB1"}, {"Z92", "ZB2"}, {"Z93", ""}})
+        ExecuterSql("INSERT INTO SAP_ACTIVITES (CODE_REF_NATURE, ACTIVITE) VALUES (:N, :A)",
+                    {{"N", QString::fromLatin1(nature)}, {"A", QString::fromLatin1(activite)}});
+    EXPECT_EQ(c.md->ChargerActiviteSAP(QStringLiteral("Z91")), std::optional<QString>(QStringLiteral("ZA1")));
+    EXPECT_EQ(c.md->ChargerActiviteSAP(QStringLiteral("Z92")), std::nullopt);
+    EXPECT_EQ(c.md->ChargerActiviteSAP(QStringLiteral("  ")), std::nullopt);
+    EXPECT_EQ(c.md->ChargerActiviteSAP(QStringLiteral("Z00")), std::nullopt);
+
+    c.nouvelArticle(QStringLiteral("AIDE"), "Services", 0);
+    const auto valeur = [&c](const char* nom) {
+        return c.art().FieldByName(QString::fromLatin1(nom)).AsString();
+    };
+    Catalogue::set(c.art(), "SAP_CODE_NATURE", QStringLiteral("Z91"));
+    EXPECT_EQ(valeur("SAP_CODE_ACTIVITE"), QStringLiteral("ZA1"));
+    EXPECT_EQ(c.editeur.activiteActivee, QList<bool>{false});
+    // Several activities: the one chosen stays.
+    Catalogue::set(c.art(), "SAP_CODE_NATURE", QStringLiteral("Z92"));
+    EXPECT_EQ(valeur("SAP_CODE_ACTIVITE"), QStringLiteral("ZA1"));
+    // A nature without activity clears it.
+    Catalogue::set(c.art(), "SAP_CODE_NATURE", QStringLiteral("Z93"));
+    EXPECT_EQ(valeur("SAP_CODE_ACTIVITE"), QString());
+
+    MessageSeam::clear();
+    EXPECT_THROW(Catalogue::set(c.art(), "SAP_CODE_NATURE", QStringLiteral("Z99")), EAbort);
+    EXPECT_EQ(valeur("SAP_CODE_NATURE"), QStringLiteral("Z93"));
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Le code nature n'existe pas dans le référentiel des Services à la "
+                                         "Personne, veuillez vérifier votre saisie")});
+    EXPECT_EQ(c.editeur.montres, QStringList{kPageServPers + "/" + kEdCodeNature});
+
+    // The activity typed finds its nature.
+    Catalogue::set(c.art(), "SAP_CODE_ACTIVITE", QStringLiteral("ZB2"));
+    EXPECT_EQ(valeur("SAP_CODE_NATURE"), QStringLiteral("Z92"));
+    MessageSeam::clear();
+    Catalogue::set(c.art(), "SAP_CODE_ACTIVITE", QStringLiteral("ZZZ"));
+    EXPECT_EQ(valeur("SAP_CODE_ACTIVITE"), QStringLiteral("ZZZ"));
+    EXPECT_EQ(valeur("SAP_CODE_NATURE"), QString());
+    EXPECT_EQ(
+        shownTexts(MessageSeam::Kind::Erreur),
+        QStringList{QStringLiteral("Le code activité n'existe pas dans le référentiel des Services à la "
+                                   "Personne, veuillez vérifier votre saisie")});
+}
+
 // --- the checks
 
 struct CasControle {
@@ -694,6 +749,80 @@ TEST(EnregistrementArticle, CodeChangeWritesThroughTheOldCode) {
               QStringLiteral("LAMPE2"));
     EXPECT_EQ(ValeurSql(QStringLiteral("SELECT LIST(ART_CODE) FROM ART_TARIF")).toString(),
               QStringLiteral("LAMPE2"));
+}
+
+TEST(EnregistrementArticle, CodeChangedToATakenCodeIsToldAndWritesNothing) {
+    Catalogue c;
+    c.articleEnregistre(QStringLiteral("A/1"));
+    c.articleEnregistre(QStringLiteral("LAMPE"));
+    const QString avant = Catalogue::etat();
+    c.art().Edit();
+    c.editeur.code = QStringLiteral("A/1");
+    c.md->AppliquerCodeArticle();
+    MessageSeam::clear();
+    EXPECT_ANY_THROW(c.md->Enregistrer());
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::Standard,
+                              QStringLiteral("le code saisi existe déjà\n\nART_CODE : A/1")));
+    EXPECT_EQ(Catalogue::etat(), avant);
+}
+
+// --- the sales statistics' work tables
+
+TEST(ArticlesDetail, SoldLinesOfValidatedInvoicesCreditNotesNegativeAllArticlesAtOnce) {
+    Catalogue c;
+    const struct {
+        const char* num;
+        const char* type;
+        const char* date;
+        const char* valide;
+        const char* annulee;
+    } pieces[] = {{"FA1", "FA", "2025-03-10", "T", "F"}, {"AV1", "AV", "2025-03-20", "T", "F"},
+                  {"FA2", "FA", "2025-05-02", "T", "F"}, {"FA3", "FA", "2025-05-03", "F", "F"},
+                  {"FA4", "FA", "2025-05-04", "T", "T"}, {"BC1", "BC", "2025-05-05", "T", "F"},
+                  {"FA5", "FA", "2024-05-05", "T", "F"}};
+    for (const auto& p : pieces) {
+        ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_VALIDE, DF_ANNULEE, CLI_CODE) "
+                    "VALUES (:N, :T, :D, :V, :A, 'C1')",
+                    {{"N", QString::fromLatin1(p.num)},
+                     {"T", QString::fromLatin1(p.type)},
+                     {"D", QDate::fromString(QString::fromLatin1(p.date), Qt::ISODate)},
+                     {"V", QString::fromLatin1(p.valide)},
+                     {"A", QString::fromLatin1(p.annulee)}});
+        for (const char* art : {"VIS", "ECROU"})
+            ExecuterSql(
+                "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, ART_QTE, ART_PU, DF_MNT_LIG) "
+                "VALUES (:N, :T, :L, :A, 2, 5, 10)",
+                {{"N", QString::fromLatin1(p.num)},
+                 {"T", QString::fromLatin1(p.type)},
+                 {"L", art[0] == 'V' ? 1 : 2},
+                 {"A", QString::fromLatin1(art)}});
+    }
+    const auto exec = [](TSStoredProc* sp, const char* param, const QVariant& valeur) {
+        sp->Close();
+        sp->UnPrepare();
+        sp->Prepare();
+        sp->ParamByName(QString::fromLatin1(param)).SetValue(valeur);
+        sp->ExecProc();
+    };
+    exec(c.md->SpArticlesDetail, "ART_CODE", QStringLiteral("VIS"));
+    EXPECT_EQ(
+        ValeurSql(QStringLiteral("SELECT LIST(DF_NUM || ':' || CAST(ART_QTE AS INTEGER), ' ') FROM (SELECT * "
+                                 "FROM ARTICLE_DETAIL ORDER BY DF_DATE)"))
+            .toString(),
+        QStringLiteral("FA5:2 FA1:2 AV1:-2 FA2:2"));
+    // The empty code fills every article in one call, the same rows as one call per article.
+    exec(c.md->SpArticlesDetail, "ART_CODE", QStringLiteral("ECROU"));
+    const QString parArticle = ContenuTables({QStringLiteral("ARTICLE_DETAIL")});
+    exec(c.md->SpArticlesDetail, "ART_CODE", QString());
+    EXPECT_EQ(ContenuTables({QStringLiteral("ARTICLE_DETAIL")}), parArticle);
+
+    exec(c.md->SpArticlesVentesAnnuelles, "ANNEE_CALCUL", 2025);
+    EXPECT_EQ(ValeurSql(QStringLiteral(
+                            "SELECT LIST(ART_CODE || ':' || MOIS || ':' || CAST(QTE AS INTEGER) || ':' || "
+                            "CAST(SOMME AS INTEGER), ' ') FROM (SELECT * FROM TMP_ARTICLES ORDER BY "
+                            "ART_CODE, MOIS)"))
+                  .toString(),
+              QStringLiteral("ECROU:3:0:0 ECROU:5:2:10 VIS:3:0:0 VIS:5:2:10"));
 }
 
 // --- list operations
