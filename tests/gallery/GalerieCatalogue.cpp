@@ -1,16 +1,88 @@
-// The catalogue's windows.
+// The windows of the catalogue.
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
+#include "catalogue/ui/FAjoutModArticles_2.h"
+#include "catalogue/ui/FArtTarif.h"
 #include "catalogue/ui/FArtVentesAnn.h"
 #include "catalogue/ui/FArticles.h"
 #include "catalogue/ui/FAttenteExportProduit.h"
+#include "catalogue/ui/FCalcQte.h"
+#include "catalogue/ui/FCodeArt.h"
 #include "catalogue/ui/FMemoImport.h"
 #include "catalogue/ui/FSelArticles.h"
 #include "common/core/LogTaches.h"
+#include "common/core/QrSigma.h"
 #include "gallery/Galerie.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/os/WorkFolder.h"
 
 #include <QDate>
+#include <QLineEdit>
+
+namespace {
+// A goods article being created, with its label, type, price and one tariff.
+TMdArticles* ArticleExemple() {
+    auto* md = new TMdArticles;
+    MdArticles = md; // the one instance the windows work on, cleared when it goes
+    md->OuvrirArticles(QStringLiteral("WHERE 1 = 0"));
+    md->TblArticles->Insert();
+    const auto f = [md](const char* nom) -> TField& {
+        return md->TblArticles->FieldByName(QString::fromLatin1(nom));
+    };
+    f("ART_LIBCOURT").SetAsString(QStringLiteral("Lampe de bureau LED"));
+    f("ART_DESIGNATION").SetAsString(QStringLiteral("Lampe de bureau LED, bras articulé, 8 W"));
+    f("TYPE_ART").SetAsString(QStringLiteral("Biens"));
+    f("ART_PRIX_ACHAT").SetAsFloat(24.5);
+    return md;
+}
+
+void TarifExemple(TMdArticles* md, const QString& libelle, double brut) {
+    md->OuvrirTarifs();
+    md->TblArtTarif->Append();
+    const auto f = [md](const char* nom) -> TField& {
+        return md->TblArtTarif->FieldByName(QString::fromLatin1(nom));
+    };
+    f("ART_TAR_LIB").SetAsString(libelle);
+    f("PRIX_REVIENT").SetAsFloat(24.5);
+    f("ART_MARGE_BRUT").SetAsFloat((brut - 24.5) / 24.5 * 100);
+    f("ART_PRIX_BRUT").SetAsFloat(brut);
+    f("MNT_CHARGES_SOC").SetAsFloat(6);
+    f("MNT_CONT_FORM").SetAsFloat(0);
+    f("MNT_FRAIS_CHAMBRE").SetAsFloat(0);
+    f("MNT_CHARGES").SetAsFloat(6);
+    f("ART_PRIX_VENTE").SetAsFloat(brut - 6.15);
+    f("MARGE_NETTE").SetAsFloat((brut - 6.15 - 24.5) / brut * 100);
+    f("MARGE_NET_EUROS").SetAsFloat(brut - 6.15 - 24.5);
+}
+} // namespace
+
+BRV_GALERIE_PAGES(TFrmAjoutModArticles_2, "AdvPrincipale", [] {
+    TMdArticles* md = ArticleExemple();
+    auto frm = std::make_unique<TFrmAjoutModArticles_2>(nullptr, 1);
+    md->setParent(frm.get());
+    frm->EdCodeArticle->setText(QStringLiteral("LAMPE-LED"));
+    return frm;
+});
+BRV_GALERIE(TFrmArtTarif, [] {
+    TMdArticles* md = ArticleExemple();
+    TarifExemple(md, QStringLiteral("Tarif public"), 49.9);
+    auto frm = std::make_unique<TFrmArtTarif>();
+    md->setParent(frm.get());
+    return frm;
+});
+BRV_GALERIE(TFrmCalcQte, [] {
+    TMdArticles* md = ArticleExemple();
+    TarifExemple(md, QStringLiteral("Tarif public"), 49.9);
+    md->TblArtTarif->Post();
+    auto frm = std::make_unique<TFrmCalcQte>();
+    md->setParent(frm.get());
+    return frm;
+});
+BRV_GALERIE(TFrmCodeArt, [] {
+    auto frm = std::make_unique<TFrmCodeArt>(QStringLiteral("LAMPE-LED"));
+    frm->EdCodeArt->setText(QStringLiteral("LAMPE-LED-2"));
+    return frm;
+});
 
 BRV_GALERIE(TFrmArticles, [] { return std::make_unique<TFrmArticles>(); });
 BRV_GALERIE(TFrmSelArticles, [] { return std::make_unique<TFrmSelArticles>(false, QString()); });

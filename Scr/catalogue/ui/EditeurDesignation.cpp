@@ -92,9 +92,9 @@ TEditeurDesignation::TEditeurDesignation(QWidget* parent) : QWidget(parent) {
     f = btnSouligne_->font();
     f.setUnderline(true);
     btnSouligne_->setFont(f);
-    auto* btnGauche = bouton("BtnAlignGauche", QStringLiteral("⯇"), QStringLiteral("Aligner à gauche"));
+    auto* btnGauche = bouton("BtnAlignGauche", QStringLiteral("⇤"), QStringLiteral("Aligner à gauche"));
     auto* btnCentre = bouton("BtnAlignCentre", QStringLiteral("≡"), QStringLiteral("Centrer"));
-    auto* btnDroite = bouton("BtnAlignDroite", QStringLiteral("⯈"), QStringLiteral("Aligner à droite"));
+    auto* btnDroite = bouton("BtnAlignDroite", QStringLiteral("⇥"), QStringLiteral("Aligner à droite"));
     auto* btnPuces = bouton("BtnPuces", QStringLiteral("•"), QStringLiteral("Puces"));
     auto* btnNumeros = bouton("BtnNumeros", QStringLiteral("1."), QStringLiteral("Numérotation"));
     auto* btnRetrait = bouton("BtnRetrait", QStringLiteral("→"), QStringLiteral("Augmenter le retrait"));

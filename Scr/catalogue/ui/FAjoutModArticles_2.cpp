@@ -147,11 +147,16 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
     setWindowTitle(kTitre);
     setKeyPreview(true);
     FrmAjoutModArticles_2 = this;
-    if (MdArticles)
+    if (MdArticles) {
         MdArticles->Editeur = this;
+        // Before the controls are bound, so that they show the pictures from the start.
+        AppliquerFormatsTarif();
+        if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
+            f->SetDisplayFormat(FormatPrix());
+    }
     ChoisirFichierImage = [this](const QString& titre) {
         return QFileDialog::getOpenFileName(this, titre, QString(),
-                                            QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp)"));
+                                            QStringLiteral("Images JPEG (*.jpg *.jpeg)"));
     };
 
     TvMenu = new QTreeWidget(this);
@@ -300,7 +305,7 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
         auto* modele = new DatasetTableModel(MdArticles->DsArtTarif, GrdTarifs);
         modele->SetColumns({{QStringLiteral("ART_TAR_LIB"), QStringLiteral("Libellé"), {}, 150},
                             {QStringLiteral("PRIX_REVIENT"), QStringLiteral("Prix Achat"), {}, 75},
-                            {QStringLiteral("ART_MARGE_BRUT"), QStringLiteral("Marge Brute (%)"), {}, 90},
+                            {QStringLiteral("ART_MARGE_BRUT"), QStringLiteral("Marge Brute (%)"), {}, 110},
                             {QStringLiteral("ART_PRIX_BRUT"), QStringLiteral("Prix Brut"), {}, 75},
                             {QStringLiteral("MNT_CHARGES"), QStringLiteral("Cotis. Soc."), {}, 75},
                             {QStringLiteral("ART_PRIX_VENTE"), QStringLiteral("Prix Net"), {}, 75},
@@ -436,17 +441,21 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
     auto* page = new QWidget;
     page->setObjectName(kPageImage);
-    ImgArticle = new QLabel(page);
+    // The preview lies in a frame that stays when the preview is hidden.
+    auto* cadre = new QFrame(page);
+    cadre->setObjectName(QStringLiteral("PnlImage"));
+    cadre->setFrameShape(QFrame::StyledPanel);
+    ImgArticle = new QLabel(cadre);
     ImgArticle->setObjectName(QStringLiteral("ImgArticle"));
     ImgArticle->setAlignment(Qt::AlignCenter);
-    ImgArticle->setMinimumSize(300, 300);
-    ImgArticle->setFrameShape(QFrame::StyledPanel);
+    auto* dansCadre = new QVBoxLayout(cadre);
+    dansCadre->addWidget(ImgArticle, 1);
     BtnChargerImage = Bouton(page, "BtnChargerImage", QStringLiteral("Charger"),
                              QStringLiteral("Charger l'image du produit"));
     BtnSupprimerImage = Bouton(page, "BtnSupprimerImage", QStringLiteral("Supprimer"),
                                QStringLiteral("Supprimer l'image du produit"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(ImgArticle, 1);
+    v->addWidget(cadre, 1);
     auto* bas = new QHBoxLayout;
     bas->addStretch();
     bas->addWidget(BtnChargerImage);
@@ -478,8 +487,9 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
                           QStringLiteral("PRENOM_NOM"), QStringLiteral("Intervenant Services à la Personne"));
     CbIntervenant->setObjectName(kCbIntervenant);
     BtnAjoutIntervenant = BoutonPlus(page, "BtnAjoutIntervenant", QStringLiteral("Créer un intervenant"));
+    LblUniteSAP = Libelle(page, "LblUniteSAP", QStringLiteral("Unité prestation Serv. Pers\n. *"));
     RgUniteSAP = new TRadioGroup(
-        kRgUniteSAP, QStringLiteral("Unité prestation Serv. Pers\n. *"),
+        kRgUniteSAP, QString(),
         {QStringLiteral("Heure"), QStringLiteral("Journée"), QStringLiteral("Forfait")}, page, 3);
     RgUniteSAP->setToolTip(QStringLiteral("Unité de la prestation"));
     LblNbHeures = Libelle(page, "LblNbHeures", QStringLiteral("Nombre d'heures du forfait"));
@@ -518,7 +528,8 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     g->addWidget(LblIntervenant, 2, 0);
     g->addWidget(CbIntervenant, 2, 1);
     g->addWidget(BtnAjoutIntervenant, 2, 2, Qt::AlignLeft);
-    g->addWidget(RgUniteSAP, 3, 0, 1, 3);
+    g->addWidget(LblUniteSAP, 3, 0);
+    g->addWidget(RgUniteSAP, 3, 1, 1, 2);
     g->addWidget(LblNbHeures, 4, 0);
     g->addWidget(EdNbHeuresForfait, 4, 1);
     g->addWidget(ChkSapApiTiers, 5, 0, 1, 4);
@@ -685,14 +696,16 @@ void TFrmAjoutModArticles_2::FormShow() {
          {CbTypeArt, CbEcoPart, CbUnite, CbFournisseur, CbIntervenant, CbFamille, CbSousFamille})
         c->RefreshList();
     MdArticles->OuvrirTarifs();
-    const QString prix = troisDec ? QStringLiteral("### ##0.000") : QStringLiteral("### ##0.00");
-    for (const char* nom : {"PRIX_REVIENT", "ART_PRIX_BRUT", "ART_PRIX_VENTE"})
-        if (TField* f = MdArticles->TblArtTarif->FindField(QString::fromLatin1(nom)))
-            f->SetDisplayFormat(prix);
-    for (const char* nom : {"ART_MARGE_BRUT", "MNT_CHARGES", "MARGE_NETTE", "MARGE_NET_EUROS"})
-        if (TField* f = MdArticles->TblArtTarif->FindField(QString::fromLatin1(nom)))
-            f->SetDisplayFormat(QStringLiteral("### ##0.00"));
+    AppliquerFormatsTarif();
+    if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
+        f->SetDisplayFormat(FormatPrix());
     ActualiserTarifs();
+
+    // The references' editors belong to other windows: their buttons wait for them.
+    BtnAjoutUnite->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModUnite")));
+    BtnAjoutFamille->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModFamille")));
+    BtnAjoutSousFamille->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModSousFamille")));
+    BtnAjoutFournisseur->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModFour")));
 
     // 3. An imposed supplier.
     if (!FFouImpose.isEmpty()) {
@@ -750,12 +763,12 @@ void TFrmAjoutModArticles_2::ActiverStock(bool actif) {
 void TFrmAjoutModArticles_2::ActiverServPers(bool actif) {
     for (QWidget* w : {static_cast<QWidget*>(ChkServPers), static_cast<QWidget*>(LblIntervenant),
                        static_cast<QWidget*>(CbIntervenant), static_cast<QWidget*>(BtnAjoutIntervenant),
-                       static_cast<QWidget*>(RgUniteSAP), static_cast<QWidget*>(LblNbHeures),
-                       static_cast<QWidget*>(EdNbHeuresForfait), static_cast<QWidget*>(ChkSapApiTiers),
-                       static_cast<QWidget*>(LblCodeNature), static_cast<QWidget*>(EdCodeNature),
-                       static_cast<QWidget*>(BtnAideNature), static_cast<QWidget*>(LblCodeActivite),
-                       static_cast<QWidget*>(EdCodeActivite), static_cast<QWidget*>(BtnAideActivite),
-                       static_cast<QWidget*>(ChkDescriptionSAP)})
+                       static_cast<QWidget*>(LblUniteSAP), static_cast<QWidget*>(RgUniteSAP),
+                       static_cast<QWidget*>(LblNbHeures), static_cast<QWidget*>(EdNbHeuresForfait),
+                       static_cast<QWidget*>(ChkSapApiTiers), static_cast<QWidget*>(LblCodeNature),
+                       static_cast<QWidget*>(EdCodeNature), static_cast<QWidget*>(BtnAideNature),
+                       static_cast<QWidget*>(LblCodeActivite), static_cast<QWidget*>(EdCodeActivite),
+                       static_cast<QWidget*>(BtnAideActivite), static_cast<QWidget*>(ChkDescriptionSAP)})
         w->setEnabled(actif);
 }
 
@@ -813,7 +826,8 @@ void TFrmAjoutModArticles_2::ReglesServicesPersonne() {
         return;
     }
     for (QWidget* w : {static_cast<QWidget*>(LblIntervenant), static_cast<QWidget*>(CbIntervenant),
-                       static_cast<QWidget*>(BtnAjoutIntervenant), static_cast<QWidget*>(RgUniteSAP)})
+                       static_cast<QWidget*>(BtnAjoutIntervenant), static_cast<QWidget*>(LblUniteSAP),
+                       static_cast<QWidget*>(RgUniteSAP)})
         w->setEnabled(true);
     BtnAjoutIntervenant->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModIntervenant")));
     const bool forfait = Champ(QStringLiteral("UNIT_J_H")).AsInteger() == 2;
@@ -850,6 +864,9 @@ void TFrmAjoutModArticles_2::TvMenuClick(QTreeWidgetItem* noeud) {
 }
 
 void TFrmAjoutModArticles_2::AfficherPage(int index) {
+    for (int i = 0; i < TvMenu->topLevelItemCount(); ++i)
+        if (TvMenu->topLevelItem(i)->data(0, Qt::UserRole).toInt() == index)
+            TvMenu->setCurrentItem(TvMenu->topLevelItem(i));
     if (!MdArticles || !MdArticles->TblArticles->Active())
         return;
     switch (index) {
@@ -877,12 +894,8 @@ void TFrmAjoutModArticles_2::AfficherPage(int index) {
 }
 
 void TFrmAjoutModArticles_2::MontrerControle(const QString& page, const QString& controle) {
-    if (const int index = IndexPageArticle(page); index >= 0) {
+    if (const int index = IndexPageArticle(page); index >= 0)
         AdvPrincipale->setCurrentIndex(index);
-        for (int i = 0; i < TvMenu->topLevelItemCount(); ++i)
-            if (TvMenu->topLevelItem(i)->data(0, Qt::UserRole).toInt() == index)
-                TvMenu->setCurrentItem(TvMenu->topLevelItem(i));
-    }
     if (controle.isEmpty())
         return;
     QWidget* w = findChild<QWidget*>(controle);
@@ -1001,14 +1014,8 @@ void TFrmAjoutModArticles_2::EtatBoutonsTarif() {
 }
 
 void TFrmAjoutModArticles_2::EtatNavigation() {
-    TSQuery* t = MdArticles ? MdArticles->TblArtTarif : nullptr;
-    const bool vide = !t || !t->Active() || t->IsEmpty();
-    const int n = vide ? 0 : t->RecordCount();
-    const int ici = vide ? 0 : t->RecNo();
-    BtnFirst->setEnabled(!vide && ici > 1);
-    BtnPrec->setEnabled(!vide && ici > 1);
-    BtnSuiv->setEnabled(!vide && ici < n);
-    BtnLast->setEnabled(!vide && ici < n);
+    composants_article::EtatNavigation(MdArticles ? MdArticles->TblArtTarif : nullptr, BtnFirst, BtnPrec,
+                                       BtnSuiv, BtnLast);
 }
 
 void TFrmAjoutModArticles_2::OuvrirFenetreTarif() {
@@ -1239,6 +1246,9 @@ void TFrmAjoutModArticles_2::BtnEnregistrerClick() {
     if (CbFournisseur->currentText().trimmed().isEmpty() &&
         !Champ(QStringLiteral("FOU_CODE")).AsString().isEmpty())
         Champ(QStringLiteral("FOU_CODE")).SetAsString(QString());
+    // After a save that failed the article is posted in the cache, its changes still pending:
+    // it is put in edit again so that this save runs the checks and the transaction once more.
+    Editer();
     MdArticles->TblArticles->Post(); // a refused check aborts here, the window stays open
     Refreshe(*MdArticles->TblArticles, {QStringLiteral("ART_CODE")});
     FFermetureTraitee = true;

@@ -105,6 +105,7 @@ public:
     QLabel* LblIntervenant;
     TSDBLookupComboBox* CbIntervenant;
     QToolButton* BtnAjoutIntervenant;
+    QLabel* LblUniteSAP;
     TRadioGroup* RgUniteSAP;
     QLabel* LblNbHeures;
     TDBAdvEdit* EdNbHeuresForfait;

@@ -22,6 +22,25 @@
 
 QPointer<TFrmArtTarif> FrmArtTarif;
 
+QString FormatPrix() {
+    return ParamGene && ParamGene->Get3Dec() ? QStringLiteral("### ##0.000;-### ##0.000;0.000")
+                                             : QStringLiteral("### ##0.00;-### ##0.00;0.00");
+}
+
+void AppliquerFormatsTarif() {
+    if (!MdArticles)
+        return;
+    for (const char* nom : {"PRIX_REVIENT", "ART_PRIX_BRUT", "ART_PRIX_VENTE", "ART_PRIX_FORFAIT"})
+        if (TField* f = MdArticles->TblArtTarif->FindField(QString::fromLatin1(nom)))
+            f->SetDisplayFormat(FormatPrix());
+    for (const char* nom : {"ART_MARGE_BRUT", "MNT_CHARGES_SOC", "MNT_CONT_FORM", "MNT_FRAIS_CHAMBRE",
+                            "MNT_CHARGES", "MARGE_NETTE", "MARGE_NET_EUROS"})
+        if (TField* f = MdArticles->TblArtTarif->FindField(QString::fromLatin1(nom)))
+            f->SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
+    if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("MNT_ECO_PART")))
+        f->SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
+}
+
 namespace {
 using composants_article::Bouton;
 using composants_article::Libelle;
@@ -55,6 +74,7 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     TDataSource* article = MdArticles ? MdArticles->DsArticles : nullptr;
     if (MdArticles)
         MdArticles->FenetreTarif = this;
+    AppliquerFormatsTarif(); // before the boxes are bound, so that they show the pictures at once
 
     EdLibTarif = new TDBAdvEdit(this);
     EdLibTarif->setObjectName(kEdLibTarif);
@@ -167,7 +187,7 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     layout->addWidget(LblNote);
     layout->addStretch();
     layout->addLayout(bas);
-    setFixedSize(620, 560);
+    setFixedSize(620, 470);
 
     const QList<QWidget*> ordre = {EdLibTarif,    EdPrixRevient,  EdMargeBrute,        EdPrixBrut,
                                    EdPrixNet,     EdPrixForfait,  ChkAppliquerForfait, ChkOffert,
@@ -210,6 +230,7 @@ void TFrmArtTarif::FormShow() {
         return;
     TSQuery* article = MdArticles->TblArticles;
     TSQuery* tarif = MdArticles->TblArtTarif;
+    AppliquerFormatsTarif();
     LblPrixRevient->setText(article->FieldByName(QStringLiteral("TYPE_ART")).AsString() ==
                                     QLatin1String("Biens")
                                 ? QStringLiteral("Prix d'achat ou Prix unitaire *")

@@ -70,5 +70,11 @@ private:
     bool FTermine = false;
 };
 
+// The display picture of unit and tariff prices: three decimals with the three-decimals setting.
+QString FormatPrix();
+// The display pictures of the tariff amounts of MdArticles->TblArtTarif: prices by FormatPrix,
+// margins and contributions with two decimals.
+void AppliquerFormatsTarif();
+
 // The open tariff dialog, while there is one.
 extern QPointer<TFrmArtTarif> FrmArtTarif;

@@ -42,18 +42,19 @@ struct ColonneCalcul {
     const char* champ;
     const char* grille;
     const char* classeur;
+    int largeur;
 };
 const ColonneCalcul kColonnes[] = {
-    {"ART_QTE", "Quantité", "Quantité"},
-    {"ART_PRIX_ACHAT", "Prix Achat", "Prix d'achat"},
-    {"ART_PRIX_BRUT", "Prix de vente brut", "Prix de vente brut"},
-    {"MARGE_BRUT", "Marge Brute (%)", "Marge brute (%)"},
-    {"MNT_CHARGES_SOC", "Coti. Soc.", "Cotis. sociales / fiscales"},
-    {"MNT_CONT_FORM", "CFP", "Cont. Form. Pro"},
-    {"MNT_FRAIS_CHAMBRE", "T.F.C.", "Taxe Frais Chambre"},
-    {"ART_PRIX_VENTE", "Prix Vente Net", "Prix de vente net"},
-    {"MARGE_NETTE", "Marge nette (%)", "Marge nette (%)"},
-    {"MARGE_NET_EUROS", "Marge nette (€)", "Marge nette (€)"},
+    {"ART_QTE", "Quantité", "Quantité", 70},
+    {"ART_PRIX_ACHAT", "Prix Achat", "Prix d'achat", 80},
+    {"ART_PRIX_BRUT", "Prix de vente brut", "Prix de vente brut", 125},
+    {"MARGE_BRUT", "Marge Brute (%)", "Marge brute (%)", 110},
+    {"MNT_CHARGES_SOC", "Coti. Soc.", "Cotis. sociales / fiscales", 80},
+    {"MNT_CONT_FORM", "CFP", "Cont. Form. Pro", 60},
+    {"MNT_FRAIS_CHAMBRE", "T.F.C.", "Taxe Frais Chambre", 60},
+    {"ART_PRIX_VENTE", "Prix Vente Net", "Prix de vente net", 110},
+    {"MARGE_NETTE", "Marge nette (%)", "Marge nette (%)", 110},
+    {"MARGE_NET_EUROS", "Marge nette (€)", "Marge nette (€)", 110},
 };
 const QString kFormatMontant = QStringLiteral("### ##0.00;-### ##0.00;-");
 
@@ -119,7 +120,7 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
         auto* modele = new DatasetTableModel(MdArticles->DsCalculMarge, GrdCalcul);
         std::vector<DatasetTableModel::Column> colonnes;
         for (const ColonneCalcul& c : kColonnes)
-            colonnes.push_back({QString::fromLatin1(c.champ), QString::fromUtf8(c.grille), {}, 92});
+            colonnes.push_back({QString::fromLatin1(c.champ), QString::fromUtf8(c.grille), {}, c.largeur});
         modele->SetColumns(std::move(colonnes));
         modele->AttachView(GrdCalcul);
     }
@@ -269,14 +270,8 @@ void TFrmCalcQte::BtnLancerCalculClick() {
 }
 
 void TFrmCalcQte::EtatNavigation() {
-    TClientDataSet* t = MdArticles ? MdArticles->CdsCalculMarge : nullptr;
-    const bool vide = !t || !t->Active() || t->IsEmpty();
-    const int n = vide ? 0 : t->RecordCount();
-    const int ici = vide ? 0 : t->RecNo();
-    BtnFirst->setEnabled(!vide && ici > 1);
-    BtnPrec->setEnabled(!vide && ici > 1);
-    BtnSuiv->setEnabled(!vide && ici < n);
-    BtnLast->setEnabled(!vide && ici < n);
+    composants_article::EtatNavigation(MdArticles ? MdArticles->CdsCalculMarge : nullptr, BtnFirst, BtnPrec,
+                                       BtnSuiv, BtnLast);
 }
 
 void TFrmCalcQte::BtnExporterClick() {
@@ -324,8 +319,9 @@ void TFrmCalcQte::BtnExporterClick() {
         dossier = WorkFolder::path();
     QDir().mkpath(dossier);
     const QString code = MdArticles->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
-    const QString fichier = QDir(dossier).filePath(
-        NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) + QStringLiteral(".xlsx"));
+    const QString fichier =
+        QDir(dossier).filePath(NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) +
+                               QStringLiteral(".xlsx"));
     office::WorkbookWriter classeur;
     classeur.setGrid(grille);
     try {
