@@ -4,6 +4,7 @@
 #include "catalogue/core/VentesAnnuelles.h"
 #include "catalogue/ui/ComposantsArticle.h"
 #include "catalogue/ui/ExportCatalogue.h"
+#include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
