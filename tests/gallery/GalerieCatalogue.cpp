@@ -4,24 +4,33 @@
 #include "catalogue/core/MFamille.h"
 #include "catalogue/core/MSousFamille.h"
 #include "catalogue/core/MUnite.h"
+#include "catalogue/core/VentesAnnuelles.h"
 #include "catalogue/ui/FAjoutModArticles_2.h"
 #include "catalogue/ui/FAjoutModEcoPart.h"
 #include "catalogue/ui/FAjoutModFamille.h"
 #include "catalogue/ui/FAjoutModSousFamille.h"
 #include "catalogue/ui/FAjoutModUnite.h"
 #include "catalogue/ui/FArtTarif.h"
+#include "catalogue/ui/FArtVentesAnn.h"
+#include "catalogue/ui/FArticles.h"
+#include "catalogue/ui/FAttenteExportProduit.h"
 #include "catalogue/ui/FCalcQte.h"
 #include "catalogue/ui/FCodeArt.h"
 #include "catalogue/ui/FEcoPart.h"
 #include "catalogue/ui/FFamille.h"
+#include "catalogue/ui/FMemoImport.h"
 #include "catalogue/ui/FNomFichierImage.h"
 #include "catalogue/ui/FSAPSelCodeActivite.h"
+#include "catalogue/ui/FSelArticles.h"
 #include "catalogue/ui/FSousFamille.h"
 #include "catalogue/ui/FUnite.h"
+#include "common/core/LogTaches.h"
 #include "common/core/QrSigma.h"
 #include "gallery/Galerie.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/os/WorkFolder.h"
 
+#include <QDate>
 #include <QLineEdit>
 
 BRV_GALERIE(TFrmUnite, [] { return std::make_unique<TFrmUnite>(); });
@@ -128,4 +137,41 @@ BRV_GALERIE(TFrmCodeArt, [] {
     auto frm = std::make_unique<TFrmCodeArt>(QStringLiteral("LAMPE-LED"));
     frm->EdCodeArt->setText(QStringLiteral("LAMPE-LED-2"));
     return frm;
+});
+
+BRV_GALERIE(TFrmArticles, [] { return std::make_unique<TFrmArticles>(); });
+BRV_GALERIE(TFrmSelArticles, [] { return std::make_unique<TFrmSelArticles>(false, QString()); });
+BRV_GALERIE(TFrmAttenteExportProduit, [] {
+    auto w = std::make_unique<TFrmAttenteExportProduit>();
+    w->Compteurs(1250, 2400);
+    w->StepProgress(52);
+    return w;
+});
+BRV_GALERIE(TFrmAttenteExportCalculTarif, [] {
+    auto w = std::make_unique<TFrmAttenteExportCalculTarif>();
+    w->Compteurs(12, 40);
+    w->StepProgress(30);
+    return w;
+});
+BRV_GALERIE(TFrmMemoImport, [] {
+    const QString log = WorkFolder::file(QStringLiteral("log_export_articles-galerie.log"));
+    SupprimerFichier(log);
+    const QString tirets(75, u'-');
+    for (const QString& l :
+         {tirets,
+          QStringLiteral("14/03/2025 09:15:02 DEBUT DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS"),
+          tirets, QString(), QStringLiteral("Nombre d'articles/prestations exportés         : 42"), QString(),
+          tirets, QStringLiteral("14/03/2025 09:15:03 FIN DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS"),
+          tirets})
+        LogLineArticle(log, l);
+    return std::make_unique<TFrmMemoImport>(
+        nullptr, QStringLiteral("Résultat de l'exportation des articles/prestations"), log);
+});
+BRV_GALERIE(TFrmArtVentesAnn, [] {
+    // the module goes with the window, after it
+    auto* md = new TMdArticles;
+    CalculerVentesAnnuelles(*md->CdsArtVentesAnn, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    auto w = std::make_unique<TFrmArtVentesAnn>(md);
+    md->setParent(w.get());
+    return w;
 });

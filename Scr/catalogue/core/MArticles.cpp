@@ -155,20 +155,6 @@ QString TypeArticleActivite(int activite) {
     return QString();
 }
 
-QString NomFichierArticleSur(const QString& nom) {
-    QString sur;
-    for (const QChar c : nom) {
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            sur += QLatin1Char('_');
-        else
-            sur += c;
-    }
-    // No name may climb out of its folder nor hide itself.
-    while (sur.startsWith(QLatin1Char('.')))
-        sur[0] = QLatin1Char('_');
-    return sur.trimmed().isEmpty() ? QStringLiteral("_") : sur;
-}
-
 TMdArticles::TMdArticles(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MdArticles"));
     TblArticles =
@@ -1085,7 +1071,7 @@ QString TMdArticles::DossierImages() {
 }
 
 QString TMdArticles::FichierImageArticle(const QString& code) const {
-    return DossierImages() + QLatin1Char('/') + NomFichierArticleSur(code) + QStringLiteral(".jpg");
+    return DossierImages() + QLatin1Char('/') + NomFichierSur(code) + QStringLiteral(".jpg");
 }
 
 QString TMdArticles::EnregistrerImageArticle(const QString& source) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/core/MEcoPart.h"
+#include "common/core/UCommun.h" // NomFichierSur
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/ControlesSaisie.h"
 
@@ -290,5 +291,3 @@ inline TMdArticles*& MdArticles = AppContext.MdArticles;
 // The type of a new article by the company's activity code: "Biens", "Services", or empty
 // (mixed codes and unknown codes).
 QString TypeArticleActivite(int activite);
-// A file name made safe: no path separator, no "..", no control or reserved character.
-QString NomFichierArticleSur(const QString& nom);

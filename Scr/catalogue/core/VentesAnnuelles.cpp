@@ -36,21 +36,24 @@ int MoisStatistiques(const QDate& debutExercice, const QDate& aujourdhui) {
 void PreparerVentesAnnuelles(TClientDataSet& cds) {
     if (cds.Active()) {
         cds.EmptyDataSet();
-        return;
+    } else {
+        if (cds.FieldCount() == 0) {
+            cds.CreateField(QStringLiteral("ART_CODE"), TFieldType::ftString, 15);
+            cds.CreateField(QStringLiteral("ART_LIBCOURT"), TFieldType::ftString, 100);
+            for (const char* mesure : kMesures)
+                for (int m = 1; m <= 12; ++m)
+                    cds.CreateField(ColonneMois(m, QString::fromLatin1(mesure)), TFieldType::ftFloat);
+            for (const char* total :
+                 {"TOTAL_QTE", "TOTAL_MNT", "TOTAL_PANIER", "AVG_QTE", "AVG_MNT", "AVG_PANIER"})
+                cds.CreateField(QString::fromLatin1(total), TFieldType::ftFloat);
+        }
+        cds.CreateDataSet();
     }
-    if (cds.FieldCount() == 0) {
-        cds.CreateField(QStringLiteral("ART_CODE"), TFieldType::ftString, 15);
-        cds.CreateField(QStringLiteral("ART_LIBCOURT"), TFieldType::ftString, 100);
-        for (const char* mesure : kMesures)
-            for (int m = 1; m <= 12; ++m)
-                cds.CreateField(ColonneMois(m, QString::fromLatin1(mesure)), TFieldType::ftFloat);
-        for (const char* total :
-             {"TOTAL_QTE", "TOTAL_MNT", "TOTAL_PANIER", "AVG_QTE", "AVG_MNT", "AVG_PANIER"})
-            cds.CreateField(QString::fromLatin1(total), TFieldType::ftFloat);
-    }
-    if (cds.IndexDefs().empty())
+    bool index = false;
+    for (const TIndexDef& d : cds.IndexDefs())
+        index = index || d.Name == u"Article";
+    if (!index)
         cds.AddIndex(QStringLiteral("Article"), QStringLiteral("ART_CODE"));
-    cds.CreateDataSet();
     cds.SetIndexName(QStringLiteral("Article"));
 }
 
@@ -63,19 +66,27 @@ void RemplirVentesAnnuelles(TClientDataSet& cds, int mois) {
                              "FROM TMP_ARTICLES T LEFT JOIN ARTICLES A ON A.ART_CODE = T.ART_CODE "
                              "ORDER BY T.ART_CODE"));
     qr.Open();
+    // Filled in the order of the rows, which is the code's, without keeping the index sorted at
+    // each post; the index comes back at the end.
     cds.DisableControls();
     struct Reprise {
         TClientDataSet& cds;
-        ~Reprise() { cds.EnableControls(); }
-    } reprise{cds};
+        QString index;
+        ~Reprise() {
+            cds.SetIndexName(index);
+            cds.First();
+            cds.EnableControls();
+        }
+    } reprise{cds, cds.IndexName()};
+    cds.SetIndexName(QString());
     TField& code = cds.FieldByName(QStringLiteral("ART_CODE"));
     TField& totalQte = cds.FieldByName(QStringLiteral("TOTAL_QTE"));
     TField& totalMnt = cds.FieldByName(QStringLiteral("TOTAL_MNT"));
     for (qr.First(); !qr.Eof(); qr.Next()) {
         const QString article = qr.FieldByName(QStringLiteral("ART_CODE")).AsString();
+        // The rows come by code: an article's rows follow one another, so a code other than the
+        // current row's is a new row (no search through the table for each one).
         if (!cds.IsEmpty() && code.AsString() == article) {
-            cds.Edit();
-        } else if (cds.Locate(QStringLiteral("ART_CODE"), article)) {
             cds.Edit();
         } else {
             cds.Append();
@@ -107,7 +118,6 @@ void RemplirVentesAnnuelles(TClientDataSet& cds, int mois) {
         }
         cds.Post();
     }
-    cds.First();
 }
 
 bool CalculerVentesAnnuelles(TClientDataSet& cds, const QDate& debutExercice, const QDate& aujourdhui) {

@@ -321,7 +321,7 @@ void TFrmCalcQte::BtnExporterClick() {
     QDir().mkpath(dossier);
     const QString code = MdArticles->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
     const QString fichier =
-        QDir(dossier).filePath(NomFichierArticleSur(QStringLiteral("export_calcul_tarif_article_") + code) +
+        QDir(dossier).filePath(NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) +
                                QStringLiteral(".xlsx"));
     office::WorkbookWriter classeur;
     classeur.setGrid(grille);

@@ -5,6 +5,8 @@
 #include "common/core/UStdDate.h"
 #include "platform/data/Dataset.h"
 
+#include <QRegularExpression>
+
 namespace {
 bool toutChiffres(const QString& t) {
     for (QChar c : t)
@@ -152,4 +154,23 @@ int NbLignesEnteteFact() {
             if (!q.FieldByName(QString::fromLatin1(c)).AsString().isEmpty())
                 ++n;
     return n;
+}
+
+QString NomFichierSur(const QString& nom) {
+    static const QString interdits = QStringLiteral("/\\:*?\"<>|");
+    QString out;
+    out.reserve(nom.size());
+    for (QChar c : nom) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control ||
+            c.category() == QChar::Other_Format || interdits.contains(c))
+            out += u'_';
+        else
+            out += c;
+    }
+    // ".." in any run of dots, and a leading dot (a hidden file)
+    static const QRegularExpression points(QStringLiteral("\\.{2,}"));
+    out.replace(points, QStringLiteral("_"));
+    if (out.startsWith(u'.'))
+        out[0] = u'_';
+    return out;
 }

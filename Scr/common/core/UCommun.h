@@ -33,3 +33,8 @@ int RemplacerPremiere(QString& texte, const QString& cherche, const QString& rem
 void Refreshe(TDataSet& requete, const QStringList& champsCles);
 // The number (0 to 3) of invoice header lines filled in the numbering settings.
 int NbLignesEnteteFact();
+
+// A text made into one safe file name: path separators, the characters that file systems refuse
+// (: * ? " < > |), control characters and runs of dots are replaced by "_", a leading dot too;
+// "2024/001" gives "2024_001".
+QString NomFichierSur(const QString& nom);

@@ -144,25 +144,6 @@ QString epDate(const QDate& d) {
 
 } // namespace
 
-QString NomFichierSur(const QString& nom) {
-    static const QString interdits = QStringLiteral("/\\:*?\"<>|");
-    QString out;
-    out.reserve(nom.size());
-    for (QChar c : nom) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control ||
-            c.category() == QChar::Other_Format || interdits.contains(c))
-            out += u'_';
-        else
-            out += c;
-    }
-    // ".." in any run of dots, and a leading dot (a hidden file)
-    static const QRegularExpression points(QStringLiteral("\\.{2,}"));
-    out.replace(points, QStringLiteral("_"));
-    if (out.startsWith(u'.'))
-        out[0] = u'_';
-    return out;
-}
-
 QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser) {
     const QDir dir(dossier);
     // A symbolic link takes its name, even one that leads nowhere.

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/core/UCommun.h" // NomFichierSur
+
 #include <QDate>
 #include <QString>
 
@@ -20,11 +22,6 @@ class Report;
 // print settings (none while a settings object does not exist). Where the PDF printer is used,
 // the user then picks the file it produced (the open-file dialog, or the context's
 // pdfFileChoice); an empty result when the user cancels.
-
-// A text made into one safe file name: path separators, the characters that file systems refuse
-// (: * ? " < > |), control characters and runs of dots are replaced by "_", a leading dot too;
-// "2024/001" gives "2024_001".
-QString NomFichierSur(const QString& nom);
 
 // The path to write: folder + name when replacing is allowed or no such file exists; otherwise
 // "(n)" before the extension (at its end when there is none) with the first free n from 1. A

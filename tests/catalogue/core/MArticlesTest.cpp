@@ -959,7 +959,7 @@ TEST(MajTarifArticles, WritesOnlyWhatDiffersAndFollowsARatesChange) {
 TEST(ImageArticle, NamesMadeSafeInsideTheFolderTemporaryUntilTheSave) {
     Catalogue c;
     for (const auto& [code, nom] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"A/1", "A_1.jpg"}, {"../../etc", "_._.._etc.jpg"}, {"..", "_..jpg"}, {"C:\\x", "C__x.jpg"}}) {
+             {"A/1", "A_1.jpg"}, {"../../etc", "____etc.jpg"}, {"..", "_.jpg"}, {"C:\\x", "C__x.jpg"}}) {
         SCOPED_TRACE(code);
         const QString chemin = TMdArticles().FichierImageArticle(QString::fromLatin1(code));
         EXPECT_EQ(QFileInfo(chemin).fileName(), QString::fromLatin1(nom));
