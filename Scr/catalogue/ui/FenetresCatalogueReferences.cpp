@@ -11,6 +11,7 @@
 #include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "catalogue/ui/FSousFamille.h"
 #include "catalogue/ui/FUnite.h"
+#include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 

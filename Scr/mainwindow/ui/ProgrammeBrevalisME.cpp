@@ -2,6 +2,7 @@
 
 #include "books/ui/ServicesLivresFenetres.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
+#include "catalogue/ui/FenetresCatalogueListe.h"
 #include "catalogue/ui/FenetresCatalogueReferences.h"
 #include "clients/ui/FenetresClientsFiche.h"
 #include "clients/ui/FenetresClientsHistorique.h"
@@ -49,6 +50,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresReferences();
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
+    InstallerFenetresCatalogueListe();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
