@@ -93,6 +93,28 @@ BEGIN
     RETURN VALEUR;
   IF (A = FLOOR(A)) THEN
     RETURN VALEUR;
+  -- Below 10^9 units of the last decimal the 12 significant digits keep at least 3 more decimals,
+  -- which move the value by 0.0005 of the last decimal at most: away from a half by more than
+  -- that, the plain product rounds the same, in a fraction of the time.
+  B = A * DECODE(DECIMALES, 0, 1e0, 1, 1e1, 2, 1e2, 3, 1e3, 4, 1e4, 5, 1e5, 6, 1e6, 7, 1e7,
+                 8, 1e8, 1e9);
+  IF (B < 1e9) THEN
+  BEGIN
+    F = FLOOR(B);
+    IF (ABS((B - F) - 0.5e0) > 0.001e0) THEN
+    BEGIN
+      N = F;
+      IF (B - F > 0.5e0) THEN
+        N = N + 1;
+      A = N / DECODE(DECIMALES, 0, 1e0, 1, 1e1, 2, 1e2, 3, 1e3, 4, 1e4, 5, 1e5, 6, 1e6, 7, 1e7,
+                     8, 1e8, 1e9);
+      IF (A = 0) THEN
+        RETURN 0;
+      IF (VALEUR < 0) THEN
+        RETURN -A;
+      RETURN A;
+    END
+  END
   -- K: the decimals of 12 significant digits
   IF (A >= 1) THEN
     K = CASE WHEN A < 1e1 THEN 11 WHEN A < 1e2 THEN 10 WHEN A < 1e3 THEN 9
