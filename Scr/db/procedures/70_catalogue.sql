@@ -203,10 +203,32 @@ BEGIN
                IIF(A.TYPE_ART = 'Biens', :CB, :CS) AS RC,
                IIF(A.TYPE_ART = 'Biens', :FB, :FS) AS RF,
                IIF(A.TYPE_ART = 'Biens', :BB, :BS) AS RB,
-               IIF(A.TYPE_ART = 'Biens', :SB, :SS) AS RS
+               IIF(A.TYPE_ART = 'Biens', :SB, :SS) AS RS,
+               A0.PRIX_REVIENT AS S_C, A0.ART_MARGE_BRUT AS S_M, A0.MNT_CHARGES_SOC AS S_COT,
+               A0.MNT_CONT_FORM AS S_CFP, A0.MNT_FRAIS_CHAMBRE AS S_FC, A0.MNT_CHARGES AS S_CH,
+               A0.ART_PRIX_VENTE AS S_V, A0.MARGE_NETTE AS S_MN, A0.MARGE_NET_EUROS AS S_MNE
         FROM ART_TARIF A0
         JOIN ARTICLES A ON A.ART_CODE = A0.ART_CODE
-        LEFT JOIN ECO_PART E ON E.CODE = A.ECO_PART) S) R) N
+        LEFT JOIN ECO_PART E ON E.CODE = A.ECO_PART) S
+      -- A stored figure that is a rounded value within 0.499 of a unit of its unrounded figure is
+      -- the one the rounding gives (no other rounded value is within half a unit): a tariff whose
+      -- stored figures all are is left without rounding anything again.
+      WHERE NOT (S.S_C IS NOT DISTINCT FROM S.C
+        AND IIF(S.C > 0, S.S_M = ROUND(S.S_M, 2) AND ABS(S.S_M - (S.H - S.C) / S.C * 100) < 0.00499e0
+                         AND ABS(S.S_M) < 1e6, S.S_M = 0)
+        AND S.S_COT = ROUND(S.S_COT, 0) AND ABS(S.S_COT - S.H * S.RC) < 0.499e0 AND ABS(S.S_COT) < 1e6
+        AND S.S_CFP = ROUND(S.S_CFP, 0) AND ABS(S.S_CFP - S.H * S.RF) < 0.499e0 AND ABS(S.S_CFP) < 1e6
+        AND S.S_FC = ROUND(S.S_FC, 0) AND ABS(S.S_FC) < 1e6
+        AND ((S.RB = 0 AND ABS(S.S_FC - S.H * S.RS) < 0.499e0)
+             OR (S.RS = 0 AND ABS(S.S_FC - S.H * S.RB) < 0.499e0))
+        AND S.S_CH = S.S_COT + S.S_CFP + S.S_FC
+        AND S.S_V = ROUND(S.S_V, :P) AND ABS(S.S_V) < 1e6
+        AND ABS(S.S_V - (S.H - S.H * (S.RC + S.RF + S.RB + S.RS))) < IIF(:P = 3, 0.000499e0, 0.00499e0)
+        AND S.S_MNE = ROUND(S.S_MNE, 2) AND ABS(S.S_MNE) < 1e6
+        AND ABS(S.S_MNE - ((S.H - S.H * (S.RC + S.RF + S.RB + S.RS)) - S.C)) < 0.00499e0
+        AND IIF(S.B <> 0, S.S_MN = ROUND(S.S_MN, 2) AND ABS(S.S_MN) < 1e6
+                          AND ABS(S.S_MN - ((S.H - S.H * (S.RC + S.RF + S.RB + S.RS)) - S.C) / S.B * 100)
+                              < 0.00499e0, S.S_MN = 0))) R) N
   ON (T.ART_CODE = N.ART_CODE AND T.ART_TAR_ID = N.ART_TAR_ID)
   WHEN MATCHED AND (T.PRIX_REVIENT IS DISTINCT FROM N.C OR T.ART_MARGE_BRUT IS DISTINCT FROM N.M
                     OR T.MNT_CHARGES_SOC IS DISTINCT FROM N.COT OR T.MNT_CONT_FORM IS DISTINCT FROM N.CFP
