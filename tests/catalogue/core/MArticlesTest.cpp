@@ -943,7 +943,8 @@ TEST(MajTarifArticles, WritesOnlyWhatDiffersAndFollowsARatesChange) {
     c.md->RecalculerTarifs();
     EXPECT_EQ(versions(), avant);
     // A stored figure a little off, or not a rounded value, is put right all the same.
-    ExecuterSql("UPDATE ART_TARIF SET MNT_CHARGES_SOC = 13.2, ART_PRIX_VENTE = 86.004 WHERE ART_CODE = 'LAMPE'");
+    ExecuterSql(
+        "UPDATE ART_TARIF SET MNT_CHARGES_SOC = 13.2, ART_PRIX_VENTE = 86.004 WHERE ART_CODE = 'LAMPE'");
     c.md->RecalculerTarifs();
     EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 13, 1, 1, 15, 86, 6, 6}));
     ExecuterSql("UPDATE ART_TARIF SET MARGE_NET_EUROS = 5.99 WHERE ART_CODE = 'LAMPE'");
