@@ -189,18 +189,34 @@ BRV_GALERIE(TFrmAjoutModCP, [] {
     md->setParent(frm.get());
     return frm;
 });
+// The shared frames of the reference lists and their editors, as the postal codes configure them
+// (units, families, sub-families and eco-participation are the same frames with their own grids
+// and boxes).
+BRV_GALERIE(TFrmListeReference, [] { return std::unique_ptr<QWidget>(std::make_unique<TFrmCodePostaux>()); });
+BRV_GALERIE(TFrmSaisieReference, [] {
+    auto* md = new TMdCodePostaux;
+    md->Filtrer({QStringLiteral("C.CODE_POSTAL = '42000'")});
+    md->TblCodePostaux->Edit();
+    auto frm = std::make_unique<TFrmAjoutModCP>(md);
+    md->setParent(frm.get());
+    return std::unique_ptr<QWidget>(std::move(frm));
+});
 // The card of a sample client as "Modifier" shows it, with its head office, phones and a contact.
 BRV_GALERIE_PAGES(TFrmAjoutModClient_2, "PcPages", [] {
     TSQuery* q = CreerRequete(nullptr, "QrGalerie", QString());
     const std::unique_ptr<TSQuery> garde(q);
     for (const char* sql :
-         {"UPDATE OR INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, ADR_INCONNUE, "
+         {"UPDATE OR INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_PAYS, "
+          "ADR_INCONNUE, "
           "ADR_FORCEE) VALUES ('C0003', '12 rue des Lilas', '13001', 'MARSEILLE', 'France', 'F', 'F')",
-          "UPDATE CLIENT SET CIVILITE = 2, SIRET = '73282932000074', CLI_ANNEE_CREATION = 2021 WHERE CLI_CODE = "
+          "UPDATE CLIENT SET CIVILITE = 2, SIRET = '73282932000074', CLI_ANNEE_CREATION = 2021 WHERE "
+          "CLI_CODE = "
           "'C0003'",
-          "UPDATE OR INSERT INTO CLI_TEL (CLI_CODE, CLI_PREF_TEL, CLI_TEL_FIXE, CLI_PREF_PORT, CLI_PORT) VALUES "
+          "UPDATE OR INSERT INTO CLI_TEL (CLI_CODE, CLI_PREF_TEL, CLI_TEL_FIXE, CLI_PREF_PORT, CLI_PORT) "
+          "VALUES "
           "('C0003', '+33', '491234567', '+33', '612345678')",
-          "UPDATE OR INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_FONCTION, CLI_MAIL, CLI_CIVILITE, "
+          "UPDATE OR INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_FONCTION, CLI_MAIL, "
+          "CLI_CIVILITE, "
           "ENVOI_FACT) VALUES ('C0003', 'MARTIN Sophie', 'Gérante', 'sophie.martin@exemple.fr', 1, 'T')"}) {
         q->SetSQL(QString::fromUtf8(sql));
         q->ExecSQL();

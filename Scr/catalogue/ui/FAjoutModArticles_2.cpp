@@ -1,4 +1,5 @@
 #include "catalogue/ui/FAjoutModArticles_2.h"
+#include "common/ui/EtatNavigation.h"
 #include "catalogue/ui/ComposantsArticle.h"
 
 #include "catalogue/ui/EditeurDesignation.h"
@@ -1014,7 +1015,7 @@ void TFrmAjoutModArticles_2::EtatBoutonsTarif() {
 }
 
 void TFrmAjoutModArticles_2::EtatNavigation() {
-    composants_article::EtatNavigation(MdArticles ? MdArticles->TblArtTarif : nullptr, BtnFirst, BtnPrec,
+    ::EtatNavigation(MdArticles ? MdArticles->TblArtTarif : nullptr, BtnFirst, BtnPrec,
                                        BtnSuiv, BtnLast);
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/ui/FArtVentesAnn.h"
 
+#include "common/ui/EtatNavigation.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
 #include "catalogue/ui/ComposantsArticle.h"
@@ -145,13 +146,7 @@ void TFrmArtVentesAnn::EtatNavigation() {
     TClientDataSet& cds = *md_->CdsArtVentesAnn;
     const bool vide = !cds.Active() || cds.IsEmpty();
     LblLibArticle->setText(vide ? QString() : cds.FieldByName(QStringLiteral("ART_LIBCOURT")).AsString());
-    const int at = vide ? 0 : cds.RecNo();
-    const bool debut = !vide && at <= 1;
-    const bool fin = !vide && at >= cds.RecordCount();
-    BtnPremier->setEnabled(!vide && !debut);
-    BtnPrecedent->setEnabled(!vide && !debut);
-    BtnSuivant->setEnabled(!vide && !fin);
-    BtnDernier->setEnabled(!vide && !fin);
+    ::EtatNavigation(&cds, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
     BtnExportExcel->setEnabled(!vide);
     RgAffichage->setEnabled(!vide);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/ui/FArticles.h"
 
+#include "common/ui/EtatNavigation.h"
 #include "catalogue/core/ExportClasseur.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
@@ -331,16 +332,7 @@ void TFrmArticles::EtatBoutons() {
 }
 
 void TFrmArticles::EtatNavigation() {
-    TSQuery& q = *md_->TblArticles;
-    const bool vide = ListeVide();
-    const int at = vide ? 0 : q.RecNo();
-    const bool debut = !vide && at <= 1;
-    // only the rows already read count: a long list is not read to its end for the buttons
-    const bool fin = !vide && at >= q.DisplayRowCount() && !q.CanFetchMore();
-    BtnPremier->setEnabled(!vide && !debut);
-    BtnPrecedent->setEnabled(!vide && !debut);
-    BtnSuivant->setEnabled(!vide && !fin);
-    BtnDernier->setEnabled(!vide && !fin);
+    ::EtatNavigation(md_->TblArticles, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
 }
 
 void TFrmArticles::Repositionner(const QString& code) {

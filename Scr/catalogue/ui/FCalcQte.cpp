@@ -1,4 +1,5 @@
 #include "catalogue/ui/FCalcQte.h"
+#include "common/ui/EtatNavigation.h"
 #include "catalogue/ui/ComposantsArticle.h"
 
 #include "catalogue/core/CalculMargeQte.h"
@@ -271,7 +272,7 @@ void TFrmCalcQte::BtnLancerCalculClick() {
 }
 
 void TFrmCalcQte::EtatNavigation() {
-    composants_article::EtatNavigation(MdArticles ? MdArticles->CdsCalculMarge : nullptr, BtnFirst, BtnPrec,
+    ::EtatNavigation(MdArticles ? MdArticles->CdsCalculMarge : nullptr, BtnFirst, BtnPrec,
                                        BtnSuiv, BtnLast);
 }
 

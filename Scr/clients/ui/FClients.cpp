@@ -1,5 +1,6 @@
 #include "clients/ui/FClients.h"
 
+#include "common/ui/EtatNavigation.h"
 #include "clients/core/ExportClients.h"
 #include "clients/core/MClient.h"
 #include "clients/ui/FChoixExport.h"
@@ -421,7 +422,7 @@ void TFrmClients::DbgClientTitleClick(int colonne) {
 }
 
 void TFrmClients::ActualiserNavigation() {
-    EtatNavigation(*md_->TblClient, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
+    EtatNavigation(md_->TblClient, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmClients::ActualiserBoutonsClients() {

@@ -1,5 +1,6 @@
 #include "clients/ui/FInfosCli.h"
 
+#include "common/ui/EtatNavigation.h"
 #include "clients/core/MClient.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
@@ -191,19 +192,7 @@ void TFrmInfosCli::FormShow() {
 }
 
 void TFrmInfosCli::ActualiserNavigation() {
-    EtatNavigation(*md_->TblContactCli, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
-}
-
-void EtatNavigation(const TDataSet& ds, QPushButton* first, QPushButton* prec, QPushButton* suiv,
-                    QPushButton* last) {
-    const bool vide = !ds.Active() || ds.IsEmpty();
-    const bool premier = !vide && ds.RecNo() <= 1;
-    // Rows still to read lie after the current one: it is not the last.
-    const bool dernier = !vide && (ds.Eof() || (!ds.CanFetchMore() && ds.RecNo() >= ds.DisplayRowCount()));
-    first->setEnabled(!vide && !premier);
-    prec->setEnabled(!vide && !premier);
-    suiv->setEnabled(!vide && !dernier);
-    last->setEnabled(!vide && !dernier);
+    EtatNavigation(md_->TblContactCli, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 bool TFrmInfosCli::FormKeyDown(QKeyEvent* e) {

@@ -48,7 +48,3 @@ private:
     TMdClient* md_;
 };
 
-// The four navigation buttons of a list by its position: all disabled on an empty list, first
-// and previous on the first row, next and last on the last one.
-void EtatNavigation(const TDataSet& ds, QPushButton* first, QPushButton* prec, QPushButton* suiv,
-                    QPushButton* last);

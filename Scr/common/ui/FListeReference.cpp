@@ -1,5 +1,6 @@
 #include "common/ui/FListeReference.h"
 
+#include "common/ui/EtatNavigation.h"
 #include "common/core/Enregistrement.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -193,13 +194,7 @@ bool TFrmListeReference::ConfirmerSuppression(const QString& question) {
 
 void TFrmListeReference::EtatBoutons() {
     const bool vide = !ds_->Active() || ds_->IsEmpty();
-    const int at = vide ? 0 : ds_->RecNo();
-    const bool debut = !vide && at <= 1;
-    const bool fin = !vide && at >= ds_->DisplayRowCount() && !ds_->CanFetchMore();
-    BtnPremier->setEnabled(!vide && !debut);
-    BtnPrecedent->setEnabled(!vide && !debut);
-    BtnSuivant->setEnabled(!vide && !fin);
-    BtnDernier->setEnabled(!vide && !fin);
+    EtatNavigation(ds_, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
     for (QObject* o : {static_cast<QObject*>(ActModifier), static_cast<QObject*>(BtnModifier),
                        static_cast<QObject*>(ActSupprimer), static_cast<QObject*>(BtnSupprimer)}) {
         if (auto* a = qobject_cast<QAction*>(o))
