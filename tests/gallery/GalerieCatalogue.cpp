@@ -35,8 +35,8 @@
 
 BRV_GALERIE(TFrmUnite, [] { return std::make_unique<TFrmUnite>(); });
 BRV_GALERIE(TFrmFamille, [] { return std::make_unique<TFrmFamille>(); });
-// The list frame the four reference lists share, as the families configure it.
-BRV_GALERIE(TFrmListeModule, [] { return std::unique_ptr<QWidget>(std::make_unique<TFrmFamille>()); });
+// The list frame the four reference lists share, as the units configure it.
+BRV_GALERIE(TFrmListeModule, [] { return std::unique_ptr<QWidget>(std::make_unique<TFrmUnite>()); });
 BRV_GALERIE(TFrmSousFamille, [] { return std::make_unique<TFrmSousFamille>(); });
 BRV_GALERIE(TFrmNomFichierImage, [] { return std::make_unique<TFrmNomFichierImage>(); });
 BRV_GALERIE(TFrmEcoPart, [] { return std::make_unique<TFrmEcoPart>(); });
