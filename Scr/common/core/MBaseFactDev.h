@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
@@ -176,6 +177,13 @@ public:
     QString Num_Fact_AA(const QDate& dateDoc);
     QString Num_Fact_AC(const QDate& dateDoc);
     QString Num_BdC_Fou(const QDate& dateDoc);
+    // The next number of a type (FA, DV, BC, AV, AA, AC, CO, CF) for a date, the numbers enAttente
+    // (given in the caller's pending rows) counted as taken; nothing, and no message, when it
+    // cannot be computed (a number of the pattern whose counter is not an integer): the caller
+    // tells MessageNumeroImpossible and asks for the number by hand.
+    std::optional<QString> NumeroSuivantType(const QString& type, const QDate& dateDoc,
+                                             const QStringList& enAttente = {});
+    static QString MessageNumeroImpossible(const QString& type);
     QString NouveauCodeClient();
     QString NouveauCodeIntervenant();
 
@@ -191,6 +199,9 @@ private:
     TSStoredProc& executer(TSStoredProc& sp, std::span<const EntreeProcedureMd> entrees);
     TSDataBase& baseImport(const QString& composant, const QString& nomBase);
     TDataSource& creerSource(const QString& nom, TDataSet& ds);
+    std::optional<QString> numeroSuivant(const QString& colonneModele, const QString& table,
+                                         const QString& colonneNumero, const QString& condition,
+                                         const QDate& dateDoc, const QStringList& enAttente);
     QString prochainNumero(const QString& colonneModele, const QString& table, const QString& colonneNumero,
                            const QString& condition, const QDate& dateDoc, const QString& messageErreur);
     // CALCUL_POINTS_FID for a client and a document, with the limit of the active rule.

@@ -33,14 +33,42 @@ QStringList numerosColonne(TSQuery& q) {
     q.Close();
     return l;
 }
+
+// The pattern column, table and number column of each type's numbering, and the message told
+// when its next number cannot be computed.
+struct NumerotationType {
+    const char* types;
+    const char* colonneModele;
+    const char* table;
+    const char* colonneNumero;
+    const char* condition;
+    const char* message;
+};
+const NumerotationType kNumerotations[] = {
+    {"FA", "PREF_FACT", "FACTDEV", "DF_NUM", "", kMsgNumFacture},
+    {"DV", "PREF_DEV", "FACTDEV", "DF_NUM", "", kMsgNumFacture},
+    {"BC", "PREF_BDC", "FACTDEV", "DF_NUM", "", kMsgNumFacture},
+    {"AV", "PREF_FACT_AV", "FACTDEV", "DF_NUM", "", kMsgNumAvoir},
+    {"AA", "PREF_FACT_AA", "FACTDEV", "DF_NUM", "", kMsgNumAvoirAcompte},
+    {"AC", "PREF_FACT_D", "FACTACT", "DF_NUM", "", kMsgNumAcompte},
+    {"CO", "PREF_CONTRAT", "CONTRATS", "DF_NUM_CO", "", kMsgNumContrat},
+    {"CF", "PREF_BDC_FOU", "FOU_BDC", "DF_NUM", " AND DF_TYPE = 'CF'", kMsgNumBdcFou},
+};
+
+const NumerotationType* numerotation(const QString& type) {
+    for (const NumerotationType& n : kNumerotations)
+        if (type == QLatin1String(n.types))
+            return &n;
+    return nullptr;
+}
 } // namespace
 
 // Numbers are searched over every row of the header table whose number starts with the
 // expanded pattern, whatever its type: two types may share a pattern (credit notes and credit
 // notes on deposits do by default) and no two documents of one table may share a number.
-QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QString& table,
-                                       const QString& colonneNumero, const QString& condition,
-                                       const QDate& dateDoc, const QString& messageErreur) {
+std::optional<QString> TMdBaseFactDev::numeroSuivant(const QString& colonneModele, const QString& table,
+                                                     const QString& colonneNumero, const QString& condition,
+                                                     const QDate& dateDoc, const QStringList& enAttente) {
     TSQuery& pref = Requete(QStringLiteral("QrRechPref"));
     pref.Close();
     pref.Open();
@@ -52,13 +80,39 @@ QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QStri
     q.Close();
     q.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %1 STARTING WITH :PREFIXE%3 ORDER BY %1")
                  .arg(colonneNumero, table, condition));
-    q.ParamByName(QStringLiteral("PREFIXE")).SetAsString(DeveloppeModeleNumero(modele, dateDoc));
-    const auto numero = NumeroSuivant(modele, dateDoc, numerosColonne(q));
+    const QString prefixe = DeveloppeModeleNumero(modele, dateDoc);
+    q.ParamByName(QStringLiteral("PREFIXE")).SetAsString(prefixe);
+    QStringList existants = numerosColonne(q);
+    for (const QString& n : enAttente)
+        if (n.startsWith(prefixe))
+            existants << n;
+    return NumeroSuivant(modele, dateDoc, existants);
+}
+
+QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QString& table,
+                                       const QString& colonneNumero, const QString& condition,
+                                       const QDate& dateDoc, const QString& messageErreur) {
+    const auto numero = numeroSuivant(colonneModele, table, colonneNumero, condition, dateDoc, {});
     if (!numero) {
         MessageDlgErreur(messageErreur);
         return {};
     }
     return *numero;
+}
+
+std::optional<QString> TMdBaseFactDev::NumeroSuivantType(const QString& type, const QDate& dateDoc,
+                                                         const QStringList& enAttente) {
+    const NumerotationType* n = numerotation(type);
+    if (!n)
+        return std::nullopt;
+    return numeroSuivant(QString::fromLatin1(n->colonneModele), QString::fromLatin1(n->table),
+                         QString::fromLatin1(n->colonneNumero), QString::fromLatin1(n->condition), dateDoc,
+                         enAttente);
+}
+
+QString TMdBaseFactDev::MessageNumeroImpossible(const QString& type) {
+    const NumerotationType* n = numerotation(type);
+    return QString::fromUtf8(n ? n->message : kMsgNumFacture);
 }
 
 QString TMdBaseFactDev::Num_Fact(const QString& typeDoc, const QDate& dateDoc) {
