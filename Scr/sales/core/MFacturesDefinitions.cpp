@@ -232,7 +232,7 @@ const DefRequete kRequetes[] = {
     "DF_NUM:S15;DF_TYPE:S2;DF_LIG:I;ARt_QTE:F;ART_PU:F;DF_MNT_LIG:F;DF_TYPE_TVA:S1;DF_REMISE:F;"             \
     "DF_TYPE_REMISE:S1;DF_SAUT_LIG:S1;DF_NB_LIG:I;TYPE_ART:S20;DF_MNT_REMISE:F*;DF_MNT_LIG_TTC:F*"           \
     ";" MONTANT_HT ":F*;DF_MNT_TVA:F*;CODE_EP:S15;MNT_EP:F;DESIGNATION:S255;TAR_ID:I;TAR_LIB:S30;ART_CODE:"  \
-                   "S15;SERV_PERS:S1;"                                                                       \
+    "S15;SERV_PERS:S1;"                                                                                      \
     "ART_DESIGNATION:M;ART_DESIGNATION_TXT:M;MNT_A_ZERO:S1;ART_UNITE:S7;APPLIQUER_FORFAIT:S1;"               \
     "ART_PRIX_FORFAIT:F;ART_LIBCOURT:S100;ART_LIEN_WEB:S255;CODE_NATURE:S3;CODE_ACTIVITE:S7;"                \
     "LIB_CODE_NATURE:S50*;SAP_API_TIERS:S1;SP_TYPE_FACTURATION:S1;DESCRIPTION_SAP:S1"

@@ -140,8 +140,6 @@ Controle TMdFactures::EcrireLignesDocument() {
             lignes.GotoBookmark(ici);
     });
     const std::pair<const char*, const char*> copies[] = {
-        {"DF_NUM", "DF_NUM"},
-        {"DF_TYPE", "DF_TYPE"},
         {"ART_CODE", "ART_CODE"},
         {"ART_LIBCOURT", "ART_LIBCOURT"},
         {"TAR_ID", "TAR_ID"},
@@ -168,7 +166,9 @@ Controle TMdFactures::EcrireLignesDocument() {
         stockees.Append();
         for (const auto& [source, cible] : copies)
             ecrire(stockees, cible, lignes.FieldByName(QString::fromLatin1(source)).Value());
-        // The line's rank is its identifier.
+        // The document's number and type, whatever the line was made under; its rank is its identifier.
+        ecrire(stockees, "DF_NUM", num);
+        ecrire(stockees, "DF_TYPE", t);
         ecrire(stockees, "DF_LIG", entier(lignes, "DF_NB_LIG"));
         ecrire(stockees, "DF_TYPE_TVA", QStringLiteral("0"));
         ecrire(stockees, "DF_SAUT_LG", QStringLiteral("F"));
@@ -211,9 +211,11 @@ Controle TMdFactures::EcrireLignesDocument() {
                     return refus(
                         "La durée de l'intervention est obligatoire, veuillez vérifier votre saisie");
                 interventionsStockees.Append();
-                for (const char* c : {"ART_CODE", "DF_NUM", "DF_TYPE", "INT_CODE", "CLI_CODE"})
+                for (const char* c : {"ART_CODE", "INT_CODE", "CLI_CODE"})
                     ecrire(interventionsStockees, c,
                            interventions.FieldByName(QString::fromLatin1(c)).Value());
+                ecrire(interventionsStockees, "DF_NUM", num);
+                ecrire(interventionsStockees, "DF_TYPE", t);
                 ecrire(interventionsStockees, "DF_LIG", entier(lignes, "DF_NB_LIG"));
                 const auto jour = [](const TField& f) {
                     return f.IsNull() ? QVariant() : QVariant(QDateTime(f.AsDate(), QTime(0, 0)));

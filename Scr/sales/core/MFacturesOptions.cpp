@@ -102,6 +102,7 @@ void FacturesInterne::ValeursContact(TDataSet& ds) {
 }
 
 void TMdFactures::brancherContacts(TClientDataSet& cds) {
+    cds.FieldByName(QStringLiteral("CLI_INTERLOCUTEUR")).SetDisplayLabel(QStringLiteral("INTERLOCUTEUR"));
     cds.OnNewRecord = ValeursContact;
     cds.BeforePost = [this](TDataSet&) {
         if (const Controle echec = ControleContact()) {
