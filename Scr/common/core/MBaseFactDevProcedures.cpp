@@ -113,8 +113,6 @@ const DefProcedureMd kProceduresMd[] = {
     {"SpAccreDates_2020", "ACCRE_DATES_2020"},
     {"SPDeleteFacture", "DELETE_FACTURE"},
     {"SpDateDom", "CALCUL_DATE_DOM"},
-    {"SpMajMontant", "MAJ_MONTANT"},
-    {"SpDesaffecterRglt", "DESAFFECTER_RGLT"},
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Documents.h"
+#include "db/procedures/Montants.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "sales/core/MFactures.h"
@@ -305,7 +307,7 @@ void TMdFactures::ecrireDocument() {
         MessageDlgInfo(m);
     // The stored totals, by the server. Its failure leaves the change noted: the next run makes them.
     try {
-        MdBaseFactDev->Executer(QStringLiteral("SpMajMontant"));
+        Bdd::MAJ_MONTANT();
     } catch (const EDatabaseError&) {
     }
 }
@@ -335,7 +337,7 @@ void TMdFactures::numeroterEtEcrire() {
         // Payments released by a correction that brought the total below what was paid.
         if (contexte_.ReglementsDesaffectes && !contexte_.ChangementEtat &&
             arrondi(MontantTotalFacture(), 2) < arrondi(MdBaseFactDev->Calcul_Montant_Regle(numero), 2)) {
-            MdBaseFactDev->Executer(QStringLiteral("SpDesaffecterRglt"), {{"DF_NUM", numero}});
+            Bdd::DESAFFECTER_RGLT({.DF_NUM = numero});
             messagesApresEnregistrement_
                 << QStringLiteral("Le(s) règlement(s) affecté(s) à cette facture a été désaffecté");
         }

@@ -4,6 +4,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Montants.h"
 #include "sales/core/EtatDocument.h"
 #include "sales/core/MFactures.h"
 #include "sales/core/MFacturesInterne.h"
@@ -65,17 +66,12 @@ MontantsDocument TMdFactures::Montants() const {
 
 double TMdFactures::MontantRegle(const QString& numero, const QString& debours) const {
     const QString t = type();
-    QString procedure;
     if (t == QLatin1String("FA") || t == QLatin1String("CO"))
-        procedure = debours == QLatin1String("T") ? QStringLiteral("MNT_REGLE_DEBOURS")
-                                                  : QStringLiteral("MNT_REGLE_AFF");
-    else if (t == QLatin1String("AV") || t == QLatin1String("AA"))
-        procedure = QStringLiteral("MNT_REGLE_AVOIR");
-    else
-        return 0; // nothing is paid on a quote or an order
-    return MdBaseFactDev->Executer(QStringLiteral("SpMntPaye"), procedure, {{"NUM_FACT", numero}})
-        .ParamByName(QStringLiteral("MONTANT"))
-        .AsFloat();
+        return debours == QLatin1String("T") ? Bdd::MNT_REGLE_DEBOURS({.NUM_FACT = numero}).MONTANT
+                                             : Bdd::MNT_REGLE_AFF({.NUM_FACT = numero}).MONTANT;
+    if (t == QLatin1String("AV") || t == QLatin1String("AA"))
+        return Bdd::MNT_REGLE_AVOIR({.NUM_FACT = numero}).MONTANT;
+    return 0; // nothing is paid on a quote or an order
 }
 
 double TMdFactures::MontantVerse() const {

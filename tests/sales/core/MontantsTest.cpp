@@ -5,6 +5,7 @@
 
 #include "common/core/MontantsDocument.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Montants.h"
 #include "settings/core/TParamGeneraux.h"
 
 #include <cmath>
@@ -164,7 +165,7 @@ TEST(Montants, TouristTaxCountsOnlyWhenManaged) {
     ExecuterSql("INSERT INTO TAXE_SEJOUR (ID_EXERCICE, DF_NUM, DF_TYPE, NB_ADULTES, MNT_TS, MNT_TOT_TS, "
                 "MNT_TAXE_ADITIONNELLE) VALUES (1, :N, 'FA', 3, 1.5, 4.5, 0.45)",
                 {{"N", numero}});
-    MdBaseFactDev->Executer(QStringLiteral("SpMajMontant"));
+    Bdd::MAJ_MONTANT();
     EXPECT_EQ(
         centimes(ValeurSql("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", numero}}).toDouble()),
         8000);
