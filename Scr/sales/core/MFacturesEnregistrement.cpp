@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
+#include <vector>
 
 using namespace FacturesInterne;
 
@@ -74,7 +75,7 @@ void pourChaqueLigne(TDataSet& ds, const std::function<void(TDataSet&)>& action)
 }
 
 // The number fields of a row that hold ancien take nouveau; true when the row changed.
-bool remplacer(TDataSet& ds, std::initializer_list<const char*> champs, const QString& ancien,
+bool remplacer(TDataSet& ds, const std::vector<const char*>& champs, const QString& ancien,
                const QString& nouveau) {
     bool change = false;
     for (const char* c : champs) {
@@ -471,7 +472,7 @@ void TMdFactures::remplacerNumero(const QString& ancien, const QString& nouveau)
         return qobject_cast<TDataSet*>(composants_.value(QString::fromLatin1(nom)));
     };
     // The rows of the document waiting in the caches; the other rows of the tables keep theirs.
-    const std::pair<const char*, std::initializer_list<const char*>> champs[] = {
+    const std::pair<const char*, std::vector<const char*>> champs[] = {
         {"TblLigDF", {"DF_NUM"}},
         {"TblIntervention", {"DF_NUM"}},
         {"TblFactOpt", {"DF_NUM"}},
