@@ -5,6 +5,8 @@
 #include "common/core/QrSigma.h"
 #include "settings/core/TParamGeneraux.h"
 
+#include <algorithm>
+
 namespace {
 const char* const kMsgNumFacture =
     "Calcul impossible du numéro de facture, vous allez être redirigé vers la saisie "
@@ -66,6 +68,13 @@ const NumerotationType* numerotation(const QString& type) {
 // Numbers are searched over every row of the header table whose number starts with the
 // expanded pattern, whatever its type: two types may share a pattern (credit notes and credit
 // notes on deposits do by default) and no two documents of one table may share a number.
+//
+// The last number of the pattern in the column's order comes first, through the descending
+// index: when it (and every number waiting in the caller's save) is the pattern followed by a
+// counter of the usual width, the next one follows it, provided that no document holds that one
+// yet. Any other case (a counter grown wider, one typed with letters, a pattern without a
+// closing hyphen) reads every number of the pattern. A year of fifty thousand invoices is thus
+// numbered without reading them all.
 std::optional<QString> TMdBaseFactDev::numeroSuivant(const QString& colonneModele, const QString& table,
                                                      const QString& colonneNumero, const QString& condition,
                                                      const QDate& dateDoc, const QStringList& enAttente) {
@@ -76,17 +85,46 @@ std::optional<QString> TMdBaseFactDev::numeroSuivant(const QString& colonneModel
         colonneModele.isEmpty() || pref.IsEmpty() ? QString() : pref.FieldByName(colonneModele).AsString();
     pref.Close();
 
-    TSQuery& q = Requete(QStringLiteral("QrRechNbFact"));
-    q.Close();
-    q.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %1 STARTING WITH :PREFIXE%3 ORDER BY %1")
-                 .arg(colonneNumero, table, condition));
     const QString prefixe = DeveloppeModeleNumero(modele, dateDoc);
-    q.ParamByName(QStringLiteral("PREFIXE")).SetAsString(prefixe);
-    QStringList existants = numerosColonne(q);
+    TSQuery& q = Requete(QStringLiteral("QrRechNbFact"));
+    const auto lire = [&](const QString& sql, const QString& nom, const QString& valeur) {
+        q.Close();
+        q.SetSQL(sql.arg(colonneNumero, table, condition));
+        q.ParamByName(nom).SetAsString(valeur);
+        return numerosColonne(q);
+    };
+    QStringList attente;
     for (const QString& n : enAttente)
         if (n.startsWith(prefixe))
-            existants << n;
-    return NumeroSuivant(modele, dateDoc, existants);
+            attente << n;
+
+    const int largeur = LargeurCompteurNumero(modele, prefixe);
+    const auto usuel = [&](const QString& n) {
+        if (n.size() != prefixe.size() + largeur || !n.startsWith(prefixe))
+            return false;
+        for (qsizetype i = prefixe.size(); i < n.size(); ++i)
+            if (n.at(i) < QLatin1Char('0') || n.at(i) > QLatin1Char('9'))
+                return false;
+        return true;
+    };
+    if (largeur > 0 && prefixe.endsWith(QLatin1Char('-'))) {
+        const QStringList derniers =
+            attente + lire(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 STARTING "
+                                          "WITH :PREFIXE%3 ORDER BY %1 DESC"),
+                           QStringLiteral("PREFIXE"), prefixe);
+        if (std::all_of(derniers.begin(), derniers.end(), usuel)) {
+            const auto suivant = NumeroSuivant(modele, dateDoc, derniers);
+            if (suivant && usuel(*suivant) &&
+                lire(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 = :NUMERO%3"),
+                     QStringLiteral("NUMERO"), *suivant)
+                    .isEmpty())
+                return suivant;
+        }
+    }
+    return NumeroSuivant(modele, dateDoc,
+                         attente + lire(QStringLiteral("SELECT %1 FROM %2 WHERE %1 STARTING WITH :PREFIXE%3 "
+                                                       "ORDER BY %1"),
+                                        QStringLiteral("PREFIXE"), prefixe));
 }
 
 QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QString& table,

@@ -330,6 +330,19 @@ TEST_F(MdBaseFactDevTest, NextNumberOfEveryTypeForEveryPattern) {
     EXPECT_TRUE(MessageSeam::shown().isEmpty());
 }
 
+// The next number follows the last one of the pattern; a number typed by hand that sorts
+// before it does not stop the numbering, and numbers waiting in a save count.
+TEST_F(MdBaseFactDevTest, NextNumberFollowsTheLastOneOfThePattern) {
+    prefixes("FA-AAAA-", "DV-", "AV-AAAA-", "AA-AAAA-");
+    const QDate d2024(2024, 3, 5);
+    document("FA-2024-00041", "FA");
+    document("FA-2024-0001A", "FA");
+    document("FA-2024-00007", "DV");
+    EXPECT_EQ(md->Num_Fact("FA", d2024), "FA-2024-00042");
+    EXPECT_EQ(md->NumeroSuivantType("FA", d2024, {"FA-2024-00042", "FA-2025-00050"}), "FA-2024-00043");
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+}
+
 TEST_F(MdBaseFactDevTest, CreditNotesOnDepositsShareTheCreditNoteCounterThroughNumFact) {
     prefixes("FA-AAAA-", "DV-", "AV-AAAA-", "AA-AAAA-");
     const QDate d2024(2024, 3, 5);
