@@ -23,7 +23,9 @@ const char* const kColonnesClientDocument =
 namespace {
 
 // The list of the documents of a type (1) with those of a second type paid in a period (2); the
-// "%s" slot takes the list's filter on the row X.
+// "%s" slot takes the list's filter on the row X. A document's receipts are found by its number
+// alone ("+ 0" keeps the year's and the dates' indexes out: combined, they made the opening of a
+// year of thirty thousand invoices last nine seconds).
 const char* const kSqlListe =
     "SELECT X.* FROM ("
     "SELECT F.*, C.LIB_CIV, (SELECT COUNT(*) FROM DOCUMENTS D WHERE D.CLI_CODE = F.CLI_CODE) AS NB_DOC "
@@ -33,8 +35,8 @@ const char* const kSqlListe =
     "SELECT F.*, C.LIB_CIV, (SELECT COUNT(*) FROM DOCUMENTS D WHERE D.CLI_CODE = F.CLI_CODE) AS NB_DOC "
     "FROM FACTDEV F LEFT JOIN CIVILITES C ON C.CODE_CIV = F.COD_CIV "
     "WHERE F.DF_TYPE = :DF_TYPE_2 AND NOT (F.DF_TYPE = :DF_TYPE AND F.ID_EXERCICE = :ID_EXERCICE) "
-    "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM AND R.ID_EXERCICE <= F.ID_EXERCICE "
-    "AND R.RC_DATE BETWEEN :DATE_DEB AND :DATE_FIN)"
+    "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM AND R.ID_EXERCICE + 0 <= F.ID_EXERCICE "
+    "AND R.RC_DATE + 0 BETWEEN :DATE_DEB AND :DATE_FIN)"
     ") X WHERE 1 = 1 %s ORDER BY X.DF_NUM DESC";
 
 const DefRequete kRequetes[] = {
