@@ -236,8 +236,6 @@ void TFrmPrincipale::construireBarre() {
         w->move(10, 8);
     LblParam->move(10, 8 + kTailleIcone + 2);
     connect(ImgParamInactif, &QToolButton::clicked, this, [this] { OuvrirParametrage(0); });
-    disponibles_.push_back({nullptr, {}});
-    disponibles_.pop_back();
 
     AdvPanel1 = new QWidget(PnlIcone);
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));

@@ -213,6 +213,7 @@ private:
                            int icone = -1);
     QAction* entreeParametrage(QMenu* menu, const QString& nom, const QString& texte, int page);
     void actualiserDisponibles();
+    void connecterIcones();
     // Runs the action with the icon highlighted meanwhile, whatever happens.
     void avecIcone(int icone, const std::function<void()>& action);
     void ouvrirDocuments(const char* fenetre, const char* type, const QString& message,
