@@ -6,6 +6,7 @@
 #include "common/core/VclDeriv.h"
 #include "db/CreationBase.h"
 #include "gallery/Galerie.h"
+#include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
@@ -198,6 +199,19 @@ int main(int argc, char** argv) {
     WDtFinEx = QDate(2024, 12, 31);
     AppContext.fixedNow = QDateTime(QDate(2024, 3, 18), QTime(10, 0));
     AppContext.screenWidth = 1280;
+    // The program's windows known by name, as Brevalis_ME registers them, so that the entries and
+    // icons that open them show enabled and the others disabled, as the user sees them; but
+    // opening nothing while the gallery draws, and with no service of another subsystem showing
+    // its boxes.
+    {
+        const auto cotisations = AppContext.servicesCotisations;
+        const auto livres = AppContext.servicesLivres;
+        InstallerFenetresBrevalisME();
+        for (auto& [nom, ouvreur] : AppContext.ouvreurs)
+            ouvreur = [](QWidget*) {};
+        AppContext.servicesCotisations = cotisations;
+        AppContext.servicesLivres = livres;
+    }
 
     int images = 0;
     bool echec = false;

@@ -211,6 +211,30 @@ TEST_F(Principale, EachIconOpensTheWindowOfItsMenuEntryOrIsDisabledWithIt) {
     InstallerServicesCotisations(nullptr);
 }
 
+// Every icon shows its picture, the program's own (no desktop theme needed), and its highlighted
+// picture differs from it.
+TEST_F(Principale, EveryIconShowsItsPictureAndItsHighlightedOne) {
+    TFrmPrincipale f;
+    const auto image = [](QToolButton* b) { return b->icon().pixmap(QSize(64, 64)).toImage(); };
+    const auto peinte = [](const QImage& i) {
+        int opaques = 0;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x)
+                opaques += qAlpha(i.pixel(x, y)) > 128;
+        return opaques > i.width() * i.height() / 10;
+    };
+    std::vector<std::pair<QToolButton*, QToolButton*>> icones{{f.ImgParamInactif, f.ImgParamActif}};
+    for (const TFrmPrincipale::Icone& ico : f.Icones)
+        icones.emplace_back(ico.inactif, ico.actif);
+    for (const auto& [inactif, actif] : icones) {
+        SCOPED_TRACE(inactif->objectName().toStdString());
+        EXPECT_TRUE(peinte(image(inactif)));
+        if (actif) {
+            EXPECT_NE(image(actif), image(inactif));
+        }
+    }
+}
+
 TEST_F(Principale, TransferNeedsTwoBankAccountsBeforeAnyYearQuestion) {
     ExecuterSql("DELETE FROM BANQUE");
     ExecuterSql("INSERT INTO BANQUE (RBA_NOM) VALUES ('Banque A')");
