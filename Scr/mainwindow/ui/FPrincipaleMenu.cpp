@@ -11,6 +11,7 @@
 #include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/CommandesPrincipale.h"
+#include "mainwindow/core/Demarrage.h"
 #include "mainwindow/ui/FAPropos.h"
 #include "mainwindow/ui/FActus.h"
 #include "mainwindow/ui/FLiensInternet.h"
@@ -521,9 +522,8 @@ void TFrmPrincipale::construireMenu() {
     entree(apropos, QStringLiteral("SiteWeb1"), QStringLiteral("www.brevalis.fr"),
            [] { OuvrirAdresseWeb(Adresse(AdresseEditeur::SiteWeb)); });
     entree(apropos, {}, QStringLiteral("Crédits"), [] { fmOuvrir<TFrmCredits>(); });
-    entree(
-        apropos, QStringLiteral("Miseajour1"), QStringLiteral("Mise à jour"),
-        [this] { OuvrirFenetre(QStringLiteral("MiseAJour"), this); }, [] { return fmOuvreur("MiseAJour"); });
+    entree(apropos, QStringLiteral("Miseajour1"), QStringLiteral("Mise à jour"),
+           [] { MiseAJourSurDemande(); });
     entree(apropos, QStringLiteral("Enquetesatisfaction1"), QStringLiteral("&Enquete satisfaction"),
            [] { OuvrirAdresseWeb(Adresse(AdresseEditeur::Enquete)); });
     entree(apropos, QStringLiteral("AProposdBrevalisme1"), QStringLiteral("A Propos d'Brevalis m.e."),
