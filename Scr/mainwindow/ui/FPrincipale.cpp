@@ -426,6 +426,14 @@ void TFrmPrincipale::FormClose() {
     }
 }
 
+void TFrmPrincipale::FermetureSansQuestions() {
+    try {
+        EcrireParamGraphiques();
+    } catch (const std::exception&) {
+        // the end goes on: the chart settings of this run are lost, nothing else
+    }
+}
+
 void TFrmPrincipale::SauvegarderDonnees() {
     ::SauvegarderDonnees();
 }

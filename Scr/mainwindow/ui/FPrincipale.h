@@ -76,6 +76,9 @@ public:
     void InitialiserPositionsIcones();
     void ReinitialiserIcones();
     void SauvegarderDonnees();
+    // The closing's steps that ask nothing (the chart settings), at an end the user did not
+    // choose (a signal); never raises.
+    void FermetureSansQuestions();
     void OuvrirParametrage(int page);
     // The whole home page from the database: title, company record, entities, gauges, pension
     // quarters, contribution due date and reminder, the default view, box widths and counts.
