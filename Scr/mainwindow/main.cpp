@@ -1,4 +1,5 @@
 #include "common/ui/KitFenetres.h"
+#include "common/ui/PlacementFenetres.h"
 #include "mainwindow/core/Demarrage.h"
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/context/ApplicationContext.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         InstallerKitFenetres();
     else
         AnnoncerFenetresSansEcran();
+    InstallerPlacementFenetres();
     // From here on a signal ends the run as "Quitter" would, without its questions.
     InstallerFinSurSignal();
     return ExecuterBrevalisME(PreparerFenetresBrevalisME());

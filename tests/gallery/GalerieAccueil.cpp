@@ -28,8 +28,7 @@
 namespace {
 std::unique_ptr<QWidget> gaPrincipale(const TIconesMenu& icones) {
     auto f = std::make_unique<TFrmPrincipale>();
-    f->resize(1280, 720);
-    f->show();
+    f->showMaximized();
     f->AfficherBarreIcones(icones);
     return f;
 }
@@ -144,8 +143,7 @@ std::unique_ptr<QWidget> gaTableauBord(const char* vue, double encaisse, bool sy
     ParamGene->SetMultiEntites(true);
     ParamGene->SetGestionTs(true);
     auto f = std::make_unique<TFrmPrincipale>();
-    f->resize(1600, 1000);
-    f->show();
+    f->showMaximized();
     f->EdEntite->setCurrentIndex(1);
     if (synthese)
         f->BtnTdBDetailleClick();

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QToolButton>
@@ -189,6 +190,9 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
         boutons->addWidget(b);
     }
     boutons->addStretch();
+    // The entity list above the dashboard, at the right of its buttons.
+    boutons->addWidget(LblEntite);
+    boutons->addWidget(EdEntite);
     colonne->addWidget(AdvPanel2);
 
     AdvTdB = new QStackedWidget(centre);
@@ -207,7 +211,14 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     AdvTdB->addWidget(AdvClassique);
     AdvTdB->addWidget(AdvSynthese);
     AdvTdB->addWidget(AdvMasquerTdB);
-    colonne->addWidget(AdvTdB, 1);
+    // The dashboard takes the height left under the bars; on a screen too low for its least
+    // height (1024 × 600) it scrolls, the bars staying in place.
+    auto* defilement = new QScrollArea(centre);
+    defilement->setObjectName(QStringLiteral("ScrTdB"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setWidget(AdvTdB);
+    colonne->addWidget(defilement, 1);
     setCentralWidget(centre);
     construireTableauBord();
 
@@ -242,6 +253,7 @@ void TFrmPrincipale::construireBarre() {
     LblParam->move(10, 8 + kTailleIcone + 2);
     connect(ImgParamInactif, &QToolButton::clicked, this, [this] { OuvrirParametrage(0); });
 
+    PnlIcone->installEventFilter(this); // the icon panel keeps to the bar's right edge
     AdvPanel1 = new QWidget(PnlIcone);
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
     AdvPanel1->setFixedHeight(120);
@@ -283,12 +295,9 @@ void TFrmPrincipale::AfficherBarreIcones(const TIconesMenu& icones) {
         if (ico.actif && !visible)
             ico.actif->hide();
         ico.libelle->setVisible(visible);
-        const int gauche = d.gauche[size_t(i)];
-        ico.inactif->move(gauche, 8);
-        if (ico.actif)
-            ico.actif->move(gauche, 8);
-        ico.libelle->move(gauche, 8 + kTailleIcone + 2);
     }
+    disposition_ = d;
+    placerBarre();
     const std::pair<const char*, bool> entrees[] = {
         {"ArticlesPrestations1", icones.Article},
         {"Gestiondustock1", icones.Stock},
@@ -301,10 +310,37 @@ void TFrmPrincipale::AfficherBarreIcones(const TIconesMenu& icones) {
     for (const auto& [nom, visible] : entrees)
         if (QAction* a = Entree(QLatin1String(nom)))
             a->setVisible(visible);
-    AdvPanel1->setFixedWidth(d.largeurPanneau);
-    AdvPanel1->move(PnlIcone->width() - d.largeurPanneau, 0);
     MenuArticles->setTitle(d.titreMenuArticles);
     MenuDocuments->setTitle(d.titreMenuDocuments);
+}
+
+void TFrmPrincipale::placerBarre() {
+    if (!disposition_)
+        return;
+    const DispositionBarre& d = *disposition_;
+    // Right-aligned at its design width; on a screen too narrow for it beside the settings icon
+    // (1024 pixels with every module shown) the icons come closer, all of them still in view.
+    const int libre = PnlIcone->width() - (ImgParamInactif->geometry().right() + 8);
+    const double facteur = libre > 0 && libre < d.largeurPanneau ? double(libre) / d.largeurPanneau : 1.0;
+    const int largeur = int(d.largeurPanneau * facteur);
+    const int pas = std::min(kTailleIcone, int(80 * facteur));
+    for (int i = 0; i < NbIconesBarre; ++i) {
+        Icone& ico = Icones[size_t(i)];
+        const int gauche = int(d.gauche[size_t(i)] * facteur);
+        ico.inactif->move(gauche, 8);
+        if (ico.actif)
+            ico.actif->move(gauche, 8);
+        ico.libelle->setFixedWidth(pas);
+        ico.libelle->move(gauche + (kTailleIcone - pas) / 2, 8 + kTailleIcone + 2);
+    }
+    AdvPanel1->setFixedWidth(largeur);
+    AdvPanel1->move(PnlIcone->width() - largeur, 0);
+}
+
+bool TFrmPrincipale::eventFilter(QObject* o, QEvent* e) {
+    if (o == PnlIcone && e->type() == QEvent::Resize)
+        placerBarre();
+    return QMainWindow::eventFilter(o, e);
 }
 
 void TFrmPrincipale::ReinitialiserIcones() {

@@ -4,8 +4,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/TableauBordGraphique.h"
 
 #include <QDate>
@@ -202,6 +204,7 @@ protected:
     void FormClose();
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     struct EntreeDisponible {
@@ -209,6 +212,9 @@ private:
         std::function<bool()> disponible;
     };
     void construireBarre();
+    // Places the icons of the last lay-out within the bar's width.
+    void placerBarre();
+    std::optional<DispositionBarre> disposition_;
     void construireMenu();
     QAction* entree(QMenu* menu, const QString& nom, const QString& texte, std::function<void()> action,
                     std::function<bool()> disponible = {});

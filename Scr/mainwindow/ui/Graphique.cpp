@@ -39,7 +39,8 @@ QChartView* grVue(QWidget* parent, const char* nom, const QString& titre, int ta
     auto* vue = new QChartView(chart, parent);
     vue->setObjectName(QLatin1String(nom));
     vue->setRenderHint(QPainter::Antialiasing);
-    vue->setMinimumHeight(taille > 9 ? 220 : 170);
+    // the least height that still reads; the charts take the page's height left
+    vue->setMinimumHeight(taille > 9 ? 140 : 130);
     auto* lay = new QVBoxLayout(parent);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(vue);
