@@ -1,6 +1,5 @@
 #include "clients/ui/FClients.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "clients/core/ExportClients.h"
 #include "clients/core/MClient.h"
 #include "clients/ui/FChoixExport.h"
@@ -17,6 +16,7 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
+#include "common/ui/EtatNavigation.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -201,7 +201,7 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
                          QStringLiteral("Modifier le client sélectionné (Ctrl+M)"));
     BtnSupprimer = bouton("BtnSupprimer", QStringLiteral("Supprimer"),
                           QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"));
-    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier      code client"),
+    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier code client"),
                              QStringLiteral("Modifier le code du client sélectionné"));
     BtnActif = bouton("BtnActif", QStringLiteral("Actif / Inactif"),
                       QStringLiteral("Rendre le client sélectionné actif ou inactif"));

@@ -127,7 +127,9 @@ void PlacerDansEcran(QWidget* w) {
         // The desktop maximises it; without a window manager to do so, it takes the area itself.
         if (PlusGrandeQueLEcran(w))
             pfDefiler(w);
-        w->setGeometry(place);
+        const Qt::WindowStates etat = w->windowState();
+        w->setGeometry(place); // which leaves the maximised state: given back at once
+        w->setWindowState(etat);
         return;
     }
     const QSize voulue = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
