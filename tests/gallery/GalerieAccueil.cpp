@@ -4,8 +4,8 @@
 #include "common/ui/StyleMenu.h"
 #include "gallery/Galerie.h"
 #include "platform/data/FirebirdDriver.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include "common/core/QrSigma.h"
 #include "mainwindow/core/MLiensInternet.h"

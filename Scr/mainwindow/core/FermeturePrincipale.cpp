@@ -11,9 +11,9 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/FinSurSignal.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QDir>
 
