@@ -227,10 +227,10 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
         MdBaseFactDev->Purge_Tmp_TB();
         const auto o = ExecTableauBord(d, f, QStringLiteral("TOUTES"));
         return Attendu{o.MNT_CA,
-                       o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.ACPT_PP_BIENS + o.MNT_CA_INIT_BIENS -
-                           o.AVOIR_RBT_BIENS,
-                       o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES + o.ACPT_PP_SERV + o.MNT_CA_INIT_SERV -
-                           o.AVOIR_RBT_SERV,
+                       o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.ACPT_PP_BIENS +
+                           o.MNT_CA_INIT_BIENS - o.AVOIR_RBT_BIENS,
+                       o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES + o.ACPT_PP_SERV +
+                           o.MNT_CA_INIT_SERV - o.AVOIR_RBT_SERV,
                        o.MNT_ACHAT + o.MNT_CHARGES_REGLEES + o.MNT_CA_INIT_DEP,
                        o.FACT_REGLEE + o.NBR_MNT_NON_AFFECTE + o.NB_CA_INIT_FACT};
     };
