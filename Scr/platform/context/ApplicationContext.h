@@ -26,6 +26,7 @@ class TParamTailleLogo;
 class TParamEntite;
 struct TIconesMenu;
 class IBoitesMessages;
+class ITexteRiche;
 class IAttente;
 class IMessagerieLocale;
 class IServicesCotisations;
@@ -126,10 +127,10 @@ struct ApplicationContext {
     bool WMajTdB = false;
     // The start-up's (mainwindow/core/Demarrage.h) and the start of the day's
     // (mainwindow/core/ControlesDemarrage.h).
-    bool WNouveautes = false;       // the user declined the news window
-    bool WNouveautesSAP = false;    // and the personal-services notice
-    QString WDerniereVersion;       // line 1 of the version file
-    QString WNomInstalleur;         // line 2: the installer's base name
+    bool WNouveautes = false;    // the user declined the news window
+    bool WNouveautesSAP = false; // and the personal-services notice
+    QString WDerniereVersion;    // line 1 of the version file
+    QString WNomInstalleur;      // line 2: the installer's base name
     int WHauteurEcran = 0;
     int WLargeurEcran = 0;
     bool WTdbMasque = false;
@@ -148,6 +149,9 @@ struct ApplicationContext {
     // standard error output and no hourglass nor waiting window shows.
     std::shared_ptr<IBoitesMessages> messageBoxes;
     std::shared_ptr<IAttente> waiting;
+    // The reader of the documents' rich texts (common/core/TexteRiche.h), which the window kit
+    // installs; unset, a simple reader without Qt Gui.
+    std::shared_ptr<ITexteRiche> richText;
     // The social contributions' services (common/core/ServicesCotisations.h), registered by their
     // subsystem at start-up; unset: they do nothing.
     std::shared_ptr<IServicesCotisations> servicesCotisations;
@@ -162,7 +166,7 @@ struct ApplicationContext {
     QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs
     rpt::PrinterPort* printers = nullptr; // the printers; null: the system's (made, and owned, on first use)
     std::optional<bool> internetState;    // the connection state reported; unset: the system's
-    QString kelvostFolder; // the folder the vendor library is loaded from; empty: the program's
+    QString kelvostFolder;  // the folder the vendor library is loaded from; empty: the program's
     QString norvalisFolder; // the folder the name-check library is loaded from; empty: the program's
     // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
     std::function<QString(const QString& titre, const QString& dossier)> pdfFileChoice;
