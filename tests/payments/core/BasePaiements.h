@@ -1,6 +1,7 @@
 #pragma once
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "common/core/VclDeriv.h"
 #include "settings/core/MReference.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
@@ -9,7 +10,13 @@
 #include "support/TestDatabase.h"
 
 #include <QStringList>
+#include <ostream>
 #include <utility>
+
+// The texts as gtest prints them in a failure.
+inline void PrintTo(const QString& texte, std::ostream* os) {
+    *os << '"' << texte.toStdString() << '"';
+}
 
 // A real database holding the company's settings, with the central data module open on it, for
 // the payments' data modules.
