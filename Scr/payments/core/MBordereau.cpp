@@ -3,6 +3,7 @@
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/AccesChamps.h"
@@ -54,6 +55,30 @@ TotauxBordereau CalculerTotauxBordereau(const std::array<ChequeBordereau, kNbChe
         t.CliEmetteur[size_t(i)] = c.Facture.isEmpty() ? bqe : bqe + kBdSeparateur + c.Facture;
     }
     return t;
+}
+
+void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& r) {
+    QString sql =
+        QStringLiteral("SELECT F.DF_NUM, F.CLI_RAISOC, F.DF_REF, F.DF_DATE, F.DF_MONTANT FROM FACTDEV F "
+                       "WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' "
+                       "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM)");
+    QVariantMap valeurs;
+    const auto condition = [&](const QString& texte, const char* fragment, const char* nom, bool minuscules) {
+        const QString t = texte.trimmed();
+        if (t.isEmpty())
+            return;
+        sql += QString::fromLatin1(fragment);
+        valeurs.insert(QString::fromLatin1(nom), MotifContient(minuscules ? t.toLower() : t));
+    };
+    condition(r.Numero, " AND F.DF_NUM LIKE :NUM ESCAPE '!'", "NUM", false);
+    condition(r.Client, " AND LOWER(F.CLI_RAISOC) LIKE :CLIENT ESCAPE '!'", "CLIENT", true);
+    condition(r.Reference, " AND LOWER(F.DF_REF) LIKE :REF ESCAPE '!'", "REF", true);
+    q.Close();
+    q.SetSQL(sql + QStringLiteral(" ORDER BY F.DF_DATE DESC"));
+    for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
+        q.ParamByName(it.key()).SetAsString(it.value().toString());
+    q.Open();
+    q.First();
 }
 
 TMdBordereau::TMdBordereau(QObject* parent)

@@ -32,6 +32,17 @@ struct TotauxBordereau {
 };
 TotauxBordereau CalculerTotauxBordereau(const std::array<ChequeBordereau, kNbChequesBordereau>& cheques);
 
+// The searches of the invoice picker of a slot, each ignored when blank.
+struct RechercheFactureBordereau {
+    QString Numero;    // the number contains it, as typed
+    QString Client;    // the client's name contains it, whatever the case
+    QString Reference; // the reference contains it, whatever the case
+};
+// Opens q on the invoices a cheque may pay: validated, not cancelled and with a receipt in the
+// revenue book, newest first (DF_NUM, CLI_RAISOC, DF_REF, DF_DATE, DF_MONTANT), narrowed by the
+// searches.
+void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& recherche);
+
 // The cheque remittance slips (BORDEREAU) with their treasury post, newest first. A slip takes its
 // number when it is created; posting TblBordereau is its save, one transaction, which writes
 // nothing but the slip.

@@ -217,3 +217,44 @@ TEST(MdVirement, DeletingATransferChangesNothingElse) {
     EXPECT_EQ(ContenuTables({QStringLiteral("BANQUE"), QStringLiteral("RECETTE"), QStringLiteral("ACHAT")}),
               autres);
 }
+
+TEST(MdBordereau, TheInvoicePickerOffersValidatedInvoicesWithAReceipt) {
+    Bordereaux t;
+    const auto facture = [](const char* num, const char* type, const char* valide, const char* annulee,
+                            const char* client, const char* ref, const char* date, bool recette) {
+        ExecuterSql(
+            "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_VALIDE, DF_ANNULEE, CLI_RAISOC, DF_REF, DF_DATE, "
+            "DF_MONTANT) VALUES (:N, :T, :V, :A, :C, :R, :D, 120)",
+            {{"N", QString::fromLatin1(num)},
+             {"T", QString::fromLatin1(type)},
+             {"V", QString::fromLatin1(valide)},
+             {"A", QString::fromLatin1(annulee)},
+             {"C", QString::fromUtf8(client)},
+             {"R", QString::fromUtf8(ref)},
+             {"D", QDate::fromString(QString::fromLatin1(date), Qt::ISODate)}});
+        if (recette)
+            ExecuterSql("INSERT INTO RECETTE (ID, ID_EXERCICE, ORDER_ID, DF_NUM) VALUES (:I, 1, 0, :N)",
+                        {{"I", QString::fromLatin1(num).right(1).toInt()}, {"N", QString::fromLatin1(num)}});
+    };
+    facture("FA-1", "FA", "T", "F", "Dupont SARL", "Chantier 50%", "2024-01-10", true);
+    facture("FA-2", "FA", "T", "F", "Martin", "Cuisine", "2024-03-02", true);
+    facture("FA-3", "FA", "F", "F", "Dupont SARL", "", "2024-03-03", true);  // not validated
+    facture("FA-4", "FA", "T", "T", "Dupont SARL", "", "2024-03-04", true);  // cancelled
+    facture("FA-5", "FA", "T", "F", "Dupont SARL", "", "2024-03-05", false); // no receipt
+    facture("AV-6", "AV", "T", "F", "Dupont SARL", "", "2024-03-06", true);  // a credit note
+    TSQuery q;
+    const auto numeros = [&](const RechercheFactureBordereau& r) {
+        RechercherFacturesBordereau(q, r);
+        QStringList n;
+        for (; !q.Eof(); q.Next())
+            n << q.FieldByName("DF_NUM").AsString();
+        return n.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(numeros({}), "FA-2,FA-1");
+    EXPECT_EQ(numeros({QStringLiteral("A-1"), {}, {}}), "FA-1");
+    EXPECT_EQ(numeros({QStringLiteral("fa"), {}, {}}), "") << "the number as typed";
+    EXPECT_EQ(numeros({{}, QStringLiteral(" DUPONT "), {}}), "FA-1");
+    EXPECT_EQ(numeros({{}, {}, QStringLiteral("50%")}), "FA-1") << "a % typed is a %";
+    EXPECT_EQ(numeros({{}, {}, QStringLiteral("0_")}), "");
+    EXPECT_EQ(numeros({{}, QStringLiteral("martin"), QStringLiteral("cuis")}), "FA-2");
+}
