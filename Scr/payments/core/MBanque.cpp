@@ -6,6 +6,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Suppressions.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/TEntreprise.h"
@@ -97,7 +98,6 @@ TMdBanque::TMdBanque(QObject* parent)
         CreerRequeteCache(this, "QrCptDefaut", kSqlCptDefaut, "BANQUE", "RBA_NOM", "RBA_NOM;RBA_DEFAUT");
     UpdCptDefaut = static_cast<TSUpdateSQL*>(QrCptDefaut->UpdateObject());
     QrTestBanque = CreerRequete(this, "QrTestBanque", kSqlTestBanque);
-    SpSuppBQE = CreerProcedure(this, "SpSuppBQE", "SUPP_BANQUE");
     QrListeBanque = CreerRequete(this, "QrListeBanque", kSqlNomsBanques);
     DsListeBanque = CreerSource(this, "DsListeBanque", QrListeBanque);
 
@@ -214,9 +214,8 @@ void TMdBanque::MajBanqueDefaut() {
 bool TMdBanque::Supprimer() {
     if (!TblBanque->Active() || TblBanque->IsEmpty())
         return false;
-    SpSuppBQE->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(TexteChamp(*TblBanque, "RBA_NOM"));
-    SpSuppBQE->ExecProc();
-    if (SpSuppBQE->ParamByName(QStringLiteral("SUPP_POSSIBLE")).AsString() == QLatin1String("F")) {
+    if (Bdd::SUPP_BANQUE({.RBA_NOM = TexteChamp(*TblBanque, "RBA_NOM")}).SUPP_POSSIBLE ==
+        QLatin1String("F")) {
         MessageDlgErreur(QStringLiteral(
             "Ce poste de trésorerie est utilisé dans l'application, <B>suppression impossible</B>"));
         return false;

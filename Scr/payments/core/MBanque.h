@@ -3,7 +3,6 @@
 
 #include <optional>
 
-class TSStoredProc;
 class TSUpdateSQL;
 
 // Component names of the post card that a refused check focuses.
@@ -40,13 +39,12 @@ public:
     TSUpdateSQL* UpdBanque;
     TSQuery* QrCptDefaut; // the other posts flagged as default (RBA_NOM <> :RBA_NOM)
     TSUpdateSQL* UpdCptDefaut;
-    TSQuery* QrTestBanque;   // a post of that code
-    TSStoredProc* SpSuppBQE; // SUPP_BANQUE
-    TSQuery* QrListeBanque;  // the bank names of the card's drop-down
+    TSQuery* QrTestBanque;  // a post of that code
+    TSQuery* QrListeBanque; // the bank names of the card's drop-down
     TSDataSource* DsListeBanque;
 
     Controle Controler(TDataSet& ds) override;
-    // Deletes the current post unless it is used (then says so); false when refused.
+    // Deletes the current post unless it is used (SUPP_BANQUE, then says so); false when refused.
     bool Supprimer();
     // Drops what the card changed: the pending post and the other post's flag.
     void AnnulerSaisie();

@@ -5,6 +5,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Identifiants.h"
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
@@ -90,7 +91,6 @@ TMdBordereau::TMdBordereau(QObject* parent)
     QrBanque2 = CreerRequete(this, "QrBanque2", kSqlBanque2);
     QrListeBanque = CreerRequete(this, "QrListeBanque", kSqlNomsBanques);
     DsListeBanque = CreerSource(this, "DsListeBanque", QrListeBanque);
-    SpNumBordereau = CreerProcedure(this, "SpNumBordereau", "ID_NEW_BORDEREAU");
     CdsBordereau = new TClientDataSet(this);
     CdsBordereau->setObjectName(QStringLiteral("CdsBordereau"));
     DsCdsBordereau = CreerSource(this, "DsCdsBordereau", CdsBordereau);
@@ -113,8 +113,7 @@ TMdBordereau::TMdBordereau(QObject* parent)
 }
 
 void TMdBordereau::TblBordereauNewRecord(TDataSet& ds) {
-    SpNumBordereau->ExecProc();
-    EcrireChamp(ds, "ID", SpNumBordereau->ParamByName(QStringLiteral("X")).AsInteger());
+    EcrireChamp(ds, "ID", Bdd::ID_NEW_BORDEREAU().X);
     EcrireChamp(ds, "RBA_CODE", QString());
     ds.FieldByName(QStringLiteral("DATE_REMISE")).Clear();
     for (int n = 1; n <= kNbChequesBordereau; ++n) {

@@ -4,7 +4,6 @@
 #include <array>
 
 class TClientDataSet;
-class TSStoredProc;
 class TSUpdateSQL;
 
 // Component names of the slip window that a refused check focuses.
@@ -44,8 +43,8 @@ struct RechercheFactureBordereau {
 void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& recherche);
 
 // The cheque remittance slips (BORDEREAU) with their treasury post, newest first. A slip takes its
-// number when it is created; posting TblBordereau is its save, one transaction, which writes
-// nothing but the slip.
+// number (ID_NEW_BORDEREAU) when it is created; posting TblBordereau is its save, one transaction, which
+// writes nothing but the slip.
 class TMdBordereau : public TMdReference {
     Q_OBJECT
 public:
@@ -58,7 +57,6 @@ public:
     TSQuery* QrBanque2;     // every column of one post
     TSQuery* QrListeBanque; // the drawee banks offered in the slots
     TSDataSource* DsListeBanque;
-    TSStoredProc* SpNumBordereau; // ID_NEW_BORDEREAU
     // The one-row copy of the slip the layouts print from, made by CopierBordereau.
     TClientDataSet* CdsBordereau;
     TSDataSource* DsCdsBordereau;

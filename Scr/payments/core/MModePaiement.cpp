@@ -6,6 +6,8 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Documents.h"
+#include "db/procedures/Suppressions.h"
 #include "platform/core/NumberPicture.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
@@ -65,14 +67,12 @@ TMdModePaiement::TMdModePaiement(QObject* parent)
     QrTypePaiement = CreerRequete(this, "QrTypePaiement", kSqlTypePaiement);
     DsTypePaiement = CreerSource(this, "DsTypePaiement", QrTypePaiement);
     QrRechModPai = CreerRequete(this, "QrRechModPai", kSqlRechModPai);
-    SpSuppMDP = CreerProcedure(this, "SpSuppMDP", "SUPP_MODE_PAIEMENT");
 
     QrCommissionBQE = CreerRequeteCache(this, "QrCommissionBQE", kSqlCommission, "COMMISSION_BQE", "CODE");
     DsCommissionBQE = CreerSource(this, "DsCommissionBQE", QrCommissionBQE);
     QrCommissionBQEVar = CreerRequeteCache(this, "QrCommissionBQEVar", kSqlBandes, "COMMISSION_BQE_VAR",
                                            "CODE;COMM_VAR_DE;COMM_VAR_A");
     DsCommissionBQEVar = CreerSource(this, "DsCommissionBQEVar", QrCommissionBQEVar);
-    SpSuppComVar = CreerProcedure(this, "SpSuppComVar", "SUPP_COM_VAR");
     QrUnite = CreerRequete(this, "QrUnite", kSqlUnite);
     DsUnite = CreerSource(this, "DsUnite", QrUnite);
     QrFournisseur = CreerRequete(this, "QrFournisseur", kSqlFournisseur);
@@ -186,9 +186,7 @@ bool TMdModePaiement::Supprimer() {
     if (!QrModePai->Active() || QrModePai->IsEmpty())
         return false;
     const QString code = CodeMode();
-    SpSuppMDP->ParamByName(QStringLiteral("CODE")).SetAsString(code);
-    SpSuppMDP->ExecProc();
-    if (SpSuppMDP->ParamByName(QStringLiteral("SUPP_POSSIBLE")).AsString() == QLatin1String("F")) {
+    if (Bdd::SUPP_MODE_PAIEMENT({.CODE = code}).SUPP_POSSIBLE == QLatin1String("F")) {
         MessageDlgErreur(QStringLiteral(
             "Ce mode de paiement est utilisé dans l'application, <B>suppression impossible</B>"));
         return false;
@@ -270,8 +268,7 @@ void TMdModePaiement::ChangerVariable(bool coche) {
     // The bands go at once: "Annuler" does not bring them back.
     if (EnEdition(QrCommissionBQEVar))
         QrCommissionBQEVar->Cancel();
-    SpSuppComVar->ParamByName(QStringLiteral("CODE")).SetAsString(CodeMode());
-    SpSuppComVar->ExecProc();
+    Bdd::SUPP_COM_VAR({.CODE = CodeMode()});
     mpRouvrir(*QrCommissionBQEVar);
     ListeCommVar.clear();
 }
@@ -335,8 +332,7 @@ void TMdModePaiement::LireBandes() {
 
 Controle TMdModePaiement::ControleCoherenceComm() {
     if (!ComVariable()) {
-        SpSuppComVar->ParamByName(QStringLiteral("CODE")).SetAsString(CodeMode());
-        SpSuppComVar->ExecProc();
+        Bdd::SUPP_COM_VAR({.CODE = CodeMode()});
         if (QrCommissionBQEVar->Active() && !EnEdition(QrCommissionBQEVar))
             mpRouvrir(*QrCommissionBQEVar);
         ListeCommVar.clear();

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-class TSStoredProc;
 class TSUpdateSQL;
 
 // Component names of the mode entry, the commission window and the band window that a refused
@@ -51,15 +50,13 @@ public:
     TSDataSource* DsModPai;
     TSQuery* QrTypePaiement; // the kinds of payment (PARAMS "TYPE_PAIEMENT")
     TSDataSource* DsTypePaiement;
-    TSQuery* QrRechModPai;   // a mode of that code, whatever its case
-    TSStoredProc* SpSuppMDP; // SUPP_MODE_PAIEMENT
+    TSQuery* QrRechModPai; // a mode of that code, whatever its case
 
     TSQuery* QrCommissionBQE; // the current mode's commission row
     TSDataSource* DsCommissionBQE;
     TSQuery* QrCommissionBQEVar; // its bands by lower bound
     TSDataSource* DsCommissionBQEVar;
-    TSStoredProc* SpSuppComVar; // SUPP_COM_VAR: every band of a mode
-    TSQuery* QrUnite;           // euros ("M") and percent ("P")
+    TSQuery* QrUnite; // euros ("M") and percent ("P")
     TSDataSource* DsUnite;
     TSQuery* QrFournisseur;
     TSDataSource* DsFournisseur;
@@ -76,7 +73,7 @@ public:
     // A term button: the terms 0 to 3 clear the days and the end of month, term 4 keeps them.
     void ChoisirEcheance(Echeance echeance);
     // Deletes the current mode with its commission and bands in one transaction, unless the
-    // mode is used (then says so); false when refused.
+    // mode is used (SUPP_MODE_PAIEMENT, then says so); false when refused.
     bool Supprimer();
 
     // --- commission of the current mode
@@ -89,7 +86,8 @@ public:
     bool ComVariable() const;
     // The fixed box ticked or not: unticked clears the amount and the unit.
     void ChangerFixe(bool coche);
-    // The variable box ticked or not: unticked deletes every band of the mode at once.
+    // The variable box ticked or not: unticked deletes every band of the mode at once
+    // (SUPP_COM_VAR).
     void ChangerVariable(bool coche);
     // A new band of the mode, in insert, for the band window.
     void NouvelleBande();

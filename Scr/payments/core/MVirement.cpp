@@ -2,6 +2,7 @@
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Identifiants.h"
 #include "platform/os/Clock.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
@@ -20,7 +21,6 @@ TMdVirement::TMdVirement(QObject* parent)
       FExercice(WExercice), FDebut(WDtDebEx), FFin(WDtFinEx) {
     TblVirement = Tbl;
     UpdVirement = static_cast<TSUpdateSQL*>(TblVirement->UpdateObject());
-    SpIdVirement = CreerProcedure(this, "SpIdVirement", "ID_VIREMENT");
     QrBanque = CreerRequete(this, "QrBanque", kSqlBanqueVir);
     DsBanque = CreerSource(this, "DsBanque", QrBanque);
 
@@ -39,9 +39,7 @@ TMdVirement::TMdVirement(QObject* parent)
             .SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
     };
     TblVirement->OnNewRecord = [this](TDataSet& ds) {
-        SpIdVirement->ParamByName(QStringLiteral("ID_EXERCICE")).SetAsInteger(FExercice);
-        SpIdVirement->ExecProc();
-        EcrireChamp(ds, "ID_VIREMENT", SpIdVirement->ParamByName(QStringLiteral("X")).AsInteger());
+        EcrireChamp(ds, "ID_VIREMENT", Bdd::ID_VIREMENT({.ID_EXERCICE = FExercice}).X);
         EcrireChamp(ds, "ID_EXERCICE", FExercice);
         ds.FieldByName(QStringLiteral("DATE_VIR")).SetAsDate(Clock::today());
         EcrireChamp(ds, "RBA_NOM_DEB", QString());

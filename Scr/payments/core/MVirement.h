@@ -3,7 +3,6 @@
 
 #include <functional>
 
-class TSStoredProc;
 class TSUpdateSQL;
 
 // Component names of the transfer window that a refused check focuses.
@@ -14,7 +13,7 @@ inline const QString kEdMontantVir = QStringLiteral("EdMontant");
 inline const QString kEdNatureVir = QStringLiteral("EdNature");
 
 // The transfers between the user's treasury posts (VIREMENT) of the fiscal year current when the
-// module is made, numbered within that year. Posting TblVirement is the save, one transaction,
+// module is made, numbered within that year (ID_VIREMENT). Posting TblVirement is the save, one transaction,
 // which writes the transfer alone: no book and no post changes.
 class TMdVirement : public TMdReference {
     Q_OBJECT
@@ -23,8 +22,7 @@ public:
 
     TSQuery* TblVirement;
     TSUpdateSQL* UpdVirement;
-    TSStoredProc* SpIdVirement; // ID_VIREMENT
-    TSQuery* QrBanque;          // the posts offered as debited and credited post
+    TSQuery* QrBanque; // the posts offered as debited and credited post
     TSDataSource* DsBanque;
 
     // The text of the window's date box, read by the first check; unset: the date field alone.

@@ -1,3 +1,4 @@
+#include "db/procedures/Reglements.h"
 #include "payments/core/BasePaiements.h"
 
 #include <QDateTime>
@@ -38,17 +39,13 @@ struct Commission : BasePaiements {
     double calculer(double montant, const char* document = "FA-2024-0007", bool valider = true) {
         TSDataBase& db = MdBaseFactDev->DbFactDev();
         db.StartTransaction();
-        const double resultat =
-            MdBaseFactDev
-                ->Executer(QStringLiteral("SpCalculerCommission"),
-                           {{"CODE", QStringLiteral("CB")},
-                            {"DF_DATE", QDateTime(QDate(2024, 5, 14), QTime(0, 0), Qt::UTC)},
-                            {"DF_NUM", QString::fromLatin1(document)},
-                            {"EXERCICE", 3},
-                            {"MONTANT_REGLE", montant},
-                            {"RBA_NOM", QStringLiteral("BQ1")}})
-                .ParamByName(QStringLiteral("WMONTANT_COMMISSION"))
-                .AsFloat();
+        const double resultat = Bdd::CALCULER_COMMISSION({.CODE = QStringLiteral("CB"),
+                                                          .DF_DATE = QDate(2024, 5, 14),
+                                                          .DF_NUM = QString::fromLatin1(document),
+                                                          .EXERCICE = 3,
+                                                          .MONTANT_REGLE = montant,
+                                                          .RBA_NOM = QStringLiteral("BQ1")})
+                                    .WMONTANT_COMMISSION;
         if (valider)
             db.Commit();
         else
