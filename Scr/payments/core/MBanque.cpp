@@ -9,7 +9,7 @@
 #include "db/procedures/Suppressions.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 namespace {
 const QString kSqlBanque = QStringLiteral(

@@ -7,7 +7,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFonts.h"
-#include "settings/core/TParamImp.h"
+#include "settings/objects/TParamImp.h"
 
 namespace {
 // Fonts are given in the report's units (pixels at 96 dpi), as the layout was drawn.

@@ -3,7 +3,7 @@
 #include "payments/core/BasePaiements.h"
 #include "payments/core/MListeBanque.h"
 #include "platform/data/FirebirdDriver.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TParamGeneraux.h"
 #include "support/ui/ModalDriver.h"
 
 #include <QAbstractButton>
