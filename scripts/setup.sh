@@ -18,7 +18,7 @@ PACKAGES=(
   libxlsxwriter-dev libminizip-dev
   # tests
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  poppler-utils fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light
+  poppler-utils qpdf fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light
 )
 
 missing=()

@@ -214,3 +214,10 @@ inline QDate& WDtDebEx = AppContext.WDtDebEx; // its start
 inline QDate& WDtFinEx = AppContext.WDtFinEx; // its end
 inline QString& WTypeDoc = AppContext.WTypeDoc;    // current document type, set by the document openers
 inline bool& WArretAppli = AppContext.WArretAppli; // the start-up must stop
+// What the print actions hand the layouts (the reminder print of the document list sets one of
+// the three reminder flags and clears them after the output).
+inline bool& WDuplicata = AppContext.WDuplicata;
+inline bool& WPremiereRelance = AppContext.WPremiereRelance;
+inline bool& WSecondeRelance = AppContext.WSecondeRelance;
+inline bool& WDerniereRelance = AppContext.WDerniereRelance;
+inline int& WNbPages = AppContext.WNbPages; // page count of the last counting preparation

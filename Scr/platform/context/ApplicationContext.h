@@ -110,6 +110,14 @@ struct ApplicationContext {
     QDate WDtDebEx;    // its start
     QDate WDtFinEx;    // its end
     QString WTypeDoc;  // current document type, set by the document openers
+    // What the print actions hand the document layouts: print as a duplicate; the stamp of the
+    // first, second or last reminder (at most one set, all cleared after the output); the page
+    // count of the last counting preparation of a document.
+    bool WDuplicata = false;
+    bool WPremiereRelance = false;
+    bool WSecondeRelance = false;
+    bool WDerniereRelance = false;
+    int WNbPages = 0;
     bool WArretAppli = false;
     bool WSaisieManuelleFA = false; // numbers of the type typed by hand
     bool WSaisieManuelleDV = false;

@@ -53,6 +53,9 @@ public:
 
     // The height the element needs on this row (its own height unless it stretches).
     virtual qreal printedHeight(const PrintContext& ctx);
+    // Where its band may be cut at or above y (band coordinates) without cutting a line of this
+    // element in two; the element's top when it has no lines to keep whole.
+    virtual qreal breakBefore(const PrintContext& ctx, qreal y);
     virtual void print(const PrintContext& ctx, QList<DisplayItem>& out) = 0;
     // Called once per detail row, before the detail band prints (sums accumulate here).
     virtual void rowProcessed(RowSource*) {}
@@ -276,6 +279,7 @@ public:
     // The height the text takes at the element's width, in report units.
     qreal contentHeight(const QString& html) const;
     qreal printedHeight(const PrintContext& ctx) override;
+    qreal breakBefore(const PrintContext& ctx, qreal y) override;
     void print(const PrintContext& ctx, QList<DisplayItem>& out) override;
 
 private:
