@@ -19,11 +19,11 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "common/ui/RadioGroup.h"
 #include "gallery/Galerie.h"
 #include "platform/data/DbValues.h"
 #include "platform/data/FirebirdDriver.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <memory>
 

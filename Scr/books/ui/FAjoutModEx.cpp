@@ -8,11 +8,11 @@
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

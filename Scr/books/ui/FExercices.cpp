@@ -1,4 +1,5 @@
 #include "books/ui/FExercices.h"
+#include "books/ui/ColonnesExercice.h"
 
 #include "books/core/MExercice.h"
 #include "books/ui/FAjoutModEx.h"
@@ -59,7 +60,7 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     std::vector<DatasetTableModel::Column> colonnes = ColonnesExercice();
     colonnes.push_back({QStringLiteral("EX_CLOTURE"), QStringLiteral("Cloturé"), Qt::AlignCenter, 120});
     colonnes.push_back({QStringLiteral("EX_DEFAULT"), QStringLiteral("Défaut"), Qt::AlignCenter, 120});
-    DbgExercice = CreerGrilleListe(this, md_->DsExercice, std::move(colonnes));
+    DbgExercice = CreerGrille(this, "DbgExercice", md_->DsExercice, std::move(colonnes));
     auto* coche = new DelegueCoche(DbgExercice);
     DbgExercice->setItemDelegateForColumn(3, coche);
     DbgExercice->setItemDelegateForColumn(4, coche);
@@ -135,7 +136,7 @@ void TFrmExercices::showEvent(QShowEvent* e) {
 
 void TFrmExercices::EtatBoutons() {
     TDataSet& ds = *md_->QrExercice;
-    Navigation.Etat(ds);
+    Navigation.Etat(&ds);
     const bool vide = !ds.Active() || ds.IsEmpty();
     const bool cloture =
         !vide && ds.FieldByName(QStringLiteral("EX_CLOTURE")).AsString() == QLatin1String("T");

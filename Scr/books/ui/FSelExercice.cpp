@@ -1,4 +1,5 @@
 #include "books/ui/FSelExercice.h"
+#include "books/ui/ColonnesExercice.h"
 
 #include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
@@ -24,9 +25,9 @@ TFrmSelExercice::TFrmSelExercice(QWidget* parent) : TForm(parent) {
     DsSelect->setObjectName(QStringLiteral("DsSelect"));
     DsSelect->SetDataSet(QrSelect);
 
-    DbgExercice = CreerGrilleListe(this, DsSelect, ColonnesExercice());
+    DbgExercice = CreerGrille(this, "DbgExercice", DsSelect, ColonnesExercice());
 
-    Navigation = BoutonsNavigation::Creer(this, QrSelect, [this] { Navigation.Etat(*QrSelect); });
+    Navigation = BoutonsNavigation::Creer(this, QrSelect, [this] { Navigation.Etat(QrSelect); });
     const auto bouton = [this](const char* nom, const QString& texte) {
         auto* b = new QPushButton(texte, this);
         b->setObjectName(QString::fromLatin1(nom));
@@ -48,7 +49,7 @@ TFrmSelExercice::TFrmSelExercice(QWidget* parent) : TForm(parent) {
     setTabOrder(DbgExercice, BtnValider);
     setTabOrder(BtnValider, BtnAnnuler);
 
-    QrSelect->AfterScroll = [this](TDataSet& ds) { Navigation.Etat(ds); };
+    QrSelect->AfterScroll = [this](TDataSet& ds) { Navigation.Etat(&ds); };
     connect(BtnValider, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(DbgExercice, &QTableView::doubleClicked, this, &QDialog::accept);
@@ -69,7 +70,7 @@ void TFrmSelExercice::FormShow() {
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
     QrSelect->Close();
     QrSelect->Open();
-    Navigation.Etat(*QrSelect);
+    Navigation.Etat(QrSelect);
     DbgExercice->setFocus();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "books/ui/Navigation.h"
 #include "common/ui/Form.h"
+#include "common/ui/Navigation.h"
 
 #include <QDate>
 

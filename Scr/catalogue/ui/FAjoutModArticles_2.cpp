@@ -1,6 +1,6 @@
 #include "catalogue/ui/FAjoutModArticles_2.h"
-#include "common/ui/EtatNavigation.h"
 #include "catalogue/ui/ComposantsArticle.h"
+#include "common/ui/Navigation.h"
 
 #include "catalogue/ui/EditeurDesignation.h"
 #include "catalogue/ui/FArtTarif.h"
@@ -13,6 +13,7 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/Images.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/NumberPicture.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1015,8 +1015,7 @@ void TFrmAjoutModArticles_2::EtatBoutonsTarif() {
 }
 
 void TFrmAjoutModArticles_2::EtatNavigation() {
-    ::EtatNavigation(MdArticles ? MdArticles->TblArtTarif : nullptr, BtnFirst, BtnPrec,
-                                       BtnSuiv, BtnLast);
+    ::EtatNavigation(MdArticles ? MdArticles->TblArtTarif : nullptr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmAjoutModArticles_2::OuvrirFenetreTarif() {

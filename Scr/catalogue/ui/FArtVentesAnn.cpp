@@ -1,17 +1,17 @@
 #include "catalogue/ui/FArtVentesAnn.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
 #include "catalogue/ui/ComposantsArticle.h"
 #include "catalogue/ui/ExportCatalogue.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/Navigation.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,6 +1,5 @@
 #include "catalogue/ui/FArticles.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "catalogue/core/ExportClasseur.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
@@ -17,12 +16,13 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/core/ValueText.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

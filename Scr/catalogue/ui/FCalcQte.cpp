@@ -1,6 +1,6 @@
 #include "catalogue/ui/FCalcQte.h"
-#include "common/ui/EtatNavigation.h"
 #include "catalogue/ui/ComposantsArticle.h"
+#include "common/ui/Navigation.h"
 
 #include "catalogue/core/CalculMargeQte.h"
 #include "catalogue/core/MArticles.h"
@@ -9,6 +9,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -272,8 +272,7 @@ void TFrmCalcQte::BtnLancerCalculClick() {
 }
 
 void TFrmCalcQte::EtatNavigation() {
-    ::EtatNavigation(MdArticles ? MdArticles->CdsCalculMarge : nullptr, BtnFirst, BtnPrec,
-                                       BtnSuiv, BtnLast);
+    ::EtatNavigation(MdArticles ? MdArticles->CdsCalculMarge : nullptr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmCalcQte::BtnExporterClick() {
@@ -321,9 +320,8 @@ void TFrmCalcQte::BtnExporterClick() {
         dossier = WorkFolder::path();
     QDir().mkpath(dossier);
     const QString code = MdArticles->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
-    const QString fichier =
-        QDir(dossier).filePath(NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) +
-                               QStringLiteral(".xlsx"));
+    const QString fichier = QDir(dossier).filePath(
+        NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) + QStringLiteral(".xlsx"));
     office::WorkbookWriter classeur;
     classeur.setGrid(grille);
     try {

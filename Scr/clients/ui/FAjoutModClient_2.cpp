@@ -11,7 +11,9 @@
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/NumberPicture.h"
@@ -23,8 +25,6 @@
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/TParamFidelite.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/ControlesLies.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

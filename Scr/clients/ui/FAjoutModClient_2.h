@@ -1,7 +1,7 @@
 #pragma once
 #include "clients/core/MClient.h"
+#include "common/ui/AdresseRecherche.h"
 #include "common/ui/Form.h"
-#include "settings/ui/AdresseRecherche.h"
 
 #include <QDateTime>
 #include <QPointer>

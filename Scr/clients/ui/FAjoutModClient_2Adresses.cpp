@@ -10,12 +10,12 @@
 #include "common/ui/FAideSIRET.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/AccesChamps.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,11 +9,11 @@
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/Dataset.h"
 #include "platform/os/Clock.h"
 #include "settings/core/AccesChamps.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QApplication>
 #include <QBuffer>

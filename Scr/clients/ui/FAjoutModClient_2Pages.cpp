@@ -5,12 +5,12 @@
 #include "clients/ui/TableauBordClient.h"
 
 #include "common/ui/AdvEdit.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/VclDerivControles.h"
 #include "platform/ui/DatasetTableModel.h"
-#include "settings/ui/ControlesLies.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

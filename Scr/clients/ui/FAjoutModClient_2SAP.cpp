@@ -9,10 +9,10 @@
 #include "common/core/VclDeriv.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "platform/data/Dataset.h"
 #include "settings/core/AccesChamps.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -35,18 +35,17 @@ TFrmArticleClient::TFrmArticleClient(THistoriqueClient& donnees, QWidget* parent
     DsArticleClient = new TSDataSource(this);
     DsArticleClient->setObjectName(QStringLiteral("DsArticleClient"));
     DsArticleClient->SetDataSet(donnees_.CdsArticleClient);
-    GrdArticles =
-        CreerGrilleListe(this, DsArticleClient,
-                         {{QStringLiteral("ART_CODE"), QStringLiteral("Article"), {}, 110},
-                          {QStringLiteral("ART_LIBCOURT"), QStringLiteral("Libellé"), {}, 230},
-                          {QStringLiteral("ART_QTE"), QStringLiteral("Quantité"), {}, 70},
-                          {QStringLiteral("MNT_BRUT"), QStringLiteral("Montant"), {}, 90},
-                          {QStringLiteral("ART_REMISE"), QStringLiteral("Rem. Ligne"), {}, 80},
-                          {QStringLiteral("MNT_REMISE_GLO"), QStringLiteral("Rem. Facture"), {}, 85},
-                          {QStringLiteral("MNT_ESCOMPTE"), QStringLiteral("Escompte"), {}, 75},
-                          {QStringLiteral("DF_MNT_TOT"), QStringLiteral("Montant"), {}, 90},
-                          {QStringLiteral("NOMBRE_FACT"), QStringLiteral("Nbre Facture"), {}, 85},
-                          {QStringLiteral("NOMBRE_AVOIR"), QStringLiteral("Nbre Avoir"), {}, 80}});
+    GrdArticles = CreerGrille(this, "GrdArticles", DsArticleClient,
+                              {{QStringLiteral("ART_CODE"), QStringLiteral("Article"), {}, 110},
+                               {QStringLiteral("ART_LIBCOURT"), QStringLiteral("Libellé"), {}, 230},
+                               {QStringLiteral("ART_QTE"), QStringLiteral("Quantité"), {}, 70},
+                               {QStringLiteral("MNT_BRUT"), QStringLiteral("Montant"), {}, 90},
+                               {QStringLiteral("ART_REMISE"), QStringLiteral("Rem. Ligne"), {}, 80},
+                               {QStringLiteral("MNT_REMISE_GLO"), QStringLiteral("Rem. Facture"), {}, 85},
+                               {QStringLiteral("MNT_ESCOMPTE"), QStringLiteral("Escompte"), {}, 75},
+                               {QStringLiteral("DF_MNT_TOT"), QStringLiteral("Montant"), {}, 90},
+                               {QStringLiteral("NOMBRE_FACT"), QStringLiteral("Nbre Facture"), {}, 85},
+                               {QStringLiteral("NOMBRE_AVOIR"), QStringLiteral("Nbre Avoir"), {}, 80}});
     GrdArticles->setObjectName(QStringLiteral("GrdArticles"));
     GrdArticles->setToolTip(
         QStringLiteral("Liste des ventes pour l'article ou la prestation - Utiliser la molette de "
@@ -84,7 +83,7 @@ TFrmArticleClient::TFrmArticleClient(THistoriqueClient& donnees, QWidget* parent
     BtnFermer->setAutoDefault(false);
     BtnFermer->setFixedSize(110, 34);
     Navigation = BoutonsNavigation::Creer(this, donnees_.CdsArticleClient,
-                                          [this] { Navigation.Etat(*donnees_.CdsArticleClient); });
+                                          [this] { Navigation.Etat(donnees_.CdsArticleClient); });
     Navigation.first->setToolTip(QStringLiteral("Premier enregistrement"));
     Navigation.prec->setToolTip(QStringLiteral("Enregistrement précédent"));
     Navigation.suiv->setToolTip(QStringLiteral("Enregistrement suivant"));
@@ -103,7 +102,7 @@ TFrmArticleClient::TFrmArticleClient(THistoriqueClient& donnees, QWidget* parent
     layout->addLayout(bas);
     resize(1100, 560);
 
-    donnees_.CdsArticleClient->AfterScroll = [this](TDataSet& ds) { Navigation.Etat(ds); };
+    donnees_.CdsArticleClient->AfterScroll = [this](TDataSet& ds) { Navigation.Etat(&ds); };
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -130,7 +129,7 @@ void TFrmArticleClient::FormShow() {
     montant(LblMntFdd, "MNT_FDD");
     LblNbrFact->setText(ligne ? s.FieldByName(QStringLiteral("NBR_FACT")).AsString() : QString());
     LblNbrAvoir->setText(ligne ? s.FieldByName(QStringLiteral("NBR_AVOIR")).AsString() : QString());
-    Navigation.Etat(*donnees_.CdsArticleClient);
+    Navigation.Etat(donnees_.CdsArticleClient);
     const int largeurGrille = ElargirColonnes(GrdArticles);
     resize(std::max(width(), largeurGrille + 44), height());
 }

@@ -1,9 +1,9 @@
 #include "clients/ui/FChoixSuiviNote.h"
 
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,5 @@
 #include "clients/ui/FClients.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "clients/core/ExportClients.h"
 #include "clients/core/MClient.h"
 #include "clients/ui/FChoixExport.h"
@@ -18,14 +17,15 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QAction>
 #include <QColor>

@@ -239,7 +239,7 @@ void TFrmHistoriqueClient::FormShow() {
 
 void TFrmHistoriqueClient::EtatBoutons() {
     TClientDataSet& c = *donnees_.CdsFactClient;
-    Navigation.Etat(c);
+    Navigation.Etat(&c);
     const bool vide = !c.Active() || c.IsEmpty();
     BtnStatsAchat->setEnabled(!vide);
     BtnApercu->setEnabled(!vide &&

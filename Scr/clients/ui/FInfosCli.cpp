@@ -1,9 +1,9 @@
 #include "clients/ui/FInfosCli.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "clients/core/MClient.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"

@@ -6,14 +6,14 @@
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "common/ui/VclDerivControles.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/DataAware.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/ControlesLies.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,6 +1,5 @@
 #include "common/ui/FListeReference.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "common/core/Enregistrement.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -8,6 +7,7 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/data/DbTypes.h"
 #include "settings/core/TParamGeneraux.h"

@@ -4,8 +4,10 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/VclDerivControles.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/os/WorkFolder.h"
@@ -13,9 +15,7 @@
 #include "settings/core/AccesChamps.h"
 #include "settings/core/MOptions.h"
 #include "settings/core/TChemins.h"
-#include "settings/ui/ControlesLies.h"
 #include "settings/ui/FSelNAF.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
+#include "common/ui/AdresseRecherche.h"
 #include "common/ui/Form.h"
 #include "settings/core/FenetreParametrage.h"
-#include "settings/ui/AdresseRecherche.h"
 
 #include <array>
 

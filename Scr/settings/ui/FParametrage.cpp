@@ -5,15 +5,15 @@
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/ControlesLies.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesCotisations.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/DbTypes.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/AccesChamps.h"
@@ -10,7 +11,6 @@
 #include "settings/core/TEntreprise.h"
 #include "settings/ui/FParametrage.h"
 #include "settings/ui/FParametragePages.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>

@@ -3,6 +3,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/ui/Images.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/Query.h"
@@ -14,7 +15,6 @@
 #include "settings/core/ParamLogo.h"
 #include "settings/ui/FParametrage.h"
 #include "settings/ui/FParametragePages.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "common/core/ServicesCotisations.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -13,7 +14,6 @@
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FParametrage.h"
 #include "settings/ui/FParametragePages.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 // Building blocks of the settings window's pages.
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
-#include "settings/ui/ControlesLies.h"
+#include "common/ui/ControlesLies.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "common/core/MessageDlg.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/ui/DataAware.h"
-#include "settings/ui/RadioGroup.h"
 #include "setup/core/PrecisionActivite.h"
 
 #include <QHBoxLayout>

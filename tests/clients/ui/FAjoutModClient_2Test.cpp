@@ -2,9 +2,9 @@
 #include "clients/ui/FenetresClientsFiche.h"
 #include "clients/ui/FicheClientFixture.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/Query.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 #include "support/ui/FocusChain.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "common/core/QrSigma.h"
+#include "common/ui/RadioGroup.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/ui/FenetreParametrageFixture.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QRadioButton>
 #include <QTreeWidget>

@@ -1,4 +1,4 @@
-#include "settings/ui/AdresseRecherche.h"
+#include "common/ui/AdresseRecherche.h"
 
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"

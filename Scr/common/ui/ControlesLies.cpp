@@ -1,4 +1,4 @@
-#include "settings/ui/ControlesLies.h"
+#include "common/ui/ControlesLies.h"
 
 #include "common/ui/AdvEdit.h"
 #include "platform/report/RtfText.h"
