@@ -28,7 +28,7 @@ TFrmAjoutModEx::TFrmAjoutModEx(TMdExercice* md, QWidget* parent) : TForm(parent)
     setObjectName(QStringLiteral("FrmAjoutModEx"));
     setWindowTitle(QStringLiteral("Période"));
     setFixedSize(440, 300);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnAnnulerClick(); });
     TSDataSource* ds = md_->DsExercice;
 
     const auto libelle = [this](const char* nom, const QString& texte, int y) {
@@ -165,12 +165,4 @@ void TFrmAjoutModEx::done(int r) {
     if (r != QDialog::Accepted && md_)
         md_->AnnulerSaisie();
     TForm::done(r);
-}
-
-bool TFrmAjoutModEx::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnAnnulerClick();
-        return true;
-    }
-    return false;
 }

@@ -53,7 +53,7 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     setObjectName(QStringLiteral("FrmExercices"));
     setWindowTitle(QStringLiteral("Exercices comptable"));
     setFixedSize(900, 460);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     // A list window: only what is saved from here on asks for the dashboard to be refreshed.
     AppContext.WMajTdB = false;
 
@@ -189,12 +189,4 @@ bool TFrmExercices::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return TForm::eventFilter(watched, e);
-}
-
-bool TFrmExercices::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

@@ -17,7 +17,8 @@ TFrmSelExercice::TFrmSelExercice(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmSelExercice"));
     setWindowTitle(QStringLiteral("Sélection de l'exercice"));
     setFixedSize(520, 340);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
+    EntreeValide([this] { accept(); }, [this](QWidget*) { return DbgExercice->hasFocus(); });
     QrSelect = new TSQuery(this);
     QrSelect->setObjectName(QStringLiteral("QrSelect"));
     QrSelect->SetSQL(QStringLiteral("Select * From Exercices\nWhere EX_Cloture = 'F'"));
@@ -72,18 +73,6 @@ void TFrmSelExercice::FormShow() {
     QrSelect->Open();
     Navigation.Etat(QrSelect);
     DbgExercice->setFocus();
-}
-
-bool TFrmSelExercice::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && DbgExercice->hasFocus()) {
-        accept();
-        return true;
-    }
-    return false;
 }
 
 bool SelectExercice(int& id, QDate& debut, QDate& fin) {

@@ -146,7 +146,17 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
     : TForm(parent), FMode(mode), FFouImpose(fouImpose), FTypeImpose(typeImpose) {
     setObjectName(QStringLiteral("FrmAjoutModArticles_2"));
     setWindowTitle(kTitre);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
+    // The tariffs page's shortcuts.
+    const auto tarifs = [this] { return AdvPrincipale->currentIndex() == kPageArtTarifs; };
+    Raccourci(
+        Qt::Key_Insert, Qt::ControlModifier, [this] { BtnCreerTarifClick(); }, tarifs);
+    Raccourci(
+        Qt::Key_M, Qt::ControlModifier, [this] { BtnModifierTarifClick(); },
+        [this, tarifs] { return tarifs() && BtnModifierTarif->isEnabled(); });
+    Raccourci(
+        Qt::Key_Delete, Qt::ControlModifier, [this] { BtnSupprimerTarifClick(); },
+        [this, tarifs] { return tarifs() && BtnSupprimerTarif->isEnabled(); });
     FrmAjoutModArticles_2 = this;
     if (MdArticles) {
         MdArticles->Editeur = this;
@@ -1298,29 +1308,6 @@ void TFrmAjoutModArticles_2::closeEvent(QCloseEvent* e) {
         DataAware::Guarded([this] { AbandonnerSaisie(false); });
     FFermetureTraitee = true;
     TForm::closeEvent(e);
-}
-
-bool TFrmAjoutModArticles_2::FormKeyDown(QKeyEvent* e) {
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (AdvPrincipale->currentIndex() == kPageArtTarifs && ctrl) {
-        if (e->key() == Qt::Key_Insert) {
-            DataAware::Guarded([this] { BtnCreerTarifClick(); });
-            return true;
-        }
-        if (e->key() == Qt::Key_M && BtnModifierTarif->isEnabled()) {
-            DataAware::Guarded([this] { BtnModifierTarifClick(); });
-            return true;
-        }
-        if (e->key() == Qt::Key_Delete && BtnSupprimerTarif->isEnabled()) {
-            DataAware::Guarded([this] { BtnSupprimerTarifClick(); });
-            return true;
-        }
-    }
-    return false;
 }
 
 bool TFrmAjoutModArticles_2::eventFilter(QObject* watched, QEvent* event) {

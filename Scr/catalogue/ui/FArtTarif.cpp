@@ -68,7 +68,7 @@ bool EnSaisie(TDataSet& ds) {
 TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmArtTarif"));
     setWindowTitle(QStringLiteral("Tarif de l'article ou de la prestation"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     FrmArtTarif = this;
     TDataSource* tarif = MdArticles ? MdArticles->DsArtTarif : nullptr;
     TDataSource* article = MdArticles ? MdArticles->DsArticles : nullptr;
@@ -346,14 +346,6 @@ void TFrmArtTarif::reject() {
         return;
     }
     DataAware::Guarded([this] { BtnAnnulerClick(); });
-}
-
-bool TFrmArtTarif::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 void TFrmArtTarif::BtnAideCalculClick() {

@@ -60,7 +60,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void EtatGratuit(bool gratuit);

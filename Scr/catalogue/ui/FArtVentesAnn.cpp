@@ -47,7 +47,7 @@ QPushButton* BoutonVentes(QWidget* parent, const char* nom, const QString& texte
 
 TFrmArtVentesAnn::TFrmArtVentesAnn(TMdArticles* md, QWidget* parent) : TForm(parent), md_(md) {
     setObjectName(QStringLiteral("FrmArtVentesAnn"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     setFixedSize(1180, 620);
 
     LblLibArticle = new QLabel(this);
@@ -155,12 +155,4 @@ void TFrmArtVentesAnn::ExporterVentesAnnuelles() {
     if (!BtnExportExcel->isEnabled())
         return;
     ::ExporterVentesAnnuelles(*md_->CdsArtVentesAnn, Mesure(), this);
-}
-
-bool TFrmArtVentesAnn::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

@@ -66,7 +66,17 @@ QPushButton* BoutonListe(QWidget* parent, const char* nom, const QString& texte,
 TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles(this)) {
     setObjectName(QStringLiteral("FrmArticles"));
     setWindowTitle(QStringLiteral("Articles / Prestations"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject, Modificateurs::Aucun);
+    Raccourci(Qt::Key_Insert, Qt::ControlModifier, [this] { BtnCreerClick(); });
+    Raccourci(Qt::Key_M, Qt::ControlModifier, [this] { BtnModifierClick(); });
+    Raccourci(Qt::Key_Delete, Qt::ControlModifier, [this] {
+        if (BtnSupprimer->isEnabled())
+            BtnSupprimerClick();
+    });
+    Raccourci(Qt::Key_D, Qt::ControlModifier, [this] {
+        if (BtnDupliquer->isEnabled())
+            BtnDupliquerClick();
+    });
     setFixedSize(1200, 660);
     MdArticles = md_;
     md_->ActualiserListe = [this] {
@@ -443,32 +453,4 @@ void TFrmArticles::BtnStatMensuellesClick() {
             return;
     }
     CreerFicheSelect(FrmArtVentesAnn, [this] { return new TFrmArtVentesAnn(md_); });
-}
-
-bool TFrmArticles::FormKeyDown(QKeyEvent* e) {
-    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        reject();
-        return true;
-    }
-    if (mods != Qt::ControlModifier)
-        return false;
-    switch (e->key()) {
-    case Qt::Key_Insert:
-        BtnCreerClick();
-        return true;
-    case Qt::Key_M:
-        BtnModifierClick();
-        return true;
-    case Qt::Key_Delete:
-        if (BtnSupprimer->isEnabled())
-            BtnSupprimerClick();
-        return true;
-    case Qt::Key_D:
-        if (BtnDupliquer->isEnabled())
-            BtnDupliquerClick();
-        return true;
-    default:
-        return false;
-    }
 }

@@ -74,7 +74,6 @@ public:
     void BtnStatMensuellesClick();
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -68,7 +68,7 @@ QString Nombre(double v) {
 TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmCalcQte"));
     setWindowTitle(QStringLiteral("Calculer votre marge selon différentes quantités"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     FrmCalcQte = this;
 
     RgMode = new TRadioGroup(
@@ -336,12 +336,4 @@ void TFrmCalcQte::BtnExporterClick() {
     FFichierExport = fichier;
     MessageDlgInfo(QStringLiteral("Exportation Excel terminée, votre fichier se trouve dans le répertoire ") +
                    QDir::toNativeSeparators(dossier));
-}
-
-bool TFrmCalcQte::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

@@ -103,7 +103,13 @@ TFrmAjoutModClient_2::TFrmAjoutModClient_2(QWidget* parent) : TForm(parent), md_
         throw EDatabaseError(QStringLiteral("Le module des clients n'est pas ouvert"));
     setObjectName(QStringLiteral("FrmAjoutModClient_2"));
     setWindowTitle(QStringLiteral("Fiche Client"));
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnFermerClick(); });
+    // Enter moves on, as the tab key does; in the note it starts a new line.
+    EntreeAvance([this](QWidget* focus) {
+        return !qobject_cast<QTextEdit*>(focus) && !qobject_cast<QPushButton*>(focus) &&
+               !qobject_cast<QToolButton*>(focus) && !qobject_cast<QTableView*>(focus) &&
+               focus != CbxTaille && !(focus && focus->parentWidget() == CbxTaille);
+    });
     dsClient_ = source(this, md_->TblClient);
     dsSiege_ = source(this, md_->TblCliAdrSiege);
     dsAdr_ = source(this, md_->TblCliAdr);
@@ -485,22 +491,4 @@ void TFrmAjoutModClient_2::closeEvent(QCloseEvent* e) {
         return;
     }
     TForm::closeEvent(e);
-}
-
-bool TFrmAjoutModClient_2::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnFermerClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // Enter moves on, as the tab key does; in the note it starts a new line.
-        QWidget* focus = focusWidget();
-        if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPushButton*>(focus) ||
-            qobject_cast<QToolButton*>(focus) || qobject_cast<QTableView*>(focus) || focus == CbxTaille ||
-            (focus && focus->parentWidget() == CbxTaille))
-            return false;
-        focusNextChild();
-        return true;
-    }
-    return false;
 }

@@ -278,7 +278,6 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
-    bool FormKeyDown(QKeyEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:

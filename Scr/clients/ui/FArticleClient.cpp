@@ -30,7 +30,7 @@ TFrmArticleClient::TFrmArticleClient(THistoriqueClient& donnees, QWidget* parent
     : TForm(parent), donnees_(donnees) {
     setObjectName(QStringLiteral("FrmArticleClient"));
     setWindowTitle(QStringLiteral("Statistiques des achats du client"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Accept);
 
     DsArticleClient = new TSDataSource(this);
     DsArticleClient->setObjectName(QStringLiteral("DsArticleClient"));
@@ -132,14 +132,6 @@ void TFrmArticleClient::FormShow() {
     Navigation.Etat(donnees_.CdsArticleClient);
     const int largeurGrille = ElargirColonnes(GrdArticles);
     resize(std::max(width(), largeurGrille + 44), height());
-}
-
-bool TFrmArticleClient::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        accept();
-        return true;
-    }
-    return false;
 }
 
 void AfficherArticlesClient(THistoriqueClient& donnees, const QString& cliCode, QWidget* parent) {

@@ -14,7 +14,10 @@ TFrmChoixExport::TFrmChoixExport(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmChoixExport"));
     setWindowTitle(QStringLiteral("Information"));
     setFixedSize(560, 190);
-    setKeyPreview(true);
+    EchapAppelle([this] {
+        separateur_ = 0;
+        reject();
+    });
 
     LblInformation = new THTMLabel(this);
     LblInformation->setObjectName(QStringLiteral("LblInformation"));
@@ -56,15 +59,6 @@ TFrmChoixExport::TFrmChoixExport(QWidget* parent) : TForm(parent) {
     layout->addLayout(bas);
     setTabOrder(BtnPointsVirgules, BtnVirgules);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-}
-
-bool TFrmChoixExport::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        separateur_ = 0;
-        reject();
-        return true;
-    }
-    return false;
 }
 
 int ChoixSeparateurExport() {

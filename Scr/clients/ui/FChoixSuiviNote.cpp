@@ -14,7 +14,8 @@ TFrmChoixSuiviNote::TFrmChoixSuiviNote(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmChoixSuiviNote"));
     setWindowTitle(QStringLiteral("Sélectionner le type de suivi "));
     setFixedSize(420, 190);
-    setKeyPreview(true);
+    EntreeValide([this] { accept(); });
+    EchapFerme(Fermeture::Reject);
 
     RgChoix = new TRadioGroup(QStringLiteral("RgChoix"), QString(),
                               {QStringLiteral("Suivi / Assistance / Rapport d'intervention "),
@@ -49,18 +50,6 @@ TFrmChoixSuiviNote::TFrmChoixSuiviNote(QWidget* parent) : TForm(parent) {
     setTabOrder(RgChoix, BtnValider);
     setTabOrder(BtnValider, BtnAnnuler);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-}
-
-bool TFrmChoixSuiviNote::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        accept();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 std::optional<int> ChoixSuiviNote() {

@@ -104,7 +104,7 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     setWindowTitle(QStringLiteral("Clients"));
     resize(1240, 700);
     setMinimumSize(1024, 600);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     MdClient = md_;
     md_->RafraichirListe = [this] { ActualiserBoutonsClients(); };
 
@@ -603,12 +603,4 @@ bool TFrmClients::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return TForm::eventFilter(watched, e);
-}
-
-bool TFrmClients::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

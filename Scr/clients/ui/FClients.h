@@ -96,7 +96,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 

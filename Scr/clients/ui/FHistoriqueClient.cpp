@@ -77,7 +77,7 @@ TFrmHistoriqueClient::TFrmHistoriqueClient(QWidget* owner, const QString& cliCod
       nonReglees_(nonReglees), solde_(solde), donnees_(donnees) {
     setObjectName(QStringLiteral("FrmHistoriqueClient"));
     setWindowTitle(QStringLiteral("Historique Client"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Accept);
 
     auto* titre = new QLabel(raisonSociale.toHtmlEscaped(), this);
     titre->setObjectName(QStringLiteral("LblClient"));
@@ -271,12 +271,4 @@ void TFrmHistoriqueClient::BtnApercuClick() {
         WTypeDoc = t;
     }
     AfficherApercuDocument(this, document);
-}
-
-bool TFrmHistoriqueClient::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        accept();
-        return true;
-    }
-    return false;
 }

@@ -45,7 +45,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void FormShow();

@@ -40,7 +40,7 @@ TFrmInfosCli::TFrmInfosCli(TMdClient* md, QWidget* parent) : TForm(parent), md_(
     setObjectName(QStringLiteral("FrmInfosCli"));
     setWindowTitle(QStringLiteral("Informations client"));
     setFixedSize(900, 560);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
 
     const auto valeur = [this](const char* nom) {
         auto* l = new QLabel(this);
@@ -193,12 +193,4 @@ void TFrmInfosCli::FormShow() {
 
 void TFrmInfosCli::ActualiserNavigation() {
     EtatNavigation(md_->TblContactCli, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
-}
-
-bool TFrmInfosCli::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

@@ -27,7 +27,8 @@ TFrmModCodeCli::TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidg
     setObjectName(QStringLiteral("FrmModCodeCli"));
     setWindowTitle(QStringLiteral("Modification du code client"));
     setFixedSize(400, 190);
-    setKeyPreview(true);
+    EntreeValide([this] { BtnValiderClick(); });
+    EchapFerme(Fermeture::Reject);
 
     LblTitre = new THTMLabel(this);
     LblTitre->setObjectName(QStringLiteral("LblTitre"));
@@ -98,18 +99,6 @@ void TFrmModCodeCli::BtnValiderClick() {
         return;
     }
     accept();
-}
-
-bool TFrmModCodeCli::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        DataAware::Guarded([this] { BtnValiderClick(); });
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 std::optional<QString> ModifierCodeClient(const QString& ancienCode, int longueurMax) {

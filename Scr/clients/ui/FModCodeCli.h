@@ -25,7 +25,6 @@ public:
     QString NouveauCode() const;
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

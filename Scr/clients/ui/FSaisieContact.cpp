@@ -41,7 +41,8 @@ TFrmSaisieContact::TFrmSaisieContact(QWidget* parent) : TForm(parent), md_(MdCli
         throw EDatabaseError(QStringLiteral("Le module des clients n'est pas ouvert"));
     setObjectName(QStringLiteral("FrmSaisieContact"));
     setWindowTitle(QStringLiteral("Saisie / Modification d'un contact"));
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnAnnulerClick(); });
+    EntreeAvance([](QWidget* focus) { return !qobject_cast<QPushButton*>(focus); });
     dsContact_ = new TDataSource(this);
     dsContact_->SetDataSet(md_->TblContactCli);
     dsClient_ = new TDataSource(this);
@@ -221,19 +222,4 @@ void TFrmSaisieContact::reject() {
         abandonner();
     else
         TForm::reject();
-}
-
-bool TFrmSaisieContact::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnAnnulerClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        QWidget* focus = focusWidget();
-        if (qobject_cast<QPushButton*>(focus))
-            return false;
-        focusNextChild();
-        return true;
-    }
-    return false;
 }

@@ -51,7 +51,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void FormShow();

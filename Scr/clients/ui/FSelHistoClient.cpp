@@ -26,7 +26,8 @@
 TFrmSelHistoClient::TFrmSelHistoClient(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmSelHistoClient"));
     setWindowTitle(QStringLiteral("Sélection de la période de visualisation de l'historique client"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
+    EntreeValide([this] { BtnValiderClick(); });
 
     RbToutHistorique = new QRadioButton(QStringLiteral("Visualiser tout l'historique"), this);
     RbToutHistorique->setObjectName(QStringLiteral("RbToutHistorique"));
@@ -164,18 +165,6 @@ void TFrmSelHistoClient::BtnValiderClick() {
     periode_.Debut = WallClock(*debut);
     periode_.Fin = WallClock(*fin);
     accept();
-}
-
-bool TFrmSelHistoClient::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        BtnValiderClick();
-        return true;
-    }
-    return false;
 }
 
 std::optional<TPeriodeHistoClient> SelectPeriodeHistoClient(QWidget* parent) {

@@ -28,7 +28,8 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
     : TForm(parent), query_(new TSQuery(this)), source_(new TSDataSource(this)), select_(select),
       orderBy_(orderBy), conditions_(conditions), recherches_(recherches), colonnes_(colonnes) {
     setWindowTitle(caption);
-    setKeyPreview(true);
+    EntreeValide([this] { BtnValiderClick(); }, [this](QWidget* focus) { return focus == DBGrid1; });
+    EchapFerme(Fermeture::Reject);
     query_->setObjectName(QStringLiteral("QrListe"));
     source_->setObjectName(QStringLiteral("DsListe"));
     source_->SetDataSet(query_);
@@ -275,18 +276,6 @@ void TFrmAideBase::BtnValiderClick() {
     if (!BtnValider->isEnabled())
         return;
     accept();
-}
-
-bool TFrmAideBase::FormKeyDown(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == DBGrid1) {
-        BtnValiderClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 void TFrmAideBase::showEvent(QShowEvent* e) {

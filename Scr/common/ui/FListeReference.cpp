@@ -52,7 +52,7 @@ TFrmListeReference::TFrmListeReference(const QString& caption, TSDataSource* sou
                                        bool raccourciSupprimer, QWidget* parent)
     : TForm(parent), ds_(source->DataSet()) {
     setWindowTitle(caption);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -226,20 +226,17 @@ bool TFrmListeReference::eventFilter(QObject* watched, QEvent* e) {
     return TForm::eventFilter(watched, e);
 }
 
-bool TFrmListeReference::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
-}
-
 TFrmSaisieReference::TFrmSaisieReference(const QString& caption, TDataSet* ds,
                                          std::function<void()> enregistrer, const QStringList& cles,
                                          QWidget* parent)
     : TForm(parent), ds_(ds), enregistrer_(std::move(enregistrer)), cles_(cles) {
     setWindowTitle(caption);
-    setKeyPreview(true);
+    EchapAppelle([this] {
+        if (echapFerme_)
+            reject();
+        else
+            BtnAnnulerClick();
+    });
     champs_ = new QGridLayout;
     champs_->setHorizontalSpacing(12);
     champs_->setVerticalSpacing(8);
@@ -323,15 +320,4 @@ void TFrmSaisieReference::done(int r) {
             ds_->CancelUpdates();
     }
     TForm::done(r);
-}
-
-bool TFrmSaisieReference::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        if (echapFerme_)
-            reject();
-        else
-            BtnAnnulerClick();
-        return true;
-    }
-    return false;
 }

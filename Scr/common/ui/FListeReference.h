@@ -68,7 +68,6 @@ protected:
     // The confirm-before-deleting setting: true when it is off or the user answers yes.
     static bool ConfirmerSuppression(const QString& question);
 
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -110,7 +109,6 @@ protected:
     void MontrerControle(const QString& nom);
 
     void done(int r) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
     TDataSet* ds_;
     bool echapFerme_ = false; // Escape closes without the question of "Annuler"

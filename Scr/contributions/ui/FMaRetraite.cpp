@@ -41,7 +41,7 @@ void mrLierMontant(QLabel* l, TDataSource* source, const char* champ) {
 TFrmMaRetraite::TFrmMaRetraite(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmMaRetraite"));
     setWindowTitle(QStringLiteral("Ma validation de trimestres pour l'année..."));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Accept);
 
     DbTxtAnnee = mrValeur(this, "DbTxtAnnee");
     DbTxtVal1Trim = mrValeur(this, "DbTxtVal1Trim");
@@ -114,12 +114,4 @@ void TFrmMaRetraite::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     ColorerBoutonSurvol(BtnFermer, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     BtnFermer->setFocus();
-}
-
-bool TFrmMaRetraite::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        accept();
-        return true;
-    }
-    return false;
 }

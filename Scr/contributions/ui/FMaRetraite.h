@@ -24,5 +24,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 };

@@ -41,7 +41,7 @@ TFrmMessageRgltCharges::TFrmMessageRgltCharges(QWidget* parent) : TForm(parent) 
     setWindowTitle(QStringLiteral("Information"));
     // A dialog border without title-bar buttons: the box ends through one of its answers.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setKeyPreview(true);
+    EchapAppelle([this] { Repondre(MeRappeler); });
 
     LblMessage = new QLabel(this);
     LblMessage->setObjectName(QStringLiteral("LblMessage"));
@@ -95,12 +95,4 @@ void TFrmMessageRgltCharges::FormShow() {
 void TFrmMessageRgltCharges::Repondre(int reponse) {
     Reponse = reponse;
     accept();
-}
-
-bool TFrmMessageRgltCharges::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        Repondre(MeRappeler);
-        return true;
-    }
-    return false;
 }

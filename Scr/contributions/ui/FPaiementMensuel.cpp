@@ -75,7 +75,8 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
     : TForm(parent), DateDebut(debut), DateFin(fin) {
     setObjectName(QStringLiteral("FrmPaiementMensuel"));
     setWindowTitle(QStringLiteral("Réglement mensuel des cotisations"));
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnFermerClick(); });
+    EntreeAvance([](QWidget* focus) { return qobject_cast<TAdvEdit*>(focus) != nullptr; });
 
     LblPeriodeDu = pmLibelle(this, "LblPeriodeDu", QString());
     LblPeriodeAu = pmLibelle(this, "LblPeriodeAu", QString());
@@ -227,16 +228,4 @@ void TFrmPaiementMensuel::BtnNouveauClick() {
 
 void TFrmPaiementMensuel::BtnFermerClick() {
     reject();
-}
-
-bool TFrmPaiementMensuel::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnFermerClick();
-        return true;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && qobject_cast<TAdvEdit*>(focusWidget())) {
-        focusNextChild();
-        return true;
-    }
-    return false;
 }

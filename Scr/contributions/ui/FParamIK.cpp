@@ -48,7 +48,7 @@ TFrmParamIK::TFrmParamIK(TDataSet& qrParamIK, const BaremeIK& bareme, QWidget* p
     setObjectName(QStringLiteral("FrmParamIK"));
     setWindowTitle(QStringLiteral("Paramétrage des indemnités kilométriques"));
     setFixedSize(520, 230);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnFermerClick(); }, Modificateurs::Aucun);
     ds_ = new TSDataSource(this);
     ds_->setObjectName(QStringLiteral("DsParamIK"));
     ds_->SetDataSet(&qr_);
@@ -198,14 +198,6 @@ void TFrmParamIK::BtnFermerClick() {
     if (!qr_.IsEmpty())
         DataAware::Guarded([&] { qr_.Locate(QStringLiteral("IND_DE;IND_A"), QVariant(cle)); });
     reject();
-}
-
-bool TFrmParamIK::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        BtnFermerClick();
-        return true;
-    }
-    return false;
 }
 
 void TFrmParamIK::done(int r) {

@@ -58,7 +58,7 @@ TFrmListeAnnuelle::TFrmListeAnnuelle(TMdTableAnnuelle* md, const Options& option
     setObjectName(options.nom);
     setWindowTitle(options.titre);
     setFixedSize(options.taille);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnFermer->click(); }, Modificateurs::Aucun);
     if (options.rafraichitPrincipale)
         AppContext.WMajTdB = false;
 
@@ -244,14 +244,6 @@ void TFrmListeAnnuelle::Supprimer() {
     md_->Qr->Delete();
 }
 
-bool TFrmListeAnnuelle::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        BtnFermer->click();
-        return true;
-    }
-    return false;
-}
-
 void TFrmListeAnnuelle::done(int r) {
     TForm::done(r);
     if (options_.rafraichitPrincipale)
@@ -265,7 +257,7 @@ TFrmSaisieAnnuelle::TFrmSaisieAnnuelle(TMdTableAnnuelle* md, const Options& opti
     setObjectName(options.nom);
     setWindowTitle(options.titre);
     setFixedSize(options.taille);
-    setKeyPreview(true);
+    EchapAppelle([this] { (options_.echapAnnule ? BtnAnnuler : BtnFermer)->click(); }, Modificateurs::Aucun);
     contenu_ = new QVBoxLayout;
     BtnFermer = boutonListe(this, "BtnFermer", QStringLiteral("Fermer"));
     BtnAnnuler = boutonListe(this, "BtnAnnuler", QStringLiteral("Annuler"));
@@ -369,14 +361,6 @@ void TFrmSaisieAnnuelle::BtnAnnulerClick() {
 
 void TFrmSaisieAnnuelle::BtnFermerClick() {
     reject();
-}
-
-bool TFrmSaisieAnnuelle::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        (options_.echapAnnule ? BtnAnnuler : BtnFermer)->click();
-        return true;
-    }
-    return false;
 }
 
 void TFrmSaisieAnnuelle::AnnulerSaisie() {

@@ -67,7 +67,6 @@ protected:
     virtual void FormShow();
 
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void done(int r) override;
 
     void Creer();
@@ -130,7 +129,6 @@ protected:
     virtual void ApresEnregistrement() {}
 
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void done(int r) override;
 
     void BtnEnregistrerClick();

@@ -37,7 +37,7 @@ QPushButton* flBouton(QWidget* parent, const char* nom, const QString& texte, co
 TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmLiensInternet"));
     setWindowTitle(QStringLiteral("Liens internet"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     MdLiens = new TMdLiensInternet(this);
     MdLiens->ActualiserBoutons = [this] {
         ActiverNavigation();
@@ -133,14 +133,6 @@ void TFrmLiensInternet::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
 }
 
-bool TFrmLiensInternet::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
-}
-
 void TFrmLiensInternet::ActiverBoutons() {
     const bool rempli = MdLiens->QrLiens->Active() && !MdLiens->QrLiens->IsEmpty();
     for (QPushButton* b : {BtnModifier, BtnSupprimer})
@@ -206,7 +198,7 @@ TFrmAjoutLiensWeb::TFrmAjoutLiensWeb(TFrmLiensInternet* liste, bool creation)
     setObjectName(QStringLiteral("FrmAjoutLiensWeb"));
     setWindowTitle(QStringLiteral("Ajout / Modification liens internet"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Close);
     TDataSource* ds = liste->MdLiens->DsLiens;
     EdCodeLien = new QLineEdit(this);
     EdCodeLien->setObjectName(QStringLiteral("EdCodeLien"));
@@ -279,14 +271,6 @@ void TFrmAjoutLiensWeb::showEvent(QShowEvent* e) {
     EdCodeLien->setEnabled(ModeCreation); // a link's code is never changed
     TForm::showEvent(e);
     (ModeCreation ? EdCodeLien : EdLibelle)->setFocus();
-}
-
-bool TFrmAjoutLiensWeb::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return false;
 }
 
 void TFrmAjoutLiensWeb::BtnEnregistrerClick() {

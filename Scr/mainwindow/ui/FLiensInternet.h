@@ -43,7 +43,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void editer(bool creation);
@@ -70,7 +69,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     TFrmLiensInternet* liste_;

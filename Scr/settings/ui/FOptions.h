@@ -201,7 +201,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:

@@ -101,7 +101,8 @@ TFrmParametrage::TFrmParametrage(int page, QWidget* parent) : TForm(parent), FPa
     setObjectName(QStringLiteral("FrmParametrage"));
     setWindowTitle(QStringLiteral("Paramétrage"));
     setFixedSize(994, 572);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnAnnulerClick(); });
+    EntreeAvance([](QWidget* focus) { return focus && focus->property("entreeSuivant").toBool(); });
     // FormCreate.
     AppContext.WMajTdB = false;
     md_ = new TMdParametrage(this);
@@ -440,21 +441,6 @@ void TFrmParametrage::BtnAnnulerClick() {
     md_->AnnulerModifications();
     fermeture_ = true;
     reject();
-}
-
-bool TFrmParametrage::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnAnnulerClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        QWidget* f = focusWidget();
-        if (f && f->property("entreeSuivant").toBool()) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return false;
 }
 
 void TFrmParametrage::closeEvent(QCloseEvent* e) {

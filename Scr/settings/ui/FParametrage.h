@@ -95,7 +95,6 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
-    bool FormKeyDown(QKeyEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:

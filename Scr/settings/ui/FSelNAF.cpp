@@ -18,7 +18,8 @@ TFrmSelNAF::TFrmSelNAF(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmSelNAF"));
     setWindowTitle(QStringLiteral("Sélectionner le code NAF"));
     setFixedSize(956, 562);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
+    EntreeValide([this] { accept(); }, [this](QWidget*) { return DbgExercice->hasFocus(); });
     QrSelect = new TSQuery(this);
     QrSelect->setObjectName(QStringLiteral("QrSelect"));
     QrSelect->SetSQL(QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF"));
@@ -105,18 +106,6 @@ void TFrmSelNAF::EtatNavigation() {
     BtnPrec->setEnabled(!vide && !debut);
     BtnSuiv->setEnabled(!vide && !fin);
     BtnLast->setEnabled(!vide && !fin);
-}
-
-bool TFrmSelNAF::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && DbgExercice->hasFocus()) {
-        accept();
-        return true;
-    }
-    return false;
 }
 
 bool RechercheCodeNAF(QString& code, QString& libelle) {

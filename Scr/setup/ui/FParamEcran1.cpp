@@ -112,7 +112,7 @@ QString fichierLogoTmp() {
 
 TFrmParamEcran1::TFrmParamEcran1(QWidget* parent) : TForm(parent), md_(new TMdParamEcran(this)) {
     setObjectName(QStringLiteral("FrmParamEcran1"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Close);
     setFixedSize(970, 620);
     // FormCreate: the records first, so that the controls show them once built.
     md_->Ouvrir();
@@ -1328,14 +1328,6 @@ void TFrmParamEcran1::BtnSuivant6Click() {
 }
 
 // ---------------------------------------------------------------- closing
-
-bool TFrmParamEcran1::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return TForm::FormKeyDown(e);
-}
 
 void TFrmParamEcran1::closeEvent(QCloseEvent* e) {
     if (fin_) {

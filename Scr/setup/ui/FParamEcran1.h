@@ -104,7 +104,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     QWidget* construireEtape1();

@@ -209,16 +209,15 @@ namespace {
 class TFrmToucheEnErreur : public TForm {
 public:
     TFrmToucheEnErreur() {
-        setKeyPreview(true);
+        RegleTouche([this](QKeyEvent* e) {
+            ++seen;
+            if (e->key() == Qt::Key_F2)
+                throw EAbort();
+            if (e->key() == Qt::Key_F3)
+                throw std::runtime_error("Touche impossible");
+            return false;
+        });
         edit = new QLineEdit(this);
-    }
-    bool FormKeyDown(QKeyEvent* e) override {
-        ++seen;
-        if (e->key() == Qt::Key_F2)
-            throw EAbort();
-        if (e->key() == Qt::Key_F3)
-            throw std::runtime_error("Touche impossible");
-        return false;
     }
     QLineEdit* edit;
     int seen = 0;
