@@ -14,6 +14,7 @@
 #include "common/ui/Images.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/NumberPicture.h"
@@ -215,14 +216,10 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
     OrdreTabulation();
 
     connect(TvMenu, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TvMenuClick(n); });
-    connect(AdvPrincipale, &QStackedWidget::currentChanged, this,
-            [this](int i) { DataAware::Guarded([&] { AfficherPage(i); }); });
-    connect(BtnEnregistrer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnEnregistrerClick(); }); });
-    connect(BtnAnnuler, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAnnulerClick(); }); });
-    connect(BtnFermer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnFermerClick(); }); });
+    RelierGarde(AdvPrincipale, &QStackedWidget::currentChanged, this, &TFrmAjoutModArticles_2::AfficherPage);
+    RelierGarde(BtnEnregistrer, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnEnregistrerClick);
+    RelierGarde(BtnAnnuler, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnAnnulerClick);
+    RelierGarde(BtnFermer, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnFermerClick);
 }
 
 TFrmAjoutModArticles_2::~TFrmAjoutModArticles_2() {
@@ -351,14 +348,11 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     bas->addWidget(BtnSupprimerTarif);
     v->addLayout(bas);
 
-    const auto garde = [this](void (TFrmAjoutModArticles_2::*pas)()) {
-        return [this, pas] { DataAware::Guarded([&] { (this->*pas)(); }); };
-    };
-    connect(BtnCreerTarif, &QPushButton::clicked, this, garde(&TFrmAjoutModArticles_2::BtnCreerTarifClick));
-    connect(BtnModifierTarif, &QPushButton::clicked, this,
-            garde(&TFrmAjoutModArticles_2::BtnModifierTarifClick));
-    connect(BtnSupprimerTarif, &QPushButton::clicked, this,
-            garde(&TFrmAjoutModArticles_2::BtnSupprimerTarifClick));
+    RelierGarde(BtnCreerTarif, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnCreerTarifClick);
+    RelierGarde(BtnModifierTarif, &QPushButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnModifierTarifClick);
+    RelierGarde(BtnSupprimerTarif, &QPushButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnSupprimerTarifClick);
     const auto deplacer = [this](void (TDataSet::*pas)()) {
         return [this, pas] {
             DataAware::Guarded([&] {
@@ -373,13 +367,11 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     connect(BtnSuiv, &QPushButton::clicked, this, deplacer(&TDataSet::Next));
     connect(BtnLast, &QPushButton::clicked, this, deplacer(&TDataSet::Last));
     connect(GrdTarifs, &QTableView::clicked, this, [this] { ActualiserTarifs(); });
-    connect(GrdTarifs, &QTableView::doubleClicked, this, [this] {
-        DataAware::Guarded([this] {
-            if (MdArticles->TblArtTarif->IsEmpty())
-                BtnCreerTarifClick();
-            else
-                BtnModifierTarifClick();
-        });
+    RelierGarde(GrdTarifs, &QTableView::doubleClicked, this, [this] {
+        if (MdArticles->TblArtTarif->IsEmpty())
+            BtnCreerTarifClick();
+        else
+            BtnModifierTarifClick();
     });
     return page;
 }
@@ -442,10 +434,8 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
     g->setColumnMinimumWidth(1, 120);
     g->setColumnStretch(2, 1);
     g->setRowStretch(5, 1);
-    connect(ChkGestionStock, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkGestionStockClick(); }); });
-    connect(ChkAlerteStock, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkAlerteStockClick(); }); });
+    RelierGarde(ChkGestionStock, &QCheckBox::clicked, this, &TFrmAjoutModArticles_2::ChkGestionStockClick);
+    RelierGarde(ChkAlerteStock, &QCheckBox::clicked, this, &TFrmAjoutModArticles_2::ChkAlerteStockClick);
     return page;
 }
 
@@ -472,12 +462,11 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
     bas->addWidget(BtnChargerImage);
     bas->addWidget(BtnSupprimerImage);
     v->addLayout(bas);
-    connect(BtnChargerImage, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnChargerImageClick(); }); });
-    connect(BtnSupprimerImage, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSupprimerImageClick(); }); });
-    connect(EdDesignation, &TEditeurDesignation::InsertionImageDemandee, this,
-            [this] { DataAware::Guarded([this] { InsererImageDesignation(); }); });
+    RelierGarde(BtnChargerImage, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnChargerImageClick);
+    RelierGarde(BtnSupprimerImage, &QPushButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnSupprimerImageClick);
+    RelierGarde(EdDesignation, &TEditeurDesignation::InsertionImageDemandee, this,
+                &TFrmAjoutModArticles_2::InsererImageDesignation);
     return page;
 }
 
@@ -556,18 +545,13 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     g->setColumnStretch(3, 1);
     g->setRowStretch(10, 1);
 
-    connect(ChkServPers, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkServPersClick(); }); });
-    connect(RgUniteSAP, &TRadioGroup::Click, this,
-            [this](int i) { DataAware::Guarded([&] { RgUniteSAPClick(i); }); });
-    connect(ChkSapApiTiers, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkSapApiTiersClick(); }); });
-    connect(BtnAideNature, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAideNatureClick(); }); });
-    connect(BtnAideActivite, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAideActiviteClick(); }); });
-    connect(BtnAjoutIntervenant, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutIntervenantClick(); }); });
+    RelierGarde(ChkServPers, &QCheckBox::clicked, this, &TFrmAjoutModArticles_2::ChkServPersClick);
+    RelierGarde(RgUniteSAP, &TRadioGroup::Click, this, &TFrmAjoutModArticles_2::RgUniteSAPClick);
+    RelierGarde(ChkSapApiTiers, &QCheckBox::clicked, this, &TFrmAjoutModArticles_2::ChkSapApiTiersClick);
+    RelierGarde(BtnAideNature, &QToolButton::clicked, this, &TFrmAjoutModArticles_2::BtnAideNatureClick);
+    RelierGarde(BtnAideActivite, &QToolButton::clicked, this, &TFrmAjoutModArticles_2::BtnAideActiviteClick);
+    RelierGarde(BtnAjoutIntervenant, &QToolButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnAjoutIntervenantClick);
     return page;
 }
 
@@ -594,14 +578,12 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageFamille() {
     g->setColumnStretch(3, 1);
     g->setRowStretch(2, 1);
     CbSousFamille->installEventFilter(this);
-    connect(BtnAjoutUnite, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutUniteClick(); }); });
-    connect(BtnAjoutFamille, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutFamilleClick(); }); });
-    connect(BtnAjoutSousFamille, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutSousFamilleClick(); }); });
-    connect(BtnAjoutFournisseur, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutFournisseurClick(); }); });
+    RelierGarde(BtnAjoutUnite, &QToolButton::clicked, this, &TFrmAjoutModArticles_2::BtnAjoutUniteClick);
+    RelierGarde(BtnAjoutFamille, &QToolButton::clicked, this, &TFrmAjoutModArticles_2::BtnAjoutFamilleClick);
+    RelierGarde(BtnAjoutSousFamille, &QToolButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnAjoutSousFamilleClick);
+    RelierGarde(BtnAjoutFournisseur, &QToolButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnAjoutFournisseurClick);
     return page;
 }
 

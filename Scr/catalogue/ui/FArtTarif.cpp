@@ -7,6 +7,7 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
@@ -195,18 +196,12 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(ChkOffert, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkOffertClick(); }); });
-    connect(ChkAppliquerForfait, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkAppliquerForfaitClick(); }); });
-    connect(BtnAideCalcul, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAideCalculClick(); }); });
-    connect(BtnEnregistrer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnEnregistrerClick(); }); });
-    connect(BtnAnnuler, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAnnulerClick(); }); });
-    connect(BtnFermer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnFermerClick(); }); });
+    RelierGarde(ChkOffert, &QCheckBox::clicked, this, &TFrmArtTarif::ChkOffertClick);
+    RelierGarde(ChkAppliquerForfait, &QCheckBox::clicked, this, &TFrmArtTarif::ChkAppliquerForfaitClick);
+    RelierGarde(BtnAideCalcul, &QPushButton::clicked, this, &TFrmArtTarif::BtnAideCalculClick);
+    RelierGarde(BtnEnregistrer, &QPushButton::clicked, this, &TFrmArtTarif::BtnEnregistrerClick);
+    RelierGarde(BtnAnnuler, &QPushButton::clicked, this, &TFrmArtTarif::BtnAnnulerClick);
+    RelierGarde(BtnFermer, &QPushButton::clicked, this, &TFrmArtTarif::BtnFermerClick);
 }
 
 TFrmArtTarif::~TFrmArtTarif() {

@@ -10,6 +10,7 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
@@ -175,12 +176,9 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(RgMode, &TRadioGroup::Click, this,
-            [this](int i) { DataAware::Guarded([&] { RgModeClick(i); }); });
-    connect(BtnLancerCalcul, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnLancerCalculClick(); }); });
-    connect(BtnExporter, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnExporterClick(); }); });
+    RelierGarde(RgMode, &TRadioGroup::Click, this, &TFrmCalcQte::RgModeClick);
+    RelierGarde(BtnLancerCalcul, &QPushButton::clicked, this, &TFrmCalcQte::BtnLancerCalculClick);
+    RelierGarde(BtnExporter, &QPushButton::clicked, this, &TFrmCalcQte::BtnExporterClick);
     const auto deplacer = [this](void (TDataSet::*pas)()) {
         return [this, pas] {
             if (MdArticles)

@@ -6,6 +6,7 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/HTMLabel.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/ui/DataAware.h"
 #include "settings/core/TParamGeneraux.h"
@@ -57,8 +58,7 @@ TFrmModCodeCli::TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidg
         bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Enregistrer le nouveau code client"));
     BtnAnnuler =
         bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Fermer sans modifier le code"));
-    connect(BtnValider, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnValiderClick(); }); });
+    RelierGarde(BtnValider, &QPushButton::clicked, this, &TFrmModCodeCli::BtnValiderClick);
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grille = new QGridLayout;

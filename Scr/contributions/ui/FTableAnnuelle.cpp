@@ -6,6 +6,7 @@
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "contributions/ui/MTableAnnuelle.h"
 #include "platform/context/ApplicationContext.h"
@@ -95,18 +96,17 @@ TFrmListeAnnuelle::TFrmListeAnnuelle(TMdTableAnnuelle* md, const Options& option
     layout->addLayout(contenu_, 1);
     layout->addLayout(bas);
 
-    const auto garde = [](auto&& f) { return [f] { DataAware::Guarded(f); }; };
-    connect(ActCreer, &QAction::triggered, this, garde([this] { Creer(); }));
-    connect(ActModifier, &QAction::triggered, this, garde([this] { Modifier(); }));
+    RelierGarde(ActCreer, &QAction::triggered, this, &TFrmListeAnnuelle::Creer);
+    RelierGarde(ActModifier, &QAction::triggered, this, &TFrmListeAnnuelle::Modifier);
     connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
     connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
     if (ActSupprimer) {
-        connect(ActSupprimer, &QAction::triggered, this, garde([this] {
-                    if (!md_->Vide())
-                        Supprimer();
-                    EtatNavigation();
-                    EtatBoutons();
-                }));
+        RelierGarde(ActSupprimer, &QAction::triggered, this, [this] {
+            if (!md_->Vide())
+                Supprimer();
+            EtatNavigation();
+            EtatBoutons();
+        });
         connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
     }
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
@@ -309,8 +309,7 @@ QCheckBox* TFrmSaisieAnnuelle::CaseForcer(const QString& nom, const QString& tex
     c->setObjectName(nom);
     c->setToolTip(hint);
     FieldBinder::Bind(c, md_->Ds, colonne);
-    connect(c, &QCheckBox::clicked, this,
-            [this](bool coche) { DataAware::Guarded([&] { ForcerClick(coche); }); });
+    RelierGarde(c, &QCheckBox::clicked, this, &TFrmSaisieAnnuelle::ForcerClick);
     CbxForcer = c;
     return c;
 }

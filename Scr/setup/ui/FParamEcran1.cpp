@@ -15,6 +15,7 @@
 #include "common/ui/Images.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "mainwindow/core/FinParametrage.h"
 #include "platform/os/WorkFolder.h"
 #include "platform/ui/DataAware.h"
@@ -283,10 +284,8 @@ QWidget* TFrmParamEcran1::construireEtape1() {
     BtnSuivant1 = bouton(p, "BtnSuivant", QStringLiteral("Suivant"), true);
     l->addLayout(ligneBoutons({BtnImporterVintra, BtnImporterAltora, BtnRestaurer}, {BtnSuivant1}));
 
-    connect(BtnSuivant1, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivantClick(); }); });
-    connect(BtnRestaurer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnRestaurerClick(); }); });
+    RelierGarde(BtnSuivant1, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivantClick);
+    RelierGarde(BtnRestaurer, &QPushButton::clicked, this, &TFrmParamEcran1::BtnRestaurerClick);
     connect(CbxAdrFacturation, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) {
             TDataSet& e = *md_->TblEntreprise;
@@ -323,10 +322,8 @@ void TFrmParamEcran1::brancherRecherche(AdresseRecherche& b) {
     AdresseRecherche* bloc = &b;
     connect(b.edCP, &QLineEdit::textEdited, this, [bloc] { *bloc->choixListe = false; });
     connect(b.edVille, &QLineEdit::textEdited, this, [bloc] { *bloc->choixListe = false; });
-    connect(b.edCP, &QLineEdit::editingFinished, this,
-            [this, bloc] { DataAware::Guarded([this, bloc] { rechercheCP(*bloc); }); });
-    connect(b.edVille, &QLineEdit::editingFinished, this,
-            [this, bloc] { DataAware::Guarded([this, bloc] { rechercheVille(*bloc); }); });
+    RelierGarde(b.edCP, &QLineEdit::editingFinished, this, [this, bloc] { rechercheCP(*bloc); });
+    RelierGarde(b.edVille, &QLineEdit::editingFinished, this, [this, bloc] { rechercheVille(*bloc); });
     // The list box writes the chosen key itself; the other column comes from the chosen row (the
     // list's rows are the query's, in its order).
     connect(b.lstVille, &QComboBox::activated, this, [this, bloc](int i) {
@@ -604,11 +601,9 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     LblAnneeRattachementSSI->setEnabled(ssi);
     EdAnneeRattachementSSI->setEnabled(ssi);
 
-    connect(BtnSuivant2, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivant2Click(); }); });
+    RelierGarde(BtnSuivant2, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant2Click);
     connect(BtnPrec2, &QPushButton::clicked, this, [this] { afficher(PageEtape1); });
-    connect(RGEntCaisse, &TRadioGroup::Click, this,
-            [this](int i) { DataAware::Guarded([this, i] { rgEntCaisseClick(i); }); });
+    RelierGarde(RGEntCaisse, &TRadioGroup::Click, this, &TFrmParamEcran1::rgEntCaisseClick);
     connect(CbxRSIServ, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
             CbxRSIAL->setChecked(false);
@@ -916,8 +911,7 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     l->addLayout(ligneBoutons({libelle(p, "LblObligatoire", QStringLiteral("* Champs obligatoires"))},
                               {BtnPrec3, BtnSuivant3}));
 
-    connect(BtnSuivant3, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivant3Click(); }); });
+    RelierGarde(BtnSuivant3, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant3Click);
     connect(BtnPrec3, &QPushButton::clicked, this, [this] { afficher(PageEtape2); });
     connect(CbxConnexionUrssaf, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) {
@@ -1085,13 +1079,10 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     BtnSuivant4 = bouton(p, "BtnSuivant", QStringLiteral("Terminer"), true);
     l->addLayout(ligneBoutons({}, {BtnPrec4, BtnSuivant4}));
 
-    connect(BtnSuivant4, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivant4Click(); }); });
+    RelierGarde(BtnSuivant4, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant4Click);
     connect(BtnPrec4, &QPushButton::clicked, this, [this] { afficher(etape3_ ? PageEtape3 : PageEtape2); });
-    connect(BtnInsererLogo, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnInsererLogoClick(); }); });
-    connect(BtnAppliquer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAppliquerClick(); }); });
+    RelierGarde(BtnInsererLogo, &QPushButton::clicked, this, &TFrmParamEcran1::BtnInsererLogoClick);
+    RelierGarde(BtnAppliquer, &QPushButton::clicked, this, &TFrmParamEcran1::BtnAppliquerClick);
     connect(CbxAppMdp, &QCheckBox::clicked, this, [this] { majEtape4(); });
     connect(CbxPrefCli, &QCheckBox::clicked, this, [this](bool on) {
         ecrire(*md_->QrParamGene, "PREF_CLI_VAL", on ? QStringLiteral("CL") : QString());
@@ -1291,8 +1282,7 @@ QWidget* TFrmParamEcran1::construireEtape6() {
     BtnSuivant6 = bouton(p, "BtnSuivant", QStringLiteral("Terminer"), true);
     l->addLayout(ligneBoutons({}, {BtnSuivant6}));
     connect(Label5, &QLabel::linkActivated, this, [] { CreerFicheSelect(FrmCGU); });
-    connect(BtnSuivant6, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivant6Click(); }); });
+    RelierGarde(BtnSuivant6, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant6Click);
     return p;
 }
 
