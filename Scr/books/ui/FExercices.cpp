@@ -6,6 +6,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
+#include "common/ui/ActionsListe.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
@@ -79,26 +80,20 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     BtnGenerer = bouton("BtnGenerer", QStringLiteral("Générer Documents"), 170);
     BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 100);
 
-    const auto action = [this](const char* nom, const QString& texte, const QKeySequence& touches) {
-        auto* a = new QAction(texte, this);
-        a->setObjectName(QString::fromLatin1(nom));
-        a->setShortcut(touches);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        return a;
-    };
-    ActCreer = action("ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActModifier = action("ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    ActCloturer =
-        action("ActCloturer", QStringLiteral("Clôturer Exercice"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(ActCreer, &QAction::triggered, this, &TFrmExercices::ActCreerExecute);
-    connect(ActModifier, &QAction::triggered, this, &TFrmExercices::ActModifierExecute);
-    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->QrExercice); });
+    actions_->Apres = [this] { EtatBoutons(); };
+    ActCreer = actions_->Creer([this] { ActCreerExecute(); }, BtnCreer);
+    ActModifier = actions_->Modifier([this] { ActModifierExecute(); }, BtnModifier);
+    ActCloturer = new QAction(QStringLiteral("Clôturer Exercice"), this);
+    ActCloturer->setObjectName(QStringLiteral("ActCloturer"));
+    ActCloturer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    ActCloturer->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActCloturer);
     connect(BtnCloturer, &QPushButton::clicked, ActCloturer, &QAction::trigger);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     // A double click anywhere in the grid, an empty one included.
-    DbgExercice->viewport()->installEventFilter(this);
+    actions_->DoubleClic(DbgExercice);
+    actions_->DoubleClicPersonnel = [this] { DbgExerciceDblClick(); };
 
     auto* bas = new QHBoxLayout;
     for (QPushButton* b : {Navigation.first, Navigation.prec, Navigation.suiv, Navigation.last})
@@ -181,12 +176,4 @@ void TFrmExercices::done(int r) {
     TForm::done(r);
     if (!vide && AppContext.WMajTdB && ParamGene && ParamGene->CalculAuto())
         ServicesPrincipale().ActualiserAccueil();
-}
-
-bool TFrmExercices::eventFilter(QObject* watched, QEvent* e) {
-    if (DbgExercice && watched == DbgExercice->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        DbgExerciceDblClick();
-        return true;
-    }
-    return TForm::eventFilter(watched, e);
 }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class ActionsListe;
 class QAction;
 class QPushButton;
 class QTableView;
@@ -41,11 +42,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void ouvrirPeriode();
 
+    ActionsListe* actions_ = nullptr;
     TMdExercice* md_;
     QPointer<TFrmAjoutModEx> FrmAjoutModEx;
 };

@@ -331,10 +331,17 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
                                QStringLiteral("Supprimer le tarif (Ctrl+Suppr)"));
     for (QPushButton* b : {BtnCreerTarif, BtnModifierTarif, BtnSupprimerTarif})
         b->setMinimumHeight(44);
-    BtnFirst = Bouton(page, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Premier tarif"));
-    BtnPrec = Bouton(page, "BtnPrec", QStringLiteral("<"), QStringLiteral("Tarif précédent"));
-    BtnSuiv = Bouton(page, "BtnSuiv", QStringLiteral(">"), QStringLiteral("Tarif suivant"));
-    BtnLast = Bouton(page, "BtnLast", QStringLiteral(">|"), QStringLiteral("Dernier tarif"));
+    BoutonsNavigation::Options nav;
+    nav.bulles = {QStringLiteral("Premier tarif"), QStringLiteral("Tarif précédent"),
+                  QStringLiteral("Tarif suivant"), QStringLiteral("Dernier tarif")};
+    nav.taille = {};
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        page, [] { return MdArticles ? static_cast<TDataSet*>(MdArticles->TblArtTarif) : nullptr; },
+        [this] { ActualiserTarifs(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
 
     auto* v = new QVBoxLayout(page);
     v->addWidget(Libelle(page, "LblListeTarifs", QStringLiteral("Liste des tarifs")));
@@ -353,19 +360,6 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
                 &TFrmAjoutModArticles_2::BtnModifierTarifClick);
     RelierGarde(BtnSupprimerTarif, &QPushButton::clicked, this,
                 &TFrmAjoutModArticles_2::BtnSupprimerTarifClick);
-    const auto deplacer = [this](void (TDataSet::*pas)()) {
-        return [this, pas] {
-            DataAware::Guarded([&] {
-                if (MdArticles && MdArticles->TblArtTarif->Active())
-                    (MdArticles->TblArtTarif->*pas)();
-                ActualiserTarifs();
-            });
-        };
-    };
-    connect(BtnFirst, &QPushButton::clicked, this, deplacer(&TDataSet::First));
-    connect(BtnPrec, &QPushButton::clicked, this, deplacer(&TDataSet::Prior));
-    connect(BtnSuiv, &QPushButton::clicked, this, deplacer(&TDataSet::Next));
-    connect(BtnLast, &QPushButton::clicked, this, deplacer(&TDataSet::Last));
     connect(GrdTarifs, &QTableView::clicked, this, [this] { ActualiserTarifs(); });
     RelierGarde(GrdTarifs, &QTableView::doubleClicked, this, [this] {
         if (MdArticles->TblArtTarif->IsEmpty())

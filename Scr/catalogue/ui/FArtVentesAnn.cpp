@@ -75,10 +75,18 @@ TFrmArtVentesAnn::TFrmArtVentesAnn(TMdArticles* md, QWidget* parent) : TForm(par
     DbgVentesAnn->setGeometry(12, 62, 1156, 494);
     modele_ = new DatasetTableModel(md_->DsArtVentesAnn, this);
 
-    BtnPremier = BoutonVentes(this, "BtnPremier", QStringLiteral("|<"));
-    BtnPrecedent = BoutonVentes(this, "BtnPrecedent", QStringLiteral("<"));
-    BtnSuivant = BoutonVentes(this, "BtnSuivant", QStringLiteral(">"));
-    BtnDernier = BoutonVentes(this, "BtnDernier", QStringLiteral(">|"));
+    BoutonsNavigation::Options nav;
+    nav.noms = BoutonsNavigation::NomsFrancais();
+    nav.taille = {};
+    nav.forme = [](QPushButton* b) {
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->CdsArtVentesAnn, [this] { EtatNavigation(); }, nav);
+    BtnPremier = n.first;
+    BtnPrecedent = n.prec;
+    BtnSuivant = n.suiv;
+    BtnDernier = n.last;
     BtnExportExcel = BoutonVentes(this, "BtnExportExcel", QStringLiteral("Export Excel"));
     BtnFermer = BoutonVentes(this, "BtnFermer", QStringLiteral("Fermer"));
     int x = 12;
@@ -88,16 +96,6 @@ TFrmArtVentesAnn::TFrmArtVentesAnn(TMdArticles* md, QWidget* parent) : TForm(par
     }
     BtnExportExcel->setGeometry(900, 570, 130, 34);
     BtnFermer->setGeometry(1038, 570, 130, 34);
-    auto naviguer = [this](QPushButton* b, void (TDataSet::*pas)()) {
-        connect(b, &QPushButton::clicked, this, [this, pas] {
-            (md_->CdsArtVentesAnn->*pas)();
-            EtatNavigation();
-        });
-    };
-    naviguer(BtnPremier, &TDataSet::First);
-    naviguer(BtnPrecedent, &TDataSet::Prior);
-    naviguer(BtnSuivant, &TDataSet::Next);
-    naviguer(BtnDernier, &TDataSet::Last);
     connect(BtnExportExcel, &QPushButton::clicked, this, &TFrmArtVentesAnn::ExporterVentesAnnuelles);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(DbgVentesAnn, &QTableView::clicked, this, [this] { EtatNavigation(); });

@@ -149,14 +149,24 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     BtnStatMensuelles = BoutonListe(this, "BtnStatMensuelles", QStringLiteral("Statistiques mensuelles"),
                                     QStringLiteral("Ventes mensuelles de tous les articles"));
     BtnFermer = BoutonListe(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer (Echap)"));
-    BtnPremier =
-        BoutonListe(this, "BtnPremier", QStringLiteral("|<"), QStringLiteral("Premier enregistrement"));
-    BtnPrecedent =
-        BoutonListe(this, "BtnPrecedent", QStringLiteral("<"), QStringLiteral("Enregistrement précédent"));
-    BtnSuivant =
-        BoutonListe(this, "BtnSuivant", QStringLiteral(">"), QStringLiteral("Enregistrement suivant"));
-    BtnDernier =
-        BoutonListe(this, "BtnDernier", QStringLiteral(">|"), QStringLiteral("Dernier enregistrement"));
+    BoutonsNavigation::Options nav;
+    nav.noms = BoutonsNavigation::NomsFrancais();
+    nav.bulles = BoutonsNavigation::BullesEnregistrement();
+    nav.taille = {};
+    nav.forme = [](QPushButton* b) {
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->TblArticles,
+        [this] {
+            EtatBoutons();
+            EtatNavigation();
+        },
+        nav);
+    BtnPremier = n.first;
+    BtnPrecedent = n.prec;
+    BtnSuivant = n.suiv;
+    BtnDernier = n.last;
 
     connect(BtnCreer, &QPushButton::clicked, this, &TFrmArticles::BtnCreerClick);
     connect(BtnModifier, &QPushButton::clicked, this, &TFrmArticles::BtnModifierClick);
@@ -167,17 +177,6 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     connect(BtnExport, &QPushButton::clicked, this, &TFrmArticles::BtnExportClick);
     connect(BtnStatMensuelles, &QPushButton::clicked, this, &TFrmArticles::BtnStatMensuellesClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
-    auto naviguer = [this](QPushButton* b, void (TDataSet::*pas)()) {
-        connect(b, &QPushButton::clicked, this, [this, pas] {
-            (md_->TblArticles->*pas)();
-            EtatBoutons();
-            EtatNavigation();
-        });
-    };
-    naviguer(BtnPremier, &TDataSet::First);
-    naviguer(BtnPrecedent, &TDataSet::Prior);
-    naviguer(BtnSuivant, &TDataSet::Next);
-    naviguer(BtnDernier, &TDataSet::Last);
 
     // Buttons on the right, in the order of the work; navigation under the list.
     int y = 96;

@@ -133,10 +133,17 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
                              QStringLiteral("Calculer le tableau"));
     BtnExporter = Bouton(this, "BtnExporter", QStringLiteral("Exporter vers Excel"),
                          QStringLiteral("Exporter le tableau vers un classeur Excel"));
-    BtnFirst = Bouton(this, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Première ligne"));
-    BtnPrec = Bouton(this, "BtnPrec", QStringLiteral("<"), QStringLiteral("Ligne précédente"));
-    BtnSuiv = Bouton(this, "BtnSuiv", QStringLiteral(">"), QStringLiteral("Ligne suivante"));
-    BtnLast = Bouton(this, "BtnLast", QStringLiteral(">|"), QStringLiteral("Dernière ligne"));
+    BoutonsNavigation::Options nav;
+    nav.bulles = {QStringLiteral("Première ligne"), QStringLiteral("Ligne précédente"),
+                  QStringLiteral("Ligne suivante"), QStringLiteral("Dernière ligne")};
+    nav.taille = {};
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, [] { return MdArticles ? static_cast<TDataSet*>(MdArticles->CdsCalculMarge) : nullptr; },
+        [this] { EtatNavigation(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
 
     auto* entete = new QGridLayout;
@@ -179,17 +186,6 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     RelierGarde(RgMode, &TRadioGroup::Click, this, &TFrmCalcQte::RgModeClick);
     RelierGarde(BtnLancerCalcul, &QPushButton::clicked, this, &TFrmCalcQte::BtnLancerCalculClick);
     RelierGarde(BtnExporter, &QPushButton::clicked, this, &TFrmCalcQte::BtnExporterClick);
-    const auto deplacer = [this](void (TDataSet::*pas)()) {
-        return [this, pas] {
-            if (MdArticles)
-                (MdArticles->CdsCalculMarge->*pas)();
-            EtatNavigation();
-        };
-    };
-    connect(BtnFirst, &QPushButton::clicked, this, deplacer(&TDataSet::First));
-    connect(BtnPrec, &QPushButton::clicked, this, deplacer(&TDataSet::Prior));
-    connect(BtnSuiv, &QPushButton::clicked, this, deplacer(&TDataSet::Next));
-    connect(BtnLast, &QPushButton::clicked, this, deplacer(&TDataSet::Last));
     connect(GrdCalcul, &QTableView::clicked, this, [this] { EtatNavigation(); });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 }

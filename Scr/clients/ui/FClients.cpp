@@ -13,6 +13,7 @@
 #include "common/core/Sablier.h"
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
+#include "common/ui/ActionsListe.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
@@ -21,6 +22,7 @@
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -116,12 +118,12 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     RgStatut->SetItemIndex(1);
     RgStatut->setToolTip(
         QStringLiteral("Afficher tous les clients, les clients actifs ou les clients inactifs"));
-    connect(RgStatut, &TRadioGroup::Click, this, [this] { garde([this] { FiltrerClients(); }); });
+    RelierGarde(RgStatut, &TRadioGroup::Click, this, &TFrmClients::FiltrerClients);
 
     delaiRecherche_ = new QTimer(this);
     delaiRecherche_->setSingleShot(true);
     delaiRecherche_->setInterval(200);
-    connect(delaiRecherche_, &QTimer::timeout, this, [this] { garde([this] { FiltrerClients(); }); });
+    RelierGarde(delaiRecherche_, &QTimer::timeout, this, &TFrmClients::FiltrerClients);
 
     const auto recherche = [this](const char* nom, int longueur, const QString& bulle, TAdvEditType type) {
         auto* e = new TAdvEdit(this);
@@ -178,11 +180,9 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     DbgClient->horizontalHeader()->setSortIndicatorShown(true);
     DbgClient->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     DbgClient->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(DbgClient->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { garde([this, c] { DbgClientTitleClick(c); }); });
+    RelierGarde(DbgClient->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &TFrmClients::DbgClientTitleClick);
     connect(DbgClient, &QTableView::clicked, this, [this] { ActualiserNavigation(); });
-    // A double click anywhere in the grid, an empty one included.
-    DbgClient->viewport()->installEventFilter(this);
 
     // --- buttons
     const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle,
@@ -223,10 +223,19 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     BtnCalcDistance = bouton("BtnCalcDistance", QStringLiteral("Calc. distance"),
                              QStringLiteral("Calculer la distance entre l'entreprise et le client"));
     BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
-    BtnFirst = bouton("BtnFirst", QStringLiteral("|<"), QStringLiteral("Premier client"), 40);
-    BtnPrec = bouton("BtnPrec", QStringLiteral("<"), QStringLiteral("Client précédent"), 40);
-    BtnSuiv = bouton("BtnSuiv", QStringLiteral(">"), QStringLiteral("Client suivant"), 40);
-    BtnLast = bouton("BtnLast", QStringLiteral(">|"), QStringLiteral("Dernier client"), 40);
+    BoutonsNavigation::Options nav;
+    nav.bulles = {QStringLiteral("Premier client"), QStringLiteral("Client précédent"),
+                  QStringLiteral("Client suivant"), QStringLiteral("Dernier client")};
+    nav.taille = {40, 32};
+    nav.forme = [](QPushButton* b) {
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->TblClient, [this] { ActualiserNavigation(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
 
     auto* menuExport = new QMenu(BtnExport);
     menuExport->setObjectName(QStringLiteral("PmExport"));
@@ -246,50 +255,23 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     MnuVisualiser->setObjectName(QStringLiteral("MnuVisualiser"));
     BtnNumeriser->setMenu(menuNumeriser);
 
-    const auto action = [this](const char* nom, const QString& texte, const QKeySequence& touches) {
-        auto* a = new QAction(texte, this);
-        a->setObjectName(QString::fromLatin1(nom));
-        a->setShortcut(touches);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        return a;
-    };
-    ActCreer = action("ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActModifier = action("ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    ActSupprimer =
-        action("ActSupprimer", QStringLiteral("Supprimer"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    connect(ActCreer, &QAction::triggered, this, [this] { garde([this] { ActCreerExecute(); }); });
-    connect(ActModifier, &QAction::triggered, this, [this] { garde([this] { ActModifierExecute(); }); });
-    connect(ActSupprimer, &QAction::triggered, this, [this] { garde([this] { ActSupprimerExecute(); }); });
-    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
-    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
-    const auto clic = [this](QPushButton* b, void (TFrmClients::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { garde([this, handler] { (this->*handler)(); }); });
-    };
-    clic(BtnModifCodeCli, &TFrmClients::BtnModifCodeCliClick);
-    clic(BtnActif, &TFrmClients::BtnActifClick);
-    clic(BtnHistorique, &TFrmClients::BtnHistoriqueClick);
-    clic(BtnStatistiques, &TFrmClients::BtnStatistiquesClick);
-    clic(BtnInfosComp, &TFrmClients::BtnInfosCompClick);
-    clic(BtnEnvoiMail, &TFrmClients::BtnEnvoiMailClick);
-    clic(BtnCalcDistance, &TFrmClients::BtnCalcDistanceClick);
-    connect(MnuExportClient, &QAction::triggered, this,
-            [this] { garde([this] { MnuExportClientClick(); }); });
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->TblClient); });
+    ActCreer = actions_->Creer([this] { ActCreerExecute(); }, BtnCreer);
+    ActModifier = actions_->Modifier([this] { ActModifierExecute(); }, BtnModifier);
+    ActSupprimer = actions_->Supprimer([this] { ActSupprimerExecute(); }, BtnSupprimer);
+    // A double click anywhere in the grid, an empty one included.
+    actions_->DoubleClic(DbgClient);
+    actions_->DoubleClicPersonnel = [this] { DbgClientDblClick(); };
+    for (auto [b, gestionnaire] : {std::pair{BtnModifCodeCli, &TFrmClients::BtnModifCodeCliClick},
+                                   {BtnActif, &TFrmClients::BtnActifClick},
+                                   {BtnHistorique, &TFrmClients::BtnHistoriqueClick},
+                                   {BtnStatistiques, &TFrmClients::BtnStatistiquesClick},
+                                   {BtnInfosComp, &TFrmClients::BtnInfosCompClick},
+                                   {BtnEnvoiMail, &TFrmClients::BtnEnvoiMailClick},
+                                   {BtnCalcDistance, &TFrmClients::BtnCalcDistanceClick}})
+        RelierGarde(b, &QPushButton::clicked, this, gestionnaire);
+    RelierGarde(MnuExportClient, &QAction::triggered, this, &TFrmClients::MnuExportClientClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
-    const auto naviguer = [this](QPushButton* b, void (TDataSet::*move)()) {
-        connect(b, &QPushButton::clicked, this, [this, move] {
-            garde([this, move] {
-                (md_->TblClient->*move)();
-                ActualiserNavigation();
-            });
-        });
-    };
-    naviguer(BtnFirst, &TDataSet::First);
-    naviguer(BtnPrec, &TDataSet::Prior);
-    naviguer(BtnSuiv, &TDataSet::Next);
-    naviguer(BtnLast, &TDataSet::Last);
 
     // --- layout: the status and the search entries over the grid, the actions on the right
     // Each search entry stands over the column it searches, as wide as it (placerRecherches).
@@ -376,13 +358,9 @@ void TFrmClients::resizeEvent(QResizeEvent* e) {
     placerRecherches();
 }
 
-void TFrmClients::garde(const std::function<void()>& etape) {
-    DataAware::Guarded(etape);
-}
-
 void TFrmClients::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
-    garde([this] { FiltrerClients(); });
+    DataAware::Guarded([this] { FiltrerClients(); });
     placerRecherches();
     DbgClient->setFocus();
 }
@@ -595,12 +573,4 @@ void TFrmClients::BtnEnvoiMailClick() {
     // Through the mail program, every address in blind copy; a refusal is not reported.
     EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur,
                   adresses.join(QLatin1Char(';')), QString(), {}, MAPI_BCC);
-}
-
-bool TFrmClients::eventFilter(QObject* watched, QEvent* e) {
-    if (DbgClient && watched == DbgClient->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        garde([this] { DbgClientDblClick(); });
-        return true;
-    }
-    return TForm::eventFilter(watched, e);
 }

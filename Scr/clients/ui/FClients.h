@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 
+class ActionsListe;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -96,7 +97,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -105,7 +105,7 @@ private:
     QStringList codesDeLaListe();
     void ouvrirCarte();
     // Runs a step of a handler; an error is shown (a silent abort shows nothing).
-    void garde(const std::function<void()>& etape);
+    ActionsListe* actions_ = nullptr;
 
     TMdClient* md_;
     QTimer* delaiRecherche_;

@@ -116,23 +116,18 @@ TFrmInfosCli::TFrmInfosCli(TMdClient* md, QWidget* parent) : TForm(parent), md_(
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
         return b;
     };
-    BtnFirst = bouton("BtnFirst", QStringLiteral("|<"), 40);
-    BtnPrec = bouton("BtnPrec", QStringLiteral("<"), 40);
-    BtnSuiv = bouton("BtnSuiv", QStringLiteral(">"), 40);
-    BtnLast = bouton("BtnLast", QStringLiteral(">|"), 40);
-    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 110);
-    const auto naviguer = [this](QPushButton* b, void (TDataSet::*move)()) {
-        connect(b, &QPushButton::clicked, this, [this, move] {
-            DataAware::Guarded([this, move] {
-                (md_->TblContactCli->*move)();
-                ActualiserNavigation();
-            });
-        });
+    BoutonsNavigation::Options nav;
+    nav.taille = {40, 32};
+    nav.forme = [](QPushButton* b) {
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     };
-    naviguer(BtnFirst, &TDataSet::First);
-    naviguer(BtnPrec, &TDataSet::Prior);
-    naviguer(BtnSuiv, &TDataSet::Next);
-    naviguer(BtnLast, &TDataSet::Last);
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->TblContactCli, [this] { ActualiserNavigation(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
+    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 110);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* haut = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/Navigation.h"
 #include "platform/data/DbTypes.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TParamGeneraux.h"
@@ -242,14 +243,7 @@ void TFrmAideBase::Rechercher() {
 
 void TFrmAideBase::MajBoutons() {
     const bool vide = !query_->Active() || query_->IsEmpty();
-    const int at = vide ? 0 : query_->RecNo();
-    const bool debut = !vide && at <= 1;
-    // Only the rows already read are counted: a long list is not read to its end for the buttons.
-    const bool fin = !vide && at >= query_->DisplayRowCount() && !query_->CanFetchMore();
-    BtnPremier->setEnabled(!vide && !debut);
-    BtnPrecedent->setEnabled(!vide && !debut);
-    BtnSuivant->setEnabled(!vide && (debut || !fin));
-    BtnDernier->setEnabled(!vide && (debut || !fin));
+    EtatNavigation(query_, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
     if (videDesactiveValider_)
         BtnValider->setEnabled(!vide);
 }

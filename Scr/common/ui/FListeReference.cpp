@@ -4,6 +4,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
+#include "common/ui/ActionsListe.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
@@ -32,16 +33,6 @@ QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, int 
     return b;
 }
 
-QAction* action(QWidget* parent, const char* nom, const QString& texte, const QKeySequence& touches) {
-    auto* a = new QAction(texte, parent);
-    a->setObjectName(QString::fromLatin1(nom));
-    if (!touches.isEmpty())
-        a->setShortcut(touches);
-    a->setShortcutContext(Qt::WindowShortcut);
-    parent->addAction(a);
-    return a;
-}
-
 bool bulles() {
     return ParamGene && ParamGene->AppBulleAide();
 }
@@ -64,43 +55,33 @@ TFrmListeReference::TFrmListeReference(const QString& caption, TSDataSource* sou
     model_ = new DatasetTableModel(source, this);
     model_->SetColumns(std::move(colonnes));
     model_->AttachView(DBGrid1);
-    // A double click anywhere in the grid, an empty one included.
-    DBGrid1->viewport()->installEventFilter(this);
     connect(DBGrid1, &QTableView::clicked, this, [this] { EtatBoutons(); });
 
-    BtnPremier = bouton(this, "BtnPremier", QStringLiteral("|<"), 40);
-    BtnPrecedent = bouton(this, "BtnPrecedent", QStringLiteral("<"), 40);
-    BtnSuivant = bouton(this, "BtnSuivant", QStringLiteral(">"), 40);
-    BtnDernier = bouton(this, "BtnDernier", QStringLiteral(">|"), 40);
-    BtnPremier->setToolTip(QStringLiteral("Premier enregistrement"));
-    BtnPrecedent->setToolTip(QStringLiteral("Enregistrement précédent"));
-    BtnSuivant->setToolTip(QStringLiteral("Enregistrement suivant"));
-    BtnDernier->setToolTip(QStringLiteral("Dernier enregistrement"));
-    connect(BtnPremier, &QPushButton::clicked, this, [this] { Executer([this] { ds_->First(); }); });
-    connect(BtnPrecedent, &QPushButton::clicked, this, [this] { Executer([this] { ds_->Prior(); }); });
-    connect(BtnSuivant, &QPushButton::clicked, this, [this] { Executer([this] { ds_->Next(); }); });
-    connect(BtnDernier, &QPushButton::clicked, this, [this] { Executer([this] { ds_->Last(); }); });
+    BoutonsNavigation::Options nav;
+    nav.noms = BoutonsNavigation::NomsFrancais();
+    nav.bulles = BoutonsNavigation::BullesEnregistrement();
+    nav.taille = {40, 34};
+    nav.garde = [this](const std::function<void()>& pas) { Garde(pas); };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, ds_, [this] { EtatBoutons(); }, nav);
+    BtnPremier = n.first;
+    BtnPrecedent = n.prec;
+    BtnSuivant = n.suiv;
+    BtnDernier = n.last;
 
     BtnCreer = bouton(this, "BtnCreer", QStringLiteral("Créer"), 100);
     BtnModifier = bouton(this, "BtnModifier", QStringLiteral("Modifier"), 100);
     BtnSupprimer = bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"), 100);
     BtnFermer = bouton(this, "BtnFermer", QStringLiteral("Fermer"), 100);
-    ActCreer = action(this, "ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActModifier = action(this, "ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    ActSupprimer = action(this, "ActSupprimer", QStringLiteral("Supprimer"),
-                          raccourciSupprimer ? QKeySequence(Qt::CTRL | Qt::Key_Delete) : QKeySequence());
-    connect(ActCreer, &QAction::triggered, this, [this] { Executer([this] { Creer(); }); });
-    connect(ActModifier, &QAction::triggered, this, [this] {
-        if (ActModifier->isEnabled())
-            Executer([this] { Modifier(); });
-    });
-    connect(ActSupprimer, &QAction::triggered, this, [this] {
-        if (ActSupprimer->isEnabled())
-            Executer([this] { Supprimer(); });
-    });
-    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
-    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
+    actions_ = new ActionsListe(this, [this] { return ds_; });
+    actions_->Garde = [this](const std::function<void()>& etape) { Garde(etape); };
+    actions_->Apres = [this] { EtatBoutons(); };
+    ActCreer = actions_->Creer([this] { Creer(); }, BtnCreer);
+    ActModifier = actions_->Modifier([this] { Modifier(); }, BtnModifier);
+    ActSupprimer = actions_->Supprimer([this] { Supprimer(); }, BtnSupprimer,
+                                       raccourciSupprimer ? ActionsListe::ToucheSupprimer() : QKeySequence());
+    // A double click anywhere in the grid, an empty one included.
+    actions_->DoubleClic(DBGrid1);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     recherches_ = new QHBoxLayout;
@@ -178,14 +159,17 @@ void TFrmListeReference::AppliquerRecherche() {
     }
 }
 
-void TFrmListeReference::Executer(const std::function<void()>& etape) {
+void TFrmListeReference::Garde(const std::function<void()>& etape) {
     try {
         etape();
     } catch (const EAbort&) {
     } catch (const EDatabaseError& e) {
         MessageDlgErreur(e.message().toHtmlEscaped());
     }
-    EtatBoutons();
+}
+
+void TFrmListeReference::Executer(const std::function<void()>& etape) {
+    actions_->Executer(etape);
 }
 
 bool TFrmListeReference::ConfirmerSuppression(const QString& question) {
@@ -193,15 +177,8 @@ bool TFrmListeReference::ConfirmerSuppression(const QString& question) {
 }
 
 void TFrmListeReference::EtatBoutons() {
-    const bool vide = !ds_->Active() || ds_->IsEmpty();
     EtatNavigation(ds_, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
-    for (QObject* o : {static_cast<QObject*>(ActModifier), static_cast<QObject*>(BtnModifier),
-                       static_cast<QObject*>(ActSupprimer), static_cast<QObject*>(BtnSupprimer)}) {
-        if (auto* a = qobject_cast<QAction*>(o))
-            a->setEnabled(!vide);
-        else if (auto* w = qobject_cast<QWidget*>(o))
-            w->setEnabled(!vide);
-    }
+    actions_->Etat();
 }
 
 void TFrmListeReference::showEvent(QShowEvent* e) {
@@ -213,17 +190,6 @@ void TFrmListeReference::showEvent(QShowEvent* e) {
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     AfficherHint(*this, bulles());
     (edits_.isEmpty() ? static_cast<QWidget*>(DBGrid1) : edits_.first())->setFocus();
-}
-
-bool TFrmListeReference::eventFilter(QObject* watched, QEvent* e) {
-    if (DBGrid1 && watched == DBGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        if (!ds_->Active() || ds_->IsEmpty())
-            ActCreer->trigger();
-        else
-            ActModifier->trigger();
-        return true;
-    }
-    return TForm::eventFilter(watched, e);
 }
 
 TFrmSaisieReference::TFrmSaisieReference(const QString& caption, TDataSet* ds,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class ActionsListe;
 class QAction;
 class QGridLayout;
 class QHBoxLayout;
@@ -69,12 +70,14 @@ protected:
     static bool ConfirmerSuppression(const QString& question);
 
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
     TDataSet* ds_;
     DatasetTableModel* model_ = nullptr;
 
 private:
+    // The list's own error net: a silent abort ends the step, a database error is shown.
+    static void Garde(const std::function<void()>& etape);
+    ActionsListe* actions_ = nullptr;
     QHBoxLayout* recherches_ = nullptr;
     QList<TAdvEdit*> edits_;
     QTimer* attente_ = nullptr;

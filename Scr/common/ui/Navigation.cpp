@@ -63,6 +63,8 @@ BoutonsNavigation BoutonsNavigation::Creer(QWidget* parent, std::function<TDataS
             bouton->setFixedSize(options.taille);
         else if (options.taille.width() > 0)
             bouton->setFixedWidth(options.taille.width());
+        if (options.forme)
+            options.forme(bouton);
         const Pas pas = kPas[i];
         QObject::connect(bouton, &QPushButton::clicked, parent, [liste, apres, garde, pas] {
             const auto deplacer = [&] {

@@ -43,6 +43,8 @@ struct BoutonsNavigation {
         // A fixed size, or a fixed width only (taille's height 0); an empty size leaves the
         // button's own.
         QSize taille = {40, 30};
+        // Whatever else the window gives each button (a minimum width, its colours), once made.
+        std::function<void(QPushButton*)> forme;
         // How a move runs; unset: under the data-aware error net (DataAware::Guarded).
         std::function<void(const std::function<void()>&)> garde;
     };

@@ -1,5 +1,8 @@
 #include "contributions/ui/FTableAnnuelle.h"
 
+#include "common/ui/ActionsListe.h"
+#include "common/ui/Navigation.h"
+
 #include "common/core/Enregistrement.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -36,15 +39,6 @@ QPushButton* boutonListe(QWidget* parent, const char* nom, const QString& texte,
     return b;
 }
 
-QAction* actionListe(QWidget* fenetre, const char* nom, const QKeySequence& raccourci) {
-    auto* a = new QAction(fenetre);
-    a->setObjectName(QString::fromLatin1(nom));
-    a->setShortcut(raccourci);
-    a->setShortcutContext(Qt::WindowShortcut);
-    fenetre->addAction(a);
-    return a;
-}
-
 bool bullesListe() {
     return ParamGene && ParamGene->AppBulleAide();
 }
@@ -64,24 +58,24 @@ TFrmListeAnnuelle::TFrmListeAnnuelle(TMdTableAnnuelle* md, const Options& option
         AppContext.WMajTdB = false;
 
     contenu_ = new QVBoxLayout;
-    BtnFirst = boutonListe(this, "BtnFirst", QStringLiteral("|<"), 36);
-    BtnPrec = boutonListe(this, "BtnPrec", QStringLiteral("<"), 36);
-    BtnSuiv = boutonListe(this, "BtnSuiv", QStringLiteral(">"), 36);
-    BtnLast = boutonListe(this, "BtnLast", QStringLiteral(">|"), 36);
-    BtnFirst->setToolTip(QStringLiteral("Premier"));
-    BtnPrec->setToolTip(QStringLiteral("Précédent"));
-    BtnSuiv->setToolTip(QStringLiteral("Suivant"));
-    BtnLast->setToolTip(QStringLiteral("Dernier"));
+    BoutonsNavigation::Options nav;
+    nav.bulles = {QStringLiteral("Premier"), QStringLiteral("Précédent"), QStringLiteral("Suivant"),
+                  QStringLiteral("Dernier")};
+    nav.taille = {};
+    nav.forme = [](QPushButton* b) { b->setMinimumWidth(36); };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->Qr, [this] { EtatNavigation(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
     BtnCreer = boutonListe(this, "BtnCreer", QStringLiteral("Créer"));
     BtnModifier = boutonListe(this, "BtnModifier", QStringLiteral("Modifier"));
     BtnCreer->setToolTip(QStringLiteral("Créer (Ctrl+Inser)"));
     BtnModifier->setToolTip(QStringLiteral("Modifier (Ctrl+M)"));
-    ActCreer = actionListe(this, "ActCreer", QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActModifier = actionListe(this, "ActModifier", QKeySequence(Qt::CTRL | Qt::Key_M));
     if (options.suppression) {
         BtnSupprimer = boutonListe(this, "BtnSupprimer", QStringLiteral("Supprimer"));
         BtnSupprimer->setToolTip(QStringLiteral("Supprimer (Ctrl+Suppr)"));
-        ActSupprimer = actionListe(this, "ActSupprimer", QKeySequence(Qt::CTRL | Qt::Key_Delete));
     }
     BtnFermer = boutonListe(this, "BtnFermer", QStringLiteral("Fermer"));
 
@@ -96,28 +90,21 @@ TFrmListeAnnuelle::TFrmListeAnnuelle(TMdTableAnnuelle* md, const Options& option
     layout->addLayout(contenu_, 1);
     layout->addLayout(bas);
 
-    RelierGarde(ActCreer, &QAction::triggered, this, &TFrmListeAnnuelle::Creer);
-    RelierGarde(ActModifier, &QAction::triggered, this, &TFrmListeAnnuelle::Modifier);
-    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
-    if (ActSupprimer) {
-        RelierGarde(ActSupprimer, &QAction::triggered, this, [this] {
-            if (!md_->Vide())
-                Supprimer();
-            EtatNavigation();
-            EtatBoutons();
-        });
-        connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
-    }
-    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
-    const std::pair<QPushButton*, void (*)(TDataSet&)> navigation[] = {
-        {BtnFirst, [](TDataSet& ds) { ds.First(); }},
-        {BtnPrec, [](TDataSet& ds) { ds.Prior(); }},
-        {BtnSuiv, [](TDataSet& ds) { ds.Next(); }},
-        {BtnLast, [](TDataSet& ds) { ds.Last(); }},
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->Qr); });
+    actions_->Apres = [this] {
+        EtatNavigation();
+        EtatBoutons();
     };
-    for (const auto& [b, mouvement] : navigation)
-        connect(b, &QPushButton::clicked, this, [this, m = mouvement] { Deplacer(m); });
+    ActCreer = actions_->Creer([this] { Creer(); }, BtnCreer);
+    ActModifier = actions_->Modifier([this] { Modifier(); }, BtnModifier);
+    if (options.suppression)
+        ActSupprimer = actions_->Supprimer(
+            [this] {
+                if (!md_->Vide())
+                    Supprimer();
+            },
+            BtnSupprimer);
+    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     md_->EtatFenetre = [this] {
         EtatNavigation();
@@ -158,8 +145,7 @@ QTableView* TFrmListeAnnuelle::CreerGrille(const QString& nom,
     }
     entete->setStretchLastSection(true);
     connect(grille, &QTableView::clicked, this, [this] { EtatNavigation(); });
-    connect(grille, &QTableView::doubleClicked, this,
-            [this] { (md_->Vide() ? ActCreer : ActModifier)->trigger(); });
+    actions_->DoubleClic(grille, false);
     grilles_.push_back(grille);
     return grille;
 }
@@ -193,29 +179,11 @@ void TFrmListeAnnuelle::OuvrirListe() {
 }
 
 void TFrmListeAnnuelle::EtatNavigation() {
-    TDataSet* ds = md_->Qr;
-    const bool vide = md_->Vide();
-    const bool debut = vide || ds->RecNo() <= 1;
-    const bool fin = vide || ds->RecNo() >= ds->RecordCount();
-    BtnFirst->setEnabled(!debut);
-    BtnPrec->setEnabled(!debut);
-    BtnSuiv->setEnabled(!fin);
-    BtnLast->setEnabled(!fin);
+    ::EtatNavigation(md_->Qr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmListeAnnuelle::EtatBoutons() {
-    const bool ligne = !md_->Vide();
-    BtnModifier->setEnabled(ligne);
-    ActModifier->setEnabled(ligne);
-    if (BtnSupprimer) {
-        BtnSupprimer->setEnabled(ligne);
-        ActSupprimer->setEnabled(ligne);
-    }
-}
-
-void TFrmListeAnnuelle::Deplacer(void (*mouvement)(TDataSet&)) {
-    DataAware::Guarded([&] { mouvement(*md_->Qr); });
-    EtatNavigation();
+    actions_->Etat();
 }
 
 void TFrmListeAnnuelle::Creer() {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <vector>
 
+class ActionsListe;
 class QAction;
 class QBoxLayout;
 class QCheckBox;
@@ -75,7 +76,7 @@ protected:
     bool ConfirmerSuppression(const QString& question);
 
 private:
-    void Deplacer(void (*mouvement)(TDataSet&));
+    ActionsListe* actions_ = nullptr;
     TMdTableAnnuelle* md_;
     Options options_;
     QVBoxLayout* contenu_;

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+class ActionsListe;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -46,6 +47,7 @@ protected:
 
 private:
     void editer(bool creation);
+    ActionsListe* actions_ = nullptr;
 };
 
 // "Ajout / Modification liens internet": one link of the list window's current row.

@@ -2,6 +2,7 @@
 // document options, mileage scale, loyalty, scanner, languages and trading entities.
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesCotisations.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
@@ -522,8 +523,8 @@ void TFrmParametrage::AfficherParamIK() {
     pager->setCurrentIndex(m == 0 ? 0 : 1);
     const bool vide = !ik->Active() || ik->IsEmpty();
     activer({"BtnModifierIK", "BtnSuppIK"}, !vide);
-    activer({"BtnFirstIK", "BtnPrecIK"}, !vide && !ik->Bof());
-    activer({"BtnNextIK", "BtnLastIK"}, !vide && !ik->Eof());
+    EtatNavigation(ik, C<QPushButton>("BtnFirstIK"), C<QPushButton>("BtnPrecIK"), C<QPushButton>("BtnNextIK"),
+                   C<QPushButton>("BtnLastIK"));
 }
 
 QWidget* TFrmParametrage::pageFidelite() {
@@ -741,15 +742,16 @@ void TFrmParametrage::etatsListe(bool entites) {
         activer({"BtnNewEntite"}, on && ouvrable);
         activer({"BtnModifierEntite"}, on && ouvrable && !vide);
         activer({"BtnSupprimerEntite"}, on && !vide);
-        activer({"BtnEntitesFirst", "BtnEntitesPrior"}, on && !vide && !ds->Bof());
-        activer({"BtnEntitesNext", "BtnEntitesLast"}, on && !vide && !ds->Eof());
+        EtatNavigation(on ? ds : nullptr, C<QPushButton>("BtnEntitesFirst"),
+                       C<QPushButton>("BtnEntitesPrior"), C<QPushButton>("BtnEntitesNext"),
+                       C<QPushButton>("BtnEntitesLast"));
     } else {
         activer({"DbgLangue"}, on);
         activer({"BtnNouveau"}, on && ouvrable);
         activer({"BtnModifier"}, on && ouvrable && !vide);
         activer({"BtnSupprimerML"}, on && !vide);
-        activer({"BtnFirst", "BtnPrec"}, on && !vide && !ds->Bof());
-        activer({"BtnSuiv", "BtnLast"}, on && !vide && !ds->Eof());
+        EtatNavigation(on ? ds : nullptr, C<QPushButton>("BtnFirst"), C<QPushButton>("BtnPrec"),
+                       C<QPushButton>("BtnSuiv"), C<QPushButton>("BtnLast"));
     }
 }
 
