@@ -7,6 +7,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/ActionsListe.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
@@ -67,18 +68,11 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     DbgExercice->setItemDelegateForColumn(4, coche);
 
     Navigation = BoutonsNavigation::Creer(this, md_->QrExercice, [this] { EtatBoutons(); });
-    const auto bouton = [this](const char* nom, const QString& texte, int largeur) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(largeur, 34);
-        return b;
-    };
-    BtnCreer = bouton("BtnCreer", QStringLiteral("Créer"), 100);
-    BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"), 100);
-    BtnCloturer = bouton("BtnCloturer", QStringLiteral("Clôturer Exercice"), 160);
-    BtnGenerer = bouton("BtnGenerer", QStringLiteral("Générer Documents"), 170);
-    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 100);
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer")).taille(100, 34);
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier")).taille(100, 34);
+    BtnCloturer = Bouton(this, "BtnCloturer", QStringLiteral("Clôturer Exercice")).taille(160, 34);
+    BtnGenerer = Bouton(this, "BtnGenerer", QStringLiteral("Générer Documents")).taille(170, 34);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(100, 34);
 
     actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->QrExercice); });
     actions_->Apres = [this] { EtatBoutons(); };

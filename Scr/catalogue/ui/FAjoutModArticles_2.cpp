@@ -1,5 +1,4 @@
 #include "catalogue/ui/FAjoutModArticles_2.h"
-#include "catalogue/ui/ComposantsArticle.h"
 #include "common/ui/Navigation.h"
 
 #include "catalogue/ui/EditeurDesignation.h"
@@ -9,7 +8,9 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Images.h"
 #include "common/ui/Ouvreurs.h"
@@ -47,8 +48,6 @@ QPointer<TFrmAjoutModArticles_2> FrmAjoutModArticles_2;
 SelecteurCodeSAP SelecteurCodeActiviteSAP;
 
 namespace {
-using composants_article::Bouton;
-using composants_article::Libelle;
 
 const QString kTitre = QStringLiteral("Article / Prestation");
 const QString kBiens = QStringLiteral("Biens");
@@ -125,16 +124,8 @@ QCheckBox* Case(QWidget* parent, const char* nom, const QString& texte, const QS
     return c;
 }
 
-QToolButton* BoutonPlus(QWidget* parent, const char* nom, const QString& bulle) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setText(QStringLiteral("+"));
-    b->setToolTip(bulle);
-    return b;
-}
-
 QLabel* Obligatoires(QWidget* parent, const char* nom) {
-    auto* l = Libelle(parent, nom, QStringLiteral("* champs obligatoires"));
+    auto* l = ControlesLies::libelle(parent, nom, QStringLiteral("* champs obligatoires"));
     QFont f = l->font();
     f.setItalic(true);
     l->setFont(f);
@@ -196,10 +187,12 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
          {PageGeneral, PageTarifs, PageFournisseur, PageStock, PageImage, PageServPers, PageFamille})
         AdvPrincipale->addWidget(p);
 
-    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"),
-                            QStringLiteral("Enregistrer l'article / la prestation"));
-    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler la saisie"));
-    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"))
+                         .bulle(QStringLiteral("Enregistrer l'article / la prestation"));
+    BtnAnnuler =
+        Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).bulle(QStringLiteral("Annuler la saisie"));
+    BtnFermer =
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer")).bulle(QStringLiteral("Fermer la fenêtre"));
 
     auto* corps = new QHBoxLayout;
     corps->addWidget(TvMenu);
@@ -254,15 +247,16 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageGeneral() {
               QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Code éco-participation"));
     CbUnite = Liste(page, "CbUnite", QStringLiteral("UNITE"), MdArticles ? MdArticles->DsUnite : nullptr,
                     QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Unité de l'article"));
-    BtnAjoutUnite = BoutonPlus(page, "BtnAjoutUnite", QStringLiteral("Créer une unité"));
-    LblPrixAchat = Libelle(page, "LblPrixAchat", kLibellePrixBiens);
+    BtnAjoutUnite =
+        BoutonOutil(page, "BtnAjoutUnite", QStringLiteral("+"), QStringLiteral("Créer une unité"));
+    LblPrixAchat = ControlesLies::libelle(page, "LblPrixAchat", kLibellePrixBiens);
     LblPrixAchat->setToolTip(QStringLiteral(
         "Le prix d'achat ou prix unitaire est obligatoire pour les articles de type \"Biens\""));
     EdPrixAchat = Saisie(page, "EdPrixAchat", QStringLiteral("ART_PRIX_ACHAT"),
                          QStringLiteral("Prix d'achat ou prix unitaire"), TAdvEditType::etFloat);
     EdPrixAchat->setObjectName(kEdPrixAchat);
     EdPrixAchat->setAlignment(Qt::AlignRight);
-    LblEuro = Libelle(page, "LblEuro", QStringLiteral("€"));
+    LblEuro = ControlesLies::libelle(page, "LblEuro", QStringLiteral("€"));
     EdLienWeb = Saisie(page, "EdLienWeb", QStringLiteral("ART_LIEN_WEB"), QStringLiteral("Lien internet"));
     ChkFacturable =
         Case(page, "ChkFacturable", QStringLiteral("Article facturable au client"),
@@ -271,24 +265,25 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageGeneral() {
                     QStringLiteral("L'article est proposé dans les documents"));
 
     auto* g = new QGridLayout(page);
-    g->addWidget(Libelle(page, "LblCodeArticle", QStringLiteral("Réf. Produit/Prestation *")), 0, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblCodeArticle", QStringLiteral("Réf. Produit/Prestation *")),
+                 0, 0);
     g->addWidget(EdCodeArticle, 0, 1, 1, 2);
-    g->addWidget(Libelle(page, "LblLibCourt", QStringLiteral("Libellé court *")), 1, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblLibCourt", QStringLiteral("Libellé court *")), 1, 0);
     g->addWidget(EdLibCourt, 1, 1, 1, 4);
-    auto* lblDesc = Libelle(page, "LblDesignation", QStringLiteral("Description *"));
+    auto* lblDesc = ControlesLies::libelle(page, "LblDesignation", QStringLiteral("Description *"));
     g->addWidget(lblDesc, 2, 0, Qt::AlignTop);
     g->addWidget(EdDesignation, 2, 1, 1, 4);
-    g->addWidget(Libelle(page, "LblTypeArt", QStringLiteral("Type produit *")), 3, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblTypeArt", QStringLiteral("Type produit *")), 3, 0);
     g->addWidget(CbTypeArt, 3, 1, 1, 2);
-    g->addWidget(Libelle(page, "LblEcoPart", QStringLiteral("Eco-participation")), 4, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblEcoPart", QStringLiteral("Eco-participation")), 4, 0);
     g->addWidget(CbEcoPart, 4, 1, 1, 2);
-    g->addWidget(Libelle(page, "LblUnite", QStringLiteral("Unité")), 5, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblUnite", QStringLiteral("Unité")), 5, 0);
     g->addWidget(CbUnite, 5, 1, 1, 2);
     g->addWidget(BtnAjoutUnite, 5, 3, Qt::AlignLeft);
     g->addWidget(LblPrixAchat, 6, 0);
     g->addWidget(EdPrixAchat, 6, 1);
     g->addWidget(LblEuro, 6, 2, Qt::AlignLeft);
-    g->addWidget(Libelle(page, "LblLienWeb", QStringLiteral("Lien internet")), 7, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblLienWeb", QStringLiteral("Lien internet")), 7, 0);
     g->addWidget(EdLienWeb, 7, 1, 1, 4);
     g->addWidget(ChkFacturable, 8, 1, 1, 2);
     g->addWidget(ChkActif, 8, 3, 1, 2);
@@ -323,12 +318,12 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     }
     GrdTarifs->horizontalHeader()->setStretchLastSection(true);
     // The blanks break the captions over two lines, as on the original buttons.
-    BtnCreerTarif = Bouton(page, "BtnCreerTarif", QStringLiteral("Créer\nTarif"),
-                           QStringLiteral("Créer un tarif (Ctrl+Inser)"));
-    BtnModifierTarif = Bouton(page, "BtnModifierTarif", QStringLiteral("Modifier\nTarif"),
-                              QStringLiteral("Modifier le tarif (Ctrl+M)"));
-    BtnSupprimerTarif = Bouton(page, "BtnSupprimerTarif", QStringLiteral("Supprimer"),
-                               QStringLiteral("Supprimer le tarif (Ctrl+Suppr)"));
+    BtnCreerTarif = Bouton(page, "BtnCreerTarif", QStringLiteral("Créer\nTarif"))
+                        .bulle(QStringLiteral("Créer un tarif (Ctrl+Inser)"));
+    BtnModifierTarif = Bouton(page, "BtnModifierTarif", QStringLiteral("Modifier\nTarif"))
+                           .bulle(QStringLiteral("Modifier le tarif (Ctrl+M)"));
+    BtnSupprimerTarif = Bouton(page, "BtnSupprimerTarif", QStringLiteral("Supprimer"))
+                            .bulle(QStringLiteral("Supprimer le tarif (Ctrl+Suppr)"));
     for (QPushButton* b : {BtnCreerTarif, BtnModifierTarif, BtnSupprimerTarif})
         b->setMinimumHeight(44);
     BoutonsNavigation::Options nav;
@@ -344,7 +339,7 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     BtnLast = n.last;
 
     auto* v = new QVBoxLayout(page);
-    v->addWidget(Libelle(page, "LblListeTarifs", QStringLiteral("Liste des tarifs")));
+    v->addWidget(ControlesLies::libelle(page, "LblListeTarifs", QStringLiteral("Liste des tarifs")));
     v->addWidget(GrdTarifs, 1);
     auto* bas = new QHBoxLayout;
     for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast})
@@ -376,14 +371,16 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageFournisseur() {
     CbFournisseur = Liste(page, "CbFournisseur", QStringLiteral("FOU_CODE"),
                           MdArticles ? MdArticles->DsFournisseur : nullptr, QStringLiteral("FOU_CODE"),
                           QStringLiteral("FOU_CODE"), QStringLiteral("Code fournisseur"));
-    BtnAjoutFournisseur = BoutonPlus(page, "BtnAjoutFournisseur", QStringLiteral("Créer un fournisseur"));
+    BtnAjoutFournisseur =
+        BoutonOutil(page, "BtnAjoutFournisseur", QStringLiteral("+"), QStringLiteral("Créer un fournisseur"));
     EdRefFournisseur = Saisie(page, "EdRefFournisseur", QStringLiteral("ART_REF_FOURNISSEUR"),
                               QStringLiteral("Référence de l'article chez le fournisseur"));
     auto* g = new QGridLayout(page);
-    g->addWidget(Libelle(page, "LblFournisseur", QStringLiteral("Fournisseur")), 0, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblFournisseur", QStringLiteral("Fournisseur")), 0, 0);
     g->addWidget(CbFournisseur, 0, 1);
     g->addWidget(BtnAjoutFournisseur, 0, 2, Qt::AlignLeft);
-    g->addWidget(Libelle(page, "LblRefFournisseur", QStringLiteral("Référence fournisseur")), 1, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblRefFournisseur", QStringLiteral("Référence fournisseur")),
+                 1, 0);
     g->addWidget(EdRefFournisseur, 1, 1, 1, 3);
     g->setColumnMinimumWidth(1, 200);
     g->setColumnStretch(3, 1);
@@ -394,10 +391,10 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageFournisseur() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
     auto* page = new QWidget;
     page->setObjectName(kPageStock);
-    LblAvertStock =
-        Libelle(page, "LblAvertStock",
-                QStringLiteral("Pour accéder au paramétrage de la gestion de stock, votre type de produit "
-                               "doit être \"Biens\""));
+    LblAvertStock = ControlesLies::libelle(
+        page, "LblAvertStock",
+        QStringLiteral("Pour accéder au paramétrage de la gestion de stock, votre type de produit "
+                       "doit être \"Biens\""));
     LblAvertStock->setWordWrap(true);
     ChkGestionStock =
         Case(page, "ChkGestionStock", QStringLiteral("Gestion de stock"), QStringLiteral("ART_GESTION_STOCK"),
@@ -405,11 +402,11 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
     ChkAlerteStock =
         Case(page, "ChkAlerteStock", QStringLiteral("Alerte Stock"), QStringLiteral("ART_ALERTE_STOCK"),
              QStringLiteral("Alerter quand le stock passe sous le seuil"));
-    LblStockLimite = Libelle(page, "LblStockLimite", QStringLiteral("Seuil limite de stock"));
+    LblStockLimite = ControlesLies::libelle(page, "LblStockLimite", QStringLiteral("Seuil limite de stock"));
     EdStockLimite = Saisie(page, "EdStockLimite", QStringLiteral("ART_STOCK_LIMITE"),
                            QStringLiteral("Seuil limite de stock"), TAdvEditType::etFloat);
     EdStockLimite->setAlignment(Qt::AlignRight);
-    LblQteInit = Libelle(page, "LblQteInit", QStringLiteral("Quantité initiale du stock"));
+    LblQteInit = ControlesLies::libelle(page, "LblQteInit", QStringLiteral("Quantité initiale du stock"));
     EdQteInit = new TAdvEdit(page);
     EdQteInit->setObjectName(QStringLiteral("EdQteInit"));
     EdQteInit->setEditType(TAdvEditType::etFloat);
@@ -445,10 +442,10 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
     ImgArticle->setAlignment(Qt::AlignCenter);
     auto* dansCadre = new QVBoxLayout(cadre);
     dansCadre->addWidget(ImgArticle, 1);
-    BtnChargerImage = Bouton(page, "BtnChargerImage", QStringLiteral("Charger"),
-                             QStringLiteral("Charger l'image du produit"));
-    BtnSupprimerImage = Bouton(page, "BtnSupprimerImage", QStringLiteral("Supprimer"),
-                               QStringLiteral("Supprimer l'image du produit"));
+    BtnChargerImage = Bouton(page, "BtnChargerImage", QStringLiteral("Charger"))
+                          .bulle(QStringLiteral("Charger l'image du produit"));
+    BtnSupprimerImage = Bouton(page, "BtnSupprimerImage", QStringLiteral("Supprimer"))
+                            .bulle(QStringLiteral("Supprimer l'image du produit"));
     auto* v = new QVBoxLayout(page);
     v->addWidget(cadre, 1);
     auto* bas = new QHBoxLayout;
@@ -467,26 +464,28 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     auto* page = new QWidget;
     page->setObjectName(kPageServPers);
-    LblAvertSAP =
-        Libelle(page, "LblAvertSAP",
-                QStringLiteral("Pour accéder au paramétrage du Service à la Personne, votre type de produit "
-                               "doit être \"Services\""));
+    LblAvertSAP = ControlesLies::libelle(
+        page, "LblAvertSAP",
+        QStringLiteral("Pour accéder au paramétrage du Service à la Personne, votre type de produit "
+                       "doit être \"Services\""));
     LblAvertSAP->setWordWrap(true);
     ChkServPers = Case(page, "ChkServPers", QStringLiteral("Service à la Pers."), QStringLiteral("SERV_PERS"),
                        QStringLiteral("Prestation de service à la personne"));
     ChkServPers->setObjectName(kChkServPers);
-    LblIntervenant = Libelle(page, "LblIntervenant", QStringLiteral("Intervenant * "));
+    LblIntervenant = ControlesLies::libelle(page, "LblIntervenant", QStringLiteral("Intervenant * "));
     CbIntervenant = Liste(page, "CbIntervenant", QStringLiteral("INT_CODE"),
                           MdArticles ? MdArticles->DsIntervenant : nullptr, QStringLiteral("INT_CODE"),
                           QStringLiteral("PRENOM_NOM"), QStringLiteral("Intervenant Services à la Personne"));
     CbIntervenant->setObjectName(kCbIntervenant);
-    BtnAjoutIntervenant = BoutonPlus(page, "BtnAjoutIntervenant", QStringLiteral("Créer un intervenant"));
-    LblUniteSAP = Libelle(page, "LblUniteSAP", QStringLiteral("Unité prestation Serv. Pers\n. *"));
+    BtnAjoutIntervenant =
+        BoutonOutil(page, "BtnAjoutIntervenant", QStringLiteral("+"), QStringLiteral("Créer un intervenant"));
+    LblUniteSAP =
+        ControlesLies::libelle(page, "LblUniteSAP", QStringLiteral("Unité prestation Serv. Pers\n. *"));
     RgUniteSAP = new TRadioGroup(
         kRgUniteSAP, QString(),
         {QStringLiteral("Heure"), QStringLiteral("Journée"), QStringLiteral("Forfait")}, page, 3);
     RgUniteSAP->setToolTip(QStringLiteral("Unité de la prestation"));
-    LblNbHeures = Libelle(page, "LblNbHeures", QStringLiteral("Nombre d'heures du forfait"));
+    LblNbHeures = ControlesLies::libelle(page, "LblNbHeures", QStringLiteral("Nombre d'heures du forfait"));
     EdNbHeuresForfait = Saisie(page, "EdNbHeuresForfait", QStringLiteral("NB_HEURES_FORFAIT"),
                                QStringLiteral("Équivalent en heures du forfait"), TAdvEditType::etFloat);
     EdNbHeuresForfait->setObjectName(kEdNbHeuresForfait);
@@ -494,7 +493,7 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     ChkSapApiTiers = Case(
         page, "ChkSapApiTiers", QStringLiteral("Prestation éligible à l'avance immédiate de crédit d'impôt"),
         QStringLiteral("SAP_API_TIERS"), QStringLiteral("Avance immédiate de crédit d'impôt"));
-    LblCodeNature = Libelle(page, "LblCodeNature", QStringLiteral("Code Nature"));
+    LblCodeNature = ControlesLies::libelle(page, "LblCodeNature", QStringLiteral("Code Nature"));
     EdCodeNature = Saisie(page, "EdCodeNature", QStringLiteral("SAP_CODE_NATURE"),
                           QStringLiteral("Code Nature Service à la personne"));
     EdCodeNature->setObjectName(kEdCodeNature);
@@ -502,7 +501,7 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     BtnAideNature->setObjectName(QStringLiteral("BtnAideNature"));
     BtnAideNature->setText(QStringLiteral("..."));
     BtnAideNature->setToolTip(QStringLiteral("Rechercher le code nature"));
-    LblCodeActivite = Libelle(page, "LblCodeActivite", QStringLiteral("Code Activité"));
+    LblCodeActivite = ControlesLies::libelle(page, "LblCodeActivite", QStringLiteral("Code Activité"));
     EdCodeActivite = Saisie(page, "EdCodeActivite", QStringLiteral("SAP_CODE_ACTIVITE"),
                             QStringLiteral("Code Activité Service à la personne"));
     EdCodeActivite->setObjectName(kEdCodeActivite);
@@ -555,17 +554,19 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageFamille() {
     CbFamille = Liste(page, "CbFamille", QStringLiteral("FAMILLE"),
                       MdArticles ? MdArticles->DsFamille : nullptr, QStringLiteral("CODE_FAMILLE"),
                       QStringLiteral("CODE_FAMILLE"), QStringLiteral("Famille de l'article"));
-    BtnAjoutFamille = BoutonPlus(page, "BtnAjoutFamille", QStringLiteral("Créer une famille"));
+    BtnAjoutFamille =
+        BoutonOutil(page, "BtnAjoutFamille", QStringLiteral("+"), QStringLiteral("Créer une famille"));
     CbSousFamille =
         Liste(page, "CbSousFamille", QStringLiteral("SOUS_FAMILLE"),
               MdArticles ? MdArticles->DsSousFamille : nullptr, QStringLiteral("CODE_SOUS_FAMILLE"),
               QStringLiteral("CODE_SOUS_FAMILLE"), QStringLiteral("Sous-famille de l'article"));
-    BtnAjoutSousFamille = BoutonPlus(page, "BtnAjoutSousFamille", QStringLiteral("Créer une sous-famille"));
+    BtnAjoutSousFamille = BoutonOutil(page, "BtnAjoutSousFamille", QStringLiteral("+"),
+                                      QStringLiteral("Créer une sous-famille"));
     auto* g = new QGridLayout(page);
-    g->addWidget(Libelle(page, "LblFamille", QStringLiteral("Famille")), 0, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblFamille", QStringLiteral("Famille")), 0, 0);
     g->addWidget(CbFamille, 0, 1);
     g->addWidget(BtnAjoutFamille, 0, 2, Qt::AlignLeft);
-    g->addWidget(Libelle(page, "LblSousFamille", QStringLiteral("Sous-famille")), 1, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblSousFamille", QStringLiteral("Sous-famille")), 1, 0);
     g->addWidget(CbSousFamille, 1, 1);
     g->addWidget(BtnAjoutSousFamille, 1, 2, Qt::AlignLeft);
     g->setColumnMinimumWidth(1, 200);

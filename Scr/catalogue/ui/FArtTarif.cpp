@@ -1,11 +1,12 @@
 #include "catalogue/ui/FArtTarif.h"
-#include "catalogue/ui/ComposantsArticle.h"
 
 #include "catalogue/ui/FCalcQte.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -43,8 +44,6 @@ void AppliquerFormatsTarif() {
 }
 
 namespace {
-using composants_article::Bouton;
-using composants_article::Libelle;
 
 TDBAdvEdit* Montant(QWidget* parent, const char* nom, TDataSource* source, const QString& champ,
                     const QString& bulle, bool lectureSeule) {
@@ -82,7 +81,8 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     EdLibTarif->setToolTip(QStringLiteral("Libellé du tarif"));
     EdLibTarif->SetDataField(tarif, QStringLiteral("ART_TAR_LIB"));
     EdLibTarif->setMaxLength(30);
-    LblPrixRevient = Libelle(this, "LblPrixRevient", QStringLiteral("Prix d'achat ou Prix unitaire *"));
+    LblPrixRevient =
+        ControlesLies::libelle(this, "LblPrixRevient", QStringLiteral("Prix d'achat ou Prix unitaire *"));
     EdPrixRevient = Montant(this, "EdPrixRevient", tarif, QStringLiteral("PRIX_REVIENT"),
                             QStringLiteral("Prix de revient du tarif"), false);
     EdMargeBrute = Montant(this, "EdMargeBrute", tarif, QStringLiteral("ART_MARGE_BRUT"),
@@ -100,13 +100,13 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
                              QStringLiteral("Taxe pour frais de chambre"), true);
     EdPrixNet = Montant(this, "EdPrixNet", tarif, QStringLiteral("ART_PRIX_VENTE"),
                         QStringLiteral("Prix net après déduction des cotisations"), false);
-    LblMargeNette = Libelle(this, "LblMargeNette", QStringLiteral("MARGE NETTE"));
+    LblMargeNette = ControlesLies::libelle(this, "LblMargeNette", QStringLiteral("MARGE NETTE"));
     QFont gras = LblMargeNette->font();
     gras.setBold(true);
     LblMargeNette->setFont(gras);
     EdMargeNette = Montant(this, "EdMargeNette", tarif, QStringLiteral("MARGE_NETTE"),
                            QStringLiteral("Marge nette en pourcentage"), true);
-    LblSoit = Libelle(this, "LblSoit", QStringLiteral("Soit"));
+    LblSoit = ControlesLies::libelle(this, "LblSoit", QStringLiteral("Soit"));
     EdMargeNetEuros = Montant(this, "EdMargeNetEuros", tarif, QStringLiteral("MARGE_NET_EUROS"),
                               QStringLiteral("Marge nette en euros"), true);
     EdPrixForfait = Montant(this, "EdPrixForfait", tarif, QStringLiteral("ART_PRIX_FORFAIT"),
@@ -120,7 +120,7 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     ChkOffert->setObjectName(QStringLiteral("ChkOffert"));
     ChkOffert->setToolTip(QStringLiteral("Tarif offert au client"));
     FieldBinder::Bind(ChkOffert, tarif, QStringLiteral("MNT_A_ZERO"));
-    LblNote = Libelle(
+    LblNote = ControlesLies::libelle(
         this, "LblNote",
         QStringLiteral("* Cotisations sociales, fiscales, C.F.P & frais de chambres calculées pour 1 "
                        "article ou 1 prestation arrondis selon la règle du C.G.I., à l'euro supérieur "
@@ -131,20 +131,20 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     note.setItalic(true);
     LblNote->setFont(note);
     // The blanks of the original caption broke it over two lines.
-    BtnAideCalcul = Bouton(this, "BtnAideCalcul", QStringLiteral("Aide\nau Calcul"),
-                           QStringLiteral("Calculer votre marge selon différentes quantités"));
+    BtnAideCalcul = Bouton(this, "BtnAideCalcul", QStringLiteral("Aide\nau Calcul"))
+                        .bulle(QStringLiteral("Calculer votre marge selon différentes quantités"));
     BtnAideCalcul->setMinimumHeight(44);
-    BtnEnregistrer =
-        Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer le tarif"));
-    BtnAnnuler =
-        Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler la saisie du tarif"));
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"))
+                         .bulle(QStringLiteral("Enregistrer le tarif"));
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                     .bulle(QStringLiteral("Annuler la saisie du tarif"));
     BtnFermer =
-        Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer sans enregistrer"));
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer")).bulle(QStringLiteral("Fermer sans enregistrer"));
 
     auto* g = new QGridLayout;
     int r = 0;
     const auto ligne = [&](const char* nom, const QString& texte, QWidget* champ, QWidget* suite = nullptr) {
-        g->addWidget(Libelle(this, nom, texte), r, 0);
+        g->addWidget(ControlesLies::libelle(this, nom, texte), r, 0);
         g->addWidget(champ, r, 1);
         if (suite)
             g->addWidget(suite, r, 2);
@@ -154,7 +154,7 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     g->addWidget(LblPrixRevient, r, 0);
     g->addWidget(EdPrixRevient, r++, 1);
     ligne("LblMargeBrute", QStringLiteral("Marge brute"), EdMargeBrute,
-          Libelle(this, "LblPourcent1", QStringLiteral("%")));
+          ControlesLies::libelle(this, "LblPourcent1", QStringLiteral("%")));
     ligne("LblPrixBrut", QStringLiteral("Prix de vente BRUT/Prix client *"), EdPrixBrut);
     ligne("LblMntEcoPart", QStringLiteral("Montant Eco-Part."), EdMntEcoPart);
     ligne("LblCotisations", QStringLiteral("Cotisations Sociales & fiscales (prélèv. lib.) *"),
@@ -165,10 +165,10 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     g->addWidget(LblMargeNette, r, 0);
     auto* marge = new QHBoxLayout;
     marge->addWidget(EdMargeNette);
-    marge->addWidget(Libelle(this, "LblPourcent2", QStringLiteral("%")));
+    marge->addWidget(ControlesLies::libelle(this, "LblPourcent2", QStringLiteral("%")));
     marge->addWidget(LblSoit);
     marge->addWidget(EdMargeNetEuros);
-    marge->addWidget(Libelle(this, "LblEuro", QStringLiteral("€")));
+    marge->addWidget(ControlesLies::libelle(this, "LblEuro", QStringLiteral("€")));
     g->addLayout(marge, r++, 1, 1, 2);
     ligne("LblPrixForfait", QStringLiteral("Prix forfaitaire (tarif minimum facturé au client)"),
           EdPrixForfait);

@@ -2,10 +2,11 @@
 
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
-#include "catalogue/ui/ComposantsArticle.h"
 #include "catalogue/ui/ExportCatalogue.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/RadioGroup.h"
 #include "platform/data/ClientDataSet.h"
@@ -36,12 +37,6 @@ const Affichage kAffichages[] = {
 };
 const char* const kMois[] = {"Janvier", "Février", "Mars",  "Avril", "Mai",  "Juin",
                              "Juillet", "Aout",    "Sept.", "Oct.",  "Nov.", "Déc."};
-
-QPushButton* BoutonVentes(QWidget* parent, const char* nom, const QString& texte) {
-    QPushButton* b = composants_article::Bouton(parent, nom, texte, QString());
-    ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-    return b;
-}
 
 } // namespace
 
@@ -87,8 +82,8 @@ TFrmArtVentesAnn::TFrmArtVentesAnn(TMdArticles* md, QWidget* parent) : TForm(par
     BtnPrecedent = n.prec;
     BtnSuivant = n.suiv;
     BtnDernier = n.last;
-    BtnExportExcel = BoutonVentes(this, "BtnExportExcel", QStringLiteral("Export Excel"));
-    BtnFermer = BoutonVentes(this, "BtnFermer", QStringLiteral("Fermer"));
+    BtnExportExcel = Bouton(this, "BtnExportExcel", QStringLiteral("Export Excel")).gris();
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).gris();
     int x = 12;
     for (QPushButton* b : {BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier}) {
         b->setGeometry(x, 570, 44, 34);

@@ -3,7 +3,6 @@
 #include "catalogue/core/ExportClasseur.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
-#include "catalogue/ui/ComposantsArticle.h"
 #include "catalogue/ui/ExportCatalogue.h"
 #include "catalogue/ui/FArtVentesAnn.h"
 #include "catalogue/ui/FCodeArt.h"
@@ -13,7 +12,9 @@
 #include "common/core/Sablier.h"
 #include "common/core/UCommun.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Navigation.h"
@@ -54,12 +55,6 @@ const ColonneListeArticles kColonnesListe[] = {
     {"Marge (%)", "ART_MARGE_BRUT", 78}, {"Prix Brut", "ART_PRIX_BRUT", 85},
     {"Cotisations", "MNT_CHARGES", 88},  {"Prix Net", "ART_PRIX_VENTE", 85},
 };
-
-QPushButton* BoutonListe(QWidget* parent, const char* nom, const QString& texte, const QString& bulle) {
-    QPushButton* b = composants_article::Bouton(parent, nom, texte, bulle);
-    ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-    return b;
-}
 
 } // namespace
 
@@ -127,28 +122,40 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
         EtatNavigation();
     });
 
-    BtnCreer = BoutonListe(this, "BtnCreer", QStringLiteral("Créer"),
-                           QStringLiteral("Créer un article (Ctrl+Inser)"));
-    BtnModifier = BoutonListe(this, "BtnModifier", QStringLiteral("Modifier"),
-                              QStringLiteral("Modifier l'article (Ctrl+M)"));
-    BtnSupprimer = BoutonListe(this, "BtnSupprimer", QStringLiteral("Supprimer"),
-                               QStringLiteral("Supprimer l'article (Ctrl+Suppr)"));
-    BtnActInact = BoutonListe(this, "BtnActInact", QStringLiteral("Act./Inact."),
-                              QStringLiteral("Activer ou désactiver l'article"));
-    BtnDupliquer = BoutonListe(this, "BtnDupliquer", QStringLiteral("Dupliquer"),
-                               QStringLiteral("Dupliquer l'article (Ctrl+D)"));
-    BtnModifierRef = BoutonListe(this, "BtnModifierRef", QStringLiteral("Modifier Référence"),
-                                 QStringLiteral("Modifier la référence de l'article"));
-    BtnDetailVentes = BoutonListe(this, "BtnDetailVentes", QStringLiteral("Détail Ventes"),
-                                  QStringLiteral("Détail des ventes de l'article"));
-    BtnImprimer = BoutonListe(this, "BtnImprimer", QStringLiteral("Imprimer"), QStringLiteral("Imprimer"));
-    BtnImport = BoutonListe(this, "BtnImport", QStringLiteral("Import"),
-                            QStringLiteral("Importer des articles depuis un fichier Excel"));
-    BtnExport = BoutonListe(this, "BtnExport", QStringLiteral("Export"),
-                            QStringLiteral("Exporter la liste dans un fichier Excel"));
-    BtnStatMensuelles = BoutonListe(this, "BtnStatMensuelles", QStringLiteral("Statistiques mensuelles"),
-                                    QStringLiteral("Ventes mensuelles de tous les articles"));
-    BtnFermer = BoutonListe(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer (Echap)"));
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer"))
+                   .bulle(QStringLiteral("Créer un article (Ctrl+Inser)"))
+                   .gris();
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier"))
+                      .bulle(QStringLiteral("Modifier l'article (Ctrl+M)"))
+                      .gris();
+    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"))
+                       .bulle(QStringLiteral("Supprimer l'article (Ctrl+Suppr)"))
+                       .gris();
+    BtnActInact = Bouton(this, "BtnActInact", QStringLiteral("Act./Inact."))
+                      .bulle(QStringLiteral("Activer ou désactiver l'article"))
+                      .gris();
+    BtnDupliquer = Bouton(this, "BtnDupliquer", QStringLiteral("Dupliquer"))
+                       .bulle(QStringLiteral("Dupliquer l'article (Ctrl+D)"))
+                       .gris();
+    BtnModifierRef = Bouton(this, "BtnModifierRef", QStringLiteral("Modifier Référence"))
+                         .bulle(QStringLiteral("Modifier la référence de l'article"))
+                         .gris();
+    BtnDetailVentes = Bouton(this, "BtnDetailVentes", QStringLiteral("Détail Ventes"))
+                          .bulle(QStringLiteral("Détail des ventes de l'article"))
+                          .gris();
+    BtnImprimer =
+        Bouton(this, "BtnImprimer", QStringLiteral("Imprimer")).bulle(QStringLiteral("Imprimer")).gris();
+    BtnImport = Bouton(this, "BtnImport", QStringLiteral("Import"))
+                    .bulle(QStringLiteral("Importer des articles depuis un fichier Excel"))
+                    .gris();
+    BtnExport = Bouton(this, "BtnExport", QStringLiteral("Export"))
+                    .bulle(QStringLiteral("Exporter la liste dans un fichier Excel"))
+                    .gris();
+    BtnStatMensuelles = Bouton(this, "BtnStatMensuelles", QStringLiteral("Statistiques mensuelles"))
+                            .bulle(QStringLiteral("Ventes mensuelles de tous les articles"))
+                            .gris();
+    BtnFermer =
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer")).bulle(QStringLiteral("Fermer (Echap)")).gris();
     BoutonsNavigation::Options nav;
     nav.noms = BoutonsNavigation::NomsFrancais();
     nav.bulles = BoutonsNavigation::BullesEnregistrement();

@@ -1,5 +1,4 @@
 #include "catalogue/ui/FCalcQte.h"
-#include "catalogue/ui/ComposantsArticle.h"
 #include "common/ui/Navigation.h"
 
 #include "catalogue/core/CalculMargeQte.h"
@@ -8,7 +7,9 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -37,8 +38,6 @@
 QPointer<TFrmCalcQte> FrmCalcQte;
 
 namespace {
-using composants_article::Bouton;
-using composants_article::Libelle;
 
 // Columns of the table: field, grid header, workbook header.
 struct ColonneCalcul {
@@ -80,27 +79,29 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
          QStringLiteral("Calculer le prix de vente net selon une variation de la marge brute ")},
         this);
     RgMode->setToolTip(QStringLiteral("Choisissez le calcul à effectuer"));
-    LblPrixAchatUnite = Libelle(this, "LblPrixAchatUnite", QStringLiteral("Prix d'achat (à l'unité)"));
-    LblValPrixAchat = Libelle(this, "LblValPrixAchat", QString());
-    LblPrixBrutUnite = Libelle(this, "LblPrixBrutUnite", QStringLiteral("Prix de vente BRUT (à l'unité)"));
-    LblValPrixBrut = Libelle(this, "LblValPrixBrut", QString());
+    LblPrixAchatUnite =
+        ControlesLies::libelle(this, "LblPrixAchatUnite", QStringLiteral("Prix d'achat (à l'unité)"));
+    LblValPrixAchat = ControlesLies::libelle(this, "LblValPrixAchat", QString());
+    LblPrixBrutUnite =
+        ControlesLies::libelle(this, "LblPrixBrutUnite", QStringLiteral("Prix de vente BRUT (à l'unité)"));
+    LblValPrixBrut = ControlesLies::libelle(this, "LblValPrixBrut", QString());
     QFont gras = LblValPrixAchat->font();
     gras.setBold(true);
     LblValPrixAchat->setFont(gras);
     LblValPrixBrut->setFont(gras);
-    LblDe = Libelle(this, "LblDe", QStringLiteral("Quantité de"));
+    LblDe = ControlesLies::libelle(this, "LblDe", QStringLiteral("Quantité de"));
     EdDe = new TAdvEdit(this);
     EdDe->setObjectName(kEdDe);
     EdDe->setMaxLength(10);
     EdDe->setAlignment(Qt::AlignRight);
     EdDe->setToolTip(QStringLiteral("Première valeur du calcul"));
-    LblA = Libelle(this, "LblA", QStringLiteral("à"));
+    LblA = ControlesLies::libelle(this, "LblA", QStringLiteral("à"));
     EdA = new TAdvEdit(this);
     EdA->setObjectName(kEdA);
     EdA->setMaxLength(10);
     EdA->setAlignment(Qt::AlignRight);
     EdA->setToolTip(QStringLiteral("Dernière valeur du calcul"));
-    LblVariation = Libelle(this, "LblVariation", QStringLiteral("Variation"));
+    LblVariation = ControlesLies::libelle(this, "LblVariation", QStringLiteral("Variation"));
     EdVariation = new QDoubleSpinBox(this);
     EdVariation->setObjectName(kEdVariation);
     EdVariation->setDecimals(1);
@@ -129,10 +130,10 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     }
     GrdCalcul->horizontalHeader()->setStretchLastSection(true);
 
-    BtnLancerCalcul = Bouton(this, "BtnLancerCalcul", QStringLiteral("Lancer Calcul"),
-                             QStringLiteral("Calculer le tableau"));
-    BtnExporter = Bouton(this, "BtnExporter", QStringLiteral("Exporter vers Excel"),
-                         QStringLiteral("Exporter le tableau vers un classeur Excel"));
+    BtnLancerCalcul = Bouton(this, "BtnLancerCalcul", QStringLiteral("Lancer Calcul"))
+                          .bulle(QStringLiteral("Calculer le tableau"));
+    BtnExporter = Bouton(this, "BtnExporter", QStringLiteral("Exporter vers Excel"))
+                      .bulle(QStringLiteral("Exporter le tableau vers un classeur Excel"));
     BoutonsNavigation::Options nav;
     nav.bulles = {QStringLiteral("Première ligne"), QStringLiteral("Ligne précédente"),
                   QStringLiteral("Ligne suivante"), QStringLiteral("Dernière ligne")};
@@ -144,7 +145,8 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     BtnPrec = n.prec;
     BtnSuiv = n.suiv;
     BtnLast = n.last;
-    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
+    BtnFermer =
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer")).bulle(QStringLiteral("Fermer la fenêtre"));
 
     auto* entete = new QGridLayout;
     entete->addWidget(LblPrixAchatUnite, 0, 0);

@@ -5,7 +5,9 @@
 #include "clients/ui/TableauBordClient.h"
 
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ControlesLies.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
@@ -39,14 +41,6 @@ QWidget* nouvellePage(const char* nom) {
     return p;
 }
 
-QToolButton* petitBouton(QWidget* parent, const char* nom, const QString& texte, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setText(texte);
-    b->setToolTip(hint);
-    return b;
-}
-
 TSDBLookupComboBox* listeLiee(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne,
                               TDataSource* liste, const char* cle, const char* affiche) {
     auto* c = new TSDBLookupComboBox(parent);
@@ -70,21 +64,6 @@ QHBoxLayout* ligne(std::initializer_list<QWidget*> widgets, bool etirer = false)
     if (etirer)
         l->addStretch();
     return l;
-}
-
-QTableView* grille(QWidget* parent, const char* nom, TDataSource* ds,
-                   std::vector<DatasetTableModel::Column> cols) {
-    auto* v = new QTableView(parent);
-    v->setObjectName(QString::fromLatin1(nom));
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->verticalHeader()->hide();
-    v->horizontalHeader()->setStretchLastSection(true);
-    auto* m = new DatasetTableModel(ds, v);
-    m->SetColumns(std::move(cols));
-    m->AttachView(v);
-    return v;
 }
 
 QLabel* note(QWidget* parent) {
@@ -155,7 +134,7 @@ QWidget* TFrmAjoutModClient_2::pageAdresse() {
     LblSolde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     identite->addRow(QStringLiteral("Code Client"), ligne({DBTCodeClient, LblSolde}));
     EdCatJur = listeLiee(p, "EdCatJur", dsClient_, "COD_CIV", dsCatJur_, "CODE_CIV", "LIB_CIV");
-    BtnAjoutCatJur = petitBouton(p, "BtnAjoutCatJur", QStringLiteral("+"),
+    BtnAjoutCatJur = BoutonOutil(p, "BtnAjoutCatJur", QStringLiteral("+"),
                                  QStringLiteral("Ajouter une catégorie juridique"));
     identite->addRow(QStringLiteral("Cat. Juridique *"), ligne({EdCatJur, BtnAjoutCatJur}));
     RgCivilite = new TRadioGroup(
@@ -194,14 +173,14 @@ QWidget* TFrmAjoutModClient_2::pageAdresse() {
     auto* droite = new QFormLayout;
     EdSiret = saisie(p, "EdSiret", dsClient_, "SIRET", 14, TAdvEditType::etValidChars, kLettresChiffres);
     BtnAideSiret =
-        petitBouton(p, "BtnAideSiret", QStringLiteral("?"), QStringLiteral("Qu'est ce que le SIRET ?"));
+        BoutonOutil(p, "BtnAideSiret", QStringLiteral("?"), QStringLiteral("Qu'est ce que le SIRET ?"));
     droite->addRow(QStringLiteral("SIRET"), ligne({EdSiret, BtnAideSiret}));
     EdTVAIntra =
         saisie(p, "EdTVAIntra", dsClient_, "NUM_TVA_INTRA", 13, TAdvEditType::etValidChars, kLettresChiffres);
     droite->addRow(QStringLiteral("TVA Intra communautaire"), EdTVAIntra);
     EdOrigine = listeLiee(p, "EdOrigine", dsClient_, "CLI_ORIGINE", dsOrigine_, "ORIGINE", "ORIGINE");
     BtnAjoutOrigine =
-        petitBouton(p, "BtnAjoutOrigine", QStringLiteral("+"), QStringLiteral("Ajouter une origine"));
+        BoutonOutil(p, "BtnAjoutOrigine", QStringLiteral("+"), QStringLiteral("Ajouter une origine"));
     droite->addRow(QStringLiteral("Origine"), ligne({EdOrigine, BtnAjoutOrigine}));
     EdAnneeCreation =
         saisie(p, "EdAnneeCreation", dsClient_, "CLI_ANNEE_CREATION", 4, TAdvEditType::etNumeric);
@@ -355,7 +334,7 @@ QWidget* TFrmAjoutModClient_2::pageComplements() {
     f->addRow(QStringLiteral("Remise Client"), ligne({EdRemise, new QLabel(QStringLiteral("%"), p)}, true));
     EdModePaiement =
         listeLiee(p, "EdModePaiement", dsClient_, "DF_TYPE_PAIEMENT", dsTypePaiement_, "CODE", "CODE");
-    BtnAjoutModePaiement = petitBouton(p, "BtnAjoutModePaiement", QStringLiteral("+"),
+    BtnAjoutModePaiement = BoutonOutil(p, "BtnAjoutModePaiement", QStringLiteral("+"),
                                        QStringLiteral("Ajouter un mode de paiement"));
     f->addRow(QStringLiteral("Mode paiement"), ligne({EdModePaiement, BtnAjoutModePaiement}));
     CbxPrgFidelite = caseLiee(p, "CbxPrgFidelite", QStringLiteral("Eligible au programme fidélité client"),
@@ -375,13 +354,14 @@ QWidget* TFrmAjoutModClient_2::pageContacts() {
     QWidget* p = AdvContact;
     auto* v = new QVBoxLayout(p);
     v->addWidget(libelle(p, "LblListeContacts", QStringLiteral("Liste des contacts")));
-    GrdContacts = grille(p, "GrdContacts", dsContacts_,
-                         {{QStringLiteral("CLI_INTERLOCUTEUR"), QStringLiteral("Interlocuteur"), {}, 170},
-                          {QStringLiteral("CLI_FONCTION"), QStringLiteral("Fonction"), {}, 110},
-                          {QStringLiteral("CLI_MAIL"), QStringLiteral("Mail"), {}, 190},
-                          {QStringLiteral("CLI_TEL"), QStringLiteral("Téléphone"), {}, 90},
-                          {QStringLiteral("CLI_FAX"), QStringLiteral("Fax"), {}, 90},
-                          {QStringLiteral("CLI_PORT"), QStringLiteral("Portable"), {}, 80}});
+    GrdContacts =
+        CreerGrille(p, "GrdContacts", dsContacts_,
+                    {{QStringLiteral("CLI_INTERLOCUTEUR"), QStringLiteral("Interlocuteur"), {}, 170},
+                     {QStringLiteral("CLI_FONCTION"), QStringLiteral("Fonction"), {}, 110},
+                     {QStringLiteral("CLI_MAIL"), QStringLiteral("Mail"), {}, 190},
+                     {QStringLiteral("CLI_TEL"), QStringLiteral("Téléphone"), {}, 90},
+                     {QStringLiteral("CLI_FAX"), QStringLiteral("Fax"), {}, 90},
+                     {QStringLiteral("CLI_PORT"), QStringLiteral("Portable"), {}, 80}});
     v->addWidget(GrdContacts, 1);
     // The first two captions take two lines.
     BtnCreerContact = bouton(p, "BtnCreerContact", QStringLiteral("Créer\ncontact"));
@@ -434,14 +414,14 @@ QWidget* TFrmAjoutModClient_2::pageSAP() {
     gauche->addRow(QStringLiteral("Date de naissance *"), EdSAPDateNaiss);
     EdSAPPaysNaiss = saisie(p, "EdSAPPaysNaiss", ds, "LIBPAYSNAISSANCE", 50, TAdvEditType::etUppercase);
     EdSAPPaysNaiss->setPlaceholderText(QStringLiteral("FRANCE"));
-    BtnSAPPaysNaiss = petitBouton(p, "BtnSAPPaysNaiss", QStringLiteral("?"),
+    BtnSAPPaysNaiss = BoutonOutil(p, "BtnSAPPaysNaiss", QStringLiteral("?"),
                                   QStringLiteral("Sélectionner le pays de naissance de votre client"));
     gauche->addRow(QStringLiteral("Pays de naissance *"), ligne({EdSAPPaysNaiss, BtnSAPPaysNaiss}));
     LblSAPCommuneNaiss = libelle(p, "LblSAPCommuneNaiss", QStringLiteral("Commune de naissance *"));
     EdSAPCommuneNaiss =
         saisie(p, "EdSAPCommuneNaiss", ds, "LIBELLECOMMUNENAISSANCE", 64, TAdvEditType::etUppercase);
     EdSAPCommuneNaiss->setPlaceholderText(QStringLiteral("BREST"));
-    BtnSAPCommuneNaiss = petitBouton(p, "BtnSAPCommuneNaiss", QStringLiteral("?"),
+    BtnSAPCommuneNaiss = BoutonOutil(p, "BtnSAPCommuneNaiss", QStringLiteral("?"),
                                      QStringLiteral("Sélectionner la commune de naissance de votre client"));
     gauche->addRow(LblSAPCommuneNaiss, ligne({EdSAPCommuneNaiss, BtnSAPCommuneNaiss}));
     EdSAPTelPort =
@@ -538,17 +518,17 @@ QWidget* TFrmAjoutModClient_2::pageHistorique() {
     periode->addWidget(LblTitreImpayes);
     v->addLayout(periode);
     GrdHistorique =
-        grille(p, "GrdHistorique", dsFactClient_,
-               {{QStringLiteral("TYPE_DF"), QStringLiteral("Type"), {}, 80},
-                {QStringLiteral("DF_NUM"), QStringLiteral("N°"), {}, 100},
-                {QStringLiteral("DF_REFERENCE"), QStringLiteral("Référence"), {}, 90},
-                {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 72},
-                {QStringLiteral("DF_VALIDEE"), QStringLiteral("Validée"), Qt::AlignCenter, 48},
-                {QStringLiteral("DF_REGLEE"), QStringLiteral("Acc./Régl. le..."), Qt::AlignCenter, 88},
-                {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("le..."), {}, 72},
-                {QStringLiteral("DF_ANNULEE"), QStringLiteral("Annulée"), Qt::AlignCenter, 52},
-                {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 72},
-                {QStringLiteral("DF_MONTANT_REGLE"), QStringLiteral("Montant réglé"), {}, 70}});
+        CreerGrille(p, "GrdHistorique", dsFactClient_,
+                    {{QStringLiteral("TYPE_DF"), QStringLiteral("Type"), {}, 80},
+                     {QStringLiteral("DF_NUM"), QStringLiteral("N°"), {}, 100},
+                     {QStringLiteral("DF_REFERENCE"), QStringLiteral("Référence"), {}, 90},
+                     {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 72},
+                     {QStringLiteral("DF_VALIDEE"), QStringLiteral("Validée"), Qt::AlignCenter, 48},
+                     {QStringLiteral("DF_REGLEE"), QStringLiteral("Acc./Régl. le..."), Qt::AlignCenter, 88},
+                     {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("le..."), {}, 72},
+                     {QStringLiteral("DF_ANNULEE"), QStringLiteral("Annulée"), Qt::AlignCenter, 52},
+                     {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 72},
+                     {QStringLiteral("DF_MONTANT_REGLE"), QStringLiteral("Montant réglé"), {}, 70}});
     v->addWidget(GrdHistorique, 1);
     BtnImprimerHisto = bouton(p, "BtnImprimerHisto", QStringLiteral("Imprimer"));
     BtnHistoPeriode = bouton(p, "BtnHistoPeriode", QStringLiteral("Historique sur période"));
@@ -572,12 +552,12 @@ QWidget* TFrmAjoutModClient_2::pageSuivis() {
     QWidget* p = AdvSuiviAss;
     auto* v = new QVBoxLayout(p);
     v->addWidget(libelle(p, "LblListeSuivis", QStringLiteral("Liste des suivis et assistances")));
-    GrdSuivis = grille(p, "GrdSuivis", dsSuivis_,
-                       {{QStringLiteral("CLI_SUIV_DATE_CREAT"), QStringLiteral("Création"), {}, 120},
-                        {QStringLiteral("CLI_SUIV_DATE_MOD"), QStringLiteral("Modification"), {}, 120},
-                        {QStringLiteral("SUIVI"), QStringLiteral("Type Suivi"), {}, 160},
-                        {QStringLiteral("CLI_RESUME"), QStringLiteral("Résumé"), {}, 300},
-                        {QStringLiteral("STATUT"), QStringLiteral("Statut"), {}, 100}});
+    GrdSuivis = CreerGrille(p, "GrdSuivis", dsSuivis_,
+                            {{QStringLiteral("CLI_SUIV_DATE_CREAT"), QStringLiteral("Création"), {}, 120},
+                             {QStringLiteral("CLI_SUIV_DATE_MOD"), QStringLiteral("Modification"), {}, 120},
+                             {QStringLiteral("SUIVI"), QStringLiteral("Type Suivi"), {}, 160},
+                             {QStringLiteral("CLI_RESUME"), QStringLiteral("Résumé"), {}, 300},
+                             {QStringLiteral("STATUT"), QStringLiteral("Statut"), {}, 100}});
     v->addWidget(GrdSuivis, 1);
     BtnCreerSuivi = bouton(p, "BtnCreerSuivi", QStringLiteral("Créer"));
     BtnModifierSuivi = bouton(p, "BtnModifierSuivi", QStringLiteral("Modifier"));
@@ -624,7 +604,7 @@ QWidget* TFrmAjoutModClient_2::pageNotes() {
     auto* barre = new QHBoxLayout(PnlMiseEnForme);
     barre->setContentsMargins(0, 0, 0, 0);
     const auto outil = [&](const char* nom, const QString& texte, const QString& hint, bool cochable) {
-        QToolButton* b = petitBouton(PnlMiseEnForme, nom, texte, hint);
+        QToolButton* b = BoutonOutil(PnlMiseEnForme, nom, texte, hint);
         b->setCheckable(cochable);
         b->setFocusPolicy(Qt::NoFocus);
         barre->addWidget(b);
@@ -689,12 +669,13 @@ QWidget* TFrmAjoutModClient_2::pageDocuments() {
     rech->addWidget(new QLabel(QStringLiteral("Libellé"), p));
     rech->addWidget(EdRechLibelleDoc, 1);
     v->addLayout(rech);
-    GrdDocuments = grille(p, "GrdDocuments", dsDocuments_,
-                          {{QStringLiteral("ID"), QStringLiteral("N°"), {}, 50},
-                           {QStringLiteral("TYPE_DOC"), QStringLiteral("Type Document"), {}, 105},
-                           {QStringLiteral("LIBELLE"), QStringLiteral("Libellé"), {}, 200},
-                           {QStringLiteral("CHEMIN_COMPLET"), QStringLiteral("Emplacement fichier"), {}, 260},
-                           {QStringLiteral("DF_NUM"), QStringLiteral("Référence"), {}, 110}});
+    GrdDocuments =
+        CreerGrille(p, "GrdDocuments", dsDocuments_,
+                    {{QStringLiteral("ID"), QStringLiteral("N°"), {}, 50},
+                     {QStringLiteral("TYPE_DOC"), QStringLiteral("Type Document"), {}, 105},
+                     {QStringLiteral("LIBELLE"), QStringLiteral("Libellé"), {}, 200},
+                     {QStringLiteral("CHEMIN_COMPLET"), QStringLiteral("Emplacement fichier"), {}, 260},
+                     {QStringLiteral("DF_NUM"), QStringLiteral("Référence"), {}, 110}});
     v->addWidget(GrdDocuments, 1);
     BtnVisualiser = bouton(p, "BtnVisualiser", QStringLiteral("Visualiser fichier"));
     BtnNumeriser = bouton(p, "BtnNumeriser", QStringLiteral("Numériser un document"));
@@ -732,16 +713,16 @@ QWidget* TFrmAjoutModClient_2::pageFidelite() {
     chiffres->setColumnStretch(6, 1);
     v->addLayout(chiffres);
     GrdFidelite =
-        grille(p, "GrdFidelite", dsFidelite_,
-               {{QStringLiteral("DF_TYPE"), QStringLiteral("Document"), {}, 62},
-                {QStringLiteral("DF_NUM"), QStringLiteral("N° document"), {}, 95},
-                {QStringLiteral("RC_DATE"), QStringLiteral("Date règlement"), {}, 92},
-                {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 72},
-                {QStringLiteral("NB_POINTS"), QStringLiteral("Points obtenus"), {}, 90},
-                {QStringLiteral("PEREMPTION"), QStringLiteral("Péremption"), Qt::AlignCenter, 75},
-                {QStringLiteral("REM_OBTENUE"), QStringLiteral("Remise obtenue"), Qt::AlignCenter, 95},
-                {QStringLiteral("NB_POINTS_RESTE"), QStringLiteral("Points restants"), {}, 92},
-                {QStringLiteral("REM_DF_NUM"), QStringLiteral("Réf. remise"), {}, 80}});
+        CreerGrille(p, "GrdFidelite", dsFidelite_,
+                    {{QStringLiteral("DF_TYPE"), QStringLiteral("Document"), {}, 62},
+                     {QStringLiteral("DF_NUM"), QStringLiteral("N° document"), {}, 95},
+                     {QStringLiteral("RC_DATE"), QStringLiteral("Date règlement"), {}, 92},
+                     {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 72},
+                     {QStringLiteral("NB_POINTS"), QStringLiteral("Points obtenus"), {}, 90},
+                     {QStringLiteral("PEREMPTION"), QStringLiteral("Péremption"), Qt::AlignCenter, 75},
+                     {QStringLiteral("REM_OBTENUE"), QStringLiteral("Remise obtenue"), Qt::AlignCenter, 95},
+                     {QStringLiteral("NB_POINTS_RESTE"), QStringLiteral("Points restants"), {}, 92},
+                     {QStringLiteral("REM_DF_NUM"), QStringLiteral("Réf. remise"), {}, 80}});
     v->addWidget(GrdFidelite, 1);
     NavFidelite = barreNavigation(p, "Fid", &TFrmAjoutModClient_2::fidelite);
     auto* bas = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include "common/core/VclDeriv.h"
 #include "common/ui/ActionsListe.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FormOpener.h"
@@ -185,44 +186,66 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     connect(DbgClient, &QTableView::clicked, this, [this] { ActualiserNavigation(); });
 
     // --- buttons
-    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle,
-                               int largeur = 200) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(largeur, 32);
-        b->setToolTip(bulle);
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-        return b;
-    };
-    BtnCreer =
-        bouton("BtnCreer", QStringLiteral("Créer"), QStringLiteral("Créer un nouveau client (Ctrl+Inser)"));
-    BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"),
-                         QStringLiteral("Modifier le client sélectionné (Ctrl+M)"));
-    BtnSupprimer = bouton("BtnSupprimer", QStringLiteral("Supprimer"),
-                          QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"));
-    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier      code client"),
-                             QStringLiteral("Modifier le code du client sélectionné"));
-    BtnActif = bouton("BtnActif", QStringLiteral("Actif / Inactif"),
-                      QStringLiteral("Rendre le client sélectionné actif ou inactif"));
-    BtnSuiviNote = bouton("BtnSuiviNote", QStringLiteral("Suivi / Note"),
-                          QStringLiteral("Saisir un suivi ou une note pour le client sélectionné"));
-    BtnHistorique = bouton("BtnHistorique", QStringLiteral("Historique"),
-                           QStringLiteral("Historique des documents du client sélectionné"));
-    BtnStatistiques = bouton("BtnStatistiques", QStringLiteral("Statistiques"),
-                             QStringLiteral("Articles achetés par le client sélectionné"));
-    BtnInfosComp = bouton("BtnInfosComp", QStringLiteral("Infos. comp."),
-                          QStringLiteral("Informations complémentaires du client sélectionné"));
-    BtnImport = bouton("BtnImport", QStringLiteral("Import"),
-                       QStringLiteral("Importer des clients depuis un classeur"));
-    BtnExport = bouton("BtnExport", QStringLiteral("Export"), QStringLiteral("Exporter le fichier client"));
-    BtnNumeriser = bouton("BtnNumeriser", QStringLiteral("Numériser doc"),
-                          QStringLiteral("Numériser ou rattacher un document"));
-    BtnEnvoiMail = bouton("BtnEnvoiMail", QStringLiteral("Envoi mail"),
-                          QStringLiteral("Envoyer un mail à tous les contacts des clients de la liste"));
-    BtnCalcDistance = bouton("BtnCalcDistance", QStringLiteral("Calc. distance"),
-                             QStringLiteral("Calculer la distance entre l'entreprise et le client"));
-    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer"))
+                   .bulle(QStringLiteral("Créer un nouveau client (Ctrl+Inser)"))
+                   .taille(200, 32)
+                   .gris();
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier"))
+                      .bulle(QStringLiteral("Modifier le client sélectionné (Ctrl+M)"))
+                      .taille(200, 32)
+                      .gris();
+    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"))
+                       .bulle(QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"))
+                       .taille(200, 32)
+                       .gris();
+    BtnModifCodeCli = Bouton(this, "BtnModifCodeCli", QStringLiteral("Modifier      code client"))
+                          .bulle(QStringLiteral("Modifier le code du client sélectionné"))
+                          .taille(200, 32)
+                          .gris();
+    BtnActif = Bouton(this, "BtnActif", QStringLiteral("Actif / Inactif"))
+                   .bulle(QStringLiteral("Rendre le client sélectionné actif ou inactif"))
+                   .taille(200, 32)
+                   .gris();
+    BtnSuiviNote = Bouton(this, "BtnSuiviNote", QStringLiteral("Suivi / Note"))
+                       .bulle(QStringLiteral("Saisir un suivi ou une note pour le client sélectionné"))
+                       .taille(200, 32)
+                       .gris();
+    BtnHistorique = Bouton(this, "BtnHistorique", QStringLiteral("Historique"))
+                        .bulle(QStringLiteral("Historique des documents du client sélectionné"))
+                        .taille(200, 32)
+                        .gris();
+    BtnStatistiques = Bouton(this, "BtnStatistiques", QStringLiteral("Statistiques"))
+                          .bulle(QStringLiteral("Articles achetés par le client sélectionné"))
+                          .taille(200, 32)
+                          .gris();
+    BtnInfosComp = Bouton(this, "BtnInfosComp", QStringLiteral("Infos. comp."))
+                       .bulle(QStringLiteral("Informations complémentaires du client sélectionné"))
+                       .taille(200, 32)
+                       .gris();
+    BtnImport = Bouton(this, "BtnImport", QStringLiteral("Import"))
+                    .bulle(QStringLiteral("Importer des clients depuis un classeur"))
+                    .taille(200, 32)
+                    .gris();
+    BtnExport = Bouton(this, "BtnExport", QStringLiteral("Export"))
+                    .bulle(QStringLiteral("Exporter le fichier client"))
+                    .taille(200, 32)
+                    .gris();
+    BtnNumeriser = Bouton(this, "BtnNumeriser", QStringLiteral("Numériser doc"))
+                       .bulle(QStringLiteral("Numériser ou rattacher un document"))
+                       .taille(200, 32)
+                       .gris();
+    BtnEnvoiMail = Bouton(this, "BtnEnvoiMail", QStringLiteral("Envoi mail"))
+                       .bulle(QStringLiteral("Envoyer un mail à tous les contacts des clients de la liste"))
+                       .taille(200, 32)
+                       .gris();
+    BtnCalcDistance = Bouton(this, "BtnCalcDistance", QStringLiteral("Calc. distance"))
+                          .bulle(QStringLiteral("Calculer la distance entre l'entreprise et le client"))
+                          .taille(200, 32)
+                          .gris();
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
+                    .bulle(QStringLiteral("Fermer la fenêtre"))
+                    .taille(200, 32)
+                    .gris();
     BoutonsNavigation::Options nav;
     nav.bulles = {QStringLiteral("Premier client"), QStringLiteral("Client précédent"),
                   QStringLiteral("Client suivant"), QStringLiteral("Dernier client")};

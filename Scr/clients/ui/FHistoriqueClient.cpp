@@ -7,6 +7,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/ApercuEtats.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/DatePicture.h"
@@ -128,19 +129,18 @@ TFrmHistoriqueClient::TFrmHistoriqueClient(QWidget* owner, const QString& cliCod
     LblMntSolde->setMinimumWidth(140);
     LblMntSolde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    const auto bouton = [this](const char* nom, const char* texte, const char* hint, int largeur = 110) {
-        auto* b = new QPushButton(QString::fromUtf8(texte), this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setAutoDefault(false);
-        b->setFixedSize(largeur, 34);
-        return b;
-    };
-    BtnFermer = bouton("BtnFermer", "Fermer", "Fermer la fenêtre");
-    BtnImprimer = bouton("BtnImprimer", "Imprimer", "");
-    BtnStatsAchat = bouton("BtnStatsAchat", "Stats achat", "Afficher le détail des ventes de l'article");
-    BtnApercu = bouton("BtnApercu", "Aperçu",
-                       "Visualiser le ou les documents rattachés au document sélectionné dans le tableau");
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
+                    .bulle(QStringLiteral("Fermer la fenêtre"))
+                    .taille(110, 34);
+    BtnImprimer =
+        Bouton(this, "BtnImprimer", QStringLiteral("Imprimer")).bulle(QStringLiteral("")).taille(110, 34);
+    BtnStatsAchat = Bouton(this, "BtnStatsAchat", QStringLiteral("Stats achat"))
+                        .bulle(QStringLiteral("Afficher le détail des ventes de l'article"))
+                        .taille(110, 34);
+    BtnApercu = Bouton(this, "BtnApercu", QStringLiteral("Aperçu"))
+                    .bulle(QStringLiteral(
+                        "Visualiser le ou les documents rattachés au document sélectionné dans le tableau"))
+                    .taille(110, 34);
     Navigation = BoutonsNavigation::Creer(this, donnees_.CdsFactClient, [this] { EtatBoutons(); });
     Navigation.first->setToolTip(QStringLiteral("Premier enregistrement"));
     Navigation.prec->setToolTip(QStringLiteral("Enregistrement précédent"));

@@ -2,6 +2,7 @@
 
 #include "clients/core/MClient.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -108,14 +109,6 @@ TFrmInfosCli::TFrmInfosCli(TMdClient* md, QWidget* parent) : TForm(parent), md_(
     DbgContact->horizontalHeader()->setStretchLastSection(true);
     connect(DbgContact, &QTableView::clicked, this, [this] { ActualiserNavigation(); });
 
-    const auto bouton = [this](const char* nom, const QString& texte, int largeur) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(largeur, 32);
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-        return b;
-    };
     BoutonsNavigation::Options nav;
     nav.taille = {40, 32};
     nav.forme = [](QPushButton* b) {
@@ -127,7 +120,7 @@ TFrmInfosCli::TFrmInfosCli(TMdClient* md, QWidget* parent) : TForm(parent), md_(
     BtnPrec = n.prec;
     BtnSuiv = n.suiv;
     BtnLast = n.last;
-    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 110);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 32).gris();
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* haut = new QHBoxLayout;

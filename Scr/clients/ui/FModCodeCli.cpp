@@ -3,6 +3,7 @@
 #include "clients/core/MClient.h"
 #include "common/core/MessageDlg.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/HTMLabel.h"
@@ -45,19 +46,14 @@ TFrmModCodeCli::TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidg
     EdNouveauCode->setToolTip(QStringLiteral("Saisir le nouveau code du client"));
     nouveau->setBuddy(EdNouveauCode);
 
-    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(110, 34);
-        b->setToolTip(bulle);
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-        return b;
-    };
-    BtnValider =
-        bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Enregistrer le nouveau code client"));
-    BtnAnnuler =
-        bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Fermer sans modifier le code"));
+    BtnValider = Bouton(this, "BtnValider", QStringLiteral("Valider"))
+                     .bulle(QStringLiteral("Enregistrer le nouveau code client"))
+                     .taille(110, 34)
+                     .gris();
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                     .bulle(QStringLiteral("Fermer sans modifier le code"))
+                     .taille(110, 34)
+                     .gris();
     RelierGarde(BtnValider, &QPushButton::clicked, this, &TFrmModCodeCli::BtnValiderClick);
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 

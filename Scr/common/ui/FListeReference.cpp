@@ -6,6 +6,7 @@
 #include "common/core/UCommun.h"
 #include "common/ui/ActionsListe.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Navigation.h"
@@ -25,14 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, int largeur) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    b->setFixedSize(largeur, 34);
-    return b;
-}
-
 bool bulles() {
     return ParamGene && ParamGene->AppBulleAide();
 }
@@ -45,16 +38,8 @@ TFrmListeReference::TFrmListeReference(const QString& caption, TSDataSource* sou
     setWindowTitle(caption);
     EchapFerme(Fermeture::Reject);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    model_ = new DatasetTableModel(source, this);
-    model_->SetColumns(std::move(colonnes));
-    model_->AttachView(DBGrid1);
+    DBGrid1 = CreerGrille(this, "DBGrid1", source, std::move(colonnes));
+    model_ = static_cast<DatasetTableModel*>(DBGrid1->model());
     connect(DBGrid1, &QTableView::clicked, this, [this] { EtatBoutons(); });
 
     BoutonsNavigation::Options nav;
@@ -69,10 +54,10 @@ TFrmListeReference::TFrmListeReference(const QString& caption, TSDataSource* sou
     BtnSuivant = n.suiv;
     BtnDernier = n.last;
 
-    BtnCreer = bouton(this, "BtnCreer", QStringLiteral("Créer"), 100);
-    BtnModifier = bouton(this, "BtnModifier", QStringLiteral("Modifier"), 100);
-    BtnSupprimer = bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"), 100);
-    BtnFermer = bouton(this, "BtnFermer", QStringLiteral("Fermer"), 100);
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer")).taille(100, 34);
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier")).taille(100, 34);
+    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer")).taille(100, 34);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(100, 34);
     actions_ = new ActionsListe(this, [this] { return ds_; });
     actions_->Garde = [this](const std::function<void()>& etape) { Garde(etape); };
     actions_->Apres = [this] { EtatBoutons(); };
@@ -228,9 +213,9 @@ void TFrmSaisieReference::Terminer() {
     auto* note = new QLabel(QStringLiteral("* Champs obligatoires"), this);
     note->setObjectName(QStringLiteral("LblObligatoire"));
     note->setStyleSheet(QStringLiteral("color: #b00000;"));
-    BtnFermer = bouton(this, "BtnFermer", QStringLiteral("Fermer"), 110);
-    BtnAnnuler = bouton(this, "BtnAnnuler", QStringLiteral("Annuler"), 110);
-    BtnEnregistrer = bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"), 110);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34);
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).taille(110, 34);
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer")).taille(110, 34);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmSaisieReference::BtnAnnulerClick);
     connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmSaisieReference::BtnEnregistrerClick);

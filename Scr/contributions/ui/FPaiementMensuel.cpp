@@ -4,6 +4,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/UPaiCom1.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -51,15 +52,6 @@ TAdvEdit* pmSaisie(QWidget* parent, const char* nom, const char* bulle) {
     e->setFixedWidth(110);
     e->setToolTip(QString::fromUtf8(bulle));
     return e;
-}
-
-QPushButton* pmBouton(QWidget* parent, const char* nom, const char* texte, const char* bulle) {
-    auto* b = new QPushButton(QString::fromUtf8(texte), parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setToolTip(QString::fromUtf8(bulle));
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 30);
-    return b;
 }
 
 // The amount typed; an empty edit counts as 0.
@@ -135,8 +127,12 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
     date->addWidget(EdDateDebut);
     date->addStretch();
 
-    BtnNouveau = pmBouton(this, "BtnNouveau", "Confirmer", "Valider le réglement de vos cotisations");
-    BtnFermer = pmBouton(this, "BtnFermer", "Fermer", "Fermer la fenêtre");
+    BtnNouveau = Bouton(this, "BtnNouveau", QStringLiteral("Confirmer"))
+                     .bulle(QStringLiteral("Valider le réglement de vos cotisations"))
+                     .minimum(110, 30);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
+                    .bulle(QStringLiteral("Fermer la fenêtre"))
+                    .minimum(110, 30);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(BtnNouveau);

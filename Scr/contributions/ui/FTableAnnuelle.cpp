@@ -8,6 +8,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -30,14 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* boutonListe(QWidget* parent, const char* nom, const QString& texte, int largeur = 90) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(largeur);
-    return b;
-}
 
 bool bullesListe() {
     return ParamGene && ParamGene->AppBulleAide();
@@ -69,15 +62,15 @@ TFrmListeAnnuelle::TFrmListeAnnuelle(TMdTableAnnuelle* md, const Options& option
     BtnPrec = n.prec;
     BtnSuiv = n.suiv;
     BtnLast = n.last;
-    BtnCreer = boutonListe(this, "BtnCreer", QStringLiteral("Créer"));
-    BtnModifier = boutonListe(this, "BtnModifier", QStringLiteral("Modifier"));
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer")).minimum(90);
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier")).minimum(90);
     BtnCreer->setToolTip(QStringLiteral("Créer (Ctrl+Inser)"));
     BtnModifier->setToolTip(QStringLiteral("Modifier (Ctrl+M)"));
     if (options.suppression) {
-        BtnSupprimer = boutonListe(this, "BtnSupprimer", QStringLiteral("Supprimer"));
+        BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer")).minimum(90);
         BtnSupprimer->setToolTip(QStringLiteral("Supprimer (Ctrl+Suppr)"));
     }
-    BtnFermer = boutonListe(this, "BtnFermer", QStringLiteral("Fermer"));
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).minimum(90);
 
     auto* bas = new QHBoxLayout;
     for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast})
@@ -227,9 +220,9 @@ TFrmSaisieAnnuelle::TFrmSaisieAnnuelle(TMdTableAnnuelle* md, const Options& opti
     setFixedSize(options.taille);
     EchapAppelle([this] { (options_.echapAnnule ? BtnAnnuler : BtnFermer)->click(); }, Modificateurs::Aucun);
     contenu_ = new QVBoxLayout;
-    BtnFermer = boutonListe(this, "BtnFermer", QStringLiteral("Fermer"));
-    BtnAnnuler = boutonListe(this, "BtnAnnuler", QStringLiteral("Annuler"));
-    BtnEnregistrer = boutonListe(this, "BtnEnregistrer", QStringLiteral("Enregistrer"));
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).minimum(90);
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).minimum(90);
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer")).minimum(90);
     auto* bas = new QHBoxLayout;
     bas->addStretch();
     bas->addWidget(BtnFermer);

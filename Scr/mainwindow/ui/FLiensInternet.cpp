@@ -7,6 +7,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "mainwindow/core/MLiensInternet.h"
@@ -27,15 +28,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-QPushButton* flBouton(QWidget* parent, const char* nom, const QString& texte, const QString& bulle = {}) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(nom));
-    b->setToolTip(bulle);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
+namespace {} // namespace
 
 TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmLiensInternet"));
@@ -60,9 +53,9 @@ TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
                         {QStringLiteral("TAG"), QStringLiteral("N°"), {}, 40}});
     modele->AttachView(DbgExercice);
 
-    BtnNouveau = flBouton(this, "BtnNouveau", QStringLiteral("Créer"));
-    BtnModifier = flBouton(this, "BtnModifier", QStringLiteral("Modifier"));
-    BtnSupprimer = flBouton(this, "BtnSupprimer", QStringLiteral("Supprimer"));
+    BtnNouveau = Bouton(this, "BtnNouveau", QStringLiteral("Créer"));
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier"));
+    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"));
     LblSupprimer = new QLabel(QStringLiteral("Supprimer"), this);
     LblSupprimer->setObjectName(QStringLiteral("LblSupprimer"));
     LblSupprimer->hide(); // the button carries the caption; kept for its state
@@ -74,7 +67,7 @@ TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
     BtnPrec = n.prec;
     BtnSuiv = n.suiv;
     BtnLast = n.last;
-    BtnFermer = flBouton(this, "BtnFermer", QStringLiteral("Fermer"));
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"));
 
     auto* haut = new QHBoxLayout;
     for (QPushButton* b : {BtnNouveau, BtnModifier, BtnSupprimer})

@@ -1,6 +1,7 @@
 // The company's identity pages (details, registration, complements), the CAPE and insurance pages,
 // and the postcode and town look-up of the three addresses.
 #include "common/core/MessageDlg.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/FAideSIRET.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -45,13 +46,6 @@ QHBoxLayout* cote(QWidget* a, QWidget* b, QWidget* c = nullptr, QWidget* d = nul
     return h;
 }
 
-QToolButton* aide(QWidget* parent, const char* nom, const QString& bulle) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setText(QStringLiteral("?"));
-    b->setToolTip(bulle);
-    return b;
-}
 } // namespace
 
 QWidget* TFrmParametrage::pageCoord() {
@@ -157,10 +151,11 @@ QWidget* TFrmParametrage::pageImmatriculation() {
                               QStringLiteral("Non immatriculé ou en attente du N° de SIRET / SIREN"), ds,
                               "EN_COURS_IMMAT_SIRET");
     f->addRow(enCours);
-    auto* siret = aide(p, "BtnAideSiret", QStringLiteral("Afficher l'aide sur le SIRET"));
+    auto* siret =
+        BoutonOutil(p, "BtnAideSiret", QStringLiteral("?"), QStringLiteral("Afficher l'aide sur le SIRET"));
     f->addRow(QStringLiteral("SIRET *"), cote(champ(p, "EdSIRET", ds, "ENT_SIRET", 14), siret));
     f->addRow(QStringLiteral("SIREN *"), champ(p, "EdSIREN", ds, "ENT_SIREN", 9));
-    auto* naf = aide(p, "BtnAide", QStringLiteral("Aide sur le code NAF/APE"));
+    auto* naf = BoutonOutil(p, "BtnAide", QStringLiteral("?"), QStringLiteral("Aide sur le code NAF/APE"));
     f->addRow(QStringLiteral("NAF / APE *"),
               cote(champ(p, "EdNAF", ds, "ENT_NAF", 5, Filtre::Libre, QStringLiteral("9602A")), naf));
     auto* libNaf = new QLabel(p);

@@ -29,21 +29,7 @@
 using namespace ControlesLies;
 using namespace PagesParametrage;
 
-namespace {
-QTableView* grille(QWidget* parent, const char* nom, TDataSource* ds,
-                   const std::vector<DatasetTableModel::Column>& cols) {
-    auto* v = new QTableView(parent);
-    v->setObjectName(QString::fromLatin1(nom));
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->verticalHeader()->hide();
-    auto* m = new DatasetTableModel(ds, v);
-    m->SetColumns(cols);
-    m->AttachView(v);
-    v->horizontalHeader()->setStretchLastSection(true);
-    return v;
-}
-} // namespace
+namespace {} // namespace
 
 QWidget* TFrmParametrage::pageSP() {
     auto* p = new QWidget(AdvPrincipale);
@@ -454,11 +440,11 @@ QWidget* TFrmParametrage::pageIK() {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("AdvBaremeIK"));
     auto* vb = new QVBoxLayout(bar);
-    vb->addWidget(grille(bar, "DbgParamIK", md_->DsParamIK,
-                         {{QStringLiteral("IND_DE"), QStringLiteral("De (km)"), {}, 120},
-                          {QStringLiteral("IND_A"), QStringLiteral("A (km)"), {}, 120},
-                          {QStringLiteral("IND_FORF"), QStringLiteral("Forfait"), {}, 80},
-                          {QStringLiteral("MONTANT_KM"), QStringLiteral("Montant"), {}, 120}}));
+    vb->addWidget(CreerGrille(bar, "DbgParamIK", md_->DsParamIK,
+                              {{QStringLiteral("IND_DE"), QStringLiteral("De (km)"), {}, 120},
+                               {QStringLiteral("IND_A"), QStringLiteral("A (km)"), {}, 120},
+                               {QStringLiteral("IND_FORF"), QStringLiteral("Forfait"), {}, 80},
+                               {QStringLiteral("MONTANT_KM"), QStringLiteral("Montant"), {}, 120}}));
     auto* nav = new QHBoxLayout;
     for (auto [n, t] :
          {std::pair{"BtnFirstIK", "|<"}, {"BtnPrecIK", "<"}, {"BtnNextIK", ">"}, {"BtnLastIK", ">|"}})
@@ -666,12 +652,12 @@ QWidget* TFrmParametrage::pageListe(bool entites) {
                          md_->DsParamGene, entites ? "MULTI_ENTITES" : "MULTI_LINGUE");
     v->addWidget(sw);
     QTableView* grid =
-        entites ? grille(p, "DbgEntites", md_->DsEntites,
-                         {{QStringLiteral("ENTITE_RAISOC"), QStringLiteral("Raison sociale"), {}, 300},
-                          {QStringLiteral("ENTITE_VILLE"), QStringLiteral("Ville"), {}, 200}})
-                : grille(p, "DbgLangue", md_->DsLanguage,
-                         {{QStringLiteral("CODE_LANG"), QStringLiteral("Code"), {}, 100},
-                          {QStringLiteral("LIB_LANG"), QStringLiteral("Langue"), {}, 300}});
+        entites ? CreerGrille(p, "DbgEntites", md_->DsEntites,
+                              {{QStringLiteral("ENTITE_RAISOC"), QStringLiteral("Raison sociale"), {}, 300},
+                               {QStringLiteral("ENTITE_VILLE"), QStringLiteral("Ville"), {}, 200}})
+                : CreerGrille(p, "DbgLangue", md_->DsLanguage,
+                              {{QStringLiteral("CODE_LANG"), QStringLiteral("Code"), {}, 100},
+                               {QStringLiteral("LIB_LANG"), QStringLiteral("Langue"), {}, 300}});
     v->addWidget(grid, 1);
     auto* nav = new QHBoxLayout;
     const char* const noms[7] = {

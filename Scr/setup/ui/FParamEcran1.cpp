@@ -7,6 +7,7 @@
 #include "common/core/RestaurerSauvegarde.h"
 #include "common/core/UPaiCom1.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
@@ -66,18 +67,6 @@ QCheckBox* caseLibre(QWidget* parent, const char* nom, const QString& texte) {
     auto* c = new QCheckBox(texte, parent);
     c->setObjectName(QString::fromLatin1(nom));
     return c;
-}
-
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, bool avant = false) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(120);
-    if (avant)
-        ColorerBoutonSurvol(b, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
-    else
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-    return b;
 }
 
 QLabel* libelle(QWidget* parent, const char* nom, const QString& texte) {
@@ -275,13 +264,15 @@ QWidget* TFrmParamEcran1::construireEtape1() {
     l->addLayout(blocs);
     l->addStretch();
 
-    BtnImporterVintra = bouton(p, "BtnImporterVintra", QStringLiteral("Importer données Vintra"));
-    BtnImporterAltora = bouton(p, "BtnImporterAltora", QStringLiteral("Importer données Altora"));
+    BtnImporterVintra =
+        Bouton(p, "BtnImporterVintra", QStringLiteral("Importer données Vintra")).minimum(120).gris();
+    BtnImporterAltora =
+        Bouton(p, "BtnImporterAltora", QStringLiteral("Importer données Altora")).minimum(120).gris();
     // The take-over of the older editions' data is not available in this edition yet.
     BtnImporterVintra->setEnabled(false);
     BtnImporterAltora->setEnabled(false);
-    BtnRestaurer = bouton(p, "BtnRestaurer", QStringLiteral("Restaurer une sauvegarde"));
-    BtnSuivant1 = bouton(p, "BtnSuivant", QStringLiteral("Suivant"), true);
+    BtnRestaurer = Bouton(p, "BtnRestaurer", QStringLiteral("Restaurer une sauvegarde")).minimum(120).gris();
+    BtnSuivant1 = Bouton(p, "BtnSuivant", QStringLiteral("Suivant")).minimum(120).accent();
     l->addLayout(ligneBoutons({BtnImporterVintra, BtnImporterAltora, BtnRestaurer}, {BtnSuivant1}));
 
     RelierGarde(BtnSuivant1, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivantClick);
@@ -470,7 +461,7 @@ QWidget* TFrmParamEcran1::construireEtape2() {
         p, "CbxEnCoursImmat", QStringLiteral("SIRET en cours d'immatriculation"), ds, "EN_COURS_IMMAT_SIRET");
     haut->addWidget(CbxEnCoursImmat, 0, 0, 1, 3);
     EdSIRET = edit(p, "EdSIRET", ds, "ENT_SIRET", 14);
-    BtnAideSIRET = bouton(p, "BtnAideSIRET", QStringLiteral("?"));
+    BtnAideSIRET = Bouton(p, "BtnAideSIRET", QStringLiteral("?")).minimum(120).gris();
     BtnAideSIRET->setMinimumWidth(30);
     BtnAideSIRET->setToolTip(QStringLiteral("Afficher l'aide sur le SIRET"));
     ColorerBouton(BtnAideSIRET, 0x9C5A18);
@@ -482,7 +473,7 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     haut->addWidget(EdSIREN, 2, 1);
     EdNAF = edit(p, "EdNAF", ds, "ENT_NAF", 5);
     EdNAF->setPlaceholderText(QStringLiteral("9602A"));
-    BtnAide = bouton(p, "BtnAide", QStringLiteral("?"));
+    BtnAide = Bouton(p, "BtnAide", QStringLiteral("?")).minimum(120).gris();
     BtnAide->setMinimumWidth(30);
     BtnAide->setToolTip(QStringLiteral("Aide sur le code NAF/APE"));
     ColorerBouton(BtnAide, 0x9C5A18);
@@ -592,10 +583,10 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     corps->addLayout(droite, 3);
     l->addLayout(corps);
     l->addStretch();
-    Btnaideactivite = bouton(p, "Btnaideactivite", QStringLiteral("Aide choix activité"));
+    Btnaideactivite = Bouton(p, "Btnaideactivite", QStringLiteral("Aide choix activité")).minimum(120).gris();
     ColorerBoutonSurvol(Btnaideactivite, 0x9C5A18, 0x9C5A18);
-    BtnPrec2 = bouton(p, "BtnPrec", QStringLiteral("Précédent"));
-    BtnSuivant2 = bouton(p, "BtnSuivant", QStringLiteral("Suivant"), true);
+    BtnPrec2 = Bouton(p, "BtnPrec", QStringLiteral("Précédent")).minimum(120).gris();
+    BtnSuivant2 = Bouton(p, "BtnSuivant", QStringLiteral("Suivant")).minimum(120).accent();
     l->addLayout(ligneBoutons({Btnaideactivite}, {BtnPrec2, BtnSuivant2}));
     const bool ssi = TexteChamp(*md_->TblEntreprise, "SSI") == QLatin1String("T");
     LblAnneeRattachementSSI->setEnabled(ssi);
@@ -906,8 +897,8 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     g->setColumnStretch(1, 1);
     l->addLayout(g);
     l->addStretch();
-    BtnPrec3 = bouton(p, "BtnPrec", QStringLiteral("Précédent"));
-    BtnSuivant3 = bouton(p, "BtnSuivant", QStringLiteral("Suivant"), true);
+    BtnPrec3 = Bouton(p, "BtnPrec", QStringLiteral("Précédent")).minimum(120).gris();
+    BtnSuivant3 = Bouton(p, "BtnSuivant", QStringLiteral("Suivant")).minimum(120).accent();
     l->addLayout(ligneBoutons({libelle(p, "LblObligatoire", QStringLiteral("* Champs obligatoires"))},
                               {BtnPrec3, BtnSuivant3}));
 
@@ -990,13 +981,13 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     AdvPicture->setFixedSize(200, 110);
     AdvPicture->setAlignment(Qt::AlignCenter);
     AdvPicture->setFrameShape(QFrame::Box);
-    BtnInsererLogo = bouton(gLogo, "BtnInsererLogo", QStringLiteral("Insérer Logo"));
+    BtnInsererLogo = Bouton(gLogo, "BtnInsererLogo", QStringLiteral("Insérer Logo")).minimum(120).gris();
     CbxForcerTailleLogo =
         ControlesLies::caseLiee(gLogo, "CbxForcerTailleLogo",
                                 QStringLiteral("Définir la taille de votre logo"), logo, "FORCER_TAILLE");
     EdLogoWidth = edit(gLogo, "EdLogoWidth", logo, "LOGO_WIDTH");
     EdLogoHeight = edit(gLogo, "EdLogoHeight", logo, "LOGO_HEIGHT");
-    BtnAppliquer = bouton(gLogo, "BtnAppliquer", QStringLiteral("Appliquer format"));
+    BtnAppliquer = Bouton(gLogo, "BtnAppliquer", QStringLiteral("Appliquer format")).minimum(120).gris();
     Label72 =
         libelle(gLogo, "Label72",
                 QStringLiteral("En modifiant la taille de votre logo, faites des essais à l'impression des "
@@ -1075,8 +1066,8 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     gc->setColumnStretch(2, 1);
     l->addWidget(cli);
     l->addStretch();
-    BtnPrec4 = bouton(p, "BtnPrec", QStringLiteral("Précédent"));
-    BtnSuivant4 = bouton(p, "BtnSuivant", QStringLiteral("Terminer"), true);
+    BtnPrec4 = Bouton(p, "BtnPrec", QStringLiteral("Précédent")).minimum(120).gris();
+    BtnSuivant4 = Bouton(p, "BtnSuivant", QStringLiteral("Terminer")).minimum(120).accent();
     l->addLayout(ligneBoutons({}, {BtnPrec4, BtnSuivant4}));
 
     RelierGarde(BtnSuivant4, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant4Click);
@@ -1279,7 +1270,7 @@ QWidget* TFrmParamEcran1::construireEtape6() {
     cgu->addWidget(Label5, 1);
     l->addLayout(cgu);
     l->addStretch();
-    BtnSuivant6 = bouton(p, "BtnSuivant", QStringLiteral("Terminer"), true);
+    BtnSuivant6 = Bouton(p, "BtnSuivant", QStringLiteral("Terminer")).minimum(120).accent();
     l->addLayout(ligneBoutons({}, {BtnSuivant6}));
     connect(Label5, &QLabel::linkActivated, this, [] { CreerFicheSelect(FrmCGU); });
     RelierGarde(BtnSuivant6, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant6Click);
