@@ -137,7 +137,7 @@ void TFrmAjoutModEx::MontrerControle(const QString& nom) {
 }
 
 void TFrmAjoutModEx::BtnEnregistrerClick() {
-    AppContext.WMajTdB = true;
+    AppContext.principale.WMajTdB = true;
     try {
         md_->Enregistrer();
         Refreshe(*md_->QrExercice, {QStringLiteral("ID")});

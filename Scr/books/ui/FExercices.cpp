@@ -57,7 +57,7 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     setFixedSize(900, 460);
     EchapFerme(Fermeture::Reject);
     // A list window: only what is saved from here on asks for the dashboard to be refreshed.
-    AppContext.WMajTdB = false;
+    AppContext.principale.WMajTdB = false;
 
     std::vector<DatasetTableModel::Column> colonnes = ColonnesExercice();
     colonnes.push_back({QStringLiteral("EX_CLOTURE"), QStringLiteral("Cloturé"), Qt::AlignCenter, 120});
@@ -168,6 +168,6 @@ void TFrmExercices::done(int r) {
         return;
     const bool vide = md_->QrExercice->IsEmpty();
     TForm::done(r);
-    if (!vide && AppContext.WMajTdB && ParamGene && ParamGene->CalculAuto())
+    if (!vide && AppContext.principale.WMajTdB && ParamGene && ParamGene->CalculAuto())
         ServicesPrincipale().ActualiserAccueil();
 }

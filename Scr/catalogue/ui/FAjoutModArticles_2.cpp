@@ -92,35 +92,36 @@ bool CodeMixte(int a) {
     return false;
 }
 
-TDBAdvEdit* Saisie(QWidget* parent, const char* nom, const QString& champ, const QString& bulle,
-                   TAdvEditType type = TAdvEditType::etString) {
+TDBAdvEdit* Saisie(TMdArticles* md_, QWidget* parent, const char* nom, const QString& champ,
+                   const QString& bulle, TAdvEditType type = TAdvEditType::etString) {
     auto* e = new TDBAdvEdit(parent);
     e->setObjectName(QString::fromLatin1(nom));
     e->setEditType(type);
     e->setToolTip(bulle);
-    e->SetDataField(MdArticles ? MdArticles->DsArticles : nullptr, champ);
+    e->SetDataField(md_ ? md_->DsArticles : nullptr, champ);
     return e;
 }
 
-TSDBLookupComboBox* Liste(QWidget* parent, const char* nom, const QString& champ, TDataSource* liste,
-                          const QString& cle, const QString& texte, const QString& bulle) {
+TSDBLookupComboBox* Liste(TMdArticles* md_, QWidget* parent, const char* nom, const QString& champ,
+                          TDataSource* liste, const QString& cle, const QString& texte,
+                          const QString& bulle) {
     auto* c = new TSDBLookupComboBox(parent);
     c->setObjectName(QString::fromLatin1(nom));
     c->setToolTip(bulle);
-    if (MdArticles) {
+    if (md_) {
         c->SetListSource(liste, cle, texte);
-        c->SetDataField(MdArticles->DsArticles, champ);
+        c->SetDataField(md_->DsArticles, champ);
     }
     return c;
 }
 
-QCheckBox* Case(QWidget* parent, const char* nom, const QString& texte, const QString& champ,
-                const QString& bulle) {
+QCheckBox* Case(TMdArticles* md_, QWidget* parent, const char* nom, const QString& texte,
+                const QString& champ, const QString& bulle) {
     auto* c = new QCheckBox(texte, parent);
     c->setObjectName(QString::fromLatin1(nom));
     c->setToolTip(bulle);
-    if (MdArticles)
-        FieldBinder::Bind(c, MdArticles->DsArticles, champ);
+    if (md_)
+        FieldBinder::Bind(c, md_->DsArticles, champ);
     return c;
 }
 
@@ -133,9 +134,9 @@ QLabel* Obligatoires(QWidget* parent, const char* nom) {
 }
 } // namespace
 
-TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const QString& fouImpose,
-                                               const QString& typeImpose)
-    : TForm(parent), FMode(mode), FFouImpose(fouImpose), FTypeImpose(typeImpose) {
+TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(TMdArticles& md, QWidget* parent, int mode,
+                                               const QString& fouImpose, const QString& typeImpose)
+    : TForm(parent), md_(&md), FMode(mode), FFouImpose(fouImpose), FTypeImpose(typeImpose) {
     setObjectName(QStringLiteral("FrmAjoutModArticles_2"));
     setWindowTitle(kTitre);
     EchapFerme(Fermeture::Reject);
@@ -150,11 +151,11 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
         Qt::Key_Delete, Qt::ControlModifier, [this] { BtnSupprimerTarifClick(); },
         [this, tarifs] { return tarifs() && BtnSupprimerTarif->isEnabled(); });
     FrmAjoutModArticles_2 = this;
-    if (MdArticles) {
-        MdArticles->Editeur = this;
+    if (md_) {
+        md_->Editeur = this;
         // Before the controls are bound, so that they show the pictures from the start.
-        AppliquerFormatsTarif();
-        if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
+        AppliquerFormatsTarif(*md_);
+        if (TField* f = md_->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
             f->SetDisplayFormat(FormatPrix());
     }
     ChoisirFichierImage = [this](const QString& titre) {
@@ -216,8 +217,8 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
 }
 
 TFrmAjoutModArticles_2::~TFrmAjoutModArticles_2() {
-    if (MdArticles && MdArticles->Editeur == this)
-        MdArticles->Editeur = nullptr;
+    if (md_ && md_->Editeur == this)
+        md_->Editeur = nullptr;
     if (FrmAjoutModArticles_2 == this)
         FrmAjoutModArticles_2 = nullptr;
 }
@@ -231,38 +232,40 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageGeneral() {
     EdCodeArticle->setObjectName(kEdCodeArticle);
     EdCodeArticle->setMaxLength(15);
     EdCodeArticle->setToolTip(QStringLiteral("Référence de l'article ou de la prestation"));
-    EdLibCourt = Saisie(page, "EdLibCourt", QStringLiteral("ART_LIBCOURT"), QStringLiteral("Libellé court"));
+    EdLibCourt =
+        Saisie(md_, page, "EdLibCourt", QStringLiteral("ART_LIBCOURT"), QStringLiteral("Libellé court"));
     EdDesignation = new TEditeurDesignation(page);
     EdDesignation->setObjectName(kEdDesignation);
     EdDesignation->setToolTip(QStringLiteral("Description de l'article ou de la prestation"));
-    if (MdArticles)
-        EdDesignation->Lier(MdArticles->DsArticles, QStringLiteral("ART_DESIGNATION"));
+    if (md_)
+        EdDesignation->Lier(md_->DsArticles, QStringLiteral("ART_DESIGNATION"));
     if (ParamGene)
         EdDesignation->FixerPoliceDocument(ParamGene->FontName());
     CbTypeArt =
-        Liste(page, "CbTypeArt", QStringLiteral("TYPE_ART"), MdArticles ? MdArticles->DsTypeArt : nullptr,
+        Liste(md_, page, "CbTypeArt", QStringLiteral("TYPE_ART"), md_ ? md_->DsTypeArt : nullptr,
               QStringLiteral("DIF_LIB"), QStringLiteral("DIF_LIB"), QStringLiteral("Type de produit"));
     CbEcoPart =
-        Liste(page, "CbEcoPart", QStringLiteral("ECO_PART"), MdArticles ? MdArticles->DsEcoPart : nullptr,
+        Liste(md_, page, "CbEcoPart", QStringLiteral("ECO_PART"), md_ ? md_->DsEcoPart : nullptr,
               QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Code éco-participation"));
-    CbUnite = Liste(page, "CbUnite", QStringLiteral("UNITE"), MdArticles ? MdArticles->DsUnite : nullptr,
+    CbUnite = Liste(md_, page, "CbUnite", QStringLiteral("UNITE"), md_ ? md_->DsUnite : nullptr,
                     QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Unité de l'article"));
     BtnAjoutUnite =
         BoutonOutil(page, "BtnAjoutUnite", QStringLiteral("+"), QStringLiteral("Créer une unité"));
     LblPrixAchat = ControlesLies::libelle(page, "LblPrixAchat", kLibellePrixBiens);
     LblPrixAchat->setToolTip(QStringLiteral(
         "Le prix d'achat ou prix unitaire est obligatoire pour les articles de type \"Biens\""));
-    EdPrixAchat = Saisie(page, "EdPrixAchat", QStringLiteral("ART_PRIX_ACHAT"),
+    EdPrixAchat = Saisie(md_, page, "EdPrixAchat", QStringLiteral("ART_PRIX_ACHAT"),
                          QStringLiteral("Prix d'achat ou prix unitaire"), TAdvEditType::etFloat);
     EdPrixAchat->setObjectName(kEdPrixAchat);
     EdPrixAchat->setAlignment(Qt::AlignRight);
     LblEuro = ControlesLies::libelle(page, "LblEuro", QStringLiteral("€"));
-    EdLienWeb = Saisie(page, "EdLienWeb", QStringLiteral("ART_LIEN_WEB"), QStringLiteral("Lien internet"));
+    EdLienWeb =
+        Saisie(md_, page, "EdLienWeb", QStringLiteral("ART_LIEN_WEB"), QStringLiteral("Lien internet"));
     ChkFacturable =
-        Case(page, "ChkFacturable", QStringLiteral("Article facturable au client"),
+        Case(md_, page, "ChkFacturable", QStringLiteral("Article facturable au client"),
              QStringLiteral("ART_FACTURABLE"), QStringLiteral("L'article peut être facturé au client"));
-    ChkActif = Case(page, "ChkActif", QStringLiteral("Article / Prestation actif"), QStringLiteral("ACTIF"),
-                    QStringLiteral("L'article est proposé dans les documents"));
+    ChkActif = Case(md_, page, "ChkActif", QStringLiteral("Article / Prestation actif"),
+                    QStringLiteral("ACTIF"), QStringLiteral("L'article est proposé dans les documents"));
 
     auto* g = new QGridLayout(page);
     g->addWidget(ControlesLies::libelle(page, "LblCodeArticle", QStringLiteral("Réf. Produit/Prestation *")),
@@ -304,8 +307,8 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     GrdTarifs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdTarifs->verticalHeader()->hide();
     GrdTarifs->setToolTip(QStringLiteral("Liste des tarifs"));
-    if (MdArticles) {
-        auto* modele = new DatasetTableModel(MdArticles->DsArtTarif, GrdTarifs);
+    if (md_) {
+        auto* modele = new DatasetTableModel(md_->DsArtTarif, GrdTarifs);
         modele->SetColumns({{QStringLiteral("ART_TAR_LIB"), QStringLiteral("Libellé"), {}, 150},
                             {QStringLiteral("PRIX_REVIENT"), QStringLiteral("Prix Achat"), {}, 75},
                             {QStringLiteral("ART_MARGE_BRUT"), QStringLiteral("Marge Brute (%)"), {}, 110},
@@ -331,7 +334,7 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
                   QStringLiteral("Tarif suivant"), QStringLiteral("Dernier tarif")};
     nav.taille = {};
     const BoutonsNavigation n = BoutonsNavigation::Creer(
-        page, [] { return MdArticles ? static_cast<TDataSet*>(MdArticles->TblArtTarif) : nullptr; },
+        page, [this] { return md_ ? static_cast<TDataSet*>(md_->TblArtTarif) : nullptr; },
         [this] { ActualiserTarifs(); }, nav);
     BtnFirst = n.first;
     BtnPrec = n.prec;
@@ -357,7 +360,7 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
                 &TFrmAjoutModArticles_2::BtnSupprimerTarifClick);
     connect(GrdTarifs, &QTableView::clicked, this, [this] { ActualiserTarifs(); });
     RelierGarde(GrdTarifs, &QTableView::doubleClicked, this, [this] {
-        if (MdArticles->TblArtTarif->IsEmpty())
+        if (md_->TblArtTarif->IsEmpty())
             BtnCreerTarifClick();
         else
             BtnModifierTarifClick();
@@ -368,12 +371,12 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageFournisseur() {
     auto* page = new QWidget;
     page->setObjectName(kPageFournisseur);
-    CbFournisseur = Liste(page, "CbFournisseur", QStringLiteral("FOU_CODE"),
-                          MdArticles ? MdArticles->DsFournisseur : nullptr, QStringLiteral("FOU_CODE"),
-                          QStringLiteral("FOU_CODE"), QStringLiteral("Code fournisseur"));
+    CbFournisseur =
+        Liste(md_, page, "CbFournisseur", QStringLiteral("FOU_CODE"), md_ ? md_->DsFournisseur : nullptr,
+              QStringLiteral("FOU_CODE"), QStringLiteral("FOU_CODE"), QStringLiteral("Code fournisseur"));
     BtnAjoutFournisseur =
         BoutonOutil(page, "BtnAjoutFournisseur", QStringLiteral("+"), QStringLiteral("Créer un fournisseur"));
-    EdRefFournisseur = Saisie(page, "EdRefFournisseur", QStringLiteral("ART_REF_FOURNISSEUR"),
+    EdRefFournisseur = Saisie(md_, page, "EdRefFournisseur", QStringLiteral("ART_REF_FOURNISSEUR"),
                               QStringLiteral("Référence de l'article chez le fournisseur"));
     auto* g = new QGridLayout(page);
     g->addWidget(ControlesLies::libelle(page, "LblFournisseur", QStringLiteral("Fournisseur")), 0, 0);
@@ -397,13 +400,13 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
                        "doit être \"Biens\""));
     LblAvertStock->setWordWrap(true);
     ChkGestionStock =
-        Case(page, "ChkGestionStock", QStringLiteral("Gestion de stock"), QStringLiteral("ART_GESTION_STOCK"),
-             QStringLiteral("Suivre le stock de l'article"));
+        Case(md_, page, "ChkGestionStock", QStringLiteral("Gestion de stock"),
+             QStringLiteral("ART_GESTION_STOCK"), QStringLiteral("Suivre le stock de l'article"));
     ChkAlerteStock =
-        Case(page, "ChkAlerteStock", QStringLiteral("Alerte Stock"), QStringLiteral("ART_ALERTE_STOCK"),
+        Case(md_, page, "ChkAlerteStock", QStringLiteral("Alerte Stock"), QStringLiteral("ART_ALERTE_STOCK"),
              QStringLiteral("Alerter quand le stock passe sous le seuil"));
     LblStockLimite = ControlesLies::libelle(page, "LblStockLimite", QStringLiteral("Seuil limite de stock"));
-    EdStockLimite = Saisie(page, "EdStockLimite", QStringLiteral("ART_STOCK_LIMITE"),
+    EdStockLimite = Saisie(md_, page, "EdStockLimite", QStringLiteral("ART_STOCK_LIMITE"),
                            QStringLiteral("Seuil limite de stock"), TAdvEditType::etFloat);
     EdStockLimite->setAlignment(Qt::AlignRight);
     LblQteInit = ControlesLies::libelle(page, "LblQteInit", QStringLiteral("Quantité initiale du stock"));
@@ -469,12 +472,12 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
         QStringLiteral("Pour accéder au paramétrage du Service à la Personne, votre type de produit "
                        "doit être \"Services\""));
     LblAvertSAP->setWordWrap(true);
-    ChkServPers = Case(page, "ChkServPers", QStringLiteral("Service à la Pers."), QStringLiteral("SERV_PERS"),
-                       QStringLiteral("Prestation de service à la personne"));
+    ChkServPers = Case(md_, page, "ChkServPers", QStringLiteral("Service à la Pers."),
+                       QStringLiteral("SERV_PERS"), QStringLiteral("Prestation de service à la personne"));
     ChkServPers->setObjectName(kChkServPers);
     LblIntervenant = ControlesLies::libelle(page, "LblIntervenant", QStringLiteral("Intervenant * "));
-    CbIntervenant = Liste(page, "CbIntervenant", QStringLiteral("INT_CODE"),
-                          MdArticles ? MdArticles->DsIntervenant : nullptr, QStringLiteral("INT_CODE"),
+    CbIntervenant = Liste(md_, page, "CbIntervenant", QStringLiteral("INT_CODE"),
+                          md_ ? md_->DsIntervenant : nullptr, QStringLiteral("INT_CODE"),
                           QStringLiteral("PRENOM_NOM"), QStringLiteral("Intervenant Services à la Personne"));
     CbIntervenant->setObjectName(kCbIntervenant);
     BtnAjoutIntervenant =
@@ -486,15 +489,16 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
         {QStringLiteral("Heure"), QStringLiteral("Journée"), QStringLiteral("Forfait")}, page, 3);
     RgUniteSAP->setToolTip(QStringLiteral("Unité de la prestation"));
     LblNbHeures = ControlesLies::libelle(page, "LblNbHeures", QStringLiteral("Nombre d'heures du forfait"));
-    EdNbHeuresForfait = Saisie(page, "EdNbHeuresForfait", QStringLiteral("NB_HEURES_FORFAIT"),
+    EdNbHeuresForfait = Saisie(md_, page, "EdNbHeuresForfait", QStringLiteral("NB_HEURES_FORFAIT"),
                                QStringLiteral("Équivalent en heures du forfait"), TAdvEditType::etFloat);
     EdNbHeuresForfait->setObjectName(kEdNbHeuresForfait);
     EdNbHeuresForfait->setAlignment(Qt::AlignRight);
-    ChkSapApiTiers = Case(
-        page, "ChkSapApiTiers", QStringLiteral("Prestation éligible à l'avance immédiate de crédit d'impôt"),
-        QStringLiteral("SAP_API_TIERS"), QStringLiteral("Avance immédiate de crédit d'impôt"));
+    ChkSapApiTiers =
+        Case(md_, page, "ChkSapApiTiers",
+             QStringLiteral("Prestation éligible à l'avance immédiate de crédit d'impôt"),
+             QStringLiteral("SAP_API_TIERS"), QStringLiteral("Avance immédiate de crédit d'impôt"));
     LblCodeNature = ControlesLies::libelle(page, "LblCodeNature", QStringLiteral("Code Nature"));
-    EdCodeNature = Saisie(page, "EdCodeNature", QStringLiteral("SAP_CODE_NATURE"),
+    EdCodeNature = Saisie(md_, page, "EdCodeNature", QStringLiteral("SAP_CODE_NATURE"),
                           QStringLiteral("Code Nature Service à la personne"));
     EdCodeNature->setObjectName(kEdCodeNature);
     BtnAideNature = new QToolButton(page);
@@ -502,14 +506,14 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     BtnAideNature->setText(QStringLiteral("..."));
     BtnAideNature->setToolTip(QStringLiteral("Rechercher le code nature"));
     LblCodeActivite = ControlesLies::libelle(page, "LblCodeActivite", QStringLiteral("Code Activité"));
-    EdCodeActivite = Saisie(page, "EdCodeActivite", QStringLiteral("SAP_CODE_ACTIVITE"),
+    EdCodeActivite = Saisie(md_, page, "EdCodeActivite", QStringLiteral("SAP_CODE_ACTIVITE"),
                             QStringLiteral("Code Activité Service à la personne"));
     EdCodeActivite->setObjectName(kEdCodeActivite);
     BtnAideActivite = new QToolButton(page);
     BtnAideActivite->setObjectName(QStringLiteral("BtnAideActivite"));
     BtnAideActivite->setText(QStringLiteral("..."));
     BtnAideActivite->setToolTip(QStringLiteral("Rechercher le code activité"));
-    ChkDescriptionSAP = Case(page, "ChkDescriptionSAP",
+    ChkDescriptionSAP = Case(md_, page, "ChkDescriptionSAP",
                              QStringLiteral("Description automatique dans les documents "
                                             "(Contrats/Devis/Bons de commande/Factures)"),
                              QStringLiteral("SP_DESCRIPTION_SAP"),
@@ -551,15 +555,14 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageFamille() {
     auto* page = new QWidget;
     page->setObjectName(kPageFamille);
-    CbFamille = Liste(page, "CbFamille", QStringLiteral("FAMILLE"),
-                      MdArticles ? MdArticles->DsFamille : nullptr, QStringLiteral("CODE_FAMILLE"),
-                      QStringLiteral("CODE_FAMILLE"), QStringLiteral("Famille de l'article"));
+    CbFamille = Liste(md_, page, "CbFamille", QStringLiteral("FAMILLE"), md_ ? md_->DsFamille : nullptr,
+                      QStringLiteral("CODE_FAMILLE"), QStringLiteral("CODE_FAMILLE"),
+                      QStringLiteral("Famille de l'article"));
     BtnAjoutFamille =
         BoutonOutil(page, "BtnAjoutFamille", QStringLiteral("+"), QStringLiteral("Créer une famille"));
-    CbSousFamille =
-        Liste(page, "CbSousFamille", QStringLiteral("SOUS_FAMILLE"),
-              MdArticles ? MdArticles->DsSousFamille : nullptr, QStringLiteral("CODE_SOUS_FAMILLE"),
-              QStringLiteral("CODE_SOUS_FAMILLE"), QStringLiteral("Sous-famille de l'article"));
+    CbSousFamille = Liste(md_, page, "CbSousFamille", QStringLiteral("SOUS_FAMILLE"),
+                          md_ ? md_->DsSousFamille : nullptr, QStringLiteral("CODE_SOUS_FAMILLE"),
+                          QStringLiteral("CODE_SOUS_FAMILLE"), QStringLiteral("Sous-famille de l'article"));
     BtnAjoutSousFamille = BoutonOutil(page, "BtnAjoutSousFamille", QStringLiteral("+"),
                                       QStringLiteral("Créer une sous-famille"));
     auto* g = new QGridLayout(page);
@@ -633,19 +636,19 @@ void TFrmAjoutModArticles_2::OrdreTabulation() {
 // --- helpers
 
 TField& TFrmAjoutModArticles_2::Champ(const QString& nom) const {
-    return MdArticles->TblArticles->FieldByName(nom);
+    return md_->TblArticles->FieldByName(nom);
 }
 
 bool TFrmAjoutModArticles_2::EnSaisie() const {
-    if (!MdArticles || !MdArticles->TblArticles->Active())
+    if (!md_ || !md_->TblArticles->Active())
         return false;
-    const TDataSetState s = MdArticles->TblArticles->State();
+    const TDataSetState s = md_->TblArticles->State();
     return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert;
 }
 
 void TFrmAjoutModArticles_2::Editer() const {
     if (!EnSaisie())
-        MdArticles->TblArticles->Edit();
+        md_->TblArticles->Edit();
 }
 
 QString TFrmAjoutModArticles_2::CodeSaisi() const {
@@ -675,17 +678,17 @@ void TFrmAjoutModArticles_2::FormShow() {
     const bool troisDec = ParamGene && ParamGene->Get3Dec();
     EdPrixAchat->NbDecimales = troisDec ? 3 : 2;
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    if (!MdArticles)
+    if (!md_)
         return;
 
     // 2. Look-ups, tariffs and their price formats.
-    MdArticles->OuvrirListes();
+    md_->OuvrirListes();
     for (TSDBLookupComboBox* c :
          {CbTypeArt, CbEcoPart, CbUnite, CbFournisseur, CbIntervenant, CbFamille, CbSousFamille})
         c->RefreshList();
-    MdArticles->OuvrirTarifs();
-    AppliquerFormatsTarif();
-    if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
+    md_->OuvrirTarifs();
+    AppliquerFormatsTarif(*md_);
+    if (TField* f = md_->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
         f->SetDisplayFormat(FormatPrix());
     ActualiserTarifs();
 
@@ -761,8 +764,7 @@ void TFrmAjoutModArticles_2::ActiverServPers(bool actif) {
 }
 
 void TFrmAjoutModArticles_2::AppliquerReglesType(bool apresDefilement) {
-    if (!MdArticles || !MdArticles->TblArticles->Active() ||
-        (MdArticles->TblArticles->IsEmpty() && !EnSaisie()))
+    if (!md_ || !md_->TblArticles->Active() || (md_->TblArticles->IsEmpty() && !EnSaisie()))
         return;
     const QString type = Champ(QStringLiteral("TYPE_ART")).AsString();
     const int unite =
@@ -827,8 +829,7 @@ void TFrmAjoutModArticles_2::ReglesServicesPersonne() {
     EdCodeNature->setEnabled(api);
     BtnAideNature->setEnabled(api && SelecteurCodeActiviteSAP != nullptr);
     const bool activiteLibre =
-        api &&
-        !MdArticles->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value();
+        api && !md_->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value();
     ActiverActiviteSAP(activiteLibre);
     ChkDescriptionSAP->setEnabled(ParamEnt && ParamEnt->SpDescriptionSap());
 }
@@ -855,7 +856,7 @@ void TFrmAjoutModArticles_2::AfficherPage(int index) {
     for (int i = 0; i < TvMenu->topLevelItemCount(); ++i)
         if (TvMenu->topLevelItem(i)->data(0, Qt::UserRole).toInt() == index)
             TvMenu->setCurrentItem(TvMenu->topLevelItem(i));
-    if (!MdArticles || !MdArticles->TblArticles->Active())
+    if (!md_ || !md_->TblArticles->Active())
         return;
     switch (index) {
     case kPageArtGeneral:
@@ -917,7 +918,7 @@ void TFrmAjoutModArticles_2::AfficherStock() {
         return;
     }
     // 2. The article's initialisation entry; the article in edit.
-    TSQuery* init = MdArticles->TblDetailStock;
+    TSQuery* init = md_->TblDetailStock;
     init->Close();
     init->ParamByName(QStringLiteral("ART_CODE")).SetValue(Champ(QStringLiteral("ART_CODE")).AsString());
     init->Open();
@@ -981,9 +982,9 @@ void TFrmAjoutModArticles_2::ChargerSousFamilles() {
     const QString famille = Champ(QStringLiteral("FAMILLE")).AsString();
     if (famille.trimmed().isEmpty())
         return;
-    MdArticles->QrSousFamille->Close();
-    MdArticles->QrSousFamille->ParamByName(QStringLiteral("CODE_FAMILLE")).SetValue(famille);
-    MdArticles->QrSousFamille->Open();
+    md_->QrSousFamille->Close();
+    md_->QrSousFamille->ParamByName(QStringLiteral("CODE_FAMILLE")).SetValue(famille);
+    md_->QrSousFamille->Open();
     CbSousFamille->RefreshList();
 }
 
@@ -995,18 +996,17 @@ void TFrmAjoutModArticles_2::ActualiserTarifs() {
 }
 
 void TFrmAjoutModArticles_2::EtatBoutonsTarif() {
-    const bool tarifs =
-        MdArticles && MdArticles->TblArtTarif->Active() && !MdArticles->TblArtTarif->IsEmpty();
+    const bool tarifs = md_ && md_->TblArtTarif->Active() && !md_->TblArtTarif->IsEmpty();
     BtnModifierTarif->setEnabled(tarifs);
     BtnSupprimerTarif->setEnabled(tarifs);
 }
 
 void TFrmAjoutModArticles_2::EtatNavigation() {
-    ::EtatNavigation(MdArticles ? MdArticles->TblArtTarif : nullptr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
+    ::EtatNavigation(md_ ? md_->TblArtTarif : nullptr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmAjoutModArticles_2::OuvrirFenetreTarif() {
-    DataAware::Guarded([] { CreerFicheSelect(FrmArtTarif); });
+    DataAware::Guarded([this] { CreerFicheSelect(FrmArtTarif, [this] { return new TFrmArtTarif(*md_); }); });
     ActualiserTarifs();
 }
 
@@ -1017,23 +1017,23 @@ void TFrmAjoutModArticles_2::BtnCreerTarifClick() {
         MontrerControle(kPageGeneral, kCbTypeArt);
         throw EAbort();
     }
-    MdArticles->TblArtTarif->Append();
+    md_->TblArtTarif->Append();
     OuvrirFenetreTarif();
 }
 
 void TFrmAjoutModArticles_2::BtnModifierTarifClick() {
-    if (MdArticles->TblArtTarif->IsEmpty())
+    if (md_->TblArtTarif->IsEmpty())
         return;
-    MdArticles->TblArtTarif->Edit();
+    md_->TblArtTarif->Edit();
     OuvrirFenetreTarif();
 }
 
 void TFrmAjoutModArticles_2::BtnSupprimerTarifClick() {
-    if (MdArticles->TblArtTarif->IsEmpty())
+    if (md_->TblArtTarif->IsEmpty())
         return;
     if (!ParamGene || !ParamGene->OpeConfSupp() ||
         MessageDlgInfoAsk(QStringLiteral("Confirmez-vous la suppression de ce tarif ?"), QString()))
-        MdArticles->TblArtTarif->Delete();
+        md_->TblArtTarif->Delete();
     ActualiserTarifs();
 }
 
@@ -1098,7 +1098,7 @@ void TFrmAjoutModArticles_2::ChkSapApiTiersClick() {
         EdCodeNature->setEnabled(true);
         BtnAideNature->setEnabled(SelecteurCodeActiviteSAP != nullptr);
         ActiverActiviteSAP(
-            !MdArticles->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value());
+            !md_->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value());
         return;
     }
     Editer();
@@ -1135,9 +1135,9 @@ void TFrmAjoutModArticles_2::BtnAideActiviteClick() {
 // The reference's editor is another subsystem's window, opened by its name; the look-up is read
 // again afterwards and focused.
 void TFrmAjoutModArticles_2::AjoutReference(const QString& fenetre, TSDBLookupComboBox* liste) {
-    if (!OuvrirFenetre(fenetre, this))
+    if (!OuvrirFenetre(fenetre, *md_, this))
         return;
-    MdArticles->OuvrirListes();
+    md_->OuvrirListes();
     if (liste == CbSousFamille)
         ChargerSousFamilles();
     for (TSDBLookupComboBox* c :
@@ -1183,7 +1183,7 @@ void TFrmAjoutModArticles_2::BtnChargerImageClick() {
     Editer();
     TField& chemin = Champ(QStringLiteral("ART_CHEM_IMAGE"));
     const QVariant ancien = chemin.Value();
-    const QString fichier = MdArticles->EnregistrerImageArticle(source);
+    const QString fichier = md_->EnregistrerImageArticle(source);
     if (fichier.isEmpty() || !RedimensionnerLogo(fichier, 150, 0)) {
         chemin.SetValue(ancien);
         return;
@@ -1225,8 +1225,8 @@ void TFrmAjoutModArticles_2::BtnEnregistrerClick() {
     if (QWidget* w = focusWidget())
         if (FieldBinder* b = FieldBinder::Of(w))
             b->UpdateRecord();
-    MdArticles->AppliquerCodeArticle();
-    TSQuery* tarifs = MdArticles->TblArtTarif;
+    md_->AppliquerCodeArticle();
+    TSQuery* tarifs = md_->TblArtTarif;
     if (tarifs->Active() &&
         (tarifs->State() == TDataSetState::dsInsert || tarifs->State() == TDataSetState::dsEdit))
         tarifs->Post();
@@ -1236,21 +1236,21 @@ void TFrmAjoutModArticles_2::BtnEnregistrerClick() {
     // After a save that failed the article is posted in the cache, its changes still pending:
     // it is put in edit again so that this save runs the checks and the transaction once more.
     Editer();
-    MdArticles->TblArticles->Post(); // a refused check aborts here, the window stays open
-    Refreshe(*MdArticles->TblArticles, {QStringLiteral("ART_CODE")});
+    md_->TblArticles->Post(); // a refused check aborts here, the window stays open
+    Refreshe(*md_->TblArticles, {QStringLiteral("ART_CODE")});
     FFermetureTraitee = true;
     accept();
 }
 
 void TFrmAjoutModArticles_2::AbandonnerSaisie(bool repositionner) {
     const QString code =
-        MdArticles->TblArticles->Active() ? Champ(QStringLiteral("ART_CODE")).AsString() : QString();
-    MdArticles->AnnulerSaisie();
-    if (repositionner && MdArticles->TblArticles->Active()) {
-        MdArticles->TblArticles->Close();
-        MdArticles->TblArticles->Open();
+        md_->TblArticles->Active() ? Champ(QStringLiteral("ART_CODE")).AsString() : QString();
+    md_->AnnulerSaisie();
+    if (repositionner && md_->TblArticles->Active()) {
+        md_->TblArticles->Close();
+        md_->TblArticles->Open();
         if (!code.isEmpty())
-            MdArticles->TblArticles->Locate(QStringLiteral("ART_CODE"), code);
+            md_->TblArticles->Locate(QStringLiteral("ART_CODE"), code);
     }
 }
 
@@ -1288,8 +1288,7 @@ void TFrmAjoutModArticles_2::closeEvent(QCloseEvent* e) {
 }
 
 bool TFrmAjoutModArticles_2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == CbSousFamille && event->type() == QEvent::FocusIn && MdArticles &&
-        MdArticles->TblArticles->Active()) {
+    if (watched == CbSousFamille && event->type() == QEvent::FocusIn && md_ && md_->TblArticles->Active()) {
         DataAware::Guarded([this] {
             if (Champ(QStringLiteral("FAMILLE")).AsString().trimmed().isEmpty()) {
                 MessageDlgErreur(QStringLiteral("La sélection de la famille est obligatoire avant de pouvoir "

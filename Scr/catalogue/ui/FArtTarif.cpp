@@ -29,17 +29,16 @@ QString FormatPrix() {
                                              : QStringLiteral("### ##0.00;-### ##0.00;0.00");
 }
 
-void AppliquerFormatsTarif() {
-    if (!MdArticles)
-        return;
+void AppliquerFormatsTarif(TMdArticles& md) {
+    TMdArticles* md_ = &md;
     for (const char* nom : {"PRIX_REVIENT", "ART_PRIX_BRUT", "ART_PRIX_VENTE", "ART_PRIX_FORFAIT"})
-        if (TField* f = MdArticles->TblArtTarif->FindField(QString::fromLatin1(nom)))
+        if (TField* f = md_->TblArtTarif->FindField(QString::fromLatin1(nom)))
             f->SetDisplayFormat(FormatPrix());
     for (const char* nom : {"ART_MARGE_BRUT", "MNT_CHARGES_SOC", "MNT_CONT_FORM", "MNT_FRAIS_CHAMBRE",
                             "MNT_CHARGES", "MARGE_NETTE", "MARGE_NET_EUROS"})
-        if (TField* f = MdArticles->TblArtTarif->FindField(QString::fromLatin1(nom)))
+        if (TField* f = md_->TblArtTarif->FindField(QString::fromLatin1(nom)))
             f->SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
-    if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("MNT_ECO_PART")))
+    if (TField* f = md_->TblArticles->FindField(QStringLiteral("MNT_ECO_PART")))
         f->SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
 }
 
@@ -65,16 +64,16 @@ bool EnSaisie(TDataSet& ds) {
 }
 } // namespace
 
-TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
+TFrmArtTarif::TFrmArtTarif(TMdArticles& md, QWidget* parent) : TForm(parent), md_(&md) {
     setObjectName(QStringLiteral("FrmArtTarif"));
     setWindowTitle(QStringLiteral("Tarif de l'article ou de la prestation"));
     EchapFerme(Fermeture::Reject);
     FrmArtTarif = this;
-    TDataSource* tarif = MdArticles ? MdArticles->DsArtTarif : nullptr;
-    TDataSource* article = MdArticles ? MdArticles->DsArticles : nullptr;
-    if (MdArticles)
-        MdArticles->FenetreTarif = this;
-    AppliquerFormatsTarif(); // before the boxes are bound, so that they show the pictures at once
+    TDataSource* tarif = md_ ? md_->DsArtTarif : nullptr;
+    TDataSource* article = md_ ? md_->DsArticles : nullptr;
+    if (md_)
+        md_->FenetreTarif = this;
+    AppliquerFormatsTarif(*md_); // before the boxes are bound, so that they show the pictures at once
 
     EdLibTarif = new TDBAdvEdit(this);
     EdLibTarif->setObjectName(kEdLibTarif);
@@ -205,8 +204,8 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
 }
 
 TFrmArtTarif::~TFrmArtTarif() {
-    if (MdArticles && MdArticles->FenetreTarif == this)
-        MdArticles->FenetreTarif = nullptr;
+    if (md_ && md_->FenetreTarif == this)
+        md_->FenetreTarif = nullptr;
     if (FrmArtTarif == this)
         FrmArtTarif = nullptr;
 }
@@ -221,11 +220,11 @@ void TFrmArtTarif::FormShow() {
     for (QPushButton* b : {BtnAnnuler, BtnFermer, BtnAideCalcul})
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    if (!MdArticles || !MdArticles->TblArtTarif->Active())
+    if (!md_ || !md_->TblArtTarif->Active())
         return;
-    TSQuery* article = MdArticles->TblArticles;
-    TSQuery* tarif = MdArticles->TblArtTarif;
-    AppliquerFormatsTarif();
+    TSQuery* article = md_->TblArticles;
+    TSQuery* tarif = md_->TblArtTarif;
+    AppliquerFormatsTarif(*md_);
     LblPrixRevient->setText(article->FieldByName(QStringLiteral("TYPE_ART")).AsString() ==
                                     QLatin1String("Biens")
                                 ? QStringLiteral("Prix d'achat ou Prix unitaire *")
@@ -235,7 +234,7 @@ void TFrmArtTarif::FormShow() {
         e->NbDecimales = decimales;
     // With one purchase price per article, the cost shown is the article's, read-only.
     if (ParamGene && ParamGene->ArtPuUnique()) {
-        EdPrixRevient->SetDataField(MdArticles->DsArticles, QStringLiteral("ART_PRIX_ACHAT"));
+        EdPrixRevient->SetDataField(md_->DsArticles, QStringLiteral("ART_PRIX_ACHAT"));
         EdPrixRevient->setReadOnly(true);
         EdPrixRevient->setFocusPolicy(Qt::NoFocus);
     }
@@ -250,8 +249,7 @@ void TFrmArtTarif::EtatGratuit(bool gratuit) {
                        static_cast<QWidget*>(EdPrixNet), static_cast<QWidget*>(ChkAppliquerForfait)})
         w->setEnabled(!gratuit);
     const bool forfait =
-        MdArticles->TblArtTarif->FieldByName(QStringLiteral("APPLIQUER_FORFAIT")).AsString() ==
-        QLatin1String("T");
+        md_->TblArtTarif->FieldByName(QStringLiteral("APPLIQUER_FORFAIT")).AsString() == QLatin1String("T");
     EdPrixForfait->setEnabled(!gratuit && forfait);
 }
 
@@ -271,7 +269,7 @@ void TFrmArtTarif::CouleurMargeNette(bool positive) {
 }
 
 void TFrmArtTarif::ChkOffertClick() {
-    TSQuery* tarif = MdArticles->TblArtTarif;
+    TSQuery* tarif = md_->TblArtTarif;
     if (!EnSaisie(*tarif))
         tarif->Edit();
     if (ChkOffert->isChecked()) {
@@ -295,7 +293,7 @@ void TFrmArtTarif::ChkAppliquerForfaitClick() {
     const bool forfait = ChkAppliquerForfait->isChecked();
     EdPrixForfait->setEnabled(forfait);
     if (!forfait) {
-        TSQuery* tarif = MdArticles->TblArtTarif;
+        TSQuery* tarif = md_->TblArtTarif;
         if (!EnSaisie(*tarif))
             tarif->Edit();
         tarif->FieldByName(QStringLiteral("ART_PRIX_FORFAIT")).SetAsFloat(0);
@@ -303,7 +301,7 @@ void TFrmArtTarif::ChkAppliquerForfaitClick() {
 }
 
 void TFrmArtTarif::BtnEnregistrerClick() {
-    TSQuery* tarif = MdArticles->TblArtTarif;
+    TSQuery* tarif = md_->TblArtTarif;
     if (!EnSaisie(*tarif))
         return;
     if (QWidget* w = focusWidget())
@@ -317,7 +315,7 @@ void TFrmArtTarif::BtnEnregistrerClick() {
 void TFrmArtTarif::Abandonner() {
     // The row goes back to what it held when the dialog opened; a new tariff is dropped. The
     // other tariffs' pending changes stay.
-    TSQuery* tarif = MdArticles->TblArtTarif;
+    TSQuery* tarif = md_->TblArtTarif;
     if (EnSaisie(*tarif))
         tarif->Cancel();
     FTermine = true;
@@ -347,5 +345,5 @@ void TFrmArtTarif::BtnAideCalculClick() {
     if (QWidget* w = focusWidget())
         if (FieldBinder* b = FieldBinder::Of(w))
             b->UpdateRecord();
-    CreerFicheSelect(FrmCalcQte);
+    CreerFicheSelect(FrmCalcQte, [this] { return new TFrmCalcQte(*md_); });
 }

@@ -73,7 +73,6 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
             BtnDupliquerClick();
     });
     setFixedSize(1200, 660);
-    MdArticles = md_;
     md_->ActualiserListe = [this] {
         EtatBoutons();
         EtatNavigation();
@@ -217,8 +216,6 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
 TFrmArticles::~TFrmArticles() {
     DbgArticles->setModel(nullptr);
     md_->ActualiserListe = nullptr;
-    if (MdArticles == md_)
-        MdArticles = nullptr;
 }
 
 void TFrmArticles::RecalculerTarifs() {
@@ -360,7 +357,7 @@ void TFrmArticles::Repositionner(const QString& code) {
 }
 
 void TFrmArticles::OuvrirEditeur() {
-    OuvrirFenetre(kEditeur, this);
+    OuvrirFenetre(kEditeur, *md_, this);
     TSQuery& q = *md_->TblArticles;
     // an editor closed without saving leaves nothing pending behind it
     if (q.State() == TDataSetState::dsInsert || q.State() == TDataSetState::dsEdit)

@@ -65,7 +65,7 @@ QString Nombre(double v) {
 }
 } // namespace
 
-TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
+TFrmCalcQte::TFrmCalcQte(TMdArticles& md, QWidget* parent) : TForm(parent), md_(&md) {
     setObjectName(QStringLiteral("FrmCalcQte"));
     setWindowTitle(QStringLiteral("Calculer votre marge selon différentes quantités"));
     EchapFerme(Fermeture::Reject);
@@ -117,11 +117,11 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     GrdCalcul->setSelectionMode(QAbstractItemView::SingleSelection);
     GrdCalcul->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdCalcul->verticalHeader()->hide();
-    if (MdArticles) {
+    if (md_) {
         for (const ColonneCalcul& c : kColonnes)
-            if (TField* f = MdArticles->CdsCalculMarge->FindField(QString::fromLatin1(c.champ)))
+            if (TField* f = md_->CdsCalculMarge->FindField(QString::fromLatin1(c.champ)))
                 f->SetDisplayFormat(kFormatMontant);
-        auto* modele = new DatasetTableModel(MdArticles->DsCalculMarge, GrdCalcul);
+        auto* modele = new DatasetTableModel(md_->DsCalculMarge, GrdCalcul);
         std::vector<DatasetTableModel::Column> colonnes;
         for (const ColonneCalcul& c : kColonnes)
             colonnes.push_back({QString::fromLatin1(c.champ), QString::fromUtf8(c.grille), {}, c.largeur});
@@ -139,7 +139,7 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
                   QStringLiteral("Ligne suivante"), QStringLiteral("Dernière ligne")};
     nav.taille = {};
     const BoutonsNavigation n = BoutonsNavigation::Creer(
-        this, [] { return MdArticles ? static_cast<TDataSet*>(MdArticles->CdsCalculMarge) : nullptr; },
+        this, [this] { return md_ ? static_cast<TDataSet*>(md_->CdsCalculMarge) : nullptr; },
         [this] { EtatNavigation(); }, nav);
     BtnFirst = n.first;
     BtnPrec = n.prec;
@@ -207,8 +207,8 @@ void TFrmCalcQte::FormShow() {
     for (QPushButton* b : {BtnExporter, BtnFermer, BtnFirst, BtnPrec, BtnSuiv, BtnLast})
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    if (MdArticles)
-        MdArticles->CdsCalculMarge->EmptyDataSet();
+    if (md_)
+        md_->CdsCalculMarge->EmptyDataSet();
     RgMode->SetItemIndex(0);
     LblDe->setText(LibelleDe(ModeCalculMarge::Quantite));
     EdDe->setText(QStringLiteral("1"));
@@ -222,21 +222,21 @@ void TFrmCalcQte::AfficherEntete() {
     const bool quantite = RgMode->ItemIndex() == 0;
     LblPrixBrutUnite->setVisible(quantite);
     LblValPrixBrut->setVisible(quantite);
-    if (!MdArticles || !MdArticles->TblArtTarif->Active() ||
-        (MdArticles->TblArtTarif->IsEmpty() && MdArticles->TblArtTarif->State() != TDataSetState::dsInsert))
+    if (!md_ || !md_->TblArtTarif->Active() ||
+        (md_->TblArtTarif->IsEmpty() && md_->TblArtTarif->State() != TDataSetState::dsInsert))
         return;
     const QString prix =
         ParamGene && ParamGene->Get3Dec() ? QStringLiteral("### ##0.000 €") : QStringLiteral("### ##0.00 €");
-    LblValPrixAchat->setText(core::formatFloat(prix, CoutCalculMarge(*MdArticles)));
-    LblValPrixBrut->setText(core::formatFloat(
-        prix, MdArticles->TblArtTarif->FieldByName(QStringLiteral("ART_PRIX_BRUT")).AsFloat()));
+    LblValPrixAchat->setText(core::formatFloat(prix, CoutCalculMarge(*md_)));
+    LblValPrixBrut->setText(
+        core::formatFloat(prix, md_->TblArtTarif->FieldByName(QStringLiteral("ART_PRIX_BRUT")).AsFloat()));
 }
 
 void TFrmCalcQte::RgModeClick(int index) {
-    if (!MdArticles)
+    if (!md_)
         return;
-    MdArticles->CdsCalculMarge->EmptyDataSet();
-    const PresetCalculMarge p = PresetMode(*MdArticles, static_cast<ModeCalculMarge>(index));
+    md_->CdsCalculMarge->EmptyDataSet();
+    const PresetCalculMarge p = PresetMode(*md_, static_cast<ModeCalculMarge>(index));
     LblDe->setText(p.libelleDe);
     EdDe->setText(Nombre(p.de));
     EdA->setText(Nombre(p.a));
@@ -259,7 +259,7 @@ void TFrmCalcQte::BtnLancerCalculClick() {
     TAdvEdit::LireNombre(EdA->text(), &a);
     TAdvEdit::LireNombre(EdVariation->text(), &pas);
     try {
-        CalculerMarges(*MdArticles, mode, de, a, pas);
+        CalculerMarges(*md_, mode, de, a, pas);
     } catch (...) {
         EtatNavigation();
         throw;
@@ -268,11 +268,11 @@ void TFrmCalcQte::BtnLancerCalculClick() {
 }
 
 void TFrmCalcQte::EtatNavigation() {
-    ::EtatNavigation(MdArticles ? MdArticles->CdsCalculMarge : nullptr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
+    ::EtatNavigation(md_ ? md_->CdsCalculMarge : nullptr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmCalcQte::BtnExporterClick() {
-    TClientDataSet& table = *MdArticles->CdsCalculMarge;
+    TClientDataSet& table = *md_->CdsCalculMarge;
     auto attente = std::make_unique<TFrmAttenteExportCalculTarif>(this);
     attente->Progress();
     attente->SetupProgress();
@@ -315,7 +315,7 @@ void TFrmCalcQte::BtnExporterClick() {
     if (dossier.trimmed().isEmpty())
         dossier = WorkFolder::path();
     QDir().mkpath(dossier);
-    const QString code = MdArticles->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
+    const QString code = md_->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
     const QString fichier = QDir(dossier).filePath(
         NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) + QStringLiteral(".xlsx"));
     office::WorkbookWriter classeur;

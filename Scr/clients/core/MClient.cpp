@@ -131,16 +131,13 @@ TMdClient::TMdClient(QObject* parent) : QObject(parent) {
     brancherRegles();
 }
 
-TMdClient::~TMdClient() {
-    if (MdClient == this)
-        MdClient = nullptr;
-}
+TMdClient::~TMdClient() {}
 
 void TMdClient::creerComposants() {
     const QByteArray client = kColonnesClient.toLatin1();
     const QByteArray adresse = kColonnesAdresse.toLatin1();
-    TblClient = CreerRequeteCache(this, "TblClient", RequeteListeClients(TousLesClients()).sql, "CLIENT", "CLI_CODE",
-                                  client.constData());
+    TblClient = CreerRequeteCache(this, "TblClient", RequeteListeClients(TousLesClients()).sql, "CLIENT",
+                                  "CLI_CODE", client.constData());
     UpdClient = static_cast<TSUpdateSQL*>(TblClient->UpdateObject());
     TblCliAdrSiege = CreerRequeteCache(this, "TblCliAdrSiege",
                                        kSqlAdrSiege.arg(QString(kColonnesAdresse).replace(';', ',')),

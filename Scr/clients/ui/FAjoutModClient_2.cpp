@@ -98,9 +98,7 @@ void rouvrir(TDataSet* ds) {
 
 } // namespace
 
-TFrmAjoutModClient_2::TFrmAjoutModClient_2(QWidget* parent) : TForm(parent), md_(MdClient) {
-    if (!md_)
-        throw EDatabaseError(QStringLiteral("Le module des clients n'est pas ouvert"));
+TFrmAjoutModClient_2::TFrmAjoutModClient_2(TMdClient& md, QWidget* parent) : TForm(parent), md_(&md) {
     setObjectName(QStringLiteral("FrmAjoutModClient_2"));
     setWindowTitle(QStringLiteral("Fiche Client"));
     EchapAppelle([this] { BtnFermerClick(); });

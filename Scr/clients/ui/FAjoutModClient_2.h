@@ -29,14 +29,14 @@ class TSDBLookupComboBox;
 class TSDBText;
 
 // "Fiche Client": creates or modifies one client with everything attached to it, on the client
-// data module of the list window (MdClient), which the list puts in insert ("Créer") or edit
+// data module of the list window, which its opener passes and which the list puts in insert ("Créer") or edit
 // ("Modifier") state before opening the card. The pages have no tabs: the side list LstMenu
 // chooses them. The save posts the satellite rows and last the client row, whose post writes
 // everything in one transaction.
 class TFrmAjoutModClient_2 : public TForm, public ICarteClient {
     Q_OBJECT
 public:
-    explicit TFrmAjoutModClient_2(QWidget* parent = nullptr);
+    explicit TFrmAjoutModClient_2(TMdClient& md, QWidget* parent = nullptr);
     ~TFrmAjoutModClient_2() override;
 
     // The four navigation buttons of one grid.

@@ -185,7 +185,7 @@ void TFrmAjoutModClient_2::BtnCreerContactClick() {
         EcrireChamp(ct, "CLI_PREF_PORT", TexteChamp(tel, "CLI_PREF_PORT"));
         EcrireChamp(ct, "CLI_PORT", TexteChamp(tel, "CLI_PORT"));
     }
-    CreerFicheSelect(FrmSaisieContact, [this] { return new TFrmSaisieContact(this); });
+    CreerFicheSelect(FrmSaisieContact, [this] { return new TFrmSaisieContact(*md_, this); });
     ActualiserBoutonsContacts();
 }
 
@@ -194,7 +194,7 @@ void TFrmAjoutModClient_2::BtnModifierContactClick() {
     if (ct.IsEmpty())
         return;
     ct.Edit();
-    CreerFicheSelect(FrmSaisieContact, [this] { return new TFrmSaisieContact(this); });
+    CreerFicheSelect(FrmSaisieContact, [this] { return new TFrmSaisieContact(*md_, this); });
     ActualiserBoutonsContacts();
 }
 

@@ -49,7 +49,8 @@ QPointer<TFrmClients> FrmClients;
 namespace {
 // The windows of other subsystems the list opens by name.
 const QString kCarte = QStringLiteral("TFrmAjoutModClient_2");
-// The history and the articles bought, for the current client of MdClient: their openers run the
+// The history and the articles bought, for the current client of the list's module, which they are
+// given: their openers run the
 // period dialog and the computation before their window.
 const QString kHistorique = QStringLiteral("TFrmHistoriqueClient");
 const QString kArticles = QStringLiteral("TFrmArticleClient");
@@ -108,7 +109,6 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     resize(1240, 700);
     setMinimumSize(1024, 600);
     EchapFerme(Fermeture::Reject);
-    MdClient = md_;
     md_->RafraichirListe = [this] { ActualiserBoutonsClients(); };
 
     // --- status and search entries
@@ -360,8 +360,6 @@ TFrmClients::~TFrmClients() {
     disconnect(DbgClient->horizontalHeader(), nullptr, this, nullptr);
     champsRecherche_.clear();
     titresRecherche_.clear();
-    if (MdClient == md_)
-        MdClient = nullptr;
 }
 
 void TFrmClients::placerRecherches() {
@@ -449,7 +447,7 @@ void TFrmClients::ActualiserBoutonsClients() {
 }
 
 void TFrmClients::ouvrirCarte() {
-    OuvrirFenetre(kCarte, this);
+    OuvrirFenetre(kCarte, *md_, this);
     ActualiserBoutonsClients();
 }
 
@@ -483,7 +481,7 @@ void TFrmClients::ActSupprimerExecute() {
 
 void TFrmClients::BtnModifCodeCliClick() {
     const QString ancien = md_->TblClient->FieldByName(QStringLiteral("CLI_CODE")).AsString();
-    const std::optional<QString> nouveau = ModifierCodeClient(ancien, ParamGene->PrefCliNb());
+    const std::optional<QString> nouveau = ModifierCodeClient(*md_, ancien, ParamGene->PrefCliNb());
     if (!nouveau)
         return;
     Refreshe(*md_->TblClient, {QStringLiteral("CLI_CODE")});
@@ -515,11 +513,11 @@ void TFrmClients::BtnActifClick() {
 }
 
 void TFrmClients::BtnHistoriqueClick() {
-    OuvrirFenetre(kHistorique, this);
+    OuvrirFenetre(kHistorique, *md_, this);
 }
 
 void TFrmClients::BtnStatistiquesClick() {
-    OuvrirFenetre(kArticles, this);
+    OuvrirFenetre(kArticles, *md_, this);
 }
 
 void TFrmClients::BtnInfosCompClick() {

@@ -21,7 +21,8 @@ class TRadioGroup;
 // "Clients": the client file with its search entries; creates, modifies and deletes clients,
 // changes a client's code, switches a client active or inactive, and starts the card, the
 // history, the information window, the export of the file and the mailing to the contacts.
-// The window owns the client data module (MdClient while it is open).
+// The window owns the client data module and gives it to the windows it opens (the card, the
+// history, the contact and code dialogs).
 class TFrmClients : public TForm {
     Q_OBJECT
 public:

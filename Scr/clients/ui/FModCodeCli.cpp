@@ -24,8 +24,8 @@ namespace {
 constexpr int kLongueurCode = 7; // CLIENT.CLI_CODE
 }
 
-TFrmModCodeCli::TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidget* parent)
-    : TForm(parent), ancien_(ancienCode) {
+TFrmModCodeCli::TFrmModCodeCli(TMdClient& md, const QString& ancienCode, int longueurMax, QWidget* parent)
+    : TForm(parent), md_(&md), ancien_(ancienCode) {
     setObjectName(QStringLiteral("FrmModCodeCli"));
     setWindowTitle(QStringLiteral("Modification du code client"));
     setFixedSize(400, 190);
@@ -87,7 +87,7 @@ void TFrmModCodeCli::showEvent(QShowEvent* e) {
 }
 
 void TFrmModCodeCli::BtnValiderClick() {
-    const Controle echec = MdClient->ValiderNouveauCodeClient(ancien_, NouveauCode());
+    const Controle echec = md_->ValiderNouveauCodeClient(ancien_, NouveauCode());
     if (echec) {
         for (const QString& message : echec->messages)
             MessageDlgErreur(message);
@@ -97,8 +97,8 @@ void TFrmModCodeCli::BtnValiderClick() {
     accept();
 }
 
-std::optional<QString> ModifierCodeClient(const QString& ancienCode, int longueurMax) {
-    TFrmModCodeCli fenetre(ancienCode, longueurMax);
+std::optional<QString> ModifierCodeClient(TMdClient& md, const QString& ancienCode, int longueurMax) {
+    TFrmModCodeCli fenetre(md, ancienCode, longueurMax);
     if (fenetre.exec() != QDialog::Accepted)
         return std::nullopt;
     return fenetre.NouveauCode();

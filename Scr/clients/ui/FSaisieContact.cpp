@@ -36,9 +36,7 @@ const char* const kColonnesCopiees[] = {"CLI_CIVILITE",  "CLI_INTERLOCUTEUR", "C
                                         "CLI_PREF_PORT", "CLI_PORT",          "CLI_FAX"};
 } // namespace
 
-TFrmSaisieContact::TFrmSaisieContact(QWidget* parent) : TForm(parent), md_(MdClient) {
-    if (!md_)
-        throw EDatabaseError(QStringLiteral("Le module des clients n'est pas ouvert"));
+TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(parent), md_(&md) {
     setObjectName(QStringLiteral("FrmSaisieContact"));
     setWindowTitle(QStringLiteral("Saisie / Modification d'un contact"));
     EchapAppelle([this] { BtnAnnulerClick(); });

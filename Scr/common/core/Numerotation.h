@@ -13,16 +13,16 @@
 // then ask the user for the number instead of computing the next one. Set by the numbering
 // settings (TPrefixe) when they are read and by whoever saves them. Members of the application
 // context.
-inline bool& WSaisieManuelleFA = AppContext.WSaisieManuelleFA;
-inline bool& WSaisieManuelleDV = AppContext.WSaisieManuelleDV;
-inline bool& WSaisieManuelleAC = AppContext.WSaisieManuelleAC;
-inline bool& WSaisieManuelleAV = AppContext.WSaisieManuelleAV;
-inline bool& WSaisieManuelleAA = AppContext.WSaisieManuelleAA;
-inline bool& WSaisieManuelleBC = AppContext.WSaisieManuelleBC;
-inline bool& WSaisieManuelleCF = AppContext.WSaisieManuelleCF;
-inline bool& WSaisieManuelleCO = AppContext.WSaisieManuelleCO;
+inline bool& WSaisieManuelleFA = AppContext.commun.WSaisieManuelleFA;
+inline bool& WSaisieManuelleDV = AppContext.commun.WSaisieManuelleDV;
+inline bool& WSaisieManuelleAC = AppContext.commun.WSaisieManuelleAC;
+inline bool& WSaisieManuelleAV = AppContext.commun.WSaisieManuelleAV;
+inline bool& WSaisieManuelleAA = AppContext.commun.WSaisieManuelleAA;
+inline bool& WSaisieManuelleBC = AppContext.commun.WSaisieManuelleBC;
+inline bool& WSaisieManuelleCF = AppContext.commun.WSaisieManuelleCF;
+inline bool& WSaisieManuelleCO = AppContext.commun.WSaisieManuelleCO;
 // True when client codes are typed by hand; set with the general settings (TParamGeneraux).
-inline bool& WSaisieManuelleCli = AppContext.WSaisieManuelleCli;
+inline bool& WSaisieManuelleCli = AppContext.commun.WSaisieManuelleCli;
 
 // A numbering pattern with its placeholders "AAAA" (year) and "MM" (month) replaced.
 QString DeveloppeModeleNumero(const QString& modele, const QDate& date);

@@ -38,7 +38,7 @@ void mrLierMontant(QLabel* l, TDataSource* source, const char* champ) {
 }
 } // namespace
 
-TFrmMaRetraite::TFrmMaRetraite(QWidget* parent) : TForm(parent) {
+TFrmMaRetraite::TFrmMaRetraite(TDataSource& retraite, QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmMaRetraite"));
     setWindowTitle(QStringLiteral("Ma validation de trimestres pour l'année..."));
     EchapFerme(Fermeture::Accept);
@@ -96,7 +96,7 @@ TFrmMaRetraite::TFrmMaRetraite(QWidget* parent) : TForm(parent) {
     layout->addLayout(boutons);
     setFixedSize(sizeHint().expandedTo(QSize(440, 0)));
 
-    TDataSource* source = &MdBaseFactDev->DataSourceOf(MdBaseFactDev->Cds(QStringLiteral("CdsMaRetraite")));
+    TDataSource* source = &retraite;
     FieldBinder::Bind(DbTxtAnnee, source, QStringLiteral("ANNEE"));
     mrLierMontant(DbTxtVal1Trim, source, "VAL_1_TRIM");
     mrLierMontant(DbTxtVal2Trim, source, "VAL_2_TRIM");

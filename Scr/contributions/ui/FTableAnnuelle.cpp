@@ -48,7 +48,7 @@ TFrmListeAnnuelle::TFrmListeAnnuelle(TMdTableAnnuelle* md, const Options& option
     setFixedSize(options.taille);
     EchapAppelle([this] { BtnFermer->click(); }, Modificateurs::Aucun);
     if (options.rafraichitPrincipale)
-        AppContext.WMajTdB = false;
+        AppContext.principale.WMajTdB = false;
 
     contenu_ = new QVBoxLayout;
     BoutonsNavigation::Options nav;
@@ -305,7 +305,7 @@ void TFrmSaisieAnnuelle::BtnEnregistrerClick() {
         if (EnEdition(md_->Qr))
             md_->Qr->Post();
         if (options_.majTableauBord)
-            AppContext.WMajTdB = true;
+            AppContext.principale.WMajTdB = true;
         ApresEnregistrement();
         accept();
     });

@@ -31,18 +31,9 @@ void OwnedObjects::release() {
 }
 
 void ApplicationContext::release() {
-    ParamEntite.reset();
+    parametres.ParamEntite.reset();
     owned.release();
-    MdBaseFactDev = nullptr;
-    ParamEnt = nullptr;
-    ParamEdt = nullptr;
-    ParamGene = nullptr;
-    ParamPref = nullptr;
-    ParamChem = nullptr;
-    ParamImp = nullptr;
-    ParamMEP = nullptr;
-    ParamScan = nullptr;
-    ParamFid = nullptr;
-    ParamTailleLogo = nullptr;
+    commun.MdBaseFactDev = nullptr;
+    parametres = Parametres();
     printers = nullptr;
 }

@@ -268,4 +268,4 @@ quint8 CodeChartType(const QString& texte);
 QString TexteChartType(quint8 code);
 
 // The general settings of the run; created third by the start-up sequence.
-inline TParamGeneraux*& ParamGene = AppContext.ParamGene;
+inline TParamGeneraux*& ParamGene = AppContext.parametres.ParamGene;

@@ -60,4 +60,4 @@ private:
 };
 
 // The numbering settings of the run; created fourth by the start-up sequence.
-inline TPrefixe*& ParamPref = AppContext.ParamPref;
+inline TPrefixe*& ParamPref = AppContext.parametres.ParamPref;

@@ -104,7 +104,7 @@ TFrmParametrage::TFrmParametrage(int page, QWidget* parent) : TForm(parent), FPa
     EchapAppelle([this] { BtnAnnulerClick(); });
     EntreeAvance([](QWidget* focus) { return focus && focus->property("entreeSuivant").toBool(); });
     // FormCreate.
-    AppContext.WMajTdB = false;
+    AppContext.principale.WMajTdB = false;
     md_ = new TMdParametrage(this);
     construire();
     md_->SetFenetre(this);
@@ -415,7 +415,7 @@ void TFrmParametrage::BtnEnregistrerClick() {
     // The activity page in front stores its code first, as leaving it would.
     if (AdvPrincipale->currentIndex() == 2 && !AdvActiviteExit())
         return;
-    AppContext.WMajTdB = true;
+    AppContext.principale.WMajTdB = true;
     md_->Enregistrer();
 }
 
@@ -450,7 +450,7 @@ void TFrmParametrage::closeEvent(QCloseEvent* e) {
 void TFrmParametrage::done(int r) {
     TForm::done(r);
     // FormClose: the main window shows the saved figures.
-    if (AppContext.WMajTdB)
+    if (AppContext.principale.WMajTdB)
         ServicesPrincipale().ActualiserAccueil();
 }
 

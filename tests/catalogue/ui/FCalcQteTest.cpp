@@ -45,7 +45,7 @@ struct Calculateur : ::testing::Test, CatalogueFixture {
         tar().FieldByName(QStringLiteral("ART_TAR_LIB")).SetAsString(QStringLiteral("Public"));
         tar().FieldByName(QStringLiteral("ART_PRIX_BRUT")).SetAsFloat(20);
         art().FieldByName(QStringLiteral("ART_CODE")).SetAsString(QStringLiteral("LAMPE/1"));
-        frm = std::make_unique<TFrmCalcQte>();
+        frm = std::make_unique<TFrmCalcQte>(*md);
         frm->show();
         MessageSeam::clear();
     }
@@ -221,7 +221,7 @@ TEST_F(Calculateur, ExportThatCannotBeWrittenSaysSo) {
 // The tariff dialog on the same article.
 TEST_F(Calculateur, FreeTariffZeroesItsPricesAndUntickingFreesThem) {
     frm.reset();
-    TFrmArtTarif tarif;
+    TFrmArtTarif tarif(*md);
     tarif.show();
     EXPECT_TRUE(tarif.EdPrixBrut->isEnabled());
     Cliquer(&tarif, "ChkAppliquerForfait");
@@ -257,7 +257,7 @@ TEST_F(Calculateur, CancellingOneTariffKeepsTheOthersChanges) {
     tar().Last();
     tar().Edit();
     {
-        TFrmArtTarif tarif;
+        TFrmArtTarif tarif(*md);
         tarif.show();
         Taper(&tarif, "EdLibTarif", QStringLiteral("Annule"));
         Cliquer(&tarif, "BtnAnnuler");

@@ -487,11 +487,11 @@ TEST_F(FClientsTest, MenuOpensTheListThroughItsOpener) {
     inNextModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), "FrmClients");
         EXPECT_EQ(w->windowTitle(), "Clients");
-        EXPECT_NE(MdClient, nullptr);
+        ASSERT_NE(qobject_cast<TFrmClients*>(w), nullptr);
+        EXPECT_NE(qobject_cast<TFrmClients*>(w)->Md(), nullptr);
         QTest::keyClick(w, Qt::Key_Escape);
     });
     OuvrirFenetre(QStringLiteral("TFrmClients"));
-    EXPECT_EQ(MdClient, nullptr);
     EXPECT_TRUE(FrmClients.isNull());
 }
 

@@ -260,3 +260,26 @@ TEST(Ouvreurs, AWindowOpensByNameOnlyWhileItsOpenerIsRegistered) {
     EXPECT_FALSE(OuvrirFenetre("TFrmClients"));
     EXPECT_EQ(ouvertures, 1);
 }
+
+// A window opened on its caller's data gets it typed; opened by its name alone it gets nothing, and
+// a plain opener ignores what it is given.
+TEST(Ouvreurs, AnOpenerTakesWhatItsCallerPasses) {
+    ScopedContext contexte;
+    struct Module {
+        int n = 0;
+    };
+    Module module{7};
+    std::vector<int> vus;
+    EnregistrerOuvreur<Module>("TFrmFiche", [&](QWidget*, Module* m) { vus.push_back(m ? m->n : -1); });
+    EXPECT_TRUE(OuvrirFenetre("TFrmFiche", module));
+    EXPECT_TRUE(OuvrirFenetre("TFrmFiche"));
+    EXPECT_EQ(vus, (std::vector<int>{7, -1}));
+    int autre = 3;
+    EXPECT_THROW(OuvrirFenetre("TFrmFiche", autre), std::logic_error) << "data of another type";
+    int ouvertures = 0;
+    EnregistrerOuvreur("TFrmListe", [&](QWidget*) { ++ouvertures; });
+    EXPECT_TRUE(OuvrirFenetre("TFrmListe", module));
+    EXPECT_EQ(ouvertures, 1);
+    EnregistrerOuvreur<Module>("TFrmFiche", {});
+    EXPECT_FALSE(OuvreurDisponible("TFrmFiche"));
+}
