@@ -1,5 +1,5 @@
 #include "clients/ui/FSaisieContact.h"
-#include "clients/ui/FAjoutModClient_2Interne.h"
+#include "clients/ui/FicheClientPage.h"
 
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"

@@ -144,7 +144,6 @@ TEST(FrmAjoutModClient_2, PostcodeAndTownLookUps) {
             EXPECT_EQ(f.md->TblCliAdr->FieldByName("CLI_CP").AsString(), "29217");
             EXPECT_TRUE(f.w<QWidget>("EdVilleLiv")->isVisible());
         }
-        f.frm->FCPLivResolu = false;
     }
 }
 
