@@ -175,17 +175,17 @@ void TFrmAjoutModClient_2::construire() {
     PcPages = new QStackedWidget(contenu);
     PcPages->setObjectName(QStringLiteral("PcPages"));
     IFicheClient& fiche = *this;
-    adresse_ = ajouterPage(new TPageAdresse(fiche));
-    ajouterPage(new TPageAutreAdresse(fiche, TPageAutreAdresse::Bloc::Facturation));
-    ajouterPage(new TPageAutreAdresse(fiche, TPageAutreAdresse::Bloc::Livraison));
-    ajouterPage(new TPageComplements(fiche));
-    contacts_ = ajouterPage(new TPageContacts(fiche));
-    sap_ = ajouterPage(new TPageSAP(fiche));
-    ajouterPage(new TPageHistorique(fiche));
-    ajouterPage(new TPageSuivis(fiche));
-    ajouterPage(new TPageNotes(fiche));
-    ajouterPage(new TPageDocuments(fiche));
-    fidelite_ = ajouterPage(new TPageFidelite(fiche));
+    adresse_ = ajouterPage(new TPageClientAdresse(fiche));
+    ajouterPage(new TPageClientAutreAdresse(fiche, TPageClientAutreAdresse::Bloc::Facturation));
+    ajouterPage(new TPageClientAutreAdresse(fiche, TPageClientAutreAdresse::Bloc::Livraison));
+    ajouterPage(new TPageClientComplements(fiche));
+    contacts_ = ajouterPage(new TPageClientContacts(fiche));
+    sap_ = ajouterPage(new TPageClientSAP(fiche));
+    ajouterPage(new TPageClientHistorique(fiche));
+    ajouterPage(new TPageClientSuivis(fiche));
+    ajouterPage(new TPageClientNotes(fiche));
+    ajouterPage(new TPageClientDocuments(fiche));
+    fidelite_ = ajouterPage(new TPageClientFidelite(fiche));
 
     BtnEnregistrer = bouton(contenu, "BtnEnregistrer", QStringLiteral("Enregistrer"));
     BtnEnregistrer->setToolTip(QStringLiteral("Enregistrer la saisie"));

@@ -11,10 +11,10 @@
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
-class TPageAdresse;
-class TPageContacts;
-class TPageFidelite;
-class TPageSAP;
+class TPageClientAdresse;
+class TPageClientContacts;
+class TPageClientFidelite;
+class TPageClientSAP;
 
 // "Fiche Client": creates or modifies one client with everything attached to it, on the client
 // data module of the list window, which its opener passes and which the list puts in insert
@@ -84,10 +84,10 @@ private:
     QPushButton* BtnAnnuler = nullptr;
     QPushButton* BtnFermer = nullptr;
     std::vector<Page> pages_;
-    TPageAdresse* adresse_ = nullptr;
-    TPageSAP* sap_ = nullptr;
-    TPageContacts* contacts_ = nullptr;
-    TPageFidelite* fidelite_ = nullptr;
+    TPageClientAdresse* adresse_ = nullptr;
+    TPageClientSAP* sap_ = nullptr;
+    TPageClientContacts* contacts_ = nullptr;
+    TPageClientFidelite* fidelite_ = nullptr;
 
     bool construit_ = false; // the window-wide filter sees events before the pages exist
     bool enregistre_ = false;

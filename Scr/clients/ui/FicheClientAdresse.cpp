@@ -31,7 +31,7 @@
 using namespace ControlesLies;
 using namespace FicheClient;
 
-TPageAdresse::TPageAdresse(IFicheClient& fiche) : TPageFicheSimple("AdvGeneral", fiche) {
+TPageClientAdresse::TPageClientAdresse(IFicheClient& fiche) : TPageFicheSimple("AdvGeneral", fiche) {
     TMdClient& m = md();
     dsClient_ = Source(this, m.TblClient);
     dsSiege_ = Source(this, m.TblCliAdrSiege);
@@ -132,16 +132,16 @@ TPageAdresse::TPageAdresse(IFicheClient& fiche) : TPageFicheSimple("AdvGeneral",
     // Leaving the fields is seen by the card's own filter of every event (Filtrer).
     SuivreChoixListe(adresse_, this);
 
-    connect(CbxForcerCP, &QCheckBox::clicked, this, &TPageAdresse::CbxForcerCPClick);
-    connect(CbxAdrInconnue, &QCheckBox::clicked, this, &TPageAdresse::CbxAdrInconnueClick);
+    connect(CbxForcerCP, &QCheckBox::clicked, this, &TPageClientAdresse::CbxForcerCPClick);
+    connect(CbxAdrInconnue, &QCheckBox::clicked, this, &TPageClientAdresse::CbxAdrInconnueClick);
     connect(RgCivilite, &TRadioGroup::Click, this, [this](int i) { ecrire(*md().TblClient, "CIVILITE", i); });
-    connect(BtnAideSiret, &QToolButton::clicked, this, &TPageAdresse::BtnAideSiretClick);
+    connect(BtnAideSiret, &QToolButton::clicked, this, &TPageClientAdresse::BtnAideSiretClick);
     // Legal categories and origins are added in windows still to come.
     BtnAjoutCatJur->setEnabled(false);
     BtnAjoutOrigine->setEnabled(false);
 }
 
-QList<QWidget*> TPageAdresse::OrdreTabulation() const {
+QList<QWidget*> TPageClientAdresse::OrdreTabulation() const {
     return {EdCatJur,     BtnAjoutCatJur, RgCivilite,    EdProspect,      EdSiret,
             BtnAideSiret, EdTVAIntra,     EdOrigine,     BtnAjoutOrigine, EdAnneeCreation,
             CbxActif,     EdRaisoc,       EdAdresseLig1, EdAdresseLig2,   EdLieuDit,
@@ -149,7 +149,7 @@ QList<QWidget*> TPageAdresse::OrdreTabulation() const {
             EdPays,       CbxAdrInconnue, CbxForcerCP};
 }
 
-void TPageAdresse::Ouvrir() {
+void TPageClientAdresse::Ouvrir() {
     for (TSDBLookupComboBox* c : {EdCatJur, EdPays, EdProspect, EdOrigine})
         c->RefreshList();
     EdCodePostal->show();
@@ -158,7 +158,7 @@ void TPageAdresse::Ouvrir() {
     EdListVille->hide();
 }
 
-void TPageAdresse::Afficher() {
+void TPageClientAdresse::Afficher() {
     TDataSet& siege = *md().TblCliAdrSiege;
     ActiverAdresseSiege(!ChampVrai(siege, "ADR_INCONNUE"));
     {
@@ -173,15 +173,15 @@ void TPageAdresse::Afficher() {
     RgCivilite->SetItemIndex(md().TblClient->FieldByName(QStringLiteral("CIVILITE")).AsInteger());
 }
 
-void TPageAdresse::PremierChamp() {
+void TPageClientAdresse::PremierChamp() {
     EdCatJur->setFocus();
 }
 
-int TPageAdresse::Civilite() const {
+int TPageClientAdresse::Civilite() const {
     return RgCivilite->ItemIndex();
 }
 
-bool TPageAdresse::Filtrer(QObject* objet, QEvent* e) {
+bool TPageClientAdresse::Filtrer(QObject* objet, QEvent* e) {
     if (e->type() != QEvent::FocusOut)
         return false;
     AdresseRecherche& a = adresse_;
@@ -193,7 +193,7 @@ bool TPageAdresse::Filtrer(QObject* objet, QEvent* e) {
     return false;
 }
 
-void TPageAdresse::CbxForcerCPClick() {
+void TPageClientAdresse::CbxForcerCPClick() {
     if (CbxForcerCP->isChecked()) {
         EdListCP->hide();
         EdListVille->hide();
@@ -202,13 +202,13 @@ void TPageAdresse::CbxForcerCPClick() {
     }
 }
 
-void TPageAdresse::ActiverAdresseSiege(bool actif) {
+void TPageClientAdresse::ActiverAdresseSiege(bool actif) {
     activer({EdAdresseLig1, EdAdresseLig2, EdLieuDit, EdBP, EdCodePostal, EdVille, EdListCP, EdListVille,
              CbxForcerCP},
             actif);
 }
 
-void TPageAdresse::CbxAdrInconnueClick() {
+void TPageClientAdresse::CbxAdrInconnueClick() {
     TDataSet& siege = *md().TblCliAdrSiege;
     if (CbxAdrInconnue->isChecked()) {
         ecrire(siege, "ADR_INCONNUE", QStringLiteral("T"));
@@ -224,11 +224,11 @@ void TPageAdresse::CbxAdrInconnueClick() {
     }
 }
 
-void TPageAdresse::BtnAideSiretClick() {
+void TPageClientAdresse::BtnAideSiretClick() {
     CreerFicheSelect(FrmAideSIRET, [this] { return new TFrmAideSIRET(window()); });
 }
 
-void TPageAdresse::AfficherSolde() {
+void TPageClientAdresse::AfficherSolde() {
     // The balance of the whole history, as the history window shows it.
     double solde = 0;
     try {

@@ -10,10 +10,10 @@ class TSDBText;
 // "Adresse", the client card's first page: the client's identity (code and balance, legal
 // category, title, prospect, name, SIRET, VAT number, origin, year of creation, active flag) and
 // its head office with the postcode and town look-up; an unknown address empties and locks it.
-class TPageAdresse : public TPageFicheSimple {
+class TPageClientAdresse : public TPageFicheSimple {
     Q_OBJECT
 public:
-    explicit TPageAdresse(IFicheClient& fiche);
+    explicit TPageClientAdresse(IFicheClient& fiche);
 
     void Ouvrir() override;
     void Afficher() override;

@@ -37,12 +37,12 @@ const Noms kLivraison = {"AdvAdrLivraison", "RgAdrLiv",     "EdCliAdrLiv1", "CLI
                          "CLI_ADR2",        "EdLieuDitLiv", "CLI_LIEU_DIT", "EdBPLiv",       "CLI_BP",
                          "EdCPLiv",         "CLI_CP",       "EdListCPLiv",  "EdVilleLiv",    "CLI_VILLE",
                          "EdListVilleLiv",  "EdPaysLiv",    "CLI_PAYS",     "CbxForcerCPLiv"};
-const Noms& noms(TPageAutreAdresse::Bloc b) {
-    return b == TPageAutreAdresse::Bloc::Facturation ? kFacturation : kLivraison;
+const Noms& noms(TPageClientAutreAdresse::Bloc b) {
+    return b == TPageClientAutreAdresse::Bloc::Facturation ? kFacturation : kLivraison;
 }
 } // namespace
 
-TPageAutreAdresse::TPageAutreAdresse(IFicheClient& fiche, Bloc bloc)
+TPageClientAutreAdresse::TPageClientAutreAdresse(IFicheClient& fiche, Bloc bloc)
     : TPageFicheSimple(noms(bloc).page, fiche), facturation_(bloc == Bloc::Facturation),
       ds_(facturation_ ? md().TblCliAdrFact : md().TblCliAdr) {
     const Noms& n = noms(bloc);
@@ -92,20 +92,20 @@ TPageAutreAdresse::TPageAutreAdresse(IFicheClient& fiche, Bloc bloc)
     FieldBinder::BindLookup(EdListVille, ds, QString::fromLatin1(n.colVille), fiche.SourceListeVille(),
                             QStringLiteral("VILLE"), QStringLiteral("VILLE"));
     SuivreChoixListe(adresse_, this);
-    connect(CbxForcerCP, &QCheckBox::clicked, this, &TPageAutreAdresse::CbxForcerClick);
-    connect(RgAdr, &TRadioGroup::Click, this, &TPageAutreAdresse::AppliquerChoixAdresse);
+    connect(CbxForcerCP, &QCheckBox::clicked, this, &TPageClientAutreAdresse::CbxForcerClick);
+    connect(RgAdr, &TRadioGroup::Click, this, &TPageClientAutreAdresse::AppliquerChoixAdresse);
 }
 
-QList<QWidget*> TPageAutreAdresse::OrdreTabulation() const {
+QList<QWidget*> TPageClientAutreAdresse::OrdreTabulation() const {
     return {RgAdr,    EdLig1,  EdLig2,      EdLieuDit, EdBP,       EdCP,
             EdListCP, EdVille, EdListVille, EdPays,    CbxForcerCP};
 }
 
-void TPageAutreAdresse::Ouvrir() {
+void TPageClientAutreAdresse::Ouvrir() {
     EdPays->RefreshList();
 }
 
-void TPageAutreAdresse::Afficher() {
+void TPageClientAutreAdresse::Afficher() {
     if (facturation_)
         return;
     for (QWidget* w : std::initializer_list<QWidget*>{EdCP, EdVille})
@@ -114,13 +114,13 @@ void TPageAutreAdresse::Afficher() {
         c->hide();
 }
 
-void TPageAutreAdresse::Entrer() {
+void TPageClientAutreAdresse::Entrer() {
     AppliquerChoixAdresse(
         md().TblClient->FieldByName(QString::fromLatin1(facturation_ ? "CLI_ADR_FACT" : "CLI_ADR_F"))
             .AsInteger());
 }
 
-bool TPageAutreAdresse::Filtrer(QObject* objet, QEvent* e) {
+bool TPageClientAutreAdresse::Filtrer(QObject* objet, QEvent* e) {
     if (e->type() != QEvent::FocusOut)
         return false;
     AdresseRecherche& a = adresse_;
@@ -132,7 +132,7 @@ bool TPageAutreAdresse::Filtrer(QObject* objet, QEvent* e) {
     return false;
 }
 
-void TPageAutreAdresse::CbxForcerClick() {
+void TPageClientAutreAdresse::CbxForcerClick() {
     if (CbxForcerCP->isChecked()) {
         EdListCP->hide();
         EdListVille->hide();
@@ -141,7 +141,7 @@ void TPageAutreAdresse::CbxForcerClick() {
     }
 }
 
-void TPageAutreAdresse::AppliquerChoixAdresse(int index) {
+void TPageClientAutreAdresse::AppliquerChoixAdresse(int index) {
     if (RgAdr->ItemIndex() != index) {
         const QSignalBlocker bloque(RgAdr);
         RgAdr->SetItemIndex(index);

@@ -8,11 +8,11 @@ class TRadioGroup;
 // "Adr. Facturation" and "Adr. livraison", one layout for both: the head office ("Adresse
 // principale", copied but for its post-office box) or another address with its postcode and town
 // look-up.
-class TPageAutreAdresse : public TPageFicheSimple {
+class TPageClientAutreAdresse : public TPageFicheSimple {
     Q_OBJECT
 public:
     enum class Bloc { Facturation, Livraison };
-    TPageAutreAdresse(IFicheClient& fiche, Bloc bloc);
+    TPageClientAutreAdresse(IFicheClient& fiche, Bloc bloc);
 
     void Ouvrir() override;
     void Afficher() override;

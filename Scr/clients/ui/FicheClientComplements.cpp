@@ -17,7 +17,8 @@
 using namespace ControlesLies;
 using namespace FicheClient;
 
-TPageComplements::TPageComplements(IFicheClient& fiche) : TPageFicheSimple("AdvComplements", fiche) {
+TPageClientComplements::TPageClientComplements(IFicheClient& fiche)
+    : TPageFicheSimple("AdvComplements", fiche) {
     dsClient_ = Source(this, md().TblClient);
     dsTel_ = Source(this, md().TblCliTel);
     dsTypePaiement_ = Source(this, md().QrTypePaiement);
@@ -63,21 +64,22 @@ TPageComplements::TPageComplements(IFicheClient& fiche) : TPageFicheSimple("AdvC
     v->addLayout(h);
     v->addStretch();
 
-    connect(BtnAjoutModePaiement, &QToolButton::clicked, this, &TPageComplements::BtnAjoutModePaiementClick);
+    connect(BtnAjoutModePaiement, &QToolButton::clicked, this,
+            &TPageClientComplements::BtnAjoutModePaiementClick);
     // Payment modes are added once their window is there.
     BtnAjoutModePaiement->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModPai")));
 }
 
-QList<QWidget*> TPageComplements::OrdreTabulation() const {
+QList<QWidget*> TPageClientComplements::OrdreTabulation() const {
     return {EdSiteWeb,    EdActivite, EdCliPRefTel, EdCliTel,       EdPrefPort,           EdCliPort,
             EdCliPRefFax, EdCliFax,   EdRemise,     EdModePaiement, BtnAjoutModePaiement, CbxPrgFidelite};
 }
 
-void TPageComplements::Ouvrir() {
+void TPageClientComplements::Ouvrir() {
     EdModePaiement->RefreshList();
 }
 
-void TPageComplements::BtnAjoutModePaiementClick() {
+void TPageClientComplements::BtnAjoutModePaiementClick() {
     if (!OuvrirFenetre(QStringLiteral("TFrmAjoutModPai"), window()))
         return;
     md().QrTypePaiement->Close();

@@ -6,10 +6,10 @@ class QToolButton;
 
 // "Compléments": the client's web site and activity, its phones, its discount, payment mode and
 // loyalty eligibility.
-class TPageComplements : public TPageFicheSimple {
+class TPageClientComplements : public TPageFicheSimple {
     Q_OBJECT
 public:
-    explicit TPageComplements(IFicheClient& fiche);
+    explicit TPageClientComplements(IFicheClient& fiche);
 
     void Ouvrir() override;
     QList<QWidget*> OrdreTabulation() const override;

@@ -15,7 +15,7 @@
 
 using namespace FicheClient;
 
-TPageContacts::TPageContacts(IFicheClient& fiche)
+TPageClientContacts::TPageClientContacts(IFicheClient& fiche)
     : TPageGrille("AdvContact", [&fiche]() -> TDataSet* { return fiche.Module().TblContactCli; }),
       TPageFiche(fiche) {
     dsContacts_ = Source(this, md().TblContactCli);
@@ -45,16 +45,16 @@ TPageContacts::TPageContacts(IFicheClient& fiche)
     connect(GrilleListe(), &QTableView::clicked, this, [this] { ActualiserBoutons(); });
 }
 
-QList<QWidget*> TPageContacts::OrdreTabulation() const {
+QList<QWidget*> TPageClientContacts::OrdreTabulation() const {
     return {GrilleListe(), BtnCreerContact, BtnModifierContact, BtnSupprimerContact};
 }
 
-void TPageContacts::ActualiserBoutons() {
+void TPageClientContacts::ActualiserBoutons() {
     EtatNavigation();
     Actions()->Etat();
 }
 
-void TPageContacts::Creer() {
+void TPageClientContacts::Creer() {
     TDataSet& ct = *md().TblContactCli;
     const int titre = fiche_.Civilite();
     const bool premier = ct.IsEmpty();
@@ -75,7 +75,7 @@ void TPageContacts::Creer() {
     CreerFicheSelect(FrmSaisieContact, [this] { return new TFrmSaisieContact(md(), window()); });
 }
 
-void TPageContacts::Modifier() {
+void TPageClientContacts::Modifier() {
     TDataSet& ct = *md().TblContactCli;
     if (ct.IsEmpty())
         return;
@@ -83,7 +83,7 @@ void TPageContacts::Modifier() {
     CreerFicheSelect(FrmSaisieContact, [this] { return new TFrmSaisieContact(md(), window()); });
 }
 
-void TPageContacts::Supprimer() {
+void TPageClientContacts::Supprimer() {
     // Out of the cache at once; the database follows with the client's save, and cancelling the
     // card brings it back.
     TDataSet& ct = *md().TblContactCli;

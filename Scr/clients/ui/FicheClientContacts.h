@@ -4,10 +4,10 @@
 
 // "Contacts": the client's contacts, created and modified in the contact dialog; the first
 // contact of a titled client is the client itself.
-class TPageContacts : public TPageGrille, public TPageFiche {
+class TPageClientContacts : public TPageGrille, public TPageFiche {
     Q_OBJECT
 public:
-    explicit TPageContacts(IFicheClient& fiche);
+    explicit TPageClientContacts(IFicheClient& fiche);
 
     void Afficher() override { ActualiserBoutons(); }
     void Entrer() override { ActualiserBoutons(); }

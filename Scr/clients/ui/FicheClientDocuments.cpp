@@ -72,7 +72,7 @@ bool DansDossiersDocuments(const QFileInfo& f) {
 
 } // namespace
 
-TPageDocuments::TPageDocuments(IFicheClient& fiche)
+TPageClientDocuments::TPageClientDocuments(IFicheClient& fiche)
     : TPageGrille("AdvDocuments", [&fiche]() -> TDataSet* { return fiche.Module().QrDocuments; }),
       TPageFiche(fiche) {
     dsDocuments_ = Source(this, md().QrDocuments);
@@ -105,8 +105,8 @@ TPageDocuments::TPageDocuments(IFicheClient& fiche)
     BtnSupprimerDoc = Bouton("BtnSupprimerDoc", QStringLiteral("Supprimer document"));
     Navigation(QStringLiteral("Doc"));
 
-    connect(BtnVisualiser, &QPushButton::clicked, this, &TPageDocuments::BtnVisualiserClick);
-    connect(BtnSupprimerDoc, &QPushButton::clicked, this, &TPageDocuments::BtnSupprimerDocClick);
+    connect(BtnVisualiser, &QPushButton::clicked, this, &TPageClientDocuments::BtnVisualiserClick);
+    connect(BtnSupprimerDoc, &QPushButton::clicked, this, &TPageClientDocuments::BtnSupprimerDocClick);
     connect(GrilleListe(), &QTableView::clicked, this, [this] { ActualiserBoutons(); });
     for (QLineEdit* e : {static_cast<QLineEdit*>(EdRechTypeDoc), static_cast<QLineEdit*>(EdRechLibelleDoc)})
         connect(e, &QLineEdit::textChanged, this, [this] { FiltrerDocuments(); });
@@ -115,16 +115,16 @@ TPageDocuments::TPageDocuments(IFicheClient& fiche)
         b->setEnabled(false);
 }
 
-QList<QWidget*> TPageDocuments::OrdreTabulation() const {
+QList<QWidget*> TPageClientDocuments::OrdreTabulation() const {
     return {EdRechTypeDoc, EdRechLibelleDoc, GrilleListe(),  BtnVisualiser,
             BtnNumeriser,  BtnRattacher,     BtnSupprimerDoc};
 }
 
-void TPageDocuments::Ouvrir() {
+void TPageClientDocuments::Ouvrir() {
     FiltrerDocuments();
 }
 
-void TPageDocuments::FiltrerDocuments() {
+void TPageClientDocuments::FiltrerDocuments() {
     TMdClient& m = md();
     TSQuery& q = *m.QrDocuments;
     QString conditions;
@@ -146,7 +146,7 @@ void TPageDocuments::FiltrerDocuments() {
     ActualiserBoutons();
 }
 
-void TPageDocuments::ActualiserBoutons() {
+void TPageClientDocuments::ActualiserBoutons() {
     TDataSet* ds = md().QrDocuments;
     EtatNavigation();
     const bool documents = ds->Active() && !ds->IsEmpty();
@@ -154,7 +154,7 @@ void TPageDocuments::ActualiserBoutons() {
     BtnSupprimerDoc->setEnabled(documents);
 }
 
-void TPageDocuments::BtnVisualiserClick() {
+void TPageClientDocuments::BtnVisualiserClick() {
     TDataSet& q = *md().QrDocuments;
     if (q.IsEmpty())
         return;
@@ -174,7 +174,7 @@ void TPageDocuments::BtnVisualiserClick() {
                          MessageErreurSysteme());
 }
 
-void TPageDocuments::BtnSupprimerDocClick() {
+void TPageClientDocuments::BtnSupprimerDocClick() {
     TSQuery& q = *md().QrDocuments;
     if (q.IsEmpty())
         return;

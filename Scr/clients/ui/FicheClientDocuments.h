@@ -5,10 +5,10 @@
 // "Documents": the files attached to the client, searched by type and label, opened or deleted
 // (the file itself only inside the program's folders); scanning and attaching come with their
 // own subsystem: their buttons show and stay off.
-class TPageDocuments : public TPageGrille, public TPageFiche {
+class TPageClientDocuments : public TPageGrille, public TPageFiche {
     Q_OBJECT
 public:
-    explicit TPageDocuments(IFicheClient& fiche);
+    explicit TPageClientDocuments(IFicheClient& fiche);
 
     void Ouvrir() override;
     void Entrer() override { ActualiserBoutons(); }

@@ -20,7 +20,7 @@
 
 using namespace FicheClient;
 
-TPageFidelite::TPageFidelite(IFicheClient& fiche)
+TPageClientFidelite::TPageClientFidelite(IFicheClient& fiche)
     : TPageGrille("AdvFidelite", [&fiche]() -> TDataSet* { return fiche.Module().QrFidClient; }),
       TPageFiche(fiche) {
     dsFidelite_ = Source(this, md().QrFidClient);
@@ -56,7 +56,7 @@ TPageFidelite::TPageFidelite(IFicheClient& fiche)
     connect(GrilleListe(), &QTableView::clicked, this, [this] { ActualiserBoutons(); });
 }
 
-void TPageFidelite::Entrer() {
+void TPageClientFidelite::Entrer() {
     ActualiserBoutons();
     for (QLabel* l :
          {LblFactTotal, LblPointsTotal, LblMontantTotal, LblFactDroits, LblPointsDroits, LblMontantDroits})

@@ -4,10 +4,10 @@
 
 // "Programme fidelité": the client's loyalty points, in total and those giving rights, and the
 // documents that brought them; without a rule in force they are not counted.
-class TPageFidelite : public TPageGrille, public TPageFiche {
+class TPageClientFidelite : public TPageGrille, public TPageFiche {
     Q_OBJECT
 public:
-    explicit TPageFidelite(IFicheClient& fiche);
+    explicit TPageClientFidelite(IFicheClient& fiche);
 
     void Entrer() override;
     // The navigation after a scroll of the loyalty rows.

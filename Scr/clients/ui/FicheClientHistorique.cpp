@@ -27,7 +27,7 @@
 using namespace ControlesLies;
 using namespace FicheClient;
 
-TPageHistorique::TPageHistorique(IFicheClient& fiche)
+TPageClientHistorique::TPageClientHistorique(IFicheClient& fiche)
     : TPageGrille("AdvHistorique", [&fiche]() -> TDataSet* { return fiche.Module().CdsFactClient; }),
       TPageFiche(fiche) {
     dsFactClient_ = Source(this, md().CdsFactClient);
@@ -77,14 +77,14 @@ TPageHistorique::TPageHistorique(IFicheClient& fiche)
     Bas()->addWidget(new QLabel(QStringLiteral("Solde"), p));
     Bas()->addWidget(LblSoldeHisto);
 
-    connect(BtnHistoPeriode, &QPushButton::clicked, this, &TPageHistorique::BtnHistoPeriodeClick);
+    connect(BtnHistoPeriode, &QPushButton::clicked, this, &TPageClientHistorique::BtnHistoPeriodeClick);
     connect(GrilleListe(), &QTableView::clicked, this, [this] { EtatNavigation(); });
     // The history's buttons follow its computation.
     for (QPushButton* b : {BtnImprimerHisto, BtnApercu, BtnHistoPeriode})
         b->setEnabled(false);
 }
 
-void TPageHistorique::Afficher() {
+void TPageClientHistorique::Afficher() {
     debut_ = DebutHistoriqueComplet();
     fin_ = Clock::now();
     impayesSeuls_ = false;
@@ -93,12 +93,12 @@ void TPageHistorique::Afficher() {
     EtatNavigation();
 }
 
-void TPageHistorique::Entrer() {
+void TPageClientHistorique::Entrer() {
     const bool historique = calculerHistorique();
     BtnHistoPeriode->setEnabled(historique);
 }
 
-void TPageHistorique::AfficherPeriode() {
+void TPageClientHistorique::AfficherPeriode() {
     const bool tout = debut_.date() == DebutHistoriqueComplet().date();
     LblTitreImpayes->setVisible(impayesSeuls_);
     if (tout) {
@@ -113,7 +113,7 @@ void TPageHistorique::AfficherPeriode() {
         l->setVisible(!tout);
 }
 
-bool TPageHistorique::calculerHistorique() {
+bool TPageClientHistorique::calculerHistorique() {
     bool historique = false;
     TMdClient& m = md();
     DataAware::Guarded([&] {
@@ -129,7 +129,7 @@ bool TPageHistorique::calculerHistorique() {
     return historique;
 }
 
-void TPageHistorique::ActualiserBoutons(bool historique) {
+void TPageClientHistorique::ActualiserBoutons(bool historique) {
     TDataSet* docs = Liste();
     EtatNavigation();
     const bool ligne = historique && docs && docs->Active() && !docs->IsEmpty();
@@ -138,7 +138,7 @@ void TPageHistorique::ActualiserBoutons(bool historique) {
     BtnApercu->setEnabled(ligne && ApercuDocumentDisponible(TexteChamp(*docs, "DF_TYPE")));
 }
 
-void TPageHistorique::BtnHistoPeriodeClick() {
+void TPageClientHistorique::BtnHistoPeriodeClick() {
     const std::optional<TPeriodeHistoClient> periode = SelectPeriodeHistoClient(window());
     if (!periode)
         return;
@@ -149,7 +149,7 @@ void TPageHistorique::BtnHistoPeriodeClick() {
     calculerHistorique();
 }
 
-void TPageHistorique::BtnImprimerHistoClick() {
+void TPageClientHistorique::BtnImprimerHistoClick() {
     TMdClient& m = md();
     // The report takes the delivery address as it is stored.
     Refreshe(*m.TblCliAdr, {QStringLiteral("CLI_CODE")});
@@ -158,7 +158,7 @@ void TPageHistorique::BtnImprimerHistoClick() {
                          fin_, impayesSeuls_, solde_, m.CdsFactClient, m.CdsTablBord});
 }
 
-void TPageHistorique::BtnApercuClick() {
+void TPageClientHistorique::BtnApercuClick() {
     TDataSet* docs = Liste();
     if (!docs || !docs->Active() || docs->IsEmpty())
         return;

@@ -6,10 +6,10 @@
 
 // "Historique": what the business has with the client over a period (all by default): the
 // dashboard figures, the documents and payments, the balance.
-class TPageHistorique : public TPageGrille, public TPageFiche {
+class TPageClientHistorique : public TPageGrille, public TPageFiche {
     Q_OBJECT
 public:
-    explicit TPageHistorique(IFicheClient& fiche);
+    explicit TPageClientHistorique(IFicheClient& fiche);
 
     void Afficher() override;
     void Entrer() override;

@@ -80,7 +80,7 @@ QByteArray ImageEnBase64(const QImage& image) {
 
 } // namespace
 
-TPageNotes::TPageNotes(IFicheClient& fiche) : TPageFicheSimple("AdvNotes", fiche) {
+TPageClientNotes::TPageClientNotes(IFicheClient& fiche) : TPageFicheSimple("AdvNotes", fiche) {
     dsNote_ = Source(this, md().TblSuiviNote);
     QWidget* p = this;
     auto* v = new QVBoxLayout(p);
@@ -157,7 +157,7 @@ TPageNotes::TPageNotes(IFicheClient& fiche) : TPageFicheSimple("AdvNotes", fiche
     BtnImprimerNote = bouton(p, "BtnImprimerNote", QStringLiteral("Imprimer"));
     v->addLayout(ligne({BtnImprimerNote}, true));
 
-    connect(CbxRappel, &QCheckBox::clicked, this, &TPageNotes::CbxRappelClick);
+    connect(CbxRappel, &QCheckBox::clicked, this, &TPageClientNotes::CbxRappelClick);
     EdDateEcheance->OnKeyPress = [this](QChar& key) { DateKey(key, EdDateEcheance); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nouveau) {
         if (nouveau == EdNote)
@@ -201,7 +201,7 @@ TPageNotes::TPageNotes(IFicheClient& fiche) : TPageFicheSimple("AdvNotes", fiche
         if (c.isValid())
             format([c](QTextCharFormat& f) { f.setForeground(c); });
     });
-    connect(BtnImage, &QToolButton::clicked, this, &TPageNotes::BtnImageClick);
+    connect(BtnImage, &QToolButton::clicked, this, &TPageClientNotes::BtnImageClick);
     connect(CbxPolice, &QFontComboBox::currentFontChanged, this, [this, format](const QFont& f) {
         if (!affichage_)
             format([f](QTextCharFormat& cf) { cf.setFontFamilies({f.family()}); });
@@ -223,26 +223,26 @@ TPageNotes::TPageNotes(IFicheClient& fiche) : TPageFicheSimple("AdvNotes", fiche
     BtnImprimerNote->setEnabled(false);
 }
 
-QList<QWidget*> TPageNotes::OrdreTabulation() const {
+QList<QWidget*> TPageClientNotes::OrdreTabulation() const {
     return {EdDateEcheance, CbxRappel, EdNote, BtnImprimerNote};
 }
 
-void TPageNotes::Ouvrir() {
+void TPageClientNotes::Ouvrir() {
     ActiverMiseEnForme(false);
 }
 
-void TPageNotes::Afficher() {
+void TPageClientNotes::Afficher() {
     affichage_ = true;
     CbxTaille->setCurrentText(QStringLiteral("11"));
     ChargerNoteAffichage();
     affichage_ = false;
 }
 
-bool TPageNotes::EntreePropre(QWidget* focus) const {
+bool TPageClientNotes::EntreePropre(QWidget* focus) const {
     return focus == CbxTaille || (focus && focus->parentWidget() == CbxTaille);
 }
 
-void TPageNotes::AvantEnregistrement() {
+void TPageClientNotes::AvantEnregistrement() {
     // A note made by a visit of its page and left blank is no note.
     TDataSet& note = *md().TblSuiviNote;
     if (note.State() == TDataSetState::dsInsert && EdNote->document()->isEmpty() &&
@@ -250,12 +250,12 @@ void TPageNotes::AvantEnregistrement() {
         note.Cancel();
 }
 
-void TPageNotes::ChargerNoteAffichage() {
+void TPageClientNotes::ChargerNoteAffichage() {
     TDataSet& note = *md().TblSuiviNote;
     EdDateEcheance->setEnabled(note.Active() && ChampVrai(note, "CLI_NOTE_RAPPEL"));
 }
 
-void TPageNotes::Entrer() {
+void TPageClientNotes::Entrer() {
     TMdClient& m = md();
     TDataSet& note = *m.TblSuiviNote;
     if (!note.Active())
@@ -278,7 +278,7 @@ void TPageNotes::Entrer() {
     ChargerNoteAffichage();
 }
 
-void TPageNotes::CbxRappelClick() {
+void TPageClientNotes::CbxRappelClick() {
     TDataSet& note = *md().TblSuiviNote;
     EdDateEcheance->setEnabled(CbxRappel->isChecked());
     if (!CbxRappel->isChecked() && !note.FieldByName(QStringLiteral("CLI_NOTE_DATE_ECHEANCE")).IsNull()) {
@@ -288,11 +288,11 @@ void TPageNotes::CbxRappelClick() {
     }
 }
 
-void TPageNotes::ActiverMiseEnForme(bool actif) {
+void TPageClientNotes::ActiverMiseEnForme(bool actif) {
     PnlMiseEnForme->setEnabled(actif);
 }
 
-void TPageNotes::AppliquerTaille() {
+void TPageClientNotes::AppliquerTaille() {
     bool ok = false;
     int taille = CbxTaille->currentText().trimmed().toInt(&ok);
     if (!ok || taille <= 0)
@@ -302,7 +302,7 @@ void TPageNotes::AppliquerTaille() {
     EdNote->mergeCurrentCharFormat(f);
 }
 
-void TPageNotes::BtnImageClick() {
+void TPageClientNotes::BtnImageClick() {
     const QString fichier = AppContext.pictureChoice
                                 ? AppContext.pictureChoice(window())
                                 : QFileDialog::getOpenFileName(
@@ -325,7 +325,7 @@ void TPageNotes::BtnImageClick() {
     EdNote->setFocus();
 }
 
-void TPageNotes::LienSaisi() {
+void TPageClientNotes::LienSaisi() {
     // The word just ended becomes a link when it is a web or mail address.
     QTextCursor c = EdNote->textCursor();
     QTextCursor mot = c;
@@ -360,7 +360,7 @@ void TPageNotes::LienSaisi() {
     EdNote->setCurrentCharFormat(simple);
 }
 
-bool TPageNotes::Filtrer(QObject* objet, QEvent* e) {
+bool TPageClientNotes::Filtrer(QObject* objet, QEvent* e) {
     if (objet == EdNote && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const int touche = k->key();

@@ -11,10 +11,10 @@ class TSDBText;
 // "Notes": the client's note in rich text (bold, italic, underline, alignment, bullets, colour,
 // pictures kept inside the note, font and size; web and mail addresses become links), with its
 // dates and its reminder at the program's opening.
-class TPageNotes : public TPageFicheSimple {
+class TPageClientNotes : public TPageFicheSimple {
     Q_OBJECT
 public:
-    explicit TPageNotes(IFicheClient& fiche);
+    explicit TPageClientNotes(IFicheClient& fiche);
 
     void Ouvrir() override;
     void Afficher() override;

@@ -44,7 +44,7 @@ void enEdition(TDataSet& ds) {
 
 } // namespace
 
-TPageSAP::TPageSAP(IFicheClient& fiche) : TPageFicheSimple("AdvCliSAP", fiche) {
+TPageClientSAP::TPageClientSAP(IFicheClient& fiche) : TPageFicheSimple("AdvCliSAP", fiche) {
     dsSAP_ = Source(this, md().TblcliSAP);
     dsLettreVoie_ = Source(this, md().QrSAPLettreVoie);
     dsTypeVoie_ = Source(this, md().QrSAPTypeVoie);
@@ -166,10 +166,10 @@ TPageSAP::TPageSAP(IFicheClient& fiche) : TPageFicheSimple("AdvCliSAP", fiche) {
                             QStringLiteral("VILLE"), QStringLiteral("VILLE"));
     SuivreChoixListe(adresse_, this);
 
-    connect(CbxSAPActif, &QCheckBox::clicked, this, &TPageSAP::CbxSAPActifClick);
-    connect(CbxCivilite, &TRadioGroup::Click, this, &TPageSAP::CbxCiviliteClick);
-    connect(BtnSAPPaysNaiss, &QToolButton::clicked, this, &TPageSAP::BtnSAPPaysNaissClick);
-    connect(BtnSAPCommuneNaiss, &QToolButton::clicked, this, &TPageSAP::BtnSAPCommuneNaissClick);
+    connect(CbxSAPActif, &QCheckBox::clicked, this, &TPageClientSAP::CbxSAPActifClick);
+    connect(CbxCivilite, &TRadioGroup::Click, this, &TPageClientSAP::CbxCiviliteClick);
+    connect(BtnSAPPaysNaiss, &QToolButton::clicked, this, &TPageClientSAP::BtnSAPPaysNaissClick);
+    connect(BtnSAPCommuneNaiss, &QToolButton::clicked, this, &TPageClientSAP::BtnSAPCommuneNaissClick);
     EdSAPDateNaiss->OnKeyPress = [this](QChar& key) { DateKey(key, EdSAPDateNaiss); };
     EdSAPDateNaiss->OnExit = [this] {
         if (!EdSAPDateNaiss->text().isEmpty())
@@ -177,7 +177,7 @@ TPageSAP::TPageSAP(IFicheClient& fiche) : TPageFicheSimple("AdvCliSAP", fiche) {
     };
 }
 
-QList<QWidget*> TPageSAP::OrdreTabulation() const {
+QList<QWidget*> TPageClientSAP::OrdreTabulation() const {
     return {CbxSAPActif,      CbxCivilite,     EdSAPNomNiass,   EdSAPNomUsage,     EdSAPPrenoms,
             EdSAPDateNaiss,   EdSAPPaysNaiss,  BtnSAPPaysNaiss, EdSAPCommuneNaiss, BtnSAPCommuneNaiss,
             EdSAPTelPort,     EdSAPMail,       EdSAPNumVoie,    EdSAPLettreVoie,   EdSAPTypeVoie,
@@ -185,7 +185,7 @@ QList<QWidget*> TPageSAP::OrdreTabulation() const {
             EdSAPCommune,     EdSAPListCommune};
 }
 
-bool TPageSAP::Filtrer(QObject* objet, QEvent* e) {
+bool TPageClientSAP::Filtrer(QObject* objet, QEvent* e) {
     if (e->type() != QEvent::FocusOut)
         return false;
     AdresseRecherche& a = adresse_;
@@ -194,11 +194,11 @@ bool TPageSAP::Filtrer(QObject* objet, QEvent* e) {
     return false;
 }
 
-int TPageSAP::Civilite() const {
+int TPageClientSAP::Civilite() const {
     return CbxCivilite->ItemIndex();
 }
 
-void TPageSAP::Entrer() {
+void TPageClientSAP::Entrer() {
     TMdClient& m = md();
     for (TDataSet* ds : std::initializer_list<TDataSet*>{m.QrSAPPaysNaiss, m.QrSAPCommuneNaiss,
                                                          m.QrSAPLettreVoie, m.QrSAPTypeVoie}) {
@@ -225,7 +225,7 @@ void TPageSAP::Entrer() {
     }
 }
 
-void TPageSAP::ActiverSaisie(bool actif) {
+void TPageClientSAP::ActiverSaisie(bool actif) {
     activer({CbxCivilite, EdSAPNomNiass, EdSAPNomUsage, EdSAPPrenoms, EdSAPDateNaiss, EdSAPPaysNaiss,
              BtnSAPPaysNaiss, EdSAPTelPort, EdSAPMail, EdSAPNumVoie, EdSAPLettreVoie, EdSAPTypeVoie,
              EdSAPLibelleVoie, EdSAPComplement, EdSAPLieuDit, EdSAPCP, EdSAPCommune, EdSAPListCP,
@@ -235,23 +235,23 @@ void TPageSAP::ActiverSaisie(bool actif) {
     md().SetCliSapActif(actif);
 }
 
-void TPageSAP::ActiverCommuneNaissance(bool actif) {
+void TPageClientSAP::ActiverCommuneNaissance(bool actif) {
     activer({LblSAPCommuneNaiss, EdSAPCommuneNaiss, BtnSAPCommuneNaiss}, actif);
 }
 
-void TPageSAP::CbxSAPActifClick() {
+void TPageClientSAP::CbxSAPActifClick() {
     TDataSet& sap = *md().TblcliSAP;
     enEdition(sap);
     EcrireChamp(sap, "ACTIF", CbxSAPActif->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
     ActiverSaisie(CbxSAPActif->isChecked());
 }
 
-void TPageSAP::CbxCiviliteClick(int) {
+void TPageClientSAP::CbxCiviliteClick(int) {
     // The checks write the title back; choosing one is a change of the row.
     enEdition(*md().TblcliSAP);
 }
 
-void TPageSAP::BtnSAPPaysNaissClick() {
+void TPageClientSAP::BtnSAPPaysNaissClick() {
     const std::optional<TChoixPaysNaissance> choix = SelectPaysNaissance(window());
     if (!choix)
         return;
@@ -263,7 +263,7 @@ void TPageSAP::BtnSAPPaysNaissClick() {
     ActiverCommuneNaissance(!md().PaysSansCommune(choix->libelle));
 }
 
-void TPageSAP::BtnSAPCommuneNaissClick() {
+void TPageClientSAP::BtnSAPCommuneNaissClick() {
     const std::optional<TChoixCommuneNaissance> choix = SelectCommuneNaissance(window());
     if (!choix)
         return;

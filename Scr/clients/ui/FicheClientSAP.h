@@ -10,10 +10,10 @@ class TSDBText;
 
 // "Service à la Personne": the data the companion program sends to URSSAF for the immediate
 // advance (the client's birth, contact and address), read only once the client is registered.
-class TPageSAP : public TPageFicheSimple {
+class TPageClientSAP : public TPageFicheSimple {
     Q_OBJECT
 public:
-    explicit TPageSAP(IFicheClient& fiche);
+    explicit TPageClientSAP(IFicheClient& fiche);
 
     void Entrer() override;
     bool Filtrer(QObject* objet, QEvent* e) override;

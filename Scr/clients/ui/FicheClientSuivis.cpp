@@ -9,7 +9,7 @@
 
 using namespace FicheClient;
 
-TPageSuivis::TPageSuivis(IFicheClient& fiche)
+TPageClientSuivis::TPageClientSuivis(IFicheClient& fiche)
     : TPageGrille("AdvSuiviAss", [&fiche]() -> TDataSet* { return fiche.Module().TblSuiviCli; }),
       TPageFiche(fiche) {
     dsSuivis_ = Source(this, md().TblSuiviCli);
@@ -28,7 +28,7 @@ TPageSuivis::TPageSuivis(IFicheClient& fiche)
     connect(GrilleListe(), &QTableView::clicked, this, [this] { ActualiserBoutons(); });
 }
 
-void TPageSuivis::ActualiserBoutons() {
+void TPageClientSuivis::ActualiserBoutons() {
     EtatNavigation();
     for (QPushButton* b : {BtnCreerSuivi, BtnModifierSuivi, BtnSupprimerSuivi})
         b->setEnabled(false);

@@ -4,10 +4,10 @@
 
 // "Suivi / Assistance": the client's follow-ups, listed here; they are entered in their own window,
 // which this program does not have yet: its buttons show and stay off.
-class TPageSuivis : public TPageGrille, public TPageFiche {
+class TPageClientSuivis : public TPageGrille, public TPageFiche {
     Q_OBJECT
 public:
-    explicit TPageSuivis(IFicheClient& fiche);
+    explicit TPageClientSuivis(IFicheClient& fiche);
 
     void Afficher() override { ActualiserBoutons(); }
     void Entrer() override { ActualiserBoutons(); }

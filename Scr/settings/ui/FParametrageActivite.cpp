@@ -31,8 +31,8 @@ const QDate kDebutSSI(2018, 1, 1);
 const char* const kActivitesPrinc[] = {"C", "A", "L", "R"};
 } // namespace
 
-QWidget* TFrmParametrage::pageActivite() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamActivite::TPageParamActivite(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsEntreprise;
     auto* g = new QGridLayout(p);
     g->setVerticalSpacing(3);
@@ -316,10 +316,9 @@ QWidget* TFrmParametrage::pageActivite() {
         QDesktopServices::openUrl(
             QUrl::fromLocalFile(WorkFolder::file(QStringLiteral("Aide_Choix_Activites.htm"))));
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherActivite() {
+void TPageParamActivite::AfficherActivite() {
     TDataSet* e = md_->TblEntreprise;
     auto cocher = [this](const char* n, bool v) { C<QCheckBox>(n)->setChecked(v); };
     WDom = ChampVrai(*e, "ENT_DOM");
@@ -414,7 +413,7 @@ void TFrmParametrage::AfficherActivite() {
     activer({"EdMntTA", "LblMntTA", "LblMntTAEuro"}, ts && ChampVrai(*g, "TAXE_ADD"));
 }
 
-bool TFrmParametrage::AdvActiviteExit() {
+bool TPageParamActivite::AdvActiviteExit() {
     TDataSet* e = md_->TblEntreprise;
     EtatsActivite etats{WBiensRSI,     WServicesRSI, WLiberalRSI,      WBiensCIPAV,
                         WLiberalCIPAV, WDom,         WProfReglementee, WSSI};
@@ -422,10 +421,7 @@ bool TFrmParametrage::AdvActiviteExit() {
     if (ParamEnt)
         ParamEnt->SetActivite(code);
     if (code == -1) {
-        const QList<QTreeWidgetItem*> noeuds =
-            TreeView->findItems(QStringLiteral("Activité"), Qt::MatchExactly);
-        if (!noeuds.isEmpty())
-            TreeView->setCurrentItem(noeuds.first());
+        fenetre_.MontrerNoeud(QStringLiteral("Activité"));
         if (!C<QWidget>("GBRSI")->isHidden())
             C<QWidget>("CbxRSIBiens")->setFocus();
         else if (!C<QWidget>("GBCIPAV")->isHidden())

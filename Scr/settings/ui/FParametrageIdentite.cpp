@@ -48,8 +48,8 @@ QHBoxLayout* cote(QWidget* a, QWidget* b, QWidget* c = nullptr, QWidget* d = nul
 
 } // namespace
 
-QWidget* TFrmParametrage::pageCoord() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamCoord::TPageParamCoord(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsEntreprise;
     auto* g = new QGridLayout(p);
     auto* ident = new QFormLayout;
@@ -133,18 +133,17 @@ QWidget* TFrmParametrage::pageCoord() {
                 ecrire(e, c, QString());
         ActiverAdrFacturation(coche);
     });
-    return p;
 }
 
-void TFrmParametrage::ActiverAdrFacturation(bool actif) {
+void TPageParamCoord::ActiverAdrFacturation(bool actif) {
     activer({"GbxAdrFact", "EdEntAdr1Fact", "EdEntAdr2Fact", "EdLieuDitFact", "EdEntBPFact", "EdEntCPFact",
              "EdEntVilleFact", "LstEntCPFact", "LstEntVilleFact", "LblAdrFact", "LblLieuDitFact", "LblBPFact",
              "LblCPFact"},
             actif);
 }
 
-QWidget* TFrmParametrage::pageImmatriculation() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamImmatriculation::TPageParamImmatriculation(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsEntreprise;
     auto* f = new QFormLayout(p);
     auto* enCours = caseChamp(p, "CbxEnCoursImmat",
@@ -200,10 +199,9 @@ QWidget* TFrmParametrage::pageImmatriculation() {
         ecrire(md_->TblEntreprise, "ENT_NAF", code);
         ecrire(md_->TblEntreprise, "LIB_NAF", lib);
     });
-    return p;
 }
 
-void TFrmParametrage::reglesImmatriculation() {
+void TPageParamImmatriculation::reglesImmatriculation() {
     TDataSet* e = md_->TblEntreprise;
     activer({"EdSIRET", "EdSIREN", "EdNAF", "BtnAideSiret", "BtnAide"},
             !C<QCheckBox>("CbxEnCoursImmat")->isChecked());
@@ -218,8 +216,8 @@ void TFrmParametrage::reglesImmatriculation() {
     }
 }
 
-QWidget* TFrmParametrage::pageComplement() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamComplement::TPageParamComplement(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     auto* v = new QVBoxLayout(p);
     v->addWidget(titre(p, QStringLiteral("Complément d'information sur l'entreprise")));
     auto* f = new QFormLayout;
@@ -242,11 +240,10 @@ QWidget* TFrmParametrage::pageComplement() {
     fd->addRow(QStringLiteral("Prénom"), champ(dir, "DBAdvEdit3", md_->DsEntreprise, "PRENOM_DIRIGEANT", 64));
     v->addWidget(dir);
     v->addStretch();
-    return p;
 }
 
-QWidget* TFrmParametrage::pageCAPE() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamCAPE::TPageParamCAPE(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsCAPE;
     auto* f = new QFormLayout(p);
     auto* cbx = caseChamp(p, "CbxCAPE",
@@ -294,22 +291,21 @@ QWidget* TFrmParametrage::pageCAPE() {
                               "CAPE_SITE_WEB", "CAPE_DATE_DEBUT", "CAPE_DATE_FIN"})
             ecrire(md_->QrCAPE, c, QVariant());
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherCAPE() {
+void TPageParamCAPE::AfficherCAPE() {
     ActiverCAPE(ChampVrai(*md_->QrCAPE, "CAPE_UTIL"));
 }
 
-void TFrmParametrage::ActiverCAPE(bool actif) {
+void TPageParamCAPE::ActiverCAPE(bool actif) {
     activer({"EdCAPERaisoc", "EdCAPEAdr1", "EdCAPEAdr2", "EdCAPELieuDit", "EdCAPEBP", "EdCAPECP",
              "EdCAPEListeCP", "EdCAPEVille", "EdCAPEListeVille", "EdCAPETel", "EdCAPEFax", "EdCAPEPortable",
              "EdCAPEEmail", "EdCAPEWeb", "EdCAPEDateDebut", "EdCAPEDatefin"},
             actif);
 }
 
-QWidget* TFrmParametrage::pageAssurance() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamAssurance::TPageParamAssurance(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsEntreprise;
     auto* f = new QFormLayout(p);
     auto* cbx = caseChamp(p, "CbxEntAssPro", QStringLiteral("Contrat d'assurance RC PRO"), ds, "ENT_ASS_PRO");
@@ -331,26 +327,36 @@ QWidget* TFrmParametrage::pageAssurance() {
                                   "ENT_ASS_DT_CONTRAT"})
                 ecrire(md_->TblEntreprise, c, QVariant());
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherAssurance() {
+void TPageParamAssurance::AfficherAssurance() {
     ActiverAssurance(ChampVrai(*md_->TblEntreprise, "ENT_ASS_PRO"));
 }
 
-void TFrmParametrage::ActiverAssurance(bool actif) {
+void TPageParamAssurance::ActiverAssurance(bool actif) {
     activer({"EdAssRaisoc", "EdAssAdresse", "EdAssDtDebContrat", "EdAssNumContrat", "EdAssCouvContrat"},
             actif);
 }
 
-// --- Postcode and town look-up -------------------------------------------------------------
+// --- Entry steps and postcode look-up ----------------------------------------------------------
 
-bool TFrmParametrage::eventFilter(QObject* objet, QEvent* e) {
-    // The filter sees the events of the whole application, the window's construction included.
-    if (e->type() == QEvent::FocusOut && md_) {
-        const RequetesCodesPostaux r{md_->QrRechCP, md_->QrListeVille, md_->QrCodePostaux};
-        for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_})
-            SortieChampAdresse(*a, r, objet, e);
-    }
-    return TForm::eventFilter(objet, e);
+void TPageParamCoord::Entrer() {
+    C<QWidget>("EdRaisoc")->setFocus();
+    ActiverAdrFacturation(ChampVrai(*md_->TblEntreprise, "ENT_ADR_F"));
+}
+
+void TPageParamCoord::SortieChamp(const RequetesCodesPostaux& r, QObject* objet, QEvent* e) {
+    for (AdresseRecherche* a : {&adrSiege_, &adrFact_})
+        SortieChampAdresse(*a, r, objet, e);
+}
+
+void TPageParamComplement::Entrer() {
+    C<QWidget>("EdCpltLig1")->setFocus();
+    AfficherCivilite();
+}
+
+void TPageParamComplement::AfficherCivilite() {
+    bool ok = false;
+    const int civ = TexteChamp(*md_->TblEntreprise, "CIV_DIRIGEANT").toInt(&ok);
+    C<QComboBox>("CbxCivilite")->setCurrentIndex(ok ? civ : -1);
 }

@@ -31,8 +31,8 @@ using namespace PagesParametrage;
 
 namespace {} // namespace
 
-QWidget* TFrmParametrage::pageSP() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamSP::TPageParamSP(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsServPers;
     auto* g = new QFormLayout(p);
     g->setVerticalSpacing(3);
@@ -128,15 +128,14 @@ QWidget* TFrmParametrage::pageSP() {
         }
     });
     connect(ajout, &QPushButton::clicked, this, [this, inter] {
-        OuvrirFenetre(QStringLiteral("TFrmAjoutModIntervenant"), this);
+        OuvrirFenetre(QStringLiteral("TFrmAjoutModIntervenant"), window());
         md_->QrIntervenant->Close();
         md_->QrIntervenant->Open();
         inter->setFocus();
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherConnexionUrssaf() {
+void TPageParamSP::AfficherConnexionUrssaf() {
     TDataSet* q = md_->QrServPers;
     const bool u = ChampVrai(*q, "SP_CONNEXION_URSSAF"), s = ChampVrai(*q, "SP_AGR_SIMPLE"),
                a = ChampVrai(*q, "SP_AGR_QUALITE");
@@ -155,8 +154,8 @@ void TFrmParametrage::AfficherConnexionUrssaf() {
         ->setText(a ? QStringLiteral("Date d'obtention *") : QStringLiteral("Date d'obtention"));
 }
 
-QWidget* TFrmParametrage::pageMDP() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamMDP::TPageParamMDP(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     auto* f = new QFormLayout(p);
     auto* app = caseChamp(p, "CbxAppMdp", QStringLiteral("Accès au logiciel par mot de passe"),
                           md_->DsParamGene, "APP_MDP");
@@ -180,17 +179,16 @@ QWidget* TFrmParametrage::pageMDP() {
         activer({"EdAncienMdp", "EdNewMdp", "EdConfMdp"}, c);
         md_->SetMdpModifie(true);
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherMotDePasse() {
+void TPageParamMDP::AfficherMotDePasse() {
     activer({"EdAncienMdp", "EdNewMdp", "EdConfMdp"},
             TexteChamp(*md_->QrParamGene, "APP_MDP") != QLatin1String("F"));
-    AfficherChoixPeriode();
+    fenetre_.EntrerPage(15);
 }
 
-QWidget* TFrmParametrage::pageSvgRest() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamSvgRest::TPageParamSvgRest(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamGene;
     auto* f = new QFormLayout(p);
     auto* rep = ControlesLies::bouton(p, "BtnRepSvg", QStringLiteral("Sélection dossier"));
@@ -245,10 +243,9 @@ QWidget* TFrmParametrage::pageSvgRest() {
         activer({"EdNbJours"}, c);
     });
     connect(lim, &QCheckBox::clicked, this, [this](bool c) { activer({"EdSvgJoursLimit"}, c); });
-    return p;
 }
 
-void TFrmParametrage::AfficherSauvegarde() {
+void TPageParamSvgRest::AfficherSauvegarde() {
     TDataSet* q = md_->QrParamGene;
     C<QLabel>("LblChemSauveg")->setText(FCheminsSaisis[7]);
     const bool aut = TexteChamp(*q, "SVG_AUTO") != QLatin1String("F");
@@ -257,8 +254,8 @@ void TFrmParametrage::AfficherSauvegarde() {
     activer({"EdSvgJoursLimit"}, ChampVrai(*q, "SVG_LIMIT"));
 }
 
-QWidget* TFrmParametrage::pageScanner() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamScanner::TPageParamScanner(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     auto* f = new QFormLayout(p);
     f->addRow(titre(p, QStringLiteral("Valeurs par défaut pour le scanner")));
     f->addRow(QStringLiteral("Résolution DPI"),
@@ -267,11 +264,10 @@ QWidget* TFrmParametrage::pageScanner() {
                                {QStringLiteral("Couleur"), QStringLiteral("Niveau de gris")}, p, 2);
     f->addRow(rg);
     connect(rg, &TRadioGroup::Click, this, [this](int i) { ecrire(md_->QrParamScan, "INTENT", i); });
-    return p;
 }
 
-QWidget* TFrmParametrage::pageDivers() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamDivers::TPageParamDivers(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamGene;
     auto* v = new QVBoxLayout(p);
     v->setSpacing(2);
@@ -334,10 +330,9 @@ QWidget* TFrmParametrage::pageDivers() {
             ecrire(q, "GEN_CONTRAT_FIN", 0);
         }
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherChoixPeriode() {
+void TPageParamDivers::AfficherChoixPeriode() {
     TDataSet* q = md_->QrParamGene;
     const int i = QStringLiteral("MTAE").indexOf(TexteChamp(*q, "CHOIX_PERIODE"));
     if (i >= 0 && TexteChamp(*q, "CHOIX_PERIODE").size() == 1)
@@ -348,8 +343,8 @@ void TFrmParametrage::AfficherChoixPeriode() {
     C<QLabel>("LblExportExcel")->setText(FCheminsSaisis[10]);
 }
 
-QWidget* TFrmParametrage::pageDivers2() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamDivers2::TPageParamDivers2(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamGene;
     auto* g = new QGridLayout(p);
     g->setVerticalSpacing(1);
@@ -405,11 +400,10 @@ QWidget* TFrmParametrage::pageDivers2() {
     connect(dossier, &QCheckBox::clicked, this, [this](bool c) { activer({"CbxFDD"}, c); });
     connect(police, qOverload<int>(&QComboBox::activated), this,
             [this, police] { md_->ChoisirPolice(police->currentText()); });
-    return p;
 }
 
-QWidget* TFrmParametrage::pageIK() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamIK::TPageParamIK(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamGene;
     auto* v = new QVBoxLayout(p);
     auto* sw = caseChamp(p, "CbxParamIK",
@@ -491,10 +485,9 @@ QWidget* TFrmParametrage::pageIK() {
             m == 0 ? ik->First() : m == 1 ? ik->Prior() : m == 2 ? ik->Next() : ik->Last();
             AfficherParamIK();
         });
-    return p;
 }
 
-void TFrmParametrage::AfficherParamIK() {
+void TPageParamIK::AfficherParamIK() {
     TDataSet* g = md_->QrParamGene;
     TDataSet* ik = md_->QrParamIK;
     const bool sw = ChampVrai(*g, "PARAM_IK");
@@ -513,8 +506,8 @@ void TFrmParametrage::AfficherParamIK() {
                    C<QPushButton>("BtnLastIK"));
 }
 
-QWidget* TFrmParametrage::pageFidelite() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamFidelite::TPageParamFidelite(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamFidelite;
     auto* v = new QVBoxLayout(p);
     auto date = [&](QWidget* w, const char* nom, const char* col) {
@@ -601,10 +594,9 @@ QWidget* TFrmParametrage::pageFidelite() {
     });
     connect(ap, qOverload<int>(&QComboBox::activated), this,
             [this, q](int i) { ecrire(q, "FID_RG_CALCUL_1", i); });
-    return p;
 }
 
-void TFrmParametrage::ActiverFidelite(int regle, bool actif) {
+void TPageParamFidelite::ActiverFidelite(int regle, bool actif) {
     // Every control of the rule but its own "Activer la règle" box.
     if (regle == 1)
         activer({"EdFidDateDebut1", "EdFidNbPoints", "EdFidMontant1", "EdModeCalc1", "EdFidNbTotPoints1",
@@ -616,7 +608,7 @@ void TFrmParametrage::ActiverFidelite(int regle, bool actif) {
                 actif);
 }
 
-void TFrmParametrage::AfficherFidelite() {
+void TPageParamFidelite::AfficherFidelite() {
     const TDataSet& q = *md_->QrParamFidelite;
     auto unite = [](int i) {
         return i == 0 ? QStringLiteral("%") : i == 1 ? QStringLiteral("€") : QString();
@@ -635,14 +627,13 @@ void TFrmParametrage::AfficherFidelite() {
     C<QLabel>("LblRemise4")->setText(unite(entier("FID_MODE_CALC_2")));
 }
 
-QWidget* TFrmParametrage::pagePromotion() {
-    return new QWidget(AdvPrincipale);
-}
+TPageParamPromotion::TPageParamPromotion(IFenetrePages& fenetre) : TPageParametrage(fenetre) {}
 
 // --- Languages and trading entities ----------------------------------------------------------
 
-QWidget* TFrmParametrage::pageListe(bool entites) {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamListe::TPageParamListe(IFenetrePages& fenetre, bool entites)
+    : TPageParametrage(fenetre), entites_(entites) {
+    QWidget* p = this;
     auto* v = new QVBoxLayout(p);
     auto* sw = caseChamp(p, entites ? "CbxMultiEntite" : "CbxMultiLingue",
                          entites ? QStringLiteral("Paramétrer la gestion multi-entités pour vos documents "
@@ -682,13 +673,13 @@ QWidget* TFrmParametrage::pageListe(bool entites) {
     connect(C<QPushButton>(noms[4]), &QPushButton::clicked, this, [this, ds, assistant, entites] {
         (entites ? FCreationEntite : FCreationLangue) = true;
         ds->Append();
-        OuvrirFenetre(assistant, this);
+        OuvrirFenetre(assistant, window());
         etatsListe(entites);
     });
     connect(C<QPushButton>(noms[5]), &QPushButton::clicked, this, [this, ds, assistant, entites] {
         (entites ? FCreationEntite : FCreationLangue) = false;
         ds->Edit();
-        OuvrirFenetre(assistant, this);
+        OuvrirFenetre(assistant, window());
         etatsListe(entites);
     });
     connect(C<QPushButton>(noms[6]), &QPushButton::clicked, this, [this, ds, entites] {
@@ -714,10 +705,9 @@ QWidget* TFrmParametrage::pageListe(bool entites) {
         }
         etatsListe(entites);
     });
-    return p;
 }
 
-void TFrmParametrage::etatsListe(bool entites) {
+void TPageParamListe::etatsListe(bool entites) {
     const bool on = C<QCheckBox>(entites ? "CbxMultiEntite" : "CbxMultiLingue")->isChecked();
     TDataSet* ds = entites ? md_->QrEntites : md_->QrLanguage;
     const bool vide = !ds->Active() || ds->IsEmpty();
@@ -741,15 +731,7 @@ void TFrmParametrage::etatsListe(bool entites) {
     }
 }
 
-void TFrmParametrage::AfficherMultiLingue() {
-    etatsListe(false);
-}
-
-void TFrmParametrage::AfficherMultiEntites() {
-    etatsListe(true);
-}
-
-bool TFrmParametrage::VerifSuppEntite() {
+bool TPageParamListe::VerifSuppEntite() {
     const QString nom = TexteChamp(*md_->QrEntites, "ENTITE_RAISOC");
     const std::pair<TSQuery*, const char*> verifs[] = {
         {md_->QrVerifSuppEntite, "Suppression de cette entité impossible, celle-ci est utilisée dans les "
@@ -768,4 +750,16 @@ bool TFrmParametrage::VerifSuppEntite() {
         }
     }
     return true;
+}
+
+void TPageParamScanner::Entrer() {
+    C<TRadioGroup>("DBAdvOfficeRadioGroup1")
+        ->SetItemIndex(md_->QrParamScan->FieldByName(QStringLiteral("INTENT")).AsInteger());
+}
+
+void TPageParamDivers2::Entrer() {
+    auto* cmb = C<QComboBox>("CmbFontName");
+    const QString police = TexteChamp(*md_->QrParamGene, "FONT_NAME");
+    if (cmb && !police.isEmpty())
+        cmb->setCurrentIndex(cmb->findText(police));
 }

@@ -67,7 +67,7 @@ TEST(FrmParametrageActivite, ALiberalStartedSince2018IsAttachedToTheSsiOfItsStar
     EXPECT_EQ(f.w<QLineEdit>("EdAnneeRattachementSSI")->text(), "2020");
     EXPECT_FALSE(f.w<QCheckBox>("CbxSSI")->isEnabled());
     EXPECT_FALSE(f.w<QLineEdit>("EdAnneeRattachementSSI")->isEnabled());
-    EXPECT_TRUE(f.frm->WSSI);
+    EXPECT_TRUE(f.frm->PageActivite()->WSSI);
 }
 
 TEST(FrmParametrageRecherche, PostcodeAndTownLookUpsOfferTheirListsOrAsk) {
