@@ -14,6 +14,7 @@
 #include "clients/ui/FicheClientSuivis.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/ControlesLies.h"

@@ -12,13 +12,12 @@
 #include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/VclDerivControles.h"
+#include "db/procedures/Reglements.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/Dataset.h"
-#include "platform/data/StoredProc.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/AccesChamps.h"
-#include "settings/core/ComposantsModule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,11 +231,7 @@ void TPageClientAdresse::AfficherSolde() {
     // The balance of the whole history, as the history window shows it.
     double solde = 0;
     try {
-        TSStoredProc* sp = CreerProcedure(this, "SpSoldeClient", "SOLDE_CLIENT");
-        sp->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(TexteChamp(*md().TblClient, "CLI_CODE"));
-        sp->ExecProc();
-        solde = sp->ParamByName(QStringLiteral("MONTANT")).AsFloat();
-        sp->deleteLater();
+        solde = Bdd::SOLDE_CLIENT({.CLI_CODE = TexteChamp(*md().TblClient, "CLI_CODE")}).MONTANT;
     } catch (const std::exception& e) {
         LblSolde->clear();
         MessageDlgErreur(QString::fromUtf8(e.what()));

@@ -6,9 +6,9 @@
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/ControlesLies.h"
+#include "db/procedures/Cotisations.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/Dataset.h"
-#include "platform/data/StoredProc.h"
 #include "platform/ui/DataAware.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TParamFidelite.h"
@@ -66,20 +66,17 @@ void TPageClientFidelite::Entrer() {
     if (ParamFid && (ParamFid->FidActif1() || ParamFid->FidActif2())) {
         DataAware::Guarded([&] {
             const int limite = ParamFid->FidActif2() ? ParamFid->FidNbFactures2() : 9999;
-            TSStoredProc& sp = MdBaseFactDev->Executer(QStringLiteral("SpCalculFID"),
-                                                       {{"CLI_CODE", TexteChamp(*m.TblClient, "CLI_CODE")},
-                                                        {"DF_NUM", QString()},
-                                                        {"NOMBRE_LIMIT", limite}});
-            const auto sortie = [&sp](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)); };
-            if (sortie("NB_FACTURES_TOTAL").AsInteger() <= 0)
+            const auto r = Bdd::CALCUL_POINTS_FID({.CLI_CODE = TexteChamp(*m.TblClient, "CLI_CODE"),
+                                                   .DF_NUM = QString(),
+                                                   .NOMBRE_LIMIT = limite});
+            if (r.NB_FACTURES_TOTAL <= 0)
                 return;
-            LblFactTotal->setText(QString::number(sortie("NB_FACTURES_TOTAL").AsInteger()));
-            LblPointsTotal->setText(QString::number(sortie("NB_POINTS_TOTAL").AsInteger()));
-            LblMontantTotal->setText(core::formatFloat(kFormatMontantFid, sortie("MONTANT_TOTAL").AsFloat()));
-            LblFactDroits->setText(QString::number(sortie("NB_FACTURES_DROITS").AsInteger()));
-            LblPointsDroits->setText(QString::number(sortie("NB_POINTS_DROITS").AsInteger()));
-            LblMontantDroits->setText(
-                core::formatFloat(kFormatMontantFid, sortie("MONTANT_DROITS").AsFloat()));
+            LblFactTotal->setText(QString::number(r.NB_FACTURES_TOTAL));
+            LblPointsTotal->setText(QString::number(r.NB_POINTS_TOTAL));
+            LblMontantTotal->setText(core::formatFloat(kFormatMontantFid, r.MONTANT_TOTAL));
+            LblFactDroits->setText(QString::number(r.NB_FACTURES_DROITS));
+            LblPointsDroits->setText(QString::number(r.NB_POINTS_DROITS));
+            LblMontantDroits->setText(core::formatFloat(kFormatMontantFid, r.MONTANT_DROITS));
         });
     }
     Refreshe(*m.QrFidClient, {QStringLiteral("DF_NUM")});

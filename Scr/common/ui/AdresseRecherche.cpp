@@ -5,7 +5,7 @@
 #include "common/ui/AdvEdit.h"
 #include "platform/data/Query.h"
 #include "platform/ui/FieldBinder.h"
-#include "settings/core/AccesChamps.h"
+#include "common/core/AccesChamps.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

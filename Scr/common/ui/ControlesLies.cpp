@@ -3,7 +3,7 @@
 #include "common/ui/AdvEdit.h"
 #include "platform/report/RtfText.h"
 #include "platform/ui/FieldBinder.h"
-#include "settings/core/AccesChamps.h"
+#include "common/core/AccesChamps.h"
 
 #include <QCheckBox>
 #include <QLabel>

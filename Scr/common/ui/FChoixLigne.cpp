@@ -3,7 +3,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/UPaiCom1Controles.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

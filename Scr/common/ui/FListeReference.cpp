@@ -12,7 +12,7 @@
 #include "common/ui/Navigation.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/data/DbTypes.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QAction>
 #include <QGridLayout>

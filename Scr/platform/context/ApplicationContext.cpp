@@ -34,6 +34,16 @@ void ApplicationContext::release() {
     parametres.ParamEntite.reset();
     owned.release();
     commun.MdBaseFactDev = nullptr;
-    parametres = Parametres();
+    Parametres& p = parametres;
+    p.ParamEnt = nullptr;
+    p.ParamEdt = nullptr;
+    p.ParamGene = nullptr;
+    p.ParamPref = nullptr;
+    p.ParamChem = nullptr;
+    p.ParamImp = nullptr;
+    p.ParamMEP = nullptr;
+    p.ParamScan = nullptr;
+    p.ParamFid = nullptr;
+    p.ParamTailleLogo = nullptr;
     printers = nullptr;
 }

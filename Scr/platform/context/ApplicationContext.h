@@ -87,20 +87,11 @@ private:
 // anything reads them, and stops when one cannot be loaded: a reader counts on them.
 struct ApplicationContext {
     // The common services (common/core): the central data module, created by the start-up and
-    // owned by the context (adopt); the current document type and its numbering; the trace log.
+    // owned by the context (adopt); the current document type; the trace log.
     struct Commun {
         TMdBaseFactDev* MdBaseFactDev = nullptr;
         QString WTypeDoc; // current document type, set by the document openers
         bool WArretAppli = false;
-        bool WSaisieManuelleFA = false; // numbers of the type typed by hand
-        bool WSaisieManuelleDV = false;
-        bool WSaisieManuelleAC = false;
-        bool WSaisieManuelleAV = false;
-        bool WSaisieManuelleAA = false;
-        bool WSaisieManuelleBC = false;
-        bool WSaisieManuelleCF = false;
-        bool WSaisieManuelleCO = false;
-        bool WSaisieManuelleCli = false; // client codes typed by hand
         bool WModeTrace = false;
         QString WFichierTrace;
         bool WErreurMiseAJour = false;
@@ -114,7 +105,8 @@ struct ApplicationContext {
     } livres;
 
     // The settings objects, created by the start-up and owned by the context (adoptSetting); the
-    // trading entity of the document being printed, made by the layouts (none at start-up).
+    // trading entity of the document being printed, made by the layouts (none at start-up); the
+    // manual numbering they set.
     struct Parametres {
         TEntreprise* ParamEnt = nullptr;
         TParamEdt* ParamEdt = nullptr;
@@ -127,6 +119,17 @@ struct ApplicationContext {
         TParamFidelite* ParamFid = nullptr;
         TParamTailleLogo* ParamTailleLogo = nullptr;
         std::shared_ptr<TParamEntite> ParamEntite;
+        // The numbering settings read: numbers of the type typed by hand (TPrefixe), client codes
+        // typed by hand (TParamGeneraux).
+        bool WSaisieManuelleFA = false;
+        bool WSaisieManuelleDV = false;
+        bool WSaisieManuelleAC = false;
+        bool WSaisieManuelleAV = false;
+        bool WSaisieManuelleAA = false;
+        bool WSaisieManuelleBC = false;
+        bool WSaisieManuelleCF = false;
+        bool WSaisieManuelleCO = false;
+        bool WSaisieManuelleCli = false;
     } parametres;
 
     // The main window: what the dashboard shows and the screen it is laid out for.

@@ -17,13 +17,13 @@
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
-#include "mainwindow/core/FinParametrage.h"
 #include "platform/os/WorkFolder.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/ui/FSelNAF.h"
+#include "setup/core/FinParametrage.h"
 #include "setup/ui/FCGU.h"
 
 #include <QCheckBox>

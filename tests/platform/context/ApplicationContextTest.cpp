@@ -1,7 +1,7 @@
 #include "platform/context/ApplicationContext.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
-#include "common/core/Numerotation.h"
+#include "settings/objects/TPrefixe.h"
 #include "support/ContextGuard.h"
 #include "support/TempHome.h"
 
@@ -32,7 +32,7 @@ TEST(ApplicationContext, NamesAreTheMembersOfTheOneContext) {
     WSaisieManuelleAV = true;
     EXPECT_EQ(AppContext.livres.WExercice, 12);
     EXPECT_EQ(AppContext.commun.WTypeDoc, "FA");
-    EXPECT_TRUE(AppContext.commun.WSaisieManuelleAV);
+    EXPECT_TRUE(AppContext.parametres.WSaisieManuelleAV);
     AppContext.livres.WDtDebEx = QDate(2024, 1, 1);
     EXPECT_EQ(WDtDebEx, QDate(2024, 1, 1));
     EXPECT_EQ(&MdBaseFactDev, &AppContext.commun.MdBaseFactDev);
