@@ -198,7 +198,7 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
                        .bulle(QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"))
                        .taille(200, 32)
                        .gris();
-    BtnModifCodeCli = Bouton(this, "BtnModifCodeCli", QStringLiteral("Modifier      code client"))
+    BtnModifCodeCli = Bouton(this, "BtnModifCodeCli", QStringLiteral("Modifier code client"))
                           .bulle(QStringLiteral("Modifier le code du client sélectionné"))
                           .taille(200, 32)
                           .gris();

@@ -25,6 +25,7 @@ class TParamTailleLogo;
 class TParamEntite;
 struct TIconesMenu;
 class IBoitesMessages;
+class ITexteRiche;
 class IAttente;
 class IMessagerieLocale;
 class IServicesCotisations;
@@ -169,6 +170,9 @@ struct ApplicationContext {
     // standard error output and no hourglass nor waiting window shows.
     std::shared_ptr<IBoitesMessages> messageBoxes;
     std::shared_ptr<IAttente> waiting;
+    // The reader of the documents' rich texts (common/core/TexteRiche.h), which the window kit
+    // installs; unset, a simple reader without Qt Gui.
+    std::shared_ptr<ITexteRiche> richText;
     // The social contributions' services (common/core/ServicesCotisations.h), registered by their
     // subsystem at start-up; unset: they do nothing.
     std::shared_ptr<IServicesCotisations> servicesCotisations;
