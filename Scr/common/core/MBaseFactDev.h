@@ -180,6 +180,12 @@ public:
     QString NouveauCodeClient();
     QString NouveauCodeIntervenant();
 
+    // The lines of one document (LIGNE_DF of its number and type) into CdsLigFact as the layouts
+    // print them, each with its amounts after its own discount: the set is made with its indexes
+    // "Ligne" (DF_NB_LIG) and "Biens" (TYP_ART, DF_NB_LIG) when they are missing, and emptied
+    // first. The current index stays: the layouts' chooser makes its own current.
+    void ChargerLignesEdition(const QString& dfNum, const QString& dfType);
+
     // Enables the save and cancel buttons while the data source's dataset is being edited.
     static void EtatBoutons(TDataSource& source, QObject* boutonEnregistrer, QObject* boutonAnnuler);
 

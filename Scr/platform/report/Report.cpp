@@ -244,6 +244,7 @@ private:
         ctx.source = src_;
         ctx.origin = QPointF(left(), y);
         ctx.bandRect = QRectF(left(), y, r_.bandWidth(), h);
+        ctx.pageWidth = r_.pageSizeUnits().width();
         ctx.bandName = b->objectName();
         ctx.pageNumber = int(out_.pages.size());
         ctx.now = now_;
@@ -310,7 +311,7 @@ private:
         if (slice)
             for (qsizetype i = first; i < out_page_items().size(); ++i) {
                 DisplayItem& it = out_page_items()[i];
-                it.clip = it.clip.intersected(*slice);
+                it.clip = it.clip.intersected(QRectF(0, slice->top(), r_.pageSizeUnits().width(), slice->height()));
             }
         for (const QPointer<Element>& e : els)
             if (e)

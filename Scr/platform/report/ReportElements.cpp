@@ -74,7 +74,8 @@ DisplayItem Element::baseItem(DisplayItem::Kind kind, const PrintContext& ctx) c
     it.name = objectName();
     it.band = ctx.bandName;
     it.rect = QRectF(ctx.origin.x() + left_, ctx.origin.y() + top_, width_, height_);
-    it.clip = ctx.bandRect;
+    // Clipped to the band's height only: a control may run into the side margins.
+    it.clip = ctx.pageWidth > 0 ? QRectF(0, ctx.bandRect.top(), ctx.pageWidth, ctx.bandRect.height()) : ctx.bandRect;
     return it;
 }
 

@@ -20,6 +20,7 @@ struct PrintContext {
     RowSource* source = nullptr; // the report's row source
     QPointF origin;              // the band's top left corner on the page
     QRectF bandRect;             // the band's area on the page
+    qreal pageWidth = 0;         // controls may run into the side margins, as on paper
     QString bandName;
     int pageNumber = 0;
     QDateTime now; // the moment the preparation started (the print date)
