@@ -56,7 +56,6 @@ const char* const kSqlArtClientFFE =
     "SELECT A.DF_TYPE, A.MNT_FDP, A.MNT_FDD, A.MNT_ESCOMPTE, A.DF_MNT_TOT_REM, A.NB_FACT "
     "FROM ART_CLIENT_FFE A WHERE A.CLI_CODE = :CLI_CODE ORDER BY A.DF_TYPE";
 
-
 const char* const kSqlSolde = "SELECT SOLDE_CLIENT_PERIODE(:CLI_CODE, :DEB, :FIN) FROM RDB$DATABASE";
 
 // The history's counts and amounts of the dashboard row, as the card and the window show them.

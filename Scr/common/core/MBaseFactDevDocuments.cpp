@@ -190,9 +190,10 @@ DomaineMd DomaineDocumentsMd() {
 
 void TMdBaseFactDev::ChargerLignesEdition(const QString& dfNum, const QString& dfType) {
     TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT DF_NUM, DF_LIG, ART_CODE, ART_LIBCOURT, ART_QTE, ART_PU, DF_MNT_LIG, DF_REMISE, "
-                            "DF_TYPE_REMISE, ART_DESIGNATION, DF_NB_LIG, TYPE_ART, CODE_EP, MNT_EP, UNITE, SERV_PERS, "
-                            "ART_LIEN_WEB FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_NB_LIG"));
+    q.SetSQL(QStringLiteral(
+        "SELECT DF_NUM, DF_LIG, ART_CODE, ART_LIBCOURT, ART_QTE, ART_PU, DF_MNT_LIG, DF_REMISE, "
+        "DF_TYPE_REMISE, ART_DESIGNATION, DF_NB_LIG, TYPE_ART, CODE_EP, MNT_EP, UNITE, SERV_PERS, "
+        "ART_LIEN_WEB FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_NB_LIG"));
     q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
     q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(dfType);
     q.Open();
@@ -214,20 +215,28 @@ void TMdBaseFactDev::ChargerLignesEdition(const QString& dfNum, const QString& d
     };
     indexe(QStringLiteral("Biens"), QStringLiteral("TYP_ART;DF_NB_LIG"));
     indexe(QStringLiteral("Ligne"), QStringLiteral("DF_NB_LIG"));
-    static const std::pair<const char*, const char*> kCopies[] = {
-        {"DF_NUM", "DF_NUM"},       {"DF_LIG", "DF_LIG"},
-        {"ART_CODE", "ART_CODE"},   {"ART_LIBCOURT", "ART_LIBCOURT"},
-        {"ART_QTE", "ART_QTE"},     {"ART_PU", "ART_PU"},
-        {"DF_MNT_LIG", "DF_MNT_LIG"}, {"DF_REMISE", "DF_REMISE"},
-        {"DF_TYPE_REMISE", "DF_TYPE_REMISE"}, {"ART_DESIGNATION", "ART_DESIGNATION"},
-        {"DF_NB_LIG", "DF_NB_LIG"}, {"TYPE_ART", "TYP_ART"},
-        {"CODE_EP", "CODE_EP"},     {"MNT_EP", "MNT_EP"},
-        {"UNITE", "ART_UNITE"},     {"SERV_PERS", "SERV_PERS"},
-        {"ART_LIEN_WEB", "ART_LIEN_WEB"}};
+    static const std::pair<const char*, const char*> kCopies[] = {{"DF_NUM", "DF_NUM"},
+                                                                  {"DF_LIG", "DF_LIG"},
+                                                                  {"ART_CODE", "ART_CODE"},
+                                                                  {"ART_LIBCOURT", "ART_LIBCOURT"},
+                                                                  {"ART_QTE", "ART_QTE"},
+                                                                  {"ART_PU", "ART_PU"},
+                                                                  {"DF_MNT_LIG", "DF_MNT_LIG"},
+                                                                  {"DF_REMISE", "DF_REMISE"},
+                                                                  {"DF_TYPE_REMISE", "DF_TYPE_REMISE"},
+                                                                  {"ART_DESIGNATION", "ART_DESIGNATION"},
+                                                                  {"DF_NB_LIG", "DF_NB_LIG"},
+                                                                  {"TYPE_ART", "TYP_ART"},
+                                                                  {"CODE_EP", "CODE_EP"},
+                                                                  {"MNT_EP", "MNT_EP"},
+                                                                  {"UNITE", "ART_UNITE"},
+                                                                  {"SERV_PERS", "SERV_PERS"},
+                                                                  {"ART_LIEN_WEB", "ART_LIEN_WEB"}};
     for (q.First(); !q.Eof(); q.Next()) {
         l.Append();
         for (const auto& [source, cible] : kCopies)
-            l.FieldByName(QString::fromLatin1(cible)).SetValue(q.FieldByName(QString::fromLatin1(source)).Value());
+            l.FieldByName(QString::fromLatin1(cible))
+                .SetValue(q.FieldByName(QString::fromLatin1(source)).Value());
         l.FieldByName(QStringLiteral("SELECTED")).SetAsString(QStringLiteral("F"));
         const double ligne = q.FieldByName(QStringLiteral("DF_MNT_LIG")).AsFloat();
         const QString code = q.FieldByName(QStringLiteral("DF_TYPE_REMISE")).AsString();

@@ -20,6 +20,7 @@
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
 #include "platform/ui/Application.h"
+#include "printing/ui/ChoixEditionDocument.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FenetresParametres.h"
 #include "setup/ui/AssistantInstallation.h"
@@ -57,6 +58,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
+    InstallerSortiesDocuments();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {

@@ -173,11 +173,12 @@ void TFrmEFacture::ChoisirCompte() {
     pf.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(champ("CLI_CODE"));
     pf.ParamByName(QStringLiteral("DF_NUM")).SetAsString(champ("DF_NUM"));
     pf.Open();
-    if (pf.IsEmpty() || pf.FieldByName(QStringLiteral("PAIEMENT")).AsString().toUpper() != QLatin1String("VIREMENT"))
+    if (pf.IsEmpty() ||
+        pf.FieldByName(QStringLiteral("PAIEMENT")).AsString().toUpper() != QLatin1String("VIREMENT"))
         return;
     auto lire = [](const TDataSet& q) {
         auto t = [&q](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
-        return Compte{t("BANQUE"),   t("RBA_BANQUE"), t("RBA_GUICHET"), t("RBA_COMPTE"),
+        return Compte{t("BANQUE"),     t("RBA_BANQUE"), t("RBA_GUICHET"), t("RBA_COMPTE"),
                       t("RBA_CLERIB"), t("RBA_DOMICI"), t("RBA_IBAN"),    t("RBA_BIC")};
     };
     if (!ParamEnt->BanqueDefaut().isEmpty()) {
@@ -203,8 +204,9 @@ void TFrmEFacture::ChoisirCompte() {
     }
     if (ParamEdt->ImpRibIban()) {
         if (const std::optional<CompteBancaireRIB> c = ServicesBanques().SelectBanque())
-            compte_ = Compte{c->Banque, c->CodeBanque, c->CodeGuichet, c->NumeroCompte, c->CleRIB, c->Domiciliation,
-                             {}, {}};
+            compte_ = Compte{
+                c->Banque, c->CodeBanque, c->CodeGuichet, c->NumeroCompte, c->CleRIB, c->Domiciliation, {},
+                {}};
     } else if (const std::optional<CompteBancaireIBAN> c = ServicesBanques().SelectBanqueIBAN()) {
         compte_ = Compte{c->Banque, c->CodeBanque, {}, {}, {}, {}, c->IBAN, c->BIC};
     }

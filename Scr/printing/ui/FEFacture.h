@@ -129,8 +129,8 @@ public:
 protected:
     // entete, options, taxeSejour, client: the caller's datasets, open on the document; the
     // header needs DF_NUM and ENTITE_RAISOC. May ask the language; raises the database's errors.
-    TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
-                 TDataSet& client, bool noirEtBlanc);
+    TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entete, TDataSet& options,
+                 TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc);
 
 private:
     // Design (FEFactureConception.cpp)
@@ -140,13 +140,15 @@ private:
     void concevoirDetail();
     void concevoirRecap();
     void concevoirPied();
-    rpt::Label* libelle(rpt::Band* b, const char* nom, const QString& texte, qreal g, qreal h, qreal l, qreal ht,
-                        const QFont& police, Qt::Alignment a = Qt::AlignLeft);
-    rpt::DataText* donnee(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h, qreal l, qreal ht,
-                          const QFont& police, Qt::Alignment a = Qt::AlignLeft, const QString& image = {});
+    rpt::Label* libelle(rpt::Band* b, const char* nom, const QString& texte, qreal g, qreal h, qreal l,
+                        qreal ht, const QFont& police, Qt::Alignment a = Qt::AlignLeft);
+    rpt::DataText* donnee(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h, qreal l,
+                          qreal ht, const QFont& police, Qt::Alignment a = Qt::AlignLeft,
+                          const QString& image = {});
     rpt::Shape* forme(rpt::Band* b, const char* nom, qreal g, qreal h, qreal l, qreal ht);
     rpt::Image* image(rpt::Band* b, const char* nom, qreal g, qreal h, qreal l, qreal ht);
-    rpt::RichText* riche(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h, qreal l, qreal ht);
+    rpt::RichText* riche(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h, qreal l,
+                         qreal ht);
     void nommer(rpt::Element* e);
     // Fonts of the design, in points; the IMPPDF classes print a few of them larger.
     QFont police(qreal points, bool gras = false, bool italique = false) const;
@@ -169,24 +171,26 @@ private:
     rpt::Image* I(const char* nom) const;
     rpt::DataText* D(const char* nom) const;
     void supprimer(std::initializer_list<const char*> noms);
-    QString type() const; // WTypeDoc
-    QString champ(const char* nom) const;   // a column of the header as text
+    QString type() const;                 // WTypeDoc
+    QString champ(const char* nom) const; // a column of the header as text
     double reel(const TDataSet* ds, const char* nom) const;
     bool impression() const { return !EditionJumellePdf(classe_); } // the print classes and IMPPDF
     bool biensServices() const { return EditionBiensEtServices(classe_); }
-    bool impPdf() const { return classe_ == ClasseEdition::AE2_IMPPDF || classe_ == ClasseEdition::AE3_IMPPDF; }
+    bool impPdf() const {
+        return classe_ == ClasseEdition::AE2_IMPPDF || classe_ == ClasseEdition::AE3_IMPPDF;
+    }
     // Places one row of the right column of the recap at top, coloured by its rank.
     // The caption and value are written when given (none: a discount of an unknown type, whose
     // row is placed and coloured only).
     void placerLigneRecap(const char* forme, const char* legende, const char* valeur, int& top, int& rang,
-                          const std::optional<QString>& legendeTexte, const std::optional<QString>& valeurTexte,
-                          int decalageForme = 0);
+                          const std::optional<QString>& legendeTexte,
+                          const std::optional<QString>& valeurTexte, int decalageForme = 0);
     void placerMentions(bool assurance, bool papillon);
 
     ClasseEdition classe_;
     QSet<QString> noms_;
-    QPointer<rpt::Band> bandeEntete_, bandeColonnes_, bandeDetail_, bandeEnfant_, bandePiedGroupe_, bandeRecap_,
-        bandePied_;
+    QPointer<rpt::Band> bandeEntete_, bandeColonnes_, bandeDetail_, bandeEnfant_, bandePiedGroupe_,
+        bandeRecap_, bandePied_;
     std::unique_ptr<rpt::DataSetRowSource> lignes_, entete_;
     // The account chosen before the first preparation; none when no bank block prints.
     struct Compte {

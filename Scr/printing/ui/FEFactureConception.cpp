@@ -27,8 +27,8 @@ void TFrmEFacture::nommer(rpt::Element* e) {
     noms_.insert(e->objectName());
 }
 
-rpt::Label* TFrmEFacture::libelle(rpt::Band* b, const char* nom, const QString& texte, qreal g, qreal h, qreal l,
-                                  qreal ht, const QFont& f, Qt::Alignment a) {
+rpt::Label* TFrmEFacture::libelle(rpt::Band* b, const char* nom, const QString& texte, qreal g, qreal h,
+                                  qreal l, qreal ht, const QFont& f, Qt::Alignment a) {
     auto* e = new rpt::Label(b, QString::fromLatin1(nom), texte);
     e->setFont(f);
     e->setAlignment(a);
@@ -37,8 +37,9 @@ rpt::Label* TFrmEFacture::libelle(rpt::Band* b, const char* nom, const QString& 
     return e;
 }
 
-rpt::DataText* TFrmEFacture::donnee(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h, qreal l,
-                                    qreal ht, const QFont& f, Qt::Alignment a, const QString& image) {
+rpt::DataText* TFrmEFacture::donnee(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h,
+                                    qreal l, qreal ht, const QFont& f, Qt::Alignment a,
+                                    const QString& image) {
     auto* e = new rpt::DataText(b, QString::fromLatin1(nom), QString::fromLatin1(champ), image);
     e->setFont(f);
     e->setAlignment(a);
@@ -62,8 +63,8 @@ rpt::Image* TFrmEFacture::image(rpt::Band* b, const char* nom, qreal g, qreal h,
     return e;
 }
 
-rpt::RichText* TFrmEFacture::riche(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h, qreal l,
-                                   qreal ht) {
+rpt::RichText* TFrmEFacture::riche(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h,
+                                   qreal l, qreal ht) {
     auto* e = new rpt::RichText(b, QString::fromLatin1(nom), QString::fromLatin1(champ));
     e->setGeometry(g, h, l, ht);
     nommer(e);
@@ -89,7 +90,8 @@ void TFrmEFacture::concevoir() {
 
 void TFrmEFacture::concevoirEntete() {
     const bool ae3 = biensServices();
-    bandeEntete_ = QRFactDev->addBand(rpt::BandKind::PageHeader, ae3 ? QStringLiteral("QrBand1") : QStringLiteral("QRBand1"));
+    bandeEntete_ = QRFactDev->addBand(rpt::BandKind::PageHeader,
+                                      ae3 ? QStringLiteral("QrBand1") : QStringLiteral("QRBand1"));
     rpt::Band* b = bandeEntete_;
     b->setHeight(524);
     const qreal grand = impPdf() ? 9 : 8; // the address and contact lines
@@ -117,7 +119,8 @@ void TFrmEFacture::concevoirEntete() {
     libelle(b, "LblEntBP", {}, 33, 184, 100, 15, police(grand))->setAutoSize(true);
     libelle(b, "LblEntCP", {}, 33, 201, 49, 15, police(grand));
     libelle(b, "LblEntVille", {}, 85, 201, 330, 15, police(8));
-    libelle(b, "LblEntAdr_Fact", QStringLiteral("Adresse facturation"), 33, 218, 200, 12, police(7, true, true));
+    libelle(b, "LblEntAdr_Fact", QStringLiteral("Adresse facturation"), 33, 218, 200, 12,
+            police(7, true, true));
     for (const char* nom : {"LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact"})
         libelle(b, nom, {}, 33, 230, 400, 15, police(7, false, true));
     libelle(b, "LblEntLieuDit_Fact", {}, 33, 230, 100, 15, police(7, false, true))->setAutoSize(true);
@@ -131,7 +134,8 @@ void TFrmEFacture::concevoirEntete() {
     libelle(b, "LblStaticFax", QStringLiteral(" - Fax : "), 250, 225, 60, 15, police(grand));
     libelle(b, "LblEntFax", {}, 310, 225, 100, 15, police(grand))->setAutoSize(true);
     libelle(b, "LblStaticPort", QStringLiteral("Portable :"), 33, 242, 105, 15, police(grand));
-    libelle(b, "LblEntPortable", {}, 141, 242, classe_ == ClasseEdition::AE3_IMPPDF ? 74 : 200, 15, police(grand));
+    libelle(b, "LblEntPortable", {}, 141, 242, classe_ == ClasseEdition::AE3_IMPPDF ? 74 : 200, 15,
+            police(grand));
     libelle(b, "LblStaticCourriel", QStringLiteral("e-mail :"), 33, 259, 105, 15, police(grand));
     libelle(b, "LblCourriel", {}, 141, 259, large, 15, police(grand));
     libelle(b, "LblStaticSiteWeb", QStringLiteral("Site internet :"), 33, 276, 105, 15, police(grand));
@@ -142,9 +146,11 @@ void TFrmEFacture::concevoirEntete() {
     libelle(b, "LblDateAgrement", {}, 141, 310, 150, 15, police(grand));
 
     // title and stamps
-    rpt::Label* titre = libelle(b, "LblFactDev", {}, classe_ == ClasseEdition::AE2 || classe_ == ClasseEdition::AE2_IMPPDF ? 457 : 455,
-                                classe_ == ClasseEdition::AE2 || classe_ == ClasseEdition::AE2_IMPPDF ? 1 : 0, 107, 30,
-                                police(17, true), Qt::AlignHCenter);
+    rpt::Label* titre =
+        libelle(b, "LblFactDev", {},
+                classe_ == ClasseEdition::AE2 || classe_ == ClasseEdition::AE2_IMPPDF ? 457 : 455,
+                classe_ == ClasseEdition::AE2 || classe_ == ClasseEdition::AE2_IMPPDF ? 1 : 0, 107, 30,
+                police(17, true), Qt::AlignHCenter);
     titre->setAutoSize(true);
     rpt::Shape* cadre = forme(b, "ShapeImg", 442, 42, 312, 86);
     cadre->setBrush(kCoGrisReferences);
@@ -170,22 +176,23 @@ void TFrmEFacture::concevoirEntete() {
     const QFont nomClient = police(impPdf() ? 11 : 9, true);
     libelle(b, "LblCivilite", {}, 456, 152, 30, 16, nomClient)->setAutoSize(true);
     donnee(b, "LblRaisoc", "CLI_RAISOC", 494, 153, 250, 15, nomClient);
-    libelle(b, "LblAdrPrincipale", QStringLiteral("Adresse facturation"), 457, 138, 200, 12, police(7, true, true));
+    libelle(b, "LblAdrPrincipale", QStringLiteral("Adresse facturation"), 457, 138, 200, 12,
+            police(7, true, true));
     struct Ligne {
         const char* nom;
         const char* champ;
     };
-    static const Ligne kFacturation[] = {{"LblAdr1", "CLI_ADR1_FACT"},   {"LblAdr2", "CLI_ADR2_FACT"},
-                                         {"LblLieuDit", "CLI_LIEU_DIT_FACT"}, {"LblBP", "CLI_BP_FACT"},
-                                         {"LblCP", "CLI_CP_FACT"},       {"LblVille", "CLI_VILLE_FACT"},
-                                         {"LblPays", "CLI_PAYS"}};
+    static const Ligne kFacturation[] = {
+        {"LblAdr1", "CLI_ADR1_FACT"}, {"LblAdr2", "CLI_ADR2_FACT"}, {"LblLieuDit", "CLI_LIEU_DIT_FACT"},
+        {"LblBP", "CLI_BP_FACT"},     {"LblCP", "CLI_CP_FACT"},     {"LblVille", "CLI_VILLE_FACT"},
+        {"LblPays", "CLI_PAYS"}};
     for (const Ligne& l : kFacturation)
         donnee(b, l.nom, l.champ, 457, 173, 280, 15, police(grand));
     libelle(b, "LblAdresseSiege", QStringLiteral("Adresse Siège"), 457, 285, 200, 12, police(7, true, true));
-    static const Ligne kSiege[] = {{"LblAdr1Siege", "CLI_ADR1"},    {"LblAdr2Siege", "CLI_ADR2"},
-                                   {"LblLieuDitSiege", "CLI_LIEU_DIT"}, {"LblBPSiege", "CLI_BP"},
-                                   {"LblCPSiege", "CLI_CP"},        {"LblVilleSiege", "CLI_VILLE"},
-                                   {"LblPaysSiege", "CLI_PAYS"}};
+    static const Ligne kSiege[] = {
+        {"LblAdr1Siege", "CLI_ADR1"}, {"LblAdr2Siege", "CLI_ADR2"}, {"LblLieuDitSiege", "CLI_LIEU_DIT"},
+        {"LblBPSiege", "CLI_BP"},     {"LblCPSiege", "CLI_CP"},     {"LblVilleSiege", "CLI_VILLE"},
+        {"LblPaysSiege", "CLI_PAYS"}};
     for (const Ligne& l : kSiege)
         donnee(b, l.nom, l.champ, 457, 302, 280, 13, police(7, false, true));
 
@@ -213,13 +220,16 @@ void TFrmEFacture::concevoirEntete() {
         {"LblBdcClient", "BdC Client", "QrNumBdcClient", "NUM_BDC_CLIENT", 584, 138},
     };
     for (const Colonne& c : kReferences) {
-        libelle(b, c.legende, QString::fromUtf8(c.texte), c.gauche, hautLegendes + 3, c.largeur, 17, police(9, true),
-                Qt::AlignHCenter);
+        libelle(b, c.legende, QString::fromUtf8(c.texte), c.gauche, hautLegendes + 3, c.largeur, 17,
+                police(9, true), Qt::AlignHCenter);
         if (c.champ)
-            donnee(b, c.valeur, c.champ, c.gauche, hautValeurs + 3, c.largeur, 15, police(9, true), Qt::AlignHCenter,
-                   QString::fromLatin1(c.champ) == QLatin1String("DF_DATE") ? QStringLiteral("dd/mm/yyyy") : QString());
+            donnee(b, c.valeur, c.champ, c.gauche, hautValeurs + 3, c.largeur, 15, police(9, true),
+                   Qt::AlignHCenter,
+                   QString::fromLatin1(c.champ) == QLatin1String("DF_DATE") ? QStringLiteral("dd/mm/yyyy")
+                                                                            : QString());
         else
-            libelle(b, c.valeur, {}, c.gauche, hautValeurs + 3, c.largeur, 15, police(9, true), Qt::AlignHCenter);
+            libelle(b, c.valeur, {}, c.gauche, hautValeurs + 3, c.largeur, 15, police(9, true),
+                    Qt::AlignHCenter);
     }
     // reference, origin and comment lines
     libelle(b, "LblReference", QStringLiteral("Référence "), 33, 436, 80, 15, police(9, true));
@@ -281,8 +291,8 @@ void TFrmEFacture::concevoirColonnes() {
 void TFrmEFacture::concevoirDetail() {
     const bool ae3 = biensServices();
     rpt::Band* d = QRFactDev->addBand(rpt::BandKind::Detail, classe_ == ClasseEdition::AE3_PDF
-                                                                ? QStringLiteral("QrDetailBand")
-                                                                : QStringLiteral("QrBandDetail"));
+                                                                 ? QStringLiteral("QrDetailBand")
+                                                                 : QStringLiteral("QrBandDetail"));
     d->setHeight(ae3 || classe_ == ClasseEdition::AE2_IMPPDF ? 23 : 22);
     d->setFramePen(QPen(kCoGrisCadre, 1));
     bandeDetail_ = d;
@@ -294,8 +304,8 @@ void TFrmEFacture::concevoirDetail() {
     donnee(d, "ArtUnite", "ART_UNITE", 430, 3, 60, 16, f, Qt::AlignHCenter);
     donnee(d, "ArtPU", "ART_PU", 510, 3, 70, 16, f, Qt::AlignRight, kCoImageLigne);
     donnee(d, "DfMntLig", "DF_MNT_LIG", 580, 3, 70, 16, f, Qt::AlignRight, kCoImageLigne);
-    rpt::DataText* remise =
-        donnee(d, "QrRemise", "DF_MNT_REMISE", 560, 3, 64, 16, f, Qt::AlignRight, QStringLiteral("### ##0.00;-### ##0.00;''"));
+    rpt::DataText* remise = donnee(d, "QrRemise", "DF_MNT_REMISE", 560, 3, 64, 16, f, Qt::AlignRight,
+                                   QStringLiteral("### ##0.00;-### ##0.00;''"));
     remise->setOnPrint([this](QString& texte) { QrRemisePrint(texte); });
     donnee(d, "Df_Mnt_Lig_TTC", "DF_MNT_LIG_TTC", 650, 3, 73, 16, f, Qt::AlignRight, kCoImageLigne);
 
@@ -339,9 +349,10 @@ void TFrmEFacture::concevoirRecap() {
         const char* texte;
         qreal haut;
     };
-    static const Rangee kRangees[] = {{"QrPdfDatePaiement", "DatePaiement", "LblDatePaiement", "Date d'échéance", 33},
-                                      {"QrPdfModePaiement", "Modepaiement", "LblModPaiement", "Mode de paiement", 59},
-                                      {"QrPdfPenalites", "LblNlTauxPen", "NlTauxPen", "Taux pénalités de retard", 85}};
+    static const Rangee kRangees[] = {
+        {"QrPdfDatePaiement", "DatePaiement", "LblDatePaiement", "Date d'échéance", 33},
+        {"QrPdfModePaiement", "Modepaiement", "LblModPaiement", "Mode de paiement", 59},
+        {"QrPdfPenalites", "LblNlTauxPen", "NlTauxPen", "Taux pénalités de retard", 85}};
     for (const Rangee& g : kRangees) {
         forme(r, g.forme, 9, g.haut, 311, 25);
         libelle(r, g.legende, QString::fromUtf8(g.texte), 14, g.haut + 3, 160, 19, normal);
@@ -377,7 +388,8 @@ void TFrmEFacture::concevoirRecap() {
     const qreal x = ae3 ? 479 : (classe_ == ClasseEdition::AE2_PDF ? 458 : 459);
     const qreal w = ae3 ? 276 : (classe_ == ClasseEdition::AE2_PDF ? 270 : 274);
     forme(r, "QRPDFShape8", x, 2, w, 31);
-    libelle(r, "LblRecap", QStringLiteral("Récapitulatif"), x + 5, 8, w - 10, 19, police(11, true), Qt::AlignHCenter);
+    libelle(r, "LblRecap", QStringLiteral("Récapitulatif"), x + 5, 8, w - 10, 19, police(11, true),
+            Qt::AlignHCenter);
     struct Ligne {
         const char* forme;
         const char* legende;
@@ -399,7 +411,8 @@ void TFrmEFacture::concevoirRecap() {
     };
     for (const Ligne& l : kLignes) {
         forme(r, l.forme, x, 33, w, 25);
-        libelle(r, l.legende, QString::fromUtf8(l.texte), x + 5, 36, 170, 19, police(l.gras ? 11 : 10, l.gras))
+        libelle(r, l.legende, QString::fromUtf8(l.texte), x + 5, 36, 170, 19,
+                police(l.gras ? 11 : 10, l.gras))
             ->setColor(kCoGrisFonce);
         libelle(r, l.valeur, {}, x + w - 125, 36, 120, 19, police(l.gras ? 11 : 10, l.gras), Qt::AlignRight)
             ->setColor(kCoGrisFonce);
@@ -425,8 +438,8 @@ void TFrmEFacture::concevoirPied() {
     papillon->setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
     papillon->setDottedEdges(Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge);
     image(p, "ImgCiseau", 6, -1, 16, 12)->setImage(ImageCiseaux());
-    libelle(p, "LblPapillon", QStringLiteral("Papillon à découper et à joindre à votre règlement"), 4, 12, 202, 12,
-            police(impPdf() ? 8 : 7), Qt::AlignHCenter);
+    libelle(p, "LblPapillon", QStringLiteral("Papillon à découper et à joindre à votre règlement"), 4, 12,
+            202, 12, police(impPdf() ? 8 : 7), Qt::AlignHCenter);
     struct Ligne {
         const char* legende;
         const char* texte;
@@ -447,9 +460,10 @@ void TFrmEFacture::concevoirPied() {
     for (const char* nom : {"LblAssurancePro", "LblAssNumContrat", "QrTVANonApplic", "LblRCS"})
         libelle(p, nom, {}, 240, 37, 200, 12, mention)->setAutoSize(true);
     L("QrTVANonApplic")->setText(QStringLiteral("TVA non applicable art. 293 B du CGI"));
-    libelle(p, "QrMembreCGA",
-            QStringLiteral("Membre d'une association agréée, le réglement des factures par chèque est accepté."), 428, 73,
-            300, 12, mention)
+    libelle(
+        p, "QrMembreCGA",
+        QStringLiteral("Membre d'une association agréée, le réglement des factures par chèque est accepté."),
+        428, 73, 300, 12, mention)
         ->setAutoSize(true);
     rpt::Label* siret = libelle(p, "LblSiret", {}, 5, 105, 500, 12, petit, Qt::AlignHCenter);
     siret->setAutoSize(true);
@@ -460,7 +474,8 @@ void TFrmEFacture::concevoirPied() {
     numero->setFont(petit);
     numero->setGeometry(670, 122, 10, 12);
     nommer(numero);
-    auto* sur = new rpt::SysData(p, QStringLiteral("LblPageSur"), rpt::SysDataKind::PageCount, QStringLiteral("/ "));
+    auto* sur =
+        new rpt::SysData(p, QStringLiteral("LblPageSur"), rpt::SysDataKind::PageCount, QStringLiteral("/ "));
     sur->setFont(petit);
     sur->setGeometry(683, 122, 30, 12);
     nommer(sur);

@@ -68,9 +68,10 @@ void TFrmEFacture::remplirEntete() {
         if (champ("NUM_BDC_CLIENT").isEmpty())
             supprimer({"LblBdcClient", "QrNumBdcClient"});
     }
-    for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "QrDfRef", "LblRaisoc", "LblAdr1", "LblAdr2",
-                            "LblLieuDit", "LblBP", "LblCP", "LblVille", "LblPays", "LblAdr1Siege", "LblAdr2Siege",
-                            "LblLieuDitSiege", "LblBPSiege", "LblCPSiege", "LblVilleSiege", "LblPaysSiege"})
+    for (const char* nom :
+         {"QRDfNum", "QrDfDate", "QrCliCode", "QrDfRef", "LblRaisoc", "LblAdr1", "LblAdr2", "LblLieuDit",
+          "LblBP", "LblCP", "LblVille", "LblPays", "LblAdr1Siege", "LblAdr2Siege", "LblLieuDitSiege",
+          "LblBPSiege", "LblCPSiege", "LblVilleSiege", "LblPaysSiege"})
         if (rpt::DataText* d = D(nom))
             d->setSource(entete_.get());
     if (rpt::RichText* libre = R("EdTexteLibre"))
@@ -82,7 +83,8 @@ void TFrmEFacture::remplirEntete() {
         FCouleurTexte = CouleurTexteSurFond(FCouleurDoc);
     const QColor texte = rpt::fromTColor(FCouleurTexte);
     if (!FNoirEtBlanc)
-        for (const char* nom : {"LblNumero", "LblDate", "LblCodeClient", "LblReglementHeader", "LblEcheance", "LblBdcClient"})
+        for (const char* nom :
+             {"LblNumero", "LblDate", "LblCodeClient", "LblReglementHeader", "LblEcheance", "LblBdcClient"})
             if (rpt::Label* l = L(nom))
                 l->setColor(texte);
     if (rpt::Label* titre = L("LblFactDev"))
@@ -250,7 +252,8 @@ void TFrmEFacture::remplirBlocEntreprise() {
             regle->setHeight(logo->height() + 10);
         }
         if (nom) {
-            const int haut = HautRaisonSocialeAvecLogo(int(logo->top()), int(logo->height()), FNbLignesEntete);
+            const int haut =
+                HautRaisonSocialeAvecLogo(int(logo->top()), int(logo->height()), FNbLignesEntete);
             nom->setTop(haut);
             nom->setLeft(droite);
             nom->setText(raisoc);
@@ -341,7 +344,8 @@ void TFrmEFacture::AfficherEntreprise(int top, bool complet) {
         const char *adr1, *adr2, *lieuDit, *bp, *cp, *ville;
     };
     auto adresse = [&](const Adresse& libelles, const Adresse& colonnes) {
-        for (auto [lbl, col] : {std::pair{libelles.adr1, colonnes.adr1}, std::pair{libelles.adr2, colonnes.adr2}}) {
+        for (auto [lbl, col] :
+             {std::pair{libelles.adr1, colonnes.adr1}, std::pair{libelles.adr2, colonnes.adr2}}) {
             if (feVide(t(col))) {
                 supprimer({lbl});
                 continue;
@@ -354,7 +358,8 @@ void TFrmEFacture::AfficherEntreprise(int top, bool complet) {
             if (complet) {
                 const rpt::Label* lieu = L(libelles.lieuDit);
                 if (!feVide(t(colonnes.bp)))
-                    placer(libelles.bp, lieu->left() + lieu->width() + 3, y, QStringLiteral(" - ") + t(colonnes.bp));
+                    placer(libelles.bp, lieu->left() + lieu->width() + 3, y,
+                           QStringLiteral(" - ") + t(colonnes.bp));
                 else
                     supprimer({libelles.bp});
                 bpPlace = true;
@@ -393,10 +398,10 @@ void TFrmEFacture::AfficherEntreprise(int top, bool complet) {
             l->setTop(y + 7);
         }
         y += 24;
-        adresse({"LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact", "LblEntCP_Fact",
-                 "LblEntVille_Fact"},
-                {"ENT_ADR_1_FACT", "ENT_ADR_2_FACT", "ENT_LIEU_DIT_FACT", "ENT_ADR_BP_FACT", "ENT_ADR_CP_FACT",
-                 "ENT_ADR_VILLE_FACT"});
+        adresse({"LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",
+                 "LblEntCP_Fact", "LblEntVille_Fact"},
+                {"ENT_ADR_1_FACT", "ENT_ADR_2_FACT", "ENT_LIEU_DIT_FACT", "ENT_ADR_BP_FACT",
+                 "ENT_ADR_CP_FACT", "ENT_ADR_VILLE_FACT"});
     } else {
         supprimer({"LblEntAdr_Fact", "LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact",
                    "LblEntBP_Fact", "LblEntCP_Fact", "LblEntVille_Fact"});
@@ -486,7 +491,8 @@ void TFrmEFacture::AfficherEntreprise(int top, bool complet) {
     } else if (ParamEnt->SpAgrement() && ParamEnt->SpAgrQualite()) {
         agrement(QStringLiteral("Agrément N° : "), ParamEnt->SpNumAgrQualite(), ParamEnt->SpDateAgrQualite());
     } else if (ParamEnt->SpAgrement() && ParamEnt->SpAgrSimple()) {
-        agrement(QStringLiteral("Déclaration N° : "), ParamEnt->SpNumAgrSimple(), ParamEnt->SpDateAgrSimple());
+        agrement(QStringLiteral("Déclaration N° : "), ParamEnt->SpNumAgrSimple(),
+                 ParamEnt->SpDateAgrSimple());
     } else {
         supprimer({"LblAgrement", "LblNumAgrement", "LblDateObtention", "LblDateAgrement"});
     }
@@ -494,14 +500,14 @@ void TFrmEFacture::AfficherEntreprise(int top, bool complet) {
 }
 
 void TFrmEFacture::SupprimerBlocEntreprise() {
-    supprimer({"LblEntAdrSiege",     "LblEntRaisoc",      "LblActiviteLig1",    "LblActiviteLig2",
-               "LblActiviteLig3",    "LblEntAdrLig1",     "LblEntAdrLig2",      "LblEntLieuDit",
-               "LblEntBP",           "LblEntCP",          "LblEntVille",        "LblStaticTel",
-               "LblEntTelFixe",      "LblStaticFax",      "LblEntFax",          "LblStaticPort",
-               "LblEntPortable",     "LblStaticCourriel", "LblCourriel",        "LblStaticSiteWeb",
-               "LblSiteWeb",         "LigneVerticalImg",  "LblAgrement",        "LblNumAgrement",
-               "LblDateAgrement",    "LblDateObtention",  "LblEntAdr_Fact",     "LblEntAdrLig1_Fact",
-               "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",     "LblEntCP_Fact",
+    supprimer({"LblEntAdrSiege",     "LblEntRaisoc",       "LblActiviteLig1", "LblActiviteLig2",
+               "LblActiviteLig3",    "LblEntAdrLig1",      "LblEntAdrLig2",   "LblEntLieuDit",
+               "LblEntBP",           "LblEntCP",           "LblEntVille",     "LblStaticTel",
+               "LblEntTelFixe",      "LblStaticFax",       "LblEntFax",       "LblStaticPort",
+               "LblEntPortable",     "LblStaticCourriel",  "LblCourriel",     "LblStaticSiteWeb",
+               "LblSiteWeb",         "LigneVerticalImg",   "LblAgrement",     "LblNumAgrement",
+               "LblDateAgrement",    "LblDateObtention",   "LblEntAdr_Fact",  "LblEntAdrLig1_Fact",
+               "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",   "LblEntCP_Fact",
                "LblEntVille_Fact"});
 }
 
@@ -538,8 +544,8 @@ void TFrmEFacture::AfficherAdresseClient(int& position) {
     ligne("LblAdr2", facturation ? "CLI_ADR2_FACT" : "CLI_ADR2");
     ligne("LblLieuDit", facturation ? "CLI_LIEU_DIT_FACT" : "CLI_LIEU_DIT");
     ligne("LblBP", facturation ? "CLI_BP_FACT" : "CLI_BP");
-    codePostal("LblCP", facturation ? "CLI_CP_FACT" : "CLI_CP", "LblVille", facturation ? "CLI_VILLE_FACT" : "CLI_VILLE",
-               &TFrmEFacture::AjusterCPFacturation);
+    codePostal("LblCP", facturation ? "CLI_CP_FACT" : "CLI_CP", "LblVille",
+               facturation ? "CLI_VILLE_FACT" : "CLI_VILLE", &TFrmEFacture::AjusterCPFacturation);
     ligne("LblPays", facturation ? "CLI_PAYS_FACT" : "CLI_PAYS");
     if (rpt::Shape* regle = S("LigneVerticalAdr"))
         regle->setHeight(position - regle->top());
@@ -562,7 +568,8 @@ void TFrmEFacture::AfficherAdresseClient(int& position) {
 void TFrmEFacture::remplirColonnes() {
     const QString dfNum = champ("DF_NUM"), dfType = champ("DF_TYPE");
     const bool codes =
-        !feOuvrir(type() == QLatin1String("BC") ? "QrRechRensArtCF" : "QrRechRensArtDF", dfNum, dfType).IsEmpty();
+        !feOuvrir(type() == QLatin1String("BC") ? "QrRechRensArtCF" : "QrRechRensArtDF", dfNum, dfType)
+             .IsEmpty();
     const bool unites = !feOuvrir("QrRechUnite", dfNum, dfType).IsEmpty();
     const bool remises = !feOuvrir("QrRechRem", dfNum, dfType).IsEmpty();
     FRemiseLigne = remises;
@@ -572,20 +579,18 @@ void TFrmEFacture::remplirColonnes() {
         const char* valeur;
         const ColonneLignes* place;
     };
-    const Colonne colonnes[] = {{"LblArtCode", "ArtCode", &d.reference},
-                                {"LblDesignation", "EdDesignation", &d.designation},
-                                {"LblQte", "ArtQte", &d.quantite},
-                                {"LblUnite", "ArtUnite", &d.unite},
-                                {"LblPU", "ArtPU", &d.prixUnitaire},
-                                {"LblTotalBrutlig", "DfMntLig", &d.totalBrut},
-                                {"LblRemiseLig", "QrRemise", &d.remise},
-                                {"LblMontantNet", "Df_Mnt_Lig_TTC", &d.montantNet}};
+    const Colonne colonnes[] = {
+        {"LblArtCode", "ArtCode", &d.reference}, {"LblDesignation", "EdDesignation", &d.designation},
+        {"LblQte", "ArtQte", &d.quantite},       {"LblUnite", "ArtUnite", &d.unite},
+        {"LblPU", "ArtPU", &d.prixUnitaire},     {"LblTotalBrutlig", "DfMntLig", &d.totalBrut},
+        {"LblRemiseLig", "QrRemise", &d.remise}, {"LblMontantNet", "Df_Mnt_Lig_TTC", &d.montantNet}};
     for (const Colonne& c : colonnes) {
         if (!c.place->legende.presente) {
             supprimer({c.legende, c.valeur});
             continue;
         }
-        for (auto [nom, place] : {std::pair{c.legende, &c.place->legende}, std::pair{c.valeur, &c.place->valeur}}) {
+        for (auto [nom, place] :
+             {std::pair{c.legende, &c.place->legende}, std::pair{c.valeur, &c.place->valeur}}) {
             rpt::Element* e = Controle(QString::fromLatin1(nom));
             if (!e)
                 continue;

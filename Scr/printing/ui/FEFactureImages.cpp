@@ -41,8 +41,10 @@ QImage ImageTampon(TamponDocument tampon) {
         QColor carre;
     };
     static const Style kStyles[] = {
-        {"PAYÉ", QColor(0x3A, 0x9B, 0xD9)},           {"DUPLICATA", QColor(0x2E, 0x9E, 0x4F)},
-        {"1ère RELANCE", QColor(0xD6, 0x2F, 0x2F)},    {"2ème RELANCE", QColor(0xD6, 0x2F, 0x2F)},
+        {"PAYÉ", QColor(0x3A, 0x9B, 0xD9)},
+        {"DUPLICATA", QColor(0x2E, 0x9E, 0x4F)},
+        {"1ère RELANCE", QColor(0xD6, 0x2F, 0x2F)},
+        {"2ème RELANCE", QColor(0xD6, 0x2F, 0x2F)},
         {"DERNIÈRE RELANCE", QColor(0xB0, 0x1E, 0x1E)},
     };
     const Style& s = kStyles[int(tampon)];
@@ -79,7 +81,8 @@ QImage ImageTampon(TamponDocument tampon) {
     case TamponDocument::Relance2: {
         p.setPen(Qt::white);
         p.setFont(rpt::reportFont(QStringLiteral("Tahoma"), 30, true));
-        p.drawText(carre, Qt::AlignCenter, tampon == TamponDocument::Relance1 ? QStringLiteral("1") : QStringLiteral("2"));
+        p.drawText(carre, Qt::AlignCenter,
+                   tampon == TamponDocument::Relance1 ? QStringLiteral("1") : QStringLiteral("2"));
         break;
     }
     case TamponDocument::Relance3: {

@@ -37,7 +37,8 @@ QString rcTexte(const TDataSet* ds, const char* colonne) {
 }
 
 QString rcDate(const TDataSet& ds, const char* colonne) {
-    return core::formatDate(QStringLiteral("dd/mm/yyyy"), ds.FieldByName(QString::fromLatin1(colonne)).AsDateTime().date());
+    return core::formatDate(QStringLiteral("dd/mm/yyyy"),
+                            ds.FieldByName(QString::fromLatin1(colonne)).AsDateTime().date());
 }
 
 bool rcRicheVide(const QString& texte) {
@@ -48,8 +49,8 @@ bool rcRicheVide(const QString& texte) {
 
 } // namespace
 
-void TFrmEFacture::placerLigneRecap(const char* forme, const char* legende, const char* valeur, int& top, int& rang,
-                                    const std::optional<QString>& legendeTexte,
+void TFrmEFacture::placerLigneRecap(const char* forme, const char* legende, const char* valeur, int& top,
+                                    int& rang, const std::optional<QString>& legendeTexte,
                                     const std::optional<QString>& valeurTexte, int decalageForme) {
     const QColor fond = FNoirEtBlanc || rang % 2 == 1 ? QColor(Qt::white) : rpt::fromTColor(kRcGrisCellule);
     if (rpt::Shape* s = S(forme)) {
@@ -75,7 +76,8 @@ void TFrmEFacture::AfficherAcompte(int& top, int& rang, double montant, bool aco
     const QString t = type();
     std::optional<QString> legende, valeur;
     if (t == QLatin1String("FA")) {
-        legende = acompteVerse || champ("DF_REGLEE") == QLatin1String("T") ? FLibAcompteVerse : FLibAcompteDemande;
+        legende =
+            acompteVerse || champ("DF_REGLEE") == QLatin1String("T") ? FLibAcompteVerse : FLibAcompteDemande;
         valeur = rcMontant(montant);
     } else if (t == QLatin1String("DV") || t == QLatin1String("BC")) {
         legende = FLibAcompteDemande;
@@ -108,7 +110,8 @@ void TFrmEFacture::remplirRecapitulatif() {
             supprimer({forme, legende, valeur});
     };
     // 2-4. Fees, carriage, tourist tax.
-    ligne(ParamGene->FraisDossier() || fd > 0, "QrPdfFraisDoss", "LblFraisDoss", "FraisDossier", rcMontant(fd));
+    ligne(ParamGene->FraisDossier() || fd > 0, "QrPdfFraisDoss", "LblFraisDoss", "FraisDossier",
+          rcMontant(fd));
     ligne(ParamGene->AppFraisPort() || fp > 0, "QrPdfFraisPort", "LblFraisPort", "FraisPort", rcMontant(fp));
     ligne(ParamGene->GestionTs() && ts > 0, "QrPdfTaxeSejour", "LblTaxeSejour", "TaxeSejour", rcMontant(ts));
 
@@ -122,7 +125,8 @@ void TFrmEFacture::remplirRecapitulatif() {
             legende = FLibRemise;
             FMntRemise = reel(FEntete, "MNT_REMISE");
         } else if (typeRemise == QLatin1String("P")) {
-            legende = FLibRemise + QStringLiteral(" : ") + core::formatFloat(QStringLiteral("#0.00 %"), remise);
+            legende =
+                FLibRemise + QStringLiteral(" : ") + core::formatFloat(QStringLiteral("#0.00 %"), remise);
             FMntRemise = d;
         }
         placerLigneRecap("QrPdfRemise", "LblRemise", "Remise", top, rang, legende,
@@ -135,11 +139,11 @@ void TFrmEFacture::remplirRecapitulatif() {
     // 6. The loyalty discount, then the net of taxes.
     const QString typeFid = champ("DF_TYPE_REMISE_FID");
     const double valeurFid = reel(FEntete, "DF_REMISE_FID");
-    const double fidelite =
-        champ("DF_REGLEE") == QLatin1String("F")
-            ? MdBaseFactDev->CalculMontantFidelite(champ("CLI_CODE"), ht, typeRemise, x, fp, fd, remise, remFdd, remFdp)
-            : MdBaseFactDev->CalculRemiseFidelite(ht, typeRemise, typeFid, valeurFid, x, fp, fd, remise, remFdd,
-                                                  remFdp);
+    const double fidelite = champ("DF_REGLEE") == QLatin1String("F")
+                                ? MdBaseFactDev->CalculMontantFidelite(champ("CLI_CODE"), ht, typeRemise, x,
+                                                                       fp, fd, remise, remFdd, remFdp)
+                                : MdBaseFactDev->CalculRemiseFidelite(ht, typeRemise, typeFid, valeurFid, x,
+                                                                      fp, fd, remise, remFdd, remFdp);
     const bool avecFidelite = champ("REM_FID") == QLatin1String("T");
     if (avecFidelite) {
         FRemiseDocument = true;
@@ -148,7 +152,8 @@ void TFrmEFacture::remplirRecapitulatif() {
             legende = FLibRemiseFid;
             FMntRemiseFid = valeurFid;
         } else if (typeFid == QLatin1String("P")) {
-            legende = FLibRemiseFid + QStringLiteral(" : ") + core::formatFloat(QStringLiteral("#0.00 %"), valeurFid);
+            legende = FLibRemiseFid + QStringLiteral(" : ") +
+                      core::formatFloat(QStringLiteral("#0.00 %"), valeurFid);
             FMntRemiseFid = fidelite;
         }
         placerLigneRecap("QrPdfRemiseFid", "LblRemiseFid", "RemiseFid", top, rang, legende,
@@ -159,7 +164,8 @@ void TFrmEFacture::remplirRecapitulatif() {
     FMntTotalNet = arrondi(ts + ht + fd - d - (avecFidelite ? fidelite : 0) - MontantEscompte(ht, x) + fp, 2);
 
     // 7. The net of taxes when something stands between the lines and it.
-    const bool intermediaire = S("QrPdfRemise") || S("QrPdfRemiseFid") || S("QrPdfFraisDoss") || S("QrPdfFraisPort");
+    const bool intermediaire =
+        S("QrPdfRemise") || S("QrPdfRemiseFid") || S("QrPdfFraisDoss") || S("QrPdfFraisPort");
     ligne(intermediaire, "QrPdfMontantBrut", "LblTotalBrut", "MontantBrut", rcMontant(FMntTotalNet));
 
     // 8. Payments other than deposits.
@@ -192,7 +198,8 @@ void TFrmEFacture::remplirRecapitulatif() {
         supprimer({"QrPdfAcompte", "LblAcompte", "Acompte"});
 
     // 10. The client's credit.
-    const double avoir = -MdBaseFactDev->AvoirDisponible(champ("AVOIR_DEVIS"), champ("DF_REGLEE"), dfNum, champ("CLI_CODE"));
+    const double avoir =
+        -MdBaseFactDev->AvoirDisponible(champ("AVOIR_DEVIS"), champ("DF_REGLEE"), dfNum, champ("CLI_CODE"));
     ligne(avoir != 0, "QrPdfAvoir", "LblAvoir", "LblMntAvoir",
           core::formatFloat(QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00"), avoir));
 
@@ -332,11 +339,13 @@ void TFrmEFacture::remplirModalites() {
     if (rpt::Label* l = L("LblDatePaiement")) {
         const QDate echeance = FEntete->FieldByName(QStringLiteral("DF_DATE_ECHEANCE")).AsDateTime().date();
         const QDate date = FEntete->FieldByName(QStringLiteral("DF_DATE")).AsDateTime().date();
-        l->setText(echeance != date ? core::formatDate(QStringLiteral("dd/mm/yyyy"), echeance) : FLibAReception);
+        l->setText(echeance != date ? core::formatDate(QStringLiteral("dd/mm/yyyy"), echeance)
+                                    : FLibAReception);
     }
 
     // 3. Membership of an approved association; late penalties.
-    if (rcTexte(&MdBaseFactDev->Requete(QStringLiteral("QrEntreprise")), "CGA") == QLatin1String("F") || devisOuBdc)
+    if (rcTexte(&MdBaseFactDev->Requete(QStringLiteral("QrEntreprise")), "CGA") == QLatin1String("F") ||
+        devisOuBdc)
         supprimer({"QrMembreCGA"});
     if (ParamGene->NlTxPen() > 0) {
         if (rpt::Label* l = L("NlTauxPen"))
@@ -363,9 +372,9 @@ void TFrmEFacture::remplirModalites() {
         }
     };
     auto supprimerBanque = [this] {
-        supprimer({"QRShapeRIB", "QRPDFRIB", "LblRIB", "QRPDFEnteteBanque", "LblBanque", "LblGuichet", "LblNumCompte",
-                   "LblCle", "LblDomici", "QRPDFBanque", "LblRbaBanque", "LblRbaGuichet", "LblRbaCompte",
-                   "LblRbaCle", "LblRbaDomici"});
+        supprimer({"QRShapeRIB", "QRPDFRIB", "LblRIB", "QRPDFEnteteBanque", "LblBanque", "LblGuichet",
+                   "LblNumCompte", "LblCle", "LblDomici", "QRPDFBanque", "LblRbaBanque", "LblRbaGuichet",
+                   "LblRbaCompte", "LblRbaCle", "LblRbaDomici"});
     };
     rpt::RichText* pied = R("EdPiedDePage");
     if (devisOuBdc) {
@@ -484,7 +493,8 @@ void TFrmEFacture::remplirModalites() {
                             l->setLeft(iban->left() + iban->width() + 3);
                         l->setWidth(180);
                     }
-                supprimer({"LblNumCompte", "LblCle", "LblDomici", "LblRbaCompte", "LblRbaCle", "LblRbaDomici"});
+                supprimer(
+                    {"LblNumCompte", "LblCle", "LblDomici", "LblRbaCompte", "LblRbaCle", "LblRbaDomici"});
             }
             placerPied(valeurs ? int(valeurs->bottom()) + 3 : b0);
         } else {

@@ -153,14 +153,15 @@ void TFrmEFacture::AfficherReferencesDocument() {
             return q;
         };
         auto date = [](const TDataSet& q, const char* c) {
-            return core::formatDate(QStringLiteral("dd/mm/yyyy"), q.FieldByName(QString::fromLatin1(c)).AsDateTime().date());
+            return core::formatDate(QStringLiteral("dd/mm/yyyy"),
+                                    q.FieldByName(QString::fromLatin1(c)).AsDateTime().date());
         };
         TSQuery& contrat = ouvrir("QrRechContrat");
         if (!contrat.IsEmpty()) {
-            origine->setText(FLibContrat + QStringLiteral(" : ") + roLigne(contrat, "DF_NUM_CO") + QStringLiteral(" - ") +
-                             FLibDebutContrat + QStringLiteral(" : ") + date(contrat, "DATE_DEBUT_CONTRAT") +
-                             QStringLiteral(" - ") + FLibFinContrat + QStringLiteral(" : ") +
-                             date(contrat, "DATE_FIN_CONTRAT"));
+            origine->setText(FLibContrat + QStringLiteral(" : ") + roLigne(contrat, "DF_NUM_CO") +
+                             QStringLiteral(" - ") + FLibDebutContrat + QStringLiteral(" : ") +
+                             date(contrat, "DATE_DEBUT_CONTRAT") + QStringLiteral(" - ") + FLibFinContrat +
+                             QStringLiteral(" : ") + date(contrat, "DATE_FIN_CONTRAT"));
         } else if (t == QLatin1String("FA")) {
             TSQuery& lien = ouvrir("QrRechLienDevFact");
             if (lien.IsEmpty())
@@ -226,7 +227,9 @@ void TFrmEFacture::AfficherReferencesDocument() {
             placer(libre, x0, apres);
     } else if (choix == 1 && reference) {
         placer(reference, x0,
-               tampons ? tampons->bottom() + 17 : agrement ? agrement->bottom() + 17 : FBasEntete + 17);
+               tampons    ? tampons->bottom() + 17
+               : agrement ? agrement->bottom() + 17
+                          : FBasEntete + 17);
         if (titre || libre) {
             if (origine)
                 placer(origine, x0, reference->top() + 30);
@@ -305,8 +308,8 @@ void TFrmEFacture::AjusterCPFacturation() {
 // --- stamps
 
 void TFrmEFacture::AfficherEtatReglement() {
-    const Tampons t =
-        ChoixTampons(WDuplicata, WPremiereRelance, WSecondeRelance, WDerniereRelance, type(), champ("DF_REGLEE"));
+    const Tampons t = ChoixTampons(WDuplicata, WPremiereRelance, WSecondeRelance, WDerniereRelance, type(),
+                                   champ("DF_REGLEE"));
     auto garder = [this](const char* couleur, const char* gris, bool imprime) {
         if (!imprime)
             supprimer({couleur, gris});
@@ -331,8 +334,8 @@ void TFrmEFacture::PlacerTampons() {
         cadre->setGeometry(442, 42, 312, 86);
     else if (choix == 1)
         cadre->setGeometry(14, FBasEntete, 312, 86);
-    for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance", "ImgRelanceNB",
-                          "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB"})
+    for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance",
+                          "ImgRelanceNB", "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB"})
         if (rpt::Image* i = I(n))
             i->setGeometry(cadre->left() + 8, cadre->top() + 8, cadre->width() - 16, cadre->height() - 16);
 }
@@ -369,15 +372,18 @@ void TFrmEFacture::QRGroup1BeforePrint() {
         return;
     l->setBackground(FNoirEtBlanc ? QColor(Qt::white) : rpt::fromTColor(FCouleurDoc));
     l->setColor(FNoirEtBlanc ? QColor(Qt::black) : QColor(Qt::white));
-    const QString type = MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
+    const QString type =
+        MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
     l->setText(type == QLatin1String("Biens")      ? FLibHeaderBiens
                : type == QLatin1String("Services") ? FLibHeaderServices
                                                    : QString());
 }
 
 void TFrmEFacture::FooterBandBeforePrint() {
-    const auto montants = Bdd::MNT_BIENS_SERV_EDT({.NUM_FACT = champ("DF_NUM"), .TYPE_FACT = champ("DF_TYPE")});
-    const QString type = MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
+    const auto montants =
+        Bdd::MNT_BIENS_SERV_EDT({.NUM_FACT = champ("DF_NUM"), .TYPE_FACT = champ("DF_TYPE")});
+    const QString type =
+        MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
     rpt::Label* legende = L("LblGroupFooter");
     rpt::Label* montant = L("LblMntTot");
     const bool biens = type == QLatin1String("Biens"), services = type == QLatin1String("Services");
@@ -389,8 +395,8 @@ void TFrmEFacture::FooterBandBeforePrint() {
     if (legende)
         legende->setText(biens ? FLibSsTotBiens : FLibSsTotServices);
     if (montant)
-        montant->setText(
-            core::formatFloat(QStringLiteral("### ##0.00 €"), biens ? montants.MNT_BIENS : montants.MNT_SERV));
+        montant->setText(core::formatFloat(QStringLiteral("### ##0.00 €"),
+                                           biens ? montants.MNT_BIENS : montants.MNT_SERV));
 }
 
 // --- footer
@@ -400,8 +406,9 @@ void TFrmEFacture::SupprimerAssurance() {
 }
 
 void TFrmEFacture::SupprimerPapillon() {
-    supprimer({"LblPapillon", "QrShapePapillon", "ImgCiseau", "LblDatePapillon", "DatePapillon", "LblClientPapillon",
-               "ClientPapillon", "LblFacturePapillon", "FacturePapillon", "LblMontantPapillon", "MontantPapillon"});
+    supprimer({"LblPapillon", "QrShapePapillon", "ImgCiseau", "LblDatePapillon", "DatePapillon",
+               "LblClientPapillon", "ClientPapillon", "LblFacturePapillon", "FacturePapillon",
+               "LblMontantPapillon", "MontantPapillon"});
 }
 
 void TFrmEFacture::AfficherMentionsPied(bool papillon) {
@@ -432,8 +439,9 @@ void TFrmEFacture::placerMentions(bool assurance, bool papillon) {
             ecrire("LblRCS", FMentionRcsRm);
     }
     if (papillon) {
-        ecrire("DatePapillon", core::formatDate(QStringLiteral("dd/mm/yyyy"),
-                                                FEntete->FieldByName(QStringLiteral("DF_DATE")).AsDateTime().date()));
+        ecrire("DatePapillon",
+               core::formatDate(QStringLiteral("dd/mm/yyyy"),
+                                FEntete->FieldByName(QStringLiteral("DF_DATE")).AsDateTime().date()));
         ecrire("ClientPapillon", champ("CLI_RAISOC"));
         ecrire("FacturePapillon", champ("DF_NUM"));
         if (const rpt::Label* net = L("NetAPayer"))

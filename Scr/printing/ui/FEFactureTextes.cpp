@@ -106,8 +106,9 @@ void TFrmEFacture::TraduireDocument(bool traduit, bool piedEntite, const QString
         if (const char* c = tePied(t, true))
             lierPied(langue, c);
     } else {
-        if (const std::optional<TitreDocument> titre = TitreDocumentFrancais(
-                t, champ("DF_VALIDE"), ParamGene->Proforma(), ParamPref->LibelleDevis(), ParamPref->LibelleBC()))
+        if (const std::optional<TitreDocument> titre =
+                TitreDocumentFrancais(t, champ("DF_VALIDE"), ParamGene->Proforma(), ParamPref->LibelleDevis(),
+                                      ParamPref->LibelleBC()))
             ecrireTitre(titre->texte, titre->points);
         if (!piedEntite)
             if (const char* c = tePied(t, false))
@@ -176,12 +177,14 @@ void TFrmEFacture::TraduireDocument(bool traduit, bool piedEntite, const QString
     FLibDateLivraison = tr("DATE_LIVRAISON", QStringLiteral("Date de livraison"));
     FLibDateValidite = tr("DATE_VALIDITE", QStringLiteral("Date de validité"));
     FLibTotalNetTaxes = tr("RECAP_TOT_NET", QStringLiteral("Total net de taxes"));
-    FLibDateCachet = tr("ML_DATE_CACHET", QStringLiteral("Date, cachet et signature précédés de \"Bon pour accord\""));
+    FLibDateCachet =
+        tr("ML_DATE_CACHET", QStringLiteral("Date, cachet et signature précédés de \"Bon pour accord\""));
     FLibCachet = tr("ML_CACHET", QStringLiteral("Date et signature précédées de \"Bon pour accord\""));
     FLibRemise = tr("RECAP_REMISE", QStringLiteral("Remise"));
     FLibRemiseFid = tr("RECAP_REMISE_FID", QStringLiteral("Remise Fidélité"));
-    FLibModalites = tr("MOD_MODALITES", t == QLatin1String("FA") ? QStringLiteral("Modalités et conditions de règlement")
-                                                                 : QStringLiteral("Modalités"));
+    FLibModalites =
+        tr("MOD_MODALITES", t == QLatin1String("FA") ? QStringLiteral("Modalités et conditions de règlement")
+                                                     : QStringLiteral("Modalités"));
     FLibDateEcheance = tr("MOD_DATEPAI", QStringLiteral("Date d'échéance"));
     FLibEcheance = tr("REF_ECHEANCE", QStringLiteral("Echéance"));
     FLibNumContrat = tr("NUM_CONTRAT", classe_ == ClasseEdition::AE3 || classe_ == ClasseEdition::AE3_IMPPDF
@@ -191,8 +194,10 @@ void TFrmEFacture::TraduireDocument(bool traduit, bool piedEntite, const QString
     FLibQteHr = tr("COL_QTE_HR", QStringLiteral("Qté / Hr."));
     FLibQuantite = tr("QUANTITE", QStringLiteral("Quantité"));
     FLibMentionRemise = tr("MENTION_REMISE", QStringLiteral("Total avec remise %S1 soit (%S2)"));
-    FLibDebutContrat = tr("DATE_DEBUT_CONTRAT", ae2 ? QStringLiteral("Début de période ") : QStringLiteral("Début du contrat "));
-    FLibFinContrat = tr("DATE_FIN_CONTRAT", ae2 ? QStringLiteral("Fin de période ") : QStringLiteral("Fin du contrat"));
+    FLibDebutContrat = tr("DATE_DEBUT_CONTRAT",
+                          ae2 ? QStringLiteral("Début de période ") : QStringLiteral("Début du contrat "));
+    FLibFinContrat =
+        tr("DATE_FIN_CONTRAT", ae2 ? QStringLiteral("Fin de période ") : QStringLiteral("Fin du contrat"));
     FLibContrat = tr("NOM_CONTRAT", QStringLiteral("Contrat N°"));
     FLibDevis = tr("NOM_DEVIS", QStringLiteral("Devis"));
     FLibBdc = tr("NOM_BDC", QStringLiteral("Bon de commande"));
@@ -204,7 +209,8 @@ void TFrmEFacture::TraduireDocument(bool traduit, bool piedEntite, const QString
     }
 
     // 4. Registration texts.
-    FMentionRcs = MentionRegistre(QStringLiteral("RCS "), teTexte(langue, "ML_RCS"), traduit, ParamEnt->NumRcs());
+    FMentionRcs =
+        MentionRegistre(QStringLiteral("RCS "), teTexte(langue, "ML_RCS"), traduit, ParamEnt->NumRcs());
     FMentionRm = MentionRegistre(QStringLiteral("RM "), teTexte(langue, "ML_RM"), traduit, ParamEnt->NumRm());
     FAvecRcsRm = !ParamEnt->NumRcs().isEmpty() || !ParamEnt->NumRm().isEmpty();
 
@@ -237,7 +243,7 @@ void TFrmEFacture::TraduireDocument(bool traduit, bool piedEntite, const QString
 
     // 7. The registration mention; pre-printed paper may leave a register out of the print layouts.
     const bool preImprime = impression() && ParamEdt->PreImprime();
-    FMentionRcsRm = MentionRcsRm(teTexte(entreprise, "ENT_RCS"), teTexte(entreprise, "ENT_RM"), FMentionRcs,
-                                 FMentionRm, !preImprime || ParamEdt->InscritRcs(),
-                                 !preImprime || ParamEdt->InscritRm());
+    FMentionRcsRm =
+        MentionRcsRm(teTexte(entreprise, "ENT_RCS"), teTexte(entreprise, "ENT_RM"), FMentionRcs, FMentionRm,
+                     !preImprime || ParamEdt->InscritRcs(), !preImprime || ParamEdt->InscritRm());
 }

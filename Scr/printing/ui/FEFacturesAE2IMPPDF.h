@@ -8,5 +8,6 @@ class TFrmEFactureAE2_IMPPDF : public TFrmEFactureAE2 {
 public:
     TFrmEFactureAE2_IMPPDF(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
                            TDataSet& client, bool noirEtBlanc)
-        : TFrmEFactureAE2(ClasseEdition::AE2_IMPPDF, owner, entete, options, taxeSejour, client, noirEtBlanc) {}
+        : TFrmEFactureAE2(ClasseEdition::AE2_IMPPDF, owner, entete, options, taxeSejour, client,
+                          noirEtBlanc) {}
 };

@@ -6,12 +6,12 @@
 class TFrmEFactureAE3 : public TFrmEFacture {
     Q_OBJECT
 public:
-    TFrmEFactureAE3(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour, TDataSet& client,
-                    bool noirEtBlanc)
+    TFrmEFactureAE3(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
+                    TDataSet& client, bool noirEtBlanc)
         : TFrmEFacture(ClasseEdition::AE3, owner, entete, options, taxeSejour, client, noirEtBlanc) {}
 
 protected:
-    TFrmEFactureAE3(ClasseEdition classe, QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
-                    TDataSet& client, bool noirEtBlanc)
+    TFrmEFactureAE3(ClasseEdition classe, QObject* owner, TDataSet& entete, TDataSet& options,
+                    TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc)
         : TFrmEFacture(classe, owner, entete, options, taxeSejour, client, noirEtBlanc) {}
 };

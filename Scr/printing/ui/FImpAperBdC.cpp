@@ -1,0 +1,3 @@
+#include "printing/ui/FImpAperBdC.h"
+
+TFrmImpAperBdC::TFrmImpAperBdC(QWidget* parent) : TFrmImpAper(true, parent) {}
