@@ -187,14 +187,16 @@ void TFrmEFacture::concevoirEntete() {
         {"LblBP", "CLI_BP_FACT"},     {"LblCP", "CLI_CP_FACT"},     {"LblVille", "CLI_VILLE_FACT"},
         {"LblPays", "CLI_PAYS"}};
     for (const Ligne& l : kFacturation)
-        donnee(b, l.nom, l.champ, 457, 173, 280, 15, police(grand));
+        donnee(b, l.nom, l.champ, 457, 173, QLatin1String(l.nom) == QLatin1String("LblCP") ? 57 : 280, 15,
+               police(grand));
     libelle(b, "LblAdresseSiege", QStringLiteral("Adresse Siège"), 457, 285, 200, 12, police(7, true, true));
     static const Ligne kSiege[] = {
         {"LblAdr1Siege", "CLI_ADR1"}, {"LblAdr2Siege", "CLI_ADR2"}, {"LblLieuDitSiege", "CLI_LIEU_DIT"},
         {"LblBPSiege", "CLI_BP"},     {"LblCPSiege", "CLI_CP"},     {"LblVilleSiege", "CLI_VILLE"},
         {"LblPaysSiege", "CLI_PAYS"}};
     for (const Ligne& l : kSiege)
-        donnee(b, l.nom, l.champ, 457, 302, 280, 13, police(7, false, true));
+        donnee(b, l.nom, l.champ, 457, 302, QLatin1String(l.nom) == QLatin1String("LblCPSiege") ? 57 : 280,
+               13, police(7, false, true));
 
     // references: a caption strip over a value strip, framed
     const qreal large2 = ae3 ? 754 : (classe_ == ClasseEdition::AE2_PDF ? 732 : 733);

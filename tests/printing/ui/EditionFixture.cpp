@@ -1,6 +1,7 @@
 #include "EditionFixture.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "db/BasePrincipale.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 
@@ -72,6 +73,7 @@ QString Edition::creer(const QList<Ligne>& lignes, const QString& client, const 
 void Edition::modifier(const QString& numero, const QString& affectations,
                        std::initializer_list<std::pair<const char*, QVariant>> parametres) {
     TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
     q.SetSQL(QStringLiteral("UPDATE FACTDEV SET ") + affectations +
              QStringLiteral(" WHERE DF_NUM = :NUMERO_DOC AND DF_TYPE = :TYPE_DOC"));
     for (const auto& [nom, valeur] : parametres)
