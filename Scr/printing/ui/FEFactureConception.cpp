@@ -118,7 +118,7 @@ void TFrmEFacture::concevoirEntete() {
     libelle(b, "LblEntLieuDit", {}, 33, 184, 100, 15, police(grand))->setAutoSize(true);
     libelle(b, "LblEntBP", {}, 33, 184, 100, 15, police(grand))->setAutoSize(true);
     libelle(b, "LblEntCP", {}, 33, 201, 49, 15, police(grand));
-    libelle(b, "LblEntVille", {}, 85, 201, 330, 15, police(8));
+    libelle(b, "LblEntVille", {}, 85, 201, 330, 15, police(grand));
     libelle(b, "LblEntAdr_Fact", QStringLiteral("Adresse facturation"), 33, 218, 200, 12,
             police(7, true, true));
     for (const char* nom : {"LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact"})
@@ -440,18 +440,19 @@ void TFrmEFacture::concevoirPied() {
     papillon->setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
     papillon->setDottedEdges(Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge);
     image(p, "ImgCiseau", 6, -1, 16, 12)->setImage(ImageCiseaux());
-    libelle(p, "LblPapillon", QStringLiteral("Papillon à découper et à joindre à votre règlement"), 4, 12,
-            202, 12, police(impPdf() ? 8 : 7), Qt::AlignHCenter);
+    libelle(p, "LblPapillon", QStringLiteral("Papillon à découper et à joindre à votre règlement"), 4, 10,
+            202, 22, police(impPdf() ? 8 : 7), Qt::AlignHCenter)
+        ->setWordWrap(true);
     struct Ligne {
         const char* legende;
         const char* texte;
         const char* valeur;
         qreal haut;
     };
-    static const Ligne kLignes[] = {{"LblDatePapillon", "Date :", "DatePapillon", 34},
-                                    {"LblClientPapillon", "Client :", "ClientPapillon", 54},
+    static const Ligne kLignes[] = {{"LblDatePapillon", "Date :", "DatePapillon", 38},
+                                    {"LblClientPapillon", "Client :", "ClientPapillon", 56},
                                     {"LblFacturePapillon", "Facture :", "FacturePapillon", 74},
-                                    {"LblMontantPapillon", "Montant :", "MontantPapillon", 94}};
+                                    {"LblMontantPapillon", "Montant :", "MontantPapillon", 92}};
     for (const Ligne& l : kLignes) {
         libelle(p, l.legende, QString::fromUtf8(l.texte), 10, l.haut, 58, 13, police(8));
         libelle(p, l.valeur, {}, 70, l.haut, 134, 13, police(8, true));

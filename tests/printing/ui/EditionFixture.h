@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/PreparedReport.h"
+#include "platform/report/PrinterPort.h"
 #include "printing/core/ChoixEdition.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/FEFacture.h"
@@ -68,3 +69,32 @@ PageLue Page(const rpt::PreparedReport& p, int index = 0);
 QString Outil(const QString& programme, const QStringList& arguments, int* code = nullptr);
 // The text of a PDF by pdftotext, its blanks made single.
 QString TextePdf(const QString& chemin);
+
+// The printers of a test: the names given (none: a machine without printer), the dialog's
+// answer, the prints recorded.
+class ImprimantesTest : public rpt::PrinterPort {
+public:
+    QStringList printerNames() const override { return noms; }
+    QString defaultPrinterName() const override { return noms.value(0); }
+    QString currentPrinterName() const override {
+        return courante.isEmpty() ? defaultPrinterName() : courante;
+    }
+    void setCurrentPrinterName(const QString& n) override { courante = n; }
+    bool printDialog(QWidget*, rpt::PrintJob& job) override {
+        ++dialogues;
+        if (!confirmer)
+            return false;
+        job.printerName = choisie;
+        return true;
+    }
+    void print(const rpt::PreparedReport& r, const rpt::PrintJob& job) override {
+        travaux << job;
+        pages << r.pageCount();
+    }
+    QStringList noms{QStringLiteral("Bureau"), QStringLiteral("Atelier")};
+    QString courante, choisie = QStringLiteral("Atelier");
+    bool confirmer = true;
+    int dialogues = 0;
+    QList<rpt::PrintJob> travaux;
+    QList<int> pages;
+};
