@@ -254,7 +254,8 @@ void TFrmEFacture::concevoirColonnes() {
         b->setGroupKeyField(QStringLiteral("TYP_ART"));
         b->setReprintOnNewPage(true);
         b->setBeforePrint([this](rpt::Band&, bool&) { QRGroup1BeforePrint(); });
-        libelle(b, "LblGroupHeader", {}, 0, 0, 756, 16, police(9, true))->setColor(Qt::white);
+        libelle(b, "LblGroupHeader", {}, 0, 0, 756, 16, police(9, true), Qt::AlignHCenter)
+            ->setColor(Qt::white);
         haut = 16;
         hauteur = 19;
         f = police(7, true);

@@ -3,6 +3,7 @@
 // lines, the discount column, the goods and services groups, and the footer's mentions and coupon.
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "common/core/UCommun.h"
 #include "db/procedures/Montants.h"
 #include "platform/core/DatePicture.h"
 #include "platform/core/NumberPicture.h"
@@ -371,7 +372,8 @@ void TFrmEFacture::QRGroup1BeforePrint() {
     if (!l)
         return;
     l->setBackground(FNoirEtBlanc ? QColor(Qt::white) : rpt::fromTColor(FCouleurDoc));
-    l->setColor(FNoirEtBlanc ? QColor(Qt::black) : QColor(Qt::white));
+    // the text colour readable on the document's colour (white on a light colour would not be)
+    l->setColor(FNoirEtBlanc ? QColor(Qt::black) : rpt::fromTColor(CouleurTexteSurFond(FCouleurDoc)));
     const QString type =
         MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
     l->setText(type == QLatin1String("Biens")      ? FLibHeaderBiens

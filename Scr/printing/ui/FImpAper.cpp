@@ -70,7 +70,7 @@ TFrmImpAper::TFrmImpAper(bool bonDeCommande, QWidget* parent) : TForm(parent), b
                   "CbxDuplicata", QStringLiteral("Editer un duplicata du document"),
                   QStringLiteral("Cocher cette case si vous souhaitez éditer un duplicata du document"), 44);
     CbxNoirEtBlanc =
-        caseACocher("CbxNoirEtBlanc", QStringLiteral("Imprimer en noir & blanc"),
+        caseACocher("CbxNoirEtBlanc", QStringLiteral("Imprimer en noir && blanc"),
                     QStringLiteral("Cocher cette case si vous souhaitez imprimer en noir & blanc"),
                     bonDeCommande ? 44 : 70);
     const int yImprimante = bonDeCommande ? 104 : 128;
