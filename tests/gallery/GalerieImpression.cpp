@@ -118,7 +118,8 @@ GiEdition giEdition(ClasseEdition classe, const QString& num, const QString& typ
     giDocuments();
     WTypeDoc = type;
     GiEdition e;
-    e.document = std::make_unique<TDocumentEdition>(TDocumentApercu{num, type, 1, QStringLiteral("C0002")});
+    e.document = std::make_unique<TDocumentEdition>(TDocumentApercu{num, type, 1, QStringLiteral("C0002")},
+                                                    *MdBaseFactDev);
     MdBaseFactDev->Cds(QStringLiteral("CdsLigFact"))
         .SetIndexName(EditionBiensEtServices(classe) ? QStringLiteral("Biens") : QStringLiteral("Ligne"));
     e.edition = CreerEditionClasse(classe, e.document->Entete(), e.document->Options(),

@@ -45,7 +45,7 @@ QString ceTexte(const TDataSet& ds, const char* colonne) {
 
 // --- the document read again
 
-TDocumentEdition::TDocumentEdition(const TDocumentApercu& document)
+TDocumentEdition::TDocumentEdition(const TDocumentApercu& document, TMdBaseFactDev& central)
     : document_(document), md_(std::make_unique<TMdFactures>()) {
     CeTypeCourant type(document.DfType);
     md_->OuvrirListe(document.IdExercice, QString(), QDate(2000, 1, 1), QDate(2000, 1, 1),
@@ -60,7 +60,7 @@ TDocumentEdition::TDocumentEdition(const TDocumentApercu& document)
     client.Close();
     client.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(ceTexte(entete, "CLI_CODE"));
     client.Open();
-    MdBaseFactDev->ChargerLignesEdition(document.DfNum, document.DfType);
+    central.ChargerLignesEdition(document.DfNum, document.DfType);
 }
 
 TDocumentEdition::~TDocumentEdition() = default;
@@ -99,17 +99,23 @@ std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet&
                                                  QObject* owner) {
     switch (classe) {
     case ClasseEdition::AE2:
-        return std::make_unique<TFrmEFactureAE2>(owner, entete, options, taxeSejour, client, nb);
+        return std::make_unique<TFrmEFactureAE2>(owner, entete, options, taxeSejour, client, nb,
+                                                 *MdBaseFactDev);
     case ClasseEdition::AE3:
-        return std::make_unique<TFrmEFactureAE3>(owner, entete, options, taxeSejour, client, nb);
+        return std::make_unique<TFrmEFactureAE3>(owner, entete, options, taxeSejour, client, nb,
+                                                 *MdBaseFactDev);
     case ClasseEdition::AE2_PDF:
-        return std::make_unique<TFrmEFactureAE2_PDF>(owner, entete, options, taxeSejour, client, nb);
+        return std::make_unique<TFrmEFactureAE2_PDF>(owner, entete, options, taxeSejour, client, nb,
+                                                     *MdBaseFactDev);
     case ClasseEdition::AE3_PDF:
-        return std::make_unique<TFrmFacturesAE3_PDF>(owner, entete, options, taxeSejour, client, nb);
+        return std::make_unique<TFrmFacturesAE3_PDF>(owner, entete, options, taxeSejour, client, nb,
+                                                     *MdBaseFactDev);
     case ClasseEdition::AE2_IMPPDF:
-        return std::make_unique<TFrmEFactureAE2_IMPPDF>(owner, entete, options, taxeSejour, client, nb);
+        return std::make_unique<TFrmEFactureAE2_IMPPDF>(owner, entete, options, taxeSejour, client, nb,
+                                                        *MdBaseFactDev);
     case ClasseEdition::AE3_IMPPDF:
-        return std::make_unique<TFrmEFactureAE3IMPPDF>(owner, entete, options, taxeSejour, client, nb);
+        return std::make_unique<TFrmEFactureAE3IMPPDF>(owner, entete, options, taxeSejour, client, nb,
+                                                       *MdBaseFactDev);
     }
     return nullptr;
 }
@@ -134,7 +140,7 @@ ConstructeurPdf cePdf(std::shared_ptr<TDocumentEdition> document) {
 
 void ceApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     CeTypeCourant type(d.DfType);
-    auto document = std::make_shared<TDocumentEdition>(d);
+    auto document = std::make_shared<TDocumentEdition>(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFacture> edition =
         CreerEditionDocument(SortieEdition::Impression, *document, noirEtBlanc);
     PrevisualiserDocument(*edition->QRFactDev, document->Numero(), cePdf(document), parent);
@@ -142,7 +148,7 @@ void ceApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
 
 void ceImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
     CeTypeCourant type(d.DfType);
-    TDocumentEdition document(d);
+    TDocumentEdition document(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFacture> edition =
         CreerEditionDocument(SortieEdition::Impression, document, noirEtBlanc);
     ImprimerEdition(*edition->QRFactDev);
@@ -150,7 +156,7 @@ void ceImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
 
 QString cePdfDocument(const TDocumentApercu& d) {
     CeTypeCourant type(d.DfType);
-    TDocumentEdition document(d);
+    TDocumentEdition document(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFacture> edition = CreerEditionDocument(SortieEdition::Pdf, document, false);
     return GenererPDFDocument(d.DfType, document.Numero(), *edition->QRFactDev);
 }
@@ -160,7 +166,7 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
     {
         HourglassGuard sablier;
         CeTypeCourant type(d.DfType);
-        TDocumentEdition document(d);
+        TDocumentEdition document(d, *MdBaseFactDev);
         std::unique_ptr<TFrmEFacture> edition = CreerEditionDocument(SortieEdition::Pdf, document, false);
         chemin = GenererPDFDocument(d.DfType, document.Numero(), *edition->QRFactDev);
         const char* quoi = d.DfType == QLatin1String("DV")   ? "] - Devis N°"
@@ -201,7 +207,7 @@ void ceChoix(QWidget* parent, const TDocumentApercu& d) {
     QString reglee;
     {
         CeTypeCourant type(d.DfType);
-        reglee = ceTexte(TDocumentEdition(d).Entete(), "DF_REGLEE");
+        reglee = ceTexte(TDocumentEdition(d, *MdBaseFactDev).Entete(), "DF_REGLEE");
     }
     std::optional<TChoixImpression> choix;
     if (reglee == QLatin1String("T")) {

@@ -8,6 +8,7 @@
 class QObject;
 class TDataSet;
 class TFrmEFacture;
+class TMdBaseFactDev;
 class TMdFactures;
 
 // One quote, order or invoice read again from the database for an output, on datasets of its own:
@@ -15,8 +16,9 @@ class TMdFactures;
 // and its lines in the central module's CdsLigFact.
 class TDocumentEdition {
 public:
-    // A document that no longer exists raises EDatabaseError with its French message.
-    explicit TDocumentEdition(const TDocumentApercu& document);
+    // The lines go into the central module's CdsLigFact. A document that no longer exists raises
+    // EDatabaseError with its French message.
+    TDocumentEdition(const TDocumentApercu& document, TMdBaseFactDev& central);
     ~TDocumentEdition();
     TDocumentEdition(const TDocumentEdition&) = delete;
     TDocumentEdition& operator=(const TDocumentEdition&) = delete;
@@ -44,7 +46,7 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSe
                                                    QObject* owner = nullptr);
 std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, const TDocumentEdition& document,
                                                    bool noirEtBlanc, QObject* owner = nullptr);
-// The layout of a given class (CdsLigFact left on its current index).
+// The layout of a given class on the central module's line set (left on its current index).
 std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
                                                  TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
                                                  QObject* owner = nullptr);

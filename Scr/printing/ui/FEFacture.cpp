@@ -16,8 +16,8 @@
 #include <stdexcept>
 
 TFrmEFacture::TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entete, TDataSet& options,
-                           TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc)
-    : QObject(owner), classe_(classe) {
+                           TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
+    : QObject(owner), classe_(classe), central_(&central) {
     setObjectName(NomClasseEdition(classe).mid(1));
     // 1. The design.
     concevoir();
@@ -29,7 +29,7 @@ TFrmEFacture::TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entet
     }
     // 3. The numbering, header and company rows as they stand now.
     for (const char* q : {"QrPrefixe2", "QrEntreprise"}) {
-        TSQuery& r = MdBaseFactDev->Requete(QString::fromLatin1(q));
+        TSQuery& r = central_->Requete(QString::fromLatin1(q));
         r.Close();
         r.Open();
     }
@@ -51,7 +51,7 @@ TFrmEFacture::TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entet
     QRFactDev->setTitle(entete.FieldByName(QStringLiteral("DF_NUM")).AsString());
     // 8. Entity and language: a document of another entity prints in French with its footer.
     const QString entite = entete.FieldByName(QStringLiteral("ENTITE_RAISOC")).AsString();
-    const QString societe = MdBaseFactDev->Requete(QStringLiteral("QrEntreprise"))
+    const QString societe = central_->Requete(QStringLiteral("QrEntreprise"))
                                 .FieldByName(QStringLiteral("ENT_RAISOC"))
                                 .AsString();
     if (!entite.isEmpty() && entite != societe) {
@@ -62,7 +62,7 @@ TFrmEFacture::TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entet
         if (!ParamGene->MultiLingue()) {
             TraduireDocument(false, false, QStringLiteral("FR"));
         } else {
-            TSQuery& langues = MdBaseFactDev->Requete(QStringLiteral("QrRechLangue"));
+            TSQuery& langues = central_->Requete(QStringLiteral("QrRechLangue"));
             langues.Close();
             langues.Open();
             int lignes = 0;
@@ -97,7 +97,7 @@ TFrmEFacture::TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entet
     if (!impression())
         FCouleurTexte = CouleurTexteSurFond(FCouleurDoc);
 
-    lignes_ = std::make_unique<rpt::DataSetRowSource>(MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")));
+    lignes_ = std::make_unique<rpt::DataSetRowSource>(central_->Cds(QStringLiteral("CdsLigFact")));
     QRFactDev->setRowSource(lignes_.get());
     QRFactDev->setBeforeFirstPreparation([this](rpt::Report&) { ChoisirCompte(); });
     QRFactDev->setBeforePrint([this](rpt::Report&) { QRFactDevBeforePrint(); });
@@ -168,7 +168,7 @@ void TFrmEFacture::ChoisirCompte() {
     // Only a transfer invoice whose bank details print names an account.
     if (type() != QLatin1String("FA") || !ParamEdt->ImpVirement())
         return;
-    TSQuery& pf = MdBaseFactDev->Requete(QStringLiteral("QrTypePaiementFact"));
+    TSQuery& pf = central_->Requete(QStringLiteral("QrTypePaiementFact"));
     pf.Close();
     pf.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(champ("CLI_CODE"));
     pf.ParamByName(QStringLiteral("DF_NUM")).SetAsString(champ("DF_NUM"));
@@ -182,7 +182,7 @@ void TFrmEFacture::ChoisirCompte() {
                       t("RBA_CLERIB"), t("RBA_DOMICI"), t("RBA_IBAN"),    t("RBA_BIC")};
     };
     if (!ParamEnt->BanqueDefaut().isEmpty()) {
-        TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrBanqueEdt"));
+        TSQuery& q = central_->Requete(QStringLiteral("QrBanqueEdt"));
         q.Close();
         q.ParamByName(QStringLiteral("RBA_NOM")).SetAsString(ParamEnt->BanqueDefaut());
         q.Open();
@@ -190,7 +190,7 @@ void TFrmEFacture::ChoisirCompte() {
         compte_ = q.IsEmpty() ? Compte{} : lire(q);
         return;
     }
-    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrBanqueEdt_2"));
+    TSQuery& q = central_->Requete(QStringLiteral("QrBanqueEdt_2"));
     q.Close();
     q.Open();
     if (q.IsEmpty())

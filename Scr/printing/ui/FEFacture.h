@@ -11,6 +11,7 @@
 #include <optional>
 
 class TDataSet;
+class TMdBaseFactDev;
 
 namespace rpt {
 class Band;
@@ -128,9 +129,11 @@ public:
 
 protected:
     // entete, options, taxeSejour, client: the caller's datasets, open on the document; the
-    // header needs DF_NUM and ENTITE_RAISOC. May ask the language; raises the database's errors.
+    // header needs DF_NUM and ENTITE_RAISOC. central: the central data module, whose numbering,
+    // company, language and entity queries and line set (CdsLigFact) the layout reads. May ask the
+    // language; raises the database's errors.
     TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entete, TDataSet& options,
-                 TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc);
+                 TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central);
 
 private:
     // Design (FEFactureConception.cpp)
@@ -188,6 +191,7 @@ private:
     void placerMentions(bool assurance, bool papillon);
 
     ClasseEdition classe_;
+    TMdBaseFactDev* central_;
     QSet<QString> noms_;
     QPointer<rpt::Band> bandeEntete_, bandeColonnes_, bandeDetail_, bandeEnfant_, bandePiedGroupe_,
         bandeRecap_, bandePied_;

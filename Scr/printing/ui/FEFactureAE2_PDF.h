@@ -7,6 +7,8 @@ class TFrmEFactureAE2_PDF : public TFrmEFacture {
     Q_OBJECT
 public:
     TFrmEFactureAE2_PDF(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
-                        TDataSet& client, bool noirEtBlanc)
-        : TFrmEFacture(ClasseEdition::AE2_PDF, owner, entete, options, taxeSejour, client, noirEtBlanc) {}
+                        TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
+
+        : TFrmEFacture(ClasseEdition::AE2_PDF, owner, entete, options, taxeSejour, client, noirEtBlanc,
+                       central) {}
 };

@@ -7,7 +7,8 @@ class TFrmEFactureAE3IMPPDF : public TFrmEFactureAE3 {
     Q_OBJECT
 public:
     TFrmEFactureAE3IMPPDF(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
-                          TDataSet& client, bool noirEtBlanc)
-        : TFrmEFactureAE3(ClasseEdition::AE3_IMPPDF, owner, entete, options, taxeSejour, client,
-                          noirEtBlanc) {}
+                          TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
+
+        : TFrmEFactureAE3(ClasseEdition::AE3_IMPPDF, owner, entete, options, taxeSejour, client, noirEtBlanc,
+                          central) {}
 };

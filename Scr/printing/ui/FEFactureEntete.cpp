@@ -34,8 +34,8 @@ bool feVide(const QString& s) {
     return s.trimmed().isEmpty();
 }
 
-TSQuery& feOuvrir(const char* requete, const QString& dfNum, const QString& dfType) {
-    TSQuery& q = MdBaseFactDev->Requete(QString::fromLatin1(requete));
+TSQuery& feOuvrir(TMdBaseFactDev& central, const char* requete, const QString& dfNum, const QString& dfType) {
+    TSQuery& q = central.Requete(QString::fromLatin1(requete));
     q.Close();
     q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
     q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(dfType);
@@ -49,7 +49,7 @@ void TFrmEFacture::remplirEntete() {
     const QString dfNum = champ("DF_NUM"), dfType = champ("DF_TYPE");
     // 1. "/ n": the page count of the preparation itself (LblPageSur is the engine's count).
     // 2. The personal-services mark only on a document with a personal-services line.
-    if (feOuvrir("QrRechServPers", dfNum, dfType).Field(0).AsInteger() == 0)
+    if (feOuvrir(*central_, "QrRechServPers", dfNum, dfType).Field(0).AsInteger() == 0)
         supprimer({"ImgLogoSI"});
     // 3. Margins of the print settings.
     QRFactDev->setTopMargin(ParamEdt->TopMargin());
@@ -230,7 +230,7 @@ void TFrmEFacture::remplirLogo() {
 
 void TFrmEFacture::remplirBlocEntreprise() {
     FNbLignesEntete = NbLignesEnteteFact();
-    TSQuery& ent = MdBaseFactDev->Requete(QStringLiteral("QrEntreprise"));
+    TSQuery& ent = central_->Requete(QStringLiteral("QrEntreprise"));
     bool complet = true;
     for (const char* c : {"ENT_ADR1", "ENT_ADR2", "ENT_LIEU_DIT", "ENT_BP", "ENT_CP", "ENT_VILLE", "ENT_TEL",
                           "ENT_PORTABLE", "ENT_MAIL", "ENT_WEB"})
@@ -297,7 +297,7 @@ void TFrmEFacture::AjusterTailleRaisonSociale(const QString& nom, int situation)
 
 int TFrmEFacture::AfficherLignesActivite(int top, int left) {
     const bool entite = ParamEntite && ParamEntite->Existe();
-    TSQuery& prefixe = MdBaseFactDev->Requete(QStringLiteral("QrPrefixe2"));
+    TSQuery& prefixe = central_->Requete(QStringLiteral("QrPrefixe2"));
     const QString lignes[3] = {entite ? ParamEntite->EnteteFactLig1() : feTexte(prefixe, "ENTETE_FACT_LIG1"),
                                entite ? ParamEntite->EnteteFactLig2() : feTexte(prefixe, "ENTETE_FACT_LIG2"),
                                entite ? ParamEntite->EnteteFactLig3() : feTexte(prefixe, "ENTETE_FACT_LIG3")};
@@ -322,7 +322,7 @@ int TFrmEFacture::AfficherLignesActivite(int top, int left) {
 }
 
 void TFrmEFacture::AfficherEntreprise(int top, bool complet) {
-    TSQuery& ent = MdBaseFactDev->Requete(QStringLiteral("QrEntreprise"));
+    TSQuery& ent = central_->Requete(QStringLiteral("QrEntreprise"));
     const int g = 33;
     auto t = [&ent](const char* c) { return feTexte(ent, c); };
     auto placer = [this](const char* nom, qreal gauche, qreal haut, const QString& texte) -> rpt::Label* {
@@ -568,10 +568,11 @@ void TFrmEFacture::AfficherAdresseClient(int& position) {
 void TFrmEFacture::remplirColonnes() {
     const QString dfNum = champ("DF_NUM"), dfType = champ("DF_TYPE");
     const bool codes =
-        !feOuvrir(type() == QLatin1String("BC") ? "QrRechRensArtCF" : "QrRechRensArtDF", dfNum, dfType)
+        !feOuvrir(*central_, type() == QLatin1String("BC") ? "QrRechRensArtCF" : "QrRechRensArtDF", dfNum,
+                  dfType)
              .IsEmpty();
-    const bool unites = !feOuvrir("QrRechUnite", dfNum, dfType).IsEmpty();
-    const bool remises = !feOuvrir("QrRechRem", dfNum, dfType).IsEmpty();
+    const bool unites = !feOuvrir(*central_, "QrRechUnite", dfNum, dfType).IsEmpty();
+    const bool remises = !feOuvrir(*central_, "QrRechRem", dfNum, dfType).IsEmpty();
     FRemiseLigne = remises;
     const DispositionLignes d = DispositionColonnes(codes, unites, remises);
     struct Colonne {

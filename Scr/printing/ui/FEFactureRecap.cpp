@@ -95,7 +95,7 @@ void TFrmEFacture::remplirRecapitulatif() {
     const QString remFdd = rcTexte(FOptions, "REM_FDD"), remFdp = rcTexte(FOptions, "REM_FDP");
     const double ts = reel(FTaxeSejour, "MNT_TOTAL");
     // The printed document's own lines total: the base of its percentages and cash discount.
-    const double ht = MdBaseFactDev->Calcul_Montant_HT(dfNum, dfType);
+    const double ht = central_->Calcul_Montant_HT(dfNum, dfType);
     const double remise = reel(FEntete, "DF_REMISE");
     const QString typeRemise = champ("DF_TYPE_REMISE");
 
@@ -116,7 +116,7 @@ void TFrmEFacture::remplirRecapitulatif() {
     ligne(ParamGene->GestionTs() && ts > 0, "QrPdfTaxeSejour", "LblTaxeSejour", "TaxeSejour", rcMontant(ts));
 
     // 5. The document's discount.
-    const double d = MdBaseFactDev->CalculMontantRemise(ht, typeRemise, remFdd, remFdp, x, fp, fd, remise);
+    const double d = central_->CalculMontantRemise(ht, typeRemise, remFdd, remFdp, x, fp, fd, remise);
     FRemiseDocument = false;
     if (remise > 0) {
         FRemiseDocument = true;
@@ -140,10 +140,10 @@ void TFrmEFacture::remplirRecapitulatif() {
     const QString typeFid = champ("DF_TYPE_REMISE_FID");
     const double valeurFid = reel(FEntete, "DF_REMISE_FID");
     const double fidelite = champ("DF_REGLEE") == QLatin1String("F")
-                                ? MdBaseFactDev->CalculMontantFidelite(champ("CLI_CODE"), ht, typeRemise, x,
-                                                                       fp, fd, remise, remFdd, remFdp)
-                                : MdBaseFactDev->CalculRemiseFidelite(ht, typeRemise, typeFid, valeurFid, x,
-                                                                      fp, fd, remise, remFdd, remFdp);
+                                ? central_->CalculMontantFidelite(champ("CLI_CODE"), ht, typeRemise, x, fp,
+                                                                  fd, remise, remFdd, remFdp)
+                                : central_->CalculRemiseFidelite(ht, typeRemise, typeFid, valeurFid, x, fp,
+                                                                 fd, remise, remFdd, remFdp);
     const bool avecFidelite = champ("REM_FID") == QLatin1String("T");
     if (avecFidelite) {
         FRemiseDocument = true;
@@ -171,7 +171,7 @@ void TFrmEFacture::remplirRecapitulatif() {
     // 8. Payments other than deposits.
     double regle = 0;
     if (facture) {
-        regle = MdBaseFactDev->Mnt_Regle_Edt_HAcpt(dfNum);
+        regle = central_->Mnt_Regle_Edt_HAcpt(dfNum);
         ligne(regle != 0 || ParamEdt->ImpRgltHorsAcpt(), "QrPdfReglement", "LblReglement", "MntReglement",
               std::nullopt);
     } else {
@@ -182,7 +182,7 @@ void TFrmEFacture::remplirRecapitulatif() {
     double montantAcompte = 0, acompteRecu = 0;
     bool verse = false;
     if (facture) {
-        acompteRecu = MdBaseFactDev->Mnt_Regle_Acpte_Edt(dfNum);
+        acompteRecu = central_->Mnt_Regle_Acpte_Edt(dfNum);
         if (acompteRecu > 0) {
             montantAcompte = acompteRecu;
             verse = true;
@@ -199,7 +199,7 @@ void TFrmEFacture::remplirRecapitulatif() {
 
     // 10. The client's credit.
     const double avoir =
-        -MdBaseFactDev->AvoirDisponible(champ("AVOIR_DEVIS"), champ("DF_REGLEE"), dfNum, champ("CLI_CODE"));
+        -central_->AvoirDisponible(champ("AVOIR_DEVIS"), champ("DF_REGLEE"), dfNum, champ("CLI_CODE"));
     ligne(avoir != 0, "QrPdfAvoir", "LblAvoir", "LblMntAvoir",
           core::formatFloat(QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00"), avoir));
 
@@ -226,12 +226,12 @@ void TFrmEFacture::remplirRecapitulatif() {
     if (FRemiseDocument)
         mention = FMntRemise + FMntRemiseFid;
     else if (FRemiseLigne)
-        mention = MdBaseFactDev->Calcul_Remise(dfNum, t);
+        mention = central_->Calcul_Remise(dfNum, t);
     if (rpt::Label* l = L("QrMentionRemise")) {
         std::optional<QString> texte;
         if (mention) {
             FMntRemiseMention = *mention;
-            FMntHorsRemise = MdBaseFactDev->Calcul_Montant_Fact_Hors_Rem(dfNum, t);
+            FMntHorsRemise = central_->Calcul_Montant_Fact_Hors_Rem(dfNum, t);
             FPourcRemiseMention = FMntHorsRemise == 0 ? 0 : *mention / FMntHorsRemise * 100;
             texte = TexteMentionRemise(FLibMentionRemise, *mention, FMntHorsRemise);
         }
@@ -271,8 +271,8 @@ void TFrmEFacture::remplirModalites() {
     struct Paiement {
         QString libelle, mode;
     };
-    auto paiement = [](const QString& code) {
-        TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrPaiement"));
+    auto paiement = [this](const QString& code) {
+        TSQuery& q = central_->Requete(QStringLiteral("QrPaiement"));
         q.Close();
         q.ParamByName(QStringLiteral("PAIEMENT")).SetAsString(code);
         q.Open();
@@ -344,7 +344,7 @@ void TFrmEFacture::remplirModalites() {
     }
 
     // 3. Membership of an approved association; late penalties.
-    if (rcTexte(&MdBaseFactDev->Requete(QStringLiteral("QrEntreprise")), "CGA") == QLatin1String("F") ||
+    if (rcTexte(&central_->Requete(QStringLiteral("QrEntreprise")), "CGA") == QLatin1String("F") ||
         devisOuBdc)
         supprimer({"QrMembreCGA"});
     if (ParamGene->NlTxPen() > 0) {
@@ -402,7 +402,7 @@ void TFrmEFacture::remplirModalites() {
         titreModalites();
         if (rpt::Label* l = L("DatePaiement"))
             l->setText(FLibDateEcheance);
-        TSQuery& pf = MdBaseFactDev->Requete(QStringLiteral("QrTypePaiementFact"));
+        TSQuery& pf = central_->Requete(QStringLiteral("QrTypePaiementFact"));
         pf.Close();
         pf.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(rcTexte(FClient, "CLI_CODE"));
         pf.ParamByName(QStringLiteral("DF_NUM")).SetAsString(champ("DF_NUM"));

@@ -146,8 +146,8 @@ void TFrmEFacture::AfficherReferencesDocument() {
     const QString t = type();
     // The origin line: the contract's period, or the quote or order the document comes from.
     if (rpt::Label* origine = L("LblRefContrat")) {
-        auto ouvrir = [&dfNum](const char* requete) -> TSQuery& {
-            TSQuery& q = MdBaseFactDev->Requete(QString::fromLatin1(requete));
+        auto ouvrir = [this, &dfNum](const char* requete) -> TSQuery& {
+            TSQuery& q = central_->Requete(QString::fromLatin1(requete));
             q.Close();
             q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
             q.Open();
@@ -360,7 +360,7 @@ void TFrmEFacture::SupprimerLogo() {
 // --- band events
 
 void TFrmEFacture::QrRemisePrint(QString& texte) {
-    TClientDataSet& l = MdBaseFactDev->Cds(QStringLiteral("CdsLigFact"));
+    TClientDataSet& l = central_->Cds(QStringLiteral("CdsLigFact"));
     if (const std::optional<QString> remise =
             TexteRemiseLigne(l.FieldByName(QStringLiteral("DF_TYPE_REMISE")).AsString(),
                              l.FieldByName(QStringLiteral("DF_REMISE")).AsFloat()))
@@ -375,7 +375,7 @@ void TFrmEFacture::QRGroup1BeforePrint() {
     // the text colour readable on the document's colour (white on a light colour would not be)
     l->setColor(FNoirEtBlanc ? QColor(Qt::black) : rpt::fromTColor(CouleurTexteSurFond(FCouleurDoc)));
     const QString type =
-        MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
+        central_->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
     l->setText(type == QLatin1String("Biens")      ? FLibHeaderBiens
                : type == QLatin1String("Services") ? FLibHeaderServices
                                                    : QString());
@@ -385,7 +385,7 @@ void TFrmEFacture::FooterBandBeforePrint() {
     const auto montants =
         Bdd::MNT_BIENS_SERV_EDT({.NUM_FACT = champ("DF_NUM"), .TYPE_FACT = champ("DF_TYPE")});
     const QString type =
-        MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
+        central_->Cds(QStringLiteral("CdsLigFact")).FieldByName(QStringLiteral("TYP_ART")).AsString();
     rpt::Label* legende = L("LblGroupFooter");
     rpt::Label* montant = L("LblMntTot");
     const bool biens = type == QLatin1String("Biens"), services = type == QLatin1String("Services");

@@ -46,7 +46,7 @@ void TFrmEFacture::ChargerPiedDocument(bool entite, const QString& nomEntite) {
     ParamEntite = std::make_shared<TParamEntite>(entite ? nomEntite : QString());
     if (!entite)
         return;
-    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrEntite"));
+    TSQuery& q = central_->Requete(QStringLiteral("QrEntite"));
     q.Close();
     q.ParamByName(QStringLiteral("ENTITE_RAISOC")).SetAsString(nomEntite);
     q.Open();
@@ -60,9 +60,9 @@ void TFrmEFacture::ChargerPiedDocument(bool entite, const QString& nomEntite) {
 void TFrmEFacture::TraduireDocument(bool traduit, bool piedEntite, const QString& codeLangue) {
     traduit_ = traduit;
     const QString t = type();
-    TSQuery& prefixe = MdBaseFactDev->Requete(QStringLiteral("QrPrefixe2"));
-    TSQuery& entreprise = MdBaseFactDev->Requete(QStringLiteral("QrEntreprise"));
-    TSQuery& langue = MdBaseFactDev->Requete(QStringLiteral("QrLanguage"));
+    TSQuery& prefixe = central_->Requete(QStringLiteral("QrPrefixe2"));
+    TSQuery& entreprise = central_->Requete(QStringLiteral("QrEntreprise"));
+    TSQuery& langue = central_->Requete(QStringLiteral("QrLanguage"));
     if (traduit) {
         langue.Close();
         langue.ParamByName(QStringLiteral("CODE_LANG")).SetAsString(codeLangue);
@@ -219,7 +219,7 @@ void TFrmEFacture::TraduireDocument(bool traduit, bool piedEntite, const QString
     if (traduit) {
         hauteurs = &langue;
     } else if (ParamEntite && ParamEntite->Existe()) {
-        TSQuery& e = MdBaseFactDev->Requete(QStringLiteral("QrEntite"));
+        TSQuery& e = central_->Requete(QStringLiteral("QrEntite"));
         e.Close();
         e.ParamByName(QStringLiteral("ENTITE_RAISOC")).SetAsString(ParamEntite->EntiteRaisoc());
         e.Open();

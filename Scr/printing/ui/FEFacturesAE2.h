@@ -7,12 +7,15 @@ class TFrmEFactureAE2 : public TFrmEFacture {
     Q_OBJECT
 public:
     TFrmEFactureAE2(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
-                    TDataSet& client, bool noirEtBlanc)
-        : TFrmEFacture(ClasseEdition::AE2, owner, entete, options, taxeSejour, client, noirEtBlanc) {}
+                    TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
+
+        : TFrmEFacture(ClasseEdition::AE2, owner, entete, options, taxeSejour, client, noirEtBlanc, central) {
+    }
 
 protected:
     // For the PDF that looks like the paper print, which only changes the design.
     TFrmEFactureAE2(ClasseEdition classe, QObject* owner, TDataSet& entete, TDataSet& options,
-                    TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc)
-        : TFrmEFacture(classe, owner, entete, options, taxeSejour, client, noirEtBlanc) {}
+                    TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
+
+        : TFrmEFacture(classe, owner, entete, options, taxeSejour, client, noirEtBlanc, central) {}
 };

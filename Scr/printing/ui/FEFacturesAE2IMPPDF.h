@@ -7,7 +7,8 @@ class TFrmEFactureAE2_IMPPDF : public TFrmEFactureAE2 {
     Q_OBJECT
 public:
     TFrmEFactureAE2_IMPPDF(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
-                           TDataSet& client, bool noirEtBlanc)
-        : TFrmEFactureAE2(ClasseEdition::AE2_IMPPDF, owner, entete, options, taxeSejour, client,
-                          noirEtBlanc) {}
+                           TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
+
+        : TFrmEFactureAE2(ClasseEdition::AE2_IMPPDF, owner, entete, options, taxeSejour, client, noirEtBlanc,
+                          central) {}
 };

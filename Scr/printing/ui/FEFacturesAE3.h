@@ -7,11 +7,14 @@ class TFrmEFactureAE3 : public TFrmEFacture {
     Q_OBJECT
 public:
     TFrmEFactureAE3(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
-                    TDataSet& client, bool noirEtBlanc)
-        : TFrmEFacture(ClasseEdition::AE3, owner, entete, options, taxeSejour, client, noirEtBlanc) {}
+                    TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
+
+        : TFrmEFacture(ClasseEdition::AE3, owner, entete, options, taxeSejour, client, noirEtBlanc, central) {
+    }
 
 protected:
     TFrmEFactureAE3(ClasseEdition classe, QObject* owner, TDataSet& entete, TDataSet& options,
-                    TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc)
-        : TFrmEFacture(classe, owner, entete, options, taxeSejour, client, noirEtBlanc) {}
+                    TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
+
+        : TFrmEFacture(classe, owner, entete, options, taxeSejour, client, noirEtBlanc, central) {}
 };

@@ -6,7 +6,6 @@
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/report/PrinterPort.h"
-#include "printing/ui/FImpAperBdC.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamImp.h"
 
@@ -187,34 +186,27 @@ TChoixImpression TFrmImpAper::Choix() const {
     return c;
 }
 
-namespace {
-std::optional<TChoixImpression> iaDemander(TFrmImpAper& frm) {
-    if (frm.exec() != QDialog::Accepted)
+std::optional<TChoixImpression> TFrmImpAper::Demander() {
+    if (exec() != QDialog::Accepted)
         return std::nullopt;
-    return frm.Choix();
+    return Choix();
 }
-} // namespace
 
 std::optional<TChoixImpression> ChoixImpression(QWidget* parent) {
     TFrmImpAper frm(parent);
     frm.CbxEnvoiMail->hide();
     frm.CbxDuplicata->hide();
-    return iaDemander(frm);
+    return frm.Demander();
 }
 
 std::optional<TChoixImpression> ChoixImpressionMail(QWidget* parent) {
     TFrmImpAper frm(parent);
     frm.CbxDuplicata->hide();
-    return iaDemander(frm);
+    return frm.Demander();
 }
 
 std::optional<TChoixImpression> ChoixImpressionDuplicata(QWidget* parent) {
     TFrmImpAper frm(parent);
     frm.CbxEnvoiMail->show();
-    return iaDemander(frm);
-}
-
-std::optional<TChoixImpression> ChoixImpressionBdC(QWidget* parent) {
-    TFrmImpAperBdC frm(parent);
-    return iaDemander(frm);
+    return frm.Demander();
 }

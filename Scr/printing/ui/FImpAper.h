@@ -40,6 +40,8 @@ public:
 
     // The answer, read after an accepted dialog.
     TChoixImpression Choix() const;
+    // Shows the dialog modally: the answer, none when cancelled.
+    std::optional<TChoixImpression> Demander();
 
     void FormCreate();
     void FormShow();
@@ -58,11 +60,10 @@ private:
     bool bonDeCommande_;
 };
 
-// The four print choices; none when the user cancelled (the caller then gives up silently).
+// The print choices; none when the user cancelled (the caller then gives up silently).
 // ChoixImpression: the choice and black and white; ChoixImpressionMail: with the mail;
 // ChoixImpressionDuplicata: with the mail and the duplicate (the sales documents' callers put
-// the duplicate into WDuplicata); ChoixImpressionBdC: the supplier orders' dialog.
+// the duplicate into WDuplicata). The supplier orders' is ChoixImpressionBdC (FImpAperBdC.h).
 std::optional<TChoixImpression> ChoixImpression(QWidget* parent = nullptr);
 std::optional<TChoixImpression> ChoixImpressionMail(QWidget* parent = nullptr);
 std::optional<TChoixImpression> ChoixImpressionDuplicata(QWidget* parent = nullptr);
-std::optional<TChoixImpression> ChoixImpressionBdC(QWidget* parent = nullptr);

@@ -8,3 +8,6 @@ class TFrmImpAperBdC : public TFrmImpAper {
 public:
     explicit TFrmImpAperBdC(QWidget* parent = nullptr);
 };
+
+// The choice, send by mail and black and white of a supplier order; none when cancelled.
+std::optional<TChoixImpression> ChoixImpressionBdC(QWidget* parent = nullptr);

@@ -85,7 +85,8 @@ void Edition::modifier(const QString& numero, const QString& affectations,
 
 std::unique_ptr<TFrmEFacture> Edition::edition(const QString& numero, ClasseEdition classe,
                                                bool noirEtBlanc) {
-    document_ = std::make_unique<TDocumentEdition>(TDocumentApercu{numero, WTypeDoc, 1, QString()});
+    document_ =
+        std::make_unique<TDocumentEdition>(TDocumentApercu{numero, WTypeDoc, 1, QString()}, *MdBaseFactDev);
     WTypeDoc = Documents::texte(document_->Entete(), "DF_TYPE");
     const bool ae3 = EditionBiensEtServices(classe);
     MdBaseFactDev->Cds(QStringLiteral("CdsLigFact"))
