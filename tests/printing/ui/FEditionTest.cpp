@@ -72,6 +72,22 @@ void dansApercu(std::function<void(TFrmEdition*)> conduire) {
     });
 }
 
+TEST(FEdition, Registry_TheOutputsOfInvoicesQuotesAndOrdersOnly) {
+    Apercu f; // registers them
+    for (const char* t : {"FA", "DV", "BC"}) {
+        EXPECT_TRUE(ApercuDocumentDisponible(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(ImpressionDocumentDisponible(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(PdfDocumentDisponible(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(MailDocumentDisponible(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(ChoixImpressionDocumentDisponible(QString::fromLatin1(t))) << t;
+    }
+    // the other types wait for their layouts
+    for (const char* t : {"AV", "AC", "AA", "CO", "CF"}) {
+        EXPECT_FALSE(ApercuDocumentDisponible(QString::fromLatin1(t))) << t;
+        EXPECT_FALSE(AfficherApercuDocument(nullptr, {QStringLiteral("X"), QString::fromLatin1(t), 1, {}}));
+    }
+}
+
 TEST(FEdition, ThreePages_CaptionPagesZoomPrintAndEscape) {
     Apercu f;
     const QString num = f.creer(Apercu::lignes(60));
