@@ -4,6 +4,10 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UStdDate.h"
 #include "platform/data/Dataset.h"
+#include "platform/os/WorkFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QRegularExpression>
 
@@ -173,4 +177,17 @@ QString NomFichierSur(const QString& nom) {
     if (out.startsWith(u'.'))
         out[0] = u'_';
     return out;
+}
+
+QString CheminLogoEntite(const QString& raisonSociale) {
+    const QString logo = WorkFolder::file(QStringLiteral("logo.jpg"));
+    if (raisonSociale.isEmpty())
+        return logo;
+    const QDir dossier = QFileInfo(logo).absoluteDir();
+    const QString nom = QStringLiteral("logo_") + NomFichierSur(raisonSociale) + QStringLiteral(".jpg");
+    const QString chemin = QDir::cleanPath(dossier.absoluteFilePath(nom));
+    // NomFichierSur leaves no separator: the file is the folder's own child, or nothing.
+    if (QFileInfo(chemin).absolutePath() != QDir::cleanPath(dossier.absolutePath()))
+        return {};
+    return chemin;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/DatePicture.h"
 #include "platform/os/SecretStore.h"
 #include "settings/core/FenetreParametrage.h"
+#include "settings/core/LogosEntites.h"
 
 #include <algorithm>
 
@@ -19,7 +20,8 @@ enum EvEdition : int { ApresEdition = 1, ApresEnvoi = 2, ApresInsertion = 4, Apr
 
 } // namespace
 
-TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
+TMdParametrage::TMdParametrage(QObject* parent)
+    : QObject(parent), FLogosEntites(std::make_unique<TLogosEntites>()) {
     setObjectName(QStringLiteral("MdParametrage"));
     // Every column of the settings tables: the window edits them all. Keys as the rows are
     // found again when they are written; the tables without a primary key are keyed on all
@@ -259,6 +261,7 @@ void TMdParametrage::AnnulerModifications() {
                QrParamFidelite, QrParamTailleLogo});
     FClientSecretSaisi.reset();
     FReinitCA.clear();
+    FLogosEntites->Abandonner();
     ServicesCotisations().AbandonnerProfilCotisations();
 }
 
