@@ -212,6 +212,8 @@ TEditeurPied::TEditeurPied(QWidget* parent, const Noms& noms, TDataSource* sourc
     connect(police_, qOverload<int>(&QComboBox::activated), this, [this] { appliquerPolice(); });
     connect(taille_, qOverload<int>(&QComboBox::activated), this, [this] { appliquerTaille(); });
     connect(taille_->lineEdit(), &QLineEdit::editingFinished, this, [this] { appliquerTaille(); });
+    // Enter in the size list applies the size and goes no further (no step moves on).
+    taille_->lineEdit()->installEventFilter(this);
     // Another footer's text taking the focus takes the toolbar's use with it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
         if (maintenant && maintenant != texte_ && maintenant->property(kProprieteTexte).toBool())
@@ -337,6 +339,12 @@ bool TEditeurPied::eventFilter(QObject* objet, QEvent* e) {
             if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Tab ||
                 touche == Qt::Key_Space || touche == Qt::Key_Comma || touche == Qt::Key_Semicolon)
                 lierMotAvantCurseur(texte_);
+        }
+    } else if (objet == taille_->lineEdit() && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            appliquerTaille();
+            return true;
         }
     } else if (objet == texte_->viewport()) {
         if (e->type() == QEvent::MouseButtonRelease) {

@@ -67,6 +67,8 @@ TMdParametrage::TMdParametrage(QObject* parent)
     QrLanguage =
         CreerRequeteCache(this, "QrLanguage", QStringLiteral("SELECT * FROM LANGUAGE ORDER BY CODE_LANG"),
                           "LANGUAGE", "CODE_LANG");
+    // What no assistant step edits stays as it was: null on a new translation or entity.
+    QrLanguage->SetControlNull(false);
     QrRechCodeLang =
         CreerRequete(this, "QrRechCodeLang",
                      QStringLiteral("SELECT CODE_LANG FROM LANGUAGE WHERE CODE_LANG = :CODE_LANG"));
@@ -91,6 +93,7 @@ TMdParametrage::TMdParametrage(QObject* parent)
     QrEntites =
         CreerRequeteCache(this, "QrEntites", QStringLiteral("SELECT * FROM ENTITE ORDER BY ENTITE_RAISOC"),
                           "ENTITE", "ENTITE_RAISOC");
+    QrEntites->SetControlNull(false);
     QrRechEntite = CreerRequete(this, "QrRechEntite",
                                 QStringLiteral("SELECT ENTITE_RAISOC FROM ENTITE WHERE ENTITE_RAISOC = "
                                                ":ENTITE_RAISOC"));
