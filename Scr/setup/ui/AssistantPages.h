@@ -1,8 +1,9 @@
 #pragma once
+#include "common/ui/EditeurPied.h"
 #include "common/ui/Form.h"
 #include "settings/core/ControlesSaisie.h"
 
-#include <vector>
+#include <array>
 
 class QBoxLayout;
 class QPushButton;
@@ -65,3 +66,13 @@ private:
 
     bool fini_ = false;
 };
+
+// "Terminer": each footer's text written into its column, then its printed height, in order.
+template <size_t N> std::array<int, N> HauteursPieds(const std::array<TEditeurPied*, N>& pieds) {
+    std::array<int, N> hauteurs{};
+    for (size_t i = 0; i < N; ++i) {
+        pieds[i]->Ecrire();
+        hauteurs[i] = pieds[i]->Hauteur();
+    }
+    return hauteurs;
+}

@@ -256,12 +256,7 @@ Controle TFrmEntites::ControleEtape(int etape) {
 }
 
 void TFrmEntites::Terminer() {
-    std::array<int, 3> hauteurs{};
-    for (size_t i = 0; i < pieds_.size(); ++i) {
-        pieds_[i]->Ecrire();
-        hauteurs[i] = pieds_[i]->Hauteur();
-    }
-    assistant_->Terminer(hauteurs);
+    assistant_->Terminer(HauteursPieds(pieds_));
 }
 
 void TFrmEntites::AnnulerSaisie() {

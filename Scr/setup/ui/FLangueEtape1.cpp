@@ -104,6 +104,16 @@ void TFrmLangueEtape1::construireEtape(int etape, const char* nom, const QString
     terminerEtape(page, contenu, etape == 6);
 }
 
+TDBAdvEdit* TFrmLangueEtape1::champColonne(QWidget* parent, const ColonneLangue& c) {
+    const int taille = assistant_->Ligne().FieldByName(QString::fromLatin1(c.colonne)).Size();
+    TDBAdvEdit* e =
+        champ(parent, NomControleColonne(c.colonne), assistant_->Module().DsLanguage, c.colonne, taille);
+    e->setFixedWidth(largeur(taille));
+    if (c.bulle)
+        e->setToolTip(QString::fromUtf8(c.bulle));
+    return e;
+}
+
 QWidget* TFrmLangueEtape1::groupe(QWidget* page, const char* titre, int etape) {
     auto* g = new QGroupBox(texte(titre), page);
     if (etape == 1 && QByteArray(titre) == "Langue")
@@ -111,17 +121,10 @@ QWidget* TFrmLangueEtape1::groupe(QWidget* page, const char* titre, int etape) {
     auto* f = new QFormLayout(g);
     f->setVerticalSpacing(3);
     f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    TDataSet& ligne = assistant_->Ligne();
     for (const ColonneLangue& c : ColonnesLangue()) {
         if (c.etape != etape || QByteArray(c.groupe) != titre)
             continue;
-        const int taille = ligne.FieldByName(QString::fromLatin1(c.colonne)).Size();
-        TDBAdvEdit* e =
-            champ(g, NomControleColonne(c.colonne), assistant_->Module().DsLanguage, c.colonne, taille);
-        e->setFixedWidth(largeur(taille));
-        if (c.bulle)
-            e->setToolTip(QString::fromUtf8(c.bulle));
-        f->addRow(texte(c.libelle) + (c.requis ? QStringLiteral(" *") : QString()), e);
+        f->addRow(texte(c.libelle) + (c.requis ? QStringLiteral(" *") : QString()), champColonne(g, c));
     }
     return g;
 }
@@ -133,7 +136,6 @@ QWidget* TFrmLangueEtape1::groupeMentions(QWidget* page, int etape) {
     auto* grille = new QGridLayout(g);
     grille->setVerticalSpacing(4);
     grille->setColumnStretch(1, 1);
-    TDataSet& ligne = assistant_->Ligne();
     int rang = 0;
     for (const ColonneLangue& c : ColonnesLangue()) {
         if (c.etape != etape)
@@ -160,12 +162,7 @@ QWidget* TFrmLangueEtape1::groupeMentions(QWidget* page, int etape) {
         l->setWordWrap(true);
         l->setMinimumWidth(etape == 4 ? 380 : 200);
         l->setMaximumWidth(etape == 4 ? 420 : 260);
-        const int taille = ligne.FieldByName(QString::fromLatin1(c.colonne)).Size();
-        TDBAdvEdit* e =
-            champ(g, NomControleColonne(c.colonne), assistant_->Module().DsLanguage, c.colonne, taille);
-        e->setFixedWidth(largeur(taille));
-        if (c.bulle)
-            e->setToolTip(QString::fromUtf8(c.bulle));
+        TDBAdvEdit* e = champColonne(g, c);
         l->setBuddy(e);
         grille->addWidget(l, rang, 0);
         grille->addWidget(e, rang++, 1, Qt::AlignLeft);
@@ -195,12 +192,7 @@ Controle TFrmLangueEtape1::ControleEtape(int etape) {
 }
 
 void TFrmLangueEtape1::Terminer() {
-    std::array<int, 4> hauteurs{};
-    for (size_t i = 0; i < pieds_.size(); ++i) {
-        pieds_[i]->Ecrire();
-        hauteurs[i] = pieds_[i]->Hauteur();
-    }
-    assistant_->Terminer(hauteurs);
+    assistant_->Terminer(HauteursPieds(pieds_));
 }
 
 void TFrmLangueEtape1::AnnulerSaisie() {

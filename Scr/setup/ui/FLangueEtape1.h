@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+class TDBAdvEdit;
 class TEditeurPied;
 class TMdParametrage;
 
@@ -31,6 +32,8 @@ protected:
 private:
     void construireEtape(int etape, const char* nom, const QString& titre,
                          const std::vector<std::vector<const char*>>& colonnes);
+    // The edit of a column: named after it, as wide as its size asks, with its hint.
+    TDBAdvEdit* champColonne(QWidget* parent, const ColonneLangue& c);
     QWidget* groupe(QWidget* page, const char* titre, int etape);
     QWidget* groupeMentions(QWidget* page, int etape);
     void AdvCodeExit();
