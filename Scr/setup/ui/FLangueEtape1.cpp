@@ -48,7 +48,7 @@ QString texte(const char* t) {
 
 // An edit about as wide as what it takes.
 int largeur(int taille) {
-    return taille > 60 ? 420 : std::clamp(taille * 5 + 40, 80, 260);
+    return taille > 60 ? 420 : std::clamp(taille * 3 + 60, 80, 210);
 }
 } // namespace
 
