@@ -43,24 +43,7 @@ QWidget* TAssistantPages::ajouterEtape(const char* nom, const QString& titre, QB
 
 void TAssistantPages::terminerEtape(QWidget* page, QBoxLayout* contenu, bool derniere) {
     const int etape = PcPages->indexOf(page) + 1;
-    // The step 1's cancel button bears the caption of a back button, as the assistants always had.
-    QPushButton* annuler = Bouton(page, "BtnAnnuler",
-                                  etape == 1 ? QStringLiteral("Etape Précédente") : QStringLiteral("Annuler"))
-                               .bulle(QStringLiteral("Annuler la saisie en cours"))
-                               .minimum(130, 34)
-                               .gris();
-    auto* boutons = new QHBoxLayout;
-    boutons->addWidget(annuler);
-    boutons->addStretch();
-    RelierGarde(annuler, &QPushButton::clicked, this, &TAssistantPages::BtnAnnulerClick);
-    if (etape > 1) {
-        QPushButton* precedent = Bouton(page, "BtnPrecedent", QStringLiteral("Etape Précédente"))
-                                     .bulle(QStringLiteral("Revenir à l'étape précédente"))
-                                     .minimum(130, 34)
-                                     .gris();
-        boutons->addWidget(precedent);
-        RelierGarde(precedent, &QPushButton::clicked, this, &TAssistantPages::BtnPrecedentClick);
-    }
+    // Made in the order Tab follows them from the step's last field: forward, back, cancel.
     QPushButton* suivant =
         Bouton(page, "BtnSuivant",
                derniere ? QStringLiteral("Terminer") : QStringLiteral("Etape     Suivante"))
@@ -68,8 +51,28 @@ void TAssistantPages::terminerEtape(QWidget* page, QBoxLayout* contenu, bool der
                             : QStringLiteral("Passer à l'étape suivante"))
             .minimum(130, 34)
             .accent();
-    boutons->addWidget(suivant);
     RelierGarde(suivant, &QPushButton::clicked, this, &TAssistantPages::BtnSuivantClick);
+    QPushButton* precedent = nullptr;
+    if (etape > 1) {
+        precedent = Bouton(page, "BtnPrecedent", QStringLiteral("Etape Précédente"))
+                        .bulle(QStringLiteral("Revenir à l'étape précédente"))
+                        .minimum(130, 34)
+                        .gris();
+        RelierGarde(precedent, &QPushButton::clicked, this, &TAssistantPages::BtnPrecedentClick);
+    }
+    // The step 1's cancel button bears the caption of a back button, as the assistants always had.
+    QPushButton* annuler = Bouton(page, "BtnAnnuler",
+                                  etape == 1 ? QStringLiteral("Etape Précédente") : QStringLiteral("Annuler"))
+                               .bulle(QStringLiteral("Annuler la saisie en cours"))
+                               .minimum(130, 34)
+                               .gris();
+    RelierGarde(annuler, &QPushButton::clicked, this, &TAssistantPages::BtnAnnulerClick);
+    auto* boutons = new QHBoxLayout;
+    boutons->addWidget(annuler);
+    boutons->addStretch();
+    if (precedent)
+        boutons->addWidget(precedent);
+    boutons->addWidget(suivant);
     contenu->addStretch();
     contenu->addLayout(boutons);
 }
