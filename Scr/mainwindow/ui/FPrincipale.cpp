@@ -378,26 +378,22 @@ void TFrmPrincipale::disposerBandeau() {
         choix += BtnOK->sizeHint().width() + periode->layout()->spacing();
     // The buttons' and the entity list's width, with the buttons' captions and without.
     const QMargins m = AdvPanel2->layout()->contentsMargins();
+    QPushButton* const boutons[] = {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille,
+                                    BtnTdbDetailleIna};
     int avecLibelles = AdvPanel2->layout()->sizeHint().width() - m.left() - m.right();
-    for (QPushButton* b :
-         {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille, BtnTdbDetailleIna})
-        if (!b->isHidden())
-            avecLibelles -= b->sizeHint().width();
     int sansLibelles = avecLibelles;
-    for (QPushButton* b :
-         {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille, BtnTdbDetailleIna}) {
+    for (QPushButton* b : boutons) {
         if (b->isHidden())
             continue;
-        avecLibelles += fpLargeurBouton(b, true);
-        sansLibelles += fpLargeurBouton(b, false);
+        avecLibelles += fpLargeurBouton(b, true) - b->sizeHint().width();
+        sansLibelles += fpLargeurBouton(b, false) - b->sizeHint().width();
     }
     const int largeur = width();
     const bool enLigne = choix + avecLibelles <= largeur || choix + sansLibelles <= largeur;
     const bool libelles = !enLigne || choix + avecLibelles <= largeur;
     if (libelles != libellesTdB_) {
         libellesTdB_ = libelles;
-        for (QPushButton* b :
-             {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille, BtnTdbDetailleIna})
+        for (QPushButton* b : boutons)
             b->setText(libelles ? b->property("libelle").toString() : QString());
     }
     if (enLigne == (AdvPanel2->parentWidget() == PnlRadio))

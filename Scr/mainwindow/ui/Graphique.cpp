@@ -10,14 +10,12 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
 #include <QStackedBarSeries>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace {
 
