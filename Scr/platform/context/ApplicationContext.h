@@ -30,6 +30,7 @@ class IAttente;
 class IMessagerieLocale;
 class IServicesCotisations;
 class IServicesLivres;
+class IServicesMessagerie;
 class IServicesPrincipale;
 class QWidget;
 class TDatabase;
@@ -153,6 +154,8 @@ struct ApplicationContext {
     std::shared_ptr<IServicesCotisations> servicesCotisations;
     // The books' services (common/core/ServicesLivres.h), registered likewise.
     std::shared_ptr<IServicesLivres> servicesLivres;
+    // The mailing route (common/core/ServicesMessagerie.h), registered by the mail subsystem.
+    std::shared_ptr<IServicesMessagerie> servicesMessagerie;
     // The main window's services (common/core/ServicesPrincipale.h), while it exists.
     std::shared_ptr<IServicesPrincipale> servicesPrincipale;
     // The windows other subsystems open by name (common/ui/Ouvreurs.h), registered at start-up.
