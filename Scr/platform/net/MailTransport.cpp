@@ -3,6 +3,8 @@
 #include "platform/net/CurlCommun.h"
 
 #include <QUrl>
+#include <algorithm>
+#include <array>
 
 namespace MailTransport {
 
@@ -19,9 +21,11 @@ struct SlistDeleter {
 // The server's replies as they arrive (never what is sent: that holds the login), kept for the
 // message of a refusal.
 struct Journal {
-    QString derniere;
+    QString derniere; // the last refusal (the QUIT that ends a failed session answers after it)
     QByteArray partiel;
 };
+
+bool refus(const QString& reponse);
 
 int debugCallback(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     if (type != CURLINFO_HEADER_IN)
@@ -32,8 +36,9 @@ int debugCallback(CURL*, curl_infotype type, char* data, size_t size, void* user
     while ((eol = j->partiel.indexOf('\n')) >= 0) {
         const QByteArray ligne = j->partiel.left(eol).trimmed();
         j->partiel.remove(0, eol + 1);
-        if (!ligne.isEmpty())
-            j->derniere = QString::fromUtf8(ligne);
+        const QString texte = QString::fromUtf8(ligne);
+        if (refus(texte))
+            j->derniere = texte;
     }
     return 0;
 }
@@ -92,22 +97,37 @@ bool refus(const QString& reponse) {
         cause = Cause::AuthRefusee;
         break;
     default:
-        if (refus(journal.derniere))
+        if (!journal.derniere.isEmpty())
             cause = Cause::Refus;
         break;
     }
     throw Error(cause, journal.derniere, std::string(etape) + ": " + curl_easy_strerror(rc));
 }
 
+// The two schemes of a protocol and its ports of plain text, where the secured option means
+// STARTTLS (STLS); on any other port it means TLS from the first byte (465, 995).
+struct Protocole {
+    const char* clair;
+    const char* chiffre;
+    std::array<int, 3> portsClairs; // 0: none
+    bool implicite(const Serveur& s) const {
+        return s.securise && std::find(portsClairs.begin(), portsClairs.end(), s.port) == portsClairs.end();
+    }
+};
+const Protocole kSmtp{"smtp", "smtps", {25, 587, 2525}};
+const Protocole kPop3{"pop3", "pop3s", {110, 0, 0}};
+
 // What both protocols set the same way: address, encryption, checks, time-outs, login.
-std::unique_ptr<CURL, EasyDeleter> preparer(const Serveur& s, const Options& o, const char* clair,
-                                            const char* chiffre, int portChiffre, Journal& journal) {
+std::unique_ptr<CURL, EasyDeleter> preparer(const Serveur& s, const Options& o, const Protocole& p,
+                                            Journal& journal) {
     CurlCommun::initialiser();
     std::unique_ptr<CURL, EasyDeleter> c(curl_easy_init());
     if (!c)
         throw Error(Cause::Autre, {}, "curl_easy_init failed");
     CURL* h = c.get();
-    const bool implicite = s.securise && s.port == portChiffre;
+    const char* clair = p.clair;
+    const char* chiffre = p.chiffre;
+    const bool implicite = p.implicite(s);
     bool ok =
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, (std::string(clair) + "," + chiffre).c_str()) == CURLE_OK;
     // Without the secured option STARTTLS is still taken when offered; a login requires it.
@@ -135,10 +155,9 @@ std::unique_ptr<CURL, EasyDeleter> preparer(const Serveur& s, const Options& o, 
 }
 
 // "scheme://host:port" with an IPv6 address in brackets.
-QByteArray base(const Serveur& s, const char* clair, const char* chiffre, int portChiffre) {
-    const bool implicite = s.securise && s.port == portChiffre;
+QByteArray base(const Serveur& s, const Protocole& p) {
     QUrl url;
-    url.setScheme(QString::fromLatin1(implicite ? chiffre : clair));
+    url.setScheme(QString::fromLatin1(p.implicite(s) ? p.chiffre : p.clair));
     url.setHost(s.hote.trimmed());
     url.setPort(s.port);
     if (!url.isValid() || url.host().isEmpty())
@@ -163,8 +182,8 @@ struct SmtpSession::Impl {
 };
 
 SmtpSession::SmtpSession(const Serveur& serveur, const Options& options) : d(new Impl) {
-    d->h = preparer(serveur, options, "smtp", "smtps", 465, d->journal);
-    setUrl(d->h.get(), base(serveur, "smtp", "smtps", 465));
+    d->h = preparer(serveur, options, kSmtp, d->journal);
+    setUrl(d->h.get(), base(serveur, kSmtp));
 }
 
 SmtpSession::~SmtpSession() = default;
@@ -237,8 +256,8 @@ struct Pop3Session::Impl {
 Pop3Session::Pop3Session(const Serveur& serveur, const Options& options) : d(new Impl) {
     Serveur s = serveur;
     s.authentifier = true; // POP3 always logs in
-    d->h = preparer(s, options, "pop3", "pop3s", 995, d->journal);
-    d->url = base(s, "pop3", "pop3s", 995) + '/';
+    d->h = preparer(s, options, kPop3, d->journal);
+    d->url = base(s, kPop3) + '/';
 }
 
 Pop3Session::~Pop3Session() = default;

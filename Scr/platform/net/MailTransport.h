@@ -22,8 +22,8 @@ struct Options {
 struct Serveur {
     QString hote;
     int port = 0;
-    // TLS from the first byte on the usual ports of secured mail (465, 995), else STARTTLS
-    // required; false: STARTTLS when offered.
+    // On the ports of plain text (SMTP 25, 587, 2525; POP3 110) STARTTLS required, on any
+    // other (465, 995) TLS from the first byte; false: STARTTLS when offered.
     bool securise = false;
     // Log in with the user name and the password (POP3 always does).
     bool authentifier = false;
@@ -49,7 +49,7 @@ public:
     Error(Cause cause, const QString& reponse, const std::string& detail)
         : std::runtime_error(detail), cause_(cause), reponse_(reponse) {}
     Cause cause() const { return cause_; }
-    // The server's last reply line ("550 5.1.1 <x@y>: Recipient unknown"); empty when none.
+    // The server's last refusal ("550 5.1.1 <x@y>: Recipient unknown"); empty when none.
     const QString& reponse() const { return reponse_; }
     // A failure of the session as a whole (anything but a refused command): the next message
     // would fail alike.

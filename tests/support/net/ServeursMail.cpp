@@ -25,9 +25,10 @@ QString script(const char* nom) {
     return QStringLiteral(BRV_SCRIPTS_NET_DIR "/") + QLatin1String(nom);
 }
 
-// A port nobody listens on right now (the server that takes it may still lose it to another
-// program; the callers try again then).
-int portLibre() {
+} // namespace
+
+// The server that takes it may still lose it to another program: the callers try again then.
+int PortLibre() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -40,6 +41,8 @@ int portLibre() {
     ::close(fd);
     return port;
 }
+
+namespace {
 
 bool ecoute(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -182,8 +185,8 @@ void ServeurPop3::demarrer() {
         utilisateurInterne = utilisateurConnexion = QString::fromLocal8Bit(pw ? pw->pw_name : "");
     }
     for (int essai = 0; essai < 8; ++essai) {
-        port_ = portLibre();
-        portSecurise_ = tls_ == Tls::Aucun ? 0 : portLibre();
+        port_ = PortLibre();
+        portSecurise_ = tls_ == Tls::Aucun ? 0 : PortLibre();
         const QString d = dir_.path();
         QString conf;
         conf += QStringLiteral("base_dir = %1/run\nstate_dir = %1/state\nlog_path = %1/dovecot.log\n").arg(d);

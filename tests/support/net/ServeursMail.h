@@ -24,11 +24,19 @@ class ServeurSmtp {
 public:
     enum class Tls { Aucun, StartTls, Implicite };
     struct Reglages {
+        Reglages() = default;
         Tls tls = Tls::StartTls;
         bool mauvaisCertificat = false; // a certificate for another host name
         QString utilisateur;            // empty: no login asked
         QString motDePasse;
         QString refuser; // a recipient answered 550
+
+        Reglages& avecTls(Tls t) { return tls = t, *this; }
+        Reglages& avecLogin(const QString& u, const QString& p) {
+            return utilisateur = u, motDePasse = p, *this;
+        }
+        Reglages& pourUnAutreHote() { return mauvaisCertificat = true, *this; }
+        Reglages& refusant(const QString& adresse) { return refuser = adresse, *this; }
     };
     explicit ServeurSmtp(const Reglages& reglages);
     ~ServeurSmtp();
@@ -83,6 +91,9 @@ private:
 // header fields, the tree of content types, the leaf parts with their names, identifiers and
 // SHA-256 digests, the HTML and text bodies.
 QJsonObject LireAvecPython(const QByteArray& source);
+
+// A port of 127.0.0.1 that nothing listens on right now.
+int PortLibre();
 
 // The Python that has aiosmtpd (the system's), for the scripts of the mail tests.
 QString PythonSysteme();
