@@ -42,7 +42,9 @@ struct Illisible {};
 class Lecteur {
 public:
     explicit Lecteur(const QByteArray& octets)
-        : p_(reinterpret_cast<const quint8*>(octets.constData())), fin_(p_ + octets.size()) {}
+        : debut_(reinterpret_cast<const quint8*>(octets.constData())), p_(debut_), fin_(p_ + octets.size()) {}
+
+    qsizetype position() const { return p_ - debut_; }
 
     bool fini() const { return p_ == fin_; }
     quint8 octet() {
@@ -192,12 +194,63 @@ private:
         if (n < 0 || fin_ - p_ < n)
             throw Illisible{};
     }
+    const quint8* debut_;
     const quint8* p_;
     const quint8* fin_;
 };
 
+// A message's lines are kept as they are stored: one text value after the other (0x06 and its
+// length, or 0x0C and four bytes of length, then the bytes), so that a store of hundreds of
+// megabytes loads and saves without touching each line; the source is made from them when a
+// message is opened or sent.
+void coderLigne(QByteArray& bloc, const char* p, qsizetype n) {
+    char prefixe[5];
+    if (n <= 255) {
+        prefixe[0] = char(vaString);
+        prefixe[1] = char(quint8(n));
+        bloc.append(prefixe, 2);
+    } else {
+        prefixe[0] = char(vaLString);
+        const quint32 l = quint32(n);
+        for (int i = 0; i < 4; ++i)
+            prefixe[1 + i] = char(quint8(l >> (8 * i)));
+        bloc.append(prefixe, 5);
+    }
+    bloc.append(p, n);
+}
+
+// Calls f(line, length) for each line of a block, while it returns true.
+template <class F> void parcourirBloc(const QByteArray& bloc, F f) {
+    const auto* p = reinterpret_cast<const quint8*>(bloc.constData());
+    const auto* const fin = p + bloc.size();
+    while (p < fin) {
+        qsizetype n;
+        if (*p == vaString) {
+            n = p[1];
+            p += 2;
+        } else {
+            n = qsizetype(quint32(p[1]) | quint32(p[2]) << 8 | quint32(p[3]) << 16 | quint32(p[4]) << 24);
+            p += 5;
+        }
+        if (!f(reinterpret_cast<const char*>(p), n))
+            return;
+        p += n;
+    }
+}
+
+} // namespace
+
+namespace persistance {
+
+// The bytes of a file as they are written: kept whole, or handed to a sink in large pieces so
+// that a store of hundreds of megabytes is never held twice in memory.
 class Ecrivain {
 public:
+    using Puits = std::function<void(const QByteArray&)>;
+    explicit Ecrivain(Puits puits = {}) : puits_(std::move(puits)) {
+        if (puits_)
+            octets.reserve(kMorceau + kMorceau / 4);
+    }
     QByteArray octets;
     void octet(quint8 b) { octets.append(char(b)); }
     void nomCourt(const QByteArray& nom) {
@@ -205,14 +258,17 @@ public:
         octets.append(nom);
     }
     void texte(const char* data, qsizetype n) {
+        char prefixe[5];
         if (n <= 255) {
-            octet(vaString);
-            octet(quint8(n));
+            prefixe[0] = char(vaString);
+            prefixe[1] = char(quint8(n));
+            octets.append(prefixe, 2);
         } else {
-            octet(vaLString);
+            prefixe[0] = char(vaLString);
             const quint32 l = quint32(n);
             for (int i = 0; i < 4; ++i)
-                octet(quint8(l >> (8 * i)));
+                prefixe[1 + i] = char(quint8(l >> (8 * i)));
+            octets.append(prefixe, 5);
         }
         octets.append(data, n);
     }
@@ -234,11 +290,42 @@ public:
         }
     }
     void booleen(bool b) { octet(b ? vaTrue : vaFalse); }
+    // A large piece goes to the sink as it is, after what was written before it.
+    void bloc(const QByteArray& b) {
+        if (!puits_ || b.size() < kDirect) {
+            octets.append(b);
+            return;
+        }
+        vider(true);
+        puits_(b);
+    }
+    // Hands what is written so far to the sink once it is large enough (or at the end).
+    void vider(bool fin = false) {
+        if (puits_ && !octets.isEmpty() && (fin || octets.size() >= kMorceau)) {
+            puits_(octets);
+            octets.resize(0);
+        }
+    }
+
+private:
+    static constexpr qsizetype kMorceau = 8 * 1024 * 1024;
+    static constexpr qsizetype kDirect = 256 * 1024;
+    Puits puits_;
 };
 
-void ecrireFichier(const QString& chemin, const QByteArray& octets) {
+} // namespace persistance
+
+namespace {
+
+using persistance::Ecrivain;
+
+// A new file put in place of the old one once it is whole: a failed write leaves the old one.
+void ecrireFichier(const QString& chemin, const std::function<void(const Ecrivain::Puits&)>& ecrire) {
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok)
+        ecrire([&f, &ok](const QByteArray& morceau) { ok = ok && f.write(morceau) == morceau.size(); });
+    if (!ok || !f.commit())
         throw EMessagerieFichier(QStringLiteral("Impossible d'enregistrer le fichier ") + chemin +
                                  QStringLiteral(" : ") + f.errorString());
 }
@@ -298,29 +385,28 @@ QString OuvrirMotDePasse(const QString& stocke) {
 
 QList<QByteArray> TclMailMessageItem::MailMessage() const {
     QList<QByteArray> out;
-    if (lignes_ == 0)
-        return out;
     out.reserve(lignes_);
-    qsizetype debut = 0;
-    for (;;) {
-        const qsizetype i = source_.indexOf("\r\n", debut);
-        if (i < 0) {
-            out << source_.mid(debut);
-            break;
-        }
-        out << source_.mid(debut, i - debut);
-        debut = i + 2;
-    }
+    parcourirBloc(bloc_, [&out](const char* p, qsizetype n) {
+        out << QByteArray(p, n);
+        return true;
+    });
     return out;
 }
 
 QByteArray TclMailMessageItem::Source() const {
-    return lignes_ == 0 ? QByteArray() : source_ + "\r\n";
+    QByteArray out;
+    out.reserve(bloc_.size());
+    parcourirBloc(bloc_, [&out](const char* p, qsizetype n) {
+        out.append(p, n);
+        out.append("\r\n", 2);
+        return true;
+    });
+    return out;
 }
 
 void TclMailMessageItem::SetMailMessage(const QByteArray& texte) {
-    QByteArray s;
-    s.reserve(texte.size());
+    QByteArray bloc;
+    bloc.reserve(texte.size() + texte.size() / 32 + 8);
     int n = 0;
     qsizetype i = 0;
     const qsizetype taille = texte.size();
@@ -328,9 +414,7 @@ void TclMailMessageItem::SetMailMessage(const QByteArray& texte) {
         qsizetype j = i;
         while (j < taille && texte[j] != '\r' && texte[j] != '\n')
             ++j;
-        if (n > 0)
-            s.append("\r\n");
-        s.append(texte.constData() + i, j - i);
+        coderLigne(bloc, texte.constData() + i, j - i);
         ++n;
         if (j < taille && texte[j] == '\r' && j + 1 < taille && texte[j + 1] == '\n')
             j += 2;
@@ -338,13 +422,16 @@ void TclMailMessageItem::SetMailMessage(const QByteArray& texte) {
             ++j;
         i = j;
     }
-    source_ = s;
+    bloc_ = bloc;
     lignes_ = n;
     changer();
 }
 
 void TclMailMessageItem::SetLines(const QList<QByteArray>& lignes) {
-    source_ = lignes.join("\r\n");
+    QByteArray bloc;
+    for (const QByteArray& l : lignes)
+        coderLigne(bloc, l.constData(), l.size());
+    bloc_ = bloc;
     lignes_ = int(lignes.size());
     changer();
 }
@@ -372,7 +459,13 @@ void TclMailMessageItem::changer() {
 const Mime::Entete& TclMailMessageItem::Entete() const {
     if (!entete_) {
         try {
-            entete_ = Mime::LireEntete(source_);
+            QByteArray entete; // the lines up to the first empty one
+            parcourirBloc(bloc_, [&entete](const char* p, qsizetype n) {
+                entete.append(p, n);
+                entete.append("\r\n", 2);
+                return n > 0;
+            });
+            entete_ = Mime::LireEntete(entete);
         } catch (const Mime::EMimeError&) {
             entete_ = Mime::Entete{}; // a source that is no message shows empty fields
         }
@@ -406,7 +499,7 @@ QString TclMailMessageItem::Bcc() const {
 }
 
 void TclMailMessageItem::Assign(const TclMailMessageItem& autre) {
-    source_ = autre.source_;
+    bloc_ = autre.bloc_;
     lignes_ = autre.lignes_;
     status_ = autre.status_;
     lu_ = autre.lu_;
@@ -455,31 +548,14 @@ void TclMailMessageList::notifier() {
         OnChange(*this);
 }
 
-QByteArray TclMailMessageList::Serialiser() const {
-    Ecrivain e;
-    e.octets.reserve([this] {
-        qsizetype n = 2;
-        for (const auto& item : items_)
-            n += item->source_.size() + item->lignes_ * 3 + 64;
-        return n;
-    }());
+void TclMailMessageList::ecrire(persistance::Ecrivain& e) const {
     e.octet(vaCollection);
     for (const auto& item : items_) {
         e.octet(vaList);
         if (item->lignes_ > 0) {
             e.nomCourt("MailMessage.Strings");
             e.octet(vaList);
-            const QByteArray& s = item->source_;
-            qsizetype debut = 0;
-            for (;;) {
-                const qsizetype i = s.indexOf("\r\n", debut);
-                if (i < 0) {
-                    e.texte(s.constData() + debut, s.size() - debut);
-                    break;
-                }
-                e.texte(s.constData() + debut, i - debut);
-                debut = i + 2;
-            }
+            e.bloc(item->bloc_);
             e.octet(vaNull);
         }
         e.nomCourt("Status");
@@ -492,8 +568,19 @@ QByteArray TclMailMessageList::Serialiser() const {
             e.texte(VersCp1252(item->uid_));
         }
         e.octet(vaNull);
+        e.vider();
     }
     e.octet(vaNull);
+    e.vider(true);
+}
+
+QByteArray TclMailMessageList::Serialiser() const {
+    Ecrivain e;
+    qsizetype n = 2;
+    for (const auto& item : items_)
+        n += item->bloc_.size() + 64;
+    e.octets.reserve(n);
+    ecrire(e);
     return e.octets;
 }
 
@@ -518,11 +605,31 @@ void TclMailMessageList::Deserialiser(const QByteArray& octets, const QString& c
                 if (nom == "MailMessage.Strings") {
                     if (l.octet() != vaList)
                         throw Illisible{};
+                    // The block is taken as it stands when every line has one of the two forms
+                    // it keeps; a newer writer's wide or UTF-8 lines are written in them.
+                    const qsizetype debutBloc = l.position();
+                    bool aRecoder = false;
                     while (l.prochain() != vaNull) {
-                        if (item->lignes_ > 0)
-                            item->source_.append("\r\n");
-                        item->source_.append(l.texte());
+                        const quint8 type = l.octet();
+                        if (type == vaString)
+                            l.sauter(l.octet());
+                        else if (type == vaLString)
+                            l.sauter(qsizetype(l.entier32()));
+                        else {
+                            l.texteDeType(type);
+                            aRecoder = true;
+                        }
                         ++item->lignes_;
+                    }
+                    if (!aRecoder) {
+                        item->bloc_ = octets.mid(debutBloc, l.position() - debutBloc);
+                    } else {
+                        Lecteur relecture(octets);
+                        relecture.sauter(debutBloc);
+                        while (relecture.prochain() != vaNull) {
+                            const QByteArray ligne = relecture.texte();
+                            coderLigne(item->bloc_, ligne.constData(), ligne.size());
+                        }
                     }
                     l.octet();
                 } else if (nom == "Status") {
@@ -571,7 +678,10 @@ void TclMailMessageList::LoadFromFile(const QString& chemin) {
 }
 
 void TclMailMessageList::SaveToFile(const QString& chemin) const {
-    ecrireFichier(chemin, Serialiser());
+    ecrireFichier(chemin, [this](const Ecrivain::Puits& puits) {
+        Ecrivain e(puits);
+        ecrire(e);
+    });
 }
 
 // --- TclMailAccounts
@@ -708,5 +818,6 @@ void TclMailAccounts::LoadFromFile(const QString& chemin) {
 }
 
 void TclMailAccounts::SaveToFile(const QString& chemin) const {
-    ecrireFichier(chemin, Serialiser());
+    const QByteArray octets = Serialiser();
+    ecrireFichier(chemin, [&octets](const Ecrivain::Puits& puits) { puits(octets); });
 }

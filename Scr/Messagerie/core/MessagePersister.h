@@ -32,6 +32,9 @@ private:
 enum TclMailMessageStatus { msDraft = 0, msOutbox = 1, msSent = 2, msInbox = 3, msDeleted = 4 };
 
 class TclMailMessageList;
+namespace persistance {
+class Ecrivain;
+}
 
 // One stored message. The header fields are read from its source once, the first time one of
 // them is asked for, and kept until the message changes.
@@ -75,7 +78,7 @@ private:
     void changer();
 
     TclMailMessageList* liste_;
-    QByteArray source_; // the lines joined with CR LF, no break after the last
+    QByteArray bloc_; // the lines as stored in messages.dat: one text value after the other
     int lignes_ = 0;
     TclMailMessageStatus status_ = msDraft;
     bool lu_ = false;
@@ -118,6 +121,7 @@ public:
 private:
     friend class TclMailMessageItem;
     void notifier();
+    void ecrire(persistance::Ecrivain& e) const;
 
     std::vector<std::unique_ptr<TclMailMessageItem>> items_;
     int suspendu_ = 0;
