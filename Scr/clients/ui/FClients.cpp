@@ -1,22 +1,22 @@
 #include "clients/ui/FClients.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "clients/core/ExportClients.h"
 #include "clients/core/MClient.h"
 #include "clients/ui/FChoixExport.h"
 #include "clients/ui/FInfosCli.h"
 #include "clients/ui/FModCodeCli.h"
 #include "common/core/ConfigBDE.h"
-#include "common/core/EnvoiMailMAPI.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
+#include "common/core/ServicesMessagerie.h"
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
+#include "common/ui/EtatNavigation.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -592,9 +592,12 @@ void TFrmClients::BtnEnvoiMailClick() {
                                         "l'application afin de pouvoir envoyer des mailings"));
         return;
     }
-    // Through the mail program, every address in blind copy; a refusal is not reported.
-    EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur,
-                  adresses.join(QLatin1Char(';')), QString(), {}, MAPI_BCC);
+    // Every address in blind copy: no client sees the others'. A refusal of the mail program is
+    // not reported.
+    MailSortant mailing;
+    mailing.copiesCachees = adresses.join(QLatin1Char(';'));
+    mailing.sujet = QStringLiteral("Mailing client");
+    ServicesMessagerie().EnvoyerMail(mailing);
 }
 
 bool TFrmClients::eventFilter(QObject* watched, QEvent* e) {
