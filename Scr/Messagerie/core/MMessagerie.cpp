@@ -79,6 +79,19 @@ MailTransport::Options optionsTransport(const TclMailAccounts& compte) {
     return o;
 }
 
+// The account's outgoing (SMTP) or incoming (POP3) server; SMTPSasl rules the login of every
+// send, POP3 always logs in.
+MailTransport::Serveur serveur(const TclMailAccounts& c, bool pop) {
+    MailTransport::Serveur s;
+    s.hote = pop ? c.POP3Server : c.SMTPServer;
+    s.port = pop ? c.POP3Port : c.SMTPPort;
+    s.securise = pop ? c.POP3UseSSL : c.SMTPUseSSL;
+    s.authentifier = pop || c.SMTPSasl;
+    s.utilisateur = pop ? c.POP3User : c.SMTPUser;
+    s.motDePasse = pop ? c.POP3Password : c.SMTPPassword;
+    return s;
+}
+
 int pourcentage(int i, int n) {
     return n <= 1 ? 100 : int(std::lround(double(i) * 100.0 / double(n - 1)));
 }
@@ -448,16 +461,9 @@ bool TMdMessagerie::transferer(std::unique_ptr<MailTransport::SmtpSession>& sess
         return false;
     }
     try {
-        if (!session) {
-            MailTransport::Serveur s;
-            s.hote = compte_.SMTPServer;
-            s.port = compte_.SMTPPort;
-            s.securise = compte_.SMTPUseSSL;
-            s.authentifier = compte_.SMTPSasl;
-            s.utilisateur = compte_.SMTPUser;
-            s.motDePasse = compte_.SMTPPassword;
-            session = std::make_unique<MailTransport::SmtpSession>(s, optionsTransport(compte_));
-        }
+        if (!session)
+            session = std::make_unique<MailTransport::SmtpSession>(serveur(compte_, false),
+                                                                   optionsTransport(compte_));
         MailTransport::SmtpSession* smtp = session.get();
         surTravailleur([&] { smtp->envoyer(env.expediteur, env.destinataires, donnees); });
     } catch (const MailTransport::Error& e) {
@@ -573,16 +579,10 @@ void TMdMessagerie::RecevoirMessages() {
     if (attente_)
         attente_->AfficherReception(0);
     arret_ = false;
-    MailTransport::Serveur s;
-    s.hote = compte_.POP3Server;
-    s.port = compte_.POP3Port;
-    s.securise = compte_.POP3UseSSL;
-    s.utilisateur = compte_.POP3User;
-    s.motDePasse = compte_.POP3Password;
     QList<int> aSupprimer;
     bool nouveaux = false;
     try {
-        MailTransport::Pop3Session session(s, optionsTransport(compte_));
+        MailTransport::Pop3Session session(serveur(compte_, true), optionsTransport(compte_));
         QStringList uids;
         surTravailleur([&] { uids = session.uidl(); });
         if (attente_)

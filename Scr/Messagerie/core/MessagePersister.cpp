@@ -257,21 +257,7 @@ public:
         octet(quint8(nom.size()));
         octets.append(nom);
     }
-    void texte(const char* data, qsizetype n) {
-        char prefixe[5];
-        if (n <= 255) {
-            prefixe[0] = char(vaString);
-            prefixe[1] = char(quint8(n));
-            octets.append(prefixe, 2);
-        } else {
-            prefixe[0] = char(vaLString);
-            const quint32 l = quint32(n);
-            for (int i = 0; i < 4; ++i)
-                prefixe[1 + i] = char(quint8(l >> (8 * i)));
-            octets.append(prefixe, 5);
-        }
-        octets.append(data, n);
-    }
+    void texte(const char* data, qsizetype n) { coderLigne(octets, data, n); }
     void texte(const QByteArray& t) { texte(t.constData(), t.size()); }
     void entier(qint32 v) {
         if (v >= -128 && v <= 127) {
