@@ -476,20 +476,23 @@ bool TMdMessagerie::transferer(std::unique_ptr<MailTransport::SmtpSession>& sess
     }
     // Sent: the folder changes first, so that a history failure never sends it twice.
     message->SetStatus(msSent);
-    journaliserSansEchec(entete, false);
+    const QString erreur = journaliserSansEchec(entete, false);
+    if (!erreur.isEmpty()) {
+        masquer(attente_.get());
+        MessageDlgErreur(erreur);
+    }
     return true;
 }
 
-void TMdMessagerie::journaliserSansEchec(const Mime::Entete& entete, bool recu) {
+QString TMdMessagerie::journaliserSansEchec(const Mime::Entete& entete, bool recu) {
     try {
         if (recu)
             JournaliserMailRecu(entete);
         else
             JournaliserMailEnvoye(entete);
+        return {};
     } catch (const std::exception& e) {
-        masquer(attente_.get());
-        MessageDlgErreur(QStringLiteral("L'historique du message n'a pas pu être enregistré : ") +
-                         texteErreurBase(e));
+        return QStringLiteral("L'historique du message n'a pas pu être enregistré : ") + texteErreurBase(e);
     }
 }
 
@@ -600,6 +603,7 @@ void TMdMessagerie::RecevoirMessages() {
                 connus.insert(messages_.Items(i)->UID());
         const int n = int(uids.size());
         QString erreur;
+        QString erreurHistorique;
         for (int c = 0; c < n; ++c) {
             if (arret_)
                 break;
@@ -623,7 +627,9 @@ void TMdMessagerie::RecevoirMessages() {
                 nouveaux = true;
                 if (!compte_.LeaveMessage)
                     aSupprimer << c + 1;
-                journaliserSansEchec(recu->Entete(), true);
+                // One box for the whole receive, however many rows failed.
+                if (erreurHistorique.isEmpty())
+                    erreurHistorique = journaliserSansEchec(recu->Entete(), true);
             }
             if (attente_)
                 attente_->Progression(pourcentage(c, n));
@@ -638,10 +644,11 @@ void TMdMessagerie::RecevoirMessages() {
                 session.quit();
             });
         }
-        if (!erreur.isEmpty()) {
-            masquer(attente_.get());
-            afficherErreurEnvoi(erreur);
-        }
+        for (const QString& texte : {erreurHistorique, erreur})
+            if (!texte.isEmpty()) {
+                masquer(attente_.get());
+                afficherErreurEnvoi(texte);
+            }
     } catch (const MailTransport::Error& e) {
         if (nouveaux)
             SauverMessages();

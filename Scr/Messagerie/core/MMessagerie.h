@@ -88,7 +88,8 @@ public:
 private:
     void ecrireHistorique(const Mime::Entete& entete, const QList<Mime::Adresse>& adresses,
                           const char* recept);
-    void journaliserSansEchec(const Mime::Entete& entete, bool recu);
+    // The history of one message; the error's text when it could not be written.
+    QString journaliserSansEchec(const Mime::Entete& entete, bool recu);
     // One message over an open session; false when it failed (its message shown), with
     // sessionPerdue set when the next one would fail alike.
     bool transferer(std::unique_ptr<MailTransport::SmtpSession>& session, TclMailMessageItem* message,
