@@ -8,6 +8,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/KitFenetres.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/EstimationCharges.h"
 #include "mainwindow/core/TableauBord.h"
 #include "mainwindow/ui/FPrincipale.h"
@@ -165,7 +166,8 @@ void tableauBord(benchmark::State& state, QDate d, QDate f) {
     banc();
     for (auto _ : state) {
         MdBaseFactDev->Purge_Tmp_TB();
-        benchmark::DoNotOptimize(&ExecTableauBord(d, f));
+        const auto figures = ExecTableauBord(d, f);
+        benchmark::DoNotOptimize(figures.MNT_CA);
     }
 }
 

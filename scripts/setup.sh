@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   cmake ninja-build ccache g++ pkg-config clang-format git
+  # the generator of the typed procedure calls, and the source checks
+  python3
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
   # Firebird: client library, embedded engine, tools (gbak/isql for checks)

@@ -254,25 +254,6 @@ TSStoredProc& TMdBaseFactDev::Sp(const QString& composant, const QString& nomPro
     return sp;
 }
 
-TSStoredProc& TMdBaseFactDev::executer(TSStoredProc& sp, std::span<const EntreeProcedureMd> entrees) {
-    sp.UnPrepare();
-    sp.Prepare();
-    for (const auto& [nom, valeur] : entrees)
-        sp.ParamByName(QString::fromLatin1(nom)).SetValue(valeur);
-    sp.ExecProc();
-    return sp;
-}
-
-TSStoredProc& TMdBaseFactDev::Executer(const QString& composant,
-                                       std::initializer_list<EntreeProcedureMd> entrees) {
-    return executer(Sp(composant), {entrees.begin(), entrees.size()});
-}
-
-TSStoredProc& TMdBaseFactDev::Executer(const QString& composant, const QString& nomProcedure,
-                                       std::initializer_list<EntreeProcedureMd> entrees) {
-    return executer(Sp(composant, nomProcedure), {entrees.begin(), entrees.size()});
-}
-
 void TMdBaseFactDev::EtatBoutons(TDataSource& source, QObject* boutonEnregistrer, QObject* boutonAnnuler) {
     const TDataSet* ds = source.DataSet();
     const bool edition =

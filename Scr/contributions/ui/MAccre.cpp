@@ -3,6 +3,7 @@
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Cotisations.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TEntreprise.h"
 
@@ -24,6 +25,20 @@ TMdTableAnnuelle::Definition definition(const TMdAccreBase::Regime& r) {
 }
 
 const char* const kNumeros[] = {"première", "seconde", "troisième"};
+
+void DefautAccre(int activite, const QString& cipavPrinc, const QString& caisse) {
+    Bdd::ACCRE_DEF({.ACTIVITE = activite, .ENT_CIPAV_PRINC = cipavPrinc, .ENT_CAISSE = caisse});
+}
+void DefautAccre2020(int activite, const QString& cipavPrinc, const QString& caisse) {
+    Bdd::ACCRE_DEF_2020({.ACTIVITE = activite, .ENT_CIPAV_PRINC = cipavPrinc, .ENT_CAISSE = caisse});
+}
+std::vector<QDate> FinsAccre() {
+    const auto r = Bdd::ACCRE_DATES();
+    return {r.DATE_FIN_1.date(), r.DATE_FIN_2.date(), r.DATE_FIN_3.date()};
+}
+std::vector<QDate> FinsAccre2020() {
+    return {Bdd::ACCRE_DATES_2020().DATE_FIN_1.date()};
+}
 
 // Codes selling goods, and codes selling services or liberal work, whose rates are required.
 bool VendBiens(int a) {
@@ -95,26 +110,20 @@ void TMdAccreBase::ValeursDefaut() {
     TSQuery& entreprise = MdBaseFactDev->Requete(QStringLiteral("QrEntreprise"));
     entreprise.Close();
     entreprise.Open();
-    MdBaseFactDev->Executer(QString::fromLatin1(regime_.spDefaut),
-                            {{"ACTIVITE", ParamEnt ? ParamEnt->Activite() : -1},
-                             {"ENT_CIPAV_PRINC", TexteChamp(entreprise, "ENT_CIPAV_PRINC")},
-                             {"ENT_CAISSE", TexteChamp(entreprise, "ENT_CAISSE")}});
+    regime_.defaut(ParamEnt ? ParamEnt->Activite() : -1, TexteChamp(entreprise, "ENT_CIPAV_PRINC"),
+                   TexteChamp(entreprise, "ENT_CAISSE"));
     Rouvrir();
 }
 
 std::vector<QDate> TMdAccreBase::FinsPeriodes() {
-    TSStoredProc& sp = MdBaseFactDev->Executer(QString::fromLatin1(regime_.spDates));
-    std::vector<QDate> fins;
-    for (int p = 1; p <= regime_.periodes; ++p)
-        fins.push_back(sp.ParamByName("DATE_FIN_" + QString::number(p)).AsDate());
-    return fins;
+    return regime_.finsPeriodes();
 }
 
 TMdAccre::TMdAccre(QObject* parent)
-    : TMdAccreBase(parent, "MdAccre", {"ACCRE", "ANNEE", 3, true, "SpTauxAccre", "SpAccreDates"}) {}
+    : TMdAccreBase(parent, "MdAccre", {"ACCRE", "ANNEE", 3, true, DefautAccre, FinsAccre}) {}
 
 TMdAccre_2020::TMdAccre_2020(QObject* parent)
     : TMdAccreBase(parent, "MdAccre_2020",
                    {"ACCRE_2020",
                     "ANNEE;BIENS_TX_COT_1;BIENS_TX_IMP_1;SERV_TX_COT_1;SERV_TX_IMP_1;SUPP_POSSIBLE", 1, false,
-                    "SpTauxACCRE_2020", "SpAccreDates_2020"}) {}
+                    DefautAccre2020, FinsAccre2020}) {}

@@ -11,12 +11,14 @@ class TMdAccreBase : public TMdTableAnnuelle {
     Q_OBJECT
 public:
     struct Regime {
-        const char* table;    // ACCRE, ACCRE_2020
-        const char* cles;     // the year, or every column the row had when read
-        int periodes;         // 3, or the one year of the scheme of 2020
-        bool forcerTaux;      // the table has FORCER_TAUX
-        const char* spDefaut; // the central module's component writing the defaults
-        const char* spDates;  // the one giving DATE_FIN_1…
+        const char* table; // ACCRE, ACCRE_2020
+        const char* cles;  // the year, or every column the row had when read
+        int periodes;      // 3, or the one year of the scheme of 2020
+        bool forcerTaux;   // the table has FORCER_TAUX
+        // Writes the default rows of the company's activity (ACCRE_DEF, ACCRE_DEF_2020).
+        void (*defaut)(int activite, const QString& cipavPrinc, const QString& caisse);
+        // The last day of each period (ACCRE_DATES, ACCRE_DATES_2020).
+        std::vector<QDate> (*finsPeriodes)();
     };
     TMdAccreBase(QObject* parent, const char* nom, const Regime& regime);
 

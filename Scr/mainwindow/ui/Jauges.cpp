@@ -6,6 +6,7 @@
 #include "common/core/ServicesCotisations.h"
 #include "common/core/UPaiCom1.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/TableauBordJauges.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "platform/core/NumberPicture.h"
@@ -196,16 +197,14 @@ void TFrmPrincipale::CalculSeuilsCA() {
     if (groupe == GroupeActivite::Autre)
         return;
     MdBaseFactDev->Purge_Tmp_TB();
-    TSStoredProc& sp = MdBaseFactDev->Executer(QStringLiteral("SpCalculCA"),
-                                               {{"DATE_DEB", WallClock(s)}, {"DATE_FIN", WallClock(e)}});
-    auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
+    const auto o = Bdd::TABLEAU_BORD({.DATE_DEB = WallClock(s), .DATE_FIN = WallClock(e)});
     // Payments not allocated to an invoice are turnover cashed as well, as on the dashboard.
-    const double g = biens ? arrondi(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") +
-                                         o("MNT_CA_INIT_BIENS") + o("ACPT_PP_BIENS") - o("AVOIR_RBT_BIENS"),
+    const double g = biens ? arrondi(o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.MNT_CA_INIT_BIENS +
+                                         o.ACPT_PP_BIENS - o.AVOIR_RBT_BIENS,
                                      2)
                            : 0;
-    const double v = services ? arrondi(o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") +
-                                            o("MNT_CA_INIT_SERV") + o("ACPT_PP_SERV") - o("AVOIR_RBT_SERV"),
+    const double v = services ? arrondi(o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES +
+                                            o.MNT_CA_INIT_SERV + o.ACPT_PP_SERV - o.AVOIR_RBT_SERV,
                                         2)
                               : 0;
     MdBaseFactDev->Purge_Tmp_TB();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace Firebird;
 
@@ -492,6 +493,8 @@ void FbConnection::commit() {
     transaction_->commit(&status);
     status.check(); // a failed commit keeps the transaction open, for a rollback
     transaction_ = nullptr;
+    if (std::exchange(definitionsEnTransaction_, false))
+        ++definitions_;
 }
 
 void FbConnection::rollback() {
@@ -503,6 +506,8 @@ void FbConnection::rollback() {
     FbStatus status;
     ITransaction* tra = transaction_;
     transaction_ = nullptr;
+    if (std::exchange(definitionsEnTransaction_, false))
+        ++definitions_;
     tra->rollback(&status);
     if (status.failed()) {
         tra->release();
@@ -860,6 +865,8 @@ FbStatement::FbStatement(FbConnection* connection, const QString& sql, bool para
         const unsigned flags = statement_->getFlags(&status);
         status.check();
         hasCursor_ = (flags & IStatement::FLAG_HAS_CURSOR) != 0;
+        definition_ = statement_->getType(&status) == isc_info_sql_stmt_ddl;
+        status.check();
         inMeta_ = statement_->getInputMetadata(&status);
         status.check();
         outMeta_ = statement_->getOutputMetadata(&status);
@@ -1196,6 +1203,10 @@ int FbStatement::execute(std::vector<QVariant>* outputRow) {
             statement_->execute(&status, tra, inMeta_, buffers_->inBuf.get(), outMeta_,
                                 buffers_->outBuf.get());
             status.check();
+            if (definition_) {
+                ++connection_->definitions_;
+                connection_->definitionsEnTransaction_ = connection_->transaction_ != nullptr;
+            }
             const ISC_UINT64 affected = statement_->getAffectedRecords(&status);
             status.check();
             rowsAffected_ = int(affected);

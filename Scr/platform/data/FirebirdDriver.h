@@ -107,6 +107,11 @@ public:
     // The statements of a script, as executeScript() runs them.
     static QStringList splitScript(const QString& script);
 
+    // How many data definitions (CREATE, ALTER, DROP…) this connection has run: a statement kept
+    // prepared across calls is prepared again when it changed, so that it runs the objects as they
+    // now stand.
+    quint64 definitionsExecutees() const { return definitions_; }
+
     // For the statements of this connection and for benchmarks.
     Firebird::IAttachment* handle() const { return attachment_; }
     Firebird::ITransaction* transaction() const { return transaction_; }
@@ -126,6 +131,8 @@ private:
     Firebird::IAttachment* attachment_ = nullptr;
     Firebird::ITransaction* transaction_ = nullptr;
     std::vector<FbStatement*> statements_;
+    quint64 definitions_ = 0;
+    bool definitionsEnTransaction_ = false; // counted again when the transaction ends
 };
 
 // A prepared statement. It belongs to its connection: closing the connection frees it, and any
@@ -201,6 +208,7 @@ private:
     Firebird::ITransaction* autoTransaction_ = nullptr;
     std::unique_ptr<Buffers> buffers_;
     bool hasCursor_ = false;
+    bool definition_ = false; // a data definition (isc_info_sql_stmt_ddl)
     int rowsAffected_ = 0;
     std::function<void()> readRest_;
 };

@@ -204,8 +204,7 @@ Controle TMdParametrage::ControleEntreprise() {
                 return Refus(QStringList{}, kPageActivite, QStringLiteral("RGEntCaisse"));
             FReinitCA = biensSeuls ? QStringLiteral("S") : QStringLiteral("B");
         }
-        if (auto c = ConfirmerFacturesExistantes(famille, *SpRechServ, *SpRechBiens, kPageActivite,
-                                                 QStringLiteral("RGEntCaisse")))
+        if (auto c = ConfirmerFacturesExistantes(famille, kPageActivite, QStringLiteral("RGEntCaisse")))
             return c;
     }
     ProfilCotisations profil;

@@ -6,6 +6,8 @@
 #include "common/core/Numerotation.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Parametres.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/FenetreParametrage.h"
@@ -24,17 +26,6 @@
 #include "settings/core/ValeursLigne.h"
 
 #include <utility>
-
-namespace {
-void executer(TSStoredProc& sp, std::initializer_list<std::pair<const char*, QVariant>> entrees = {}) {
-    sp.UnPrepare();
-    sp.Prepare();
-    for (const auto& [nom, v] : entrees)
-        sp.ParamByName(QString::fromLatin1(nom)).SetValue(v);
-    sp.ExecProc();
-}
-
-} // namespace
 
 QList<TDataSet*> TMdParametrage::datasetsEnregistres() const {
     return {TblEntreprise,
@@ -94,7 +85,7 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
             if (FReinitCA.isEmpty())
                 return;
             try {
-                MdBaseFactDev->Executer(QStringLiteral("SpReinitCA"), {{"BIENS_SERV", FReinitCA}});
+                Bdd::CALCUL_CA_REINIT({.BIENS_SERV = FReinitCA});
             } catch (const std::exception&) {
                 MessageDlgErreur(
                     QStringLiteral("Une erreur s'est produite lors de la réinitialisation des données"));
@@ -106,9 +97,8 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
             // cache held, not under it.
             ServicesCotisations().AppliquerProfilCotisations();
             if (nouveauNom != FRaisocInitiale)
-                executer(*SpMajEntRaisoc,
-                         {{"ENTITE_RAISOC", FRaisocInitiale}, {"NEW_ENTITE_RAISOC", nouveauNom}});
-            executer(*SpInitFidelite);
+                Bdd::MAJ_ENTITE_RAISOC({.ENTITE_RAISOC = FRaisocInitiale, .NEW_ENTITE_RAISOC = nouveauNom});
+            Bdd::INIT_FIDELITE();
             ServicesCotisations().SeuilsTvaDefaut();
             ServicesCotisations().AccreDef(ent.FieldByName(QStringLiteral("ACTIVITE")).AsInteger(),
                                            TexteChamp(ent, "ENT_CIPAV_PRINC"), TexteChamp(ent, "ENT_CAISSE"));

@@ -3,6 +3,7 @@
 #include "mainwindow/core/TableauBordGraphique.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/TableauBord.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
@@ -214,15 +215,14 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
     };
     const auto tableauBord = [](const QDate& d, const QDate& f) {
         MdBaseFactDev->Purge_Tmp_TB();
-        TSStoredProc& sp = ExecTableauBord(d, f, QStringLiteral("TOUTES"));
-        auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
-        return Attendu{o("MNT_CA"),
-                       o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("ACPT_PP_BIENS") +
-                           o("MNT_CA_INIT_BIENS") - o("AVOIR_RBT_BIENS"),
-                       o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") + o("ACPT_PP_SERV") +
-                           o("MNT_CA_INIT_SERV") - o("AVOIR_RBT_SERV"),
-                       o("MNT_ACHAT") + o("MNT_CHARGES_REGLEES") + o("MNT_CA_INIT_DEP"),
-                       int(o("FACT_REGLEE") + o("NBR_MNT_NON_AFFECTE") + o("NB_CA_INIT_FACT"))};
+        const auto o = ExecTableauBord(d, f, QStringLiteral("TOUTES"));
+        return Attendu{o.MNT_CA,
+                       o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.ACPT_PP_BIENS + o.MNT_CA_INIT_BIENS -
+                           o.AVOIR_RBT_BIENS,
+                       o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES + o.ACPT_PP_SERV + o.MNT_CA_INIT_SERV -
+                           o.AVOIR_RBT_SERV,
+                       o.MNT_ACHAT + o.MNT_CHARGES_REGLEES + o.MNT_CA_INIT_DEP,
+                       o.FACT_REGLEE + o.NBR_MNT_NON_AFFECTE + o.NB_CA_INIT_FACT};
     };
     for (const DecoupageGraphique& d : {PointsAnnee(2024), PointsMois(QDate(2024, 3, 1))}) {
         const std::vector<LigneSuiviAnn> lignes = CalculSuiviAnn(d, QStringLiteral("TOUTES"));
