@@ -8,7 +8,7 @@
 #include "common/core/VclDeriv.h"
 #include "db/procedures/Identifiants.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <QDateTime>
 #include <QTime>

@@ -6,7 +6,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
 #include "platform/data/ClientDataSet.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QLocale>
 

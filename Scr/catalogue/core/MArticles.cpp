@@ -16,8 +16,8 @@
 #include "platform/os/Clock.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -16,7 +16,7 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QDate>
 #include <utility>
@@ -141,8 +141,8 @@ TMdClient::~TMdClient() {
 void TMdClient::creerComposants() {
     const QByteArray client = kColonnesClient.toLatin1();
     const QByteArray adresse = kColonnesAdresse.toLatin1();
-    TblClient = CreerRequeteCache(this, "TblClient", RequeteListeClients(TousLesClients()).sql, "CLIENT", "CLI_CODE",
-                                  client.constData());
+    TblClient = CreerRequeteCache(this, "TblClient", RequeteListeClients(TousLesClients()).sql, "CLIENT",
+                                  "CLI_CODE", client.constData());
     UpdClient = static_cast<TSUpdateSQL*>(TblClient->UpdateObject());
     TblCliAdrSiege = CreerRequeteCache(this, "TblCliAdrSiege",
                                        kSqlAdrSiege.arg(QString(kColonnesAdresse).replace(';', ',')),

@@ -8,7 +8,7 @@
 #include "common/core/VclDeriv.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/SecretStore.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 namespace {
 // One row saved at once in its own transaction, as the period and training-rate tables are.

@@ -4,8 +4,8 @@
 #include "common/core/UPaiCom1.h"
 #include "db/procedures/Cotisations.h"
 #include "db/procedures/Montants.h"
-#include "settings/core/TParamFidelite.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamFidelite.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "db/procedures/Identifiants.h"
 #include "db/procedures/Montants.h"
 #include "db/procedures/Suppressions.h"
-#include "settings/core/TParamFidelite.h"
+#include "settings/objects/TParamFidelite.h"
 
 #include <QHash>
 #include <vector>

@@ -4,7 +4,6 @@
 #include "common/core/ConfigBDE.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ParamEditeur.h"
-#include "common/core/RechercherChemin.h"
 #include "common/core/Sablier.h"
 #include "common/core/TIBBackupThread.h"
 #include "db/CreationBase.h"
@@ -14,6 +13,7 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SecretStore.h"
+#include "settings/objects/RechercherChemin.h"
 
 #include <QDir>
 #include <QFile>

@@ -22,8 +22,9 @@
 #include "platform/data/StoredProc.h"
 #include "platform/os/Clock.h"
 #include "platform/os/WorkFolder.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
 
 #include <QFile>
 #include <cmath>
@@ -113,17 +114,7 @@ void TauxEtProfilCotisations(TSQuery& ent) {
                         .ENT_CAISSE = Texte(ent, "ENT_CAISSE")});
     if (ent.IsEmpty())
         return;
-    ProfilCotisations profil;
-    profil.activite = activite;
-    profil.cipavPrinc = Texte(ent, "ENT_CIPAV_PRINC");
-    profil.alsace = Texte(ent, "ENT_ALSACE");
-    profil.anneeSsi = ent.FieldByName("ANNEE_SSI").AsInteger();
-    profil.ssi = Texte(ent, "SSI");
-    profil.numRm = Texte(ent, "NUM_RM");
-    profil.numRcs = Texte(ent, "NUM_RCS");
-    profil.caisse = Texte(ent, "ENT_CAISSE");
-    profil.moselle = Texte(ent, "ENT_MOSELLE");
-    profil.dateDebAccre = ent.FieldByName("DATE_DEB_ACCRE").AsDateTime();
+    const ProfilCotisations profil = ProfilCotisationsEntreprise(ent, activite);
     TSDataBase& db = MdBaseFactDev->DbFactDev();
     IServicesCotisations& cotisations = ServicesCotisations();
     cotisations.MajProfilCotisations(profil);

@@ -16,7 +16,7 @@
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/ObjetsParametres.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QFile>
 #include <QSettings>

@@ -7,7 +7,7 @@
 #include "db/procedures/Cotisations.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <cmath>
 

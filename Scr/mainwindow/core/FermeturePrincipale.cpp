@@ -10,9 +10,9 @@
 #include "common/core/VclDeriv.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QDir>
 

@@ -5,7 +5,7 @@
 #include "common/core/UPaiCom1.h"
 #include "db/procedures/Cotisations.h"
 #include "mainwindow/core/TableauBord.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <QDate>
 #include <array>

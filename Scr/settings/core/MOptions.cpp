@@ -10,12 +10,12 @@
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/FenetreParametrage.h"
 #include "settings/core/RafraichirParametres.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamEdt.h"
-#include "settings/core/TParamGeneraux.h"
-#include "settings/core/TPrefixe.h"
-#include "settings/core/ValeursLigne.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEdt.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
+#include "settings/objects/ValeursLigne.h"
 
 #include <utility>
 

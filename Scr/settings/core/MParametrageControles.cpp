@@ -207,17 +207,8 @@ Controle TMdParametrage::ControleEntreprise() {
         if (auto c = ConfirmerFacturesExistantes(famille, kPageActivite, QStringLiteral("RGEntCaisse")))
             return c;
     }
-    ProfilCotisations profil;
-    profil.activite = *code;
-    profil.cipavPrinc = TexteChamp(ent, "ENT_CIPAV_PRINC");
-    profil.alsace = TexteChamp(ent, "ENT_ALSACE");
-    profil.dateDebAccre = ent.FieldByName(QStringLiteral("DATE_DEB_ACCRE")).AsDateTime();
-    profil.moselle = TexteChamp(ent, "ENT_MOSELLE");
+    ProfilCotisations profil = ProfilCotisationsEntreprise(ent, *code);
     profil.caisse = caisse;
-    profil.numRcs = TexteChamp(ent, "NUM_RCS");
-    profil.numRm = TexteChamp(ent, "NUM_RM");
-    profil.ssi = TexteChamp(ent, "SSI");
-    profil.anneeSsi = ent.FieldByName(QStringLiteral("ANNEE_SSI")).AsInteger();
     ServicesCotisations().MajProfilCotisations(profil);
     if (ChampVrai(ent, "SSI")) {
         if (profil.anneeSsi == 0)

@@ -15,14 +15,14 @@
 #include "platform/os/SecretStore.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamEdt.h"
-#include "settings/core/TParamFidelite.h"
-#include "settings/core/TParamGeneraux.h"
-#include "settings/core/TParamImp.h"
-#include "settings/core/TParamMEP.h"
-#include "settings/core/TParamTailleLogo.h"
-#include "settings/core/TPrefixe.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEdt.h"
+#include "settings/objects/TParamFidelite.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TParamImp.h"
+#include "settings/objects/TParamMEP.h"
+#include "settings/objects/TParamTailleLogo.h"
+#include "settings/objects/TPrefixe.h"
 
 namespace {
 const QString kT = QStringLiteral("T");
@@ -483,17 +483,8 @@ Controle TMdParamEcran::ControleEtape2(const EtatEtapeUrssaf& etat) {
                                         "veuillez vérifier votre saisie"),
                          kEtape2, QStringLiteral("EdAnneeRattachementSSI"));
     }
-    ProfilCotisations p;
-    p.activite = *code;
-    p.cipavPrinc = TexteChamp(e, "ENT_CIPAV_PRINC");
-    p.alsace = TexteChamp(e, "ENT_ALSACE");
-    p.dateDebAccre = e.FieldByName(QStringLiteral("DATE_DEB_ACCRE")).AsDateTime();
-    p.moselle = TexteChamp(e, "ENT_MOSELLE");
+    ProfilCotisations p = ProfilCotisationsEntreprise(e, *code);
     p.caisse = caisse;
-    p.numRcs = TexteChamp(e, "NUM_RCS");
-    p.numRm = TexteChamp(e, "NUM_RM");
-    p.ssi = TexteChamp(e, "SSI");
-    p.anneeSsi = anneeSsi(e);
     ServicesCotisations().MajProfilCotisations(p);
     if (drapeau(e, "ENT_RM") && Vierge(TexteChamp(e, "NUM_RM")))
         return Refus(
