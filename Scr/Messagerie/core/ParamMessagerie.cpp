@@ -10,7 +10,7 @@
 #include "platform/data/Field.h"
 #include "platform/os/SecretStore.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <memory>
 

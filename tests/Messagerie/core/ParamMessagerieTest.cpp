@@ -2,7 +2,7 @@
 #include "Messagerie/core/MessagePersister.h"
 #include "common/core/QrSigma.h"
 #include "platform/data/Field.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/PrincipalTestDatabase.h"
