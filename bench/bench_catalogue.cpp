@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/EcranHorsEcran.h"
+
 #include <QApplication>
 #include <QTableView>
 #include <memory>
@@ -202,8 +204,8 @@ BENCHMARK(BM_StatistiquesMensuelles)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The list shown as on the screen the program is written for, on the offscreen platform.
+    const EcranHorsEcran ecran(QSize(1366, 768));
     QApplication app(argc, argv);
     InstallerKitFenetres();
     benchmark::Initialize(&argc, argv);

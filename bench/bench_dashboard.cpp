@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/EcranHorsEcran.h"
+
 #include <QApplication>
 #include <memory>
 
@@ -105,8 +107,8 @@ BEGIN
 END^
 SET TERM ; ^
 )sql")
-                    .arg(kPremiereAnnee)
-                    .arg(kAnnees));
+                                     .arg(kPremiereAnnee)
+                                     .arg(kAnnees));
 }
 
 struct Banc {
@@ -116,8 +118,8 @@ struct Banc {
     ScopedMember<int> exercice{WExercice, kAnnees};
     ScopedMember<QDate> debut{WDtDebEx, QDate(kPremiereAnnee + kAnnees - 1, 1, 1)};
     ScopedMember<QDate> fin{WDtFinEx, QDate(kPremiereAnnee + kAnnees - 1, 12, 31)};
-    ScopedMember<QDateTime> horloge{AppContext.fixedNow,
-                                    QDateTime(QDate(kPremiereAnnee + kAnnees - 1, 6, 15), QTime(9, 0), Qt::UTC)};
+    ScopedMember<QDateTime> horloge{
+        AppContext.fixedNow, QDateTime(QDate(kPremiereAnnee + kAnnees - 1, 6, 15), QTime(9, 0), Qt::UTC)};
     std::unique_ptr<TFrmPrincipale> fenetre;
 
     Banc() {
@@ -204,8 +206,8 @@ BENCHMARK(BM_ContributionsAnnee)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The dashboard laid out on the screen the program is written for, on the offscreen platform.
+    const EcranHorsEcran ecran(QSize(1366, 768));
     QApplication app(argc, argv);
     InstallerKitFenetres();
     benchmark::Initialize(&argc, argv);

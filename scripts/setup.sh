@@ -9,7 +9,7 @@ PACKAGES=(
   # the generator of the typed procedure calls, and the source checks
   python3
   # Qt 6
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
   # Firebird: client library, embedded engine, tools (gbak/isql for checks)
   firebird-dev firebird3.0-server-core firebird3.0-utils
   # libraries

@@ -201,7 +201,7 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
                          QStringLiteral("Modifier le client sélectionné (Ctrl+M)"));
     BtnSupprimer = bouton("BtnSupprimer", QStringLiteral("Supprimer"),
                           QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"));
-    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier      code client"),
+    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier code client"),
                              QStringLiteral("Modifier le code du client sélectionné"));
     BtnActif = bouton("BtnActif", QStringLiteral("Actif / Inactif"),
                       QStringLiteral("Rendre le client sélectionné actif ou inactif"));

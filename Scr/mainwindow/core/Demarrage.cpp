@@ -183,6 +183,19 @@ bool NouvelleVersionDisponible(const QString& derniereVersion) {
            derniereVersion != kVersionBrevalis;
 }
 
+void MiseAJourSurDemande() {
+    AttenteGuard attente(TFenetreAttente::Maj);
+    if (!VerifierMiseAJour())
+        return;
+    if (NouvelleVersionDisponible(LireFichierVersion().derniereVersion))
+        MessageDlgInfo(
+            QStringLiteral("Une nouvelle version d'Brevalis Altora + 2024-Update-3.08 est disponible, "
+                           "elle sera téléchargée automatiquement à votre prochaine ouverture de "
+                           "l'application"));
+    else
+        MessageDlgInfo(QStringLiteral("Votre version d'Brevalis Altora + 2024-Update-3.08 est à jour"));
+}
+
 void CompleterDossiersDocuments() {
     auto s = UserSettings::open();
     if (!s || s->status() != QSettings::NoError)

@@ -56,7 +56,7 @@ void jgColorer(QLabel* l, CouleurJauge c) {
 void TFrmPrincipale::construireJauges(QWidget* parent, QGridLayout* g) {
     g->setContentsMargins(8, 6, 8, 6);
     g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
+    g->setVerticalSpacing(1);
     auto* titre = new QLabel(QStringLiteral("Données de l'exercice :"), parent);
     titre->setObjectName(QStringLiteral("LblTitreJauges"));
     QFont gras = titre->font();
@@ -65,6 +65,7 @@ void TFrmPrincipale::construireJauges(QWidget* parent, QGridLayout* g) {
     g->addWidget(titre, 0, 0, 1, 3);
     auto* exo = new QLabel(parent);
     exo->setObjectName(QStringLiteral("LblDataExo"));
+    exo->setWordWrap(true); // its long sentence on two lines on a narrow screen
     g->addWidget(exo, 0, 3, 1, 7);
     const char* textes[] = {"Chiffre d'affaires maximum (Biens) :",
                             nullptr,

@@ -26,11 +26,13 @@ class TParamTailleLogo;
 class TParamEntite;
 struct TIconesMenu;
 class IBoitesMessages;
+class ITexteRiche;
 class IAttente;
 class IMessagerieLocale;
 class IServicesCotisations;
 class IServicesLivres;
 class IServicesMessagerie;
+class IServicesBanques;
 class IServicesPrincipale;
 class QWidget;
 class TDatabase;
@@ -127,10 +129,10 @@ struct ApplicationContext {
     bool WMajTdB = false;
     // The start-up's (mainwindow/core/Demarrage.h) and the start of the day's
     // (mainwindow/core/ControlesDemarrage.h).
-    bool WNouveautes = false;       // the user declined the news window
-    bool WNouveautesSAP = false;    // and the personal-services notice
-    QString WDerniereVersion;       // line 1 of the version file
-    QString WNomInstalleur;         // line 2: the installer's base name
+    bool WNouveautes = false;    // the user declined the news window
+    bool WNouveautesSAP = false; // and the personal-services notice
+    QString WDerniereVersion;    // line 1 of the version file
+    QString WNomInstalleur;      // line 2: the installer's base name
     int WHauteurEcran = 0;
     int WLargeurEcran = 0;
     bool WTdbMasque = false;
@@ -149,6 +151,9 @@ struct ApplicationContext {
     // standard error output and no hourglass nor waiting window shows.
     std::shared_ptr<IBoitesMessages> messageBoxes;
     std::shared_ptr<IAttente> waiting;
+    // The reader of the documents' rich texts (common/core/TexteRiche.h), which the window kit
+    // installs; unset, a simple reader without Qt Gui.
+    std::shared_ptr<ITexteRiche> richText;
     // The social contributions' services (common/core/ServicesCotisations.h), registered by their
     // subsystem at start-up; unset: they do nothing.
     std::shared_ptr<IServicesCotisations> servicesCotisations;
@@ -156,6 +161,8 @@ struct ApplicationContext {
     std::shared_ptr<IServicesLivres> servicesLivres;
     // The mailing route (common/core/ServicesMessagerie.h), registered by the mail subsystem.
     std::shared_ptr<IServicesMessagerie> servicesMessagerie;
+    // The account pickers of the payments (common/core/ServicesBanques.h), registered likewise.
+    std::shared_ptr<IServicesBanques> servicesBanques;
     // The main window's services (common/core/ServicesPrincipale.h), while it exists.
     std::shared_ptr<IServicesPrincipale> servicesPrincipale;
     // The windows other subsystems open by name (common/ui/Ouvreurs.h), registered at start-up.
@@ -165,7 +172,7 @@ struct ApplicationContext {
     QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs
     rpt::PrinterPort* printers = nullptr; // the printers; null: the system's (made, and owned, on first use)
     std::optional<bool> internetState;    // the connection state reported; unset: the system's
-    QString kelvostFolder; // the folder the vendor library is loaded from; empty: the program's
+    QString kelvostFolder;  // the folder the vendor library is loaded from; empty: the program's
     QString norvalisFolder; // the folder the name-check library is loaded from; empty: the program's
     // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
     std::function<QString(const QString& titre, const QString& dossier)> pdfFileChoice;

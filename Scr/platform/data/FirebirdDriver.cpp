@@ -131,6 +131,22 @@ QString rootFolder() {
     return g_rootFolder;
 }
 
+namespace {
+std::function<void()>& fbEngineStartedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void setEngineStartedHook(std::function<void()> hook) {
+    fbEngineStartedHook() = std::move(hook);
+}
+
+void engineStarted() {
+    if (const auto& hook = fbEngineStartedHook())
+        hook();
+}
+
 bool isRemote(const QString& database) {
     const int colon = database.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -211,6 +227,14 @@ template <class T> void fbReleaseAfterFailure(T* iface, FbStatus& status) {
 }
 
 } // namespace
+
+bool connectionLost(const EDBEngineError& error) {
+    for (const long code :
+         {isc_shutdown, isc_att_shutdown, isc_shutinprog, isc_network_error, isc_lost_db_connection})
+        if (error.hasGdsCode(code))
+            return true;
+    return false;
+}
 
 bool refusedInReadOnly(const EDBEngineError& error) {
     return error.hasGdsCode(isc_read_only_trans);
@@ -372,6 +396,7 @@ std::unique_ptr<FbConnection> FbConnection::attach(const ConnectParams& params) 
     IAttachment* att =
         provider->attachDatabase(&status, fbLocation(params).c_str(), dpb.length(), dpb.buffer());
     provider->release();
+    engineStarted();
     status.check();
     std::unique_ptr<FbConnection> c(new FbConnection);
     c->database_ = params.database;
@@ -386,11 +411,22 @@ std::unique_ptr<FbConnection> FbConnection::create(const ConnectParams& params, 
     IAttachment* att =
         provider->createDatabase(&status, fbLocation(params).c_str(), dpb.length(), dpb.buffer());
     provider->release();
+    engineStarted();
     status.check();
     std::unique_ptr<FbConnection> c(new FbConnection);
     c->database_ = params.database;
     c->attachment_ = att;
     return c;
+}
+
+bool shutdownEngine(int timeoutMs) {
+    // The engine rolls back what is still open and detaches, as at the end of a run; the handles
+    // the program still holds are not used again.
+    FbStatus status;
+    IProvider* provider = fbMaster()->getDispatcher();
+    provider->shutdown(&status, unsigned(std::max(timeoutMs, 0)), fb_shutrsn_app_stopped);
+    provider->release();
+    return !status.failed();
 }
 
 FbConnection::~FbConnection() {

@@ -1,4 +1,4 @@
-#include "catalogue/core/MReference.h"
+#include "settings/core/MReference.h"
 
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
@@ -14,15 +14,10 @@ TMdReference::TMdReference(const char* nomModule, const char* nomRequete, const 
     Tbl = CreerRequeteCache(this, nomRequete, sql, table, cles);
     Ds = CreerSource(this, (QByteArray("Ds") + QByteArray(nomRequete).mid(3)).constData(), Tbl);
     Tbl->BeforePost = [this](TDataSet& ds) {
-        if (const Controle refus = Controler(ds)) {
-            for (const QString& message : refus->messages)
-                MessageDlgErreur(message);
-            if (MontrerControle && !refus->controle.isEmpty())
-                MontrerControle(refus->controle);
-            throw EAbort();
-        }
+        AppliquerControle(Controler(ds));
+        ControleAccepte(ds);
     };
-    Tbl->AfterPost = [this](TDataSet&) { ecrire(); };
+    Tbl->AfterPost = [this](TDataSet&) { Ecrire(); };
 }
 
 void TMdReference::Ouvrir() {
@@ -31,8 +26,7 @@ void TMdReference::Ouvrir() {
     Tbl->First();
 }
 
-void TMdReference::ecrire() {
-    // A failure rolls the transaction back; the change stays pending for another try.
+void TMdReference::Ecrire() {
     ::Enregistrer(MdBaseFactDev->DbFactDev(), {Tbl});
 }
 
@@ -40,13 +34,13 @@ void TMdReference::Enregistrer() {
     if (Tbl->State() == TDataSetState::dsInsert || Tbl->State() == TDataSetState::dsEdit)
         Tbl->Post();
     else if (Tbl->UpdatesPending())
-        ecrire();
+        Ecrire();
 }
 
 void TMdReference::SupprimerLigne() {
     Tbl->Delete();
     try {
-        ecrire();
+        Ecrire();
     } catch (...) {
         Tbl->CancelUpdates();
         throw;
@@ -60,6 +54,16 @@ bool TMdReference::Existe(const QString& sql, const QVariantMap& parametres) {
         q.ParamByName(it.key()).SetValue(it.value());
     q.Open();
     return !q.IsEmpty();
+}
+
+void TMdReference::AppliquerControle(const Controle& refus) const {
+    if (!refus)
+        return;
+    for (const QString& message : refus->messages)
+        MessageDlgErreur(message);
+    if (MontrerControle && !refus->controle.isEmpty())
+        MontrerControle(refus->controle);
+    throw EAbort();
 }
 
 bool TMdReference::EnCreation(const TDataSet& ds) {
