@@ -80,10 +80,10 @@ void identite(TDataSet& ligne, const QString& entMail, const QString& entRaisoc)
 }
 
 QString entMail() {
-    return AppContext.ParamEnt ? AppContext.ParamEnt->EntMail() : QString();
+    return ParamEnt ? ParamEnt->EntMail() : QString();
 }
 QString entRaisoc() {
-    return AppContext.ParamEnt ? AppContext.ParamEnt->EntRaisoc() : QString();
+    return ParamEnt ? ParamEnt->EntRaisoc() : QString();
 }
 
 // The servers' trio of one direction: all blank is a question, one or two blank an error.

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Where a text of that many characters breaks into lines of at most `largeur`: after the last
-// blank that fits, or in the middle of a word longer than the line.
+// Where a line of text breaks into lines of at most `largeur` characters: after the last blank
+// that fits, or in the middle of a word longer than the line. Positions from the line's start.
 QList<int> coupures(const QString& t, int largeur) {
     QList<int> out;
     int debut = 0;
@@ -25,6 +25,7 @@ QList<int> coupures(const QString& t, int largeur) {
     return out;
 }
 
+// The style of the text a line starts with (the default style when it starts with a picture).
 QTextCharFormat formatDebut(const QTextBlock& b, int position) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
@@ -34,6 +35,13 @@ QTextCharFormat formatDebut(const QTextBlock& b, int position) {
     }
     return b.charFormat();
 }
+
+// One place of a block where a quoted line starts: a break to make (a new paragraph, or a new
+// line inside a list item), or a line break already there.
+struct Debut {
+    int position; // in the block
+    bool coupure;
+};
 
 } // namespace
 
@@ -46,21 +54,46 @@ void CiterTexteRV(const QString& prefixe, int largeur, QTextDocument& document) 
     c.beginEditBlock();
     for (auto bloc = debutsBlocs.rbegin(); bloc != debutsBlocs.rend(); ++bloc) {
         const QTextBlock b = document.findBlock(*bloc);
-        const QList<int> coupes = coupures(b.text(), largeur);
+        const QString texte = b.text();
         const bool liste = b.textList() != nullptr;
+        const QTextBlockFormat format = b.blockFormat();
+        QList<Debut> debuts;
+        int ligne = 0;
+        for (;;) {
+            const int fin = int(texte.indexOf(QChar::LineSeparator, ligne));
+            const int longueur = (fin < 0 ? int(texte.size()) : fin) - ligne;
+            for (int coupe : coupures(texte.mid(ligne, longueur), largeur))
+                debuts << Debut{ligne + coupe, true};
+            if (fin < 0)
+                break;
+            ligne = fin + 1;
+            debuts << Debut{ligne, false};
+        }
+        bool dernierePartie = true;
         // From the last line to the first, so that the places before stay right.
-        for (auto it = coupes.rbegin(); it != coupes.rend(); ++it) {
-            const int position = b.position() + *it;
+        for (auto it = debuts.rbegin(); it != debuts.rend(); ++it) {
+            const int position = b.position() + it->position;
+            const QTextCharFormat style = formatDebut(document.findBlock(position), position);
             c.setPosition(position);
-            const QTextCharFormat format = formatDebut(document.findBlock(position), position);
-            if (liste) {
+            if (it->coupure && liste) {
                 c.insertText(QString(QChar::LineSeparator), c.charFormat());
-            } else {
-                c.insertBlock(b.blockFormat(), c.charFormat());
+            } else if (it->coupure) {
+                // The lines of one paragraph stay together: no space between them.
+                QTextBlockFormat suite = format;
+                suite.setTopMargin(0);
+                if (!dernierePartie)
+                    suite.setBottomMargin(0);
+                c.insertBlock(suite, c.charFormat());
+                dernierePartie = false;
             }
-            c.insertText(prefixe, format);
+            c.insertText(prefixe, style);
         }
         c.setPosition(b.position());
+        if (!dernierePartie) {
+            QTextBlockFormat premier;
+            premier.setBottomMargin(0);
+            c.mergeBlockFormat(premier);
+        }
         c.insertText(prefixe, formatDebut(b, b.position()));
     }
     c.endEditBlock();

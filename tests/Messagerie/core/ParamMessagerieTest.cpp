@@ -19,8 +19,8 @@ struct Compte {
     PrincipalTestDatabase base;
     TMdParamMessagerie md;
     void entreprise(const QString& mail) {
-        AppContext.ParamEnt->SetEntMail(mail);
-        AppContext.ParamEnt->SetEntRaisoc(QStringLiteral("Atelier Lune"));
+        ParamEnt->SetEntMail(mail);
+        ParamEnt->SetEntRaisoc(QStringLiteral("Atelier Lune"));
     }
 };
 
