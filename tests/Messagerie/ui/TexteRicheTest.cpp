@@ -1,3 +1,4 @@
+#include "FenetresMailFixture.h"
 #include "Messagerie/ui/DocumentMail.h"
 #include "Messagerie/ui/RVQuoteText.h"
 #include "Messagerie/ui/clRVSendMail.h"
@@ -24,10 +25,6 @@ QByteArray image(const char* format, QColor couleur) {
     buf.open(QIODevice::WriteOnly);
     im.save(&buf, format);
     return b;
-}
-
-QString sha(const QByteArray& b) {
-    return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
 }
 
 Mime::Entete entete() {
