@@ -177,7 +177,7 @@ TFrmListMessage::TFrmListMessage(std::unique_ptr<TMdMessagerie> md, QWidget* par
     Raccourci(Qt::Key_O, Qt::ControlModifier, [this] { OuvrirMessage(mcNouveau); });
     Raccourci(
         Qt::Key_Delete, Qt::NoModifier, [this] { BtnSupprimerClick(); },
-        [this] { return lvMessages->hasFocus(); });
+        [this] { return focusWidget() == lvMessages; });
     EntreeValide([this] { OuvrirMessage(mcNouveau); }, [this](QWidget* f) { return f == lvMessages; });
 
     setTabOrder(tvFolders, lvMessages);
@@ -259,8 +259,13 @@ void TFrmListMessage::SelectionnerDossier(TclMailMessageStatus dossier) {
 void TFrmListMessage::SurChangementStore() {
     if (md_->Chargement())
         return;
+    // The list is made again; the message chosen stays chosen when it is still there.
+    TclMailMessageItem* choisi = MessageCourant();
     RafraichirDossiers();
     md_->AfficherDossier(DossierCourant());
+    for (int i = 0; choisi && i < lvMessages->topLevelItemCount(); ++i)
+        if (lvMessages->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == choisi)
+            lvMessages->setCurrentItem(lvMessages->topLevelItem(i));
     MajActions();
 }
 
