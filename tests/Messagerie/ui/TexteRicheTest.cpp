@@ -17,14 +17,8 @@
 
 namespace {
 
-QByteArray image(const char* format, QColor couleur) {
-    QImage im(40, 30, QImage::Format_RGB32);
-    im.fill(couleur);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    im.save(&buf, format);
-    return b;
+QByteArray image(const char* format, Qt::GlobalColor couleur) {
+    return FenetresMail::image(format, couleur);
 }
 
 Mime::Entete entete() {
