@@ -309,6 +309,8 @@ using persistance::Ecrivain;
 void ecrireFichier(const QString& chemin, const std::function<void(const Ecrivain::Puits&)>& ecrire) {
     QSaveFile f(chemin);
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // The user's mail and account: readable by that user alone.
+    ok = ok && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (ok)
         ecrire([&f, &ok](const QByteArray& morceau) { ok = ok && f.write(morceau) == morceau.size(); });
     if (!ok || !f.commit())

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <memory>
 
 namespace {
@@ -76,6 +77,12 @@ QString CouperLignes(const QString& texte, int largeur) {
 QByteArray ConstruireMessageMail(const QTextDocument& document, const Mime::Entete& entete, int saveur,
                                  const QStringList& fichiers, bool texteBrut) {
     const std::unique_ptr<QTextDocument> copie(document.clone());
+    // The editor's margin is the window's, not the message's: with the default one Qt writes the
+    // body without a frame around it.
+    copie->setDocumentMargin(QTextDocument().documentMargin());
+    QTextFrameFormat racine;
+    racine.setMargin(copie->documentMargin());
+    copie->rootFrame()->setFrameFormat(racine);
     const auto* mail = qobject_cast<const DocumentMail*>(&document);
 
     // Each picture once, under its new name, in the order the document shows them.

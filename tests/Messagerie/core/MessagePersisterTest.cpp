@@ -119,6 +119,9 @@ TEST(MessagesDat, ATruncatedFileIsRefusedAndLeftAsItIs) {
     TclMailMessageList liste;
     liste.Add()->SetMailMessage("Subject: un\r\n\r\ncorps\r\n");
     liste.SaveToFile(chemin);
+    // The user's mail: readable by that user alone.
+    EXPECT_EQ(QFile::permissions(chemin) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
     const QByteArray complet = lireFichier(chemin);
     for (const qsizetype coupe : {qsizetype(1), complet.size() / 2, complet.size() - 1}) {
         ecrireFichier(chemin, complet.left(coupe));

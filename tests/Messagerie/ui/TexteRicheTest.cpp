@@ -32,6 +32,7 @@ Mime::Entete entete() {
 
 TEST(ConstruireMessageMail, APngIsKeptABitmapBecomesAJpegAndTheHtmlRefersToEachByCid) {
     DocumentMail doc;
+    doc.setDocumentMargin(5); // the compose window's
     const QByteArray png = image("PNG", Qt::red);
     const QByteArray bmp = image("BMP", Qt::blue);
     doc.AjouterImage(QStringLiteral("photo.png"), png);
@@ -63,6 +64,7 @@ TEST(ConstruireMessageMail, APngIsKeptABitmapBecomesAJpegAndTheHtmlRefersToEachB
         EXPECT_TRUE(html.contains(QStringLiteral("cid:") + cid)) << cid.toStdString();
     }
     EXPECT_FALSE(html.contains(QStringLiteral("photo.png")));
+    EXPECT_FALSE(html.contains(QStringLiteral("-qt-table-type: root"))); // no frame around the body
     // The header set before the build is the message's.
     EXPECT_EQ(lu.value("sujet").toString(), QStringLiteral("Votre devis – été"));
     EXPECT_EQ(lu.value("a").toString(), QStringLiteral("Jean Dupont <jean@dupont.fr>"));
