@@ -10,6 +10,7 @@
 #include "common/core/VclDeriv.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/ControlesLies.h"
+#include "common/ui/RelierGarde.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Dataset.h"
@@ -78,6 +79,8 @@ TPageClientHistorique::TPageClientHistorique(IFicheClient& fiche)
     Bas()->addWidget(LblSoldeHisto);
 
     connect(BtnHistoPeriode, &QPushButton::clicked, this, &TPageClientHistorique::BtnHistoPeriodeClick);
+    RelierGarde(BtnImprimerHisto, &QPushButton::clicked, this, &TPageClientHistorique::BtnImprimerHistoClick);
+    RelierGarde(BtnApercu, &QPushButton::clicked, this, &TPageClientHistorique::BtnApercuClick);
     connect(GrilleListe(), &QTableView::clicked, this, [this] { EtatNavigation(); });
     // The history's buttons follow its computation.
     for (QPushButton* b : {BtnImprimerHisto, BtnApercu, BtnHistoPeriode})
