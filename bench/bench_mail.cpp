@@ -130,8 +130,10 @@ void BM_SerialiserEnMemoire(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialiserEnMemoire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same bytes written in one go into a new file: what the save is compared with.
-void BM_EcritureBrute(benchmark::State& state) {
+// The same bytes written in one go into a new file: what the save is compared with; made durable
+// (on the disk before it returns) as the save makes its file before putting it in place of the
+// old one, or left to the system's cache.
+void ecritureBrute(benchmark::State& state, bool surDisque) {
     Magasin& m = magasin();
     QFile source(m.chemin);
     source.open(QIODevice::ReadOnly);
@@ -143,32 +145,20 @@ void BM_EcritureBrute(benchmark::State& state) {
         QFile f(cible);
         f.open(QIODevice::WriteOnly);
         f.write(octets);
+        f.flush();
+        if (surDisque)
+            ::fdatasync(f.handle());
         f.close();
         state.SetIterationTime(std::chrono::duration<double>(Horloge::now() - debut).count());
     }
+}
+void BM_EcritureBrute(benchmark::State& state) {
+    ecritureBrute(state, false);
+}
+void BM_EcritureBruteSurDisque(benchmark::State& state) {
+    ecritureBrute(state, true);
 }
 BENCHMARK(BM_EcritureBrute)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same raw write made durable (on the disk before it returns), as the save makes its file
-// before putting it in place of the old one.
-void BM_EcritureBruteSurDisque(benchmark::State& state) {
-    Magasin& m = magasin();
-    QFile source(m.chemin);
-    source.open(QIODevice::ReadOnly);
-    const QByteArray octets = source.readAll();
-    const QString cible = m.dir.filePath(QStringLiteral("brut-disque.dat"));
-    for (auto _ : state) {
-        QFile::remove(cible);
-        const auto debut = Horloge::now();
-        QFile f(cible);
-        f.open(QIODevice::WriteOnly);
-        f.write(octets);
-        f.flush();
-        ::fdatasync(f.handle());
-        f.close();
-        state.SetIterationTime(std::chrono::duration<double>(Horloge::now() - debut).count());
-    }
-}
 BENCHMARK(BM_EcritureBruteSurDisque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 200 new messages on the server beside the 3 000 already received, into the store of ten years:
