@@ -42,11 +42,13 @@ bool majTableExiste(FbConnection& db, const QString& nom) {
     return majExiste(db, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOM"), nom);
 }
 
-// The columns of a table and the character length of each text column (0 for the others).
+// The columns of a table and the character length of each text column (0 for the others, -1
+// for a small integer, which a wider integer column may replace).
 QHash<QString, int> majColonnes(FbConnection& db, const QString& table) {
     auto st = db.prepare(QStringLiteral(
         "SELECT TRIM(RF.RDB$FIELD_NAME), CASE WHEN F.RDB$FIELD_TYPE = 37 THEN F.RDB$CHARACTER_LENGTH "
-        "ELSE 0 END FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+        "WHEN F.RDB$FIELD_TYPE = 7 AND COALESCE(F.RDB$FIELD_SCALE, 0) = 0 THEN -1 ELSE 0 END "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
         "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :NOM"));
     st->setParam(QStringLiteral("NOM"), table.toUpper());
     st->open();
@@ -86,11 +88,13 @@ QStringList majElementsTable(const QString& texte) {
 }
 
 // What brings an existing table to its CREATE TABLE: the missing columns added (without NOT
-// NULL, which the rows already there could not meet) and the text columns widened.
+// NULL, which the rows already there could not meet), the text columns widened, and the small
+// integer columns made integers.
 QStringList majCompleterTable(FbConnection& db, const QString& table, const QString& texte) {
     static const QRegularExpression colonne = majMotif("^\"?(\\w+)\"?\\s+(.*)$");
     static const QRegularExpression varchar = majMotif("^VARCHAR\\s*\\(\\s*(\\d+)\\s*\\)");
     static const QRegularExpression nonNul = majMotif("\\s+NOT\\s+NULL");
+    static const QRegularExpression entier = majMotif("^INTEGER\\b");
     const QHash<QString, int> existantes = majColonnes(db, table);
     QStringList r;
     for (const QString& element : majElementsTable(texte)) {
@@ -114,6 +118,8 @@ QStringList majCompleterTable(FbConnection& db, const QString& table, const QStr
         if (v.hasMatch() && *existante > 0 && v.captured(1).toInt() > *existante)
             r << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)")
                      .arg(table, nom, v.captured(1));
+        else if (*existante == -1 && entier.match(definition).hasMatch())
+            r << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE INTEGER").arg(table, nom);
     }
     return r;
 }

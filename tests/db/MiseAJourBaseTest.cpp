@@ -101,6 +101,12 @@ QStringList scriptsAnciens(const QTemporaryDir& dossier) {
             EXPECT_TRUE(texte.contains(adresse));
             texte.replace(adresse, QStringLiteral("\\1VARCHAR(30)"));
         }
+        if (file.endsWith(QStringLiteral("/60_settings.sql"))) {
+            // The mail ports were small integers.
+            const QRegularExpression ports(QStringLiteral("(PORT_(?:POP3|SMTP)\\s+)INTEGER"));
+            EXPECT_EQ(texte.count(ports), 2);
+            texte.replace(ports, QStringLiteral("\\1SMALLINT"));
+        }
         if (file.endsWith(QStringLiteral("/10_listes.sql")))
             texte.remove(QRegularExpression(QStringLiteral("INSERT INTO PERIODICITE [^\\n]*\\n")));
         const QString copie =

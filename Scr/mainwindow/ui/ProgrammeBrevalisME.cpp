@@ -1,5 +1,6 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 
+#include "Messagerie/ui/InstallationMessagerie.h"
 #include "books/ui/ServicesLivresFenetres.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
 #include "catalogue/ui/FenetresCatalogueListe.h"
@@ -57,6 +58,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
+    InstallerFenetresMessagerie();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
