@@ -205,12 +205,13 @@ private:
 };
 
 // The one instance, created by the start-up sequence; a member of the application context.
-inline TMdBaseFactDev*& MdBaseFactDev = AppContext.MdBaseFactDev;
+inline TMdBaseFactDev*& MdBaseFactDev = AppContext.commun.MdBaseFactDev;
 
 // Globals of the program shared with the start-up sequence and the period choice (members of the
 // application context).
-inline int& WExercice = AppContext.WExercice; // current fiscal year (ID of EXERCICES), 0 when none is chosen
-inline QDate& WDtDebEx = AppContext.WDtDebEx; // its start
-inline QDate& WDtFinEx = AppContext.WDtFinEx; // its end
-inline QString& WTypeDoc = AppContext.WTypeDoc;    // current document type, set by the document openers
-inline bool& WArretAppli = AppContext.WArretAppli; // the start-up must stop
+inline int& WExercice =
+    AppContext.livres.WExercice; // current fiscal year (ID of EXERCICES), 0 when none is chosen
+inline QDate& WDtDebEx = AppContext.livres.WDtDebEx;   // its start
+inline QDate& WDtFinEx = AppContext.livres.WDtFinEx;   // its end
+inline QString& WTypeDoc = AppContext.commun.WTypeDoc; // current document type, set by the document openers
+inline bool& WArretAppli = AppContext.commun.WArretAppli; // the start-up must stop

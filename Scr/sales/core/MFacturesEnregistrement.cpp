@@ -303,7 +303,7 @@ void TMdFactures::ecrireDocument() {
     acomptesSaisis_.clear();
     appels_.clear();
     nouveauClient_ = false;
-    AppContext.WMajTdB = true;
+    AppContext.principale.WMajTdB = true;
     for (const QString& m : std::as_const(messagesApresEnregistrement_))
         MessageDlgInfo(m);
     // The stored totals, by the server. Its failure leaves the change noted: the next run makes them.

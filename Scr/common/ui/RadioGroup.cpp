@@ -1,4 +1,4 @@
-#include "settings/ui/RadioGroup.h"
+#include "common/ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

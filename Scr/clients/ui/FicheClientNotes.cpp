@@ -1,19 +1,18 @@
-// The contacts, follow-ups and notes pages of the client card.
-#include "clients/ui/FAjoutModClient_2.h"
-#include "clients/ui/FAjoutModClient_2Interne.h"
-#include "clients/ui/FSaisieContact.h"
+#include "clients/ui/FicheClientNotes.h"
 
+#include "clients/core/MClient.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "common/ui/Bouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
-#include "common/ui/FormOpener.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/VclDerivControles.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/Dataset.h"
 #include "platform/os/Clock.h"
 #include "settings/core/AccesChamps.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,12 +21,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -36,6 +37,10 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QVBoxLayout>
+
+using namespace ControlesLies;
+using namespace FicheClient;
 
 namespace {
 
@@ -75,24 +80,84 @@ QByteArray ImageEnBase64(const QImage& image) {
 
 } // namespace
 
-void TFrmAjoutModClient_2::relierPages() {
-    // Contacts.
-    connect(BtnCreerContact, &QPushButton::clicked, this, &TFrmAjoutModClient_2::BtnCreerContactClick);
-    connect(BtnModifierContact, &QPushButton::clicked, this, &TFrmAjoutModClient_2::BtnModifierContactClick);
-    connect(BtnSupprimerContact, &QPushButton::clicked, this,
-            &TFrmAjoutModClient_2::BtnSupprimerContactClick);
-    connect(GrdContacts, &QTableView::clicked, this, [this] { ActualiserBoutonsContacts(); });
-    connect(GrdContacts, &QTableView::doubleClicked, this, [this] {
-        if (md_->TblContactCli->IsEmpty())
-            BtnCreerContactClick();
-        else
-            BtnModifierContactClick();
-    });
-    // Follow-ups: listed here, entered in their own window.
-    connect(GrdSuivis, &QTableView::clicked, this, [this] { ActualiserBoutonsSuivis(); });
+TPageClientNotes::TPageClientNotes(IFicheClient& fiche) : TPageFicheSimple("AdvNotes", fiche) {
+    dsNote_ = Source(this, md().TblSuiviNote);
+    QWidget* p = this;
+    auto* v = new QVBoxLayout(p);
+    auto* haut = new QGridLayout;
+    DBTDateCreatNote = new TSDBText(p);
+    DBTDateCreatNote->setObjectName(QStringLiteral("DBTDateCreatNote"));
+    DBTDateModNote = new TSDBText(p);
+    DBTDateModNote->setObjectName(QStringLiteral("DBTDateModNote"));
+    DBTDateCreatNote->SetDataField(dsNote_, QStringLiteral("CLI_NOTE_DATE_CREAT"));
+    DBTDateModNote->SetDataField(dsNote_, QStringLiteral("CLI_NOTE_DATE_MOD"));
+    EdDateEcheance = new TDBPlannerDatePicker(p);
+    EdDateEcheance->setObjectName(QStringLiteral("EdDateEcheance"));
+    EdDateEcheance->SetDataField(dsNote_, QStringLiteral("CLI_NOTE_DATE_ECHEANCE"));
+    EdDateEcheance->setFixedWidth(110);
+    CbxRappel = caseLiee(p, "CbxRappel", QStringLiteral("Rappel"), dsNote_, "CLI_NOTE_RAPPEL");
+    CbxRappel->setToolTip(QStringLiteral(
+        "Cochez cette case si vous souhaiter activer le rappel à l'ouverture de l'application"));
+    haut->addWidget(new QLabel(QStringLiteral("Date de création"), p), 0, 0);
+    haut->addWidget(DBTDateCreatNote, 0, 1);
+    haut->addWidget(new QLabel(QStringLiteral("Date de modification"), p), 0, 2);
+    haut->addWidget(DBTDateModNote, 0, 3);
+    haut->addWidget(new QLabel(QStringLiteral("Date échéance *"), p), 1, 0);
+    haut->addWidget(EdDateEcheance, 1, 1);
+    haut->addWidget(CbxRappel, 1, 2);
+    haut->setColumnStretch(4, 1);
+    v->addLayout(haut);
 
-    // Note.
-    connect(CbxRappel, &QCheckBox::clicked, this, &TFrmAjoutModClient_2::CbxRappelClick);
+    PnlMiseEnForme = new QWidget(p);
+    PnlMiseEnForme->setObjectName(QStringLiteral("PnlMiseEnForme"));
+    auto* barre = new QHBoxLayout(PnlMiseEnForme);
+    barre->setContentsMargins(0, 0, 0, 0);
+    const auto outil = [&](const char* nom, const QString& texte, const QString& hint, bool cochable) {
+        QToolButton* b = BoutonOutil(PnlMiseEnForme, nom, texte, hint);
+        b->setCheckable(cochable);
+        b->setFocusPolicy(Qt::NoFocus);
+        barre->addWidget(b);
+        return b;
+    };
+    BtnGras = outil("BtnGras", QStringLiteral("G"), QStringLiteral("Gras (Ctrl+B)"), true);
+    BtnGras->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    BtnItalique = outil("BtnItalique", QStringLiteral("I"), QStringLiteral("Italique (Ctrl+I)"), true);
+    BtnItalique->setStyleSheet(QStringLiteral("font-style: italic;"));
+    BtnSouligne = outil("BtnSouligne", QStringLiteral("S"), QStringLiteral("Souligné (Ctrl+U)"), true);
+    BtnSouligne->setStyleSheet(QStringLiteral("text-decoration: underline;"));
+    BtnAlignGauche =
+        outil("BtnAlignGauche", QStringLiteral("Gauche"), QStringLiteral("Aligner à gauche"), false);
+    BtnAlignCentre = outil("BtnAlignCentre", QStringLiteral("Centre"), QStringLiteral("Centrer"), false);
+    BtnAlignDroite =
+        outil("BtnAlignDroite", QStringLiteral("Droite"), QStringLiteral("Aligner à droite"), false);
+    BtnAlignJustifie =
+        outil("BtnAlignJustifie", QStringLiteral("Justifié"), QStringLiteral("Justifier"), false);
+    BtnPuces = outil("BtnPuces", QStringLiteral("Puces"), QStringLiteral("Liste à puces"), false);
+    BtnCouleurTexte =
+        outil("BtnCouleurTexte", QStringLiteral("Couleur"), QStringLiteral("Couleur du texte"), false);
+    BtnImage = outil("BtnImage", QStringLiteral("Image"), QStringLiteral("Insérer une image"), false);
+    CbxPolice = new QFontComboBox(PnlMiseEnForme);
+    CbxPolice->setObjectName(QStringLiteral("CbxPolice"));
+    CbxPolice->setFocusPolicy(Qt::NoFocus);
+    CbxPolice->setMaximumWidth(180);
+    barre->addWidget(CbxPolice);
+    CbxTaille = new QComboBox(PnlMiseEnForme);
+    CbxTaille->setObjectName(QStringLiteral("CbxTaille"));
+    CbxTaille->setEditable(true);
+    CbxTaille->setFocusPolicy(Qt::ClickFocus);
+    for (int t : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        CbxTaille->addItem(QString::number(t));
+    CbxTaille->setFixedWidth(60);
+    barre->addWidget(CbxTaille);
+    barre->addStretch();
+    v->addWidget(PnlMiseEnForme);
+    v->addWidget(new QLabel(QStringLiteral("Note *"), p));
+    EdNote = texteRiche(p, "EdNote", dsNote_, "CLI_COMMENTAIRE");
+    v->addWidget(EdNote, 1);
+    BtnImprimerNote = bouton(p, "BtnImprimerNote", QStringLiteral("Imprimer"));
+    v->addLayout(ligne({BtnImprimerNote}, true));
+
+    connect(CbxRappel, &QCheckBox::clicked, this, &TPageClientNotes::CbxRappelClick);
     EdDateEcheance->OnKeyPress = [this](QChar& key) { DateKey(key, EdDateEcheance); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nouveau) {
         if (nouveau == EdNote)
@@ -132,11 +197,11 @@ void TFrmAjoutModClient_2::relierPages() {
     });
     connect(BtnCouleurTexte, &QToolButton::clicked, this, [this, format] {
         const QColor c =
-            QColorDialog::getColor(EdNote->textColor(), this, QStringLiteral("Couleur du texte"));
+            QColorDialog::getColor(EdNote->textColor(), window(), QStringLiteral("Couleur du texte"));
         if (c.isValid())
             format([c](QTextCharFormat& f) { f.setForeground(c); });
     });
-    connect(BtnImage, &QToolButton::clicked, this, &TFrmAjoutModClient_2::BtnImageClick);
+    connect(BtnImage, &QToolButton::clicked, this, &TPageClientNotes::BtnImageClick);
     connect(CbxPolice, &QFontComboBox::currentFontChanged, this, [this, format](const QFont& f) {
         if (!affichage_)
             format([f](QTextCharFormat& cf) { cf.setFontFamilies({f.family()}); });
@@ -154,83 +219,50 @@ void TFrmAjoutModClient_2::relierPages() {
         BtnItalique->setChecked(f.fontItalic());
         BtnSouligne->setChecked(f.fontUnderline());
     });
-    relierHistorique();
+    // The note's report comes with its own subsystem: until then its button shows and stays off.
+    BtnImprimerNote->setEnabled(false);
 }
 
-// --- contacts
-
-void TFrmAjoutModClient_2::ActualiserBoutonsContacts() {
-    TDataSet* ds = md_->TblContactCli;
-    actualiserNavigation(NavContacts, ds);
-    const bool contacts = ds && ds->Active() && !ds->IsEmpty();
-    BtnModifierContact->setEnabled(contacts);
-    BtnSupprimerContact->setEnabled(contacts);
+QList<QWidget*> TPageClientNotes::OrdreTabulation() const {
+    return {EdDateEcheance, CbxRappel, EdNote, BtnImprimerNote};
 }
 
-void TFrmAjoutModClient_2::BtnCreerContactClick() {
-    TDataSet& ct = *md_->TblContactCli;
-    const int titre = RgCivilite->ItemIndex();
-    const bool premier = ct.IsEmpty();
-    ct.Append();
-    if (premier && titre > 0) {
-        // The first contact of a titled client is the client itself: the client's title (one
-        // coding down: the contacts have no "Aucune"), name and phones.
-        const TDataSet& tel = *md_->TblCliTel;
-        EcrireChamp(ct, "CLI_INTERLOCUTEUR", TexteChamp(*md_->TblClient, "CLI_RAISOC"));
-        EcrireChamp(ct, "CLI_CIVILITE", titre - 1);
-        EcrireChamp(ct, "ENVOI_FACT", QStringLiteral("T"));
-        EcrireChamp(ct, "CLI_PREF_TEL", TexteChamp(tel, "CLI_PREF_TEL"));
-        EcrireChamp(ct, "CLI_TEL", TexteChamp(tel, "CLI_TEL_FIXE"));
-        EcrireChamp(ct, "CLI_FAX", TexteChamp(tel, "CLI_FAX"));
-        EcrireChamp(ct, "CLI_PREF_PORT", TexteChamp(tel, "CLI_PREF_PORT"));
-        EcrireChamp(ct, "CLI_PORT", TexteChamp(tel, "CLI_PORT"));
-    }
-    CreerFicheSelect(FrmSaisieContact, [this] { return new TFrmSaisieContact(this); });
-    ActualiserBoutonsContacts();
+void TPageClientNotes::Ouvrir() {
+    ActiverMiseEnForme(false);
 }
 
-void TFrmAjoutModClient_2::BtnModifierContactClick() {
-    TDataSet& ct = *md_->TblContactCli;
-    if (ct.IsEmpty())
-        return;
-    ct.Edit();
-    CreerFicheSelect(FrmSaisieContact, [this] { return new TFrmSaisieContact(this); });
-    ActualiserBoutonsContacts();
+void TPageClientNotes::Afficher() {
+    affichage_ = true;
+    CbxTaille->setCurrentText(QStringLiteral("11"));
+    ChargerNoteAffichage();
+    affichage_ = false;
 }
 
-void TFrmAjoutModClient_2::BtnSupprimerContactClick() {
-    // Out of the cache at once; the database follows with the client's save, and cancelling the
-    // card brings it back.
-    TDataSet& ct = *md_->TblContactCli;
-    if (!ct.IsEmpty())
-        ct.Delete();
-    ActualiserBoutonsContacts();
+bool TPageClientNotes::EntreePropre(QWidget* focus) const {
+    return focus == CbxTaille || (focus && focus->parentWidget() == CbxTaille);
 }
 
-// --- follow-ups
-
-void TFrmAjoutModClient_2::ActualiserBoutonsSuivis() {
-    actualiserNavigation(NavSuivis, md_->TblSuiviCli);
-    // Follow-ups are entered in their own window, which this program does not have yet: the
-    // page lists them.
-    for (QPushButton* b : {BtnCreerSuivi, BtnModifierSuivi, BtnSupprimerSuivi})
-        b->setEnabled(false);
+void TPageClientNotes::AvantEnregistrement() {
+    // A note made by a visit of its page and left blank is no note.
+    TDataSet& note = *md().TblSuiviNote;
+    if (note.State() == TDataSetState::dsInsert && EdNote->document()->isEmpty() &&
+        !ChampVrai(note, "CLI_NOTE_RAPPEL"))
+        note.Cancel();
 }
 
-// --- note
-
-void TFrmAjoutModClient_2::ChargerNoteAffichage() {
-    TDataSet& note = *md_->TblSuiviNote;
+void TPageClientNotes::ChargerNoteAffichage() {
+    TDataSet& note = *md().TblSuiviNote;
     EdDateEcheance->setEnabled(note.Active() && ChampVrai(note, "CLI_NOTE_RAPPEL"));
 }
 
-void TFrmAjoutModClient_2::ChargerNote() {
-    TDataSet& note = *md_->TblSuiviNote;
+void TPageClientNotes::Entrer() {
+    TMdClient& m = md();
+    TDataSet& note = *m.TblSuiviNote;
     if (!note.Active())
-        md_->OuvrirSatellites();
+        m.OuvrirSatellites();
     if (note.IsEmpty()) {
         note.Insert();
-        EcrireChamp(note, "CLI_CODE", TexteChamp(*md_->TblClient, "CLI_CODE"));
+        EcrireChamp(note, "CLI_CODE", TexteChamp(*m.TblClient, "CLI_CODE"));
         EcrireChamp(note, "STATUS", 0);
         EcrireChamp(note, "PRIORITE", 0);
         EcrireChamp(note, "CLI_COMMENTAIRE", QString());
@@ -241,13 +273,13 @@ void TFrmAjoutModClient_2::ChargerNote() {
     } else if (!EnEdition(&note)) {
         note.Edit();
     }
-    if (note.State() == TDataSetState::dsEdit && !FModeSuiviCreation)
+    if (note.State() == TDataSetState::dsEdit)
         EcrireChamp(note, "CLI_NOTE_DATE_MOD", maintenantALaSeconde());
     ChargerNoteAffichage();
 }
 
-void TFrmAjoutModClient_2::CbxRappelClick() {
-    TDataSet& note = *md_->TblSuiviNote;
+void TPageClientNotes::CbxRappelClick() {
+    TDataSet& note = *md().TblSuiviNote;
     EdDateEcheance->setEnabled(CbxRappel->isChecked());
     if (!CbxRappel->isChecked() && !note.FieldByName(QStringLiteral("CLI_NOTE_DATE_ECHEANCE")).IsNull()) {
         if (!EnEdition(&note))
@@ -256,11 +288,11 @@ void TFrmAjoutModClient_2::CbxRappelClick() {
     }
 }
 
-void TFrmAjoutModClient_2::ActiverMiseEnForme(bool actif) {
+void TPageClientNotes::ActiverMiseEnForme(bool actif) {
     PnlMiseEnForme->setEnabled(actif);
 }
 
-void TFrmAjoutModClient_2::AppliquerTaille() {
+void TPageClientNotes::AppliquerTaille() {
     bool ok = false;
     int taille = CbxTaille->currentText().trimmed().toInt(&ok);
     if (!ok || taille <= 0)
@@ -270,12 +302,12 @@ void TFrmAjoutModClient_2::AppliquerTaille() {
     EdNote->mergeCurrentCharFormat(f);
 }
 
-void TFrmAjoutModClient_2::BtnImageClick() {
+void TPageClientNotes::BtnImageClick() {
     const QString fichier = AppContext.pictureChoice
-                                ? AppContext.pictureChoice(this)
+                                ? AppContext.pictureChoice(window())
                                 : QFileDialog::getOpenFileName(
-                                      this, QStringLiteral("Sélection l'image à insérer"), QDir::rootPath(),
-                                      QStringLiteral("Images (*.png *.jpeg *.jpg *.bmp)"));
+                                      window(), QStringLiteral("Sélection l'image à insérer"),
+                                      QDir::rootPath(), QStringLiteral("Images (*.png *.jpeg *.jpg *.bmp)"));
     if (fichier.isEmpty())
         return;
     const QImage image(fichier);
@@ -293,7 +325,7 @@ void TFrmAjoutModClient_2::BtnImageClick() {
     EdNote->setFocus();
 }
 
-void TFrmAjoutModClient_2::LienSaisi() {
+void TPageClientNotes::LienSaisi() {
     // The word just ended becomes a link when it is a web or mail address.
     QTextCursor c = EdNote->textCursor();
     QTextCursor mot = c;
@@ -328,7 +360,7 @@ void TFrmAjoutModClient_2::LienSaisi() {
     EdNote->setCurrentCharFormat(simple);
 }
 
-bool TFrmAjoutModClient_2::filtreNote(QObject* objet, QEvent* e) {
+bool TPageClientNotes::Filtrer(QObject* objet, QEvent* e) {
     if (objet == EdNote && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const int touche = k->key();

@@ -1,11 +1,11 @@
-#include "settings/ui/AdresseRecherche.h"
+#include "common/ui/AdresseRecherche.h"
 
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "platform/data/Query.h"
 #include "platform/ui/FieldBinder.h"
-#include "settings/core/AccesChamps.h"
+#include "common/core/AccesChamps.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,9 +1,9 @@
-#include "settings/ui/ControlesLies.h"
+#include "common/ui/ControlesLies.h"
 
 #include "common/ui/AdvEdit.h"
 #include "platform/report/RtfText.h"
 #include "platform/ui/FieldBinder.h"
-#include "settings/core/AccesChamps.h"
+#include "common/core/AccesChamps.h"
 
 #include <QCheckBox>
 #include <QLabel>
