@@ -16,6 +16,7 @@
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
+#include "payments/ui/FenetresPaiements.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
@@ -57,6 +58,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
+    InstallerFenetresPaiements();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {

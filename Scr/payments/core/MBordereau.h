@@ -41,6 +41,8 @@ struct RechercheFactureBordereau {
 // revenue book, newest first (DF_NUM, CLI_RAISOC, DF_REF, DF_DATE, DF_MONTANT), narrowed by the
 // searches.
 void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& recherche);
+// The statement of those invoices before any search.
+QString SqlFacturesBordereau();
 
 // The cheque remittance slips (BORDEREAU) with their treasury post, newest first. A slip takes its
 // number (ID_NEW_BORDEREAU) when it is created; posting TblBordereau is its save, one transaction, which
