@@ -114,7 +114,7 @@ TMdBordereau::TMdBordereau(QObject* parent)
 
     TblBordereau->AfterOpen = [this](TDataSet& ds) {
         for (int n = 1; n <= kNbChequesBordereau; ++n)
-            ds.FieldByName(bdColonne("MNT_", n)).SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;"));
+            ds.FieldByName(bdColonne("MNT_", n)).SetDisplayFormat(kMontantVideSiNul);
         ds.FieldByName(QStringLiteral("RBA_CODE")).OnChange = [this](TField& f) { CopierPoste(f.DataSet()); };
     };
     TblBordereau->OnNewRecord = [this](TDataSet& ds) { TblBordereauNewRecord(ds); };

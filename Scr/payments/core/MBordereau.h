@@ -10,6 +10,10 @@ class TSUpdateSQL;
 inline const QString kDtpDateRemise = QStringLiteral("DtpDateRemise");
 inline const QString kCbPosteBordereau = QStringLiteral("CbPoste");
 
+// The picture of a cheque's amount: an amount of 0 shows, and prints, nothing (a zero section of
+// its own, the empty text, since an empty one would fall back on the first).
+inline const QString kMontantVideSiNul = QStringLiteral("### ##0.00;-### ##0.00;''");
+
 // The cheque slots of a slip.
 inline constexpr int kNbChequesBordereau = 20;
 

@@ -23,7 +23,7 @@ TFrmChoixLigne::Options afOptions() {
     TFrmChoixLigne::Options o;
     o.nom = QStringLiteral("FrmAideFactBordereau");
     o.titre = QStringLiteral("Sélection de la facture");
-    o.taille = {numero + 520, 440};
+    o.taille = {numero + 560, 440};
     o.sql = SqlFacturesBordereau();
     o.colonnes = {{QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, numero},
                   {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale / Nom prénom"), {}, 230},
@@ -39,9 +39,11 @@ TFrmAideFactBordereau::TFrmAideFactBordereau(QWidget* parent) : TFrmChoixLigne(a
     DbgExercice->setObjectName(QStringLiteral("DbgFactures"));
     DbgExercice->setToolTip(QStringLiteral(
         "Liste des factures - utiliser la molette de la souris ou les boutons pour naviguer dans la grille"));
-    const auto recherche = [this](const char* nom, int longueur, int largeur, const QString& bulle) {
+    const auto recherche = [this](const char* nom, int longueur, int largeur, const QString& bulle,
+                                  const QString& invite) {
         auto* e = new TAdvEdit(this);
         e->setObjectName(QString::fromLatin1(nom));
+        e->setPlaceholderText(invite);
         e->setMaxLength(longueur);
         e->setFixedWidth(largeur);
         e->setToolTip(bulle);
@@ -50,13 +52,16 @@ TFrmAideFactBordereau::TFrmAideFactBordereau(QWidget* parent) : TFrmChoixLigne(a
     };
     const int numero = afLongueurNumero();
     EdRechNumero = recherche("EdRechNumero", numero, std::max(numero, 8) * 9 + 20,
-                             QStringLiteral("Saisir le code ou une partie du code facture recherché"));
+                             QStringLiteral("Saisir le code ou une partie du code facture recherché"),
+                             QStringLiteral("N° Facture"));
     EdRechClient =
         recherche("EdRechClient", 60, 230,
-                  QStringLiteral("Saisir la raison sociale ou une partie de celle-ci du client recherché"));
+                  QStringLiteral("Saisir la raison sociale ou une partie de celle-ci du client recherché"),
+                  QStringLiteral("Raison Sociale / Nom prénom"));
     EdRechReference = recherche(
         "EdRechReference", 64, 180,
-        QStringLiteral("Saisir la référence ou une partie de la référence de la facture recherchée"));
+        QStringLiteral("Saisir la référence ou une partie de la référence de la facture recherchée"),
+        QStringLiteral("Référence"));
     auto* ligne = new QHBoxLayout;
     ligne->addWidget(EdRechNumero);
     ligne->addWidget(EdRechClient);

@@ -95,7 +95,7 @@ TFrmAjoutModPai::TFrmAjoutModPai(TMdModePaiement& md, int mode, QWidget* parent)
 
     RgRecette = new TRadioGroup(
         QStringLiteral("RgRecette"), QStringLiteral("Mode de paiement à utiliser pour :"),
-        {QStringLiteral("Achat"), QStringLiteral("Recette"), QStringLiteral("Achat & Recette")}, this, 3);
+        {QStringLiteral("Achat"), QStringLiteral("Recette"), QStringLiteral("Achat && Recette")}, this, 3);
     QPointer<TRadioGroup> rg(RgRecette);
     FieldBinder* recette =
         FieldBinder::BindCustom(RgRecette, ds, QStringLiteral("RECETTE"), [rg](FieldBinder&, TField* f) {
@@ -136,7 +136,7 @@ TFrmAjoutModPai::TFrmAjoutModPai(TMdModePaiement& md, int mode, QWidget* parent)
     md_->MontrerControle = [this](const QString& nom) { MontrerControle(nom); };
     md_->QrTypePaiement->Close();
     md_->QrTypePaiement->Open();
-    setFixedSize(620, 420);
+    setFixedSize(620, 390);
 }
 
 TFrmAjoutModPai::~TFrmAjoutModPai() {
@@ -154,6 +154,7 @@ void TFrmAjoutModPai::showEvent(QShowEvent* e) {
             md_->Ouvrir();
         qr.Insert();
     }
+    CbPaiement->RefreshList();
     EdCode->setEnabled(qr.State() == TDataSetState::dsInsert);
     AfficherEcheance();
     (EdCode->isEnabled() ? EdCode : EdLibelle)->setFocus();

@@ -87,6 +87,7 @@ TFrmBordereauDet::TFrmBordereauDet(TMdBordereau& md, bool creation, QWidget* par
     DbRbaIban = bdValeur(entete, "DbRbaIban", ds, "RBA_IBAN", 230);
     DbRbaBic = bdValeur(entete, "DbRbaBic", ds, "RBA_BIC", 100);
     DbNbrCheque = bdValeur(entete, "DbNbrCheque", ds, "NBR_CHEQUE", 50);
+    DbNbrCheque->setFixedHeight(24);
     RgImpRibIban =
         new TRadioGroup(QStringLiteral("RgImpRibIban"), QString(),
                         {QStringLiteral("Imprimer RIB"), QStringLiteral("Imprimer IBAN-BIC")}, entete, 2);
@@ -232,10 +233,17 @@ TFrmBordereauDet::TFrmBordereauDet(TMdBordereau& md, bool creation, QWidget* par
     for (size_t i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
+    // The count and the total follow every amount and bank typed.
+    connect(ds, &TDataSource::dataChanged, this, [this](TField*) {
+        for (QLabel* l : {DbNbrCheque, DbMntRemise})
+            if (FieldBinder* b = FieldBinder::Of(l))
+                b->Refresh();
+    });
     md_->MontrerControle = [this](const QString& nom) { MontrerControle(nom); };
 }
 
 TFrmBordereauDet::~TFrmBordereauDet() {
+    disconnect(md_->Ds, nullptr, this, nullptr);
     md_->MontrerControle = nullptr;
 }
 

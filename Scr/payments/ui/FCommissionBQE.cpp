@@ -63,10 +63,10 @@ TFrmCommissionBQE::TFrmCommissionBQE(TMdModePaiement& md, QWidget* parent) : TFo
 
     GrdComVar =
         CreerGrille(this, "GrdComVar", md_->DsCommissionBQEVar,
-                    {{QStringLiteral("COMM_VAR_DE"), QStringLiteral("A partir de ___ €"), {}, 120},
-                     {QStringLiteral("COMM_VAR_A"), QStringLiteral("Jusqu'à ___  € (inclus)"), {}, 140},
+                    {{QStringLiteral("COMM_VAR_DE"), QStringLiteral("A partir de ___ €"), {}, 135},
+                     {QStringLiteral("COMM_VAR_A"), QStringLiteral("Jusqu'à ___  € (inclus)"), {}, 180},
                      {QStringLiteral("COMM_VAR_VALEUR"), QStringLiteral("Commission"), {}, 100},
-                     {QStringLiteral("COMM_VAR_UNITE"), QStringLiteral("% ou Montant"), {}, 100},
+                     {QStringLiteral("COMM_VAR_UNITE"), QStringLiteral("% ou Montant"), {}, 115},
                      {QStringLiteral("COMM_FIXE_VALEUR"), QStringLiteral("Comm. complémentaire"), {}, 140}});
     BoutonsNavigation::Options nav;
     nav.noms = BoutonsNavigation::NomsFrancais();

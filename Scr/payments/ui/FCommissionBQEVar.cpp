@@ -13,6 +13,7 @@
 #include "common/ui/UPaiCom1Controles.h"
 #include "payments/core/MModePaiement.h"
 #include "payments/ui/ChampsPaiements.h"
+#include "platform/ui/DataAware.h"
 #include "settings/objects/TParamGeneraux.h"
 
 #include <QCheckBox>
@@ -103,6 +104,8 @@ TFrmCommissionBQEVar::~TFrmCommissionBQEVar() {
 
 void TFrmCommissionBQEVar::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
+    if (!md_->QrUnite->Active())
+        DataAware::Guarded([this] { md_->QrUnite->Open(); });
     CbComVarUnite->RefreshList();
     EtatChamps();
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
