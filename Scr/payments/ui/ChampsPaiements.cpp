@@ -3,6 +3,25 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ControlesLies.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QTimer>
+
+namespace {
+// A click into an amount selects it whole, as Tab does: the digits typed replace the amount
+// instead of joining the 0 of a new row.
+class CpSelectionEntiere : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+            if (auto* edit = qobject_cast<QLineEdit*>(objet))
+                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        return false;
+    }
+};
+} // namespace
+
 TDBAdvEdit* ChampMontant(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne, int entiers,
                          int decimales, bool signe) {
     TDBAdvEdit* e = ControlesLies::edit(parent, nom, ds, colonne);
@@ -12,6 +31,7 @@ TDBAdvEdit* ChampMontant(QWidget* parent, const char* nom, TDataSource* ds, cons
     e->NbDecimales = decimales;
     e->setAlignment(Qt::AlignRight);
     e->setFixedWidth(110);
+    e->installEventFilter(new CpSelectionEntiere(e));
     if (!signe)
         e->OnKeyPress = [](QChar& touche) {
             if (touche == QLatin1Char('-'))
