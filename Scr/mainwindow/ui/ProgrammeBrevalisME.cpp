@@ -17,6 +17,7 @@
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
+#include "payments/ui/FenetresPaiements.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
@@ -59,6 +60,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
     InstallerFenetresMessagerie();
+    InstallerFenetresPaiements();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
