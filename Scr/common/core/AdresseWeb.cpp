@@ -2,17 +2,6 @@
 
 #include <QRegularExpression>
 
-bool AdresseAutorisee(const QUrl& url) {
-    if (!url.isValid())
-        return false;
-    const QString schema = url.scheme().toLower();
-    if (schema == QLatin1String("http") || schema == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (schema == QLatin1String("mailto"))
-        return !url.path().isEmpty();
-    return false;
-}
-
 QUrl CibleAdresse(const QString& mot) {
     static const QRegularExpression courriel(QStringLiteral("^[^@\\s:/]+@[^@\\s]+\\.[^@\\s]+$"));
     if (mot.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||

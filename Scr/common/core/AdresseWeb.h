@@ -1,13 +1,10 @@
 #pragma once
+#include "common/core/ServicesSysteme.h" // AdresseAutorisee
+
 #include <QString>
 #include <QUrl>
 
-// The outside addresses the program opens (the maker's pages, the links of rich texts).
-
-// Only web pages and mail addresses are opened: http, https (with a host) and mailto. Anything
-// else (a file, a program, another scheme) is refused.
-bool AdresseAutorisee(const QUrl& url);
-
-// The target of an address typed in a text: a full http, https or mailto address as it is,
-// "www." taken as http, an e-mail address as mailto; an invalid URL for anything else.
+// The target of an address typed in a rich text: a full http, https or mailto address as it is,
+// "www." taken as http, an e-mail address as mailto; an invalid URL for anything else. Whether it
+// may be opened is AdresseAutorisee's to say.
 QUrl CibleAdresse(const QString& mot);

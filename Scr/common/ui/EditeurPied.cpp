@@ -52,12 +52,12 @@ const BoutonFormat kBoutons[8] = {
     {TEditeurPied::Format::Puces, "BtnPuces", "Puces", "Puces", nullptr},
 };
 
-// The word that ends at the cursor, when it is an address, becomes a link; what follows it is
-// plain text again.
-void lierMotAvantCurseur(QTextEdit* texte) {
+} // namespace
+
+bool LierAdresseAvantCurseur(QTextEdit* texte) {
     QTextCursor c = texte->textCursor();
     if (c.hasSelection() || c.charFormat().isAnchor())
-        return;
+        return false;
     const QTextBlock bloc = c.block();
     const int fin = c.positionInBlock();
     const QString avant = bloc.text().left(fin);
@@ -67,7 +67,7 @@ void lierMotAvantCurseur(QTextEdit* texte) {
         --debut;
     const QUrl cible = CibleAdresse(avant.mid(debut));
     if (!AdresseAutorisee(cible))
-        return;
+        return false;
     QTextCursor mot(bloc);
     mot.setPosition(bloc.position() + debut);
     mot.setPosition(bloc.position() + fin, QTextCursor::KeepAnchor);
@@ -83,8 +83,10 @@ void lierMotAvantCurseur(QTextEdit* texte) {
     suite.clearForeground();
     suite.setFontUnderline(false);
     texte->setCurrentCharFormat(suite);
+    return true;
 }
 
+namespace {
 // The text of a footer: a pasted address alone becomes a link.
 class TextePied : public QTextEdit {
 public:
@@ -338,7 +340,7 @@ bool TEditeurPied::eventFilter(QObject* objet, QEvent* e) {
             const int touche = static_cast<QKeyEvent*>(e)->key();
             if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Tab ||
                 touche == Qt::Key_Space || touche == Qt::Key_Comma || touche == Qt::Key_Semicolon)
-                lierMotAvantCurseur(texte_);
+                LierAdresseAvantCurseur(texte_);
         }
     } else if (objet == taille_->lineEdit() && e->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(e)->key();

@@ -71,6 +71,10 @@ private:
     bool majListes_ = false; // the lists are being set from the text: their handlers do nothing
 };
 
+// The word the user just typed before the cursor of a rich text, when it is a web or mail address
+// (CibleAdresse, AdresseAutorisee), becomes a link, and what follows it plain text again; true
+// when it did.
+bool LierAdresseAvantCurseur(QTextEdit* texte);
 // Opens a link of a rich text when it may be followed (AdresseAutorisee): through AppContext.openLink,
 // else the desktop's browser or mail program; false, and nothing opened, otherwise.
 bool OuvrirLien(const QUrl& url);

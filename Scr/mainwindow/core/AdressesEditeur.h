@@ -1,5 +1,5 @@
 #pragma once
-#include "common/core/AdresseWeb.h" // AdresseAutorisee
+#include "common/core/ServicesSysteme.h" // AdresseAutorisee
 
 #include <QString>
 

@@ -34,16 +34,10 @@ TMdParametrage::TMdParametrage(QObject* parent)
                                     "PARAM_GENE_APPLI", "ID");
     QrLibNAF =
         CreerRequete(this, "QrLibNAF", QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF ORDER BY CODE"));
-    QrRechCP = CreerRequete(this, "QrRechCP",
-                            QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL "
-                                           "STARTING WITH :CODE_POSTAL ORDER BY CODE_POSTAL, VILLE"));
-    QrListeVille = CreerRequete(this, "QrListeVille",
-                                QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE "
-                                               "CODE_POSTAL STARTING WITH :CODE_POSTAL AND VILLE "
-                                               "STARTING WITH :VILLE ORDER BY VILLE, CODE_POSTAL"));
-    QrCodePostaux = CreerRequete(this, "QrCodePostaux",
-                                 QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE "
-                                                "VILLE STARTING WITH :VILLE ORDER BY CODE_POSTAL"));
+    const RequetesCP cp = CreerRequetesCP(this);
+    QrRechCP = cp.QrRechCP;
+    QrListeVille = cp.QrListeVille;
+    QrCodePostaux = cp.QrCodePostaux;
     QrExercice = CreerRequeteCache(
         this, "QrExercice",
         QStringLiteral("SELECT ID, DT_DEB_PREM_EX, DT_FIN_PREM_EX, DT_DEB_EX_ENCOURS, "
