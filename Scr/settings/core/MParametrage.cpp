@@ -10,6 +10,7 @@
 #include "platform/core/DatePicture.h"
 #include "platform/os/SecretStore.h"
 #include "settings/core/FenetreParametrage.h"
+#include "settings/core/LogosEntites.h"
 
 #include <algorithm>
 
@@ -19,7 +20,8 @@ enum EvEdition : int { ApresEdition = 1, ApresEnvoi = 2, ApresInsertion = 4, Apr
 
 } // namespace
 
-TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
+TMdParametrage::TMdParametrage(QObject* parent)
+    : QObject(parent), FLogosEntites(std::make_unique<TLogosEntites>()) {
     setObjectName(QStringLiteral("MdParametrage"));
     // Every column of the settings tables: the window edits them all. Keys as the rows are
     // found again when they are written; the tables without a primary key are keyed on all
@@ -59,6 +61,8 @@ TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
     QrLanguage =
         CreerRequeteCache(this, "QrLanguage", QStringLiteral("SELECT * FROM LANGUAGE ORDER BY CODE_LANG"),
                           "LANGUAGE", "CODE_LANG");
+    // What no assistant step edits stays as it was: null on a new translation or entity.
+    QrLanguage->SetControlNull(false);
     QrRechCodeLang =
         CreerRequete(this, "QrRechCodeLang",
                      QStringLiteral("SELECT CODE_LANG FROM LANGUAGE WHERE CODE_LANG = :CODE_LANG"));
@@ -83,6 +87,7 @@ TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
     QrEntites =
         CreerRequeteCache(this, "QrEntites", QStringLiteral("SELECT * FROM ENTITE ORDER BY ENTITE_RAISOC"),
                           "ENTITE", "ENTITE_RAISOC");
+    QrEntites->SetControlNull(false);
     QrRechEntite = CreerRequete(this, "QrRechEntite",
                                 QStringLiteral("SELECT ENTITE_RAISOC FROM ENTITE WHERE ENTITE_RAISOC = "
                                                ":ENTITE_RAISOC"));
@@ -253,6 +258,7 @@ void TMdParametrage::AnnulerModifications() {
                QrParamFidelite, QrParamTailleLogo});
     FClientSecretSaisi.reset();
     FReinitCA.clear();
+    FLogosEntites->Abandonner();
     ServicesCotisations().AbandonnerProfilCotisations();
 }
 
