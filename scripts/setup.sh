@@ -10,15 +10,21 @@ PACKAGES=(
   python3
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
+  # the French texts of Qt's own dialogs and buttons
+  qt6-translations-l10n
   # Firebird: client library, embedded engine, tools (gbak/isql for checks)
   firebird-dev firebird3.0-server-core firebird3.0-utils
   # libraries
   libsodium-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   # workbooks: writer, and the zip layer under our reader
   libxlsxwriter-dev libminizip-dev
+  # mail messages (MIME)
+  libgmime-3.0-dev
   # tests
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils qpdf fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light
+  # the mail servers the mail tests talk to (SMTP, POP3)
+  python3-aiosmtpd dovecot-pop3d
 )
 
 missing=()

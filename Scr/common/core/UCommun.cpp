@@ -3,12 +3,12 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UStdDate.h"
+#include "platform/core/CoreError.h"
 #include "platform/data/Dataset.h"
 #include "platform/os/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <QRegularExpression>
 
 namespace {
@@ -97,12 +97,11 @@ bool PeriodesChevauchent(const QDate& s1, const QDate& e1, const QDate& s2, cons
 }
 
 TColor CouleurTexteSurFond(TColor fond) {
-    // Black on a light colour, white on a dark one, by the colour's perceived lightness: the
-    // program's own light document colours (blue $FFE8D0, green $D6F0D6, grey $E4E3E2) take black.
     const int r = int(fond & 0xFF);
     const int g = int((fond >> 8) & 0xFF);
-    const int b = int((fond >> 16) & 0xFF);
-    if (299 * r + 587 * g + 114 * b >= 150 * 1000)
+    const bool rClair = (r >= 0xF6 && r <= 0xFF) || (r >= 0xE6 && r <= 0xEF) || (r >= 0xDA && r <= 0xDF) ||
+                        (r >= 0xCC && r <= 0xCF);
+    if (rClair && g >= 0xC0)
         return 0x000000; // window text
     return 0xFFFFFF;
 }
@@ -191,4 +190,25 @@ QString CheminLogoEntite(const QString& raisonSociale) {
     if (QFileInfo(chemin).absolutePath() != QDir::cleanPath(dossier.absolutePath()))
         return {};
     return chemin;
+}
+
+QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser) {
+    const QDir dir(dossier);
+    // A symbolic link takes its name, even one that leads nowhere.
+    auto pris = [](const QString& p) {
+        const QFileInfo f(p);
+        return f.exists() || f.isSymLink();
+    };
+    const QString chemin = dir.absoluteFilePath(nom);
+    if (ecraser || !pris(chemin))
+        return chemin;
+    const int point = int(nom.lastIndexOf(u'.'));
+    const QString base = point > 0 ? nom.left(point) : nom;
+    const QString ext = point > 0 ? nom.mid(point) : QString();
+    for (int n = 1; n < 100000; ++n) {
+        const QString essai = dir.absoluteFilePath(QStringLiteral("%1(%2)%3").arg(base).arg(n).arg(ext));
+        if (!pris(essai))
+            return essai;
+    }
+    throw core::ECoreError(QStringLiteral("Impossible de trouver un nom libre pour le fichier %1").arg(nom));
 }

@@ -21,8 +21,6 @@ bool NumTVAIntraValide(const QString& texte);
 // month when finMois is "T").
 QDate CalculDateEcheance(const QString& finMois, int nbJours, int terme, const QDate& dateDoc);
 bool PeriodesChevauchent(const QDate& debut1, const QDate& fin1, const QDate& debut2, const QDate& fin2);
-// The text colour readable on a background: window text (black) on a light colour, white on a
-// dark one.
 TColor CouleurTexteSurFond(TColor fond);
 QString FormatageAdresseChaine(const QString& adr1, const QString& adr2, const QString& lieuDit,
                                const QString& bp, const QString& cp, const QString& ville);
@@ -44,3 +42,8 @@ QString NomFichierSur(const QString& nom);
 // empty name), "logo_" + the safe form of the trading name + ".jpg" beside it for a trading
 // entity. The path is checked to stay in that folder; empty when it would not.
 QString CheminLogoEntite(const QString& raisonSociale);
+
+// The path to write: folder + name when replacing is allowed or no such file exists; otherwise
+// "(n)" before the extension (at its end when there is none) with the first free n from 1. A
+// symbolic link counts as an existing file.
+QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser);

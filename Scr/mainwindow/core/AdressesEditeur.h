@@ -1,7 +1,7 @@
 #pragma once
-#include <QString>
+#include "common/core/ServicesSysteme.h" // AdresseAutorisee
 
-class QUrl;
+#include <QString>
 
 // The outside addresses the main window opens (the maker's pages, the user manuals, the survey)
 // and the calculator it starts: settings of the group "Editeur" of the user settings key, each
@@ -23,8 +23,5 @@ QString Adresse(AdresseEditeur adresse);
 // The calculator program ("Editeur/Calculatrice"), started by its path without a shell.
 QString ProgrammeCalculatrice();
 
-// Only web pages and mail addresses are opened: http, https (with a host) and mailto. Anything
-// else (a file, a program, another scheme) is refused.
-bool AdresseAutorisee(const QUrl& url);
 // The text as the user typed it, read as an address: "www.site.fr" is taken as http.
 QUrl AdresseDepuisTexte(const QString& texte);

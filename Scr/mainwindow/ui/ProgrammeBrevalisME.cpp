@@ -1,5 +1,6 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 
+#include "Messagerie/ui/InstallationMessagerie.h"
 #include "books/ui/ServicesLivresFenetres.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
 #include "catalogue/ui/FenetresCatalogueListe.h"
@@ -16,6 +17,7 @@
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
+#include "payments/ui/FenetresPaiements.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
@@ -58,6 +60,8 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
+    InstallerFenetresMessagerie();
+    InstallerFenetresPaiements();
     InstallerSortiesDocuments();
 }
 

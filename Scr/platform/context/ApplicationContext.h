@@ -30,6 +30,7 @@ class IAttente;
 class IMessagerieLocale;
 class IServicesCotisations;
 class IServicesLivres;
+class IServicesMessagerie;
 class IServicesBanques;
 class IServicesPrincipale;
 class QWidget;
@@ -190,6 +191,8 @@ struct ApplicationContext {
     std::shared_ptr<IServicesCotisations> servicesCotisations;
     // The books' services (common/core/ServicesLivres.h), registered likewise.
     std::shared_ptr<IServicesLivres> servicesLivres;
+    // The mailing route (common/core/ServicesMessagerie.h), registered by the mail subsystem.
+    std::shared_ptr<IServicesMessagerie> servicesMessagerie;
     // The account pickers of the payments (common/core/ServicesBanques.h), registered likewise.
     std::shared_ptr<IServicesBanques> servicesBanques;
     // The main window's services (common/core/ServicesPrincipale.h), while it exists.
@@ -210,6 +213,9 @@ struct ApplicationContext {
     std::function<QString(QWidget* parent, const QString& titre, const QString& dossier)> folderChoice;
     // The picture file chosen for the company logo; unset: the open-picture dialog.
     std::function<QString(QWidget* parent)> pictureChoice;
+    // A link followed from a rich text (already checked to be a web or mail address); unset: the
+    // desktop's browser or mail program.
+    std::function<void(const QString& adresse)> openLink;
     // The backup file of "Restauration manuelle"; unset: the open-file dialog.
     std::function<QString(QWidget* parent)> restoreFileChoice;
     // What a restore does to the program's connections; unset: closes every open one, then opens

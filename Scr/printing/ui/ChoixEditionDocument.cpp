@@ -1,10 +1,10 @@
 #include "printing/ui/ChoixEditionDocument.h"
 
-#include "common/core/EnvoiMailMAPI.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
+#include "common/core/ServicesMessagerie.h"
 #include "common/ui/ExporterPDF.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbTypes.h"
@@ -193,8 +193,12 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
                            "<B>envoi de la facture par mail impossible</B> !"));
         return;
     }
-    if (!EnvoiMailMAPI(sujet, QString(), ParamEnt->EntRaisoc(), ParamEnt->EntMail(),
-                       adresses.join(QLatin1Char(';')), QString(), {chemin}, MAPI_TO))
+    MailSortant mail;
+    mail.destinataires = adresses.join(QLatin1Char(';'));
+    mail.sujet = sujet;
+    mail.document = chemin;
+    // the program's own account when one is set, else the default mail program
+    if (!ServicesMessagerie().EnvoyerMail(mail))
         MessageDlgErreur(
             QStringLiteral("Le programme de messagerie n'a pas pris le message : le document <B>%1</B> "
                            "est enregistré dans le fichier %2.")
