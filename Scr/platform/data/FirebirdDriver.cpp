@@ -374,6 +374,7 @@ std::unique_ptr<FbConnection> FbConnection::attach(const ConnectParams& params) 
     status.check();
     std::unique_ptr<FbConnection> c(new FbConnection);
     c->database_ = params.database;
+    c->noneAsWindows1252_ = params.noneAsWindows1252;
     c->attachment_ = att;
     return c;
 }
@@ -689,6 +690,27 @@ int fbBytesPerChar(unsigned charSet) {
     default:
         return 1;
     }
+}
+
+// The characters 0x80 to 0x9F of Windows-1252 (the others are those of Latin-1); the five
+// bytes it leaves undefined keep their own code, as the system's converter does.
+const char16_t kFbWindows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// A text as the engine sent it: UTF-8, or the stored bytes of a NONE text (charSet 0), read as
+// Windows-1252 when the connection asks for it.
+QString fbText(const char* p, qsizetype len, unsigned charSet, bool noneAsWindows1252) {
+    if (!noneAsWindows1252 || (charSet & 0xFF) != 0)
+        return QString::fromUtf8(p, len);
+    QString out(len, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        d[i] = QChar(b >= 0x80 && b < 0xA0 ? kFbWindows1252[b - 0x80] : char16_t(b));
+    }
+    return out;
 }
 
 std::vector<FbSlot> fbSlots(IMessageMetadata* meta) {
@@ -1105,6 +1127,7 @@ void FbStatement::fillInput(ITransaction* tra) {
 void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant* row) {
     const FbSlot* meta = buffers_->out.data();
     const size_t n = buffers_->out.size();
+    const bool noneAs1252 = connection_->noneAsWindows1252_;
     for (size_t c = 0; c < n; ++c) {
         const FbSlot& s = meta[c];
         if (*reinterpret_cast<const short*>(buf + s.nullOffset)) {
@@ -1114,14 +1137,14 @@ void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant*
         const unsigned char* p = buf + s.offset;
         switch (s.kind) {
         case FbKind::Varying:
-            row[c] = QString::fromUtf8(reinterpret_cast<const char*>(p + 2),
-                                       *reinterpret_cast<const ISC_USHORT*>(p));
+            row[c] = fbText(reinterpret_cast<const char*>(p + 2), *reinterpret_cast<const ISC_USHORT*>(p),
+                            s.charSet, noneAs1252);
             break;
         case FbKind::Text: {
             unsigned len = s.length;
             while (len > 0 && p[len - 1] == ' ')
                 --len;
-            row[c] = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(len));
+            row[c] = fbText(reinterpret_cast<const char*>(p), qsizetype(len), s.charSet, noneAs1252);
             break;
         }
         case FbKind::Short: {
@@ -1159,10 +1182,12 @@ void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant*
         case FbKind::Boolean:
             row[c] = *reinterpret_cast<const FB_BOOLEAN*>(p) != FB_FALSE;
             break;
-        case FbKind::TextBlob:
-            row[c] = QString::fromUtf8(
-                fbReadBlob(connection_->attachment_, tra, *reinterpret_cast<const ISC_QUAD*>(p)));
+        case FbKind::TextBlob: {
+            const QByteArray bytes =
+                fbReadBlob(connection_->attachment_, tra, *reinterpret_cast<const ISC_QUAD*>(p));
+            row[c] = fbText(bytes.constData(), bytes.size(), s.charSet, noneAs1252);
             break;
+        }
         case FbKind::Blob:
             row[c] = fbReadBlob(connection_->attachment_, tra, *reinterpret_cast<const ISC_QUAD*>(p));
             break;

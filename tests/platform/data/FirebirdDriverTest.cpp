@@ -476,3 +476,37 @@ TEST(FirebirdDriver, RootFolder_MadeOnceWhenProcessesStartTogether) {
                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("firebird-3.0")});
 }
+
+// The older editions kept their texts in the Windows code page, some in columns without a
+// character set: read with the switch, those bytes are Windows-1252; texts of a declared
+// character set are converted by the engine either way.
+TEST(FirebirdDriver, NoneTextsReadAsWindows1252WhenAsked) {
+    TestDatabase fixture;
+    const QString path = fixture.home().home() + QStringLiteral("ancienne.fdb");
+    {
+        auto db = FbConnection::create({path});
+        db->executeSql(
+            QStringLiteral("CREATE TABLE T (A VARCHAR(10) CHARACTER SET NONE, B CHAR(8) CHARACTER SET "
+                           "NONE, C BLOB SUB_TYPE TEXT CHARACTER SET NONE, D VARCHAR(10))"));
+        auto ins = db->prepare(QStringLiteral("INSERT INTO T (A, B, D) VALUES (:A, :B, :D)"));
+        const QByteArray octets("\xE9t\xE9 \x80\x9C", 6);
+        ins->setParam(QStringLiteral("A"), octets);
+        ins->setParam(QStringLiteral("B"), octets);
+        ins->setParam(QStringLiteral("D"), QStringLiteral("été €œ"));
+        ins->execute();
+        db->executeSql(QStringLiteral("UPDATE T SET C = A"));
+        db->close();
+    }
+    const QString attendu = QStringLiteral("été €œ");
+    FbDriver::ConnectParams params{path};
+    params.noneAsWindows1252 = true;
+    auto db = FbConnection::attach(params);
+    const auto row = fbtFirstRow(*db, QStringLiteral("SELECT A, B, C, D FROM T"));
+    ASSERT_EQ(row.size(), 4u);
+    for (const QVariant& v : row)
+        EXPECT_EQ(v.toString(), attendu);
+    db->close();
+    auto sans = FbConnection::attach({path});
+    EXPECT_NE(fbtValue(*sans, QStringLiteral("SELECT A FROM T")).toString(), attendu);
+    EXPECT_EQ(fbtValue(*sans, QStringLiteral("SELECT D FROM T")).toString(), attendu);
+}
