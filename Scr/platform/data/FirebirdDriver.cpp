@@ -981,6 +981,19 @@ void FbStatement::setParam(const QString& name, const QVariant& value) {
     throw EDatabaseError(QStringLiteral("Paramètre inconnu : %1").arg(name));
 }
 
+int FbStatement::paramIndex(const QString& name) const {
+    for (int k = 0; k < names_.size(); ++k)
+        if (names_[k].compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
+
+void FbStatement::setParam(int index, const QVariant& value) {
+    if (index < 0 || index >= int(values_.size()))
+        throw EDatabaseError(QStringLiteral("Paramètre inconnu : %1").arg(index));
+    values_[size_t(index)] = value;
+}
+
 void FbStatement::clearParams() {
     for (QVariant& v : values_)
         v = QVariant();

@@ -153,6 +153,10 @@ public:
     TFieldType paramType(const QString& name) const;
     // Sets every occurrence of the name (case-insensitive); a null QVariant is NULL.
     void setParam(const QString& name, const QVariant& value);
+    // The same by the name's place in paramNames(), for a statement run for many rows;
+    // paramIndex is -1 for a name the statement does not have.
+    int paramIndex(const QString& name) const;
+    void setParam(int index, const QVariant& value);
     void clearParams();
 
     // The result columns: the rows of a SELECT, or the output row of EXECUTE PROCEDURE.
