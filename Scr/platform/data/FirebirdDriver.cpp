@@ -20,6 +20,10 @@
 #include <cstring>
 #include <limits>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 using namespace Firebird;
 
 namespace FbDriver {
@@ -52,7 +56,58 @@ QString fbSystemRoot() {
 const char kFbRootConf[] =
     "# Made by Brevalis: the embedded engine shares database files between processes.\n"
     "ServerMode = SuperClassic\n";
-const char* const kFbRootLinks[] = {"plugins", "intl", "lib", "firebird.msg", "plugins.conf"};
+const char* const kFbRootLinks[] = {"plugins", "lib", "firebird.msg", "plugins.conf"};
+// The character sets' module must lie in the root's own "intl" folder as a file, not behind a
+// link (the engine then finds no character set but its built-in ones): the folder holds a hard
+// link to it (a copy when the file system has none) and links to the rest.
+const char kFbIntl[] = "intl";
+
+bool fbIntlValid(const QString& dir, const QString& system) {
+    const QDir source(system + QLatin1Char('/') + QLatin1String(kFbIntl));
+    if (!source.exists())
+        return true;
+    if (QFileInfo(dir + QLatin1Char('/') + QLatin1String(kFbIntl)).isSymLink())
+        return false;
+    for (const QFileInfo& f : source.entryInfoList(QDir::Files)) {
+        const QFileInfo own(dir + QLatin1Char('/') + QLatin1String(kFbIntl) + QLatin1Char('/') +
+                            f.fileName());
+        if (!own.exists())
+            return false;
+        const QFileInfo system(f.canonicalFilePath());
+        // The module a system update replaced is made again.
+        if (f.suffix() == QLatin1String("so") ? own.isSymLink() || own.size() != system.size() ||
+                                                    own.lastModified() != system.lastModified()
+                                              : own.canonicalFilePath() != f.canonicalFilePath())
+            return false;
+    }
+    return true;
+}
+
+bool fbBuildIntl(const QString& dir, const QString& system) {
+    const QDir source(system + QLatin1Char('/') + QLatin1String(kFbIntl));
+    if (!source.exists())
+        return true;
+    const QString own = dir + QLatin1Char('/') + QLatin1String(kFbIntl);
+    if (!QDir().mkpath(own))
+        return false;
+    for (const QFileInfo& f : source.entryInfoList(QDir::Files)) {
+        const QString target = f.canonicalFilePath();
+        const QString name = own + QLatin1Char('/') + f.fileName();
+        if (f.suffix() == QLatin1String("so")) {
+#ifndef Q_OS_WIN
+            if (::link(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0)
+                continue;
+#endif
+            QFile copie(name);
+            if (!QFile::copy(target, name) || !copie.open(QIODevice::ReadWrite) ||
+                !copie.setFileTime(QFileInfo(target).lastModified(), QFileDevice::FileModificationTime))
+                return false;
+        } else if (!QFile::link(target, name)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool fbRootValid(const QString& dir, const QString& system) {
     QFile conf(dir + QStringLiteral("/firebird.conf"));
@@ -64,7 +119,7 @@ bool fbRootValid(const QString& dir, const QString& system) {
         if (target.exists() && (!link.exists() || link.canonicalFilePath() != target.canonicalFilePath()))
             return false;
     }
-    return true;
+    return fbIntlValid(dir, system);
 }
 
 // Builds the root in a fresh folder beside its final place and renames it there in one step,
@@ -85,6 +140,8 @@ bool fbBuildRoot(const QString& dir, const QString& system) {
                                                       tmp.path() + QLatin1Char('/') + QLatin1String(name)))
             return false;
     }
+    if (!fbBuildIntl(tmp.path(), system))
+        return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (std::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(dir).constData()) == 0) {
             tmp.setAutoRemove(false);
@@ -118,7 +175,9 @@ void ensureRoot() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (base.isEmpty())
         base = QDir::tempPath();
-    const QString dir = base + QStringLiteral("/Brevalis-AE/firebird-3.0");
+    // The folder's name changes with its layout, so that a program of an earlier layout running
+    // meanwhile keeps the root it uses.
+    const QString dir = base + QStringLiteral("/Brevalis-AE/firebird-3.0-v2");
     if (!fbRootValid(dir, system) && !fbBuildRoot(dir, system))
         return; // the stock root still serves one process at a time
     g_rootFolder = dir;
