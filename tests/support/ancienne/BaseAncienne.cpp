@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <cmath>
 #include <stdexcept>
 
 using FbDriver::FbConnection;
@@ -82,7 +83,13 @@ public:
                                        .arg(table.colonnes.join(QStringLiteral(", ")), table.nom));
             types = sel->columns();
         }
-        for (int i = 0; i < n; ++i) {
+        // A short text key holds so many different values only (a language code, two digits).
+        int lignes = n;
+        const QSet<QString> cle = clesActuelles().value(table.nom);
+        for (const auto& c : types)
+            if (c.type == TFieldType::ftString && c.size < 5 && cle.size() == 1 && cle.contains(c.name))
+                lignes = std::min(lignes, c.size <= 1 ? 2 : int(std::pow(10, c.size)) - 1);
+        for (int i = 0; i < lignes; ++i) {
             for (size_t c = 0; c < types.size(); ++c)
                 ins->setParam(int(c), valeur(table.nom, types[c], i));
             ins->execute();
@@ -182,7 +189,8 @@ private:
         case TFieldType::ftSmallint:
         case TFieldType::ftInteger:
         case TFieldType::ftLargeint:
-            return i + 1;
+            // identifiers follow the rows; other numbers stay small enough for any column
+            return cle ? i + 1 : i % 1000 + 1;
         case TFieldType::ftFloat:
             return (i + 1) * 10.25 + h / 100.0;
         case TFieldType::ftDateTime:
