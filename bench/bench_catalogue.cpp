@@ -12,6 +12,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/KitFenetres.h"
+#include "db/procedures/Catalogue.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "settings/core/ObjetsParametres.h"
@@ -20,6 +21,8 @@
 #include "support/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
+
+#include "support/EcranHorsEcran.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -180,14 +183,8 @@ BENCHMARK(BM_SelecteurPremierEcran)->Unit(benchmark::kMillisecond);
 // Its steps: the two procedures, then the table filled from TMP_ARTICLES.
 void BM_ProcArticlesDetail(benchmark::State& state) {
     banc();
-    TSStoredProc sp;
-    sp.SetDatabaseName(kNomBasePrincipale);
-    sp.SetStoredProcName(QStringLiteral("ARTICLES_DETAIL"));
-    for (auto _ : state) {
-        sp.Prepare();
-        sp.ParamByName(QStringLiteral("ART_CODE")).SetValue(QString());
-        sp.ExecProc();
-    }
+    for (auto _ : state)
+        Bdd::ARTICLES_DETAIL({.ART_CODE = QString()});
 }
 
 void BM_RemplirVentesAnnuelles(benchmark::State& state) {
@@ -207,8 +204,8 @@ BENCHMARK(BM_StatistiquesMensuelles)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The list shown as on the screen the program is written for, on the offscreen platform.
+    const EcranHorsEcran ecran(QSize(1366, 768));
     QApplication app(argc, argv);
     InstallerKitFenetres();
     benchmark::Initialize(&argc, argv);

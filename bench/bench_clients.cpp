@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/EcranHorsEcran.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTableView>
@@ -148,16 +150,8 @@ BENCHMARK(BM_ExportCompletCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->
 } // namespace
 
 int main(int argc, char** argv) {
-    // The screen of the least size the program accepts, on the offscreen platform.
-    QTemporaryDir configuration;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString ecran = configuration.filePath(QStringLiteral("ecran.json"));
-        QFile f(ecran);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"screens":[{"name":"e","x":0,"y":0,"width":1280,"height":800,"logicalDpi":96}]})");
-        f.close();
-        qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + ecran).toLocal8Bit());
-    }
+    // A common screen, on the offscreen platform.
+    const EcranHorsEcran ecran(QSize(1280, 800));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/KitFenetres.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/EstimationCharges.h"
 #include "mainwindow/core/TableauBord.h"
 #include "mainwindow/ui/FPrincipale.h"
@@ -19,6 +20,8 @@
 #include "support/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
+
+#include "support/EcranHorsEcran.h"
 
 #include <QApplication>
 #include <memory>
@@ -104,8 +107,8 @@ BEGIN
 END^
 SET TERM ; ^
 )sql")
-                    .arg(kPremiereAnnee)
-                    .arg(kAnnees));
+                                     .arg(kPremiereAnnee)
+                                     .arg(kAnnees));
 }
 
 struct Banc {
@@ -115,8 +118,8 @@ struct Banc {
     ScopedMember<int> exercice{WExercice, kAnnees};
     ScopedMember<QDate> debut{WDtDebEx, QDate(kPremiereAnnee + kAnnees - 1, 1, 1)};
     ScopedMember<QDate> fin{WDtFinEx, QDate(kPremiereAnnee + kAnnees - 1, 12, 31)};
-    ScopedMember<QDateTime> horloge{AppContext.fixedNow,
-                                    QDateTime(QDate(kPremiereAnnee + kAnnees - 1, 6, 15), QTime(9, 0), Qt::UTC)};
+    ScopedMember<QDateTime> horloge{
+        AppContext.fixedNow, QDateTime(QDate(kPremiereAnnee + kAnnees - 1, 6, 15), QTime(9, 0), Qt::UTC)};
     std::unique_ptr<TFrmPrincipale> fenetre;
 
     Banc() {
@@ -165,7 +168,8 @@ void tableauBord(benchmark::State& state, QDate d, QDate f) {
     banc();
     for (auto _ : state) {
         MdBaseFactDev->Purge_Tmp_TB();
-        benchmark::DoNotOptimize(&ExecTableauBord(d, f));
+        const auto figures = ExecTableauBord(d, f);
+        benchmark::DoNotOptimize(figures.MNT_CA);
     }
 }
 
@@ -202,8 +206,8 @@ BENCHMARK(BM_ContributionsAnnee)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The dashboard laid out on the screen the program is written for, on the offscreen platform.
+    const EcranHorsEcran ecran(QSize(1366, 768));
     QApplication app(argc, argv);
     InstallerKitFenetres();
     benchmark::Initialize(&argc, argv);

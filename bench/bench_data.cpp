@@ -2,7 +2,8 @@
 // TSQuery and, for comparison, with the client library's own calls into plain vectors; the open of
 // the same query with the reading of its first 50 rows, as a list shows its first screen; then
 // 1 000 cached inserts written by one save. Prints the layer/raw ratio of the fetch.
-//   bash scripts/build.sh --release --target bench_data && build-release/bin/bench_data [--benchmark_repetitions=N]
+//   bash scripts/build.sh --release --target bench_data && build-release/bin/bench_data
+//   [--benchmark_repetitions=N]
 #include "common/core/Enregistrement.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/EcranHorsEcran.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -131,16 +133,7 @@ BENCHMARK(BM_GenerationJeuDonnees)->Arg(2)->Arg(10)->UseManualTime()->Unit(bench
 
 int main(int argc, char** argv) {
     // The screen of the least size the program accepts, on the offscreen platform.
-    QTemporaryDir configuration;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString ecran = configuration.filePath(QStringLiteral("ecran.json"));
-        QFile fichier(ecran);
-        if (fichier.open(QIODevice::WriteOnly))
-            fichier.write(
-                R"({"screens":[{"name":"e","x":0,"y":0,"width":1024,"height":600,"logicalDpi":96}]})");
-        fichier.close();
-        qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + ecran).toLocal8Bit());
-    }
+    const EcranHorsEcran ecran(QSize(1024, 600));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,8 +6,10 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   cmake ninja-build ccache g++ pkg-config clang-format git
+  # the generator of the typed procedure calls, and the source checks
+  python3
   # Qt 6
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
   # Firebird: client library, embedded engine, tools (gbak/isql for checks)
   firebird-dev firebird3.0-server-core firebird3.0-utils
   # libraries

@@ -1,13 +1,16 @@
 #include "common/ui/KitFenetres.h"
+#include "common/ui/PlacementFenetres.h"
 #include "mainwindow/core/Demarrage.h"
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/context/ApplicationContext.h"
+
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Brevalis_ME"));
     app.setApplicationDisplayName(kTitreApplication);
     // What the run made, the application context frees at its end: the settings objects last.
@@ -16,5 +19,10 @@ int main(int argc, char** argv) {
     // boxes then go to the standard error output.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         InstallerKitFenetres();
-    return DemarrerBrevalisME(PreparerFenetresBrevalisME());
+    else
+        AnnoncerFenetresSansEcran();
+    InstallerPlacementFenetres();
+    // From here on a signal ends the run as "Quitter" would, without its questions.
+    InstallerFinSurSignal();
+    return ExecuterBrevalisME(PreparerFenetresBrevalisME());
 }

@@ -6,6 +6,7 @@
 
 #include "db/RdbTypes.h"
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -14,29 +15,40 @@
 namespace {
 
 // "NAME in|out position TYPE" for every parameter of signatures.txt, whose lines read
-// NAME(INPUT:TYPE, ...) -> (OUTPUT:TYPE, ...) [=> ...].
+// NAME(INPUT:TYPE, ...) -> (OUTPUT:TYPE, ...) [=> ...], or -> (like OTHER) for the outputs of
+// another procedure.
 QStringList catExpected() {
     QFile f(QStringLiteral(":/db/procedures/signatures.txt"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     static const QRegularExpression line(QStringLiteral("^(\\w+)\\((.*?)\\) -> \\((.*?)\\)(?: => .*)?$"));
-    QStringList out;
+    QList<QStringList> procs; // name, inputs, outputs
+    QHash<QString, QString> outputs;
     for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
         const QString l = raw.trimmed();
         if (l.isEmpty() || l.startsWith(u'#'))
             continue;
         const auto m = line.match(l);
         EXPECT_TRUE(m.hasMatch()) << l.toStdString();
+        procs.append({m.captured(1), m.captured(2), m.captured(3)});
+        outputs.insert(m.captured(1), m.captured(3));
+    }
+    QStringList out;
+    for (const QStringList& p : procs) {
         // unquoted names: the engine keeps them in capitals
-        const QString name = m.captured(1).toUpper();
+        const QString name = p[0].toUpper();
         out << name;
+        QString outs = p[2];
+        if (outs.startsWith(QLatin1String("like ")))
+            outs = outputs.value(outs.mid(5));
+        const QString params[2] = {p[1], outs};
         for (int dir = 0; dir < 2; ++dir) {
             int pos = 0;
-            for (const QString& p : m.captured(2 + dir).split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-                const qsizetype colon = p.indexOf(u':');
+            for (const QString& q : params[dir].split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+                const qsizetype colon = q.indexOf(u':');
                 out << QStringLiteral("%1 %2 %3 %4 %5")
                            .arg(name, QLatin1String(dir == 0 ? "in" : "out"))
                            .arg(pos++)
-                           .arg(p.left(colon), p.mid(colon + 1));
+                           .arg(q.left(colon), q.mid(colon + 1));
             }
         }
     }

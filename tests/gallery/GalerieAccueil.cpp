@@ -1,21 +1,24 @@
 // The main window in three icon-bar lay-outs, its menus, and its information and web-link windows.
 #include "common/core/MBaseFactDev.h"
 #include "common/core/VclDeriv.h"
+#include "common/ui/StyleMenu.h"
 #include "gallery/Galerie.h"
 #include "platform/data/FirebirdDriver.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 
+#include "common/core/QrSigma.h"
+#include "mainwindow/core/MLiensInternet.h"
 #include "mainwindow/ui/FAPropos.h"
 #include "mainwindow/ui/FActus.h"
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FLiensInternet.h"
 #include "mainwindow/ui/FNews.h"
-#include "common/core/QrSigma.h"
-#include "mainwindow/core/MLiensInternet.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "settings/core/IconesMenu.h"
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -25,8 +28,7 @@
 namespace {
 std::unique_ptr<QWidget> gaPrincipale(const TIconesMenu& icones) {
     auto f = std::make_unique<TFrmPrincipale>();
-    f->resize(1280, 720);
-    f->show();
+    f->showMaximized();
     f->AfficherBarreIcones(icones);
     return f;
 }
@@ -44,13 +46,51 @@ std::unique_ptr<QWidget> gaMenu(const char* nom) {
         if (a->isVisible())
             copie->addAction(a);
     copie->setWindowFlags(Qt::Widget);
-    copie->setStyleSheet(f->AdvMainMenu1->styleSheet());
+    // the look the user chose, as the main window applies it when it shows
+    if (const auto style = StyleMenu(ParamGene->MenuStyle()))
+        copie->setStyleSheet(style->feuilleDeStyle);
     lay->addWidget(copie);
     page->resize(copie->sizeHint() + QSize(24, 24));
     return page;
 }
+// The 22 looks of the menu bar, each with its bar and a menu whose enabled entry is under the
+// mouse and whose disabled entries are greyed.
+std::unique_ptr<QWidget> gaStylesMenu() {
+    auto page = std::make_unique<QWidget>();
+    page->setWindowTitle(QStringLiteral("Styles du menu : entrées désactivées grisées"));
+    auto* grille = new QGridLayout(page.get());
+    for (int i = 0; i < 22; ++i) {
+        const auto style = StyleMenu(i);
+        auto* cadre = new QWidget(page.get());
+        cadre->setStyleSheet(style->feuilleDeStyle);
+        auto* colonne = new QVBoxLayout(cadre);
+        colonne->setContentsMargins(2, 2, 2, 2);
+        colonne->addWidget(new QLabel(QStringLiteral("%1 - %2").arg(i).arg(
+                                          style->style.isEmpty() ? QStringLiteral("Standard") : style->style),
+                                      cadre));
+        auto* barre = new QMenuBar(cadre);
+        barre->addMenu(QStringLiteral("&Dossier"));
+        barre->addMenu(QStringLiteral("Comptabilité"))->setEnabled(false);
+        colonne->addWidget(barre);
+        auto* menu = new QMenu(cadre);
+        menu->setWindowFlags(Qt::Widget);
+        QAction* actif = menu->addAction(QStringLiteral("Exercices"));
+        menu->addAction(QStringLiteral("Boite mail"))->setEnabled(false);
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Notes Clients"))->setEnabled(false);
+        menu->addAction(QStringLiteral("Quitter"));
+        menu->setActiveAction(actif);
+        menu->ensurePolished();
+        menu->setFixedSize(menu->sizeHint());
+        colonne->addWidget(menu);
+        colonne->addStretch();
+        grille->addWidget(cadre, i / 6, i % 6);
+    }
+    return page;
+}
 } // namespace
 
+BRV_GALERIE(StylesMenu, [] { return gaStylesMenu(); });
 BRV_GALERIE(TFrmPrincipale, [] { return gaPrincipale({true, true, true, true, true, true}); });
 BRV_GALERIE(TFrmPrincipale_ArticlesFournisseurs, [] {
     return gaPrincipale({true, false, false, true, true, false});
@@ -103,8 +143,7 @@ std::unique_ptr<QWidget> gaTableauBord(const char* vue, double encaisse, bool sy
     ParamGene->SetMultiEntites(true);
     ParamGene->SetGestionTs(true);
     auto f = std::make_unique<TFrmPrincipale>();
-    f->resize(1600, 1000);
-    f->show();
+    f->showMaximized();
     f->EdEntite->setCurrentIndex(1);
     if (synthese)
         f->BtnTdBDetailleClick();

@@ -3,6 +3,11 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesCotisations.h"
+#include "contributions/core/MAccre.h"
+#include "contributions/core/MAccre_2020.h"
+#include "contributions/core/MContFormPro.h"
+#include "contributions/core/MRetraite.h"
+#include "contributions/core/MSeuilsTVA.h"
 #include "contributions/ui/FACCRE_2020.h"
 #include "contributions/ui/FAccre.h"
 #include "contributions/ui/FAjoutContFormPro.h"
@@ -16,14 +21,9 @@
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
 #include "contributions/ui/FSeuilsTVA.h"
-#include "contributions/ui/MAccre.h"
-#include "contributions/ui/MAccre_2020.h"
-#include "contributions/ui/MContFormPro.h"
-#include "contributions/ui/MRetraite.h"
-#include "contributions/ui/MSeuilsTVA.h"
 #include "gallery/Galerie.h"
 #include "settings/core/MParametrage.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 namespace {
 

@@ -4,13 +4,16 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/VclDeriv.h"
+#include "common/ui/PlacementFenetres.h"
 #include "db/CreationBase.h"
 #include "gallery/Galerie.h"
+#include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/ObjetsParametres.h"
+#include "support/EcranHorsEcran.h"
 #include "support/fixture/JeuDonnees.h"
 
 #include <QApplication>
@@ -114,11 +117,36 @@ bool gmEnregistrer(QWidget* w, const QString& fichier) {
     return ok;
 }
 
+// The windows that do not fit the screen: whose minimum size exceeds its available area, or that
+// opened beyond it.
+QStringList g_tropGrandes;
+QStringList g_horsEcran;
+
+void gmVerifierEcran(const EntreeGalerie& e, QWidget* w) {
+    const QRect zone = ZoneDisponible(w);
+    QSize m = MinimumAvantDefilement(w);
+    if (m.isEmpty() && PlusGrandeQueLEcran(w))
+        m = TailleMinimale(w);
+    if (!m.isEmpty())
+        g_tropGrandes << QStringLiteral("%1 (minimum %2 × %3%4)")
+                             .arg(e.classe)
+                             .arg(m.width())
+                             .arg(m.height())
+                             .arg(MinimumAvantDefilement(w).isEmpty() ? QString()
+                                                                      : QStringLiteral(", défile"));
+    if (!zone.contains(w->frameGeometry()))
+        g_horsEcran << QStringLiteral("%1 (%2 × %3)")
+                           .arg(e.classe)
+                           .arg(w->frameGeometry().width())
+                           .arg(w->frameGeometry().height());
+}
+
 // The images of one window; how many were written.
 int gmRendre(const EntreeGalerie& e, const QString& dossier) {
     std::unique_ptr<QWidget> w = e.creer();
     w->show();
     gmAttendre();
+    gmVerifierEcran(e, w.get());
     const QString base = dossier + e.classe;
     if (e.pager.isEmpty())
         return gmEnregistrer(w.get(), base + QStringLiteral(".png")) ? 1 : 0;
@@ -147,11 +175,22 @@ int gmRendre(const EntreeGalerie& e, const QString& dossier) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The screen the windows open on: 1366 × 768 unless "--ecran LxH" says otherwise.
+    QSize taille(1366, 768);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--ecran")
+            taille = EcranHorsEcran::Lire(QString::fromLocal8Bit(argv[i + 1]));
+    if (taille.isEmpty()) {
+        std::fprintf(stderr, "galerie : écran attendu sous la forme 1366x768\n");
+        return 2;
+    }
+    const EcranHorsEcran ecran(taille);
     QApplication app(argc, argv);
+    InstallerPlacementFenetres();
     QStringList args = app.arguments().mid(1);
     const bool jeu = args.removeAll(QStringLiteral("--jeu")) > 0;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--ecran")); i >= 0)
+        args.remove(i, std::min<qsizetype>(2, args.size() - i));
     const QString dossier =
         QDir(!args.isEmpty() ? args.first() : QStringLiteral("build/gallery")).absolutePath() +
         QLatin1Char('/');
@@ -197,7 +236,19 @@ int main(int argc, char** argv) {
     WDtDebEx = QDate(2024, 1, 1);
     WDtFinEx = QDate(2024, 12, 31);
     AppContext.fixedNow = QDateTime(QDate(2024, 3, 18), QTime(10, 0));
-    AppContext.screenWidth = 1280;
+    // The program's windows known by name, as Brevalis_ME registers them, so that the entries and
+    // icons that open them show enabled and the others disabled, as the user sees them; but
+    // opening nothing while the gallery draws, and with no service of another subsystem showing
+    // its boxes.
+    {
+        const auto cotisations = AppContext.servicesCotisations;
+        const auto livres = AppContext.servicesLivres;
+        InstallerFenetresBrevalisME();
+        for (auto& [nom, ouvreur] : AppContext.ouvreurs)
+            ouvreur = [](QWidget*) {};
+        AppContext.servicesCotisations = cotisations;
+        AppContext.servicesLivres = livres;
+    }
 
     int images = 0;
     bool echec = false;
@@ -213,6 +264,19 @@ int main(int argc, char** argv) {
     }
     for (const MessageSeam::Shown& s : MessageSeam::shown())
         std::fprintf(stderr, "galerie : message affiché : %s\n", qPrintable(s.text));
+    const QString nomEcran = QStringLiteral("%1x%2").arg(taille.width()).arg(taille.height());
+    if (g_tropGrandes.isEmpty())
+        std::printf("galerie : écran %s : aucune fenêtre dont la taille minimale dépasse l'écran\n",
+                    qPrintable(nomEcran));
+    for (const QString& f : g_tropGrandes)
+        std::printf("galerie : écran %s : taille minimale plus grande que l'écran : %s\n",
+                    qPrintable(nomEcran), qPrintable(f));
+    if (g_horsEcran.isEmpty())
+        std::printf("galerie : écran %s : toutes les fenêtres s'ouvrent dans l'écran\n",
+                    qPrintable(nomEcran));
+    for (const QString& f : g_horsEcran)
+        std::printf("galerie : écran %s : ouverte hors de l'écran : %s\n", qPrintable(nomEcran),
+                    qPrintable(f));
     std::printf("galerie : %d images dans %s\n", images, qPrintable(dossier));
     return echec ? 1 : 0;
 }

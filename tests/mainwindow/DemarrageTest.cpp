@@ -4,18 +4,22 @@
 #include "platform/os/ProgramLock.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
+#include "support/ProcessusAide.h"
 #include "support/TempHome.h"
+#include "support/fixture/JeuDonnees.h"
 #include "support/net/ReglagesKelvost.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <functional>
 #include <QProcessEnvironment>
+#include <QSettings>
+#include <functional>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,4 +136,90 @@ TEST(Demarrage, ASecondCopyIsRefusedAndTheFirstKeepsRunning) {
                            "d'Brevalis ME peut être exécutée à la fois."))
         << l.erreurs.toStdString();
     EXPECT_FALSE(QFileInfo::exists(DatabaseLocation::location())) << "nothing opened by the second copy";
+}
+
+namespace {
+
+// The program started as the user starts it, on a screen of 1366 × 768, and stopped by a signal
+// once it waits at a window.
+struct ProgrammeSignale {
+    QProcess p;
+    QByteArray sortie;
+
+    ProgrammeSignale() {
+        const QString ecran = QDir(WorkFolder::path()).filePath(QStringLiteral("ecran.json"));
+        QFile f(ecran);
+        f.open(QIODevice::WriteOnly);
+        f.write(R"({"screens":[{"name":"e","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96}]})");
+        f.close();
+        ReglerKelvost(QStringLiteral("127.0.0.1:1"), QStringLiteral("127.0.0.1:1"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + ecran);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Brevalis_ME"), {});
+    }
+    ~ProgrammeSignale() {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+    // The program tells on its output each window it opens (the offscreen platform shows none).
+    bool attendreFenetre(const char* nom) {
+        const QByteArray ligne = QByteArray("fenêtre ") + nom + " ouverte";
+        QElapsedTimer t;
+        t.start();
+        while (!sortie.contains(ligne) && t.elapsed() < 120000 && p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(100);
+            sortie += p.readAllStandardOutput();
+        }
+        return sortie.contains(ligne);
+    }
+};
+
+// Neither the news nor the personal-services notice: the start goes straight on.
+void SansNouveautes() {
+    auto s = UserSettings::open();
+    s->setValue(QStringLiteral("product_installation/Nouveautes"), true);
+    s->setValue(QStringLiteral("product_installation/Nouveautes SAP"), true);
+}
+
+// Each signal, at the window given: the program ends within 5 seconds by itself with status 0,
+// the database is clean, and the next start opens it again up to the same window.
+void SignauxA(const char* fenetre) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        {
+            ProgrammeSignale programme;
+            ASSERT_TRUE(programme.attendreFenetre(fenetre)) << programme.sortie.toStdString();
+            QElapsedTimer t;
+            t.start();
+            ::kill(pid_t(programme.p.processId()), signal);
+            ASSERT_TRUE(programme.p.waitForFinished(5000)) << "still running 5 s after the signal";
+            EXPECT_LT(t.elapsed(), 5000);
+            EXPECT_EQ(programme.p.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(programme.p.exitCode(), 0);
+            const QString erreurs = QString::fromUtf8(programme.p.readAllStandardError());
+            EXPECT_FALSE(erreurs.contains(QStringLiteral("terminate"))) << erreurs.toStdString();
+        }
+        EXPECT_EQ(VerifierBaseGfix(DatabaseLocation::location()), QString());
+    }
+    ProgrammeSignale suivant;
+    EXPECT_TRUE(suivant.attendreFenetre(fenetre)) << suivant.sortie.toStdString();
+}
+
+} // namespace
+
+TEST(Demarrage, ASignalAtTheWizardEndsTheProgramCleanlyAndTheNextStartOpensTheDatabase) {
+    TempHome t;
+    SansNouveautes();
+    SignauxA("FrmParamEcran1");
+}
+
+TEST(Demarrage, ASignalAtTheMainWindowEndsTheProgramCleanlyAndTheNextStartOpensTheDatabase) {
+    TempHome t;
+    CreerBaseJeuDonnees({});
+    AppContext.release(); // what the generator made: the program makes its own
+    SansNouveautes();
+    SignauxA("FrmPrincipale");
 }

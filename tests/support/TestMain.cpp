@@ -1,4 +1,5 @@
 #include "support/DbPeer.h"
+#include "support/EcranHorsEcran.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -23,8 +24,9 @@ int main(int argc, char** argv) {
         return dbPeerMain(QString::fromLocal8Bit(argv[2]));
     }
 #ifdef BRV_TEST_WIDGETS
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows open on the screen the program is written for, not on the offscreen
+    // platform's own 800 × 600.
+    const EcranHorsEcran ecran(QSize(1366, 768));
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

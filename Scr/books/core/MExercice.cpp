@@ -6,8 +6,9 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Identifiants.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -75,8 +76,7 @@ TMdExercice::TMdExercice(QObject* parent) : QObject(parent) {
 TMdExercice::~TMdExercice() = default;
 
 void TMdExercice::QrExerciceNewRecord(TDataSet& ds) {
-    TSStoredProc& sp = MdBaseFactDev->Executer(QStringLiteral("SpNumExercice"));
-    ds.FieldByName(QStringLiteral("ID")).SetAsInteger(sp.ParamByName(QStringLiteral("X")).AsInteger());
+    ds.FieldByName(QStringLiteral("ID")).SetAsInteger(Bdd::NUM_EXERCICE().X);
     QrTestExercice->Close();
     QrTestExercice->Open();
     const TField& derniere = QrTestExercice->FieldByName(QStringLiteral("DT_FIN_EX"));

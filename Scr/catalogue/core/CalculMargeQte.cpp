@@ -1,11 +1,12 @@
 #include "catalogue/core/CalculMargeQte.h"
 
 #include "catalogue/core/MArticles.h"
+#include "catalogue/core/ProceduresTarif.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
 #include "platform/data/ClientDataSet.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QLocale>
 
@@ -33,36 +34,6 @@ int DecimalesPrix() {
     return ParamGene && ParamGene->Get3Dec() ? 3 : 2;
 }
 
-// The procedure's outputs, as every mode writes them.
-struct Sorties {
-    double prixNet = 0, prixBrut = 0, margeBrut = 0, margeNette = 0, margeNetteEuros = 0;
-    double cotis = 0, contForm = 0, fcBiens = 0, fcServ = 0;
-};
-
-Sorties Appeler(TSStoredProc& sp, const QVariantMap& entrees, bool sortieMargeBrute) {
-    sp.UnPrepare();
-    sp.Prepare();
-    for (auto it = entrees.begin(); it != entrees.end(); ++it)
-        sp.ParamByName(it.key()).SetValue(it.value());
-    sp.ExecProc();
-    const auto lire = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
-    Sorties s;
-    // ART_CALCUL_PRIX names its gross-margin output MARGE_BRUTE, the two others MARGE_BRUT.
-    s.margeBrut = sortieMargeBrute ? lire("MARGE_BRUTE") : lire("MARGE_BRUT");
-    s.margeNette = lire("MARGE_NETTE");
-    s.margeNetteEuros = lire("MARGE_NETTE_EUROS");
-    s.cotis = lire("MNT_COTIS");
-    s.contForm = lire("MNT_CONT_FORM");
-    s.fcBiens = lire("MNT_FC_BIENS");
-    s.fcServ = lire("MNT_FC_SERV");
-    s.prixNet = entrees.contains(QStringLiteral("PRIX_NET"))
-                    ? entrees.value(QStringLiteral("PRIX_NET")).toDouble()
-                    : lire("PRIX_NET");
-    s.prixBrut = entrees.contains(QStringLiteral("PRIX_BRUT"))
-                     ? entrees.value(QStringLiteral("PRIX_BRUT")).toDouble()
-                     : lire("PRIX_BRUT");
-    return s;
-}
 } // namespace
 
 QString LibelleDe(ModeCalculMarge mode) {
@@ -165,57 +136,37 @@ void CalculerMarges(TMdArticles& md, ModeCalculMarge mode, double de, double a, 
     const QString biens = Article(md, "TYPE_ART").AsString() == QLatin1String("Biens") ? QStringLiteral("T")
                                                                                        : QStringLiteral("F");
     const int dec = DecimalesPrix();
-    const QVariantMap communes = {{QStringLiteral("EXERCICE"), WExercice}, {QStringLiteral("BIENS"), biens}};
-    const auto avec = [&](QVariantMap propres) {
-        for (auto it = communes.begin(); it != communes.end(); ++it)
-            propres.insert(it.key(), it.value());
-        return propres;
-    };
 
     double v = de;
     do {
-        Sorties s;
+        ElementsTarif s;
         double qte = 1;
         double achat = cout;
         double brut = 0;
         double net = 0;
+        const EntreesTarif e{.biens = biens, .exercice = WExercice, .mntEcoPart = ecoPart, .prixUnit = cout};
         switch (mode) {
         case ModeCalculMarge::Quantite:
-            s = Appeler(*md.SpArtCalculMarge,
-                        avec({{QStringLiteral("PRIX_UNIT"), v * cout},
-                              {QStringLiteral("PRIX_BRUT"), v * brutTarif},
-                              {QStringLiteral("MNT_ECO_PART"), v * ecoPart}}),
-                        false);
+            s = CalculMargeTarif(
+                {.biens = biens, .exercice = WExercice, .mntEcoPart = v * ecoPart, .prixUnit = v * cout},
+                v * brutTarif);
             qte = v;
             achat = v * cout;
             brut = arrondi(v * brutTarif, dec);
             net = arrondi(s.prixNet, dec);
             break;
         case ModeCalculMarge::PrixBrut:
-            s = Appeler(*md.SpArtCalculMarge,
-                        avec({{QStringLiteral("PRIX_UNIT"), cout},
-                              {QStringLiteral("PRIX_BRUT"), v},
-                              {QStringLiteral("MNT_ECO_PART"), ecoPart}}),
-                        false);
+            s = CalculMargeTarif(e, v);
             brut = arrondi(v, dec);
             net = arrondi(s.prixNet, dec);
             break;
         case ModeCalculMarge::PrixNet:
-            s = Appeler(*md.SpArtMargeBrute,
-                        avec({{QStringLiteral("PRIX_UNIT"), cout},
-                              {QStringLiteral("PRIX_NET"), v},
-                              {QStringLiteral("MNT_ECO_PART"), ecoPart}}),
-                        false);
+            s = CalculMargeBruteTarif(e, v);
             brut = arrondi(s.prixBrut, dec);
             net = arrondi(v, dec);
             break;
         case ModeCalculMarge::MargeBrute:
-            s = Appeler(*md.SpArtCalculPrix,
-                        avec({{QStringLiteral("PRIX_UNIT"), cout},
-                              {QStringLiteral("PX_BRUT"), brutTarif},
-                              {QStringLiteral("MARGE_BRUT"), v},
-                              {QStringLiteral("MNT_ECO_PART"), ecoPart}}),
-                        true);
+            s = CalculPrixTarif(e, brutTarif, v);
             brut = arrondi(s.prixBrut, dec);
             net = arrondi(s.prixNet, dec);
             break;
@@ -227,7 +178,7 @@ void CalculerMarges(TMdArticles& md, ModeCalculMarge mode, double de, double a, 
         ecrire("ART_QTE", qte);
         ecrire("ART_PRIX_ACHAT", achat);
         ecrire("ART_PRIX_BRUT", brut);
-        ecrire("MARGE_BRUT", arrondi(s.margeBrut, 2));
+        ecrire("MARGE_BRUT", arrondi(s.margeBrute, 2));
         ecrire("MNT_CHARGES_SOC", arrondi(s.cotis, 0));
         ecrire("MNT_CONT_FORM", arrondi(s.contForm, 0));
         ecrire("MNT_FRAIS_CHAMBRE", arrondi(s.fcBiens, 0) + arrondi(s.fcServ, 0));

@@ -4,7 +4,7 @@
 #include "platform/office/Workbook.h"
 #include "platform/os/Clock.h"
 #include "platform/os/WorkFolder.h"
-#include "settings/core/TChemins.h"
+#include "settings/objects/TChemins.h"
 
 #include <QDir>
 #include <stdexcept>

@@ -1,18 +1,23 @@
 #include "catalogue/core/MArticles.h"
 
+#include "catalogue/core/ProceduresTarif.h"
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Catalogue.h"
+#include "db/procedures/Documents.h"
+#include "db/procedures/Identifiants.h"
+#include "db/procedures/Suppressions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/HandlerGuard.h"
 #include "platform/os/Clock.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,19 +125,6 @@ void lierParametres(TSQuery& q, const QVariantMap& params) {
         q.ParamByName(it.key()).SetValue(it.value());
 }
 } // namespace
-
-// The outputs of the three tariff procedures; each one reads the ones it has.
-struct TMdArticles::Sorties {
-    double prixNet = 0;
-    double prixBrut = 0;
-    double margeBrute = 0;
-    double margeNette = 0;
-    double margeNetteEuros = 0;
-    double cotis = 0;
-    double contForm = 0;
-    double fcBiens = 0;
-    double fcServ = 0;
-};
 
 int IndexPageArticle(const QString& page) {
     const QString pages[] = {kPageGeneral, kPageTarifs,   kPageFournisseur, kPageStock,
@@ -264,22 +256,6 @@ TMdArticles::TMdArticles(QObject* parent) : QObject(parent) {
           "MNT_FRAIS_CHAMBRE", "ART_PRIX_VENTE", "MARGE_NETTE", "MARGE_NET_EUROS"})
         CdsCalculMarge->CreateField(QString::fromLatin1(col), TFieldType::ftFloat);
 
-    SpArtCalculPrix = CreerProcedure(this, "SpArtCalculPrix", "ART_CALCUL_PRIX");
-    SpArtCalculMarge = CreerProcedure(this, "SpArtCalculMarge", "ART_CALCUL_MARGE");
-    SpArtMargeBrute = CreerProcedure(this, "SpArtMargeBrute", "ART_MARGE_BRUTE");
-    SpIdTarif = CreerProcedure(this, "SpIdTarif", "ID_TARIF");
-    SpRechUtilArt = CreerProcedure(this, "SpRechUtilArt", "RECH_UTIL_ART");
-    SpSuppArticles = CreerProcedure(this, "SpSuppArticles", "SUPP_ARTICLES");
-    SpArticleAct = CreerProcedure(this, "SpArticleAct", "ARTICLE_ACT");
-    SpDupliquerArticle = CreerProcedure(this, "SpDupliquerArticle", "DUPLIQUER_ARTICLE");
-    SpMajTarifArticles = CreerProcedure(this, "SpMajTarifArticles", "MAJ_TARIF_ARTICLES");
-    SpMajMargesArticles = CreerProcedure(this, "SpMajMargesArticles", "MAJ_MARGES_ARTICLES");
-    SpArticlesDetail = CreerProcedure(this, "SpArticlesDetail", "ARTICLES_DETAIL");
-    SpArticlesVentesAnnuelles =
-        CreerProcedure(this, "SpArticlesVentesAnnuelles", "ARTICLES_VENTES_ANNUELLES");
-    SpModCodeArt = CreerProcedure(this, "SpModCodeArt", "MOD_CODE_ART");
-    SpStockArticle = CreerProcedure(this, "SpStockArticle", "STOCK_ARTICLE");
-
     DsArticles = CreerSource(this, "DsArticles", TblArticles);
     DsArtTarif = CreerSource(this, "DsArtTarif", TblArtTarif);
     DsDetailStock = CreerSource(this, "DsDetailStock", TblDetailStock);
@@ -342,12 +318,6 @@ void TMdArticles::OuvrirListes() {
 }
 
 namespace {
-TSStoredProc& preparer(TSStoredProc& sp) {
-    sp.Close();
-    sp.UnPrepare();
-    sp.Prepare();
-    return sp;
-}
 bool estControleTarif(const QString& controle) {
     return controle == kEdLibTarif || controle == kEdPrixForfait;
 }
@@ -542,32 +512,36 @@ int TMdArticles::precisionPrix() const {
     return ParamGene && ParamGene->Get3Dec() ? 3 : 2;
 }
 
-void TMdArticles::appelerCalcul(TSStoredProc& sp, const QVariantMap& propres, Sorties& s) {
-    preparer(sp);
-    sp.ParamByName(QStringLiteral("EXERCICE")).SetAsInteger(WExercice);
-    sp.ParamByName(QStringLiteral("PRIX_UNIT")).SetAsFloat(prixUnitaire());
-    sp.ParamByName(QStringLiteral("MNT_ECO_PART")).SetAsFloat(mntEcoPart());
-    sp.ParamByName(QStringLiteral("BIENS")).SetAsString(biens());
-    for (auto it = propres.cbegin(); it != propres.cend(); ++it)
-        sp.ParamByName(it.key()).SetValue(it.value());
-    sp.ExecProc();
-    const auto lire = [&sp](const char* nom, double& valeur) {
-        if (const TParam* p = sp.Params().FindParam(QString::fromLatin1(nom));
-            p && p->ParamType() == TParamType::ptOutput)
-            valeur = p->AsFloat();
-    };
-    lire("PRIX_NET", s.prixNet);
-    lire("PRIX_BRUT", s.prixBrut);
-    lire("MARGE_BRUTE", s.margeBrute);
-    lire("MARGE_BRUT", s.margeBrute);
-    lire("MARGE_NETTE", s.margeNette);
-    lire("MARGE_NETTE_EUROS", s.margeNetteEuros);
-    lire("MNT_COTIS", s.cotis);
-    lire("MNT_CONT_FORM", s.contForm);
-    lire("MNT_FC_BIENS", s.fcBiens);
-    lire("MNT_FC_SERV", s.fcServ);
+void TMdArticles::apresCalcul() {
     if (!enSaisie(*TblArtTarif))
         TblArtTarif->Edit();
+}
+
+EntreesTarif TMdArticles::entreesTarif() const {
+    EntreesTarif e;
+    e.prixUnit = prixUnitaire();
+    e.mntEcoPart = mntEcoPart();
+    e.biens = biens();
+    e.exercice = WExercice;
+    return e;
+}
+
+TMdArticles::Sorties TMdArticles::calculPrix(double pxBrut, double margeBrut) {
+    const Sorties s = CalculPrixTarif(entreesTarif(), pxBrut, margeBrut);
+    apresCalcul();
+    return s;
+}
+
+TMdArticles::Sorties TMdArticles::calculMarge(double prixBrut) {
+    const Sorties s = CalculMargeTarif(entreesTarif(), prixBrut);
+    apresCalcul();
+    return s;
+}
+
+TMdArticles::Sorties TMdArticles::calculMargeBrute(double prixNet) {
+    const Sorties s = CalculMargeBruteTarif(entreesTarif(), prixNet);
+    apresCalcul();
+    return s;
 }
 
 void TMdArticles::ecrireCommun(const Sorties& s) {
@@ -591,11 +565,7 @@ void TMdArticles::CalculTarifDepuisPrixRevient() {
     for (const char* nom : {"ART_MARGE_BRUT", "ART_PRIX_BRUT", "ART_PRIX_VENTE", "PRIX_REVIENT"})
         garde.DetachFieldEvents(champ(t, nom));
     const bool sansCout = prixUnitaire() == 0;
-    Sorties s;
-    appelerCalcul(*SpArtCalculPrix,
-                  {{QStringLiteral("PX_BRUT"), nombre(t, "ART_PRIX_BRUT")},
-                   {QStringLiteral("MARGE_BRUT"), sansCout ? 0.0 : nombre(t, "ART_MARGE_BRUT")}},
-                  s);
+    const Sorties s = calculPrix(nombre(t, "ART_PRIX_BRUT"), sansCout ? 0.0 : nombre(t, "ART_MARGE_BRUT"));
     champ(t, "ART_MARGE_BRUT").SetAsFloat(s.margeBrute);
     champ(t, "MARGE_NETTE").SetAsFloat(s.margeNette);
     champ(t, "ART_PRIX_VENTE").SetAsFloat(arrondi(s.prixNet, precisionPrix()));
@@ -610,11 +580,7 @@ void TMdArticles::CalculTarifDepuisMarge() {
     THandlerGuard garde;
     for (const char* nom : {"ART_PRIX_VENTE", "ART_PRIX_BRUT"})
         garde.DetachFieldEvents(champ(t, nom));
-    Sorties s;
-    appelerCalcul(*SpArtCalculPrix,
-                  {{QStringLiteral("PX_BRUT"), nombre(t, "ART_PRIX_BRUT")},
-                   {QStringLiteral("MARGE_BRUT"), nombre(t, "ART_MARGE_BRUT")}},
-                  s);
+    const Sorties s = calculPrix(nombre(t, "ART_PRIX_BRUT"), nombre(t, "ART_MARGE_BRUT"));
     champ(t, "ART_PRIX_VENTE").SetAsFloat(arrondi(s.prixNet, precisionPrix()));
     champ(t, "ART_PRIX_BRUT").SetAsFloat(arrondi(s.prixBrut, precisionPrix()));
     champ(t, "MARGE_NETTE").SetAsFloat(arrondi(s.margeNette, 2));
@@ -626,8 +592,7 @@ void TMdArticles::CalculTarifDepuisPrixBrut() {
     THandlerGuard garde;
     for (const char* nom : {"ART_PRIX_VENTE", "ART_MARGE_BRUT"})
         garde.DetachFieldEvents(champ(t, nom));
-    Sorties s;
-    appelerCalcul(*SpArtCalculMarge, {{QStringLiteral("PRIX_BRUT"), nombre(t, "ART_PRIX_BRUT")}}, s);
+    const Sorties s = calculMarge(nombre(t, "ART_PRIX_BRUT"));
     champ(t, "ART_MARGE_BRUT").SetAsFloat(arrondi(s.margeBrute, 2));
     champ(t, "MARGE_NETTE").SetAsFloat(arrondi(s.margeNette, 2));
     champ(t, "ART_PRIX_VENTE").SetAsFloat(arrondi(s.prixNet, precisionPrix()));
@@ -639,8 +604,7 @@ void TMdArticles::CalculTarifDepuisPrixNet() {
     THandlerGuard garde;
     for (const char* nom : {"ART_MARGE_BRUT", "ART_PRIX_BRUT"})
         garde.DetachFieldEvents(champ(t, nom));
-    Sorties s;
-    appelerCalcul(*SpArtMargeBrute, {{QStringLiteral("PRIX_NET"), nombre(t, "ART_PRIX_VENTE")}}, s);
+    const Sorties s = calculMargeBrute(nombre(t, "ART_PRIX_VENTE"));
     champ(t, "ART_MARGE_BRUT").SetAsFloat(arrondi(s.margeBrute, 2));
     champ(t, "MARGE_NETTE").SetAsFloat(arrondi(s.margeNette, 2));
     champ(t, "ART_PRIX_BRUT").SetAsFloat(arrondi(s.prixBrut, precisionPrix()));
@@ -668,11 +632,7 @@ void TMdArticles::MajTarifsArticle() {
                 garde.RestoreNow();
                 CalculTarifDepuisPrixRevient();
             } else {
-                Sorties s;
-                appelerCalcul(*SpArtCalculPrix,
-                              {{QStringLiteral("PX_BRUT"), nombre(t, "ART_PRIX_BRUT")},
-                               {QStringLiteral("MARGE_BRUT"), nombre(t, "ART_MARGE_BRUT")}},
-                              s);
+                const Sorties s = calculPrix(nombre(t, "ART_PRIX_BRUT"), nombre(t, "ART_MARGE_BRUT"));
                 champ(t, "ART_MARGE_BRUT").SetAsFloat(s.margeBrute);
                 champ(t, "MARGE_NETTE").SetAsFloat(s.margeNette);
                 champ(t, "ART_PRIX_VENTE").SetAsFloat(arrondi(s.prixNet, precisionPrix()));
@@ -686,10 +646,7 @@ void TMdArticles::MajTarifsArticle() {
 }
 
 int TMdArticles::NumIdTarif() {
-    preparer(*SpIdTarif);
-    SpIdTarif->ParamByName(QStringLiteral("ART_CODE")).SetAsString(texte(*TblArticles, "ART_CODE"));
-    SpIdTarif->ExecProc();
-    return SpIdTarif->ParamByName(QStringLiteral("X")).AsInteger();
+    return Bdd::ID_TARIF({.ART_CODE = texte(*TblArticles, "ART_CODE")}).X;
 }
 
 // --- the article's own values
@@ -994,10 +951,7 @@ bool TMdArticles::CodeExiste(const QString& code) {
 }
 
 bool TMdArticles::ArticleUtilise(const QString& code) {
-    preparer(*SpRechUtilArt);
-    SpRechUtilArt->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
-    SpRechUtilArt->ExecProc();
-    return SpRechUtilArt->ParamByName(QStringLiteral("RESULTAT")).AsString() == QLatin1String("T");
+    return Bdd::RECH_UTIL_ART({.ART_CODE = code}).RESULTAT == QLatin1String("T");
 }
 
 bool TMdArticles::SupprimerArticle(const QString& code) {
@@ -1005,17 +959,12 @@ bool TMdArticles::SupprimerArticle(const QString& code) {
         MessageDlgErreur(kMsgArticleUtilise);
         return false;
     }
-    preparer(*SpSuppArticles);
-    SpSuppArticles->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
-    SpSuppArticles->ExecProc();
+    Bdd::SUPP_ARTICLES({.ART_CODE = code});
     return true;
 }
 
 void TMdArticles::ActiverArticle(const QString& code, bool actif) {
-    preparer(*SpArticleAct);
-    SpArticleAct->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
-    SpArticleAct->ParamByName(QStringLiteral("ACTIF_ART")).SetAsString(drapeau(actif));
-    SpArticleAct->ExecProc();
+    Bdd::ARTICLE_ACT({.ACTIF_ART = drapeau(actif), .ART_CODE = code});
 }
 
 bool TMdArticles::DupliquerArticle(const QString& ancien, const QString& nouveau) {
@@ -1028,38 +977,24 @@ bool TMdArticles::DupliquerArticle(const QString& ancien, const QString& nouveau
         MessageDlgErreur(kMsgExisteDeja);
         return false;
     }
-    preparer(*SpDupliquerArticle);
-    SpDupliquerArticle->ParamByName(QStringLiteral("ART_CODE_ANC")).SetAsString(ancien);
-    SpDupliquerArticle->ParamByName(QStringLiteral("ART_CODE_NEW")).SetAsString(code);
-    SpDupliquerArticle->ExecProc();
+    Bdd::DUPLIQUER_ARTICLE({.ART_CODE_ANC = ancien, .ART_CODE_NEW = code});
     return true;
 }
 
-namespace {
 // The recomputation of every tariff on the server, by the three-decimals and one-price settings.
-void recalculer(TSStoredProc& sp) {
-    preparer(sp);
-    sp.ParamByName(QStringLiteral("PU3DEC")).SetAsString(drapeau(ParamGene && ParamGene->Get3Dec()));
-    sp.ParamByName(QStringLiteral("ART_PU_UNIQUE"))
-        .SetAsString(drapeau(ParamGene && ParamGene->ArtPuUnique()));
-    sp.ExecProc();
-}
-} // namespace
-
 void TMdArticles::RecalculerTarifs() {
-    recalculer(*SpMajTarifArticles);
+    Bdd::MAJ_TARIF_ARTICLES({.PU3DEC = drapeau(ParamGene && ParamGene->Get3Dec()),
+                             .ART_PU_UNIQUE = drapeau(ParamGene && ParamGene->ArtPuUnique())});
 }
 
 void TMdArticles::RecalculerMarges() {
-    recalculer(*SpMajMargesArticles);
+    Bdd::MAJ_MARGES_ARTICLES({.PU3DEC = drapeau(ParamGene && ParamGene->Get3Dec()),
+                              .ART_PU_UNIQUE = drapeau(ParamGene && ParamGene->ArtPuUnique())});
 }
 
 TMdArticles::NiveauStock TMdArticles::StockArticle(const QString& code) {
-    preparer(*SpStockArticle);
-    SpStockArticle->ParamByName(QStringLiteral("ART_CODE")).SetAsString(code);
-    SpStockArticle->ExecProc();
-    return {SpStockArticle->ParamByName(QStringLiteral("VAL_STOCK")).AsFloat(),
-            SpStockArticle->ParamByName(QStringLiteral("VAL_STOCK_VIRTUEL")).AsFloat()};
+    const auto r = Bdd::STOCK_ARTICLE({.ART_CODE = code});
+    return {r.VAL_STOCK, r.VAL_STOCK_VIRTUEL};
 }
 
 // --- pictures

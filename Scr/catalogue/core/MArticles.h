@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/core/MEcoPart.h"
+#include "catalogue/core/ProceduresTarif.h"
 #include "common/core/UCommun.h" // NomFichierSur
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/ControlesSaisie.h"
@@ -14,7 +15,6 @@ class TDataSet;
 class TField;
 class TSDataSource;
 class TSQuery;
-class TSStoredProc;
 class TSUpdateSQL;
 
 // Pages of the article editor, by their index in its pager AdvPrincipale.
@@ -157,22 +157,6 @@ public:
     TSDataSource* DsArtVentesAnn;
     TSDataSource* DsCalculMarge;
 
-    // --- stored procedures (unprepared and prepared again before each call)
-    TSStoredProc* SpArtCalculPrix;           // ART_CALCUL_PRIX
-    TSStoredProc* SpArtCalculMarge;          // ART_CALCUL_MARGE
-    TSStoredProc* SpArtMargeBrute;           // ART_MARGE_BRUTE
-    TSStoredProc* SpIdTarif;                 // ID_TARIF
-    TSStoredProc* SpRechUtilArt;             // RECH_UTIL_ART
-    TSStoredProc* SpSuppArticles;            // SUPP_ARTICLES
-    TSStoredProc* SpArticleAct;              // ARTICLE_ACT
-    TSStoredProc* SpDupliquerArticle;        // DUPLIQUER_ARTICLE
-    TSStoredProc* SpMajTarifArticles;        // MAJ_TARIF_ARTICLES
-    TSStoredProc* SpMajMargesArticles;       // MAJ_MARGES_ARTICLES
-    TSStoredProc* SpArticlesDetail;          // ARTICLES_DETAIL
-    TSStoredProc* SpArticlesVentesAnnuelles; // ARTICLES_VENTES_ANNUELLES
-    TSStoredProc* SpModCodeArt;              // MOD_CODE_ART
-    TSStoredProc* SpStockArticle;            // STOCK_ARTICLE
-
     // --- the windows working on the module, while they are open (null otherwise)
     TEditeurArticle* Editeur = nullptr;
     TFenetreTarif* FenetreTarif = nullptr;
@@ -265,9 +249,16 @@ public:
     void AnnulerSaisie();
 
 private:
-    struct Sorties;
+    using Sorties = ElementsTarif;
     void brancherEvenements();
-    void appelerCalcul(TSStoredProc& sp, const QVariantMap& propres, Sorties& sorties);
+    // The tariff procedures on the article and the tariff being edited (ART_CALCUL_PRIX from the
+    // gross price and the gross margin, ART_CALCUL_MARGE from the gross price, ART_MARGE_BRUTE from
+    // the net price), which then stays in edit mode.
+    Sorties calculPrix(double pxBrut, double margeBrut);
+    Sorties calculMarge(double prixBrut);
+    Sorties calculMargeBrute(double prixNet);
+    EntreesTarif entreesTarif() const;
+    void apresCalcul();
     void ecrireCommun(const Sorties& sorties);
     double prixUnitaire() const;
     double mntEcoPart() const;

@@ -2,6 +2,7 @@
 
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Suppressions.h"
 #include "settings/core/ComposantsModule.h"
 
 namespace {
@@ -13,7 +14,6 @@ TMdEcoPart::TMdEcoPart(QObject* parent)
                    "ECO_PART", "CODE", parent),
       modele_(kSqlEcoPart) {
     TblEcoPart = Tbl;
-    SpSuppEcoPart = CreerProcedure(this, "SpSuppEcoPart", "SUPP_ECO_PART");
     Tbl->AfterOpen = [](TDataSet& ds) {
         ds.FieldByName(QStringLiteral("CODE")).SetDisplayLabel(QStringLiteral("Code"));
         ds.FieldByName(QStringLiteral("LIBELLE")).SetDisplayLabel(QStringLiteral("Libellé"));
@@ -63,9 +63,7 @@ bool TMdEcoPart::Supprimer() {
         MessageDlgErreur(QStringLiteral("Il vous est impossible de supprimer ce code"));
         return false;
     }
-    SpSuppEcoPart->ParamByName(QStringLiteral("CODE")).SetAsString(code);
-    SpSuppEcoPart->ExecProc();
-    if (SpSuppEcoPart->ParamByName(QStringLiteral("SUPP_POSSIBLE")).AsString() == QLatin1String("F")) {
+    if (Bdd::SUPP_ECO_PART({.CODE = code}).SUPP_POSSIBLE == QLatin1String("F")) {
         MessageDlgErreur(QStringLiteral(
             "Cette éco-participation est utilisée dans l'application, <B>suppression impossible</B>"));
         return false;

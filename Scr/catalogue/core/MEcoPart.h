@@ -1,8 +1,6 @@
 #pragma once
 #include "catalogue/core/MReference.h"
 
-class TSStoredProc;
-
 // The code of the articles without eco-participation, written when an article stops being goods:
 // it is neither modified nor deleted.
 inline const QString kEcoPartAucun = QStringLiteral("AUCUN");
@@ -13,7 +11,6 @@ class TMdEcoPart : public TMdReference {
 public:
     explicit TMdEcoPart(QObject* parent = nullptr);
     TSQuery* TblEcoPart;
-    TSStoredProc* SpSuppEcoPart; // SUPP_ECO_PART: whether a code is used
 
     // Reopens the list on its first row under the conditions given (bound by the parameters).
     void Filtrer(const QStringList& conditions = {}, const QVariantMap& parametres = {});

@@ -2,6 +2,7 @@
 
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
+#include "db/procedures/Suppressions.h"
 #include "settings/core/ComposantsModule.h"
 
 TMdFamille::TMdFamille(QObject* parent)
@@ -9,7 +10,6 @@ TMdFamille::TMdFamille(QObject* parent)
                    QStringLiteral("SELECT * FROM FAMILLE ORDER BY CODE_FAMILLE DESC"), "FAMILLE",
                    "CODE_FAMILLE", parent) {
     TblFamille = Tbl;
-    SpSuppFamille = CreerProcedure(this, "SpSuppFamille", "SUPP_FAMILLE");
     Tbl->AfterOpen = [](TDataSet& ds) {
         ds.FieldByName(QStringLiteral("CODE_FAMILLE")).SetDisplayLabel(QStringLiteral("Code Famille"));
         ds.FieldByName(QStringLiteral("LIB_FAM")).SetDisplayLabel(QStringLiteral("Libellé famille"));
@@ -56,8 +56,6 @@ bool TMdFamille::ASousFamilles(const QString& famille) {
 }
 
 void TMdFamille::Supprimer() {
-    SpSuppFamille->ParamByName(QStringLiteral("FAM_CODE"))
-        .SetAsString(Tbl->FieldByName(QStringLiteral("CODE_FAMILLE")).AsString());
-    SpSuppFamille->ExecProc();
+    Bdd::SUPP_FAMILLE({.FAM_CODE = Tbl->FieldByName(QStringLiteral("CODE_FAMILLE")).AsString()});
     Refreshe(*Tbl, {QStringLiteral("CODE_FAMILLE")});
 }

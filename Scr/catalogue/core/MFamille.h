@@ -1,8 +1,6 @@
 #pragma once
 #include "catalogue/core/MReference.h"
 
-class TSStoredProc;
-
 // The article families (FAMILLE), highest code first, with the stock flag and the default
 // calculation mode of their articles.
 class TMdFamille : public TMdReference {
@@ -10,7 +8,6 @@ class TMdFamille : public TMdReference {
 public:
     explicit TMdFamille(QObject* parent = nullptr);
     TSQuery* TblFamille;
-    TSStoredProc* SpSuppFamille; // SUPP_FAMILLE: the family and its sub-families go
 
     // For a new family, no family already under the code; then code and label required.
     Controle Controler(TDataSet& ds) override;

@@ -2,13 +2,13 @@
 
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Suppressions.h"
 #include "settings/core/ComposantsModule.h"
 
 TMdUnite::TMdUnite(QObject* parent)
     : TMdReference("MdUnite", "TblUnite", QStringLiteral("SELECT * FROM UNITE ORDER BY CODE"), "UNITE",
                    "CODE", parent) {
     TblUnite = Tbl;
-    SpSuppUnite = CreerProcedure(this, "SpSuppUnite", "SUPP_UNITE");
 }
 
 Controle TMdUnite::Controler(TDataSet& ds) {
@@ -28,10 +28,8 @@ Controle TMdUnite::Controler(TDataSet& ds) {
 bool TMdUnite::Supprimer() {
     if (!Tbl->Active() || Tbl->IsEmpty())
         return false;
-    SpSuppUnite->ParamByName(QStringLiteral("CODE"))
-        .SetAsString(Tbl->FieldByName(QStringLiteral("CODE")).AsString());
-    SpSuppUnite->ExecProc();
-    if (SpSuppUnite->ParamByName(QStringLiteral("SUPP_POSSIBLE")).AsString() == QLatin1String("F")) {
+    if (Bdd::SUPP_UNITE({.CODE = Tbl->FieldByName(QStringLiteral("CODE")).AsString()}).SUPP_POSSIBLE ==
+        QLatin1String("F")) {
         MessageDlgErreur(
             QStringLiteral("Cette unité est utilisé dans l'application, <B>suppression impossible</B>"));
         return false;

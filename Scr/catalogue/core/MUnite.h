@@ -1,8 +1,6 @@
 #pragma once
 #include "catalogue/core/MReference.h"
 
-class TSStoredProc;
-
 // The units of sale (UNITE), by code. The unit editor works on the row this module's query
 // holds in insert or edit state; the sales, contract and supplier-order lines create one on the
 // fly through it.
@@ -10,8 +8,7 @@ class TMdUnite : public TMdReference {
     Q_OBJECT
 public:
     explicit TMdUnite(QObject* parent = nullptr);
-    TSQuery* TblUnite;         // the list, by code
-    TSStoredProc* SpSuppUnite; // SUPP_UNITE: whether a unit is used
+    TSQuery* TblUnite; // the list, by code
 
     // Code and label required, then, for a new unit, no unit already under the typed code
     // whatever its case.

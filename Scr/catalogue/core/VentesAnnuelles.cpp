@@ -4,20 +4,12 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Catalogue.h"
 #include "platform/data/ClientDataSet.h"
 
 namespace {
 
 const char* const kMesures[] = {"QTE", "MONTANT", "PANIER"};
-
-void ExecuterProcedure(const QString& nom, const QString& param, const QVariant& valeur) {
-    TSStoredProc sp;
-    sp.SetDatabaseName(kNomBasePrincipale);
-    sp.SetStoredProcName(nom);
-    sp.Prepare();
-    sp.ParamByName(param).SetValue(valeur);
-    sp.ExecProc();
-}
 
 } // namespace
 
@@ -128,9 +120,8 @@ bool CalculerVentesAnnuelles(TClientDataSet& cds, const QDate& debutExercice, co
         return false;
     }
     // An empty code fills the detail of every article in one statement.
-    ExecuterProcedure(QStringLiteral("ARTICLES_DETAIL"), QStringLiteral("ART_CODE"), QString());
-    ExecuterProcedure(QStringLiteral("ARTICLES_VENTES_ANNUELLES"), QStringLiteral("ANNEE_CALCUL"),
-                      debutExercice.year());
+    Bdd::ARTICLES_DETAIL({.ART_CODE = QString()});
+    Bdd::ARTICLES_VENTES_ANNUELLES({.ANNEE_CALCUL = debutExercice.year()});
     PreparerVentesAnnuelles(cds);
     RemplirVentesAnnuelles(cds, mois);
     return true;

@@ -3,6 +3,7 @@
 #include "common/core/ConfigBDE.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
+#include "db/procedures/Catalogue.h"
 #include "settings/core/TParamGeneraux.h"
 
 #include <QLabel>
@@ -127,15 +128,11 @@ void TFrmSelArticles::QrSelectAfterScroll() {
         }
         return;
     }
-    TSStoredProc sp;
-    sp.SetDatabaseName(kNomBasePrincipale);
-    sp.SetStoredProcName(QStringLiteral("STOCK_ARTICLE"));
-    sp.Prepare();
-    sp.ParamByName(QStringLiteral("ART_CODE")).SetValue(q.FieldByName(QStringLiteral("ART_CODE")).AsString());
-    sp.ExecProc();
+    const auto niveau =
+        Bdd::STOCK_ARTICLE({.ART_CODE = q.FieldByName(QStringLiteral("ART_CODE")).AsString()});
     // Decimals: a stock of 2.5 units is not 2.
-    const double stock = sp.ParamByName(QStringLiteral("VAL_STOCK")).AsFloat();
-    const double virtuel = sp.ParamByName(QStringLiteral("VAL_STOCK_VIRTUEL")).AsFloat();
+    const double stock = niveau.VAL_STOCK;
+    const double virtuel = niveau.VAL_STOCK_VIRTUEL;
     const double total = stock - virtuel;
     auto texte = [](double v) { return QString::number(v, 'g', 12).replace(u'.', u','); };
     LblValStock->setText(texte(stock));

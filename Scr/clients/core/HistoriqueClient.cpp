@@ -4,6 +4,9 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Catalogue.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Montants.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
 #include "settings/core/ComposantsModule.h"
@@ -194,18 +197,6 @@ bool attentePaiement(const TField& reglee, const TField& validee) {
     return reglee.AsString() != u"T" && validee.AsString() != u"F";
 }
 
-double sortie(TSStoredProc& sp, const char* n) {
-    return sp.ParamByName(nom(n)).AsFloat();
-}
-
-double executer(TSStoredProc& sp, std::initializer_list<std::pair<const char*, QVariant>> entrees,
-                const char* res) {
-    for (const auto& [n, v] : entrees)
-        sp.ParamByName(nom(n)).SetValue(v);
-    sp.ExecProc();
-    return sortie(sp, res);
-}
-
 void lierPeriode(TSQuery& q, std::initializer_list<const char*> suffixes, const QDateTime& debut,
                  const QDateTime& fin) {
     const QDateTime deb = WallClock(debut.date());
@@ -234,12 +225,6 @@ THistoriqueClient::THistoriqueClient(QObject* parent) : QObject(parent) {
     QrArtClientFFE = CreerRequete(this, "QrArtClientFFE", nom(kSqlArtClientFFE));
     QrSolde = CreerRequete(this, "QrSolde", nom(kSqlSolde));
     QrLigneDF = CreerRequete(this, "QrLigneDF", nom(kSqlLigneDF));
-    SpMontantFact = CreerProcedure(this, "SpMontantFact", "CALCUL_MONTANT_FACT");
-    SpTaxeSejour = CreerProcedure(this, "SpTaxeSejour", "MNT_TAXE_SEJOUR");
-    SpMontantRegle = CreerProcedure(this, "SpMontantRegle", "CALCUL_MONTANT_REGLE_HCLIENT");
-    SpMontantRegleAcpt = CreerProcedure(this, "SpMontantRegleAcpt", "CALCUL_MONTANT_REGLE_ACPT");
-    SpTableauBordClient = CreerProcedure(this, "SpTableauBordClient", "TABLEAU_BORD_CLIENT");
-    SpArticlesClient = CreerProcedure(this, "SpArticlesClient", "ARTICLES_CLIENT");
 }
 
 std::optional<double> THistoriqueClient::HistoriqueClient(const QString& cliCode, const QDateTime& debut,
@@ -291,13 +276,12 @@ void THistoriqueClient::AjouterDocuments(bool nonReglees) {
                                                              q.FieldByName(QStringLiteral("DF_VALIDE")))))
             continue;
         const QString num = q.FieldByName(QStringLiteral("DF_NUM")).AsString();
-        const double montant =
-            executer(*SpMontantFact, {{"DF_NUM", num}, {"DF_TYPE", type}}, "MONTANT") +
-            executer(*SpTaxeSejour, {{"NUM_FACT", num}, {"DF_TYPE", type}}, "MNT_TAXE_SEJOUR");
-        const double regle = type == u"AA"
-                                 ? executer(*SpMontantRegleAcpt,
-                                            {{"DF_NUM", num}, {"DF_TYPE", QStringLiteral("AA")}}, "MONTANT")
-                                 : executer(*SpMontantRegle, {{"DF_NUM", num}, {"DF_TYPE", type}}, "MONTANT");
+        const double montant = Bdd::CALCUL_MONTANT_FACT({.DF_NUM = num, .DF_TYPE = type}).MONTANT +
+                               Bdd::MNT_TAXE_SEJOUR({.NUM_FACT = num, .DF_TYPE = type}).MNT_TAXE_SEJOUR;
+        const double regle =
+            type == u"AA"
+                ? Bdd::CALCUL_MONTANT_REGLE_ACPT({.DF_NUM = num, .DF_TYPE = QStringLiteral("AA")}).MONTANT
+                : Bdd::CALCUL_MONTANT_REGLE_HCLIENT({.DF_NUM = num, .DF_TYPE = type}).MONTANT;
         TClientDataSet& c = *CdsFactClient;
         c.Append();
         c.FieldByName(QStringLiteral("ID_EXERCICE"))
@@ -352,8 +336,8 @@ void THistoriqueClient::AjouterAcomptes(bool nonReglees) {
         c.FieldByName(QStringLiteral("DF_MONTANT"))
             .SetAsFloat(q.FieldByName(QStringLiteral("DF_MONTANT")).AsFloat());
         c.FieldByName(QStringLiteral("DF_MONTANT_REGLE"))
-            .SetAsFloat(executer(*SpMontantRegleAcpt, {{"DF_NUM", num}, {"DF_TYPE", QStringLiteral("AC")}},
-                                 "MONTANT"));
+            .SetAsFloat(
+                Bdd::CALCUL_MONTANT_REGLE_ACPT({.DF_NUM = num, .DF_TYPE = QStringLiteral("AC")}).MONTANT);
         c.FieldByName(QStringLiteral("ID_EXERCICE"))
             .SetValue(q.FieldByName(QStringLiteral("ID_EXERCICE")).Value());
         c.Post();
@@ -362,13 +346,9 @@ void THistoriqueClient::AjouterAcomptes(bool nonReglees) {
 
 void THistoriqueClient::RemplirTableauBord(const QString& cliCode, const QDateTime& debut,
                                            const QDateTime& fin, bool nonReglees) {
-    TSStoredProc& sp = *SpTableauBordClient;
-    sp.ParamByName(QStringLiteral("DATE_DEB")).SetValue(WallClock(debut.date()));
-    sp.ParamByName(QStringLiteral("DATE_FIN")).SetValue(WallClock(fin.date()));
-    sp.ParamByName(QStringLiteral("CLI_CODE")).SetValue(cliCode);
-    sp.ExecProc();
-    const auto r = [&sp](const char* n) { return arrondi(sortie(sp, n), 2); };
-    const auto n = [&sp](const char* s) { return sp.ParamByName(nom(s)).AsInteger(); };
+    const auto o = Bdd::TABLEAU_BORD_CLIENT(
+        {.CLI_CODE = cliCode, .DATE_DEB = WallClock(debut.date()), .DATE_FIN = WallClock(fin.date())});
+    const auto r = [](double v) { return arrondi(v, 2); };
 
     TClientDataSet& t = *CdsTablBord;
     t.Append();
@@ -382,67 +362,90 @@ void THistoriqueClient::RemplirTableauBord(const QString& cliCode, const QDateTi
     const auto stocke = [&t](const char* champ) { return t.FieldByName(nom(champ)).AsFloat(); };
 
     if (nonReglees) {
-        ecrire("FACT_VAL", n("FACT_VAL"));
-        ecrire("NB_AVOIR_NRBT", n("AVOIR_NRBT"));
-        ecrire("MNT_NBR_FACT", n("FACT_VAL") + n("AVOIR_NRBT"));
-        for (const char* c :
-             {"MNT_FACT_VAL", "MNT_BIENS_VAL", "MNT_SERV_VAL", "AVOIR_PP_BIENS", "AVOIR_PP_SERV"})
-            ecrire(c, r(c));
-        ecrire("MNT_AVOIR_NRBT", r("AVOIR_PP_MNT"));
-        ecrire("MNT_TOT_FACT", arrondi(sortie(sp, "MNT_FACT_VAL") - sortie(sp, "AVOIR_PP_MNT"), 2));
-        ecrire("MNT_TOT_BIENS", arrondi(sortie(sp, "MNT_BIENS_VAL") - sortie(sp, "AVOIR_PP_BIENS"), 2));
-        ecrire("MNT_TOT_SERV", arrondi(sortie(sp, "MNT_SERV_VAL") - sortie(sp, "AVOIR_PP_SERV"), 2));
+        ecrire("FACT_VAL", o.FACT_VAL);
+        ecrire("NB_AVOIR_NRBT", o.AVOIR_NRBT);
+        ecrire("MNT_NBR_FACT", o.FACT_VAL + o.AVOIR_NRBT);
+        ecrire("MNT_FACT_VAL", r(o.MNT_FACT_VAL));
+        ecrire("MNT_BIENS_VAL", r(o.MNT_BIENS_VAL));
+        ecrire("MNT_SERV_VAL", r(o.MNT_SERV_VAL));
+        ecrire("AVOIR_PP_BIENS", r(o.AVOIR_PP_BIENS));
+        ecrire("AVOIR_PP_SERV", r(o.AVOIR_PP_SERV));
+        ecrire("MNT_AVOIR_NRBT", r(o.AVOIR_PP_MNT));
+        ecrire("MNT_TOT_FACT", r(o.MNT_FACT_VAL - o.AVOIR_PP_MNT));
+        ecrire("MNT_TOT_BIENS", r(o.MNT_BIENS_VAL - o.AVOIR_PP_BIENS));
+        ecrire("MNT_TOT_SERV", r(o.MNT_SERV_VAL - o.AVOIR_PP_SERV));
         t.Post();
         return;
     }
 
-    for (const char* c : {"FACT_BROU", "FACT_VAL", "FACT_REGLEE", "DEVIS", "BDC", "ACPT_PP"})
-        ecrire(c, n(c));
-    ecrire("NB_AVOIR_RBT", n("AVOIR_RBT"));
-    ecrire("NB_AVOIR_NRBT", n("AVOIR_NRBT"));
-    for (const char* c :
-         {"MNT_DEVIS",       "MNT_BDC",        "MNT_FACT_BROU",     "MNT_FACT_VAL",      "MNT_FACT_REGLEE",
-          "MNT_BIENS_DEVIS", "MNT_SERV_DEVIS", "MNT_BIENS_BDC",     "MNT_SERV_BDC",      "MNT_BIENS_BROU",
-          "MNT_SERV_BROU",   "MNT_BIENS_VAL",  "MNT_SERV_VAL",      "MNT_BIENS_REGLEE",  "MNT_SERV_REGLEE",
-          "MNT_GAINS",       "MNT_PERTE",      "MNT_AVOIR_RBT",     "AVOIR_RBT_BIENS",   "AVOIR_RBT_SERV",
-          "ACPT_PP_MNT",     "ACPT_PP_BIENS",  "ACPT_PP_SERV",      "AVOIR_PP_BIENS",    "AVOIR_PP_SERV",
-          "MNT_TS_DEVIS",    "MNT_TS_BDC",     "MNT_TS_FA_ATT_VAL", "MNT_TS_FA_ATT_PAI", "MNT_TS_FA_REGLEE",
-          "MNT_TS_AV_NRBT",  "MNT_TS_AV_RBT"})
-        ecrire(c, r(c));
-    ecrire("MNT_AVOIR_NRBT", r("AVOIR_PP_MNT"));
-    ecrire("MNT_TOT_GAINS", r("MNT_GAINS"));
-    ecrire("MNT_TOT_PERTE", r("MNT_PERTE"));
-    ecrire("MNT_NBR_FACT", n("FACT_BROU") + n("DEVIS") + n("BDC") + n("FACT_VAL") + n("AVOIR_NRBT"));
-    ecrire("MNT_NBR_FACT_R", n("FACT_REGLEE") + n("ACPT_PP"));
-    const auto s = [&sp](const char* c) { return sortie(sp, c); };
-    ecrire("MNT_TOT_FACT",
-           arrondi(s("MNT_DEVIS") + s("MNT_BDC") + s("MNT_FACT_BROU") + s("MNT_FACT_VAL") - s("AVOIR_PP_MNT"),
-                   2));
-    ecrire("MNT_TOT_FACT_R", arrondi(s("MNT_FACT_REGLEE") + s("ACPT_PP_MNT") - s("MNT_AVOIR_RBT"), 2));
-    ecrire("MNT_TOT_BIENS", arrondi(s("MNT_BIENS_VAL") + s("MNT_BIENS_BROU") + s("MNT_BIENS_DEVIS") +
-                                        s("MNT_BIENS_BDC") - s("AVOIR_PP_BIENS"),
-                                    2));
-    ecrire("MNT_TOT_SERV", arrondi(s("MNT_SERV_VAL") + s("MNT_SERV_BROU") + s("MNT_SERV_DEVIS") +
-                                       s("MNT_SERV_BDC") - s("AVOIR_PP_SERV"),
-                                   2));
-    ecrire("MNT_TOT_BIENS_R", arrondi(s("MNT_BIENS_REGLEE") + s("ACPT_PP_BIENS") - s("AVOIR_RBT_BIENS"), 2));
-    ecrire("MNT_TOT_SERV_R", arrondi(s("MNT_SERV_REGLEE") + s("ACPT_PP_SERV") - s("AVOIR_RBT_SERV"), 2));
-    ecrire("MNT_CA", arrondi(stocke("MNT_TOT_FACT_R"), 2));
+    ecrire("FACT_BROU", o.FACT_BROU);
+    ecrire("FACT_VAL", o.FACT_VAL);
+    ecrire("FACT_REGLEE", o.FACT_REGLEE);
+    ecrire("DEVIS", o.DEVIS);
+    ecrire("BDC", o.BDC);
+    ecrire("ACPT_PP", o.ACPT_PP);
+    ecrire("NB_AVOIR_RBT", o.AVOIR_RBT);
+    ecrire("NB_AVOIR_NRBT", o.AVOIR_NRBT);
+    for (const auto& [champ, montant] :
+         std::initializer_list<std::pair<const char*, double>>{{"MNT_DEVIS", o.MNT_DEVIS},
+                                                               {"MNT_BDC", o.MNT_BDC},
+                                                               {"MNT_FACT_BROU", o.MNT_FACT_BROU},
+                                                               {"MNT_FACT_VAL", o.MNT_FACT_VAL},
+                                                               {"MNT_FACT_REGLEE", o.MNT_FACT_REGLEE},
+                                                               {"MNT_BIENS_DEVIS", o.MNT_BIENS_DEVIS},
+                                                               {"MNT_SERV_DEVIS", o.MNT_SERV_DEVIS},
+                                                               {"MNT_BIENS_BDC", o.MNT_BIENS_BDC},
+                                                               {"MNT_SERV_BDC", o.MNT_SERV_BDC},
+                                                               {"MNT_BIENS_BROU", o.MNT_BIENS_BROU},
+                                                               {"MNT_SERV_BROU", o.MNT_SERV_BROU},
+                                                               {"MNT_BIENS_VAL", o.MNT_BIENS_VAL},
+                                                               {"MNT_SERV_VAL", o.MNT_SERV_VAL},
+                                                               {"MNT_BIENS_REGLEE", o.MNT_BIENS_REGLEE},
+                                                               {"MNT_SERV_REGLEE", o.MNT_SERV_REGLEE},
+                                                               {"MNT_GAINS", o.MNT_GAINS},
+                                                               {"MNT_PERTE", o.MNT_PERTE},
+                                                               {"MNT_AVOIR_RBT", o.MNT_AVOIR_RBT},
+                                                               {"AVOIR_RBT_BIENS", o.AVOIR_RBT_BIENS},
+                                                               {"AVOIR_RBT_SERV", o.AVOIR_RBT_SERV},
+                                                               {"ACPT_PP_MNT", o.ACPT_PP_MNT},
+                                                               {"ACPT_PP_BIENS", o.ACPT_PP_BIENS},
+                                                               {"ACPT_PP_SERV", o.ACPT_PP_SERV},
+                                                               {"AVOIR_PP_BIENS", o.AVOIR_PP_BIENS},
+                                                               {"AVOIR_PP_SERV", o.AVOIR_PP_SERV},
+                                                               {"MNT_TS_DEVIS", o.MNT_TS_DEVIS},
+                                                               {"MNT_TS_BDC", o.MNT_TS_BDC},
+                                                               {"MNT_TS_FA_ATT_VAL", o.MNT_TS_FA_ATT_VAL},
+                                                               {"MNT_TS_FA_ATT_PAI", o.MNT_TS_FA_ATT_PAI},
+                                                               {"MNT_TS_FA_REGLEE", o.MNT_TS_FA_REGLEE},
+                                                               {"MNT_TS_AV_NRBT", o.MNT_TS_AV_NRBT},
+                                                               {"MNT_TS_AV_RBT", o.MNT_TS_AV_RBT}})
+        ecrire(champ, r(montant));
+    ecrire("MNT_AVOIR_NRBT", r(o.AVOIR_PP_MNT));
+    ecrire("MNT_TOT_GAINS", r(o.MNT_GAINS));
+    ecrire("MNT_TOT_PERTE", r(o.MNT_PERTE));
+    ecrire("MNT_NBR_FACT", o.FACT_BROU + o.DEVIS + o.BDC + o.FACT_VAL + o.AVOIR_NRBT);
+    ecrire("MNT_NBR_FACT_R", o.FACT_REGLEE + o.ACPT_PP);
+    ecrire("MNT_TOT_FACT", r(o.MNT_DEVIS + o.MNT_BDC + o.MNT_FACT_BROU + o.MNT_FACT_VAL - o.AVOIR_PP_MNT));
+    ecrire("MNT_TOT_FACT_R", r(o.MNT_FACT_REGLEE + o.ACPT_PP_MNT - o.MNT_AVOIR_RBT));
+    ecrire("MNT_TOT_BIENS",
+           r(o.MNT_BIENS_VAL + o.MNT_BIENS_BROU + o.MNT_BIENS_DEVIS + o.MNT_BIENS_BDC - o.AVOIR_PP_BIENS));
+    ecrire("MNT_TOT_SERV",
+           r(o.MNT_SERV_VAL + o.MNT_SERV_BROU + o.MNT_SERV_DEVIS + o.MNT_SERV_BDC - o.AVOIR_PP_SERV));
+    ecrire("MNT_TOT_BIENS_R", r(o.MNT_BIENS_REGLEE + o.ACPT_PP_BIENS - o.AVOIR_RBT_BIENS));
+    ecrire("MNT_TOT_SERV_R", r(o.MNT_SERV_REGLEE + o.ACPT_PP_SERV - o.AVOIR_RBT_SERV));
+    ecrire("MNT_CA", r(stocke("MNT_TOT_FACT_R")));
     // The database gives the losses as a positive amount: the net of the two is their difference.
-    ecrire("GAINS_PERTES", arrondi(stocke("MNT_TOT_GAINS") - stocke("MNT_TOT_PERTE"), 2));
-    ecrire("MNT_TS_PREV", arrondi(s("MNT_TS_BDC") + s("MNT_TS_DEVIS") + s("MNT_TS_FA_ATT_VAL") +
-                                      s("MNT_TS_FA_ATT_PAI") - s("MNT_TS_AV_NRBT"),
-                                  2));
-    ecrire("MNT_TS_RGLT", arrondi(s("MNT_TS_FA_REGLEE") - s("MNT_TS_AV_RBT"), 2));
+    ecrire("GAINS_PERTES", r(stocke("MNT_TOT_GAINS") - stocke("MNT_TOT_PERTE")));
+    ecrire("MNT_TS_PREV",
+           r(o.MNT_TS_BDC + o.MNT_TS_DEVIS + o.MNT_TS_FA_ATT_VAL + o.MNT_TS_FA_ATT_PAI - o.MNT_TS_AV_NRBT));
+    ecrire("MNT_TS_RGLT", r(o.MNT_TS_FA_REGLEE - o.MNT_TS_AV_RBT));
     t.Post();
 }
 
 bool THistoriqueClient::ChargerArticlesClient(const QString& cliCode) {
     preparerArticles(*CdsArticleClient);
     for (const char* type : {"FA", "AV"}) {
-        SpArticlesClient->ParamByName(QStringLiteral("CLI_CODE")).SetValue(cliCode);
-        SpArticlesClient->ParamByName(QStringLiteral("DF_TYPE")).SetValue(nom(type));
-        SpArticlesClient->ExecProc();
+        Bdd::ARTICLES_CLIENT({.CLI_CODE = cliCode, .DF_TYPE = nom(type)});
     }
 
     TClientDataSet& a = *CdsArticleClient;

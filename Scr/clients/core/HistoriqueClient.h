@@ -7,7 +7,6 @@
 class TClientDataSet;
 class TMdClient;
 class TSQuery;
-class TSStoredProc;
 
 // The whole history is the period from 01/01/2009 to now; a start on that day means "all".
 QDateTime DebutHistoriqueComplet();
@@ -55,12 +54,6 @@ private:
     void RemplirTableauBord(const QString& cliCode, const QDateTime& debut, const QDateTime& fin,
                             bool nonReglees);
 
-    TSStoredProc* SpMontantFact = nullptr;
-    TSStoredProc* SpTaxeSejour = nullptr;
-    TSStoredProc* SpMontantRegle = nullptr;
-    TSStoredProc* SpMontantRegleAcpt = nullptr;
-    TSStoredProc* SpTableauBordClient = nullptr;
-    TSStoredProc* SpArticlesClient = nullptr;
     TSQuery* QrSolde = nullptr;
 };
 

@@ -10,11 +10,13 @@
 #include "common/core/Numerotation.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Clients.h"
+#include "db/procedures/Suppressions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QDate>
 #include <utility>
@@ -139,8 +141,8 @@ TMdClient::~TMdClient() {
 void TMdClient::creerComposants() {
     const QByteArray client = kColonnesClient.toLatin1();
     const QByteArray adresse = kColonnesAdresse.toLatin1();
-    TblClient = CreerRequeteCache(this, "TblClient", RequeteListeClients(TousLesClients()).sql, "CLIENT", "CLI_CODE",
-                                  client.constData());
+    TblClient = CreerRequeteCache(this, "TblClient", RequeteListeClients(TousLesClients()).sql, "CLIENT",
+                                  "CLI_CODE", client.constData());
     UpdClient = static_cast<TSUpdateSQL*>(TblClient->UpdateObject());
     TblCliAdrSiege = CreerRequeteCache(this, "TblCliAdrSiege",
                                        kSqlAdrSiege.arg(QString(kColonnesAdresse).replace(';', ',')),
@@ -270,9 +272,6 @@ void TMdClient::creerComposants() {
     DscliSAP = CreerSource(this, "DscliSAP", TblcliSAP);
     DsSuiviNote = CreerSource(this, "DsSuiviNote", TblSuiviNote);
     DsSuiviCli = CreerSource(this, "DsSuiviCli", TblSuiviCli);
-
-    SpSuppClient = CreerProcedure(this, "SpSuppClient", "SUPP_CLIENT");
-    SpModCodeCli = CreerProcedure(this, "SpModCodeCli", "MOD_CODE_CLI");
 }
 
 QList<TDataSet*> TMdClient::satellites() const {
@@ -745,7 +744,7 @@ bool TMdClient::SupprimerClient() {
         MessageDlgErreur(kMsgClientUtilise);
         return false;
     }
-    executerDansTransaction(*SpSuppClient, {{S("CLI_CODE"), code}});
+    executerDansTransaction([&] { Bdd::SUPP_CLIENT({.CLI_CODE = code}); });
     // The list again, on the row that follows the client deleted.
     const int position = TblClient->RecNo();
     TblClient->Close();
@@ -755,13 +754,11 @@ bool TMdClient::SupprimerClient() {
     return true;
 }
 
-void TMdClient::executerDansTransaction(TSStoredProc& sp, const QList<QPair<QString, QString>>& entrees) {
+void TMdClient::executerDansTransaction(const std::function<void()>& appel) {
     TSDataBase& db = MdBaseFactDev->DbFactDev();
     db.StartTransaction();
     try {
-        for (const auto& [nom, valeur] : entrees)
-            sp.ParamByName(nom).SetAsString(valeur);
-        sp.ExecProc();
+        appel();
         db.Commit();
     } catch (...) {
         if (db.InTransaction())
@@ -781,7 +778,8 @@ Controle TMdClient::ValiderNouveauCodeClient(const QString& ancienCode, const QS
     if (!q->IsEmpty())
         return Refus(kMsgNouveauCodeExiste, {}, kCtrlNouveauCode);
     q->Close();
-    executerDansTransaction(*SpModCodeCli, {{S("ANC_CLI_CODE"), ancienCode}, {S("NEW_CLI_CODE"), nouveau}});
+    executerDansTransaction(
+        [&] { Bdd::MOD_CODE_CLI({.ANC_CLI_CODE = ancienCode, .NEW_CLI_CODE = nouveau}); });
     MessageDlgInfo(QStringLiteral("Le code client ") + ancienCode +
                    QStringLiteral(" a été remplacé par le code ") + nouveau);
     return std::nullopt;

@@ -17,7 +17,6 @@ class TDataSet;
 class TField;
 class TSDataSource;
 class TSQuery;
-class TSStoredProc;
 class TSUpdateSQL;
 
 // Pages of the client card that the entry checks bring to front.
@@ -150,9 +149,6 @@ public:
     TSQuery* QrFacture = nullptr;
     TSQuery* QrFactAct = nullptr;
 
-    TSStoredProc* SpSuppClient; // SUPP_CLIENT
-    TSStoredProc* SpModCodeCli; // MOD_CODE_CLI
-
     TSDataSource* DsClient;
     TSDataSource* DsCliAdrSiege;
     TSDataSource* DsCliAdr;
@@ -271,7 +267,8 @@ private:
     void ecrire();
     QString codeSuivantLibre();
     void changerCodeCache(const QString& nouveau);
-    void executerDansTransaction(TSStoredProc& sp, const QList<QPair<QString, QString>>& entrees);
+    // One procedure call in a transaction of its own.
+    void executerDansTransaction(const std::function<void()>& appel);
     void montrer(const EchecControle& echec);
     void poserLibellesControles();
     Controle controleSAP();

@@ -6,6 +6,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Suppressions.h"
 #include "settings/core/ComposantsModule.h"
 
 namespace {
@@ -35,7 +36,6 @@ TMdCodePostaux::TMdCodePostaux(QObject* parent) : QObject(parent), modele_(kSqlC
                           "CODE_POSTAUX", "CODE_POSTAL;VILLE", "CODE_POSTAL;VILLE;PAYS;CODE_INSEE");
     QrPays = CreerRequete(this, "QrPays", kSqlPays);
     QrRechCPVille = CreerRequete(this, "QrRechCPVille", kSqlRechCPVille);
-    SpSuppCP = CreerProcedure(this, "SpSuppCP", "SUPP_CODE_POSTAL");
     DsCodePostaux = CreerSource(this, "DsCodePostaux", TblCodePostaux);
     DsPays = CreerSource(this, "DsPays", QrPays);
 
@@ -116,12 +116,10 @@ bool TMdCodePostaux::Supprimer() {
     TDataSet& ds = *TblCodePostaux;
     if (!ds.Active() || ds.IsEmpty())
         return false;
-    SpSuppCP->ParamByName(QStringLiteral("CODE_POSTAL"))
-        .SetAsString(ds.FieldByName(QStringLiteral("CODE_POSTAL")).AsString());
-    SpSuppCP->ParamByName(QStringLiteral("VILLE"))
-        .SetAsString(ds.FieldByName(QStringLiteral("VILLE")).AsString());
-    SpSuppCP->ExecProc();
-    if (SpSuppCP->ParamByName(QStringLiteral("SUPP_POSSIBLE")).AsString() == QLatin1String("F")) {
+    const auto verdict =
+        Bdd::SUPP_CODE_POSTAL({.CODE_POSTAL = ds.FieldByName(QStringLiteral("CODE_POSTAL")).AsString(),
+                               .VILLE = ds.FieldByName(QStringLiteral("VILLE")).AsString()});
+    if (verdict.SUPP_POSSIBLE == QLatin1String("F")) {
         MessageDlgErreur(kMsgUtilise);
         return false;
     }

@@ -8,7 +8,6 @@
 class TDataSet;
 class TSDataSource;
 class TSQuery;
-class TSStoredProc;
 
 // Component names of the postal-code entry window that a refused check focuses.
 inline const QString kEdCodePostal = QStringLiteral("EdCodePostal");
@@ -28,7 +27,6 @@ public:
     TSQuery* TblCodePostaux;
     TSQuery* QrPays;        // every country, by ISO code
     TSQuery* QrRechCPVille; // the rows of :CODE_POSTAL whose commune equals :VILLE ignoring case
-    TSStoredProc* SpSuppCP; // SUPP_CODE_POSTAL
     TSDataSource* DsCodePostaux;
     TSDataSource* DsPays;
 

@@ -14,6 +14,7 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/UPaiCom1Controles.h"
+#include "db/procedures/Reglements.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Dataset.h"
@@ -316,11 +317,7 @@ void TFrmAjoutModClient_2::AfficherSolde() {
     // The balance of the whole history, as the history window shows it.
     double solde = 0;
     try {
-        TSStoredProc* sp = CreerProcedure(this, "SpSoldeClient", "SOLDE_CLIENT");
-        sp->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(TexteChamp(*md_->TblClient, "CLI_CODE"));
-        sp->ExecProc();
-        solde = sp->ParamByName(QStringLiteral("MONTANT")).AsFloat();
-        sp->deleteLater();
+        solde = Bdd::SOLDE_CLIENT({.CLI_CODE = TexteChamp(*md_->TblClient, "CLI_CODE")}).MONTANT;
     } catch (const std::exception& e) {
         LblSolde->clear();
         MessageDlgErreur(QString::fromUtf8(e.what()));

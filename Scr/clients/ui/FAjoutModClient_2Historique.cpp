@@ -19,6 +19,7 @@
 #include "common/ui/FAideBase.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/VclDerivControles.h"
+#include "db/procedures/Cotisations.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Dataset.h"
@@ -287,20 +288,17 @@ void TFrmAjoutModClient_2::ChargerFidelite() {
     if (ParamFid && (ParamFid->FidActif1() || ParamFid->FidActif2())) {
         DataAware::Guarded([&] {
             const int limite = ParamFid->FidActif2() ? ParamFid->FidNbFactures2() : 9999;
-            TSStoredProc& sp = MdBaseFactDev->Executer(QStringLiteral("SpCalculFID"),
-                                                       {{"CLI_CODE", TexteChamp(*md_->TblClient, "CLI_CODE")},
-                                                        {"DF_NUM", QString()},
-                                                        {"NOMBRE_LIMIT", limite}});
-            const auto sortie = [&sp](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)); };
-            if (sortie("NB_FACTURES_TOTAL").AsInteger() <= 0)
+            const auto r = Bdd::CALCUL_POINTS_FID({.CLI_CODE = TexteChamp(*md_->TblClient, "CLI_CODE"),
+                                                   .DF_NUM = QString(),
+                                                   .NOMBRE_LIMIT = limite});
+            if (r.NB_FACTURES_TOTAL <= 0)
                 return;
-            LblFactTotal->setText(QString::number(sortie("NB_FACTURES_TOTAL").AsInteger()));
-            LblPointsTotal->setText(QString::number(sortie("NB_POINTS_TOTAL").AsInteger()));
-            LblMontantTotal->setText(core::formatFloat(kFormatMontantFid, sortie("MONTANT_TOTAL").AsFloat()));
-            LblFactDroits->setText(QString::number(sortie("NB_FACTURES_DROITS").AsInteger()));
-            LblPointsDroits->setText(QString::number(sortie("NB_POINTS_DROITS").AsInteger()));
-            LblMontantDroits->setText(
-                core::formatFloat(kFormatMontantFid, sortie("MONTANT_DROITS").AsFloat()));
+            LblFactTotal->setText(QString::number(r.NB_FACTURES_TOTAL));
+            LblPointsTotal->setText(QString::number(r.NB_POINTS_TOTAL));
+            LblMontantTotal->setText(core::formatFloat(kFormatMontantFid, r.MONTANT_TOTAL));
+            LblFactDroits->setText(QString::number(r.NB_FACTURES_DROITS));
+            LblPointsDroits->setText(QString::number(r.NB_POINTS_DROITS));
+            LblMontantDroits->setText(core::formatFloat(kFormatMontantFid, r.MONTANT_DROITS));
         });
     }
     Refreshe(*md_->QrFidClient, {QStringLiteral("DF_NUM")});

@@ -5,6 +5,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/PlacementFenetres.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
@@ -132,7 +133,11 @@ void TFrmArticleClient::FormShow() {
     LblNbrAvoir->setText(ligne ? s.FieldByName(QStringLiteral("NBR_AVOIR")).AsString() : QString());
     Navigation.Etat(*donnees_.CdsArticleClient);
     const int largeurGrille = ElargirColonnes(GrdArticles);
-    resize(std::max(width(), largeurGrille + 44), height());
+    // wide enough for the grid, within the screen
+    resize(
+        std::min(std::max(width(), largeurGrille + 44), std::max(width(), ZoneDisponible(this).width() - 8)),
+        height());
+    PlacerDansEcran(this);
 }
 
 bool TFrmArticleClient::FormKeyDown(QKeyEvent* e) {

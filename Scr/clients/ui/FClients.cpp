@@ -1,6 +1,5 @@
 #include "clients/ui/FClients.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "clients/core/ExportClients.h"
 #include "clients/core/MClient.h"
 #include "clients/ui/FChoixExport.h"
@@ -17,10 +16,12 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
+#include "common/ui/EtatNavigation.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/UPaiCom1Controles.h"
+#include "db/procedures/Clients.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TEntreprise.h"
@@ -96,7 +97,6 @@ public:
     }
 };
 
-const QString kClientAct = QStringLiteral("CLIENT_ACT");
 } // namespace
 
 TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(this)) {
@@ -201,7 +201,7 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
                          QStringLiteral("Modifier le client sélectionné (Ctrl+M)"));
     BtnSupprimer = bouton("BtnSupprimer", QStringLiteral("Supprimer"),
                           QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"));
-    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier      code client"),
+    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier code client"),
                              QStringLiteral("Modifier le code du client sélectionné"));
     BtnActif = bouton("BtnActif", QStringLiteral("Actif / Inactif"),
                       QStringLiteral("Rendre le client sélectionné actif ou inactif"));
@@ -493,17 +493,11 @@ void TFrmClients::BtnModifCodeCliClick() {
 void TFrmClients::BtnActifClick() {
     TSQuery& q = *md_->TblClient;
     const bool actif = q.FieldByName(QStringLiteral("ACTIF")).AsString() == QLatin1String("T");
-    TSStoredProc sp;
-    sp.SetDatabaseName(kNomBasePrincipale);
-    sp.SetStoredProcName(kClientAct);
-    sp.ParamByName(QStringLiteral("CLI_CODE"))
-        .SetAsString(q.FieldByName(QStringLiteral("CLI_CODE")).AsString());
-    sp.ParamByName(QStringLiteral("ACTIF_CLI"))
-        .SetAsString(actif ? QStringLiteral("F") : QStringLiteral("T"));
+    const QString code = q.FieldByName(QStringLiteral("CLI_CODE")).AsString();
     TSDataBase& db = MdBaseFactDev->DbFactDev();
     db.StartTransaction();
     try {
-        sp.ExecProc();
+        Bdd::CLIENT_ACT({.ACTIF_CLI = actif ? QStringLiteral("F") : QStringLiteral("T"), .CLI_CODE = code});
         db.Commit();
     } catch (...) {
         if (db.InTransaction())

@@ -8,6 +8,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/PlacementFenetres.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/DatePicture.h"
 #include "platform/core/NumberPicture.h"
@@ -226,7 +227,11 @@ void TFrmHistoriqueClient::FormShow() {
         }
     }
     const int largeurGrille = ElargirColonnes(GrdHistorique);
-    resize(std::max(width(), largeurGrille + 52), height());
+    // wide enough for the grid, within the screen
+    resize(
+        std::min(std::max(width(), largeurGrille + 52), std::max(width(), ZoneDisponible(this).width() - 8)),
+        height());
+    PlacerDansEcran(this);
 
     AfficherTableauBordClient(findChild<QWidget*>(QStringLiteral("PnlTableauBord")), *donnees_.CdsTablBord);
 

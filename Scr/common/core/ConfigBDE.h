@@ -1,4 +1,5 @@
 #pragma once
+#include "db/BasePrincipale.h"
 #include "platform/data/FirebirdDriver.h"
 
 #include <QString>
@@ -21,9 +22,6 @@ void EcrireEmplacementBase(const QString& emplacement);
 // password when the database is on a server (the embedded engine checks none). Raises
 // SecretStore::ESecretError when a server's sealed password cannot be read.
 FbDriver::ConnectParams ParametresConnexionBase(const QString& location);
-
-// The logical name of the principal connection, which the program's queries are bound to.
-inline const QString kNomBasePrincipale = QStringLiteral("factdev.gdb");
 
 // Opens the principal connection DbFactDev: the logical name kNomBasePrincipale, flagged DatabasePrincipal,
 // at the configured database location (ParametresConnexionBase). Raises EDatabaseError when it does not open,

@@ -8,7 +8,7 @@
 #include "common/core/VclDeriv.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/SecretStore.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 namespace {
 // One row saved at once in its own transaction, as the period and training-rate tables are.
@@ -252,25 +252,6 @@ TSStoredProc& TMdBaseFactDev::Sp(const QString& composant, const QString& nomPro
     TSStoredProc& sp = procedure(composant);
     mdPointer(sp, nomProcedure);
     return sp;
-}
-
-TSStoredProc& TMdBaseFactDev::executer(TSStoredProc& sp, std::span<const EntreeProcedureMd> entrees) {
-    sp.UnPrepare();
-    sp.Prepare();
-    for (const auto& [nom, valeur] : entrees)
-        sp.ParamByName(QString::fromLatin1(nom)).SetValue(valeur);
-    sp.ExecProc();
-    return sp;
-}
-
-TSStoredProc& TMdBaseFactDev::Executer(const QString& composant,
-                                       std::initializer_list<EntreeProcedureMd> entrees) {
-    return executer(Sp(composant), {entrees.begin(), entrees.size()});
-}
-
-TSStoredProc& TMdBaseFactDev::Executer(const QString& composant, const QString& nomProcedure,
-                                       std::initializer_list<EntreeProcedureMd> entrees) {
-    return executer(Sp(composant, nomProcedure), {entrees.begin(), entrees.size()});
 }
 
 void TMdBaseFactDev::EtatBoutons(TDataSource& source, QObject* boutonEnregistrer, QObject* boutonAnnuler) {

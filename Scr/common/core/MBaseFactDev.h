@@ -6,11 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <initializer_list>
 #include <memory>
 #include <optional>
-#include <span>
-#include <utility>
 
 class TSDataBase;
 class TSQuery;
@@ -18,9 +15,9 @@ class TSStoredProc;
 class TClientDataSet;
 class TDataSet;
 class TDataSource;
-
-// One input of a stored-procedure call: its parameter's name and its value.
-using EntreeProcedureMd = std::pair<const char*, QVariant>;
+namespace Bdd {
+struct CALCUL_POINTS_FID_Sorties;
+}
 
 // Results of the stored-procedure calls that give several values.
 struct PointsFidFAReglee {
@@ -78,16 +75,12 @@ public:
     static QString TexteConcu(const QString& nomRequete);
 
     // The stored-procedure component of that name, pointed at its procedure (the component table
-    // of MBaseFactDevProcedures.cpp names it).
+    // of MBaseFactDevProcedures.cpp names it), for a control or a report that reads a procedure
+    // as a dataset. A call runs its procedure through the typed call (db/procedures/<Family>.h).
     TSStoredProc& Sp(const QString& composant);
     // A component whose procedure each caller chooses (SpMntPaye), pointed at one of its
     // procedures; any other procedure, or a component that runs one only, is a database error.
     TSStoredProc& Sp(const QString& composant, const QString& procedure);
-    // Unprepare, prepare, set the inputs by name, execute; the component keeps the outputs.
-    TSStoredProc& Executer(const QString& composant, std::initializer_list<EntreeProcedureMd> entrees = {});
-    // The same on one of the procedures of a component whose procedure each caller chooses.
-    TSStoredProc& Executer(const QString& composant, const QString& procedure,
-                           std::initializer_list<EntreeProcedureMd> entrees);
 
     // Wrappers of the stored procedures.
     double Calcul_CA_Init(const QDate& debut, const QDate& fin);
@@ -180,13 +173,12 @@ public:
 
 private:
     TSStoredProc& procedure(const QString& composant);
-    TSStoredProc& executer(TSStoredProc& sp, std::span<const EntreeProcedureMd> entrees);
     TSDataBase& baseImport(const QString& composant, const QString& nomBase);
     TDataSource& creerSource(const QString& nom, TDataSet& ds);
     QString prochainNumero(const QString& colonneModele, const QString& table, const QString& colonneNumero,
                            const QString& condition, const QDate& dateDoc, const QString& messageErreur);
     // CALCUL_POINTS_FID for a client and a document, with the limit of the active rule.
-    TSStoredProc& calculPointsFid(const QString& cliCode, const QString& dfNum);
+    static Bdd::CALCUL_POINTS_FID_Sorties calculPointsFid(const QString& cliCode, const QString& dfNum);
 
     std::unique_ptr<TSDataBase> dbFactDev_;
     QHash<QString, QObject*> composants_;

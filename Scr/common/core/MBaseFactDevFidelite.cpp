@@ -2,8 +2,10 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
-#include "settings/core/TParamFidelite.h"
-#include "settings/core/TParamGeneraux.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Montants.h"
+#include "settings/objects/TParamFidelite.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <cmath>
 
@@ -169,10 +171,10 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
         }
     };
     if (r->FidActif1() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
-        auto& sp = calculPointsFid(cliCode, dfNum);
-        if (sp.ParamByName(QStringLiteral("NB_FACTURES_DROITS")).AsInteger() < 0)
+        const auto points = calculPointsFid(cliCode, dfNum);
+        if (points.NB_FACTURES_DROITS < 0)
             return;
-        pointsDetenus = sp.ParamByName(QStringLiteral("NB_POINTS_DROITS")).AsInteger();
+        pointsDetenus = points.NB_POINTS_DROITS;
         combiner();
         double net = montant;
         if (typeRemise == QLatin1String("P"))
@@ -186,8 +188,7 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
         return;
     }
     if (r->FidActif2() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
-        auto& sp = calculPointsFid(cliCode, dfNum);
-        if (sp.ParamByName(QStringLiteral("NB_FACTURES_DROITS")).AsInteger() < r->FidNbFactures2() - 1) {
+        if (calculPointsFid(cliCode, dfNum).NB_FACTURES_DROITS < r->FidNbFactures2() - 1) {
             typeRemise = typeRemiseDoc;
             valeurRemise = valeurRemiseDoc;
             return;
@@ -221,9 +222,7 @@ double TMdBaseFactDev::AvoirDisponible(const QString& utiliseAvoir, const QStrin
     if (WTypeDoc == QLatin1String("AV")) {
         if (reglee == QLatin1String("T"))
             return 0;
-        return Executer(QStringLiteral("SpClientAvoirAV"), {{"CLI_CODE", cliCode}, {"NUM_FACT", dfNum}})
-            .ParamByName(QStringLiteral("MONTANT"))
-            .AsFloat();
+        return Bdd::MNT_AVOIR_CLIENT_AV({.CLI_CODE = cliCode, .NUM_FACT = dfNum}).MONTANT;
     }
     return 0;
 }

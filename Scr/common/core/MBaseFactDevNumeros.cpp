@@ -3,7 +3,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/Numerotation.h"
 #include "common/core/QrSigma.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 namespace {
 const char* const kMsgNumFacture =

@@ -1,10 +1,16 @@
 // The stored-procedure components of the central data module, each with the procedure it runs,
-// and the operations that wrap them.
+// and the operations that wrap the procedures (through their typed calls).
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MBaseFactDevDefinitions.h"
-#include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
-#include "settings/core/TParamFidelite.h"
+#include "db/procedures/Catalogue.h"
+#include "db/procedures/Clients.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Documents.h"
+#include "db/procedures/Identifiants.h"
+#include "db/procedures/Montants.h"
+#include "db/procedures/Suppressions.h"
+#include "settings/objects/TParamFidelite.h"
 
 #include <QHash>
 #include <vector>
@@ -141,220 +147,193 @@ QStringList NomsComposantsSpMd() {
 }
 
 namespace {
-double mdSortie(TSStoredProc& sp, const char* nom) {
-    return sp.ParamByName(QString::fromLatin1(nom)).AsFloat();
-}
 // Amounts the wrappers give rounded to the cent.
-double mdSortieArrondie(TSStoredProc& sp, const char* nom) {
-    return arrondi(mdSortie(sp, nom), 2);
+double centimes(double montant) {
+    return arrondi(montant, 2);
 }
-int mdSortieEntier(TSStoredProc& sp, const char* nom) {
-    return sp.ParamByName(QString::fromLatin1(nom)).AsInteger();
-}
-bool mdSortieVrai(TSStoredProc& sp, const char* nom) {
-    return sp.ParamByName(QString::fromLatin1(nom)).AsString() == QLatin1String("T");
+bool vrai(const QString& drapeau) {
+    return drapeau == QLatin1String("T");
 }
 } // namespace
 
 double TMdBaseFactDev::Calcul_CA_Init(const QDate& debut, const QDate& fin) {
-    auto& sp = Executer(QStringLiteral("SpCalculInitCA"),
-                        {{"DATE_DEB", debut}, {"DATE_FIN", fin}, {"ENTITE_RAISOC", RaisonSocialeMd()}});
-    return mdSortie(sp, "MNT_CA_INIT_BIENS") + mdSortie(sp, "MNT_CA_INIT_SERV");
+    const auto r =
+        Bdd::CALCUL_CA_INIT({.DATE_DEB = debut, .DATE_FIN = fin, .ENTITE_RAISOC = RaisonSocialeMd()});
+    return r.MNT_CA_INIT_BIENS + r.MNT_CA_INIT_SERV;
 }
 
 double TMdBaseFactDev::Calcul_CA_Init_Dep(const QDate& debut, const QDate& fin) {
-    auto& sp = Executer(QStringLiteral("SpCalculInitCADep"), {{"DATE_DEB", debut}, {"DATE_FIN", fin}});
-    return mdSortie(sp, "MNT_CA_INIT_DEP");
+    return Bdd::CALCUL_CA_INIT_DEP({.DATE_DEB = debut, .DATE_FIN = fin}).MNT_CA_INIT_DEP;
 }
 
 PointsFidFAReglee TMdBaseFactDev::Calcul_Points_Fid_FA_Reglee(const QString& cliCode, const QString& dfNum) {
-    auto& sp = Executer(QStringLiteral("SpCalculFIDFA"), {{"CLI_CODE", cliCode}, {"DF_NUM", dfNum}});
-    PointsFidFAReglee r;
-    r.pointsAcquis = mdSortieEntier(sp, "POINTS_ACQUIS");
-    r.pointsFa = mdSortieEntier(sp, "POINTS_FA");
-    r.total = r.pointsAcquis + r.pointsFa;
-    return r;
+    const auto r = Bdd::CALCUL_POINTS_FID_FA_REGLEE({.CLI_CODE = cliCode, .DF_NUM = dfNum});
+    PointsFidFAReglee p;
+    p.pointsAcquis = r.POINTS_ACQUIS;
+    p.pointsFa = r.POINTS_FA;
+    p.total = p.pointsAcquis + p.pointsFa;
+    return p;
 }
 
-TSStoredProc& TMdBaseFactDev::calculPointsFid(const QString& cliCode, const QString& dfNum) {
-    std::vector<EntreeProcedureMd> entrees{{"CLI_CODE", cliCode}, {"DF_NUM", dfNum}};
+Bdd::CALCUL_POINTS_FID_Sorties TMdBaseFactDev::calculPointsFid(const QString& cliCode, const QString& dfNum) {
+    Bdd::CALCUL_POINTS_FID_Entrees e{.CLI_CODE = cliCode, .DF_NUM = dfNum};
     // The number of invoices of rule 2 when it is active, else no limit under rule 1, else unset.
     const TParamFidelite* f = ParamFid;
     if (f->FidActif2())
-        entrees.emplace_back("NOMBRE_LIMIT", f->FidNbFactures2());
+        e.NOMBRE_LIMIT = f->FidNbFactures2();
     else if (f->FidActif1())
-        entrees.emplace_back("NOMBRE_LIMIT", 9999);
-    return executer(Sp(QStringLiteral("SpCalculFID")), entrees);
+        e.NOMBRE_LIMIT = 9999;
+    return Bdd::CALCUL_POINTS_FID(e);
 }
 
 int TMdBaseFactDev::NbPointsDroits(const QString& cliCode, const QString& dfNum) {
-    auto& sp = calculPointsFid(cliCode, dfNum);
-    if (mdSortieEntier(sp, "NB_FACTURES_TOTAL") < 1)
+    const auto r = calculPointsFid(cliCode, dfNum);
+    if (r.NB_FACTURES_TOTAL < 1)
         return 0;
-    return mdSortieEntier(sp, "NB_POINTS_DROITS");
+    return r.NB_POINTS_DROITS;
 }
 
 int TMdBaseFactDev::NbFacturesDroits(const QString& cliCode, const QString& dfNum) {
-    return mdSortieEntier(calculPointsFid(cliCode, dfNum), "NB_FACTURES_DROITS");
+    return calculPointsFid(cliCode, dfNum).NB_FACTURES_DROITS;
 }
 
 double TMdBaseFactDev::Calcul_Remise(const QString& dfNum, const QString& dfType) {
-    auto& sp = Executer(QStringLiteral("SpCalculRemiseLigne"), {{"DF_NUM", dfNum}, {"DF_TYPE", dfType}});
-    return mdSortieArrondie(sp, "MONTANT_REM");
+    return centimes(Bdd::CALCUL_REMISE({.DF_NUM = dfNum, .DF_TYPE = dfType}).MONTANT_REM);
 }
 
 double TMdBaseFactDev::Calcul_Remise_Contrat(const QString& dfNumCo) {
-    auto& sp = Executer(QStringLiteral("SpCalculRemiseLigneCO"), {{"DF_NUM_CO", dfNumCo}});
-    return mdSortieArrondie(sp, "MONTANT_REM");
+    return centimes(Bdd::CALCUL_REMISE_CONTRAT({.DF_NUM_CO = dfNumCo}).MONTANT_REM);
 }
 
 double TMdBaseFactDev::Stock_Rech_BdC(const QString& dfNum, const QString& artCode) {
-    auto& sp = Executer(QStringLiteral("SpStockRechBdc"), {{"DF_NUM", dfNum}, {"ART_CODE", artCode}});
-    return mdSortieArrondie(sp, "RECEPTION");
+    return centimes(Bdd::STOCK_RECH_BDC({.ART_CODE = artCode, .DF_NUM = dfNum}).RECEPTION);
 }
 
 bool TMdBaseFactDev::Rech_Fact_Debours_Acpt(const QString& numFact) {
-    return mdSortieVrai(Executer(QStringLiteral("SpRechFactDeboursAcpt"), {{"NUM_FACT", numFact}}),
-                        "RESULTAT");
+    return vrai(Bdd::REC_FACT_DEBOURS_ACPT({.NUM_FACT = numFact}).RESULTAT);
 }
 
 bool TMdBaseFactDev::Rech_Fact_Debours(const QString& numFact) {
-    return mdSortieVrai(Executer(QStringLiteral("SpRechFactDebours"), {{"NUM_FACT", numFact}}), "RESULTAT");
+    return vrai(Bdd::REC_FACT_DEBOURS({.NUM_FACT = numFact}).RESULTAT);
 }
 
 double TMdBaseFactDev::Calcul_Montant_HT_BdC(const QString& dfNum, const QString& dfType) {
-    return mdSortieArrondie(
-        Executer(QStringLiteral("SpMontantHT_BDC"), {{"DF_NUM", dfNum}, {"DF_TYPE", dfType}}), "MONTANT_HT");
+    return centimes(Bdd::CALCUL_MONTANT_HT_BDC({.DF_NUM = dfNum, .DF_TYPE = dfType}).MONTANT_HT);
 }
 
 double TMdBaseFactDev::Calcul_Montant_Contrat_Hors_Rem(const QString& dfNumCo) {
-    return mdSortieArrondie(Executer(QStringLiteral("SpMontantHTHorsRemCO"), {{"DF_NUM_CO", dfNumCo}}),
-                            "MONTANT");
+    return centimes(Bdd::CALCUL_MONTANT_CONTRAT_HORS_REM({.DF_NUM_CO = dfNumCo}).MONTANT);
 }
 
 double TMdBaseFactDev::Calcul_Montant_Fact_Hors_Rem(const QString& dfNum, const QString& dfType) {
-    return mdSortieArrondie(
-        Executer(QStringLiteral("SpMontantHTHorsRem"), {{"DF_NUM", dfNum}, {"DF_TYPE", dfType}}), "MONTANT");
+    return centimes(Bdd::CALCUL_MONTANT_FACT_HORS_REM({.DF_NUM = dfNum, .DF_TYPE = dfType}).MONTANT);
 }
 
 double TMdBaseFactDev::Calcul_Montant_HT(const QString& dfNum, const QString& dfType) {
-    return mdSortieArrondie(Executer(QStringLiteral("SpMontantHT"), {{"DF_NUM", dfNum}, {"DF_TYPE", dfType}}),
-                            "MONTANT_HT");
+    return centimes(Bdd::CALCUL_MONTANT_HT({.DF_NUM = dfNum, .DF_TYPE = dfType}).MONTANT_HT);
 }
 
 double TMdBaseFactDev::Calcul_Montant_HT_Contrat(const QString& dfNumCo) {
-    return mdSortieArrondie(Executer(QStringLiteral("SpMontantHTContrat"), {{"DF_NUM_CO", dfNumCo}}),
-                            "MONTANT_HT");
+    return centimes(Bdd::CALCUL_MONTANT_HT_CONTRAT({.DF_NUM_CO = dfNumCo}).MONTANT_HT);
 }
 
 double TMdBaseFactDev::Mnt_Avoir_Client(const QString& cliCode, const QString& numFact) {
-    return mdSortie(Executer(QStringLiteral("SpAvoirClient"), {{"CLI_CODE", cliCode}, {"NUM_FACT", numFact}}),
-                    "MONTANT");
+    return Bdd::MNT_AVOIR_CLIENT({.CLI_CODE = cliCode, .NUM_FACT = numFact}).MONTANT;
 }
 
 int TMdBaseFactDev::Clot_Exe_Rech_Fact_NV(int exercice) {
-    return mdSortieEntier(Executer(QStringLiteral("SpCotExeRechFactNV"), {{"EXERCICE", exercice}}), "X");
+    return Bdd::CLOT_EXE_RECH_FACT_NV({.EXERCICE = exercice}).X;
 }
 
 int TMdBaseFactDev::Clot_Exe_Fact_NR(int exercice) {
-    return mdSortieEntier(Executer(QStringLiteral("SpClotExeFactNR"), {{"EXERCICE", exercice}}), "X");
+    return Bdd::CLOT_EXE_FACT_NR({.EXERCICE = exercice}).X;
 }
 
 void TMdBaseFactDev::Coherence_Facture() {
-    Executer(QStringLiteral("SPCoherenceFacture"));
+    Bdd::COHERENCE_FACTURE();
 }
 
 void TMdBaseFactDev::Coherence_Contrat() {
-    Executer(QStringLiteral("SpCoherenceContrat"));
+    Bdd::COHERENCE_CONTRAT();
 }
 
 int TMdBaseFactDev::Rech_Nb_Devis_Fact(const QString& numDevis) {
-    return mdSortieEntier(Executer(QStringLiteral("SPNbDevisPourFacture"), {{"NUM_DEVIS", numDevis}}), "X");
+    return Bdd::RECH_NB_DEVIS_FACT({.NUM_DEVIS = numDevis}).X;
 }
 
 void TMdBaseFactDev::Dupli_Devis(const QString& numDevis, const QString& numFact, int exercice) {
-    Executer(QStringLiteral("SpDupliDevis"),
-             {{"NUM_DEVIS", numDevis}, {"NUM_FACT", numFact}, {"EXERCICE", exercice}});
+    Bdd::DUPLI_DEVIS({.EXERCICE = exercice, .NUM_DEVIS = numDevis, .NUM_FACT = numFact});
 }
 
 void TMdBaseFactDev::Dupli_Devis_BdC(const QString& numDevis, const QString& numBdc, int exercice) {
-    Executer(QStringLiteral("SpDupliDevisBdC"),
-             {{"NUM_DEVIS", numDevis}, {"NUM_BDC", numBdc}, {"EXERCICE", exercice}});
+    Bdd::DUPLI_DEVIS_2({.EXERCICE = exercice, .NUM_BDC = numBdc, .NUM_DEVIS = numDevis});
 }
 
 int TMdBaseFactDev::Num_Tache() {
-    return mdSortieEntier(Executer(QStringLiteral("SpNumTache")), "X");
+    return Bdd::NUM_TACHE().X;
 }
 int TMdBaseFactDev::ID_Suivi() {
-    return mdSortieEntier(Executer(QStringLiteral("SpIdSuivi")), "X");
+    return Bdd::ID_SUIVI().X;
 }
 int TMdBaseFactDev::ID_Lien_Dev_Fact() {
-    return mdSortieEntier(Executer(QStringLiteral("SP_IdLienDevFact")), "X");
+    return Bdd::ID_LIEN_DEV_FACT().X;
 }
 int TMdBaseFactDev::ID_Lien_Dev_BdC() {
-    return mdSortieEntier(Executer(QStringLiteral("Sp_IdLienDevBdC")), "X");
+    return Bdd::ID_LIEN_DEV_BDC().X;
 }
 int TMdBaseFactDev::ID_Achat() {
-    return mdSortieEntier(Executer(QStringLiteral("SpIdAchat"), {{"ID_EXERCICE", WExercice}}), "X");
+    return Bdd::ID_ACHAT({.ID_EXERCICE = WExercice}).X;
 }
 int TMdBaseFactDev::ID_Recette() {
-    return mdSortieEntier(Executer(QStringLiteral("SpIdRecette"), {{"ID_EXERCICE", WExercice}}), "X");
+    return Bdd::ID_RECETTE({.ID_EXERCICE = WExercice}).X;
 }
 int TMdBaseFactDev::ID_Rec_Enca(int idRecette) {
-    return mdSortieEntier(
-        Executer(QStringLiteral("SPIdRec_Order"), {{"ID_EXERCICE", WExercice}, {"ID_RECETTE", idRecette}}),
-        "Y");
+    return Bdd::ID_REC_ENCA({.ID_EXERCICE = WExercice, .ID_RECETTE = idRecette}).Y;
 }
 
 PertesGains TMdBaseFactDev::Mnt_Perte_Gains(const QString& numFact) {
-    auto& sp =
-        Executer(QStringLiteral("SpMnt_Perte_Gains"), {{"EXERCICE", WExercice}, {"NUM_FACT", numFact}});
-    return {mdSortie(sp, "MNT_PERTE"), mdSortie(sp, "MNT_GAIN")};
+    const auto r = Bdd::MNT_PERTE_GAINS({.EXERCICE = WExercice, .NUM_FACT = numFact});
+    return {r.MNT_PERTE, r.MNT_GAIN};
 }
 
 FraisPortDossier TMdBaseFactDev::Rec_FDP_FDD(const QString& numFact) {
-    auto& sp = Executer(QStringLiteral("Sp_Rec_FDP_FDD"), {{"NUM_FACT", numFact}});
-    return {mdSortie(sp, "MNT_FDP"), mdSortie(sp, "MNT_FDD")};
+    const auto r = Bdd::REC_FDP_FDD({.NUM_FACT = numFact});
+    return {r.MNT_FDP, r.MNT_FDD};
 }
 
 double TMdBaseFactDev::Mnt_Avoir_Remb(const QString& numFact) {
-    return mdSortieArrondie(Executer(QStringLiteral("SpMntRembFac"), {{"NUM_FACT", numFact}}), "MONTANT");
+    return centimes(Bdd::MNT_AVOIR_REMB({.NUM_FACT = numFact}).MONTANT);
 }
 
 QString TMdBaseFactDev::Mdp_Client(const QString& cliCode) {
-    return Executer(QStringLiteral("SpMdpClient"), {{"CLI_CODE", cliCode}})
-        .ParamByName(QStringLiteral("X"))
-        .AsString();
+    return Bdd::MDP_CLIENT({.CLI_CODE = cliCode}).X;
 }
 
 double TMdBaseFactDev::Calcul_Montant_Fact(const QString& dfNum, const QString& dfType) {
-    return mdSortie(Executer(QStringLiteral("SpMntFact"), {{"DF_NUM", dfNum}, {"DF_TYPE", dfType}}),
-                    "MONTANT");
+    return Bdd::CALCUL_MONTANT_FACT({.DF_NUM = dfNum, .DF_TYPE = dfType}).MONTANT;
 }
 
 double TMdBaseFactDev::Calcul_Montant_Regle(const QString& dfNum) {
-    return mdSortie(Executer(QStringLiteral("SpMntRegle"), {{"DF_NUM", dfNum}}), "MONTANT");
+    return Bdd::CALCUL_MONTANT_REGLE({.DF_NUM = dfNum}).MONTANT;
 }
 
 double TMdBaseFactDev::Mnt_Regle_Edt_HAcpt(const QString& numFact) {
-    return mdSortie(Executer(QStringLiteral("SpMntRegleHorsAcpte"), {{"NUM_FACT", numFact}}), "MONTANT");
+    return Bdd::MNT_REGLE_EDT_HACPT({.NUM_FACT = numFact}).MONTANT;
 }
 
 double TMdBaseFactDev::Mnt_Regle_Acpte_Edt(const QString& numFact) {
-    return mdSortie(
-        Executer(QStringLiteral("Sp_Mnt_Acpt_Rglt_Edt"), {{"EXERCICE", WExercice}, {"NUM_FACT", numFact}}),
-        "ACOMPTE");
+    return Bdd::MNT_REGLE_ACPTE_EDT({.NUM_FACT = numFact, .EXERCICE = WExercice}).ACOMPTE;
 }
 
 bool TMdBaseFactDev::Supp_Avoir(const QString& numFact) {
-    return mdSortieVrai(Executer(QStringLiteral("SpSuppAvoir"), {{"NUM_FACT", numFact}}), "SUPP_POSSIBLE");
+    return vrai(Bdd::SUPP_AVOIR({.NUM_FACT = numFact}).SUPP_POSSIBLE);
 }
 
 void TMdBaseFactDev::Mise_A_Jour_Devis(const QString& numDevis, bool facture) {
-    Executer(QStringLiteral("SPMiseAJourDevis"),
-             {{"NUM_DEVIS", numDevis}, {"FACTURE", facture ? QStringLiteral("T") : QStringLiteral("F")}});
+    Bdd::MISE_A_JOUR_DEVIS(
+        {.FACTURE = facture ? QStringLiteral("T") : QStringLiteral("F"), .NUM_DEVIS = numDevis});
 }
 
 void TMdBaseFactDev::Purge_Tmp_TB() {
-    Executer(QStringLiteral("SpPurgeTmpTB"));
+    Bdd::PURGE_TMP_TB();
 }

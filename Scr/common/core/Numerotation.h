@@ -1,6 +1,4 @@
 #pragma once
-#include "platform/context/ApplicationContext.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -8,21 +6,6 @@
 
 // The rules of document numbers and new codes, apart from the queries that find the numbers
 // already used (the central data module runs those).
-
-// True when the numbers of the type are typed by hand (its pattern is "Manuelle"): the callers
-// then ask the user for the number instead of computing the next one. Set by the numbering
-// settings (TPrefixe) when they are read and by whoever saves them. Members of the application
-// context.
-inline bool& WSaisieManuelleFA = AppContext.WSaisieManuelleFA;
-inline bool& WSaisieManuelleDV = AppContext.WSaisieManuelleDV;
-inline bool& WSaisieManuelleAC = AppContext.WSaisieManuelleAC;
-inline bool& WSaisieManuelleAV = AppContext.WSaisieManuelleAV;
-inline bool& WSaisieManuelleAA = AppContext.WSaisieManuelleAA;
-inline bool& WSaisieManuelleBC = AppContext.WSaisieManuelleBC;
-inline bool& WSaisieManuelleCF = AppContext.WSaisieManuelleCF;
-inline bool& WSaisieManuelleCO = AppContext.WSaisieManuelleCO;
-// True when client codes are typed by hand; set with the general settings (TParamGeneraux).
-inline bool& WSaisieManuelleCli = AppContext.WSaisieManuelleCli;
 
 // A numbering pattern with its placeholders "AAAA" (year) and "MM" (month) replaced.
 QString DeveloppeModeleNumero(const QString& modele, const QDate& date);

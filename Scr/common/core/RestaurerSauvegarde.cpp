@@ -4,7 +4,6 @@
 #include "common/core/ConfigBDE.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ParamEditeur.h"
-#include "common/core/RechercherChemin.h"
 #include "common/core/Sablier.h"
 #include "common/core/TIBBackupThread.h"
 #include "db/CreationBase.h"
@@ -13,7 +12,9 @@
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FinSurSignal.h"
 #include "platform/os/SecretStore.h"
+#include "settings/objects/RechercherChemin.h"
 
 #include <QDir>
 #include <QFile>
@@ -395,6 +396,7 @@ void rsRestaurer(int idHisto, const QString& dossier, const QString& fichier) {
 } // namespace
 
 void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fichier) {
+    const FinSurSignal::Differe jusquAuBout; // a restore under way ends as it would without a signal
     try {
         rsRestaurer(idHisto, dossier, fichier);
     } catch (const SecretStore::ESecretError& e) {
@@ -405,6 +407,7 @@ void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fic
 }
 
 bool RestaurerSansQuestion(const QString& chemin) {
+    const FinSurSignal::Differe jusquAuBout;
     const QString base = CheminBaseAlias();
     std::optional<QList<TLigneSauvegarde>> historique;
     try {

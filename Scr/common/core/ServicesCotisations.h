@@ -48,6 +48,10 @@ struct ProfilCotisations {
     int anneeSsi = 0;       // ANNEE_SSI
 };
 
+// The profile of a company row (ENTREPRISE, or a query of its columns) for the activity code
+// given; a caller that has just chosen the fund sets `caisse` after.
+ProfilCotisations ProfilCotisationsEntreprise(const TDataSet& entreprise, int activite);
+
 // One bracket of the mileage scale as the settings window lists it (the scale list): its row
 // number from 1, its bounds in km, whether its amount is a lump sum, and its amount.
 struct IntervalleIK {

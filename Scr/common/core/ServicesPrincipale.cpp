@@ -1,7 +1,7 @@
 #include "common/core/ServicesPrincipale.h"
 
 #include "platform/context/ApplicationContext.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 IServicesPrincipale& ServicesPrincipale() {
     static IServicesPrincipale aucun;

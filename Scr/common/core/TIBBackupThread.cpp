@@ -3,6 +3,7 @@
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdServices.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FinSurSignal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ void TIBServiceThread::Resume() {
 }
 
 void TIBServiceThread::Attendre() {
+    const FinSurSignal::Differe jusquAuBout; // a signal meanwhile ends the run once the job is over
     while (!wait(10))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Couleur.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -7,9 +9,6 @@ class TDataSet;
 
 // Small shared routines: French company identifiers, due dates, period overlap, text colour on a
 // coloured background, one-line postal address.
-
-// Colours as Windows values 0x00BBGGRR, as stored in the settings.
-using TColor = quint32;
 
 // SIREN: empty (after trimming) is valid; otherwise exactly nine digits passing the Luhn check.
 bool SIRENValide(const QString& texte);

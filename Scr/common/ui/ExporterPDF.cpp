@@ -5,9 +5,9 @@
 #include "platform/report/PrinterPort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TParamEdt.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TParamEdt.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QDir>
 #include <QFileDialog>

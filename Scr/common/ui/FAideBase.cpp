@@ -6,7 +6,7 @@
 #include "common/ui/ColorerBouton.h"
 #include "platform/data/DbTypes.h"
 #include "platform/ui/DatasetTableModel.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "common/ui/FAideBdc.h"
 
-#include "settings/core/TPrefixe.h"
+#include "settings/objects/TPrefixe.h"
 
 TFrmAideBdC::TFrmAideBdC(QWidget* parent)
     : TFrmAideDocument(QStringLiteral("Sélection du bon de commande"), QStringLiteral("FOU_BDC"),

@@ -3,7 +3,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "platform/ui/DatasetTableModel.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QButtonGroup>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "common/ui/FAideDevBdcFact.h"
 
-#include "settings/core/TPrefixe.h"
+#include "settings/objects/TPrefixe.h"
 
 namespace {
 int aideDevNumLength() {

@@ -1,7 +1,7 @@
 #include "common/ui/FAideFournisseur.h"
 
 #include "common/ui/AdvEdit.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 TFrmAideFournisseur::TFrmAideFournisseur(QWidget* parent)
     : TFrmAideBase(QStringLiteral("Sélection fournisseur"),

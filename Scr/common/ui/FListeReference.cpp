@@ -1,16 +1,16 @@
 #include "common/ui/FListeReference.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "common/core/Enregistrement.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/EtatNavigation.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/data/DbTypes.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -8,7 +8,7 @@
 #include "common/ui/HTMLabel.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "platform/data/DbTypes.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

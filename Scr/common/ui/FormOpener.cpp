@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <memory>
@@ -30,17 +29,6 @@ QDialog* openInstance(const QMetaObject& cls, QDialog* current) {
     return first;
 }
 
-void centreOnScreen(QWidget* w) {
-    QScreen* s = QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    w->ensurePolished();
-    QSize size = w->size();
-    if (!w->testAttribute(Qt::WA_Resized))
-        size = w->sizeHint().expandedTo(w->minimumSize());
-    const QRect screen = s->availableGeometry();
-    w->move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
-}
 } // namespace
 
 int creerFicheSelect(const QMetaObject& cls, QDialog* current, const std::function<QDialog*()>& create,
@@ -55,7 +43,6 @@ int creerFicheSelect(const QMetaObject& cls, QDialog* current, const std::functi
             made->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                  Qt::WindowCloseButtonHint);
             made->setWindowModality(Qt::ApplicationModal);
-            centreOnScreen(made.get());
             made->hide();
             made->setAttribute(Qt::WA_DeleteOnClose);
         } catch (const std::exception& e) {

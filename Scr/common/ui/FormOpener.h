@@ -14,7 +14,8 @@ int creerFicheSelect(const QMetaObject& cls, QDialog* current, const std::functi
 
 // Opens a screen modally through its global instance variable: an open window of the class (or of
 // a derived class) is shown again instead of a new one; otherwise the window is created (hourglass
-// meanwhile), centred, given a dialog border and key preview, and freed when it closes, which
+// meanwhile), given a dialog border and key preview (the kit opens it centred within the screen,
+// PlacementFenetres.h), and freed when it closes, which
 // clears the variable. Gives back the modal result. A window that fails to build shows its message
 // in the plain message box and the exception goes on to the caller.
 template <class T, class Create> int CreerFicheSelect(QPointer<T>& instance, Create&& create) {

@@ -3,10 +3,12 @@
 #include "common/core/MessageDlg.h"
 #include "common/ui/Attente.h"
 #include "common/ui/MessageForms.h"
+#include "common/ui/PlacementFenetres.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 
 void InstallerKitFenetres() {
+    InstallerPlacementFenetres();
     AppContext.messageBoxes = std::make_shared<TBoitesFenetres>();
     AppContext.waiting = std::make_shared<TAttenteFenetres>();
     // A value a bound control could not write (a refused entry, a failed post) is told in the

@@ -1,5 +1,6 @@
 #include "common/ui/StyleMenu.h"
 
+#include <QColor>
 #include <QMenuBar>
 
 namespace {
@@ -70,19 +71,34 @@ const MenuLook kMenuLooks[22] = {
      "#000000", "#979797"},
 };
 
+// The text of a disabled entry: halfway between the menu's text and its background, so that it
+// reads as greyed on every look, dark or light.
+QString greyed(const char* text, const char* back) {
+    const QColor t = QColor::fromString(QLatin1String(text)), b = QColor::fromString(QLatin1String(back));
+    const auto mid = [](int x, int y) { return (x + y) / 2; };
+    return QColor(mid(t.red(), b.red()), mid(t.green(), b.green()), mid(t.blue(), b.blue())).name();
+}
+
 QString menuSheet(const MenuLook& l) {
+    // A disabled entry keeps the menu's background under the mouse: it is never highlighted.
     return QStringLiteral(
                "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); "
                "color: %3; }\n"
                "QMenuBar::item { background: transparent; color: %3; padding: 4px 10px; }\n"
                "QMenuBar::item:selected, QMenuBar::item:pressed { background: %4; color: %6; "
                "border: 1px solid %5; }\n"
+               "QMenuBar::item:disabled { background: transparent; color: %10; border: none; }\n"
                "QMenu { background: %7; color: %8; border: 1px solid %9; }\n"
+               "QMenu::item { background: transparent; color: %8; border: 1px solid transparent; "
+               "padding: 3px 24px 3px 20px; }\n"
                "QMenu::item:selected { background: %4; color: %6; border: 1px solid %5; }\n"
+               "QMenu::item:disabled, QMenu::item:disabled:selected { background: transparent; color: %11; "
+               "border: 1px solid transparent; }\n"
                "QMenu::separator { height: 1px; background: %9; margin: 3px 6px; }")
         .arg(QLatin1String(l.barTop), QLatin1String(l.barBottom), QLatin1String(l.barText),
              QLatin1String(l.hotBack), QLatin1String(l.hotBorder), QLatin1String(l.hotText),
-             QLatin1String(l.menuBack), QLatin1String(l.menuText), QLatin1String(l.frame));
+             QLatin1String(l.menuBack), QLatin1String(l.menuText), QLatin1String(l.frame))
+        .arg(greyed(l.barText, l.barBottom), greyed(l.menuText, l.menuBack));
 }
 } // namespace
 

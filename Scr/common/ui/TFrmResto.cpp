@@ -6,7 +6,7 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

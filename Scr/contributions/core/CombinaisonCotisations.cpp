@@ -1,55 +1,45 @@
 #include "contributions/core/CombinaisonCotisations.h"
 
 #include "common/core/MBaseFactDev.h"
-#include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
-
-namespace {
-
-// One contribution procedure: its component, the turnover outputs it names, and whether it counts
-// against the others (the credit notes).
-struct ProcedureCharges {
-    const char* composant;
-    const char* caBiens;
-    const char* caServices;
-    bool deduite;
-};
-
-const ProcedureCharges kProcedures[] = {
-    {"SpCharges_Impots", "MNT_BIENS_REGLEE", "MNT_SERV_REGLEE", false},
-    {"Sp_Charges_Impots_PP", "MNT_BIENS_REGLEE", "MNT_SERV_REGLEE", false},
-    {"SpCharges_Impots_ACPT", "ACPT_PP_BIENS", "ACPT_PP_SERV", false},
-    {"SpCharge_Impots_Avoir_Acpt", "AVOIR_RBT_BIENS", "AVOIR_RBT_SERV", true},
-    {"SpCharges_Impots_avoir_fact", "AVOIR_RBT_BIENS", "AVOIR_RBT_SERV", true},
-    {"SpCharges_Impots_Rglt_NAff", "MNT_BIENS_REGLEE", "MNT_SERV_REGLEE", false},
-};
-
-double ccSortie(TSStoredProc& sp, const char* nom) {
-    return arrondi(sp.ParamByName(QString::fromLatin1(nom)).AsFloat(), 2);
-}
-
-} // namespace
+#include "db/procedures/Cotisations.h"
 
 CombinaisonCotisations CombinerCotisations(const QDate& debut, const QDate& fin, const QString& entite) {
     MdBaseFactDev->Purge_Tmp_TB();
     CombinaisonCotisations c;
-    for (const ProcedureCharges& p : kProcedures) {
-        TSStoredProc& sp =
-            MdBaseFactDev->Executer(QString::fromLatin1(p.composant),
-                                    {{"DATE_DEB", debut}, {"DATE_FIN", fin}, {"ENTITE_RAISOC", entite}});
-        const double signe = p.deduite ? -1 : 1;
-        const auto ajouter = [&](double& total, const char* nom) {
-            total = arrondi(total + signe * ccSortie(sp, nom), 2);
+    // One contribution procedure's figures with the turnover it gives, taken off when it counts
+    // against the others (the credit notes).
+    const auto ajouter = [&c](const auto& r, double caBiens, double caServices, bool deduite) {
+        const double signe = deduite ? -1 : 1;
+        const auto somme = [signe](double& total, double montant) {
+            total = arrondi(total + signe * arrondi(montant, 2), 2);
         };
-        ajouter(c.caBiens, p.caBiens);
-        ajouter(c.caServices, p.caServices);
-        ajouter(c.cotisBiens, "MNT_CHRG_SOC_BIENS");
-        ajouter(c.cotisServices, "MNT_CHRG_SOC_SERV");
-        ajouter(c.impotBiens, "MNT_IMP_BIENS");
-        ajouter(c.impotServices, "MNT_IMP_SERV");
-        ajouter(c.fraisChambreBiens, "MNT_FC_BIENS");
-        ajouter(c.fraisChambreServices, "MNT_FC_SERV");
-    }
+        somme(c.caBiens, caBiens);
+        somme(c.caServices, caServices);
+        somme(c.cotisBiens, r.MNT_CHRG_SOC_BIENS);
+        somme(c.cotisServices, r.MNT_CHRG_SOC_SERV);
+        somme(c.impotBiens, r.MNT_IMP_BIENS);
+        somme(c.impotServices, r.MNT_IMP_SERV);
+        somme(c.fraisChambreBiens, r.MNT_FC_BIENS);
+        somme(c.fraisChambreServices, r.MNT_FC_SERV);
+    };
+    const auto reglees = Bdd::CHARGES_IMPOTS({.DATE_DEB = debut, .DATE_FIN = fin, .ENTITE_RAISOC = entite});
+    ajouter(reglees, reglees.MNT_BIENS_REGLEE, reglees.MNT_SERV_REGLEE, false);
+    const auto partiels =
+        Bdd::CHARGES_IMPOTS_PP({.DATE_DEB = debut, .DATE_FIN = fin, .ENTITE_RAISOC = entite});
+    ajouter(partiels, partiels.MNT_BIENS_REGLEE, partiels.MNT_SERV_REGLEE, false);
+    const auto acomptes =
+        Bdd::CHARGES_IMPOTS_ACOMPTE({.DATE_DEB = debut, .DATE_FIN = fin, .ENTITE_RAISOC = entite});
+    ajouter(acomptes, acomptes.ACPT_PP_BIENS, acomptes.ACPT_PP_SERV, false);
+    const auto avoirsAcomptes =
+        Bdd::CHARGES_IMPOTS_AVOIR_ACPT({.DATE_DEB = debut, .DATE_FIN = fin, .ENTITE_RAISOC = entite});
+    ajouter(avoirsAcomptes, avoirsAcomptes.AVOIR_RBT_BIENS, avoirsAcomptes.AVOIR_RBT_SERV, true);
+    const auto avoirsFactures =
+        Bdd::CHARGES_IMPOTS_AVOIR_FACT({.DATE_DEB = debut, .DATE_FIN = fin, .ENTITE_RAISOC = entite});
+    ajouter(avoirsFactures, avoirsFactures.AVOIR_RBT_BIENS, avoirsFactures.AVOIR_RBT_SERV, true);
+    const auto nonAffectes =
+        Bdd::CHARGES_IMPOTS_RGLT_NAFF({.DATE_DEB = debut, .DATE_FIN = fin, .ENTITE_RAISOC = entite});
+    ajouter(nonAffectes, nonAffectes.MNT_BIENS_REGLEE, nonAffectes.MNT_SERV_REGLEE, false);
     return c;
 }
 
@@ -66,8 +56,7 @@ MontantsADeclarer CalculerMontantsADeclarer(const QDate& debut, const QDate& fin
     m.cotisations = r(c.cotisBiens) + r(c.cotisServices);
     m.impot = r(c.impotBiens) + r(c.impotServices);
     m.fraisChambre = r(c.fraisChambreBiens) + r(c.fraisChambreServices);
-    TSStoredProc& sp = MdBaseFactDev->Executer(
-        QStringLiteral("SpFormPro"), {{"DATE_DEB", debut}, {"DATE_FIN", fin}, {"ENTITE_RAISOC", entite}});
-    m.contFormPro = r(sp.ParamByName(QStringLiteral("MNT_CONT_FORM_PRO")).AsFloat());
+    m.contFormPro = r(Bdd::CHARGES_CONT_FORM({.DATE_DEB = debut, .DATE_FIN = fin, .ENTITE_RAISOC = entite})
+                          .MNT_CONT_FORM_PRO);
     return m;
 }

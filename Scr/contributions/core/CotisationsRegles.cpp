@@ -4,6 +4,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "contributions/core/ProfilActivite.h"
+#include "db/procedures/Cotisations.h"
 
 void TCotisationsRegles::LettreProfilActivite(int activite, QString& lettre, const EtatsActivite& etats) {
     (void)etats;
@@ -27,17 +28,11 @@ void TCotisationsRegles::AbandonnerProfilCotisations() {
 }
 
 void TCotisationsRegles::AccreDef(int activite, const QString& cipavPrinc, const QString& caisse) {
-    MdBaseFactDev->Executer(
-        QStringLiteral("SpTauxAccre"),
-        {{"ACTIVITE", activite}, {"ENT_CIPAV_PRINC", cipavPrinc}, {"ENT_CAISSE", caisse}});
+    Bdd::ACCRE_DEF({.ACTIVITE = activite, .ENT_CIPAV_PRINC = cipavPrinc, .ENT_CAISSE = caisse});
 }
 
 void TCotisationsRegles::SeuilsTvaDefaut() {
-    TSStoredProc sp;
-    sp.SetDatabaseName(kNomBasePrincipale);
-    sp.SetStoredProcName(QStringLiteral("SEUILS_TVA_DEFAULT"));
-    sp.Prepare();
-    sp.ExecProc();
+    Bdd::SEUILS_TVA_DEFAULT();
 }
 
 void InstallerCotisationsRegles() {

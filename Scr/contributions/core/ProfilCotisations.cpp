@@ -3,6 +3,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Cotisations.h"
 #include "platform/data/HandlerGuard.h"
 #include "platform/os/Clock.h"
 
@@ -18,8 +19,8 @@ const QDate kDebutAcre2020(2020, 4, 1);
 // Activities started up to this day pay the chamber fees from their first year due.
 const QDate kDebutFraisChambre(2015, 1, 1);
 
-QVariant dateOuNull(const QDateTime& d) {
-    return d.isValid() ? QVariant(d) : QVariant();
+std::optional<Bdd::Instant> dateOuNull(const QDateTime& d) {
+    return d.isValid() ? std::optional<Bdd::Instant>(d) : std::nullopt;
 }
 
 bool forceeNon(TDataSet& ds) {
@@ -47,27 +48,26 @@ void TProfilCotisations::Maj(const ProfilCotisations& profil) {
     WReponseCA = 2;
     TMdBaseFactDev& md = *MdBaseFactDev;
 
-    TSStoredProc& dom =
-        md.Executer(QStringLiteral("SpDateDom"), {{"DATE_DEBUT", dateOuNull(profil.dateDebAccre)}});
-    const DatesDom dates{ToWallClock(dom.ParamByName(QStringLiteral("DATE_1")).Value()),
-                         ToWallClock(dom.ParamByName(QStringLiteral("DATE_2")).Value()),
-                         ToWallClock(dom.ParamByName(QStringLiteral("DATE_3")).Value())};
+    const auto dom = Bdd::CALCUL_DATE_DOM({.DATE_DEBUT = dateOuNull(profil.dateDebAccre)});
+    const DatesDom dates{dom.DATE_1, dom.DATE_2, dom.DATE_3};
 
     // An empty start counts as the earliest date.
     const bool regime2020 = profil.dateDebAccre.isValid() && profil.dateDebAccre.date() >= kDebutAcre2020;
     etapes_.push_back([profil, regime2020] {
-        MdBaseFactDev->Executer(regime2020 ? QStringLiteral("SpTauxACCRE_2020")
-                                           : QStringLiteral("SpTauxAccre"),
-                                {{"ACTIVITE", profil.activite},
-                                 {"ENT_CIPAV_PRINC", profil.cipavPrinc},
-                                 {"ENT_CAISSE", profil.caisse}});
+        if (regime2020)
+            Bdd::ACCRE_DEF_2020({.ACTIVITE = profil.activite,
+                                 .ENT_CIPAV_PRINC = profil.cipavPrinc,
+                                 .ENT_CAISSE = profil.caisse});
+        else
+            Bdd::ACCRE_DEF({.ACTIVITE = profil.activite,
+                            .ENT_CIPAV_PRINC = profil.cipavPrinc,
+                            .ENT_CAISSE = profil.caisse});
     });
     etapes_.push_back([profil] {
-        MdBaseFactDev->Executer(QStringLiteral("SpContFormSSI"),
-                                {{"ACTIVITE", profil.activite},
-                                 {"WDT_DEBUT_ACT", dateOuNull(profil.dateDebAccre)},
-                                 {"WSSI", profil.ssi},
-                                 {"WANNEE_SSI", profil.anneeSsi}});
+        Bdd::CONT_FORM_SSI({.ACTIVITE = profil.activite,
+                            .WDT_DEBUT_ACT = dateOuNull(profil.dateDebAccre),
+                            .WSSI = profil.ssi,
+                            .WANNEE_SSI = profil.anneeSsi});
     });
 
     parcourirSansEnregistrer(md.Requete(QStringLiteral("QrContFormPro")),
@@ -212,7 +212,7 @@ void TProfilCotisations::Appliquer() {
     for (const auto& etape : etapes_)
         etape();
     for (auto it = reponses_.cbegin(); it != reponses_.cend(); ++it)
-        md.Executer(QStringLiteral("SpMajValeurCA"), {{"ANNEE", it.key()}, {"VALEUR_CA", it.value()}});
+        Bdd::MAJ_VALEUR_CA({.ANNEE = it.key(), .VALEUR_CA = it.value()});
 }
 
 void TProfilCotisations::Abandonner() {

@@ -1,8 +1,8 @@
 #include "contributions/ui/FACCRE_2020.h"
 
 #include "common/ui/FormOpener.h"
+#include "contributions/core/MAccre_2020.h"
 #include "contributions/ui/FAjoutModAccre_2020.h"
-#include "contributions/ui/MAccre_2020.h"
 
 QPointer<TFrmACCRE_2020> FrmACCRE_2020;
 

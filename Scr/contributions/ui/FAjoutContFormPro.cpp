@@ -3,7 +3,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/ui/AdvEdit.h"
-#include "contributions/ui/MTableAnnuelle.h"
+#include "contributions/core/MTableAnnuelle.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

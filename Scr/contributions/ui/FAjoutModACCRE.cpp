@@ -1,7 +1,7 @@
 #include "contributions/ui/FAjoutModACCRE.h"
 
 #include "common/ui/AdvEdit.h"
-#include "contributions/ui/MAccre.h"
+#include "contributions/core/MAccre.h"
 #include "settings/core/AccesChamps.h"
 
 #include <QCheckBox>

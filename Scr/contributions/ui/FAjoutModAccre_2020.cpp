@@ -1,6 +1,6 @@
 #include "contributions/ui/FAjoutModAccre_2020.h"
 
-#include "contributions/ui/MAccre_2020.h"
+#include "contributions/core/MAccre_2020.h"
 
 QPointer<TFrmAjoutModAccre_2020> FrmAjoutModAccre_2020;
 

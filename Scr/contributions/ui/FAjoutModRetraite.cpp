@@ -5,8 +5,8 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
+#include "contributions/core/MRetraite.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
-#include "contributions/ui/MRetraite.h"
 #include "platform/ui/DataAware.h"
 #include "settings/core/AccesChamps.h"
 

@@ -1,7 +1,7 @@
 #include "contributions/ui/FAjoutModSeuilsTVABS.h"
 
 #include "common/ui/AdvEdit.h"
-#include "contributions/ui/MSeuilsTVA.h"
+#include "contributions/core/MSeuilsTVA.h"
 #include "settings/core/AccesChamps.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
+#include "contributions/core/MContFormPro.h"
 #include "contributions/ui/FAjoutContFormPro.h"
-#include "contributions/ui/MContFormPro.h"
 #include "platform/context/ApplicationContext.h"
 
 #include <QTableView>

@@ -9,6 +9,7 @@
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "contributions/core/CombinaisonCotisations.h"
+#include "db/procedures/Cotisations.h"
 #include "platform/core/DatePicture.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/os/Clock.h"
@@ -215,13 +216,13 @@ void TFrmPaiementMensuel::BtnNouveauClick() {
         EdDateDebut->setFocus();
         return;
     }
-    MdBaseFactDev->Executer(QStringLiteral("SpRgltChrg"), {{"ID_EXERCICE", WExercice},
-                                                           {"DATE_R", date},
-                                                           {"DATE_DU", DateDebut},
-                                                           {"DATE_AU", DateFin},
-                                                           {"MNT_CHRG", pmNombre(EdMntChrg)},
-                                                           {"MNT_CONT_FORM", pmNombre(EdMntCfp)},
-                                                           {"MNT_FRAIS_CHAMBRE", pmNombre(EdMntFC)}});
+    Bdd::RGLT_CHRG({.DATE_DU = DateDebut,
+                    .DATE_AU = DateFin,
+                    .DATE_R = date,
+                    .ID_EXERCICE = WExercice,
+                    .MNT_CHRG = pmNombre(EdMntChrg),
+                    .MNT_CONT_FORM = pmNombre(EdMntCfp),
+                    .MNT_FRAIS_CHAMBRE = pmNombre(EdMntFC)});
     accept();
 }
 

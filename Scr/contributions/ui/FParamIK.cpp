@@ -6,7 +6,7 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/UPaiCom1Controles.h"
-#include "contributions/ui/MTableAnnuelle.h"
+#include "contributions/core/MTableAnnuelle.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/AccesChamps.h"

@@ -1,8 +1,8 @@
 #include "contributions/ui/FRetraite.h"
 
 #include "common/ui/FormOpener.h"
+#include "contributions/core/MRetraite.h"
 #include "contributions/ui/FAjoutModRetraite.h"
-#include "contributions/ui/MRetraite.h"
 
 #include <QTableView>
 #include <QVBoxLayout>

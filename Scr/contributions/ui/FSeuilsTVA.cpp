@@ -3,8 +3,8 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
+#include "contributions/core/MSeuilsTVA.h"
 #include "contributions/ui/FAjoutModSeuilsTVABS.h"
-#include "contributions/ui/MSeuilsTVA.h"
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/TEntreprise.h"
 

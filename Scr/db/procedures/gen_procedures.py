@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Writes 00_declarations.sql and 90_imports.sql from signatures.txt.
+"""Writes from signatures.txt the procedure scripts 00_declarations.sql, 80_variantes.sql and
+90_imports.sql, and the typed C++ calls of every procedure.
 
-Run it again after changing signatures.txt:  python3 gen_procedures.py
+  python3 gen_procedures.py              writes the scripts (run it after changing signatures.txt)
+  python3 gen_procedures.py --check      fails when a committed script differs from what it writes
+  python3 gen_procedures.py --cpp DIR    writes DIR/<Family>.h and DIR/<Family>.cpp, one pair per
+                                         "## Family: ..." section (the build runs this)
 """
 import json
 import os
@@ -10,6 +14,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LINE = re.compile(r'^(\w+)\((.*?)\) -> \((.*?)\)(?: => (.*))?$')
+FAMILY = re.compile(r'^## (\w+): (.+)$')
+# "-> (like OTHER)": the outputs of another procedure, in its order.
+LIKE = re.compile(r'^like (\w+)$')
+GENERATED = ('00_declarations.sql', '80_variantes.sql', '90_imports.sql')
 MISSING = 'procédure non disponible : '
 # The older editions write an empty date as the zero of their date type.
 ZERO_DATE = "TIMESTAMP '1899-12-30 00:00:00'"
@@ -45,19 +53,42 @@ def parse_params(text):
 
 def read_signatures(path):
     procs = []
+    family = None
     for raw in open(path, encoding='utf-8'):
         line = raw.strip()
+        if line.startswith('##'):
+            m = FAMILY.match(line)
+            if not m:
+                sys.exit('bad family line (## Name: description): ' + line)
+            family = {'name': m.group(1), 'description': m.group(2)}
+            continue
         if not line or line.startswith('#'):
             continue
         m = LINE.match(line)
         if not m:
             sys.exit('bad line: ' + line)
+        if not family:
+            sys.exit('procedure before the first family line: ' + line)
         name, ins, outs, directive = m.groups()
-        procs.append({'name': name, 'in': parse_params(ins), 'out': parse_params(outs),
-                      'directive': directive})
+        like = LIKE.match(outs.strip())
+        if directive and not directive.startswith(('INSERT ', 'SELECT FROM ')):
+            sys.exit('bad directive for ' + name)
+        if like and not (directive or '').startswith('SELECT FROM '):
+            sys.exit('%s: "like" outputs come with a "SELECT FROM" directive' % name)
+        procs.append({'name': name, 'in': parse_params(ins),
+                      'out': [] if like else parse_params(outs),
+                      'like': like.group(1) if like else None,
+                      'directive': directive, 'family': family})
     names = [p['name'] for p in procs]
     if len(names) != len(set(names)):
         sys.exit('duplicate procedure names')
+    by_name = {p['name']: p for p in procs}
+    for p in procs:
+        if p['like']:
+            other = by_name.get(p['like'])
+            if not other or other['like']:
+                sys.exit('%s: "like %s" names no procedure with outputs of its own' % (p['name'], p['like']))
+            p['out'] = other['out']
     return procs
 
 
@@ -151,11 +182,44 @@ def import_body(proc, widths):
     return body + 'END^\n'
 
 
+def variant_body(proc):
+    """"=> SELECT FROM OTHER(arguments)": the outputs of another procedure called with these
+    arguments (inputs of this one as :NAME, or literals), taken whole."""
+    m = re.match(r'SELECT FROM (\w+)\((.*)\)$', proc['directive'])
+    if not m or m.group(1) != proc['like']:
+        sys.exit('%s: a "SELECT FROM" directive calls the procedure its outputs are like' % proc['name'])
+    names = [n for n, _ in proc['out']]
+    return header(proc) + 'BEGIN\n  SELECT %s\n  FROM %s(%s)\n  INTO %s;\nEND^\n' % (
+        wrap(names, '', 7), m.group(1), m.group(2), wrap(names, ':', 7))
+
+
+def wrap(names, prefix, indent):
+    """A comma-separated list of names, folded under 100 columns."""
+    lines, line = [], ''
+    for n in names:
+        item = prefix + n
+        if line and len(line) + len(item) + 2 > 100 - indent:
+            lines.append(line + ',')
+            line = item
+        else:
+            line = line + ', ' + item if line else item
+    lines.append(line)
+    return ('\n' + ' ' * indent).join(lines)
+
+
+def is_import(proc):
+    return bool(proc['directive']) and proc['directive'].startswith('INSERT ')
+
+
+def is_variant(proc):
+    return bool(proc['directive']) and proc['directive'].startswith('SELECT ')
+
+
 def written_bodies():
     """Procedures that a family script (any other NN_*.sql) creates with their body."""
     names = set()
     for f in os.listdir(HERE):
-        if f.endswith('.sql') and f not in ('00_declarations.sql', '90_imports.sql'):
+        if f.endswith('.sql') and f not in GENERATED:
             for m in re.finditer(r'^CREATE OR ALTER PROCEDURE (\w+)', open(os.path.join(HERE, f),
                                  encoding='utf-8').read(), re.M):
                 names.add(m.group(1).upper())
@@ -163,14 +227,20 @@ def written_bodies():
 
 
 def write(path, text):
+    """Writes the file unless it already holds that text (its date then stays, and nothing that
+    includes it is built again)."""
+    if os.path.exists(path) and open(path, encoding='utf-8', newline='').read() == text:
+        return
     with open(path, 'w', encoding='utf-8', newline='\n') as f:
         f.write(text)
 
 
-def main():
-    procs = read_signatures(os.path.join(HERE, 'signatures.txt'))
-    gen_note = '-- Written by gen_procedures.py from signatures.txt; do not edit.\n'
-    decl = [gen_note,
+GEN_NOTE = '-- Written by gen_procedures.py from signatures.txt; do not edit.\n'
+
+
+def scripts(procs):
+    """The three scripts, by file name."""
+    decl = [GEN_NOTE,
             '-- The procedures whose body belongs to a later part of the program, with\n'
             '-- their exact parameters. Each refuses every call with\n'
             '-- PROCEDURE_NON_DISPONIBLE, so that a caller fails loudly instead of\n'
@@ -182,20 +252,189 @@ def main():
     written = written_bodies()
     decl += [stub(p) + '\n' for p in procs if not p['directive'] and p['name'].upper() not in written]
     decl.append('SET TERM ; ^\n')
-    write(os.path.join(HERE, '00_declarations.sql'), ''.join(decl))
 
-    imports = [gen_note,
+    variants = [GEN_NOTE,
+                '-- Procedures that answer the outputs of another with some of its inputs\n'
+                '-- fixed (the "=> SELECT FROM" lines of signatures.txt).\n\n',
+                'SET TERM ^ ;\n\n']
+    variants += [variant_body(p) + '\n' for p in procs if is_variant(p)]
+    variants.append('SET TERM ; ^\n')
+
+    imports = [GEN_NOTE,
                '-- Import of one row of an older edition: each procedure writes its row\n'
                '-- into the table of the same name, replacing a row with the same key.\n\n',
                "CREATE OR ALTER EXCEPTION %s 'secret non enregistrable';\n\n" % SECRET_EXCEPTION,
                'SET TERM ^ ;\n\n']
     widths = column_widths()
-    imports += [import_body(p, widths) + '\n' for p in procs if p['directive']]
+    imports += [import_body(p, widths) + '\n' for p in procs if is_import(p)]
     imports.append('SET TERM ; ^\n')
-    write(os.path.join(HERE, '90_imports.sql'), ''.join(imports))
-    print('%d procedures, %d imports, %d not yet written' % (
-        len(procs), sum(1 for p in procs if p['directive']),
-        sum(1 for p in procs if not p['directive'] and p['name'].upper() not in written)))
+    return {'00_declarations.sql': ''.join(decl), '80_variantes.sql': ''.join(variants),
+            '90_imports.sql': ''.join(imports)}
+
+
+# --- the typed calls
+
+CPP_NOTE = '// Written by gen_procedures.py from signatures.txt; do not edit.\n'
+
+
+def cpp_kind(name, sqltype):
+    if sqltype == 'INTEGER':
+        return 'Entier'
+    if sqltype == 'DOUBLE PRECISION':
+        return 'Reel'
+    if sqltype.startswith('VARCHAR(') or sqltype == 'BLOB SUB_TYPE TEXT':
+        return 'Texte'
+    if sqltype == 'TIMESTAMP':
+        return 'Moment'
+    sys.exit('%s: no C++ type for %s' % (name, sqltype))
+
+
+# An input may be left out (it is then NULL); an output the database leaves NULL reads 0, an
+# empty text or an invalid moment, as a procedure component's output parameters read.
+CPP_IN = {'Entier': 'std::optional<int>', 'Reel': 'std::optional<double>',
+          'Texte': 'std::optional<QString>', 'Moment': 'std::optional<Instant>'}
+CPP_OUT = {'Entier': ('int', ' = 0'), 'Reel': ('double', ' = 0'), 'Texte': ('QString', ''),
+           'Moment': ('QDateTime', '')}
+
+
+def signature_text(proc):
+    """The signature as a comment: names only, folded under 100 columns."""
+    outs = ['like ' + proc['like']] if proc['like'] else [n for n, _ in proc['out']]
+    text = '%s(%s) -> (%s)' % (proc['name'], ', '.join(n for n, _ in proc['in']), ', '.join(outs))
+    lines, line = [], '//'
+    for word in text.split(' '):
+        if len(line) + 1 + len(word) > 100 and line != '//':
+            lines.append(line)
+            line = '//    '
+        line += ' ' + word
+    lines.append(line)
+    return '\n'.join(lines)
+
+
+def cpp_fields(proc, params, inputs):
+    lines = []
+    for name, sqltype in params:
+        kind = cpp_kind(proc['name'], sqltype)
+        if inputs:
+            lines.append('    %s %s = {}; // %s' % (CPP_IN[kind], name, sqltype))
+        else:
+            t, init = CPP_OUT[kind]
+            lines.append('    %s %s%s; // %s' % (t, name, init, sqltype))
+    return '\n'.join(lines)
+
+
+def cpp_outputs_type(proc):
+    return '%s_Sorties' % proc['name']
+
+
+def cpp_declaration(proc):
+    n = proc['name']
+    args = 'const %s_Entrees& entrees' % n if proc['in'] else ''
+    ret = cpp_outputs_type(proc) if proc['out'] else 'void'
+    return '%s %s(%s)' % (ret, n, args)
+
+
+def cpp_header(family, procs, by_name):
+    # a procedure whose outputs are like another family's takes that family's outputs type
+    needed = sorted({by_name[p['like']]['family']['name'] for p in procs if p['like']} - {family['name']})
+    text = [CPP_NOTE,
+            '// The typed calls of the procedures of %s: one call per procedure, its inputs\n'
+            '// named as in signatures.txt (any left out is NULL), its outputs in a struct.\n'
+            '//   const auto r = Bdd::NAME({.INPUT = value, ...}); r.OUTPUT\n'
+            '// Each runs the procedure on the principal connection, inside its transaction when one\n'
+            '// is open, and raises EDatabaseError as the database refuses.\n' % family['description'],
+            '#pragma once\n#include "db/ProcedureTypes.h"\n']
+    text += ['#include "db/procedures/%s.h"\n' % f for f in needed]
+    text.append('\nnamespace Bdd {\n')
+    written = set()
+
+    def outputs(p):
+        if p['name'] not in written:
+            text.append('struct %s_Sorties {\n%s\n};\n' % (p['name'], cpp_fields(p, p['out'], False)))
+            written.add(p['name'])
+
+    for p in procs:
+        text.append('\n%s\n' % signature_text(p))
+        if p['in']:
+            text.append('struct %s_Entrees {\n%s\n};\n' % (p['name'], cpp_fields(p, p['in'], True)))
+        if p['like']:
+            other = by_name[p['like']]
+            if other['family'] is family:
+                outputs(other)  # before its first use
+            text.append('using %s_Sorties = %s_Sorties;\n' % (p['name'], p['like']))
+        elif p['out']:
+            outputs(p)
+        text.append('%s;\n' % cpp_declaration(p))
+    text.append('\n} // namespace Bdd\n')
+    return ''.join(text)
+
+
+def cpp_source(family, procs):
+    text = [CPP_NOTE, '#include "db/procedures/%s.h"\n\n#include "db/AppelProcedure.h"\n\n' % family['name'],
+            'namespace Bdd {\n']
+    for p in procs:
+        n = p['name']
+        ins = ', '.join('{"%s", Valeur(entrees.%s)}' % (name, name) for name, _ in p['in'])
+        outs = ', '.join('"%s"' % name for name, _ in p['out'])
+        text.append('\n%s {\n' % cpp_declaration(p))
+        call = 'Executer("%s", {%s}, {%s})' % (n, ins, outs)
+        if not p['out']:
+            text.append('    %s;\n}\n' % call)
+            continue
+        text.append('    const std::vector<QVariant> s = %s;\n' % call)
+        text.append('    %s r;\n' % cpp_outputs_type(p))
+        for i, (name, sqltype) in enumerate(p['out']):
+            text.append('    r.%s = %s(s[%d]);\n' % (name, cpp_kind(n, sqltype), i))
+        text.append('    return r;\n}\n')
+    text.append('\n} // namespace Bdd\n')
+    return ''.join(text)
+
+
+def write_cpp(procs, folder):
+    os.makedirs(folder, exist_ok=True)
+    by_name = {p['name']: p for p in procs}
+    families = []
+    for p in procs:
+        if p['family'] not in families:
+            families.append(p['family'])
+    names = {f['name'] for f in families}
+    if len(names) != len(families):
+        sys.exit('two families share a name')
+    files = set()
+    for f in families:
+        mine = [p for p in procs if p['family'] is f]
+        write(os.path.join(folder, f['name'] + '.h'), cpp_header(f, mine, by_name))
+        write(os.path.join(folder, f['name'] + '.cpp'), cpp_source(f, mine))
+        files |= {f['name'] + '.h', f['name'] + '.cpp'}
+    # a family renamed or gone leaves nothing behind to be compiled
+    for old in os.listdir(folder):
+        if old not in files and old.endswith(('.h', '.cpp')):
+            os.remove(os.path.join(folder, old))
+    # the build lists the sources from here
+    write(os.path.join(folder, 'sources.txt'), ''.join(sorted(f + '\n' for f in files if f.endswith('.cpp'))))
+
+
+def main():
+    procs = read_signatures(os.path.join(HERE, 'signatures.txt'))
+    args = sys.argv[1:]
+    if args[:1] == ['--cpp'] and len(args) == 2:
+        write_cpp(procs, args[1])
+        return
+    texts = scripts(procs)
+    if args == ['--check']:
+        stale = [name for name, text in texts.items()
+                 if not os.path.exists(os.path.join(HERE, name))
+                 or open(os.path.join(HERE, name), encoding='utf-8', newline='').read() != text]
+        if stale:
+            sys.exit('%s out of date: run Scr/db/procedures/gen_procedures.py' % ', '.join(stale))
+        return
+    if args:
+        sys.exit(__doc__)
+    for name, text in texts.items():
+        write(os.path.join(HERE, name), text)
+    print('%d procedures, %d imports, %d variants, %d not yet written' % (
+        len(procs), sum(1 for p in procs if is_import(p)), sum(1 for p in procs if is_variant(p)),
+        sum(1 for p in procs if not p['directive'] and p['name'].upper() not in written_bodies())))
 
 
 if __name__ == '__main__':

@@ -5,7 +5,7 @@
 #include "common/core/QrSigma.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Clock.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <QScopeGuard>
 #include <QStringList>

@@ -9,6 +9,11 @@
 #include "common/core/ServicesCotisations.h"
 #include "common/core/UStdDate.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Documents.h"
+#include "db/procedures/Parametres.h"
+#include "db/procedures/Reglements.h"
+#include "db/procedures/Suppressions.h"
 #include "mainwindow/core/ChoixExercice.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,8 +22,9 @@
 #include "platform/data/StoredProc.h"
 #include "platform/os/Clock.h"
 #include "platform/os/WorkFolder.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
 
 #include <QFile>
 #include <cmath>
@@ -48,9 +54,9 @@ void ListeImprimantes() {
     const auto& imprimantes = FenetresControlesDemarrage().imprimantes;
     if (!imprimantes)
         return;
-    MdBaseFactDev->Executer(QStringLiteral("SpSuppListeImp"));
+    Bdd::SUPP_LISTE_IMPRIMANTE();
     for (const QString& nom : imprimantes())
-        MdBaseFactDev->Executer(QStringLiteral("SpAddImprimante"), {{"IMPRIMANTE", nom}});
+        Bdd::ADD_IMPRIMANTE({.IMPRIMANTE = nom});
 }
 
 // Step 4: the backups older than the days kept. Only a backup file of the backup folder is ever
@@ -103,23 +109,12 @@ void TauxEtProfilCotisations(TSQuery& ent) {
     const int activite = ParamEnt->Activite();
     TSQuery& accre = Rouvrir("QrAccre");
     for (accre.First(); !accre.Eof(); accre.Next())
-        MdBaseFactDev->Executer(QStringLiteral("SpTauxAccre"),
-                                {{"ACTIVITE", activite},
-                                 {"ENT_CIPAV_PRINC", Texte(ent, "ENT_CIPAV_PRINC")},
-                                 {"ENT_CAISSE", Texte(ent, "ENT_CAISSE")}});
+        Bdd::ACCRE_DEF({.ACTIVITE = activite,
+                        .ENT_CIPAV_PRINC = Texte(ent, "ENT_CIPAV_PRINC"),
+                        .ENT_CAISSE = Texte(ent, "ENT_CAISSE")});
     if (ent.IsEmpty())
         return;
-    ProfilCotisations profil;
-    profil.activite = activite;
-    profil.cipavPrinc = Texte(ent, "ENT_CIPAV_PRINC");
-    profil.alsace = Texte(ent, "ENT_ALSACE");
-    profil.anneeSsi = ent.FieldByName("ANNEE_SSI").AsInteger();
-    profil.ssi = Texte(ent, "SSI");
-    profil.numRm = Texte(ent, "NUM_RM");
-    profil.numRcs = Texte(ent, "NUM_RCS");
-    profil.caisse = Texte(ent, "ENT_CAISSE");
-    profil.moselle = Texte(ent, "ENT_MOSELLE");
-    profil.dateDebAccre = ent.FieldByName("DATE_DEB_ACCRE").AsDateTime();
+    const ProfilCotisations profil = ProfilCotisationsEntreprise(ent, activite);
     TSDataBase& db = MdBaseFactDev->DbFactDev();
     IServicesCotisations& cotisations = ServicesCotisations();
     cotisations.MajProfilCotisations(profil);
@@ -174,11 +169,10 @@ void FacturationContrats() {
         if (numero.trimmed().isEmpty())
             continue;
         try {
-            MdBaseFactDev->Executer(QStringLiteral("SpContratEnFacture"),
-                                    {{"ID_EXERCICE", WExercice},
-                                     {"DF_NUM_CO", numContrat},
-                                     {"DF_NUM_NEW", numero},
-                                     {"DF_DATE_FACT", QDateTime(maintenant.date(), QTime(0, 0), Qt::UTC)}});
+            Bdd::CONTRAT_EN_FACTURE({.DF_NUM_CO = numContrat,
+                                     .DF_NUM_NEW = numero,
+                                     .DF_DATE_FACT = QDateTime(maintenant.date(), QTime(0, 0), Qt::UTC),
+                                     .ID_EXERCICE = WExercice});
             MessageDlgInfo(QStringLiteral("La facture N° ") + numero + QStringLiteral(" a été créée"));
         } catch (const EAbort&) {
             throw;
@@ -361,20 +355,19 @@ void ImportEcheancesDepenses() {
                       '"' + QStringLiteral(" : La date de l'échéance ") + date +
                       QStringLiteral(" n'est pas comprise dans un exercice ouvert"));
             } else {
-                MdBaseFactDev->Executer(QStringLiteral("SpInsertEcheance"),
-                                        {{"EXERCICE", exercice.FieldByName("ID").AsInteger()},
-                                         {"AC_TYPE_DEP", Texte(echeancier, "AC_TYPE_DEP")},
-                                         {"AC_REF", ref},
-                                         {"AC_FOU_CODE", Texte(echeancier, "AC_FOU_CODE")},
-                                         {"AC_NATURE", Texte(echeancier, "AC_NATURE")},
-                                         {"RBA_NOM", Texte(echeancier, "RBA_NOM")},
-                                         {"AC_PAIEMENT", Texte(echeancier, "AC_PAIEMENT")},
-                                         {"AC_MONTANT", montant},
-                                         {"ID_ECHEANCE", echeancier.FieldByName("ID").AsInteger()},
-                                         {"DATE_ECHEANCE", QDateTime(e, QTime(0, 0), Qt::UTC)},
-                                         {"PERIODE", Texte(echeancier, "PERIODE")},
-                                         {"AC_NUM_PIECE", QStringLiteral("Ech. du ") + date},
-                                         {"ENTITE_RAISOC", Texte(echeancier, "ENTITE_RAISOC")}});
+                Bdd::AJOUT_ECHEANCE({.EXERCICE = exercice.FieldByName("ID").AsInteger(),
+                                     .AC_TYPE_DEP = Texte(echeancier, "AC_TYPE_DEP"),
+                                     .AC_REF = ref,
+                                     .AC_FOU_CODE = Texte(echeancier, "AC_FOU_CODE"),
+                                     .AC_NATURE = Texte(echeancier, "AC_NATURE"),
+                                     .RBA_NOM = Texte(echeancier, "RBA_NOM"),
+                                     .AC_PAIEMENT = Texte(echeancier, "AC_PAIEMENT"),
+                                     .AC_MONTANT = montant,
+                                     .ID_ECHEANCE = echeancier.FieldByName("ID").AsInteger(),
+                                     .DATE_ECHEANCE = QDateTime(e, QTime(0, 0), Qt::UTC),
+                                     .PERIODE = Texte(echeancier, "PERIODE"),
+                                     .AC_NUM_PIECE = QStringLiteral("Ech. du ") + date,
+                                     .ENTITE_RAISOC = Texte(echeancier, "ENTITE_RAISOC")});
                 ++crees;
                 ligne(QStringLiteral("Insertion de l'échéance ") + libelle + ' ' + '"' + ref + '"' +
                       QStringLiteral(" en date du ") + date + QStringLiteral(" pour un montant de ") +
@@ -417,7 +410,7 @@ void ControlesDemarrage() {
     ListeImprimantes();
     PurgeSauvegardes();
     ChoixExercice();
-    MdBaseFactDev->Executer(QStringLiteral("SPDeleteFacture"));
+    Bdd::DELETE_FACTURE();
     AlerteStock();
     if (ParamGene->AppAlerteFact())
         ListeFacturesEchues();

@@ -16,7 +16,7 @@
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/ObjetsParametres.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QFile>
 #include <QSettings>
@@ -181,6 +181,19 @@ bool NouvelleVersionDisponible(const QString& derniereVersion) {
     const QString t = derniereVersion.trimmed();
     return !t.isEmpty() && t != QLatin1String("<h1>Website Disabled</h1>") &&
            derniereVersion != kVersionBrevalis;
+}
+
+void MiseAJourSurDemande() {
+    AttenteGuard attente(TFenetreAttente::Maj);
+    if (!VerifierMiseAJour())
+        return;
+    if (NouvelleVersionDisponible(LireFichierVersion().derniereVersion))
+        MessageDlgInfo(
+            QStringLiteral("Une nouvelle version d'Brevalis Altora + 2024-Update-3.08 est disponible, "
+                           "elle sera téléchargée automatiquement à votre prochaine ouverture de "
+                           "l'application"));
+    else
+        MessageDlgInfo(QStringLiteral("Votre version d'Brevalis Altora + 2024-Update-3.08 est à jour"));
 }
 
 void CompleterDossiersDocuments() {

@@ -48,6 +48,10 @@ FichierVersion LireFichierVersion();
 // trimmed, and not this build's label as it stands.
 bool NouvelleVersionDisponible(const QString& derniereVersion);
 
+// "A Propos > Mise à jour": the update check behind its waiting window, then whether a newer
+// version exists; its download waits for the next start. A failed check has said why.
+void MiseAJourSurDemande();
+
 // The "Chemins" section of the user settings: made with the work folder for each of the twelve
 // document folders when empty, completed when it does not hold exactly twelve values.
 void CompleterDossiersDocuments();

@@ -4,22 +4,14 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Cotisations.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
-#include "platform/data/StoredProc.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <cmath>
 
 namespace {
-
-const char* const kProceduresAjoutees[] = {"SpCharges_Impots", "Sp_Charges_Impots_PP",
-                                           "SpCharges_Impots_ACPT", "SpCharges_Impots_Rglt_NAff"};
-const char* const kProceduresRetranchees[] = {"SpCharge_Impots_Avoir_Acpt", "SpCharges_Impots_avoir_fact"};
-
-double sortie(TSStoredProc& sp, const char* nom) {
-    return sp.ParamByName(QString::fromLatin1(nom)).AsFloat();
-}
 
 QDateTime jour(const QDate& d) {
     return WallClock(d);
@@ -39,48 +31,58 @@ QString EntiteSelectionnee() {
 MontantsCharges CalculChargesEstimees(const QDate& fin, const QDate& debut) {
     MdBaseFactDev->Purge_Tmp_TB();
     const QString entite = EntiteSelectionnee();
-    const char* sorties[3][2] = {{"MNT_CHRG_SOC_BIENS", "MNT_CHRG_SOC_SERV"},
-                                 {"MNT_IMP_BIENS", "MNT_IMP_SERV"},
-                                 {"MNT_FC_BIENS", "MNT_FC_SERV"}};
+    // Contributions, income tax and chamber fees, goods then services: those of the receipts on
+    // paid invoices, partial payments, deposits and payments not allocated, less the refunds of
+    // credit notes on deposits and on invoices.
     double sommes[3][2] = {};
-    auto ajouter = [&](const char* composant, double signe) {
-        TSStoredProc& sp = MdBaseFactDev->Executer(
-            QString::fromLatin1(composant),
-            {{"DATE_DEB", jour(debut)}, {"DATE_FIN", jour(fin)}, {"ENTITE_RAISOC", entite}});
+    const auto ajouter = [&](const auto& r, double signe) {
+        const double montants[3][2] = {{r.MNT_CHRG_SOC_BIENS, r.MNT_CHRG_SOC_SERV},
+                                       {r.MNT_IMP_BIENS, r.MNT_IMP_SERV},
+                                       {r.MNT_FC_BIENS, r.MNT_FC_SERV}};
         for (int k = 0; k < 3; ++k)
             for (int bs = 0; bs < 2; ++bs)
-                sommes[k][bs] += signe * sortie(sp, sorties[k][bs]);
+                sommes[k][bs] += signe * montants[k][bs];
     };
-    for (const char* c : kProceduresAjoutees)
-        ajouter(c, 1);
-    for (const char* c : kProceduresRetranchees)
-        ajouter(c, -1);
+    ajouter(Bdd::CHARGES_IMPOTS({.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
+            1);
+    ajouter(Bdd::CHARGES_IMPOTS_PP({.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
+            1);
+    ajouter(Bdd::CHARGES_IMPOTS_ACOMPTE(
+                {.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
+            1);
+    ajouter(Bdd::CHARGES_IMPOTS_RGLT_NAFF(
+                {.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
+            1);
+    ajouter(Bdd::CHARGES_IMPOTS_AVOIR_ACPT(
+                {.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
+            -1);
+    ajouter(Bdd::CHARGES_IMPOTS_AVOIR_FACT(
+                {.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
+            -1);
     auto entier = [&](int k) { return ArrondiEntierPair(sommes[k][0]) + ArrondiEntierPair(sommes[k][1]); };
     MontantsCharges m;
     m.chargesSoc = entier(0);
     m.impots = entier(1);
     m.fraisChambre = entier(2);
-    TSStoredProc& cfp = MdBaseFactDev->Executer(
-        QStringLiteral("SpFormPro"),
-        {{"DATE_DEB", jour(debut)}, {"DATE_FIN", jour(fin)}, {"ENTITE_RAISOC", entite}});
-    m.contForm = ArrondiEntierPair(sortie(cfp, "MNT_CONT_FORM_PRO"));
+    m.contForm = ArrondiEntierPair(
+        Bdd::CHARGES_CONT_FORM({.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite})
+            .MNT_CONT_FORM_PRO);
     return m;
 }
 
 std::vector<TPeriodeCharges> RechPeriodesRglt(const QDate& e) {
     std::vector<TPeriodeCharges> periodes;
-    TSStoredProc& prem = MdBaseFactDev->Executer(QStringLiteral("SpDatePremRglt"), {{"EXERCICE", WExercice}});
-    const QDate d0 = ToWallClock(prem.ParamByName(QStringLiteral("DATE_DEB")).Value()).date();
-    QDate l = ToWallClock(prem.ParamByName(QStringLiteral("DATE_FIN")).Value()).date();
+    const auto prem = Bdd::DATE_PREM_RGLT({.EXERCICE = WExercice});
+    const QDate d0 = prem.DATE_DEB.date();
+    QDate l = prem.DATE_FIN.date();
     if (!d0.isValid() || !l.isValid())
         return periodes;
     periodes.push_back({d0, l});
     const QDate limite = WDtFinEx.isValid() && WDtFinEx < e ? WDtFinEx : e;
     while (l < limite && int(periodes.size()) < kPeriodesMax) {
         const QDate debut = l.addDays(1);
-        TSStoredProc& suiv = MdBaseFactDev->Executer(QStringLiteral("SpDateSuivRglt"),
-                                                     {{"EXERCICE", WExercice}, {"DATE_DEBUT", jour(debut)}});
-        const QDate f = ToWallClock(suiv.ParamByName(QStringLiteral("DATE_FIN")).Value()).date();
+        const QDate f =
+            Bdd::DATE_RGLT_SUIV({.EXERCICE = WExercice, .DATE_DEBUT = jour(debut)}).DATE_FIN.date();
         if (!f.isValid() || f < debut)
             break;
         periodes.push_back({debut, f});

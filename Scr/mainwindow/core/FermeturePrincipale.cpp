@@ -10,9 +10,10 @@
 #include "common/core/VclDeriv.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/Clock.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "platform/os/FinSurSignal.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QDir>
 
@@ -91,6 +92,7 @@ void fpEnregistrerSauvegarde(const QString& dossier, const QString& fichier) {
 } // namespace
 
 void SauvegarderDonnees() {
+    const FinSurSignal::Differe jusquAuBout; // the backup and its record end as they would unsignalled
     const QString dossier = ParamChem->WChemSauveg();
     TIBBackupThread thread;
     bool dossierPret = false;

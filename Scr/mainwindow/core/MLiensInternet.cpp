@@ -5,6 +5,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Identifiants.h"
 #include "platform/data/DbTypes.h"
 #include "settings/core/ComposantsModule.h"
 
@@ -14,7 +15,6 @@ TMdLiensInternet::TMdLiensInternet(QObject* parent) : QObject(parent) {
                                 QStringLiteral("SELECT CODE_LIEN, LIBELLE, LIEN, MENU, TAG FROM LIEN_WEB "
                                                "ORDER BY CODE_LIEN DESC"),
                                 "LIEN_WEB", "CODE_LIEN");
-    SpTagWeb = CreerProcedure(this, "SpTagWeb", "ID_TAG_INTERNET");
     QrTestLiens = CreerRequete(this, "QrTestLiens",
                                QStringLiteral("SELECT CODE_LIEN FROM LIEN_WEB WHERE CODE_LIEN = :CODE_LIEN"));
     DsLiens = CreerSource(this, "DsLiens", QrLiens);
@@ -37,8 +37,7 @@ void TMdLiensInternet::QrLiensNewRecord(TDataSet& ds) {
     ds.FieldByName(QStringLiteral("LIBELLE")).SetValue(QString());
     ds.FieldByName(QStringLiteral("LIEN")).SetValue(QString());
     ds.FieldByName(QStringLiteral("MENU")).SetValue(QStringLiteral("T"));
-    SpTagWeb->ExecProc();
-    ds.FieldByName(QStringLiteral("TAG")).SetValue(SpTagWeb->ParamByName(QStringLiteral("X")).Value());
+    ds.FieldByName(QStringLiteral("TAG")).SetAsInteger(Bdd::ID_TAG_INTERNET().X);
 }
 
 void TMdLiensInternet::QrLiensBeforePost(TDataSet& ds) {

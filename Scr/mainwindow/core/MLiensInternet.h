@@ -7,7 +7,6 @@ class TDataSet;
 class TField;
 class TSDataSource;
 class TSQuery;
-class TSStoredProc;
 
 // The data module of the web-links window: LIEN_WEB in descending code order, with its cached
 // updates written at once after each post and each deletion, one transaction each.
@@ -18,7 +17,6 @@ public:
     ~TMdLiensInternet() override;
 
     TSQuery* QrLiens;
-    TSStoredProc* SpTagWeb;
     TSQuery* QrTestLiens;
     TSDataSource* DsLiens;
 

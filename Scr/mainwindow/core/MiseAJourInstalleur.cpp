@@ -9,6 +9,7 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/net/HttpsClient.h"
 #include "platform/os/DatabaseLocation.h"
+#include "platform/os/FinSurSignal.h"
 #include "platform/os/WorkFolder.h"
 #include "vendorlib/download/ParamKelvost.h"
 
@@ -82,6 +83,7 @@ bool RestaurationAvantMiseAJour(const QString& nomFichier) {
 }
 
 bool SauvegardeEtRestaurationAvantMiseAJour() {
+    const FinSurSignal::Differe jusquAuBout; // the backup and its restore end as they would unsignalled
     QString nom;
     if (!SauvegardeAvantMiseAJour(nom)) {
         MessageDlgErreur(

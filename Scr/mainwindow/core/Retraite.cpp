@@ -3,9 +3,9 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/TableauBord.h"
-#include "platform/data/StoredProc.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <QDate>
 #include <array>
@@ -41,11 +41,9 @@ std::optional<int> trimestres(int annee, const QDate& debut, const QDate& fin) {
 
 double CaRetraite(const QDate& debut, const QDate& fin) {
     MdBaseFactDev->Purge_Tmp_TB();
-    TSStoredProc& sp = ExecTableauBord(debut, fin);
-    auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
-    const double ca = o("MNT_FACT_REGLEE") + o("ACPT_PP_MNT") + o("MNT_CA_INIT_BIENS") +
-                      o("MNT_CA_INIT_SERV") + o("MNT_RGLT_NON_AFFECTE_SERVICES") +
-                      o("MNT_RGLT_NON_AFFECTE_BIENS") - o("MNT_AVOIR_RBT");
+    const auto o = ExecTableauBord(debut, fin);
+    const double ca = o.MNT_FACT_REGLEE + o.ACPT_PP_MNT + o.MNT_CA_INIT_BIENS + o.MNT_CA_INIT_SERV +
+                      o.MNT_RGLT_NON_AFFECTE_SERVICES + o.MNT_RGLT_NON_AFFECTE_BIENS - o.MNT_AVOIR_RBT;
     MdBaseFactDev->Purge_Tmp_TB();
     return arrondi(ca, 2);
 }

@@ -3,10 +3,10 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/EstimationCharges.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
-#include "platform/data/StoredProc.h"
 
 namespace {
 
@@ -21,16 +21,15 @@ TClientDataSet& cdsTablBord() {
 
 } // namespace
 
-TSStoredProc& ExecTableauBord(const QDate& debut, const QDate& fin, const QString& entite) {
+Bdd::TABLEAU_BORD_FILTRE_Sorties ExecTableauBord(const QDate& debut, const QDate& fin,
+                                                 const QString& entite) {
     const QDateTime d = WallClock(debut), f = WallClock(fin);
     if (entite.isEmpty() || entite == QLatin1String("TOUTES"))
-        return MdBaseFactDev->Executer(QStringLiteral("SpTabBord"), QStringLiteral("TABLEAU_BORD"),
-                                       {{"DATE_DEB", d}, {"DATE_FIN", f}});
-    return MdBaseFactDev->Executer(QStringLiteral("SpTabBord"), QStringLiteral("TABLEAU_BORD_ENTITE"),
-                                   {{"DATE_DEB", d}, {"DATE_FIN", f}, {"ENTITE_RAISOC", entite}});
+        return Bdd::TABLEAU_BORD({.DATE_DEB = d, .DATE_FIN = f});
+    return Bdd::TABLEAU_BORD_ENTITE({.DATE_DEB = d, .DATE_FIN = f, .ENTITE_RAISOC = entite});
 }
 
-void RemplirLigneTableauBord(TDataSet& ligne, const std::function<double(const char*)>& o) {
+void RemplirLigneTableauBord(TDataSet& ligne, const Bdd::TABLEAU_BORD_FILTRE_Sorties& o) {
     auto set = [&](const char* champ, double v) {
         ligne.FieldByName(QString::fromLatin1(champ)).SetAsFloat(v);
     };
@@ -40,76 +39,81 @@ void RemplirLigneTableauBord(TDataSet& ligne, const std::function<double(const c
     auto lu = [&](const char* champ) { return ligne.FieldByName(QString::fromLatin1(champ)).AsFloat(); };
     auto r2 = [](double v) { return arrondi(v, 2); };
 
-    nb("FACT_BROU", o("FACT_BROU"));
-    nb("FACT_VAL", o("FACT_VAL"));
-    nb("FACT_REGLEE", o("FACT_REGLEE") + o("NB_CA_INIT_FACT"));
+    nb("FACT_BROU", o.FACT_BROU);
+    nb("FACT_VAL", o.FACT_VAL);
+    nb("FACT_REGLEE", o.FACT_REGLEE + o.NB_CA_INIT_FACT);
     nb("FACTURES", lu("FACT_BROU") + lu("FACT_VAL") + lu("FACT_REGLEE"));
-    nb("DEVIS", o("DEVIS"));
-    nb("BDC", o("BDC"));
-    nb("NB_AVOIR_RBT", o("AVOIR_RBT"));
-    nb("NB_AVOIR_NRBT", o("AVOIR_NRBT"));
-    set("MNT_DEVIS", o("MNT_DEVIS"));
-    set("MNT_BDC", o("MNT_BDC"));
-    set("MNT_FACT_BROU", o("MNT_FACT_BROU"));
-    set("MNT_FACT_VAL", o("MNT_FACT_VAL"));
-    set("MNT_FACT_REGLEE", r2(o("MNT_FACT_REGLEE") + o("MNT_RGLT_NON_AFFECTE") + o("MNT_CA_INIT_BIENS") +
-                              o("MNT_CA_INIT_SERV")));
-    nb("MNT_NBR_FACT", o("FACT_BROU") + o("DEVIS") + o("BDC") + o("FACT_VAL") + o("AVOIR_NRBT"));
-    nb("MNT_NBR_FACT_R", o("FACT_REGLEE") + o("NBR_MNT_NON_AFFECTE") + o("NB_CA_INIT_FACT") + o("ACPT_PP"));
-    set("MNT_TOT_FACT",
-        r2(o("MNT_DEVIS") + o("MNT_BDC") + o("MNT_FACT_BROU") + o("MNT_FACT_VAL") - o("AVOIR_PP_MNT")));
-    set("MNT_TOT_FACT_R", r2(o("MNT_FACT_REGLEE") + o("MNT_RGLT_NON_AFFECTE") + o("ACPT_PP_MNT") +
-                             o("MNT_CA_INIT_BIENS") + o("MNT_CA_INIT_SERV") - o("MNT_AVOIR_RBT")));
+    nb("DEVIS", o.DEVIS);
+    nb("BDC", o.BDC);
+    nb("NB_AVOIR_RBT", o.AVOIR_RBT);
+    nb("NB_AVOIR_NRBT", o.AVOIR_NRBT);
+    set("MNT_DEVIS", o.MNT_DEVIS);
+    set("MNT_BDC", o.MNT_BDC);
+    set("MNT_FACT_BROU", o.MNT_FACT_BROU);
+    set("MNT_FACT_VAL", o.MNT_FACT_VAL);
+    set("MNT_FACT_REGLEE",
+        r2(o.MNT_FACT_REGLEE + o.MNT_RGLT_NON_AFFECTE + o.MNT_CA_INIT_BIENS + o.MNT_CA_INIT_SERV));
+    nb("MNT_NBR_FACT", o.FACT_BROU + o.DEVIS + o.BDC + o.FACT_VAL + o.AVOIR_NRBT);
+    nb("MNT_NBR_FACT_R", o.FACT_REGLEE + o.NBR_MNT_NON_AFFECTE + o.NB_CA_INIT_FACT + o.ACPT_PP);
+    set("MNT_TOT_FACT", r2(o.MNT_DEVIS + o.MNT_BDC + o.MNT_FACT_BROU + o.MNT_FACT_VAL - o.AVOIR_PP_MNT));
+    set("MNT_TOT_FACT_R", r2(o.MNT_FACT_REGLEE + o.MNT_RGLT_NON_AFFECTE + o.ACPT_PP_MNT +
+                             o.MNT_CA_INIT_BIENS + o.MNT_CA_INIT_SERV - o.MNT_AVOIR_RBT));
     set("PANIER_MOYEN", lu("FACT_REGLEE") != 0 ? r2(lu("MNT_TOT_FACT_R") / lu("FACT_REGLEE")) : 0);
-    for (const char* c : {"MNT_BIENS_DEVIS", "MNT_SERV_DEVIS", "MNT_BIENS_BDC", "MNT_SERV_BDC",
-                          "MNT_BIENS_BROU", "MNT_SERV_BROU", "MNT_BIENS_VAL", "MNT_SERV_VAL"})
-        set(c, r2(o(c)));
-    set("MNT_BIENS_REGLEE",
-        r2(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("MNT_CA_INIT_BIENS")));
-    set("MNT_SERV_REGLEE",
-        r2(o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") + o("MNT_CA_INIT_SERV")));
-    set("MNT_TOT_BIENS", r2(o("MNT_BIENS_VAL") + o("MNT_BIENS_BROU") + o("MNT_BIENS_DEVIS") +
-                            o("MNT_BIENS_BDC") - o("AVOIR_PP_BIENS")));
-    set("MNT_TOT_BIENS_R", r2(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("ACPT_PP_BIENS") +
-                              o("MNT_CA_INIT_BIENS") - o("AVOIR_RBT_BIENS")));
-    set("MNT_TOT_SERV", r2(o("MNT_SERV_VAL") + o("MNT_SERV_BROU") + o("MNT_SERV_DEVIS") + o("MNT_SERV_BDC") -
-                           o("AVOIR_PP_SERV")));
-    set("MNT_TOT_SERV_R", r2(o("MNT_SERV_REGLEE") + o("ACPT_PP_SERV") + o("MNT_RGLT_NON_AFFECTE_SERVICES") +
-                             o("MNT_CA_INIT_SERV") - o("AVOIR_RBT_SERV")));
-    set("MNT_GAINS", r2(o("MNT_GAINS")));
-    set("MNT_PERTE", r2(o("MNT_PERTE")));
-    set("MNT_TOT_GAINS", r2(o("MNT_GAINS")));
-    set("MNT_TOT_PERTE", r2(o("MNT_PERTE")));
-    set("MNT_ACHAT", r2(o("MNT_ACHAT") + o("MNT_CA_INIT_DEP")));
-    set("MNT_AUT_REC", r2(o("MNT_AUT_REC")));
-    set("MNT_AVOIR_RBT", r2(o("MNT_AVOIR_RBT")));
-    set("MNT_AVOIR_NRBT", r2(o("AVOIR_PP_MNT")));
+    set("MNT_BIENS_DEVIS", r2(o.MNT_BIENS_DEVIS));
+    set("MNT_SERV_DEVIS", r2(o.MNT_SERV_DEVIS));
+    set("MNT_BIENS_BDC", r2(o.MNT_BIENS_BDC));
+    set("MNT_SERV_BDC", r2(o.MNT_SERV_BDC));
+    set("MNT_BIENS_BROU", r2(o.MNT_BIENS_BROU));
+    set("MNT_SERV_BROU", r2(o.MNT_SERV_BROU));
+    set("MNT_BIENS_VAL", r2(o.MNT_BIENS_VAL));
+    set("MNT_SERV_VAL", r2(o.MNT_SERV_VAL));
+    set("MNT_BIENS_REGLEE", r2(o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.MNT_CA_INIT_BIENS));
+    set("MNT_SERV_REGLEE", r2(o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES + o.MNT_CA_INIT_SERV));
+    set("MNT_TOT_BIENS",
+        r2(o.MNT_BIENS_VAL + o.MNT_BIENS_BROU + o.MNT_BIENS_DEVIS + o.MNT_BIENS_BDC - o.AVOIR_PP_BIENS));
+    set("MNT_TOT_BIENS_R", r2(o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.ACPT_PP_BIENS +
+                              o.MNT_CA_INIT_BIENS - o.AVOIR_RBT_BIENS));
+    set("MNT_TOT_SERV",
+        r2(o.MNT_SERV_VAL + o.MNT_SERV_BROU + o.MNT_SERV_DEVIS + o.MNT_SERV_BDC - o.AVOIR_PP_SERV));
+    set("MNT_TOT_SERV_R", r2(o.MNT_SERV_REGLEE + o.ACPT_PP_SERV + o.MNT_RGLT_NON_AFFECTE_SERVICES +
+                             o.MNT_CA_INIT_SERV - o.AVOIR_RBT_SERV));
+    set("MNT_GAINS", r2(o.MNT_GAINS));
+    set("MNT_PERTE", r2(o.MNT_PERTE));
+    set("MNT_TOT_GAINS", r2(o.MNT_GAINS));
+    set("MNT_TOT_PERTE", r2(o.MNT_PERTE));
+    set("MNT_ACHAT", r2(o.MNT_ACHAT + o.MNT_CA_INIT_DEP));
+    set("MNT_AUT_REC", r2(o.MNT_AUT_REC));
+    set("MNT_AVOIR_RBT", r2(o.MNT_AVOIR_RBT));
+    set("MNT_AVOIR_NRBT", r2(o.AVOIR_PP_MNT));
     set("MNT_ENCOURS_FACT", r2(lu("MNT_FACT_VAL") - lu("MNT_AVOIR_NRBT")));
     set("MNT_CA", r2(lu("MNT_TOT_FACT_R")));
-    set("AVOIR_RBT_BIENS", r2(o("AVOIR_RBT_BIENS")));
-    set("AVOIR_RBT_SERV", r2(o("AVOIR_RBT_SERV")));
-    nb("ACPT_PP", o("ACPT_PP"));
-    set("ACPT_PP_BIENS", r2(o("ACPT_PP_BIENS")));
-    set("ACPT_PP_MNT", r2(o("ACPT_PP_MNT")));
-    set("ACPT_PP_SERV", r2(o("ACPT_PP_SERV")));
-    set("AVOIR_PP_BIENS", r2(o("AVOIR_PP_BIENS")));
-    set("AVOIR_PP_SERV", r2(o("AVOIR_PP_SERV")));
+    set("AVOIR_RBT_BIENS", r2(o.AVOIR_RBT_BIENS));
+    set("AVOIR_RBT_SERV", r2(o.AVOIR_RBT_SERV));
+    nb("ACPT_PP", o.ACPT_PP);
+    set("ACPT_PP_BIENS", r2(o.ACPT_PP_BIENS));
+    set("ACPT_PP_MNT", r2(o.ACPT_PP_MNT));
+    set("ACPT_PP_SERV", r2(o.ACPT_PP_SERV));
+    set("AVOIR_PP_BIENS", r2(o.AVOIR_PP_BIENS));
+    set("AVOIR_PP_SERV", r2(o.AVOIR_PP_SERV));
     // Losses are stored positive like gains: the balance takes them off.
     set("GAINS_PERTES", r2(lu("MNT_TOT_GAINS") - lu("MNT_TOT_PERTE")));
-    for (const char* c : {"MNT_TS_DEVIS", "MNT_TS_BDC", "MNT_TS_FA_ATT_VAL", "MNT_TS_FA_ATT_PAI",
-                          "MNT_TS_FA_REGLEE", "MNT_TS_AV_NRBT", "MNT_TS_AV_RBT"})
-        set(c, r2(o(c)));
-    set("MNT_TS_PREV", r2(o("MNT_TS_BDC") + o("MNT_TS_DEVIS") + o("MNT_TS_FA_ATT_VAL") +
-                          o("MNT_TS_FA_ATT_PAI") - o("MNT_TS_AV_NRBT")));
-    set("MNT_TS_RGLT", r2(o("MNT_TS_FA_REGLEE") - o("MNT_TS_AV_RBT")));
+    set("MNT_TS_DEVIS", r2(o.MNT_TS_DEVIS));
+    set("MNT_TS_BDC", r2(o.MNT_TS_BDC));
+    set("MNT_TS_FA_ATT_VAL", r2(o.MNT_TS_FA_ATT_VAL));
+    set("MNT_TS_FA_ATT_PAI", r2(o.MNT_TS_FA_ATT_PAI));
+    set("MNT_TS_FA_REGLEE", r2(o.MNT_TS_FA_REGLEE));
+    set("MNT_TS_AV_NRBT", r2(o.MNT_TS_AV_NRBT));
+    set("MNT_TS_AV_RBT", r2(o.MNT_TS_AV_RBT));
+    set("MNT_TS_PREV",
+        r2(o.MNT_TS_BDC + o.MNT_TS_DEVIS + o.MNT_TS_FA_ATT_VAL + o.MNT_TS_FA_ATT_PAI - o.MNT_TS_AV_NRBT));
+    set("MNT_TS_RGLT", r2(o.MNT_TS_FA_REGLEE - o.MNT_TS_AV_RBT));
 }
 
 void AfficherSyntheseTableauBord(const QDate& debut, const QDate& fin, const QString& entite) {
     TClientDataSet& cds = cdsTablBord();
-    TSStoredProc& sp = ExecTableauBord(debut, fin, entite);
+    const auto figures = ExecTableauBord(debut, fin, entite);
     cds.Append();
-    RemplirLigneTableauBord(
-        cds, [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); });
+    RemplirLigneTableauBord(cds, figures);
     cds.Post();
 }
 

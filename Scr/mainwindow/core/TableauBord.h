@@ -1,23 +1,25 @@
 #pragma once
 #include <QDate>
 #include <QString>
-#include <functional>
 
 class TDataSet;
-class TSStoredProc;
+namespace Bdd {
+struct TABLEAU_BORD_FILTRE_Sorties;
+}
 
 // The dashboard row CdsTablBord of the central data module: its figures from TABLEAU_BORD (or
 // TABLEAU_BORD_ENTITE for one entity), the all-zero row, and the whole computation of a view.
 
-// Runs TABLEAU_BORD over [debut, fin] on SpTabBord, or TABLEAU_BORD_ENTITE for an entity other
-// than "TOUTES"; the outputs stay on the component.
-TSStoredProc& ExecTableauBord(const QDate& debut, const QDate& fin,
-                              const QString& entite = QStringLiteral("TOUTES"));
+// The figures of TABLEAU_BORD over [debut, fin], or of TABLEAU_BORD_ENTITE for an entity other
+// than "TOUTES" (db/procedures/Cotisations.h).
+Bdd::TABLEAU_BORD_FILTRE_Sorties ExecTableauBord(const QDate& debut, const QDate& fin,
+                                                 const QString& entite = QStringLiteral("TOUTES"));
 
-// Sets the fields of the current row of ligne from the procedure's outputs, each figure rounded
-// to 2 decimals and the derived ones read from the fields already stored. Profits and losses are
-// both stored positive: GAINS_PERTES is the gains less the losses.
-void RemplirLigneTableauBord(TDataSet& ligne, const std::function<double(const char*)>& sortie);
+// Sets the fields of the current row of ligne from the dashboard's figures (TABLEAU_BORD,
+// TABLEAU_BORD_ENTITE, TABLEAU_BORD_CLIENT), each rounded to 2 decimals and the derived ones read
+// from the fields already stored. Profits and losses are both stored positive: GAINS_PERTES is
+// the gains less the losses.
+void RemplirLigneTableauBord(TDataSet& ligne, const Bdd::TABLEAU_BORD_FILTRE_Sorties& figures);
 
 // CdsTablBord with one row of the figures of [debut, fin] for the entity.
 void AfficherSyntheseTableauBord(const QDate& debut, const QDate& fin, const QString& entite);

@@ -4,12 +4,14 @@
 #include "common/core/UPaiCom1.h"
 #include "common/core/UStdDate.h"
 #include "mainwindow/core/TableauBord.h"
+#include "platform/core/NumberPicture.h"
 #include "platform/data/DbValues.h"
 #include "platform/data/Query.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -133,7 +135,8 @@ struct ChiffresPoint {
 
 // The collected figures of each range, as the dashboard's "Totaux encaissés" row counts them,
 // from one read of the dated amounts of [the first start, the last end].
-std::vector<ChiffresPoint> chiffres(const std::vector<std::pair<QDate, QDate>>& bornes, const QString& entite) {
+std::vector<ChiffresPoint> chiffres(const std::vector<std::pair<QDate, QDate>>& bornes,
+                                    const QString& entite) {
     std::vector<ChiffresPoint> c(bornes.size());
     if (bornes.empty())
         return c;
@@ -143,7 +146,8 @@ std::vector<ChiffresPoint> chiffres(const std::vector<std::pair<QDate, QDate>>& 
         fin = std::max(fin, f);
     }
     TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT JOUR, GROUPE, DF_NUM, BIENS, SERV, ACHAT, NB FROM SUIVI_CA_JOURS(:D, :F, :E)"));
+    q.SetSQL(QStringLiteral(
+        "SELECT JOUR, GROUPE, DF_NUM, BIENS, SERV, ACHAT, NB FROM SUIVI_CA_JOURS(:D, :F, :E)"));
     q.ParamByName(QStringLiteral("D")).SetAsDateTime(WallClock(debut));
     q.ParamByName(QStringLiteral("F")).SetAsDateTime(WallClock(fin));
     q.ParamByName(QStringLiteral("E")).SetValue(entite.isEmpty() ? QStringLiteral("TOUTES") : entite);
@@ -224,4 +228,33 @@ std::vector<LigneSuiviAnn> CalculSuiviAnn(const DecoupageGraphique& d, const QSt
         lignes.push_back(l);
     }
     return lignes;
+}
+
+GraduationAxe GraduerAxe(double mini, double maxi) {
+    mini = std::min(mini, 0.0);
+    maxi = std::max(maxi, 0.0);
+    if (maxi - mini <= 0)
+        return {0, 25, 4}; // no figure yet: an axis of 0 to 100
+    // The smallest step of the 1-2-5 series that keeps the values within eight steps.
+    const double brut = (maxi - mini) / 8;
+    const double puissance = std::pow(10.0, std::floor(std::log10(brut)));
+    double pas = puissance * 10;
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * puissance >= brut) {
+            pas = m * puissance;
+            break;
+        }
+    GraduationAxe g;
+    g.pas = pas;
+    g.debut = std::floor(mini / pas) * pas;
+    g.nombre = std::max(1, int(std::ceil((maxi - g.debut) / pas - 1e-9)));
+    // a little room above the highest value
+    if (g.debut + g.nombre * pas <= maxi)
+        ++g.nombre;
+    return g;
+}
+
+QString LibelleGraduation(double valeur, double pas) {
+    const bool entier = std::abs(pas - std::round(pas)) < 1e-9;
+    return core::formatFloat(entier ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00"), valeur);
 }

@@ -57,3 +57,16 @@ struct LigneSuiviAnn {
 // year earlier, and the cumulated series as the running sums from the first point, so that the
 // last cumulated point is the total of the points.
 std::vector<LigneSuiviAnn> CalculSuiviAnn(const DecoupageGraphique& d, const QString& entite);
+
+// The value axis of a chart: from its start, one step at a time, `nombre` steps. The step is 1,
+// 2 or 5 times a power of ten, chosen for four to eight steps over the values; the axis starts at
+// 0, or below it on a multiple of the step when a value is negative.
+struct GraduationAxe {
+    double debut = 0;
+    double pas = 1;
+    int nombre = 1;
+};
+GraduationAxe GraduerAxe(double mini, double maxi);
+// A graduation's text through the house number picture: thousands grouped, decimal comma, no
+// decimals when the step is whole ("2 000", "0,50").
+QString LibelleGraduation(double valeur, double pas);

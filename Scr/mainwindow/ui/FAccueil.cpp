@@ -7,6 +7,7 @@
 #include "common/core/ServicesCotisations.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/ExerciceCourant.h"
 #include "mainwindow/core/Retraite.h"
 #include "mainwindow/ui/FPrincipale.h"
@@ -194,8 +195,7 @@ void TFrmPrincipale::ligneRetraite(const QString& vue, const QDate& debut, const
 
 void TFrmPrincipale::echeanceCotisations() {
     const QDate aujourdhui = Clock::today();
-    TSStoredProc& sp = MdBaseFactDev->Executer(QStringLiteral("SpDatePremRglt"), {{"EXERCICE", WExercice}});
-    const QDate d = sp.ParamByName(QStringLiteral("DATE_RGLT")).AsDateTime().date();
+    const QDate d = Bdd::DATE_PREM_RGLT({.EXERCICE = WExercice}).DATE_RGLT.date();
     TSQuery& ex = acExercice();
     const QString perCalc = ex.IsEmpty() ? QString() : ex.FieldByName(QStringLiteral("PER_CALC")).AsString();
     QLabel* periode = Etiquette(QStringLiteral("LblPeriode"));
@@ -234,13 +234,13 @@ void TFrmPrincipale::echeanceCotisations() {
         ServicesCotisations().OuvrirPaiementMensuel(du, au);
         break;
     case 1:
-        MdBaseFactDev->Executer(QStringLiteral("SpRgltChrg"), {{"ID_EXERCICE", WExercice},
-                                                               {"DATE_R", WallClock(aujourdhui)},
-                                                               {"DATE_DU", WallClock(du)},
-                                                               {"DATE_AU", WallClock(au)},
-                                                               {"MNT_CHRG", 0.0},
-                                                               {"MNT_CONT_FORM", 0.0},
-                                                               {"MNT_FRAIS_CHAMBRE", 0.0}});
+        Bdd::RGLT_CHRG({.DATE_DU = WallClock(du),
+                        .DATE_AU = WallClock(au),
+                        .DATE_R = WallClock(aujourdhui),
+                        .ID_EXERCICE = WExercice,
+                        .MNT_CHRG = 0.0,
+                        .MNT_CONT_FORM = 0.0,
+                        .MNT_FRAIS_CHAMBRE = 0.0});
         break;
     default:
         break;

@@ -24,7 +24,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QSvgRenderer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -64,51 +66,49 @@ struct DefIcone {
     const char* actif;
     const char* libelle;
     const char* texte;
-    const char* symbole;
-    unsigned couleur; // 0xRRGGBB
+    const char* image; // the picture of the program's resources (icones/)
 };
 // In the bar's order (mainwindow/core/BarreIcones.h).
 const DefIcone kIcones[NbIconesBarre] = {
-    {"ImgArtInactif", "ImgArtActif", "LblIcoArt", "Articles / Prestat.", "Art", 0x2E7D32},
-    {"ImgStockInactif", "ImgStockActif", "LblIcoStock", "Stock", "Stk", 0x6D4C41},
-    {"ImgClientInactif", "ImgClientActif", "LblIcoCli", "Clients", "Cli", 0x1565C0},
-    {"ImgCCInactif", "ImgCCActif", "LblIcoCC", "Contacts Clients", "CC", 0x00838F},
-    {"ImgFourInactif", "ImgFourActif", "LblIcoFou", "Fournisseurs", "Fou", 0x4E342E},
-    {"ImgDevisInactif", "ImgDevisActif", "LblIcoDevis", "Devis", "DV", 0x7B1FA2},
-    {"ImgBdcInactif", "ImgBdcActif", "LblIcoBdC", "Bon de Commande", "BC", 0x5E35B1},
-    {"ImgFactInactif", "ImgFactActif", "LblIcoFact", "Factures", "FA", 0xC62828},
-    {"ImgDepenseInactif", "ImgDepenseActif", "LblIcoLDP", "Livre des\nDépenses", "Dép", 0xEF6C00},
-    {"ImgTacheInactif", "ImgTacheActif", "LblIcoTaches", "Tâches", "Tâc", 0x558B2F},
-    {"ImgDeclarInactif", "ImgDeclarActif", "LblIcoDecla", "Déclaration de cotisations", "URS", 0x283593},
-    {"ImgAide", nullptr, "LblIcoAide", "Aide /  Support", "?", 0x546E7A},
+    {"ImgArtInactif", "ImgArtActif", "LblIcoArt", "Articles / Prestat.", "package-x-generic.svg"},
+    {"ImgStockInactif", "ImgStockActif", "LblIcoStock", "Stock", "folder-database.svg"},
+    {"ImgClientInactif", "ImgClientActif", "LblIcoCli", "Clients", "system-users.svg"},
+    {"ImgCCInactif", "ImgCCActif", "LblIcoCC", "Contacts Clients", "office-address-book.svg"},
+    {"ImgFourInactif", "ImgFourActif", "LblIcoFou", "Fournisseurs", "muondiscover.svg"},
+    {"ImgDevisInactif", "ImgDevisActif", "LblIcoDevis", "Devis", "x-office-document.svg"},
+    {"ImgBdcInactif", "ImgBdcActif", "LblIcoBdC", "Bon de Commande", "x-office-spreadsheet.svg"},
+    {"ImgFactInactif", "ImgFactActif", "LblIcoFact", "Factures", "application-x-kmymoney.svg"},
+    {"ImgDepenseInactif", "ImgDepenseActif", "LblIcoLDP", "Livre des\nDépenses", "kwalletmanager.svg"},
+    {"ImgTacheInactif", "ImgTacheActif", "LblIcoTaches", "Tâches", "korg-todo.svg"},
+    {"ImgDeclarInactif", "ImgDeclarActif", "LblIcoDecla", "Déclaration de cotisations",
+     "accessories-calculator.svg"},
+    {"ImgAide", nullptr, "LblIcoAide", "Aide /  Support", "system-help.svg"},
 };
+constexpr const char* kImageParametrage = "systemsettings.svg";
 
-// The picture of an icon: a rounded tile in the module's colour with its short name; the
-// highlighted one lighter and framed.
-QIcon fpImage(const char* symbole, unsigned couleur, bool actif) {
-    QPixmap pm(kTailleIcone - 14, kTailleIcone - 14);
+// The picture of an icon, drawn from its vector image; the highlighted one on a lit tile, as
+// long as its window is open.
+QIcon fpImage(const char* image, bool actif) {
+    const int cote = kTailleIcone - 14;
+    QPixmap pm(cote * 2, cote * 2); // drawn twice as fine, for screens of higher density
+    pm.setDevicePixelRatio(2);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fond(QRgb(0xFF000000 | couleur));
-    if (actif)
-        fond = fond.lighter(140);
-    p.setBrush(fond);
-    p.setPen(actif ? QPen(QColor(255, 200, 0), 3) : Qt::NoPen);
-    p.drawRoundedRect(pm.rect().adjusted(2, 2, -2, -2), 10, 10);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(18);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(pm.rect(), Qt::AlignCenter, QString::fromUtf8(symbole));
+    if (actif) {
+        p.setBrush(QColor(255, 236, 179));
+        p.setPen(QPen(QColor(255, 160, 0), 2));
+        p.drawRoundedRect(QRectF(1, 1, cote - 2, cote - 2), 10, 10);
+    }
+    QSvgRenderer svg(QStringLiteral(":/icones/") + QLatin1String(image));
+    svg.render(&p, QRectF(7, 7, cote - 14, cote - 14));
     return QIcon(pm);
 }
 
-QToolButton* fpBouton(QWidget* parent, const char* nom, const char* symbole, unsigned couleur, bool actif) {
+QToolButton* fpBouton(QWidget* parent, const char* nom, const char* image, bool actif) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(nom));
-    b->setIcon(fpImage(symbole, couleur, actif));
+    b->setIcon(fpImage(image, actif));
     b->setIconSize(QSize(kTailleIcone - 14, kTailleIcone - 14));
     b->setFixedSize(kTailleIcone, kTailleIcone);
     b->setAutoRaise(true);
@@ -128,11 +128,16 @@ QLabel* fpLibelle(QWidget* parent, const char* nom, const char* texte) {
     return l;
 }
 
-QPushButton* fpBoutonTdB(QWidget* parent, const char* nom, const QString& texte, const QString& bulle) {
+// A dashboard button with its picture; a greyed twin (grise) shows the picture greyed.
+QPushButton* fpBoutonTdB(QWidget* parent, const char* nom, const QString& texte, const QString& bulle,
+                         const char* image, bool grise = false) {
     auto* b = new QPushButton(texte, parent);
     b->setObjectName(QLatin1String(nom));
     b->setToolTip(bulle);
     b->setAutoDefault(false);
+    const QIcon icone(QStringLiteral(":/icones/") + QLatin1String(image));
+    b->setIcon(grise ? QIcon(icone.pixmap(QSize(20, 20), QIcon::Disabled)) : icone);
+    b->setIconSize(QSize(20, 20));
     return b;
 }
 
@@ -167,16 +172,17 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
     AdvPanel2->setFixedHeight(47);
     const QString afficher = QStringLiteral("Afficher le tableau de bord ");
-    BtnRecyclage = fpBoutonTdB(AdvPanel2, "BtnRecyclage", QStringLiteral("Rafraichir"),
-                               QStringLiteral("Rafraichir les données du tableau de bord"));
+    BtnRecyclage =
+        fpBoutonTdB(AdvPanel2, "BtnRecyclage", QStringLiteral("Rafraichir"),
+                    QStringLiteral("Rafraichir les données du tableau de bord"), "view-refresh.svg");
     BtnTdBClassique = fpBoutonTdB(AdvPanel2, "BtnTdBClassique", QStringLiteral("Synthèse"),
-                                  afficher + QStringLiteral("\"Synthèse\""));
+                                  afficher + QStringLiteral("\"Synthèse\""), "view-list-icons.svg");
     BtnTdBClassiqueIna = fpBoutonTdB(AdvPanel2, "BtnTdBClassiqueIna", QStringLiteral("Synthèse"),
-                                     afficher + QStringLiteral("\"Synthèse\""));
+                                     afficher + QStringLiteral("\"Synthèse\""), "view-list-icons.svg", true);
     BtnTdBDetaille = fpBoutonTdB(AdvPanel2, "BtnTdBDetaille", QStringLiteral("Détaillé"),
-                                 afficher + QStringLiteral("\"Détaillé\""));
+                                 afficher + QStringLiteral("\"Détaillé\""), "view-list-details.svg");
     BtnTdbDetailleIna = fpBoutonTdB(AdvPanel2, "BtnTdbDetailleIna", QStringLiteral("Détaillé"),
-                                    afficher + QStringLiteral("\"Détaillé\""));
+                                    afficher + QStringLiteral("\"Détaillé\""), "view-list-details.svg", true);
     auto* boutons = new QHBoxLayout(AdvPanel2);
     boutons->setContentsMargins(8, 6, 8, 6);
     for (QPushButton* b :
@@ -184,6 +190,9 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
         boutons->addWidget(b);
     }
     boutons->addStretch();
+    // The entity list above the dashboard, at the right of its buttons.
+    boutons->addWidget(LblEntite);
+    boutons->addWidget(EdEntite);
     colonne->addWidget(AdvPanel2);
 
     AdvTdB = new QStackedWidget(centre);
@@ -202,7 +211,14 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     AdvTdB->addWidget(AdvClassique);
     AdvTdB->addWidget(AdvSynthese);
     AdvTdB->addWidget(AdvMasquerTdB);
-    colonne->addWidget(AdvTdB, 1);
+    // The dashboard takes the height left under the bars; on a screen too low for its least
+    // height (1024 × 600) it scrolls, the bars staying in place.
+    auto* defilement = new QScrollArea(centre);
+    defilement->setObjectName(QStringLiteral("ScrTdB"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setWidget(AdvTdB);
+    colonne->addWidget(defilement, 1);
     setCentralWidget(centre);
     construireTableauBord();
 
@@ -228,26 +244,25 @@ void TFrmPrincipale::construireBarre() {
     PnlIcone->setObjectName(QStringLiteral("PnlIcone"));
     PnlIcone->setFixedHeight(120);
     PnlIcone->setAutoFillBackground(true);
-    ImgParamInactif = fpBouton(PnlIcone, "ImgParamInactif", "Par", 0x37474F, false);
-    ImgParamActif = fpBouton(PnlIcone, "ImgParamActif", "Par", 0x37474F, true);
+    ImgParamInactif = fpBouton(PnlIcone, "ImgParamInactif", kImageParametrage, false);
+    ImgParamActif = fpBouton(PnlIcone, "ImgParamActif", kImageParametrage, true);
     ImgParamActif->hide();
     LblParam = fpLibelle(PnlIcone, "LblParam", "Paramétrage");
     for (QWidget* w : {static_cast<QWidget*>(ImgParamInactif), static_cast<QWidget*>(ImgParamActif)})
         w->move(10, 8);
     LblParam->move(10, 8 + kTailleIcone + 2);
     connect(ImgParamInactif, &QToolButton::clicked, this, [this] { OuvrirParametrage(0); });
-    disponibles_.push_back({nullptr, {}});
-    disponibles_.pop_back();
 
+    PnlIcone->installEventFilter(this); // the icon panel keeps to the bar's right edge
     AdvPanel1 = new QWidget(PnlIcone);
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
     AdvPanel1->setFixedHeight(120);
     for (int i = 0; i < NbIconesBarre; ++i) {
         const DefIcone& d = kIcones[i];
         Icone& ico = Icones[size_t(i)];
-        ico.inactif = fpBouton(AdvPanel1, d.inactif, d.symbole, d.couleur, false);
+        ico.inactif = fpBouton(AdvPanel1, d.inactif, d.image, false);
         if (d.actif) {
-            ico.actif = fpBouton(AdvPanel1, d.actif, d.symbole, d.couleur, true);
+            ico.actif = fpBouton(AdvPanel1, d.actif, d.image, true);
             ico.actif->hide();
         }
         ico.libelle = fpLibelle(AdvPanel1, d.libelle, d.texte);
@@ -280,12 +295,9 @@ void TFrmPrincipale::AfficherBarreIcones(const TIconesMenu& icones) {
         if (ico.actif && !visible)
             ico.actif->hide();
         ico.libelle->setVisible(visible);
-        const int gauche = d.gauche[size_t(i)];
-        ico.inactif->move(gauche, 8);
-        if (ico.actif)
-            ico.actif->move(gauche, 8);
-        ico.libelle->move(gauche, 8 + kTailleIcone + 2);
     }
+    disposition_ = d;
+    placerBarre();
     const std::pair<const char*, bool> entrees[] = {
         {"ArticlesPrestations1", icones.Article},
         {"Gestiondustock1", icones.Stock},
@@ -298,10 +310,37 @@ void TFrmPrincipale::AfficherBarreIcones(const TIconesMenu& icones) {
     for (const auto& [nom, visible] : entrees)
         if (QAction* a = Entree(QLatin1String(nom)))
             a->setVisible(visible);
-    AdvPanel1->setFixedWidth(d.largeurPanneau);
-    AdvPanel1->move(PnlIcone->width() - d.largeurPanneau, 0);
     MenuArticles->setTitle(d.titreMenuArticles);
     MenuDocuments->setTitle(d.titreMenuDocuments);
+}
+
+void TFrmPrincipale::placerBarre() {
+    if (!disposition_)
+        return;
+    const DispositionBarre& d = *disposition_;
+    // Right-aligned at its design width; on a screen too narrow for it beside the settings icon
+    // (1024 pixels with every module shown) the icons come closer, all of them still in view.
+    const int libre = PnlIcone->width() - (ImgParamInactif->geometry().right() + 8);
+    const double facteur = libre > 0 && libre < d.largeurPanneau ? double(libre) / d.largeurPanneau : 1.0;
+    const int largeur = int(d.largeurPanneau * facteur);
+    const int pas = std::min(kTailleIcone, int(80 * facteur));
+    for (int i = 0; i < NbIconesBarre; ++i) {
+        Icone& ico = Icones[size_t(i)];
+        const int gauche = int(d.gauche[size_t(i)] * facteur);
+        ico.inactif->move(gauche, 8);
+        if (ico.actif)
+            ico.actif->move(gauche, 8);
+        ico.libelle->setFixedWidth(pas);
+        ico.libelle->move(gauche + (kTailleIcone - pas) / 2, 8 + kTailleIcone + 2);
+    }
+    AdvPanel1->setFixedWidth(largeur);
+    AdvPanel1->move(PnlIcone->width() - largeur, 0);
+}
+
+bool TFrmPrincipale::eventFilter(QObject* o, QEvent* e) {
+    if (o == PnlIcone && e->type() == QEvent::Resize)
+        placerBarre();
+    return QMainWindow::eventFilter(o, e);
 }
 
 void TFrmPrincipale::ReinitialiserIcones() {
@@ -420,6 +459,14 @@ void TFrmPrincipale::FormClose() {
     } catch (const std::exception& e) {
         // The program closes in any case; the user is told what could not be kept.
         MessageDlgErreur(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrmPrincipale::FermetureSansQuestions() {
+    try {
+        EcrireParamGraphiques();
+    } catch (const std::exception&) {
+        // the end goes on: the chart settings of this run are lost, nothing else
     }
 }
 

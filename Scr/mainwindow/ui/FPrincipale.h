@@ -4,8 +4,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/TableauBordGraphique.h"
 
 #include <QDate>
@@ -76,6 +78,9 @@ public:
     void InitialiserPositionsIcones();
     void ReinitialiserIcones();
     void SauvegarderDonnees();
+    // The closing's steps that ask nothing (the chart settings), at an end the user did not
+    // choose (a signal); never raises.
+    void FermetureSansQuestions();
     void OuvrirParametrage(int page);
     // The whole home page from the database: title, company record, entities, gauges, pension
     // quarters, contribution due date and reminder, the default view, box widths and counts.
@@ -199,6 +204,7 @@ protected:
     void FormClose();
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     struct EntreeDisponible {
@@ -206,6 +212,9 @@ private:
         std::function<bool()> disponible;
     };
     void construireBarre();
+    // Places the icons of the last lay-out within the bar's width.
+    void placerBarre();
+    std::optional<DispositionBarre> disposition_;
     void construireMenu();
     QAction* entree(QMenu* menu, const QString& nom, const QString& texte, std::function<void()> action,
                     std::function<bool()> disponible = {});
@@ -213,6 +222,7 @@ private:
                            int icone = -1);
     QAction* entreeParametrage(QMenu* menu, const QString& nom, const QString& texte, int page);
     void actualiserDisponibles();
+    void connecterIcones();
     // Runs the action with the icon highlighted meanwhile, whatever happens.
     void avecIcone(int icone, const std::function<void()>& action);
     void ouvrirDocuments(const char* fenetre, const char* type, const QString& message,

@@ -14,6 +14,9 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmResto.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Reglements.h"
+#include "db/procedures/Suppressions.h"
 #include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/CommandesPrincipale.h"
@@ -176,7 +179,7 @@ void TFrmPrincipale::Purgerlesdonnees1Click() {
         return;
     {
         AttenteGuard attente(TFenetreAttente::Validation, QStringLiteral("Purge des données en cours...."));
-        MdBaseFactDev->Executer(QStringLiteral("SpPurgeData"));
+        Bdd::PURGE_DATA();
         ServicesPrincipale().ActualiserAccueil();
     }
     MessageDlgInfo(QStringLiteral("La purge des données a été réalisée avec succès !!"));
@@ -196,7 +199,7 @@ void TFrmPrincipale::ImgStockInactifClick() {
 
 void TFrmPrincipale::Rinitialiserlesdonnesdustock1Click() {
     if (MessageDlgInfoAsk(QStringLiteral("Voulez-vous supprimer les données du stock ?"), QString()))
-        MdBaseFactDev->Executer(QStringLiteral("SpSuppStock"));
+        Bdd::SUPP_STOCK();
 }
 
 void TFrmPrincipale::ACRE1Click() {
@@ -280,7 +283,7 @@ void TFrmPrincipale::DValidationdefactures1Click() {
 }
 
 void TFrmPrincipale::Controledecohrence1Click() {
-    MdBaseFactDev->Executer(QStringLiteral("SpControleCoherence"));
+    Bdd::CONTROLE_RECETTE();
     if (fcRouvrir("QrControleCoherence").IsEmpty())
         MessageDlgInfo(QStringLiteral("Aucune incohérence détectée"));
     else

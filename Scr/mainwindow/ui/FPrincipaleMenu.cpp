@@ -11,6 +11,7 @@
 #include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/CommandesPrincipale.h"
+#include "mainwindow/core/Demarrage.h"
 #include "mainwindow/ui/FAPropos.h"
 #include "mainwindow/ui/FActus.h"
 #include "mainwindow/ui/FLiensInternet.h"
@@ -50,6 +51,21 @@ template <class T> void fmOuvrir() {
 bool fmOuvreur(const char* fenetre) {
     return OuvreurDisponible(QLatin1String(fenetre));
 }
+
+// The menu entry each icon of the bar shares its handler with.
+const std::pair<int, const char*> kEntreesIcones[] = {
+    {IcoArticles, "ArticlesPrestations1"},
+    {IcoStock, "Stock1"},
+    {IcoClients, "Gestiondufichierclient1"},
+    {IcoContacts, "ContactsClients1"},
+    {IcoFournisseurs, "Fournisseurs1"},
+    {IcoDevis, "Devis1"},
+    {IcoBdC, "Bonsdecommandes1"},
+    {IcoFactures, "GestionFactures1"},
+    {IcoDepenses, "Depenses1"},
+    {IcoTaches, "Listedestches1"},
+    {IcoDeclarations, "Rglementdescotisationssocialesetfiscales1"},
+};
 
 } // namespace
 
@@ -96,22 +112,33 @@ void TFrmPrincipale::actualiserDisponibles() {
     const bool parametrage = OuvreurDisponible(QStringLiteral("TFrmParametrage"));
     ImgParamInactif->setEnabled(parametrage);
     // An icon is usable when the entry that shares its handler is.
-    const std::pair<int, const char*> icones[] = {
-        {IcoArticles, "ArticlesPrestations1"},
-        {IcoStock, "Stock1"},
-        {IcoClients, "Gestiondufichierclient1"},
-        {IcoContacts, "ContactsClients1"},
-        {IcoFournisseurs, "Fournisseurs1"},
-        {IcoDevis, "Devis1"},
-        {IcoBdC, "Bonsdecommandes1"},
-        {IcoFactures, "GestionFactures1"},
-        {IcoDepenses, "Depenses1"},
-        {IcoTaches, "Listedestches1"},
-        {IcoDeclarations, "Rglementdescotisationssocialesetfiscales1"},
-    };
-    for (const auto& [icone, nom] : icones)
-        if (QAction* a = Entree(QLatin1String(nom)))
+    for (const auto& [icone, nom] : kEntreesIcones)
+        if (QAction* a = Entree(QLatin1String(nom))) {
             Icones[size_t(icone)].inactif->setEnabled(a->isEnabled());
+            if (Icones[size_t(icone)].actif)
+                Icones[size_t(icone)].actif->setEnabled(a->isEnabled());
+        }
+}
+
+void TFrmPrincipale::connecterIcones() {
+    // An icon runs its menu entry's command: the same handler, the same checks, the same
+    // highlighted picture while its window is open.
+    for (const auto& [icone, nom] : kEntreesIcones) {
+        QAction* a = Entree(QLatin1String(nom));
+        const auto lancer = [this, a] {
+            actualiserDisponibles();
+            if (a->isEnabled())
+                a->trigger();
+        };
+        Icone& ico = Icones[size_t(icone)];
+        connect(ico.inactif, &QToolButton::clicked, this, lancer);
+        // The contacts and declarations icons answer on their highlighted picture as well.
+        if (ico.actif && (icone == IcoContacts || icone == IcoDeclarations))
+            connect(ico.actif, &QToolButton::clicked, this, lancer);
+    }
+    // The help icon opens the user manual, as its entry of "A Propos" does.
+    connect(Icones[size_t(IcoAide)].inactif, &QToolButton::clicked, this,
+            [] { OuvrirAdresseWeb(Adresse(AdresseEditeur::ManuelBrevalis)); });
 }
 
 void TFrmPrincipale::construireMenu() {
@@ -495,13 +522,13 @@ void TFrmPrincipale::construireMenu() {
     entree(apropos, QStringLiteral("SiteWeb1"), QStringLiteral("www.brevalis.fr"),
            [] { OuvrirAdresseWeb(Adresse(AdresseEditeur::SiteWeb)); });
     entree(apropos, {}, QStringLiteral("Crédits"), [] { fmOuvrir<TFrmCredits>(); });
-    entree(
-        apropos, QStringLiteral("Miseajour1"), QStringLiteral("Mise à jour"),
-        [this] { OuvrirFenetre(QStringLiteral("MiseAJour"), this); }, [] { return fmOuvreur("MiseAJour"); });
+    entree(apropos, QStringLiteral("Miseajour1"), QStringLiteral("Mise à jour"),
+           [] { MiseAJourSurDemande(); });
     entree(apropos, QStringLiteral("Enquetesatisfaction1"), QStringLiteral("&Enquete satisfaction"),
            [] { OuvrirAdresseWeb(Adresse(AdresseEditeur::Enquete)); });
     entree(apropos, QStringLiteral("AProposdBrevalisme1"), QStringLiteral("A Propos d'Brevalis m.e."),
            [] { fmOuvrir<TFrmAPropos>(); });
 
+    connecterIcones();
     actualiserDisponibles();
 }

@@ -181,8 +181,6 @@ void TFrmPrincipale::construireBandeau() {
                        static_cast<QWidget*>(RBAnn), static_cast<QWidget*>(RBExercice), pnlPers})
         bande->addWidget(w);
     bande->addStretch();
-    bande->addWidget(LblEntite);
-    bande->addWidget(EdEntite);
 
     PopupMois = new QMenu(this);
     PopupMois->setObjectName(QStringLiteral("PopupMois"));
@@ -239,17 +237,23 @@ void TFrmPrincipale::construireTableauBord() {
 }
 
 void TFrmPrincipale::construireClassique() {
-    auto* page = new QHBoxLayout(AdvClassique);
+    // The grid with its legend and the summary block side by side, then the gauges band across
+    // the page, then the result chart, which takes the height left.
+    auto* page = new QVBoxLayout(AdvClassique);
     page->setContentsMargins(8, 4, 8, 4);
+    page->setSpacing(4);
+    auto* haut = new QHBoxLayout;
+    page->addLayout(haut);
     auto* gauche = new QVBoxLayout;
-    page->addLayout(gauche, 1);
+    gauche->setSpacing(2);
+    haut->addLayout(gauche, 1);
 
     auto* grilleW = new QFrame(AdvClassique);
     grilleW->setObjectName(QStringLiteral("GrdTableauBord"));
     grilleW->setFrameShape(QFrame::StyledPanel);
     auto* grille = new QGridLayout(grilleW);
-    grille->setHorizontalSpacing(14);
-    grille->setVerticalSpacing(3);
+    grille->setHorizontalSpacing(10);
+    grille->setVerticalSpacing(1);
     const char* entetes[] = {"Nombre",          "Montant",          "Biens",      "Services",
                              "Profits\ndivers", "Pertes\ndiverses", "Taxe Séjour"};
     for (int c = 0; c < 7; ++c) {
@@ -338,23 +342,23 @@ void TFrmPrincipale::construireClassique() {
     legende->addWidget(vert);
     legende->addStretch();
     gauche->addLayout(legende);
+    gauche->addStretch();
 
-    auto* bas = new QVBoxLayout;
     auto* jauges = new QFrame(AdvClassique);
     jauges->setObjectName(QStringLiteral("PnlJauges"));
     jauges->setFrameShape(QFrame::StyledPanel);
     auto* gj = new QGridLayout(jauges);
     construireJauges(jauges, gj);
-    bas->addWidget(jauges);
+    page->addWidget(jauges);
     auto* graphe = new QWidget(AdvClassique);
     graphe->setObjectName(QStringLiteral("PnlGraphique"));
-    bas->addWidget(graphe, 1);
-    gauche->addLayout(bas, 1);
+    page->addWidget(graphe, 1);
 
     // The summary block beside the grid.
     QVBoxLayout* contenu = nullptr;
     QFrame* bloc = tbBoite(AdvClassique, "AdvResume", {}, contenu);
     auto* g = new QGridLayout;
+    g->setVerticalSpacing(1);
     contenu->addLayout(g);
     int ligne = 0;
     auto ajouter = [&](QLabel* libelle, QLabel* valeur) {
@@ -397,8 +401,8 @@ void TFrmPrincipale::construireClassique() {
     contenu->addStretch();
     auto* note = tbTexte(bloc, QStringLiteral("* hors règlement des cotisations"));
     contenu->addWidget(note);
-    bloc->setMinimumWidth(300);
-    page->addWidget(bloc, 0);
+    bloc->setMinimumWidth(260);
+    haut->addWidget(bloc, 0);
 }
 
 void TFrmPrincipale::construireSynthese() {
@@ -515,10 +519,12 @@ void TFrmPrincipale::construireSynthese() {
     page->addWidget(compteurs, 2, 0, 1, 4);
 
     auto* graphes = new QHBoxLayout;
-    for (const char* nom : {"AdvNbVentes", "AdvNbFactures", "AdvPanier"}) {
+    // the small charts in the proportions of their design widths
+    for (auto [nom, largeur] :
+         {std::pair{"AdvNbVentes", 335}, std::pair{"AdvNbFactures", 348}, std::pair{"AdvPanier", 348}}) {
         auto* w = new QWidget(AdvSynthese);
         w->setObjectName(QLatin1String(nom));
-        graphes->addWidget(w, 1);
+        graphes->addWidget(w, largeur);
     }
     page->addLayout(graphes, 3, 0, 1, 4);
     page->setRowStretch(3, 1);
@@ -526,13 +532,12 @@ void TFrmPrincipale::construireSynthese() {
 
 void TFrmPrincipale::appliquerLargeurs() {
     const auto largeur = [this](int conception) { return int(conception * WRatioLargeur); };
-    const std::pair<const char*, int> boites[] = {
-        {"AdvPanierMoyen", 292}, {"AdvCA", 374},        {"AdvNombre", 366},
-        {"AdvResultat", 123},    {"AdvTopClient", 257}, {"AdvTopVentes", 257},
-        {"AdvTopEcheance", 410}, {"AdvNbVentes", 335},  {"AdvNbFactures", 348}};
-    for (const auto& [nom, l] : boites)
-        if (QWidget* w = findChild<QWidget*>(QLatin1String(nom)))
-            w->setMinimumWidth(largeur(l));
+    // The summary boxes share the page's width in the proportions of their design widths, so
+    // that the page fits the screen it is shown on.
+    auto* page = static_cast<QGridLayout*>(AdvSynthese->layout());
+    const int colonnes[] = {292, 374, 366, 123};
+    for (int c = 0; c < 4; ++c)
+        page->setColumnStretch(c, colonnes[c]);
     for (QLabel* l : AdvSynthese->findChildren<QLabel*>()) {
         for (const char* p : {"largeurNom", "largeurMontant", "largeurEcheance", "largeurDate"}) {
             const QVariant v = l->property(p);

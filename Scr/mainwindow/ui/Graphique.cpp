@@ -8,6 +8,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
@@ -38,7 +39,8 @@ QChartView* grVue(QWidget* parent, const char* nom, const QString& titre, int ta
     auto* vue = new QChartView(chart, parent);
     vue->setObjectName(QLatin1String(nom));
     vue->setRenderHint(QPainter::Antialiasing);
-    vue->setMinimumHeight(taille > 9 ? 220 : 170);
+    // the least height that still reads; the charts take the page's height left
+    vue->setMinimumHeight(taille > 9 ? 140 : 130);
     auto* lay = new QVBoxLayout(parent);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(vue);
@@ -59,9 +61,16 @@ void grAxes(QChart* chart, const QStringList& libelles, double maxi, double mini
     QFont f(QStringLiteral("Arial"), 7);
     x->setLabelsFont(f);
     x->setTitleFont(f);
-    auto* y = new QValueAxis;
-    y->setRange(std::min(0.0, mini), maxi > 0 ? maxi * 1.1 : 100);
-    y->setLabelFormat(QStringLiteral("%g"));
+    // The values read in French: each graduation labelled through the house number picture.
+    const GraduationAxe g = GraduerAxe(mini, maxi);
+    auto* y = new QCategoryAxis;
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    y->setStartValue(g.debut);
+    for (int k = 0; k <= g.nombre; ++k) {
+        const double v = g.debut + k * g.pas;
+        y->append(LibelleGraduation(v, g.pas), v);
+    }
+    y->setRange(g.debut, g.debut + g.nombre * g.pas);
     y->setLabelsFont(f);
     y->setGridLineColor(QColor(128, 128, 128));
     y->setMinorGridLineColor(QColor(192, 192, 192));

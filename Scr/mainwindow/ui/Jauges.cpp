@@ -6,6 +6,7 @@
 #include "common/core/ServicesCotisations.h"
 #include "common/core/UPaiCom1.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/TableauBordJauges.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "platform/core/NumberPicture.h"
@@ -55,7 +56,7 @@ void jgColorer(QLabel* l, CouleurJauge c) {
 void TFrmPrincipale::construireJauges(QWidget* parent, QGridLayout* g) {
     g->setContentsMargins(8, 6, 8, 6);
     g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
+    g->setVerticalSpacing(1);
     auto* titre = new QLabel(QStringLiteral("Données de l'exercice :"), parent);
     titre->setObjectName(QStringLiteral("LblTitreJauges"));
     QFont gras = titre->font();
@@ -64,6 +65,7 @@ void TFrmPrincipale::construireJauges(QWidget* parent, QGridLayout* g) {
     g->addWidget(titre, 0, 0, 1, 3);
     auto* exo = new QLabel(parent);
     exo->setObjectName(QStringLiteral("LblDataExo"));
+    exo->setWordWrap(true); // its long sentence on two lines on a narrow screen
     g->addWidget(exo, 0, 3, 1, 7);
     const char* textes[] = {"Chiffre d'affaires maximum (Biens) :",
                             nullptr,
@@ -196,16 +198,14 @@ void TFrmPrincipale::CalculSeuilsCA() {
     if (groupe == GroupeActivite::Autre)
         return;
     MdBaseFactDev->Purge_Tmp_TB();
-    TSStoredProc& sp = MdBaseFactDev->Executer(QStringLiteral("SpCalculCA"),
-                                               {{"DATE_DEB", WallClock(s)}, {"DATE_FIN", WallClock(e)}});
-    auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
+    const auto o = Bdd::TABLEAU_BORD({.DATE_DEB = WallClock(s), .DATE_FIN = WallClock(e)});
     // Payments not allocated to an invoice are turnover cashed as well, as on the dashboard.
-    const double g = biens ? arrondi(o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") +
-                                         o("MNT_CA_INIT_BIENS") + o("ACPT_PP_BIENS") - o("AVOIR_RBT_BIENS"),
+    const double g = biens ? arrondi(o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.MNT_CA_INIT_BIENS +
+                                         o.ACPT_PP_BIENS - o.AVOIR_RBT_BIENS,
                                      2)
                            : 0;
-    const double v = services ? arrondi(o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") +
-                                            o("MNT_CA_INIT_SERV") + o("ACPT_PP_SERV") - o("AVOIR_RBT_SERV"),
+    const double v = services ? arrondi(o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES +
+                                            o.MNT_CA_INIT_SERV + o.ACPT_PP_SERV - o.AVOIR_RBT_SERV,
                                         2)
                               : 0;
     MdBaseFactDev->Purge_Tmp_TB();

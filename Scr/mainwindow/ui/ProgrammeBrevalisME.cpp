@@ -16,14 +16,20 @@
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
+#include "platform/ui/Application.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FenetresParametres.h"
 #include "setup/ui/AssistantInstallation.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 template <class T> void Afficher() {
@@ -75,4 +81,51 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
         return QApplication::exec();
     };
     return fenetres;
+}
+
+int ExecuterBrevalisME(const FenetresDemarrage& fenetres) {
+    int code = 1;
+    if (!TApplication::Deliver([&] {
+            code = DemarrerBrevalisME(fenetres);
+            return true;
+        }))
+        return 1;
+    return code;
+}
+
+void TerminerSurSignal(int) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TFrmPrincipale*>(w))
+            f->FermetureSansQuestions();
+    FbDriver::shutdownEngine();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void InstallerFinSurSignal() {
+    FinSurSignal::installer(TerminerSurSignal);
+    FbDriver::setEngineStartedHook(&FinSurSignal::reprendre);
+}
+
+namespace {
+class AnnonceFenetres : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            return false;
+        const QString nom =
+            w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+        std::printf("Brevalis_ME : fenêtre %s ouverte\n", qPrintable(nom));
+        std::fflush(stdout);
+        return false;
+    }
+};
+} // namespace
+
+void AnnoncerFenetresSansEcran() {
+    qApp->installEventFilter(new AnnonceFenetres(qApp));
 }

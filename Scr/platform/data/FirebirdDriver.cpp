@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -189,6 +190,22 @@ QString rootFolder() {
     return g_rootFolder;
 }
 
+namespace {
+std::function<void()>& fbEngineStartedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void setEngineStartedHook(std::function<void()> hook) {
+    fbEngineStartedHook() = std::move(hook);
+}
+
+void engineStarted() {
+    if (const auto& hook = fbEngineStartedHook())
+        hook();
+}
+
 bool isRemote(const QString& database) {
     const int colon = database.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -269,6 +286,14 @@ template <class T> void fbReleaseAfterFailure(T* iface, FbStatus& status) {
 }
 
 } // namespace
+
+bool connectionLost(const EDBEngineError& error) {
+    for (const long code :
+         {isc_shutdown, isc_att_shutdown, isc_shutinprog, isc_network_error, isc_lost_db_connection})
+        if (error.hasGdsCode(code))
+            return true;
+    return false;
+}
 
 bool refusedInReadOnly(const EDBEngineError& error) {
     return error.hasGdsCode(isc_read_only_trans);
@@ -430,6 +455,7 @@ std::unique_ptr<FbConnection> FbConnection::attach(const ConnectParams& params) 
     IAttachment* att =
         provider->attachDatabase(&status, fbLocation(params).c_str(), dpb.length(), dpb.buffer());
     provider->release();
+    engineStarted();
     status.check();
     std::unique_ptr<FbConnection> c(new FbConnection);
     c->database_ = params.database;
@@ -445,11 +471,22 @@ std::unique_ptr<FbConnection> FbConnection::create(const ConnectParams& params, 
     IAttachment* att =
         provider->createDatabase(&status, fbLocation(params).c_str(), dpb.length(), dpb.buffer());
     provider->release();
+    engineStarted();
     status.check();
     std::unique_ptr<FbConnection> c(new FbConnection);
     c->database_ = params.database;
     c->attachment_ = att;
     return c;
+}
+
+bool shutdownEngine(int timeoutMs) {
+    // The engine rolls back what is still open and detaches, as at the end of a run; the handles
+    // the program still holds are not used again.
+    FbStatus status;
+    IProvider* provider = fbMaster()->getDispatcher();
+    provider->shutdown(&status, unsigned(std::max(timeoutMs, 0)), fb_shutrsn_app_stopped);
+    provider->release();
+    return !status.failed();
 }
 
 FbConnection::~FbConnection() {
@@ -552,6 +589,8 @@ void FbConnection::commit() {
     transaction_->commit(&status);
     status.check(); // a failed commit keeps the transaction open, for a rollback
     transaction_ = nullptr;
+    if (std::exchange(definitionsEnTransaction_, false))
+        ++definitions_;
 }
 
 void FbConnection::rollback() {
@@ -563,6 +602,8 @@ void FbConnection::rollback() {
     FbStatus status;
     ITransaction* tra = transaction_;
     transaction_ = nullptr;
+    if (std::exchange(definitionsEnTransaction_, false))
+        ++definitions_;
     tra->rollback(&status);
     if (status.failed()) {
         tra->release();
@@ -941,6 +982,8 @@ FbStatement::FbStatement(FbConnection* connection, const QString& sql, bool para
         const unsigned flags = statement_->getFlags(&status);
         status.check();
         hasCursor_ = (flags & IStatement::FLAG_HAS_CURSOR) != 0;
+        definition_ = statement_->getType(&status) == isc_info_sql_stmt_ddl;
+        status.check();
         inMeta_ = statement_->getInputMetadata(&status);
         status.check();
         outMeta_ = statement_->getOutputMetadata(&status);
@@ -1293,6 +1336,10 @@ int FbStatement::execute(std::vector<QVariant>* outputRow) {
             statement_->execute(&status, tra, inMeta_, buffers_->inBuf.get(), outMeta_,
                                 buffers_->outBuf.get());
             status.check();
+            if (definition_) {
+                ++connection_->definitions_;
+                connection_->definitionsEnTransaction_ = connection_->transaction_ != nullptr;
+            }
             const ISC_UINT64 affected = statement_->getAffectedRecords(&status);
             status.check();
             rowsAffected_ = int(affected);

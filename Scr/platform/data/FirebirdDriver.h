@@ -40,6 +40,16 @@ void ensureRoot();
 // The root folder made by ensureRoot() (empty while it has not run or when FIREBIRD was set).
 QString rootFolder();
 
+// Called after each entry into the engine that may start it (an attachment, a creation, a
+// service attachment): the embedded engine installs its own handlers of SIGINT and SIGTERM when
+// it starts, and the program takes them back there (platform/os/FinSurSignal.h).
+void setEngineStartedHook(std::function<void()> hook);
+void engineStarted();
+// Rolls back every transaction still open in the process, closes every attachment and stops the
+// engine, waiting at most the time given: the program's end on a signal. False when the engine
+// reported a failure (its log says which).
+bool shutdownEngine(int timeoutMs = 3000);
+
 // A database location is remote when it names a server: "host:path" or "host/port:path"
 // (a Windows drive letter such as "C:\..." is local).
 bool isRemote(const QString& database);
@@ -111,6 +121,11 @@ public:
     // The statements of a script, as executeScript() runs them.
     static QStringList splitScript(const QString& script);
 
+    // How many data definitions (CREATE, ALTER, DROP…) this connection has run: a statement kept
+    // prepared across calls is prepared again when it changed, so that it runs the objects as they
+    // now stand.
+    quint64 definitionsExecutees() const { return definitions_; }
+
     // For the statements of this connection and for benchmarks.
     Firebird::IAttachment* handle() const { return attachment_; }
     Firebird::ITransaction* transaction() const { return transaction_; }
@@ -131,6 +146,8 @@ private:
     Firebird::IAttachment* attachment_ = nullptr;
     Firebird::ITransaction* transaction_ = nullptr;
     std::vector<FbStatement*> statements_;
+    quint64 definitions_ = 0;
+    bool definitionsEnTransaction_ = false; // counted again when the transaction ends
 };
 
 // A prepared statement. It belongs to its connection: closing the connection frees it, and any
@@ -210,6 +227,7 @@ private:
     Firebird::ITransaction* autoTransaction_ = nullptr;
     std::unique_ptr<Buffers> buffers_;
     bool hasCursor_ = false;
+    bool definition_ = false; // a data definition (isc_info_sql_stmt_ddl)
     int rowsAffected_ = 0;
     std::function<void()> readRest_;
 };
@@ -223,6 +241,9 @@ enum class FbErrorKind {
     Check,        // a CHECK constraint refused the row (SQLCODE -297)
 };
 FbErrorKind classify(const EDBEngineError& error);
+// True when the connection is gone: the database or the engine was shut down, the network link
+// lost. Nothing more can be read or written through it.
+bool connectionLost(const EDBEngineError& error);
 // True when the engine refused a write because the transaction is read-only.
 bool refusedInReadOnly(const EDBEngineError& error);
 

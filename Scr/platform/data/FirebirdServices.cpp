@@ -124,6 +124,7 @@ public:
         IProvider* provider = svcMaster()->getDispatcher();
         service_ = provider->attachServiceManager(&st, name.constData(), spb.length(), spb.buffer());
         provider->release();
+        FbDriver::engineStarted();
         st.check();
     }
     ~SvcAttachment() {

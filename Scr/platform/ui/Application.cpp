@@ -1,7 +1,11 @@
 #include "platform/ui/Application.h"
 
 #include "platform/data/DbTypes.h"
+#include "platform/data/FirebirdDriver.h"
 #include "platform/ui/DataAware.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -15,7 +19,21 @@ bool TApplication::Deliver(const std::function<bool()>& delivery) {
     } catch (const EAbort&) {
         return false;
     } catch (const std::exception& e) {
+        if (const auto* moteur = dynamic_cast<const EDBEngineError*>(&e);
+            moteur && FbDriver::connectionLost(*moteur))
+            TerminerConnexionPerdue(*moteur);
         DataAware::Report(e);
         return false;
     }
+}
+
+void TApplication::TerminerConnexionPerdue(const EDBEngineError& error) {
+    DataAware::Report(EDatabaseError(
+        QStringLiteral("La connexion à la base de données est perdue, l'application va se fermer (") +
+        error.message() + QStringLiteral(")")));
+    // Whatever it still holds, the engine rolls back and closes; nothing of the program's is
+    // used again, so nothing else is freed.
+    FbDriver::shutdownEngine(1000);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }

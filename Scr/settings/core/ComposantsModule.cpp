@@ -37,14 +37,6 @@ TSQuery* CreerRequeteCache(QObject* module, const char* nom, const QString& sql,
     return q;
 }
 
-TSStoredProc* CreerProcedure(QObject* module, const char* nom, const char* procedure) {
-    auto* sp = new TSStoredProc(module);
-    sp->setObjectName(QString::fromLatin1(nom));
-    sp->SetDatabaseName(kNomBasePrincipale);
-    sp->SetStoredProcName(QString::fromLatin1(procedure));
-    return sp;
-}
-
 TSDataSource* CreerSource(QObject* module, const char* nom, TDataSet* ds) {
     auto* s = new TSDataSource(module);
     s->setObjectName(QString::fromLatin1(nom));

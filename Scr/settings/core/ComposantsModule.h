@@ -6,7 +6,6 @@ class QObject;
 class TDataSet;
 class TSDataSource;
 class TSQuery;
-class TSStoredProc;
 
 // The components of the settings data modules, made in code and owned by their module, each
 // named after its component and bound to the principal connection.
@@ -17,7 +16,6 @@ TSQuery* CreerRequete(QObject* module, const char* nom, const QString& sql);
 // the server refuses is reported in French and the whole save is rolled back.
 TSQuery* CreerRequeteCache(QObject* module, const char* nom, const QString& sql, const char* table,
                            const char* cles, const char* colonnes = nullptr);
-TSStoredProc* CreerProcedure(QObject* module, const char* nom, const char* procedure);
 TSDataSource* CreerSource(QObject* module, const char* nom, TDataSet* ds);
 
 // The save of a settings module once its company record is posted: `ecrire` posts the other

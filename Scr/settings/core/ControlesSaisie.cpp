@@ -1,4 +1,5 @@
 #include "settings/core/ControlesSaisie.h"
+#include "db/procedures/Montants.h"
 #include "settings/core/AccesChamps.h"
 
 #include "common/core/LEA.h"
@@ -243,17 +244,12 @@ std::optional<int> CodeActiviteOptions(const QString& caisse, const CasesActivit
     return (c.dom ? 10 : 0) + *u;
 }
 
-Controle ConfirmerFacturesExistantes(FamilleActivite famille, TSStoredProc& spRechServ,
-                                     TSStoredProc& spRechBiens, const QString& page,
-                                     const QString& controle) {
+Controle ConfirmerFacturesExistantes(FamilleActivite famille, const QString& page, const QString& controle) {
     if (famille == FamilleActivite::Mixte)
         return std::nullopt;
     const bool biensSeuls = famille == FamilleActivite::BiensSeuls;
-    TSStoredProc& sp = biensSeuls ? spRechServ : spRechBiens;
-    sp.UnPrepare();
-    sp.Prepare();
-    sp.ExecProc();
-    if (sp.ParamByName(QStringLiteral("RESULTAT")).AsString() != QLatin1String("T"))
+    const QString existent = biensSeuls ? Bdd::REC_FACT_SERV().RESULTAT : Bdd::REC_FACT_BIENS().RESULTAT;
+    if (existent != QLatin1String("T"))
         return std::nullopt;
     const QString constat =
         biensSeuls

@@ -9,7 +9,6 @@
 class TDataSet;
 class TField;
 class TSQuery;
-class TSStoredProc;
 
 // The checks the two settings windows share before a save, and the form of their failures. Each
 // check reads the datasets (and what the window tells of its unbound controls) and gives either
@@ -97,8 +96,7 @@ std::optional<int> CodeActiviteOptions(const QString& caisse, const CasesActivit
 // Invoices already made that the new activity leaves out: for goods only, invoices with services
 // (REC_FACT_SERV), for no goods, invoices with goods (REC_FACT_BIENS); when there are, the user
 // confirms or the save stops (on page and controle). The procedure's own errors reach the caller.
-Controle ConfirmerFacturesExistantes(FamilleActivite famille, TSStoredProc& spRechServ,
-                                     TSStoredProc& spRechBiens, const QString& page = {},
+Controle ConfirmerFacturesExistantes(FamilleActivite famille, const QString& page = {},
                                      const QString& controle = {});
 
 // The client-code settings of the general settings record: a prefix when prefixes are on, a

@@ -10,12 +10,12 @@
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/FenetreParametrage.h"
 #include "settings/core/RafraichirParametres.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamEdt.h"
-#include "settings/core/TParamGeneraux.h"
-#include "settings/core/TPrefixe.h"
-#include "settings/core/ValeursLigne.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEdt.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
+#include "settings/objects/ValeursLigne.h"
 
 #include <utility>
 
@@ -205,8 +205,6 @@ TMdOptions::TMdOptions(QObject* parent) : QObject(parent) {
         CreerRequete(this, "QrCodePostaux",
                      QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE VILLE STARTING "
                                     "WITH :VILLE ORDER BY CODE_POSTAL"));
-    SpRechServ = CreerProcedure(this, "SpRechServ", "REC_FACT_SERV");
-    SpRechBiens = CreerProcedure(this, "SpRechBiens", "REC_FACT_BIENS");
     DsEntreprise = CreerSource(this, "DsEntreprise", TblEntreprise);
     DsParamGene = CreerSource(this, "DsParamGene", QrParamGene);
     DsPrefixe = CreerSource(this, "DsPrefixe", QrPrefixe);
@@ -418,7 +416,7 @@ Controle TMdOptions::ControleEntreprise() {
             return c;
     // Only the older window's own codes (up to 17) have a family here.
     const FamilleActivite famille = *code <= 17 ? FamilleCode(*code) : FamilleActivite::Mixte;
-    if (auto c = ConfirmerFacturesExistantes(famille, *SpRechServ, *SpRechBiens))
+    if (auto c = ConfirmerFacturesExistantes(famille))
         return c;
     MajPeriodes(*code);
     return std::nullopt;

@@ -12,7 +12,6 @@ class TDataSource;
 class TField;
 class TSDataSource;
 class TSQuery;
-class TSStoredProc;
 class IFenetreOptions;
 struct EtatFenetreOptions;
 
@@ -39,8 +38,6 @@ public:
     TSQuery* QrRechCP;      // postcodes starting with :CODE_POSTAL
     TSQuery* QrListeVille;  // towns starting with :VILLE of the postcodes starting with :CODE_POSTAL
     TSQuery* QrCodePostaux; // postcodes of the towns starting with :VILLE
-    TSStoredProc* SpRechServ;
-    TSStoredProc* SpRechBiens;
     TSDataSource* DsEntreprise;
     TSDataSource* DsParamGene;
     TSDataSource* DsPrefixe;

@@ -115,11 +115,6 @@ TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
             "SELECT BIENS_01, BIENS_02, BIENS_03, BIENS_04, BIENS_05, BIENS_06, BIENS_07, BIENS_08, "
             "BIENS_09, BIENS_10, BIENS_11, BIENS_12 FROM INIT_CA ORDER BY ANNEE"));
 
-    SpRechBiens = CreerProcedure(this, "SpRechBiens", "REC_FACT_BIENS");
-    SpRechServ = CreerProcedure(this, "SpRechServ", "REC_FACT_SERV");
-    SpInitFidelite = CreerProcedure(this, "SpInitFidelite", "INIT_FIDELITE");
-    SpMajEntRaisoc = CreerProcedure(this, "SpMajEntRaisoc", "MAJ_ENTITE_RAISOC");
-
     DsEntreprise = CreerSource(this, "DsEntreprise", TblEntreprise);
     DsPrefixe = CreerSource(this, "DsPrefixe", QrPrefixe);
     DsParamGene = CreerSource(this, "DsParamGene", QrParamGene);

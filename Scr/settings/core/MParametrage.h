@@ -13,7 +13,6 @@ class TDataSource;
 class TField;
 class TSDataSource;
 class TSQuery;
-class TSStoredProc;
 class IFenetreParametrage;
 struct EtatFenetreParametrage;
 
@@ -64,10 +63,6 @@ public:
     TSQuery* QrParamTailleLogo;
     TSQuery* QrRechServInitCA;
     TSQuery* QrRechBiensInitCA;
-    TSStoredProc* SpRechBiens;
-    TSStoredProc* SpRechServ;
-    TSStoredProc* SpInitFidelite;
-    TSStoredProc* SpMajEntRaisoc;
     TSDataSource* DsEntreprise;
     TSDataSource* DsPrefixe;
     TSDataSource* DsParamGene;

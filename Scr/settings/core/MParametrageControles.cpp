@@ -204,21 +204,11 @@ Controle TMdParametrage::ControleEntreprise() {
                 return Refus(QStringList{}, kPageActivite, QStringLiteral("RGEntCaisse"));
             FReinitCA = biensSeuls ? QStringLiteral("S") : QStringLiteral("B");
         }
-        if (auto c = ConfirmerFacturesExistantes(famille, *SpRechServ, *SpRechBiens, kPageActivite,
-                                                 QStringLiteral("RGEntCaisse")))
+        if (auto c = ConfirmerFacturesExistantes(famille, kPageActivite, QStringLiteral("RGEntCaisse")))
             return c;
     }
-    ProfilCotisations profil;
-    profil.activite = *code;
-    profil.cipavPrinc = TexteChamp(ent, "ENT_CIPAV_PRINC");
-    profil.alsace = TexteChamp(ent, "ENT_ALSACE");
-    profil.dateDebAccre = ent.FieldByName(QStringLiteral("DATE_DEB_ACCRE")).AsDateTime();
-    profil.moselle = TexteChamp(ent, "ENT_MOSELLE");
+    ProfilCotisations profil = ProfilCotisationsEntreprise(ent, *code);
     profil.caisse = caisse;
-    profil.numRcs = TexteChamp(ent, "NUM_RCS");
-    profil.numRm = TexteChamp(ent, "NUM_RM");
-    profil.ssi = TexteChamp(ent, "SSI");
-    profil.anneeSsi = ent.FieldByName(QStringLiteral("ANNEE_SSI")).AsInteger();
     ServicesCotisations().MajProfilCotisations(profil);
     if (ChampVrai(ent, "SSI")) {
         if (profil.anneeSsi == 0)

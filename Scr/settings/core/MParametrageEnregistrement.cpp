@@ -6,35 +6,26 @@
 #include "common/core/Numerotation.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Parametres.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/FenetreParametrage.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/RafraichirParametres.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamEdt.h"
-#include "settings/core/TParamFidelite.h"
-#include "settings/core/TParamGeneraux.h"
-#include "settings/core/TParamImp.h"
-#include "settings/core/TParamMEP.h"
-#include "settings/core/TParamScan.h"
-#include "settings/core/TParamTailleLogo.h"
-#include "settings/core/TPrefixe.h"
-#include "settings/core/ValeursLigne.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEdt.h"
+#include "settings/objects/TParamFidelite.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TParamImp.h"
+#include "settings/objects/TParamMEP.h"
+#include "settings/objects/TParamScan.h"
+#include "settings/objects/TParamTailleLogo.h"
+#include "settings/objects/TPrefixe.h"
+#include "settings/objects/ValeursLigne.h"
 
 #include <utility>
-
-namespace {
-void executer(TSStoredProc& sp, std::initializer_list<std::pair<const char*, QVariant>> entrees = {}) {
-    sp.UnPrepare();
-    sp.Prepare();
-    for (const auto& [nom, v] : entrees)
-        sp.ParamByName(QString::fromLatin1(nom)).SetValue(v);
-    sp.ExecProc();
-}
-
-} // namespace
 
 QList<TDataSet*> TMdParametrage::datasetsEnregistres() const {
     return {TblEntreprise,
@@ -94,7 +85,7 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
             if (FReinitCA.isEmpty())
                 return;
             try {
-                MdBaseFactDev->Executer(QStringLiteral("SpReinitCA"), {{"BIENS_SERV", FReinitCA}});
+                Bdd::CALCUL_CA_REINIT({.BIENS_SERV = FReinitCA});
             } catch (const std::exception&) {
                 MessageDlgErreur(
                     QStringLiteral("Une erreur s'est produite lors de la réinitialisation des données"));
@@ -106,9 +97,8 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
             // cache held, not under it.
             ServicesCotisations().AppliquerProfilCotisations();
             if (nouveauNom != FRaisocInitiale)
-                executer(*SpMajEntRaisoc,
-                         {{"ENTITE_RAISOC", FRaisocInitiale}, {"NEW_ENTITE_RAISOC", nouveauNom}});
-            executer(*SpInitFidelite);
+                Bdd::MAJ_ENTITE_RAISOC({.ENTITE_RAISOC = FRaisocInitiale, .NEW_ENTITE_RAISOC = nouveauNom});
+            Bdd::INIT_FIDELITE();
             ServicesCotisations().SeuilsTvaDefaut();
             ServicesCotisations().AccreDef(ent.FieldByName(QStringLiteral("ACTIVITE")).AsInteger(),
                                            TexteChamp(ent, "ENT_CIPAV_PRINC"), TexteChamp(ent, "ENT_CAISSE"));

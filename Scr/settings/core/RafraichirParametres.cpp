@@ -3,12 +3,12 @@
 #include "common/core/Numerotation.h"
 #include "platform/data/Dataset.h"
 #include "platform/os/WorkFolder.h"
-#include "settings/core/CouleurFact.h"
-#include "settings/core/TChemins.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
-#include "settings/core/TPrefixe.h"
-#include "settings/core/ValeursLigne.h"
+#include "settings/objects/CouleurFact.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
+#include "settings/objects/ValeursLigne.h"
 
 #include <QSettings>
 #include <algorithm>

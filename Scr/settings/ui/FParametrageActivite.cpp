@@ -434,19 +434,8 @@ bool TFrmParametrage::AdvActiviteExit() {
             QStringLiteral("Vous n'avez pas précisé votre activité, veuillez vérifier votre saisie"));
         return false;
     }
-    ProfilCotisations profil;
-    profil.activite = code;
-    profil.cipavPrinc = TexteChamp(*e, "ENT_CIPAV_PRINC");
-    profil.alsace = TexteChamp(*e, "ENT_ALSACE");
-    profil.dateDebAccre = e->FieldByName(QStringLiteral("DATE_DEB_ACCRE")).AsDateTime();
-    profil.moselle = TexteChamp(*e, "ENT_MOSELLE");
-    profil.caisse = TexteChamp(*e, "ENT_CAISSE");
-    profil.numRcs = TexteChamp(*e, "NUM_RCS");
-    profil.numRm = TexteChamp(*e, "NUM_RM");
-    profil.ssi = TexteChamp(*e, "SSI");
-    profil.anneeSsi = e->FieldByName(QStringLiteral("ANNEE_SSI")).AsInteger();
     // The refresh itself waits for the save, which runs it in its transaction.
-    ServicesCotisations().MajProfilCotisations(profil);
+    ServicesCotisations().MajProfilCotisations(ProfilCotisationsEntreprise(*e, code));
     entrepriseEnEdition();
     ecrire(e, "ACTIVITE", code);
     return true;

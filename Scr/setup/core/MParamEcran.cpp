@@ -8,18 +8,21 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Identifiants.h"
+#include "db/procedures/Imports.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SecretStore.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamEdt.h"
-#include "settings/core/TParamFidelite.h"
-#include "settings/core/TParamGeneraux.h"
-#include "settings/core/TParamImp.h"
-#include "settings/core/TParamMEP.h"
-#include "settings/core/TParamTailleLogo.h"
-#include "settings/core/TPrefixe.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEdt.h"
+#include "settings/objects/TParamFidelite.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TParamImp.h"
+#include "settings/objects/TParamMEP.h"
+#include "settings/objects/TParamTailleLogo.h"
+#include "settings/objects/TPrefixe.h"
 
 namespace {
 const QString kT = QStringLiteral("T");
@@ -86,8 +89,6 @@ TMdParamEcran::TMdParamEcran(QObject* parent) : QObject(parent) {
                                                 "VILLE STARTING WITH :VILLE ORDER BY CODE_POSTAL"));
     QrTestCodeNAF = CreerRequete(this, "QrTestCodeNAF",
                                  QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF WHERE CODE = :CODE"));
-    SpSeuilsTVA = CreerProcedure(this, "SpSeuilsTVA", "SEUILS_TVA_DEFAULT");
-    SpParamFidelite = CreerProcedure(this, "SpParamFidelite", "IMPORT_PARAM_FIDELITE_BrvME");
 
     DsEntreprise = CreerSource(this, "DsEntreprise", TblEntreprise);
     DsPrefixe = CreerSource(this, "DsPrefixe", QrPrefixe);
@@ -355,8 +356,7 @@ void TMdParamEcran::QrParamTailleLogoNewRecord(TDataSet& ds) {
 }
 
 void TMdParamEcran::QrExerciceNewRecord(TDataSet& ds) {
-    TSStoredProc& sp = MdBaseFactDev->Executer(QStringLiteral("SpNumExercice"));
-    EcrireChamp(ds, "ID", sp.ParamByName(QStringLiteral("X")).AsInteger());
+    EcrireChamp(ds, "ID", Bdd::NUM_EXERCICE().X);
     valeurs(ds, {"EX_DEFAULT", "EX_CLOTURE"}, kF);
 }
 
@@ -483,17 +483,8 @@ Controle TMdParamEcran::ControleEtape2(const EtatEtapeUrssaf& etat) {
                                         "veuillez vérifier votre saisie"),
                          kEtape2, QStringLiteral("EdAnneeRattachementSSI"));
     }
-    ProfilCotisations p;
-    p.activite = *code;
-    p.cipavPrinc = TexteChamp(e, "ENT_CIPAV_PRINC");
-    p.alsace = TexteChamp(e, "ENT_ALSACE");
-    p.dateDebAccre = e.FieldByName(QStringLiteral("DATE_DEB_ACCRE")).AsDateTime();
-    p.moselle = TexteChamp(e, "ENT_MOSELLE");
+    ProfilCotisations p = ProfilCotisationsEntreprise(e, *code);
     p.caisse = caisse;
-    p.numRcs = TexteChamp(e, "NUM_RCS");
-    p.numRm = TexteChamp(e, "NUM_RM");
-    p.ssi = TexteChamp(e, "SSI");
-    p.anneeSsi = anneeSsi(e);
     ServicesCotisations().MajProfilCotisations(p);
     if (drapeau(e, "ENT_RM") && Vierge(TexteChamp(e, "NUM_RM")))
         return Refus(
@@ -638,9 +629,7 @@ bool TMdParamEcran::Enregistrer(int periode) {
         EtapesEnregistrement etapes;
         etapes.apres = [this] {
             ServicesCotisations().AppliquerProfilCotisations();
-            SpSeuilsTVA->UnPrepare();
-            SpSeuilsTVA->Prepare();
-            SpSeuilsTVA->ExecProc();
+            Bdd::SEUILS_TVA_DEFAULT();
             // The loyalty row of a new installation: both rules off, as an empty table reads.
             TSQuery fid;
             fid.SetDatabaseName(kNomBasePrincipale);
@@ -648,30 +637,24 @@ bool TMdParamEcran::Enregistrer(int periode) {
             fid.Open();
             if (fid.FieldByName(QStringLiteral("NB")).AsInteger() > 0)
                 return;
-            TSStoredProc& sp = *SpParamFidelite;
-            sp.UnPrepare();
-            sp.Prepare();
-            const std::pair<const char*, QVariant> lignes[] = {{"FID_ACTIF_1", kF},
-                                                               {"FID_ACTIF_2", kF},
-                                                               {"FID_DATE_DEBUT_1", QVariant()},
-                                                               {"FID_DATE_DEBUT_2", QVariant()},
-                                                               {"FID_MODE_CALC_1", -1},
-                                                               {"FID_MODE_CALC_2", 0},
-                                                               {"FID_MONTANT_1", 0.0},
-                                                               {"FID_NB_FACTURES_2", 0},
-                                                               {"FID_NB_POINTS_1", 0},
-                                                               {"FID_NB_TOT_POINTS_1", 0},
-                                                               {"FID_REMISE_1", 0.0},
-                                                               {"FID_REMISE_2", 0.0},
-                                                               {"FID_RG_ARRONDI_SUP_1", kT},
-                                                               {"FID_RG_CALCUL_1", -1},
-                                                               {"FID_VALIDE_1", 0},
-                                                               {"FID_VALIDE_2", 0},
-                                                               {"FIG_RG_CALCUL_2", 0},
-                                                               {"ID", 1}};
-            for (const auto& [nom, v] : lignes)
-                sp.ParamByName(QString::fromLatin1(nom)).SetValue(v);
-            sp.ExecProc();
+            Bdd::IMPORT_PARAM_FIDELITE_BrvME({.FID_ACTIF_1 = kF,
+                                              .FID_ACTIF_2 = kF,
+                                              .FID_DATE_DEBUT_1 = std::nullopt,
+                                              .FID_DATE_DEBUT_2 = std::nullopt,
+                                              .FID_MODE_CALC_1 = -1,
+                                              .FID_MODE_CALC_2 = 0,
+                                              .FID_MONTANT_1 = 0.0,
+                                              .FID_NB_FACTURES_2 = 0,
+                                              .FID_NB_POINTS_1 = 0,
+                                              .FID_NB_TOT_POINTS_1 = 0,
+                                              .FID_REMISE_1 = 0.0,
+                                              .FID_REMISE_2 = 0.0,
+                                              .FID_RG_ARRONDI_SUP_1 = kT,
+                                              .FID_RG_CALCUL_1 = -1,
+                                              .FID_VALIDE_1 = 0,
+                                              .FID_VALIDE_2 = 0,
+                                              .FIG_RG_CALCUL_2 = 0,
+                                              .ID = 1});
         };
         ecrit = ::Enregistrer(MdBaseFactDev->DbFactDev(), datasetsEnregistres(), etapes);
     } catch (const std::exception&) {

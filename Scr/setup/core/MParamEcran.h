@@ -9,7 +9,6 @@ class TDataSet;
 class TField;
 class TSDataSource;
 class TSQuery;
-class TSStoredProc;
 
 // The steps of the first-run wizard, by the names of their pages (the refused checks name the
 // page they keep the user on).
@@ -67,8 +66,6 @@ public:
     TSQuery* QrListeVille;  // towns starting with :VILLE, or of the postcodes starting with :CODE_POSTAL
     TSQuery* QrCodePostaux; // postcodes of the towns starting with :VILLE
     TSQuery* QrTestCodeNAF; // the CODE_NAF row of :CODE
-    TSStoredProc* SpSeuilsTVA;
-    TSStoredProc* SpParamFidelite;
     TSDataSource* DsEntreprise;
     TSDataSource* DsPrefixe;
     TSDataSource* DsParamGene;

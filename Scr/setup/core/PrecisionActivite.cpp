@@ -6,7 +6,7 @@
 #include "common/core/QrSigma.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ControlesSaisie.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 bool EnregistrerPrecisionActivite(ChoixCaisse choix) {
     if (choix == ChoixCaisse::Aucun) {
@@ -41,18 +41,7 @@ bool EnregistrerPrecisionActivite(ChoixCaisse choix) {
     EcrireChamp(q, "ENT_CAISSE", lettre);
     q.Post();
 
-    ProfilCotisations p;
-    p.activite = code;
-    p.cipavPrinc = TexteChamp(q, "ENT_CIPAV_PRINC");
-    p.alsace = TexteChamp(q, "ENT_ALSACE");
-    p.dateDebAccre = q.FieldByName(QStringLiteral("DATE_DEB_ACCRE")).AsDateTime();
-    p.moselle = TexteChamp(q, "ENT_MOSELLE");
-    p.caisse = lettre;
-    p.numRcs = TexteChamp(q, "NUM_RCS");
-    p.numRm = TexteChamp(q, "NUM_RM");
-    p.ssi = TexteChamp(q, "SSI");
-    p.anneeSsi = q.FieldByName(QStringLiteral("ANNEE_SSI")).AsInteger();
-    ServicesCotisations().MajProfilCotisations(p);
+    ServicesCotisations().MajProfilCotisations(ProfilCotisationsEntreprise(q, code));
     EtapesEnregistrement etapes;
     etapes.apres = [] { ServicesCotisations().AppliquerProfilCotisations(); };
     const QList<TDataSet*> datasets = {&q, &MdBaseFactDev->Requete(QStringLiteral("QrPeriodes")),

@@ -13,7 +13,6 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/Images.h"
 #include "common/ui/PlannerDatePicker.h"
-#include "mainwindow/core/FinParametrage.h"
 #include "platform/os/WorkFolder.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
@@ -22,6 +21,7 @@
 #include "settings/ui/ControlesLies.h"
 #include "settings/ui/FSelNAF.h"
 #include "settings/ui/RadioGroup.h"
+#include "setup/core/FinParametrage.h"
 #include "setup/ui/FCGU.h"
 
 #include <QCheckBox>

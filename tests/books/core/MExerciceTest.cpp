@@ -2,7 +2,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "settings/core/ObjetsParametres.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 #include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"

@@ -2,10 +2,11 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Catalogue.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/ObjetsParametres.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 #include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
@@ -797,26 +798,19 @@ TEST(ArticlesDetail, SoldLinesOfValidatedInvoicesCreditNotesNegativeAllArticlesA
                  {"L", art[0] == 'V' ? 1 : 2},
                  {"A", QString::fromLatin1(art)}});
     }
-    const auto exec = [](TSStoredProc* sp, const char* param, const QVariant& valeur) {
-        sp->Close();
-        sp->UnPrepare();
-        sp->Prepare();
-        sp->ParamByName(QString::fromLatin1(param)).SetValue(valeur);
-        sp->ExecProc();
-    };
-    exec(c.md->SpArticlesDetail, "ART_CODE", QStringLiteral("VIS"));
+    Bdd::ARTICLES_DETAIL({.ART_CODE = QStringLiteral("VIS")});
     EXPECT_EQ(
         ValeurSql(QStringLiteral("SELECT LIST(DF_NUM || ':' || CAST(ART_QTE AS INTEGER), ' ') FROM (SELECT * "
                                  "FROM ARTICLE_DETAIL ORDER BY DF_DATE)"))
             .toString(),
         QStringLiteral("FA5:2 FA1:2 AV1:-2 FA2:2"));
     // The empty code fills every article in one call, the same rows as one call per article.
-    exec(c.md->SpArticlesDetail, "ART_CODE", QStringLiteral("ECROU"));
+    Bdd::ARTICLES_DETAIL({.ART_CODE = QStringLiteral("ECROU")});
     const QString parArticle = ContenuTables({QStringLiteral("ARTICLE_DETAIL")});
-    exec(c.md->SpArticlesDetail, "ART_CODE", QString());
+    Bdd::ARTICLES_DETAIL({.ART_CODE = QString()});
     EXPECT_EQ(ContenuTables({QStringLiteral("ARTICLE_DETAIL")}), parArticle);
 
-    exec(c.md->SpArticlesVentesAnnuelles, "ANNEE_CALCUL", 2025);
+    Bdd::ARTICLES_VENTES_ANNUELLES({.ANNEE_CALCUL = 2025});
     EXPECT_EQ(ValeurSql(QStringLiteral(
                             "SELECT LIST(ART_CODE || ':' || MOIS || ':' || CAST(QTE AS INTEGER) || ':' || "
                             "CAST(SOMME AS INTEGER), ' ') FROM (SELECT * FROM TMP_ARTICLES ORDER BY "

@@ -7,6 +7,7 @@
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
+#include "db/procedures/Catalogue.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/office/Workbook.h"
 #include "settings/core/TChemins.h"
@@ -66,17 +67,12 @@ struct Calculateur : ::testing::Test, CatalogueFixture {
     }
     // The procedure's net price for a gross price and a cost, the contributions as it gives them.
     double prixNet(double cout, double brut) {
-        TSStoredProc sp;
-        sp.SetDatabaseName(MdBaseFactDev->DbFactDev().DatabaseName());
-        sp.SetStoredProcName(QStringLiteral("ART_CALCUL_MARGE"));
-        sp.Prepare();
-        sp.ParamByName(QStringLiteral("EXERCICE")).SetValue(1);
-        sp.ParamByName(QStringLiteral("PRIX_UNIT")).SetValue(cout);
-        sp.ParamByName(QStringLiteral("PRIX_BRUT")).SetValue(brut);
-        sp.ParamByName(QStringLiteral("MNT_ECO_PART")).SetValue(0.0);
-        sp.ParamByName(QStringLiteral("BIENS")).SetValue(QStringLiteral("T"));
-        sp.ExecProc();
-        return sp.ParamByName(QStringLiteral("PRIX_NET")).AsFloat();
+        return Bdd::ART_CALCUL_MARGE({.BIENS = QStringLiteral("T"),
+                                      .EXERCICE = 1,
+                                      .MNT_ECO_PART = 0.0,
+                                      .PRIX_BRUT = brut,
+                                      .PRIX_UNIT = cout})
+            .PRIX_NET;
     }
 };
 

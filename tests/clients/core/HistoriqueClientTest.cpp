@@ -5,6 +5,8 @@
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Cotisations.h"
+#include "db/procedures/Reglements.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
 #include "platform/data/FirebirdDriver.h"
@@ -213,25 +215,20 @@ TEST_F(HistoriqueClientTest, FiguresAgreeWithTheTablesAndBalanceWithTheCard) {
     const auto tout = histo.HistoriqueClient(QStringLiteral("C1"), DebutHistoriqueComplet(),
                                              WallClock(QDate::currentDate()), false);
     ASSERT_TRUE(tout);
-    std::unique_ptr<TSStoredProc> carte(CreerProcedure(nullptr, "SpSoldeClient", "SOLDE_CLIENT"));
-    carte->ParamByName(QStringLiteral("CLI_CODE")).SetValue(QStringLiteral("C1"));
-    carte->ExecProc();
-    EXPECT_DOUBLE_EQ(carte->ParamByName(QStringLiteral("MONTANT")).AsFloat(), *tout);
+    EXPECT_DOUBLE_EQ(Bdd::SOLDE_CLIENT({.CLI_CODE = QStringLiteral("C1")}).MONTANT, *tout);
     EXPECT_DOUBLE_EQ(*tout, attendu);
 }
 
 // Without a client code the client's figures select nothing, never every client's.
 TEST_F(HistoriqueClientTest, ClientFiguresWithoutACodeCountNothing) {
-    std::unique_ptr<TSStoredProc> sp(CreerProcedure(nullptr, "SpTableauBordClient", "TABLEAU_BORD_CLIENT"));
-    sp->ParamByName(QStringLiteral("DATE_DEB")).SetValue(jour(2024, 1, 1));
-    sp->ParamByName(QStringLiteral("DATE_FIN")).SetValue(jour(2024, 12, 31));
-    sp->ExecProc();
-    EXPECT_EQ(sp->ParamByName(QStringLiteral("FACT_VAL")).AsInteger(), 0);
-    EXPECT_DOUBLE_EQ(sp->ParamByName(QStringLiteral("MNT_CA")).AsFloat(), 0);
-    sp->ParamByName(QStringLiteral("CLI_CODE")).SetValue(QStringLiteral("C2"));
-    sp->ExecProc();
-    EXPECT_EQ(sp->ParamByName(QStringLiteral("FACT_VAL")).AsInteger(), 1);
-    EXPECT_DOUBLE_EQ(sp->ParamByName(QStringLiteral("MNT_FACT_VAL")).AsFloat(), 700);
+    const auto aucun =
+        Bdd::TABLEAU_BORD_CLIENT({.DATE_DEB = jour(2024, 1, 1), .DATE_FIN = jour(2024, 12, 31)});
+    EXPECT_EQ(aucun.FACT_VAL, 0);
+    EXPECT_DOUBLE_EQ(aucun.MNT_CA, 0);
+    const auto c2 = Bdd::TABLEAU_BORD_CLIENT(
+        {.CLI_CODE = QStringLiteral("C2"), .DATE_DEB = jour(2024, 1, 1), .DATE_FIN = jour(2024, 12, 31)});
+    EXPECT_EQ(c2.FACT_VAL, 1);
+    EXPECT_DOUBLE_EQ(c2.MNT_FACT_VAL, 700);
 }
 
 TEST_F(HistoriqueClientTest, UnpaidOnlyKeepsInvoicesAwaitingPaymentAndZeroesTheRest) {

@@ -1,7 +1,7 @@
 #include "ClientFixture.h"
 
 #include "common/core/MessageDlg.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 #include "support/DbPeer.h"
 
 #include <QDate>

@@ -8,9 +8,9 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
 #include "platform/os/SecretStore.h"
-#include "settings/core/TEntreprise.h"
-#include "settings/core/TParamFidelite.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamFidelite.h"
+#include "settings/objects/TParamGeneraux.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>

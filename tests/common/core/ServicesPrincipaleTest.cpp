@@ -1,5 +1,5 @@
 #include "common/core/ServicesPrincipale.h"
-#include "settings/core/TParamGeneraux.h"
+#include "settings/objects/TParamGeneraux.h"
 #include "support/PrincipalTestDatabase.h"
 
 #include <gtest/gtest.h>

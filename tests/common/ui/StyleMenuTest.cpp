@@ -1,5 +1,7 @@
 #include "common/ui/StyleMenu.h"
 
+#include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -42,5 +44,55 @@ TEST(AppliquerStyleMenu, IndexOutsideTheTableLeavesTheMenuAndTwiceIsOnce) {
         AppliquerStyleMenu(&bar, index);
         EXPECT_EQ(bar.styleSheet(), once) << index;
         EXPECT_EQ(bar.property("menuStyle").toString(), "osOffice2007Luna");
+    }
+}
+
+namespace {
+// The colour of an entry's text: the pixel of its row farthest from the row's own background.
+struct Rangee {
+    QColor fond, encre;
+};
+Rangee rangee(const QImage& image, const QRect& r) {
+    Rangee l{image.pixelColor(r.left() + 2, r.center().y()), {}};
+    int loin = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int d = std::abs(c.red() - l.fond.red()) + std::abs(c.green() - l.fond.green()) +
+                          std::abs(c.blue() - l.fond.blue());
+            if (d > loin) {
+                loin = d;
+                l.encre = c;
+            }
+        }
+    return l;
+}
+} // namespace
+
+// Every look draws a disabled entry greyed, and keeps it plain under the mouse while an enabled
+// entry is highlighted.
+TEST(AppliquerStyleMenu, EveryLookDrawsADisabledEntryGreyedAndNeverHighlightsIt) {
+    for (int i = 0; i < 22; ++i) {
+        SCOPED_TRACE(i);
+        QMenuBar bar;
+        AppliquerStyleMenu(&bar, i);
+        QMenu* menu = bar.addMenu(QStringLiteral("Dossier"));
+        QAction* actif = menu->addAction(QStringLiteral("Exercices"));
+        QAction* inactif = menu->addAction(QStringLiteral("Boite mail"));
+        inactif->setEnabled(false);
+        menu->ensurePolished();
+        menu->adjustSize();
+        const auto dessiner = [&](QAction* survol) {
+            menu->setActiveAction(survol);
+            return menu->grab().toImage();
+        };
+        const QImage sousActif = dessiner(actif);
+        const QImage sousInactif = dessiner(inactif);
+        const Rangee normal = rangee(sousInactif, menu->actionGeometry(actif));
+        const Rangee grise = rangee(sousInactif, menu->actionGeometry(inactif));
+        EXPECT_NE(grise.encre.name(), normal.encre.name()) << "the disabled entry is drawn greyed";
+        EXPECT_EQ(grise.fond.name(), normal.fond.name()) << "the disabled entry is not highlighted";
+        EXPECT_NE(rangee(sousActif, menu->actionGeometry(actif)).fond.name(), normal.fond.name())
+            << "an enabled entry is highlighted under the mouse";
     }
 }

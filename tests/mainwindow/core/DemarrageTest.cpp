@@ -9,6 +9,7 @@
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
+#include "support/net/ReglagesKelvost.h"
 #include "support/net/SiteEditeur.h"
 
 #include <QDir>
@@ -122,6 +123,44 @@ TEST_F(DemarrageTest, TheVersionFileDecidesTheOfferAndDecliningGoesOnToTheMainWi
         EXPECT_EQ(telechargements, 0);
     }
     EXPECT_EQ(AppContext.WNomInstalleur, QString());
+}
+
+// "A Propos > Mise à jour" downloads the version file and says whether a newer version exists;
+// nothing is downloaded or installed then. A check that fails says so, and nothing more.
+TEST_F(DemarrageTest, TheUpdateCheckOnDemandSaysWhetherANewerVersionExists) {
+    const QString nouvelle = QStringLiteral(
+        "Une nouvelle version d'Brevalis Altora + 2024-Update-3.08 est disponible, elle sera téléchargée "
+        "automatiquement à votre prochaine ouverture de l'application");
+    const QString aJour = QStringLiteral("Votre version d'Brevalis Altora + 2024-Update-3.08 est à jour");
+    const struct {
+        QByteArray version;
+        const QString& reponse;
+    } cas[] = {
+        {"2024-Update-3.09\nBrevalisSetup-3.09\n", nouvelle},
+        {"2024-Update-3.08 \nBrevalisSetup-3.08\n", nouvelle}, // differs by its blank
+        {"2024-Update-3.08\nBrevalisSetup-3.08\n", aJour},
+        {" <h1>Website Disabled</h1> \n", aJour},
+        {"\n", aJour},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.version.toStdString());
+        site.version = c.version;
+        MessageSeam::clear();
+        MiseAJourSurDemande();
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{c.reponse});
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList());
+        EXPECT_EQ(site.demandes().last(), "/telecharger/version2.txt");
+    }
+    const auto demandes = site.demandes().size();
+    ReglerKelvost(QStringLiteral("127.0.0.1:1"), QStringLiteral("127.0.0.1:1"));
+    MessageSeam::clear();
+    MiseAJourSurDemande();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList());
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{"Vérification de la mise à jour impossible, veuillez vérifier votre connexion "
+                          "internet ou contacter votre administrateur"});
+    EXPECT_EQ(site.demandes().size(), demandes);
+    EXPECT_FALSE(Application::Terminated());
 }
 
 TEST_F(DemarrageTest, FirstRunWithoutWizardSaysSoAndEndsAndTheFoldersAreThereBeforeTheSettings) {

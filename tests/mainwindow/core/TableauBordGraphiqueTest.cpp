@@ -3,6 +3,7 @@
 #include "mainwindow/core/TableauBordGraphique.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "db/procedures/Cotisations.h"
 #include "mainwindow/core/TableauBord.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
@@ -128,8 +129,8 @@ TEST(PointsGraphique, PointsAddUpToTheCollectedFiguresWithInitialTurnover) {
     TMdBaseFactDev central;
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
     EcrireParametresValides();
-    const std::pair<QDate, double> recettes[] = {{QDate(2024, 1, 20), 40}, {QDate(2024, 2, 3), 100},
-                                                 {QDate(2024, 2, 20), 50.5}};
+    const std::pair<QDate, double> recettes[] = {
+        {QDate(2024, 1, 20), 40}, {QDate(2024, 2, 3), 100}, {QDate(2024, 2, 20), 50.5}};
     ecrireRecettes(recettes);
     ExecuterSql("INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_01, BIENS_02, SERV_02, DEP_02, FACT_02) "
                 "VALUES (2024, '', 5, 10, 20, 4, 3)");
@@ -169,18 +170,23 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
     TMdBaseFactDev central;
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
     EcrireParametresValides();
-    ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
-                "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
-                "('FA1', 'FA', DATE '2024-03-01', 100, '', 'C1', 'T', 'T', 'F', 'A')");
-    ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
-                "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
-                "('AV1', 'AV', DATE '2024-03-02', 10, '', 'C1', 'T', 'T', 'F', 'A')");
-    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
-                "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 1, 'Biens', 'A', 60, 1, 60, 'A')");
-    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
-                "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 2, 'Services', 'B', 40, 1, 40, 'A')");
-    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
-                "DF_TYPE_REMISE) VALUES ('AV1', 'AV', 1, 'Services', 'B', 10, 1, 10, 'A')");
+    ExecuterSql(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
+        "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
+        "('FA1', 'FA', DATE '2024-03-01', 100, '', 'C1', 'T', 'T', 'F', 'A')");
+    ExecuterSql(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
+        "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
+        "('AV1', 'AV', DATE '2024-03-02', 10, '', 'C1', 'T', 'T', 'F', 'A')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+        "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 1, 'Biens', 'A', 60, 1, 60, 'A')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+        "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 2, 'Services', 'B', 40, 1, 40, 'A')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+        "DF_TYPE_REMISE) VALUES ('AV1', 'AV', 1, 'Services', 'B', 10, 1, 10, 'A')");
     int id = 1;
     for (const auto& [d, m] : {std::pair{QDate(2024, 3, 5), 30.0}, std::pair{QDate(2024, 3, 20), 70.0}})
         ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
@@ -203,10 +209,15 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
                                 {"DIVERS", "", "FA9", {2024, 3, 9}, 5},
                                 {"DIVERS", "", "", {2023, 3, 31}, 3}};
     for (const Depense& x : depenses)
-        ExecuterSql("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, ENTITE_RAISOC, DF_NUM, "
-                    "DF_NUM_RBT) VALUES (1, :I, :D, :M, :T, '', :N, :R)",
-                    {{"I", id++}, {"D", WallClock(x.d)}, {"M", x.m}, {"T", QString::fromLatin1(x.type)},
-                     {"N", QString::fromLatin1(x.dfNum)}, {"R", QString::fromLatin1(x.rbt)}});
+        ExecuterSql(
+            "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, ENTITE_RAISOC, DF_NUM, "
+            "DF_NUM_RBT) VALUES (1, :I, :D, :M, :T, '', :N, :R)",
+            {{"I", id++},
+             {"D", WallClock(x.d)},
+             {"M", x.m},
+             {"T", QString::fromLatin1(x.type)},
+             {"N", QString::fromLatin1(x.dfNum)},
+             {"R", QString::fromLatin1(x.rbt)}});
 
     struct Attendu {
         double ca, biens, services, achats;
@@ -214,15 +225,14 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
     };
     const auto tableauBord = [](const QDate& d, const QDate& f) {
         MdBaseFactDev->Purge_Tmp_TB();
-        TSStoredProc& sp = ExecTableauBord(d, f, QStringLiteral("TOUTES"));
-        auto o = [&](const char* nom) { return sp.ParamByName(QString::fromLatin1(nom)).AsFloat(); };
-        return Attendu{o("MNT_CA"),
-                       o("MNT_BIENS_REGLEE") + o("MNT_RGLT_NON_AFFECTE_BIENS") + o("ACPT_PP_BIENS") +
-                           o("MNT_CA_INIT_BIENS") - o("AVOIR_RBT_BIENS"),
-                       o("MNT_SERV_REGLEE") + o("MNT_RGLT_NON_AFFECTE_SERVICES") + o("ACPT_PP_SERV") +
-                           o("MNT_CA_INIT_SERV") - o("AVOIR_RBT_SERV"),
-                       o("MNT_ACHAT") + o("MNT_CHARGES_REGLEES") + o("MNT_CA_INIT_DEP"),
-                       int(o("FACT_REGLEE") + o("NBR_MNT_NON_AFFECTE") + o("NB_CA_INIT_FACT"))};
+        const auto o = ExecTableauBord(d, f, QStringLiteral("TOUTES"));
+        return Attendu{o.MNT_CA,
+                       o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.ACPT_PP_BIENS +
+                           o.MNT_CA_INIT_BIENS - o.AVOIR_RBT_BIENS,
+                       o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES + o.ACPT_PP_SERV +
+                           o.MNT_CA_INIT_SERV - o.AVOIR_RBT_SERV,
+                       o.MNT_ACHAT + o.MNT_CHARGES_REGLEES + o.MNT_CA_INIT_DEP,
+                       o.FACT_REGLEE + o.NBR_MNT_NON_AFFECTE + o.NB_CA_INIT_FACT};
     };
     for (const DecoupageGraphique& d : {PointsAnnee(2024), PointsMois(QDate(2024, 3, 1))}) {
         const std::vector<LigneSuiviAnn> lignes = CalculSuiviAnn(d, QStringLiteral("TOUTES"));
@@ -248,4 +258,30 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
     EXPECT_EQ(annee[2].factures, 1);
     EXPECT_NEAR(annee[2].mntTotAchat, 22, 1e-6);
     EXPECT_NEAR(annee[2].mntCaMoins1, 25, 1e-6);
+}
+
+// The value axes count in 1-2-5 steps from zero (or below it) past the highest value, and read in
+// French: thousands grouped, decimal comma, no decimals on whole steps.
+TEST(PointsGraphique, ValueAxisGraduationsAndTheirFrenchTexts) {
+    struct Cas {
+        double mini, maxi;
+        double debut, pas;
+        int nombre;
+        const char* premier; // the text of the first step above the start
+        const char* dernier; // the text of the axis' end
+    } cas[] = {
+        {0, 6894.65, 0, 1000, 7, "1 000", "7 000"},         {0, 0, 0, 25, 4, "25", "100"},
+        {-120.5, 950, -200, 200, 6, "0", "1 000"},          {0, 3, 0, 0.5, 7, "0,50", "3,50"},
+        {0, 1250000, 0, 200000, 7, "200 000", "1 400 000"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.maxi);
+        const GraduationAxe g = GraduerAxe(c.mini, c.maxi);
+        EXPECT_DOUBLE_EQ(g.debut, c.debut);
+        EXPECT_DOUBLE_EQ(g.pas, c.pas);
+        EXPECT_EQ(g.nombre, c.nombre);
+        EXPECT_GT(g.debut + g.nombre * g.pas, c.maxi - 1e-9);
+        EXPECT_EQ(LibelleGraduation(g.debut + g.pas, g.pas), QString::fromUtf8(c.premier));
+        EXPECT_EQ(LibelleGraduation(g.debut + g.nombre * g.pas, g.pas), QString::fromUtf8(c.dernier));
+    }
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "common/core/ServicesCotisations.h"
 #include "common/core/ServicesLivres.h"
 #include "common/ui/Ouvreurs.h"
 #include "mainwindow/core/ExerciceCourant.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,78 @@ TEST_F(Principale, OpenersChooseTheFirstOpenYearByStartOrTheDefaultOneAndSayWhen
     EXPECT_EQ(ouverts, QStringList({"FA", "AV"}));
     EXPECT_TRUE(f.findChild<QWidget*>("ImgFactActif")->isHidden());
     EnregistrerOuvreur("TFrmFactures", {});
+}
+
+// Each icon of the bar runs its menu entry's command: with the entry's window there, a click opens
+// it; without it the icon is disabled and a click opens nothing.
+TEST_F(Principale, EachIconOpensTheWindowOfItsMenuEntryOrIsDisabledWithIt) {
+    ExecuterSql("INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_GESTION_STOCK) VALUES ('A1', 'Vis', 'T')");
+    ExecuterSql("DELETE FROM EXERCICES");
+    ExecuterSql("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT) VALUES "
+                "(1, '2024-01-01', '2024-12-31', 'F', 'T')");
+    QStringList ouverts;
+    // The declarations open through the contributions' services, which record it here.
+    struct Declarations : IServicesCotisations {
+        QStringList* ouverts;
+        void OuvrirSelCharges() override { *ouverts << QStringLiteral("TFrmSelCharges"); }
+    };
+    auto declarations = std::make_shared<Declarations>();
+    declarations->ouverts = &ouverts;
+    InstallerServicesCotisations(declarations);
+    const struct {
+        const char* icone;
+        const char* fenetre;
+    } icones[] = {
+        {"ImgArtInactif", "TFrmArticles"},      {"ImgStockInactif", "TFrmStock"},
+        {"ImgClientInactif", "TFrmClients"},    {"ImgCCInactif", "TFrmContactClient"},
+        {"ImgFourInactif", "TFrmFournisseurs"}, {"ImgDevisInactif", "TFrmFactures"},
+        {"ImgBdcInactif", "TFrmFactures"},      {"ImgFactInactif", "TFrmFactures"},
+        {"ImgDepenseInactif", "TFrmAchats2"},   {"ImgTacheInactif", "TFrmTodoList"},
+        {"ImgDeclarInactif", "TFrmSelCharges"},
+    };
+    for (const bool disponible : {true, false}) {
+        for (const auto& c : icones) {
+            SCOPED_TRACE(std::string(c.icone) + (disponible ? " disponible" : " indisponible"));
+            ScopedMember annee(AppContext.WExercice, 0); // the documents' openers choose the open year
+            const QString fenetre = QLatin1String(c.fenetre);
+            if (disponible)
+                EnregistrerOuvreur(fenetre, [&ouverts, fenetre](QWidget*) { ouverts << fenetre; });
+            TFrmPrincipale f;
+            auto* icone = f.findChild<QToolButton*>(QLatin1String(c.icone));
+            ASSERT_TRUE(icone);
+            ouverts.clear();
+            icone->click();
+            EXPECT_EQ(icone->isEnabled(), disponible);
+            EXPECT_EQ(ouverts, disponible ? QStringList{fenetre} : QStringList{});
+            EnregistrerOuvreur(fenetre, {});
+        }
+    }
+    EXPECT_TRUE(MessageSeam::shown().empty());
+    InstallerServicesCotisations(nullptr);
+}
+
+// Every icon shows its picture, the program's own (no desktop theme needed), and its highlighted
+// picture differs from it.
+TEST_F(Principale, EveryIconShowsItsPictureAndItsHighlightedOne) {
+    TFrmPrincipale f;
+    const auto image = [](QToolButton* b) { return b->icon().pixmap(QSize(64, 64)).toImage(); };
+    const auto peinte = [](const QImage& i) {
+        int opaques = 0;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x)
+                opaques += qAlpha(i.pixel(x, y)) > 128;
+        return opaques > i.width() * i.height() / 10;
+    };
+    std::vector<std::pair<QToolButton*, QToolButton*>> icones{{f.ImgParamInactif, f.ImgParamActif}};
+    for (const TFrmPrincipale::Icone& ico : f.Icones)
+        icones.emplace_back(ico.inactif, ico.actif);
+    for (const auto& [inactif, actif] : icones) {
+        SCOPED_TRACE(inactif->objectName().toStdString());
+        EXPECT_TRUE(peinte(image(inactif)));
+        if (actif) {
+            EXPECT_NE(image(actif), image(inactif));
+        }
+    }
 }
 
 TEST_F(Principale, TransferNeedsTwoBankAccountsBeforeAnyYearQuestion) {

@@ -1,7 +1,7 @@
 #include "platform/context/ApplicationContext.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
-#include "common/core/Numerotation.h"
+#include "settings/objects/TPrefixe.h"
 #include "support/ContextGuard.h"
 #include "support/TempHome.h"
 

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+// The three tariff procedures of the catalogue, on the figures of one tariff: ART_CALCUL_PRIX
+// from a gross price and a gross margin, ART_CALCUL_MARGE from a gross price, ART_MARGE_BRUTE
+// from a net price. The article's editor and the margin calculator both compute through them.
+
+// What each takes besides its own input.
+struct EntreesTarif {
+    QString biens; // "T" for goods, else "F"
+    int exercice = 0;
+    double mntEcoPart = 0;
+    double prixUnit = 0; // the cost
+};
+
+// What they give: the prices (the one given when the procedure does not compute it), the gross
+// margin, the net margin in % and in euros, the contributions, the training contribution and the
+// chamber fees.
+struct ElementsTarif {
+    double prixNet = 0;
+    double prixBrut = 0;
+    double margeBrute = 0;
+    double margeNette = 0;
+    double margeNetteEuros = 0;
+    double cotis = 0;
+    double contForm = 0;
+    double fcBiens = 0;
+    double fcServ = 0;
+};
+
+ElementsTarif CalculPrixTarif(const EntreesTarif& e, double pxBrut, double margeBrut);
+ElementsTarif CalculMargeTarif(const EntreesTarif& e, double prixBrut);
+ElementsTarif CalculMargeBruteTarif(const EntreesTarif& e, double prixNet);

@@ -1,0 +1,3 @@
+#pragma once
+// a loop no one names
+#include "books/core/Second.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "books/core/Premier.h"

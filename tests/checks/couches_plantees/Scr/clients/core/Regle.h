@@ -1,0 +1,3 @@
+#pragma once
+// refused: rules without windows include no window
+#include "clients/ui/Fenetre.h"

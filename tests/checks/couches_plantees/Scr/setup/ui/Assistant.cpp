@@ -1,0 +1,2 @@
+// refused: the subsystems are below mainwindow
+#include "mainwindow/core/Principale.h"
