@@ -4,10 +4,11 @@
 #include "common/core/LogTaches.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/VclDeriv.h"
+#include "db/procedures/Parametres.h"
 #include "import/core/MImportBrvME.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/WorkFolder.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 QString NomEdition(EditionAncienne edition) {
     return edition == EditionAncienne::Vintra ? QStringLiteral("Vintra") : QStringLiteral("Altora");
@@ -27,7 +28,7 @@ ResultatImport ImportAncienneVersion(EditionAncienne edition, FbDriver::FbConnec
     ResultatImport resultat;
     db.StartTransaction();
     try {
-        db.Connection().prepare(QStringLiteral("EXECUTE PROCEDURE PURGE_DATA_IMPORT"))->execute();
+        Bdd::PURGE_DATA_IMPORT();
         if (edition == EditionAncienne::Vintra) {
             TMdImportBrvME copie(source, db.Connection(), attente, journal);
             copie.ImporterEditionEntree();

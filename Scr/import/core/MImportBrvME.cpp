@@ -3,7 +3,7 @@
 #include "common/core/LogTaches.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/SecretStore.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <QDateTime>
 

@@ -10,7 +10,7 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/SecretStore.h"
 #include "settings/core/ObjetsParametres.h"
-#include "settings/core/TEntreprise.h"
+#include "settings/objects/TEntreprise.h"
 #include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/TestDatabase.h"
