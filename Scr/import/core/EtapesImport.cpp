@@ -11,7 +11,8 @@
 //   NAME           the source column of that name, as text
 //   NAME:m         read as m: n whole number, r real number, d date-time (the older editions'
 //                  zero date, 30 December 1899, is no date), b text blob, s a secret (sealed by
-//                  the secret store before it is written)
+//                  the secret store before it is written), p the application password's digest
+//                  (one of a former kind, which nothing can check, is not taken over)
 //   NAME=VALUE     a constant (=NULL the null value; nothing after "=" the empty text)
 //   NAME=@RAISON   the company name of ParamEnt
 //   NAME?VALUE     the source column when the older table has it, else VALUE (?@MGR: "T" for a
@@ -47,7 +48,7 @@ const char kParamGeneAppli[] =
     "OPE_CONF_SUPP, APP_BULLE_AIDE, EPURE_NOTE_AUTO, SVG_AUTO, SVG_AUTO_FERME, "
     "SVG_AUTO_RAPPEL, SVG_AUTO_NB_JOURS:n, APP_ALERTE_FACT, APP_CREAT_CLI_AUTO, APP_MDP, "
     "ID:n, SVG_DATE_DERN_SVG:d=NULL, SVG_DATE_DERN_REST:d=NULL, APP_FRAIS_PORT, ECO_PART, "
-    "ESCOMPTE, FRAIS_DOSSIER, NL_TX_PEN:r, SOUS_TOT_FACT, PWD, PREF_CLI, PREF_CLI_VAL, "
+    "ESCOMPTE, FRAIS_DOSSIER, NL_TX_PEN:r, SOUS_TOT_FACT, PWD:p, PREF_CLI, PREF_CLI_VAL, "
     "PREF_CLI_NB:n, NUM_DEP_CLI:n, VIEW_PROSPECT, CHOIX_PERIODE, POURC_ACOMPTE:r, CHARTTYPE, "
     "GRAPH_3D, GRAPH_CUMUL, NIV_GRIS, ID_COULEUR_FACT:n, ID_COULEUR_DEV:n, ID_COULEUR_AAV:n, "
     "ID_COULEUR_ACP:n, ID_COULEUR_AAC:n, ID_COULEUR_BDC:n, ID_COULEUR_BDC_FOU:n, "
@@ -338,7 +339,7 @@ const char kParamGeneAppliAltora[] =
     "OPE_CONF_SUPP, APP_BULLE_AIDE, EPURE_NOTE_AUTO, SVG_AUTO, SVG_AUTO_FERME, "
     "SVG_AUTO_RAPPEL, SVG_AUTO_NB_JOURS:n, APP_ALERTE_FACT, APP_CREAT_CLI_AUTO, APP_MDP, "
     "ID:n=1, SVG_DATE_DERN_SVG:d=NULL, SVG_DATE_DERN_REST:d=NULL, APP_FRAIS_PORT, ECO_PART, "
-    "ESCOMPTE, FRAIS_DOSSIER, NL_TX_PEN:r, SOUS_TOT_FACT, PWD, PREF_CLI, PREF_CLI_VAL, "
+    "ESCOMPTE, FRAIS_DOSSIER, NL_TX_PEN:r, SOUS_TOT_FACT, PWD:p, PREF_CLI, PREF_CLI_VAL, "
     "PREF_CLI_NB:n, NUM_DEP_CLI:n, VIEW_PROSPECT, CHOIX_PERIODE, POURC_ACOMPTE:r, CHARTTYPE, "
     "GRAPH_3D, GRAPH_CUMUL, NIV_GRIS, ID_COULEUR_FACT:n, ID_COULEUR_DEV:n, ID_COULEUR_AAV:n, "
     "ID_COULEUR_ACP:n, ID_COULEUR_AAC:n, ID_COULEUR_BDC:n, ID_COULEUR_BDC_FOU:n, "
@@ -537,6 +538,8 @@ TypeEntree typeEntree(const EtapeImport& etape, QChar marque) {
         return TypeEntree::Memo;
     case 's':
         return TypeEntree::Secret;
+    case 'p':
+        return TypeEntree::Empreinte;
     default:
         erreurEntree(etape, marque);
     }

@@ -30,7 +30,8 @@ enum class OrigineEntree {
 };
 
 // How the value is read and passed.
-enum class TypeEntree { Texte, Entier, Reel, DateHeure, Memo, Secret };
+// Empreinte: the application password's digest, kept only in the form this program checks.
+enum class TypeEntree { Texte, Entier, Reel, DateHeure, Memo, Secret, Empreinte };
 
 struct EntreeImport {
     QString nom;     // the procedure's input or the target column

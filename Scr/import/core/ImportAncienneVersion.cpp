@@ -33,10 +33,12 @@ ResultatImport ImportAncienneVersion(EditionAncienne edition, FbDriver::FbConnec
             TMdImportBrvME copie(source, db.Connection(), attente, journal);
             copie.ImporterEditionEntree();
             resultat.refus = copie.NbRefus();
+            resultat.motDePasseNonRepris = copie.MotDePasseNonRepris();
         } else {
             TMdImportBrvMEA copie(source, db.Connection(), attente, journal);
             copie.ImporterEditionSuperieure();
             resultat.refus = copie.NbRefus();
+            resultat.motDePasseNonRepris = copie.MotDePasseNonRepris();
         }
         db.Commit();
     } catch (...) {

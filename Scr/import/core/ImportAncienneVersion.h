@@ -15,6 +15,9 @@ QString NomEdition(EditionAncienne edition);
 struct ResultatImport {
     int refus = 0;
     QString journal; // "log_import_vintra-…" in the work folder; written only when a row was skipped
+    // The application password was of a former kind, which nothing can check: left out, the
+    // user sets it again.
+    bool motDePasseNonRepris = false;
 };
 
 // Replaces the current data by the older edition's, all or nothing: the purge of the current

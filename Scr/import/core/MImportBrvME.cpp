@@ -1,5 +1,6 @@
 #include "import/core/MImportBrvME.h"
 
+#include "common/core/LEA.h"
 #include "common/core/LogTaches.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/SecretStore.h"
@@ -77,8 +78,10 @@ struct TMdImportBrvME::Preparee {
     std::unique_ptr<FbStatement> ecriture;
     std::vector<Entree> entrees;
     int dom = -1, cp = -1; // ENT_DOM and ENT_CP, for ENT_MGR
+    int motDePasse = -1;   // APP_MDP, the password switch, off with a password not taken over
 
-    QVariant valeur(const Entree& e, const QVariant* ligne, const QString& raison) const {
+    QVariant valeur(const Entree& e, const QVariant* ligne, const QString& raison,
+                    bool* empreinteNonReprise) const {
         QVariant v;
         switch (e.def.origine) {
         case OrigineEntree::Constante:
@@ -100,6 +103,13 @@ struct TMdImportBrvME::Preparee {
         }
         if (e.def.type == TypeEntree::DateHeure && dateZero(v))
             return QVariant();
+        if (e.def.type == TypeEntree::Empreinte && v.isValid() && !v.toString().isEmpty() &&
+            HexToHash(v.toString()).isEmpty()) {
+            // A digest of a former kind that no password can match: kept, it would lock the user
+            // out of the program.
+            *empreinteNonReprise = true;
+            return QString();
+        }
         if (e.def.type == TypeEntree::Secret && v.isValid()) {
             // Secrets are kept sealed: the older editions kept them in clear.
             const QString texte = v.toString();
@@ -243,6 +253,7 @@ void TMdImportBrvME::executerLignes(const EtapeImport& etape) {
     }
     for (Preparee::Entree& e : p.entrees)
         e.param = p.ecriture->paramIndex(e.def.nom);
+    p.motDePasse = p.ecriture->paramIndex(QStringLiteral("APP_MDP"));
 
     if (etape.libelle) {
         attente_.ImportEnCours(QString::fromUtf8(etape.libelle));
@@ -263,9 +274,13 @@ void TMdImportBrvME::executerLignes(const EtapeImport& etape) {
     }
     const auto ecrire = [&] {
         p.ecriture->clearParams();
+        bool empreinteNonReprise = false;
         for (const Preparee::Entree& e : p.entrees)
-            p.ecriture->setParam(e.param, p.valeur(e, ligne.data(), raison_));
+            p.ecriture->setParam(e.param, p.valeur(e, ligne.data(), raison_, &empreinteNonReprise));
+        if (empreinteNonReprise && p.motDePasse >= 0)
+            p.ecriture->setParam(p.motDePasse, QStringLiteral("F"));
         p.ecriture->execute();
+        motDePasseNonRepris_ = motDePasseNonRepris_ || empreinteNonReprise;
     };
     int fait = 0;
     while (lue) {

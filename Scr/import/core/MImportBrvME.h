@@ -60,6 +60,8 @@ public:
     void ImporterEditionEntree();
     // The rows skipped, and the log of their errors (written when there is one).
     int NbRefus() const { return refus_; }
+    // The older application password was of a kind this program cannot check: not taken over.
+    bool MotDePasseNonRepris() const { return motDePasseNonRepris_; }
     const QString& Journal() const { return journal_; }
 
 protected:
@@ -79,6 +81,7 @@ private:
     IAttenteImport& attente_;
     QString journal_;
     int refus_ = 0;
+    bool motDePasseNonRepris_ = false;
     QString raison_; // the company name of ParamEnt, once step 1 has read it
     QElapsedTimer depuisPeinture_;
 };

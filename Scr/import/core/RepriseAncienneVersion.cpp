@@ -77,6 +77,11 @@ bool ReprendreAncienneVersion(const DemandeReprise& demande) {
             demande.voirErreurs)
             demande.voirErreurs(resultat.journal);
     }
+    if (resultat.motDePasseNonRepris)
+        MessageDlgInfo(
+            QStringLiteral("Le mot de passe de l'application de la version %1 n'a pas pu être repris : "
+                           "définissez-le à nouveau dans le paramétrage général (Société > Mot de passe).")
+                .arg(edition));
     MessageDlgInfo(QStringLiteral(
         "Pour finaliser l'import de données, l'application va se fermer et vous devrez la relancer"));
     Application::Terminate();

@@ -338,6 +338,8 @@ SocieteEntete LireSocieteEntete() {
     TSQuery& ent = MdBaseFactDev->Requete(QStringLiteral("QrEntreprise"));
     if (!ent.Active())
         ent.Open();
+    if (ent.IsEmpty())
+        return s;
     const auto champ = [&](const char* nom) {
         return ent.FieldByName(QLatin1String(nom)).AsString().trimmed();
     };

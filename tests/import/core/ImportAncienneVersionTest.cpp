@@ -2,6 +2,7 @@
 // logged, and what is refused before anything is written.
 #include "common/core/ApplicationTerminate.h"
 #include "common/core/GlobalesFinParametrage.h"
+#include "common/core/LEA.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/VclDeriv.h"
 #include "import/core/BaseAncienneVersion.h"
@@ -147,7 +148,7 @@ QSet<QString> exceptions(EditionAncienne edition, const QString& table) {
         {"ENTREPRISE", {"ACTIVITE_PRINC"}},
         {"PARAM_GENE_APPLI",
          {"SVG_DATE_DERN_SVG", "SVG_DATE_DERN_REST", "PARAM_IK", "IK_AR", "IK_INTER", "MULTI_ENTITES",
-          "METHODE_PARAM_IK", "MONTANT_IK_KM"}},
+          "METHODE_PARAM_IK", "MONTANT_IK_KM", "PWD", "APP_MDP"}},
         {"PREFIXE", {"PREF_CONTRAT"}},
         {"CLI_SUIV", {"ID"}},
         {"BORDEREAU", {"ID"}},
@@ -207,18 +208,23 @@ const QString kIntactes = QStringLiteral("<BR>Vos données actuelles n'ont pas �
 TEST(ImportAncienneVersion, VintraTakeOverCopiesEveryTableAndTheValuesOfItsOwn) {
     Reprise r;
     const QString ancienne = r.ancienne();
+    // The older password's digest, of a kind no password can match any more: it would lock the
+    // user out.
+    executer(ancienne, "UPDATE PARAM_GENE_APPLI SET PWD = '" + kEmpreinteAncienne + "', APP_MDP = 'T';");
     viderTablesCopiees(r.actuelle(), ancienne);
     MessageSeam::queueAnswer(true);
 
     EXPECT_TRUE(r.lancer(EditionAncienne::Vintra, ancienne));
 
-    EXPECT_EQ(shownBoxes().size(), 3) << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
+    EXPECT_EQ(shownBoxes().size(), 4) << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
     EXPECT_EQ(
         shownTexts(MessageSeam::Kind::InfoAsk),
         QStringList{"Confirmez-vous l'importation de vos données depuis la version Vintra, attention vos "
                     "données actuelles seront supprimées avant l'import ?"});
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
               (QStringList{"Traitement terminé, vos données ont été importées avec succès",
+                           "Le mot de passe de l'application de la version Vintra n'a pas pu être repris : "
+                           "définissez-le à nouveau dans le paramétrage général (Société > Mot de passe).",
                            "Pour finaliser l'import de données, l'application va se fermer et vous devrez la "
                            "relancer"}));
     EXPECT_TRUE(WDonneesImportees);
@@ -236,7 +242,8 @@ TEST(ImportAncienneVersion, VintraTakeOverCopiesEveryTableAndTheValuesOfItsOwn) 
     EXPECT_EQ(valeur(c,
                      "SELECT COUNT(*) FROM PARAM_GENE_APPLI WHERE SVG_DATE_DERN_SVG IS NULL AND "
                      "SVG_DATE_DERN_REST IS NULL AND PARAM_IK || IK_AR || IK_INTER || MULTI_ENTITES = 'FFFF' "
-                     "AND METHODE_PARAM_IK = 0 AND MONTANT_IK_KM = 0 AND IMP_COMMENTAIRE = 'T' AND ID = 5")
+                     "AND METHODE_PARAM_IK = 0 AND MONTANT_IK_KM = 0 AND IMP_COMMENTAIRE = 'T' AND ID = 5 "
+                     "AND PWD = '' AND APP_MDP = 'F'")
                   .toInt(),
               1);
     EXPECT_EQ(
@@ -274,10 +281,18 @@ TEST(ImportAncienneVersion, AltoraTakeOverCopiesItsOwnColumnsAndTables) {
     OptionsBaseAncienne o;
     o.altora = true;
     const QString ancienne = r.ancienne(o, QStringLiteral("brvmea.gdb"));
+    // A password set with this program's digest is taken over and still opens the program.
+    const QString empreinte = HashToString(HashStr(QStringLiteral("Cl€f de l'atelier")));
+    executer(ancienne,
+             QStringLiteral("UPDATE PARAM_GENE_APPLI SET PWD = '%1', APP_MDP = 'T';").arg(empreinte));
     viderTablesCopiees(r.actuelle(), ancienne);
     MessageSeam::queueAnswer(true);
 
     EXPECT_TRUE(r.lancer(EditionAncienne::Altora, ancienne));
+    EXPECT_FALSE(shownContains(MessageSeam::Kind::Info, "mot de passe"));
+    EXPECT_EQ(valeur(r.actuelle(), "SELECT PWD FROM PARAM_GENE_APPLI").toString(), empreinte);
+    EXPECT_TRUE(HashEqual(QStringLiteral("Cl€f de l'atelier"), HexToHash(empreinte)));
+    EXPECT_EQ(valeur(r.actuelle(), "SELECT APP_MDP FROM PARAM_GENE_APPLI").toString(), "T");
 
     EXPECT_TRUE(shownContains(MessageSeam::Kind::Info, "vos données ont été importées avec succès"))
         << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();

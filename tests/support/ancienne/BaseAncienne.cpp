@@ -140,6 +140,10 @@ private:
                 return 5;
             if (col == QLatin1String("IMP_COMMENTAIRE"))
                 return QStringLiteral("F");
+            if (col == QLatin1String("PWD"))
+                return QString(); // no application password
+            if (col == QLatin1String("APP_MDP"))
+                return QStringLiteral("F");
         }
         if (table == QLatin1String("LANGUAGE") && col.startsWith(QLatin1String("ML_PIED_")))
             return QStringLiteral(

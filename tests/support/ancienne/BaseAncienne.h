@@ -27,6 +27,9 @@ inline const QString kRaisonAncienne = QStringLiteral("Menuiserie Dupré & Fils"
 inline const QString kMotDePasseSmtpAncien = QStringLiteral("mdp-smtp-été&1");
 inline const QString kMotDePassePop3Ancien = QStringLiteral("mdp-pop3-Œuvre");
 
+// The application password's digest as the older editions made it (32 hexadecimal digits).
+inline const QString kEmpreinteAncienne = QStringLiteral("5F4DCC3B5AA765D61D8327DEB882CF99");
+
 // Creates the database at chemin (which must not exist) and fills it.
 void CreerBaseAncienne(const QString& chemin, const OptionsBaseAncienne& options = {});
 // Backs the database up into a .fbk file through the engine's services.
