@@ -64,9 +64,12 @@ int compterLignes(FbConnection& source, const QString& table) {
 
 } // namespace
 
+QString ErreurTableImport(const QString& table, const QString& message) {
+    return QStringLiteral("Table %1 - message d'erreur : %2").arg(table, message);
+}
+
 EImportInterrompu::EImportInterrompu(const QString& table, const QString& detail)
-    : EDatabaseError(QStringLiteral("Table %1 - message d'erreur : %2").arg(table, detail)), table_(table),
-      detail_(detail) {}
+    : EDatabaseError(ErreurTableImport(table, detail)), table_(table), detail_(detail) {}
 
 // One step ready to run: its statement, and for each input where its value comes from.
 struct TMdImportBrvME::Preparee {
@@ -162,10 +165,10 @@ void TMdImportBrvME::Copier(std::span<const EtapeImport> etapes) {
         const GroupeImport groupe = etape.groupe();
         ++k;
         attente_.Barre(groupe, qRound(100.0 * k / tailles[size_t(groupe)]));
-        repeindre(true);
+        repeindre();
         if (i + 1 == etapes.size() || etapes[i + 1].groupe() != groupe) {
             attente_.GroupeTermine(groupe);
-            repeindre(true);
+            repeindre();
             k = 0;
         }
     }
@@ -182,7 +185,7 @@ void TMdImportBrvME::executerSansSource(const EtapeImport& etape) {
     if (etape.libelle)
         attente_.ImportEnCours(QString::fromUtf8(etape.libelle));
     attente_.NbEnreg(QString());
-    repeindre(true);
+    repeindre();
     // Every input of the procedure stays empty: it puts its row in place by itself.
     const QStringList entrees = entreesProcedure(cible_, QString::fromUtf8(etape.procedure));
     QStringList params;
@@ -259,7 +262,7 @@ void TMdImportBrvME::executerLignes(const EtapeImport& etape) {
         attente_.ImportEnCours(QString::fromUtf8(etape.libelle));
         compteur(0, total);
     }
-    repeindre(true);
+    repeindre();
 
     std::vector<QVariant> ligne(colonnes.size());
     lecture->open(true);
@@ -299,7 +302,7 @@ void TMdImportBrvME::executerLignes(const EtapeImport& etape) {
             break;
         if (depuisPeinture_.elapsed() >= 100) {
             compteur(fait, total);
-            repeindre(true);
+            repeindre();
         }
         lue = lecture->fetch(ligne.data());
     }
@@ -310,17 +313,14 @@ void TMdImportBrvME::executerLignes(const EtapeImport& etape) {
 
 void TMdImportBrvME::refuser(const EtapeImport& etape, const QString& message) {
     ++refus_;
-    LogLineArticle(journal_, QStringLiteral("Table %1 - message d'erreur : %2")
-                                 .arg(QString::fromUtf8(etape.libelleErreur), message.simplified()));
+    LogLineArticle(journal_, ErreurTableImport(QString::fromUtf8(etape.libelleErreur), message.simplified()));
 }
 
 void TMdImportBrvME::compteur(int fait, int total) {
     attente_.NbEnreg(QStringLiteral("%1/%2").arg(fait).arg(total));
 }
 
-void TMdImportBrvME::repeindre(bool force) {
-    if (!force && depuisPeinture_.elapsed() < 100)
-        return;
+void TMdImportBrvME::repeindre() {
     attente_.Repeindre();
     depuisPeinture_.restart();
 }

@@ -29,6 +29,10 @@ public:
     virtual void Repeindre() = 0;
 };
 
+// "Table " + the step's table + " - message d'erreur : " + the message: a refused row in the log,
+// and the error that ends the copy.
+QString ErreurTableImport(const QString& table, const QString& message);
+
 // An error that ends the copy: the step's table and the error's message. The copy being one
 // transaction, whoever catches it rolls everything back.
 class EImportInterrompu : public EDatabaseError {
@@ -74,7 +78,7 @@ private:
     void executerLignes(const EtapeImport& etape);
     void refuser(const EtapeImport& etape, const QString& message);
     void compteur(int fait, int total);
-    void repeindre(bool force);
+    void repeindre();
 
     FbDriver::FbConnection& source_;
     FbDriver::FbConnection& cible_;
