@@ -187,6 +187,8 @@ TEST_F(CreatedDatabase, KeysAndIndexesMatchTheManifestWithoutForeignKeys) {
             keys.insert(name, jsonStrings(t.value(QStringLiteral("key"))));
         for (const QJsonValue& ix : t.value(QStringLiteral("indexes")).toArray())
             indexes[name].insert(jsonStrings(ix).join(u','));
+        for (const QJsonValue& ix : t.value(QStringLiteral("descending")).toArray())
+            indexes[name].insert(jsonStrings(ix).join(u',') + QStringLiteral(" desc"));
     }
     auto db = attach();
     QMap<QString, QStringList> actualKeys;
@@ -202,18 +204,25 @@ TEST_F(CreatedDatabase, KeysAndIndexesMatchTheManifestWithoutForeignKeys) {
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)
         EXPECT_EQ(show(actualKeys.value(it.key())), show(it.value())) << it.key().toStdString();
     QMap<QString, QMap<QString, QStringList>> byIndex; // table -> index -> columns
+    QSet<QString> descending;                          // index names
     for (const auto& r : selectRows(
              *db, QStringLiteral(
-                      "SELECT TRIM(I.RDB$RELATION_NAME), TRIM(I.RDB$INDEX_NAME), TRIM(S.RDB$FIELD_NAME) "
+                      "SELECT TRIM(I.RDB$RELATION_NAME), TRIM(I.RDB$INDEX_NAME), TRIM(S.RDB$FIELD_NAME), "
+                      "COALESCE(I.RDB$INDEX_TYPE, 0) "
                       "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
                       "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
                       "RDB$RELATION_CONSTRAINTS RC WHERE RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME) "
-                      "ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION")))
+                      "ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION"))) {
         byIndex[r[0].toString()][r[1].toString()].append(r[2].toString());
+        if (r[3].toInt() == 1)
+            descending.insert(r[1].toString());
+    }
     QMap<QString, QSet<QString>> actualIndexes;
     for (auto t = byIndex.cbegin(); t != byIndex.cend(); ++t)
-        for (const QStringList& cols : t.value())
-            actualIndexes[t.key()].insert(cols.join(u','));
+        for (auto ix = t.value().cbegin(); ix != t.value().cend(); ++ix)
+            actualIndexes[t.key()].insert(ix.value().join(u',') + (descending.contains(ix.key())
+                                                                       ? QStringLiteral(" desc")
+                                                                       : QString()));
     dropProcedureTables(actualIndexes);
     EXPECT_EQ(show(actualIndexes.keys()), show(indexes.keys()));
     for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)

@@ -3,6 +3,7 @@
 // discount, tourist tax and loyalty discount, eco-participation included in the prices.
 #include "ProcTestSupport.h"
 
+#include "common/core/MontantsDocument.h"
 #include "common/core/UPaiCom1.h"
 #include "platform/data/FirebirdDriver.h"
 
@@ -47,78 +48,55 @@ struct MntDoc {
 const bool kMntDefFdp = true, kMntDefFdd = false;
 const double kMntRecompense = 5;
 
-// The editor's rules, written again with the program's rounding.
-double mntLigneNet(const MntLigne& l) {
-    if (l.pu <= 0)
-        return 0;
-    const QString t = QString::fromLatin1(l.typeRemise);
-    if (t == QLatin1String("P"))
-        return arrondi((100 - l.remise) * (l.pu * l.qte) / 100, 3);
-    if (t == QLatin1String("M"))
-        return l.pu * l.qte - l.remise;
-    return l.pu * l.qte;
-}
-
+// The program's amounts module on the document, with the fixture's settings.
 double mntHT(const MntDoc& d) {
     double s = 0;
     for (const auto& l : d.lignes)
-        s += mntLigneNet(l);
-    return arrondi(s, 2);
+        s += MontantLigneNet(l.pu, l.qte, QString::fromLatin1(l.typeRemise), l.remise);
+    return SommeMontants(s);
 }
 
-double mntRemise(const MntDoc& d, double ht) {
-    const QString t = QString::fromLatin1(d.typeRemise);
-    if (t == QLatin1String("M"))
-        return d.remise;
-    if (t != QLatin1String("P"))
-        return 0;
-    QString fdp = QString::fromLatin1(d.remFdp), fdd = QString::fromLatin1(d.remFdd);
-    if (fdp.isEmpty())
-        fdp = kMntDefFdp ? QStringLiteral("T") : QStringLiteral("F");
-    if (fdd.isEmpty())
-        fdd = kMntDefFdd ? QStringLiteral("T") : QStringLiteral("F");
-    if ((fdp != QLatin1String("T") && fdp != QLatin1String("F")) ||
-        (fdd != QLatin1String("T") && fdd != QLatin1String("F")))
-        return 0;
-    double b = ht - arrondi(ht - ht / (1 + d.escompte / 100), 2);
-    if (fdp == QLatin1String("T"))
-        b += d.fraisPort;
-    if (fdd == QLatin1String("T"))
-        b += d.fraisDossier;
-    return arrondi(b - b * (100 - d.remise) / 100, 2);
+OptionsMontants mntOptions(const MntDoc& d) {
+    OptionsMontants o;
+    o.fraisPort = d.fraisPort;
+    o.fraisDossier = d.fraisDossier;
+    o.escompte = d.escompte;
+    o.remiseFraisPort = FraisDansRemise(QString::fromLatin1(d.remFdp), kMntDefFdp);
+    o.remiseFraisDossier = FraisDansRemise(QString::fromLatin1(d.remFdd), kMntDefFdd);
+    return o;
 }
 
 double mntFidelite(const MntDoc& d, double ht) {
-    const QString t = QString::fromLatin1(d.typeRemise);
-    if (QString::fromLatin1(d.remFid) != QLatin1String("T") ||
-        !(t == QLatin1String("A") || t == QLatin1String("M") || t == QLatin1String("P")))
+    const TypeRemise t = LireTypeRemise(QString::fromLatin1(d.typeRemise));
+    if (QString::fromLatin1(d.remFid) != QLatin1String("T") || t == TypeRemise::Autre)
         return 0;
-    double base = d.fraisPort + d.fraisDossier + ht - arrondi(ht - ht / (1 + d.escompte / 100), 2);
-    if (t == QLatin1String("M"))
-        base -= d.remise;
-    else if (t == QLatin1String("P"))
-        base = base * (100 - d.remise) / 100;
+    const OptionsMontants o = mntOptions(d);
+    const double base = BaseFidelite(ht, MontantRemiseGlobale(ht, t, d.remise, o), o);
     if (QString::fromLatin1(d.reglee) == QLatin1String("F"))
-        return arrondi(base * kMntRecompense / 100, 2);
-    const QString tf = QString::fromLatin1(d.typeRemFid);
-    if (tf == QLatin1String("M"))
-        return d.remiseFid;
-    if (tf == QLatin1String("P"))
-        return arrondi(base * d.remiseFid / 100, 2);
-    return 0;
+        return MontantRecompense(base, TypeRemise::Pourcentage, kMntRecompense);
+    return MontantRecompense(base, LireTypeRemise(QString::fromLatin1(d.typeRemFid)), d.remiseFid);
+}
+
+MontantsDocument mntMontants(const MntDoc& d) {
+    EntreesMontants e;
+    e.totalLignes = mntHT(d);
+    e.options = mntOptions(d);
+    e.typeRemise = LireTypeRemise(QString::fromLatin1(d.typeRemise));
+    e.remise = d.remise;
+    e.taxeSejour = d.taxeSejour;
+    e.fidelite = mntFidelite(d, e.totalLignes);
+    return CalculerMontants(e);
 }
 
 // The document's net total as CALCUL_MONTANT_FACT gives it: before the tourist tax and the
 // loyalty discount, which its callers add and subtract themselves.
 double mntNet(const MntDoc& d) {
-    const double ht = mntHT(d);
-    const double e = arrondi((1 - (100 - d.escompte) / 100) * ht, 2);
-    return arrondi(d.fraisDossier + ht - e + d.fraisPort - mntRemise(d, ht), 2);
+    return mntMontants(d).net;
 }
 
 // The total to pay that the layout prints and MAJ_MONTANT stores.
 double mntTotal(const MntDoc& d) {
-    return arrondi(mntNet(d) + d.taxeSejour - mntFidelite(d, mntHT(d)), 2);
+    return mntMontants(d).total;
 }
 
 const MntLigne kL100 = {100, 2, "A", 0, "Biens", 0};
@@ -127,20 +105,21 @@ const MntLigne kL100 = {100, 2, "A", 0, "Biens", 0};
 const std::vector<MntDoc> kMntDocs = {
     // no discount at all
     {"D01", "FA", {{10, 3, "A", 0, "Biens", 0}}, "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 30.00},
-    // a percent line discount rounds the line to 3 decimals: 59.97 x 87.5 % = 52.47375
+    // a percent line discount rounds the line once: 59.97 x 87.5 % = 52.47375
     {"D02", "FA", {{19.99, 3, "P", 12.5, "Biens", 0}}, "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 52.47},
-    // an amount line discount; a free line and a line without a price count nothing
+    // an amount line discount; a free line counts nothing, a negative price counts with its sign
     {"D03", "FA", {{40, 1, "M", 2.5, "Services", 0}, {0, 4, "A", 0, "Biens", 0}, {-5, 1, "A", 0, "Biens", 0}},
-     "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 37.50},
+     "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 32.50},
     // 10 % on 200.00, neither carriage nor file fees in the base
     {"D04", "FA", {kL100}, "P", 10, true, 0, 0, 0, "F", "F", 0, "F", "F", "", 0, 180.00},
     // the same with 10.00 of carriage in the base: 21.00 of discount
     {"D05", "FA", {kL100}, "P", 10, true, 10, 0, 0, "T", "F", 0, "F", "F", "", 0, 189.00},
     // a discount amount, carriage, file fees and a 2 % cash discount
     {"D06", "DV", {{50, 2, "A", 0, "Services", 0}}, "M", 15, true, 5, 3, 2, "F", "F", 0, "F", "F", "", 0, 91.00},
-    // empty flags take the settings (carriage in, file fees out); tourist tax added
+    // empty flags take the settings (carriage in, file fees out); tourist tax added: lines 237.00,
+    // cash discount 4.74, 10 % of 237.00 - 4.74 + 10.00 = 24.23
     {"D07", "FA", {{100, 2, "P", 5, "Biens", 0}, {50, 1, "M", 3, "Services", 0}}, "P", 10, true, 10, 5, 2, "", "",
-     4.40, "F", "F", "", 0, 227.42},
+     4.40, "F", "F", "", 0, 227.43},
     // the eco-participation is part of the price: never added
     {"D08", "FA", {{100, 1, "A", 0, "Biens", 1.50}}, "A", 0, false, 0, 0, 0, "", "", 0, "F", "F", "", 0, 100.00},
     // unpaid document with loyalty: the active rule's 5 % of 80.00
@@ -323,7 +302,7 @@ TEST(ProcMontants, TouristTaxAndLoyaltyDiscountAreLeftToTheCallersOfTheNetTotal)
 }
 
 // MAJ_MONTANT recomputes the documents whose lines, options or discounts changed, and only
-// them; a document it did not note keeps its stored amount.
+// them; a total written by a client is the server's again at the next run.
 TEST(ProcMontants, MajMontantRecomputesOnlyWhatChanged) {
     ProcDb t;
     mntSettings(t);
@@ -331,18 +310,25 @@ TEST(ProcMontants, MajMontantRecomputesOnlyWhatChanged) {
         mntInsert(t, d);
     t.call("MAJ_MONTANT");
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
+    t.exec("UPDATE FACTDEV SET DF_COM = 'vu' WHERE DF_NUM = 'D04'"); // nothing the totals read
     t.exec("UPDATE FACTDEV SET DF_MONTANT = 999 WHERE DF_NUM = 'D01'");
     t.exec("UPDATE LIGNE_DF SET ART_QTE = 4 WHERE DF_NUM = 'D02'");
     t.exec("UPDATE FACTOPT SET DF_FRAIS_PORT = 20 WHERE DF_NUM = 'D05'");
     t.exec("DELETE FROM LIGNE_DF WHERE DF_NUM = 'D03' AND DF_LIG = 1");
+    const auto notes = t.rows("SELECT DISTINCT DF_NUM FROM MAJ_MONTANT_FACTDEV ORDER BY DF_NUM");
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes[0][0].toString(), "D01");
+    EXPECT_EQ(notes[1][0].toString(), "D02");
+    EXPECT_EQ(notes[2][0].toString(), "D03");
+    EXPECT_EQ(notes[3][0].toString(), "D05");
     t.call("MAJ_MONTANT");
     auto stored = [&](const char* n) {
         return mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", n}}));
     };
-    EXPECT_EQ(stored("D01"), 99900);               // not noted: left as it is
+    EXPECT_EQ(stored("D01"), 3000);                // the client's 999 undone
     EXPECT_EQ(stored("D02"), 6997);                // 79.96 x 87.5 % = 69.965
     EXPECT_EQ(stored("D05"), 20000 + 2000 - 2200); // 10 % of 220.00 of base
-    EXPECT_EQ(stored("D03"), 0);
+    EXPECT_EQ(stored("D03"), -500);                // the line of -5.00 left
     // a change of the document's own discount is noted too
     t.exec("UPDATE FACTDEV SET DF_TYPE_REMISE = 'M', DF_REMISE = 5 WHERE DF_NUM = 'D01'");
     t.call("MAJ_MONTANT");
@@ -353,7 +339,7 @@ TEST(ProcMontants, MajMontantRecomputesOnlyWhatChanged) {
     t.exec("UPDATE PARAM_GENE_APPLI SET GESTION_TS = 'F'");
     t.call("MAJ_MONTANT");
     EXPECT_EQ(stored("D09"), 7200);
-    EXPECT_EQ(stored("D07"), 22742 - 440);
+    EXPECT_EQ(stored("D07"), 22743 - 440);
     EXPECT_EQ(stored("D01"), 2500);
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
 }

@@ -80,7 +80,6 @@ namespace {
 // A goods article being created, with its label, type, price and one tariff.
 TMdArticles* ArticleExemple() {
     auto* md = new TMdArticles;
-    MdArticles = md; // the one instance the windows work on, cleared when it goes
     md->OuvrirArticles(QStringLiteral("WHERE 1 = 0"));
     md->TblArticles->Insert();
     const auto f = [md](const char* nom) -> TField& {
@@ -115,7 +114,7 @@ void TarifExemple(TMdArticles* md, const QString& libelle, double brut) {
 
 BRV_GALERIE_PAGES(TFrmAjoutModArticles_2, "AdvPrincipale", [] {
     TMdArticles* md = ArticleExemple();
-    auto frm = std::make_unique<TFrmAjoutModArticles_2>(nullptr, 1);
+    auto frm = std::make_unique<TFrmAjoutModArticles_2>(*md, nullptr, 1);
     md->setParent(frm.get());
     frm->EdCodeArticle->setText(QStringLiteral("LAMPE-LED"));
     return frm;
@@ -123,7 +122,7 @@ BRV_GALERIE_PAGES(TFrmAjoutModArticles_2, "AdvPrincipale", [] {
 BRV_GALERIE(TFrmArtTarif, [] {
     TMdArticles* md = ArticleExemple();
     TarifExemple(md, QStringLiteral("Tarif public"), 49.9);
-    auto frm = std::make_unique<TFrmArtTarif>();
+    auto frm = std::make_unique<TFrmArtTarif>(*md);
     md->setParent(frm.get());
     return frm;
 });
@@ -131,7 +130,7 @@ BRV_GALERIE(TFrmCalcQte, [] {
     TMdArticles* md = ArticleExemple();
     TarifExemple(md, QStringLiteral("Tarif public"), 49.9);
     md->TblArtTarif->Post();
-    auto frm = std::make_unique<TFrmCalcQte>();
+    auto frm = std::make_unique<TFrmCalcQte>(*md);
     md->setParent(frm.get());
     return frm;
 });

@@ -19,11 +19,11 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "common/ui/RadioGroup.h"
 #include "gallery/Galerie.h"
 #include "platform/data/DbValues.h"
 #include "platform/data/FirebirdDriver.h"
 #include "settings/core/ComposantsModule.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <memory>
 
@@ -146,7 +146,12 @@ BRV_GALERIE(TFrmClients, [] {
 });
 BRV_GALERIE(TFrmChoixExport, [] { return std::make_unique<TFrmChoixExport>(); });
 BRV_GALERIE(TFrmChoixSuiviNote, [] { return std::make_unique<TFrmChoixSuiviNote>(); });
-BRV_GALERIE(TFrmModCodeCli, [] { return std::make_unique<TFrmModCodeCli>(QStringLiteral("C0002"), 7); });
+BRV_GALERIE(TFrmModCodeCli, [] {
+    auto* md = new TMdClient;
+    auto frm = std::make_unique<TFrmModCodeCli>(*md, QStringLiteral("C0002"), 7);
+    md->setParent(frm.get());
+    return frm;
+});
 BRV_GALERIE(TFrmInfosCli, [] {
     gcClientsListe();
     ExecuterSqlClients(QStringLiteral(
@@ -222,22 +227,20 @@ BRV_GALERIE_PAGES(TFrmAjoutModClient_2, "PcPages", [] {
         q->ExecSQL();
     }
     auto* md = new TMdClient;
-    MdClient = md;
     md->FiltreClients(TousLesClients());
     md->TblClient->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("C0003"));
     md->TblClient->Edit();
-    auto frm = std::make_unique<TFrmAjoutModClient_2>();
+    auto frm = std::make_unique<TFrmAjoutModClient_2>(*md);
     md->setParent(frm.get());
     return frm;
 });
 BRV_GALERIE(TFrmSaisieContact, [] {
     auto* md = new TMdClient;
-    MdClient = md;
     md->FiltreClients(TousLesClients());
     md->TblClient->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("C0003"));
     md->OuvrirSatellites();
     md->TblContactCli->Edit();
-    auto frm = std::make_unique<TFrmSaisieContact>();
+    auto frm = std::make_unique<TFrmSaisieContact>(*md);
     md->setParent(frm.get());
     return frm;
 });

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
         const auto livres = AppContext.servicesLivres;
         InstallerFenetresBrevalisME();
         for (auto& [nom, ouvreur] : AppContext.ouvreurs)
-            ouvreur = [](QWidget*) {};
+            ouvreur = [](QWidget*, const std::any&) {};
         AppContext.servicesCotisations = cotisations;
         AppContext.servicesLivres = livres;
     }

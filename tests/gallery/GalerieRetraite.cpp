@@ -49,5 +49,6 @@ BRV_GALERIE(TFrmSelActivitePrinc, [] { return std::make_unique<TFrmSelActivitePr
 BRV_GALERIE(TFrmSelAnneeRetraite, [] { return std::make_unique<TFrmSelAnneeRetraite>(); });
 BRV_GALERIE(TFrmMaRetraite, [] {
     grModuleCentral();
-    return std::make_unique<TFrmMaRetraite>();
+    return std::make_unique<TFrmMaRetraite>(
+        MdBaseFactDev->DataSourceOf(MdBaseFactDev->Cds(QStringLiteral("CdsMaRetraite"))));
 });

@@ -11,13 +11,14 @@
 
 class ScopedContext {
 public:
-    // A fresh context. The message boxes, waiting windows and data-aware error report installed
-    // in the current one (the window kit, the message seam) stay installed: they are what shows
-    // the boxes, not a state of the program.
+    // A fresh context. The message boxes, waiting windows, rich-text reader and data-aware error
+    // report installed in the current one (the window kit, the message seam) stay installed: they
+    // are what shows the boxes, not a state of the program.
     ScopedContext() : saved_(std::move(AppContext)) {
         AppContext = ApplicationContext();
         AppContext.messageBoxes = saved_.messageBoxes;
         AppContext.waiting = saved_.waiting;
+        AppContext.richText = saved_.richText;
         AppContext.dataAwareErrors = saved_.dataAwareErrors;
     }
     ~ScopedContext() {

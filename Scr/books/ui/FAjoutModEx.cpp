@@ -8,11 +8,11 @@
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -28,7 +28,7 @@ TFrmAjoutModEx::TFrmAjoutModEx(TMdExercice* md, QWidget* parent) : TForm(parent)
     setObjectName(QStringLiteral("FrmAjoutModEx"));
     setWindowTitle(QStringLiteral("Période"));
     setFixedSize(440, 300);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnAnnulerClick(); });
     TSDataSource* ds = md_->DsExercice;
 
     const auto libelle = [this](const char* nom, const QString& texte, int y) {
@@ -137,7 +137,7 @@ void TFrmAjoutModEx::MontrerControle(const QString& nom) {
 }
 
 void TFrmAjoutModEx::BtnEnregistrerClick() {
-    AppContext.WMajTdB = true;
+    AppContext.principale.WMajTdB = true;
     try {
         md_->Enregistrer();
         Refreshe(*md_->QrExercice, {QStringLiteral("ID")});
@@ -165,12 +165,4 @@ void TFrmAjoutModEx::done(int r) {
     if (r != QDialog::Accepted && md_)
         md_->AnnulerSaisie();
     TForm::done(r);
-}
-
-bool TFrmAjoutModEx::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnAnnulerClick();
-        return true;
-    }
-    return false;
 }

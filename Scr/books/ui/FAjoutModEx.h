@@ -35,7 +35,6 @@ public:
     void done(int r) override;
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

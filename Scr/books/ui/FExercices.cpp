@@ -1,10 +1,13 @@
 #include "books/ui/FExercices.h"
+#include "books/ui/ColonnesExercice.h"
 
 #include "books/core/MExercice.h"
 #include "books/ui/FAjoutModEx.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
+#include "common/ui/ActionsListe.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
@@ -52,52 +55,39 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     setObjectName(QStringLiteral("FrmExercices"));
     setWindowTitle(QStringLiteral("Exercices comptable"));
     setFixedSize(900, 460);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     // A list window: only what is saved from here on asks for the dashboard to be refreshed.
-    AppContext.WMajTdB = false;
+    AppContext.principale.WMajTdB = false;
 
     std::vector<DatasetTableModel::Column> colonnes = ColonnesExercice();
     colonnes.push_back({QStringLiteral("EX_CLOTURE"), QStringLiteral("Cloturé"), Qt::AlignCenter, 120});
     colonnes.push_back({QStringLiteral("EX_DEFAULT"), QStringLiteral("Défaut"), Qt::AlignCenter, 120});
-    DbgExercice = CreerGrilleListe(this, md_->DsExercice, std::move(colonnes));
+    DbgExercice = CreerGrille(this, "DbgExercice", md_->DsExercice, std::move(colonnes));
     auto* coche = new DelegueCoche(DbgExercice);
     DbgExercice->setItemDelegateForColumn(3, coche);
     DbgExercice->setItemDelegateForColumn(4, coche);
 
     Navigation = BoutonsNavigation::Creer(this, md_->QrExercice, [this] { EtatBoutons(); });
-    const auto bouton = [this](const char* nom, const QString& texte, int largeur) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(largeur, 34);
-        return b;
-    };
-    BtnCreer = bouton("BtnCreer", QStringLiteral("Créer"), 100);
-    BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"), 100);
-    BtnCloturer = bouton("BtnCloturer", QStringLiteral("Clôturer Exercice"), 160);
-    BtnGenerer = bouton("BtnGenerer", QStringLiteral("Générer Documents"), 170);
-    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 100);
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer")).taille(100, 34);
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier")).taille(100, 34);
+    BtnCloturer = Bouton(this, "BtnCloturer", QStringLiteral("Clôturer Exercice")).taille(160, 34);
+    BtnGenerer = Bouton(this, "BtnGenerer", QStringLiteral("Générer Documents")).taille(170, 34);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(100, 34);
 
-    const auto action = [this](const char* nom, const QString& texte, const QKeySequence& touches) {
-        auto* a = new QAction(texte, this);
-        a->setObjectName(QString::fromLatin1(nom));
-        a->setShortcut(touches);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        return a;
-    };
-    ActCreer = action("ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActModifier = action("ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    ActCloturer =
-        action("ActCloturer", QStringLiteral("Clôturer Exercice"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(ActCreer, &QAction::triggered, this, &TFrmExercices::ActCreerExecute);
-    connect(ActModifier, &QAction::triggered, this, &TFrmExercices::ActModifierExecute);
-    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->QrExercice); });
+    actions_->Apres = [this] { EtatBoutons(); };
+    ActCreer = actions_->Creer([this] { ActCreerExecute(); }, BtnCreer);
+    ActModifier = actions_->Modifier([this] { ActModifierExecute(); }, BtnModifier);
+    ActCloturer = new QAction(QStringLiteral("Clôturer Exercice"), this);
+    ActCloturer->setObjectName(QStringLiteral("ActCloturer"));
+    ActCloturer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    ActCloturer->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActCloturer);
     connect(BtnCloturer, &QPushButton::clicked, ActCloturer, &QAction::trigger);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     // A double click anywhere in the grid, an empty one included.
-    DbgExercice->viewport()->installEventFilter(this);
+    actions_->DoubleClic(DbgExercice);
+    actions_->DoubleClicPersonnel = [this] { DbgExerciceDblClick(); };
 
     auto* bas = new QHBoxLayout;
     for (QPushButton* b : {Navigation.first, Navigation.prec, Navigation.suiv, Navigation.last})
@@ -135,7 +125,7 @@ void TFrmExercices::showEvent(QShowEvent* e) {
 
 void TFrmExercices::EtatBoutons() {
     TDataSet& ds = *md_->QrExercice;
-    Navigation.Etat(ds);
+    Navigation.Etat(&ds);
     const bool vide = !ds.Active() || ds.IsEmpty();
     const bool cloture =
         !vide && ds.FieldByName(QStringLiteral("EX_CLOTURE")).AsString() == QLatin1String("T");
@@ -178,22 +168,6 @@ void TFrmExercices::done(int r) {
         return;
     const bool vide = md_->QrExercice->IsEmpty();
     TForm::done(r);
-    if (!vide && AppContext.WMajTdB && ParamGene && ParamGene->CalculAuto())
+    if (!vide && AppContext.principale.WMajTdB && ParamGene && ParamGene->CalculAuto())
         ServicesPrincipale().ActualiserAccueil();
-}
-
-bool TFrmExercices::eventFilter(QObject* watched, QEvent* e) {
-    if (DbgExercice && watched == DbgExercice->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        DbgExerciceDblClick();
-        return true;
-    }
-    return TForm::eventFilter(watched, e);
-}
-
-bool TFrmExercices::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

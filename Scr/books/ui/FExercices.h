@@ -1,9 +1,10 @@
 #pragma once
-#include "books/ui/Navigation.h"
 #include "common/ui/Form.h"
+#include "common/ui/Navigation.h"
 
 #include <QPointer>
 
+class ActionsListe;
 class QAction;
 class QPushButton;
 class QTableView;
@@ -41,12 +42,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void ouvrirPeriode();
 
+    ActionsListe* actions_ = nullptr;
     TMdExercice* md_;
     QPointer<TFrmAjoutModEx> FrmAjoutModEx;
 };

@@ -285,10 +285,7 @@ TMdArticles::TMdArticles(QObject* parent) : QObject(parent) {
     CdsCalculMarge->CreateDataSet();
 }
 
-TMdArticles::~TMdArticles() {
-    if (MdArticles == this)
-        MdArticles = nullptr;
-}
+TMdArticles::~TMdArticles() = default;
 
 void TMdArticles::OuvrirArticles(const QString& where, const QVariantMap& params) {
     TblArticles->Close();

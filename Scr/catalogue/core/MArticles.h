@@ -95,8 +95,9 @@ public:
 // The article data module: the current article of TblArticles and its tariffs (TblArtTarif),
 // the tariff computations through the database's three procedures, the checks before an
 // article or a tariff is posted, and the save of the article, its tariffs and its stock
-// initialisation row in one transaction (posting TblArticles is the save). One instance at a
-// time, reached through MdArticles; its creator owns it.
+// initialisation row in one transaction (posting TblArticles is the save). Its creator (the
+// article list, a line editor that creates an article) owns it and gives it to the windows it
+// opens: the editor, the tariff window and the calculator.
 class TMdArticles : public QObject {
     Q_OBJECT
 public:
@@ -275,9 +276,6 @@ private:
     int FNumTarif = 1;
     QString FImageTemporaire; // the picture of a new article, until its save
 };
-
-// The one instance of the article data module, while it exists.
-inline TMdArticles*& MdArticles = AppContext.MdArticles;
 
 // The type of a new article by the company's activity code: "Biens", "Services", or empty
 // (mixed codes and unknown codes).

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/core/MReference.h"
+#include "settings/core/MReference.h"
 
 // The code of the articles without eco-participation, written when an article stops being goods:
 // it is neither modified nor deleted.

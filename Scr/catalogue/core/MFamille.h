@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/core/MReference.h"
+#include "settings/core/MReference.h"
 
 // The article families (FAMILLE), highest code first, with the stock flag and the default
 // calculation mode of their articles.

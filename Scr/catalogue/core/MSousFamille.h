@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/core/MReference.h"
+#include "settings/core/MReference.h"
 
 class TSDataSource;
 

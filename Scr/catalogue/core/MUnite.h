@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/core/MReference.h"
+#include "settings/core/MReference.h"
 
 // The units of sale (UNITE), by code. The unit editor works on the row this module's query
 // holds in insert or edit state; the sales, contract and supplier-order lines create one on the

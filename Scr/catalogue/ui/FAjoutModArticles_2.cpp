@@ -1,6 +1,5 @@
 #include "catalogue/ui/FAjoutModArticles_2.h"
-#include "common/ui/EtatNavigation.h"
-#include "catalogue/ui/ComposantsArticle.h"
+#include "common/ui/Navigation.h"
 
 #include "catalogue/ui/EditeurDesignation.h"
 #include "catalogue/ui/FArtTarif.h"
@@ -9,10 +8,14 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Images.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/NumberPicture.h"
@@ -21,7 +24,6 @@
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -46,8 +48,6 @@ QPointer<TFrmAjoutModArticles_2> FrmAjoutModArticles_2;
 SelecteurCodeSAP SelecteurCodeActiviteSAP;
 
 namespace {
-using composants_article::Bouton;
-using composants_article::Libelle;
 
 const QString kTitre = QStringLiteral("Article / Prestation");
 const QString kBiens = QStringLiteral("Biens");
@@ -92,48 +92,41 @@ bool CodeMixte(int a) {
     return false;
 }
 
-TDBAdvEdit* Saisie(QWidget* parent, const char* nom, const QString& champ, const QString& bulle,
-                   TAdvEditType type = TAdvEditType::etString) {
+TDBAdvEdit* Saisie(TMdArticles* md_, QWidget* parent, const char* nom, const QString& champ,
+                   const QString& bulle, TAdvEditType type = TAdvEditType::etString) {
     auto* e = new TDBAdvEdit(parent);
     e->setObjectName(QString::fromLatin1(nom));
     e->setEditType(type);
     e->setToolTip(bulle);
-    e->SetDataField(MdArticles ? MdArticles->DsArticles : nullptr, champ);
+    e->SetDataField(md_ ? md_->DsArticles : nullptr, champ);
     return e;
 }
 
-TSDBLookupComboBox* Liste(QWidget* parent, const char* nom, const QString& champ, TDataSource* liste,
-                          const QString& cle, const QString& texte, const QString& bulle) {
+TSDBLookupComboBox* Liste(TMdArticles* md_, QWidget* parent, const char* nom, const QString& champ,
+                          TDataSource* liste, const QString& cle, const QString& texte,
+                          const QString& bulle) {
     auto* c = new TSDBLookupComboBox(parent);
     c->setObjectName(QString::fromLatin1(nom));
     c->setToolTip(bulle);
-    if (MdArticles) {
+    if (md_) {
         c->SetListSource(liste, cle, texte);
-        c->SetDataField(MdArticles->DsArticles, champ);
+        c->SetDataField(md_->DsArticles, champ);
     }
     return c;
 }
 
-QCheckBox* Case(QWidget* parent, const char* nom, const QString& texte, const QString& champ,
-                const QString& bulle) {
+QCheckBox* Case(TMdArticles* md_, QWidget* parent, const char* nom, const QString& texte,
+                const QString& champ, const QString& bulle) {
     auto* c = new QCheckBox(texte, parent);
     c->setObjectName(QString::fromLatin1(nom));
     c->setToolTip(bulle);
-    if (MdArticles)
-        FieldBinder::Bind(c, MdArticles->DsArticles, champ);
+    if (md_)
+        FieldBinder::Bind(c, md_->DsArticles, champ);
     return c;
 }
 
-QToolButton* BoutonPlus(QWidget* parent, const char* nom, const QString& bulle) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setText(QStringLiteral("+"));
-    b->setToolTip(bulle);
-    return b;
-}
-
 QLabel* Obligatoires(QWidget* parent, const char* nom) {
-    auto* l = Libelle(parent, nom, QStringLiteral("* champs obligatoires"));
+    auto* l = ControlesLies::libelle(parent, nom, QStringLiteral("* champs obligatoires"));
     QFont f = l->font();
     f.setItalic(true);
     l->setFont(f);
@@ -141,18 +134,28 @@ QLabel* Obligatoires(QWidget* parent, const char* nom) {
 }
 } // namespace
 
-TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const QString& fouImpose,
-                                               const QString& typeImpose)
-    : TForm(parent), FMode(mode), FFouImpose(fouImpose), FTypeImpose(typeImpose) {
+TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(TMdArticles& md, QWidget* parent, int mode,
+                                               const QString& fouImpose, const QString& typeImpose)
+    : TForm(parent), md_(&md), FMode(mode), FFouImpose(fouImpose), FTypeImpose(typeImpose) {
     setObjectName(QStringLiteral("FrmAjoutModArticles_2"));
     setWindowTitle(kTitre);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
+    // The tariffs page's shortcuts.
+    const auto tarifs = [this] { return AdvPrincipale->currentIndex() == kPageArtTarifs; };
+    Raccourci(
+        Qt::Key_Insert, Qt::ControlModifier, [this] { BtnCreerTarifClick(); }, tarifs);
+    Raccourci(
+        Qt::Key_M, Qt::ControlModifier, [this] { BtnModifierTarifClick(); },
+        [this, tarifs] { return tarifs() && BtnModifierTarif->isEnabled(); });
+    Raccourci(
+        Qt::Key_Delete, Qt::ControlModifier, [this] { BtnSupprimerTarifClick(); },
+        [this, tarifs] { return tarifs() && BtnSupprimerTarif->isEnabled(); });
     FrmAjoutModArticles_2 = this;
-    if (MdArticles) {
-        MdArticles->Editeur = this;
+    if (md_) {
+        md_->Editeur = this;
         // Before the controls are bound, so that they show the pictures from the start.
-        AppliquerFormatsTarif();
-        if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
+        AppliquerFormatsTarif(*md_);
+        if (TField* f = md_->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
             f->SetDisplayFormat(FormatPrix());
     }
     ChoisirFichierImage = [this](const QString& titre) {
@@ -185,10 +188,12 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
          {PageGeneral, PageTarifs, PageFournisseur, PageStock, PageImage, PageServPers, PageFamille})
         AdvPrincipale->addWidget(p);
 
-    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"),
-                            QStringLiteral("Enregistrer l'article / la prestation"));
-    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler la saisie"));
-    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"))
+                         .bulle(QStringLiteral("Enregistrer l'article / la prestation"));
+    BtnAnnuler =
+        Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).bulle(QStringLiteral("Annuler la saisie"));
+    BtnFermer =
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer")).bulle(QStringLiteral("Fermer la fenêtre"));
 
     auto* corps = new QHBoxLayout;
     corps->addWidget(TvMenu);
@@ -205,19 +210,15 @@ TFrmAjoutModArticles_2::TFrmAjoutModArticles_2(QWidget* parent, int mode, const 
     OrdreTabulation();
 
     connect(TvMenu, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TvMenuClick(n); });
-    connect(AdvPrincipale, &QStackedWidget::currentChanged, this,
-            [this](int i) { DataAware::Guarded([&] { AfficherPage(i); }); });
-    connect(BtnEnregistrer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnEnregistrerClick(); }); });
-    connect(BtnAnnuler, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAnnulerClick(); }); });
-    connect(BtnFermer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnFermerClick(); }); });
+    RelierGarde(AdvPrincipale, &QStackedWidget::currentChanged, this, &TFrmAjoutModArticles_2::AfficherPage);
+    RelierGarde(BtnEnregistrer, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnEnregistrerClick);
+    RelierGarde(BtnAnnuler, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnAnnulerClick);
+    RelierGarde(BtnFermer, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnFermerClick);
 }
 
 TFrmAjoutModArticles_2::~TFrmAjoutModArticles_2() {
-    if (MdArticles && MdArticles->Editeur == this)
-        MdArticles->Editeur = nullptr;
+    if (md_ && md_->Editeur == this)
+        md_->Editeur = nullptr;
     if (FrmAjoutModArticles_2 == this)
         FrmAjoutModArticles_2 = nullptr;
 }
@@ -231,57 +232,61 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageGeneral() {
     EdCodeArticle->setObjectName(kEdCodeArticle);
     EdCodeArticle->setMaxLength(15);
     EdCodeArticle->setToolTip(QStringLiteral("Référence de l'article ou de la prestation"));
-    EdLibCourt = Saisie(page, "EdLibCourt", QStringLiteral("ART_LIBCOURT"), QStringLiteral("Libellé court"));
+    EdLibCourt =
+        Saisie(md_, page, "EdLibCourt", QStringLiteral("ART_LIBCOURT"), QStringLiteral("Libellé court"));
     EdDesignation = new TEditeurDesignation(page);
     EdDesignation->setObjectName(kEdDesignation);
     EdDesignation->setToolTip(QStringLiteral("Description de l'article ou de la prestation"));
-    if (MdArticles)
-        EdDesignation->Lier(MdArticles->DsArticles, QStringLiteral("ART_DESIGNATION"));
+    if (md_)
+        EdDesignation->Lier(md_->DsArticles, QStringLiteral("ART_DESIGNATION"));
     if (ParamGene)
         EdDesignation->FixerPoliceDocument(ParamGene->FontName());
     CbTypeArt =
-        Liste(page, "CbTypeArt", QStringLiteral("TYPE_ART"), MdArticles ? MdArticles->DsTypeArt : nullptr,
+        Liste(md_, page, "CbTypeArt", QStringLiteral("TYPE_ART"), md_ ? md_->DsTypeArt : nullptr,
               QStringLiteral("DIF_LIB"), QStringLiteral("DIF_LIB"), QStringLiteral("Type de produit"));
     CbEcoPart =
-        Liste(page, "CbEcoPart", QStringLiteral("ECO_PART"), MdArticles ? MdArticles->DsEcoPart : nullptr,
+        Liste(md_, page, "CbEcoPart", QStringLiteral("ECO_PART"), md_ ? md_->DsEcoPart : nullptr,
               QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Code éco-participation"));
-    CbUnite = Liste(page, "CbUnite", QStringLiteral("UNITE"), MdArticles ? MdArticles->DsUnite : nullptr,
+    CbUnite = Liste(md_, page, "CbUnite", QStringLiteral("UNITE"), md_ ? md_->DsUnite : nullptr,
                     QStringLiteral("CODE"), QStringLiteral("CODE"), QStringLiteral("Unité de l'article"));
-    BtnAjoutUnite = BoutonPlus(page, "BtnAjoutUnite", QStringLiteral("Créer une unité"));
-    LblPrixAchat = Libelle(page, "LblPrixAchat", kLibellePrixBiens);
+    BtnAjoutUnite =
+        BoutonOutil(page, "BtnAjoutUnite", QStringLiteral("+"), QStringLiteral("Créer une unité"));
+    LblPrixAchat = ControlesLies::libelle(page, "LblPrixAchat", kLibellePrixBiens);
     LblPrixAchat->setToolTip(QStringLiteral(
         "Le prix d'achat ou prix unitaire est obligatoire pour les articles de type \"Biens\""));
-    EdPrixAchat = Saisie(page, "EdPrixAchat", QStringLiteral("ART_PRIX_ACHAT"),
+    EdPrixAchat = Saisie(md_, page, "EdPrixAchat", QStringLiteral("ART_PRIX_ACHAT"),
                          QStringLiteral("Prix d'achat ou prix unitaire"), TAdvEditType::etFloat);
     EdPrixAchat->setObjectName(kEdPrixAchat);
     EdPrixAchat->setAlignment(Qt::AlignRight);
-    LblEuro = Libelle(page, "LblEuro", QStringLiteral("€"));
-    EdLienWeb = Saisie(page, "EdLienWeb", QStringLiteral("ART_LIEN_WEB"), QStringLiteral("Lien internet"));
+    LblEuro = ControlesLies::libelle(page, "LblEuro", QStringLiteral("€"));
+    EdLienWeb =
+        Saisie(md_, page, "EdLienWeb", QStringLiteral("ART_LIEN_WEB"), QStringLiteral("Lien internet"));
     ChkFacturable =
-        Case(page, "ChkFacturable", QStringLiteral("Article facturable au client"),
+        Case(md_, page, "ChkFacturable", QStringLiteral("Article facturable au client"),
              QStringLiteral("ART_FACTURABLE"), QStringLiteral("L'article peut être facturé au client"));
-    ChkActif = Case(page, "ChkActif", QStringLiteral("Article / Prestation actif"), QStringLiteral("ACTIF"),
-                    QStringLiteral("L'article est proposé dans les documents"));
+    ChkActif = Case(md_, page, "ChkActif", QStringLiteral("Article / Prestation actif"),
+                    QStringLiteral("ACTIF"), QStringLiteral("L'article est proposé dans les documents"));
 
     auto* g = new QGridLayout(page);
-    g->addWidget(Libelle(page, "LblCodeArticle", QStringLiteral("Réf. Produit/Prestation *")), 0, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblCodeArticle", QStringLiteral("Réf. Produit/Prestation *")),
+                 0, 0);
     g->addWidget(EdCodeArticle, 0, 1, 1, 2);
-    g->addWidget(Libelle(page, "LblLibCourt", QStringLiteral("Libellé court *")), 1, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblLibCourt", QStringLiteral("Libellé court *")), 1, 0);
     g->addWidget(EdLibCourt, 1, 1, 1, 4);
-    auto* lblDesc = Libelle(page, "LblDesignation", QStringLiteral("Description *"));
+    auto* lblDesc = ControlesLies::libelle(page, "LblDesignation", QStringLiteral("Description *"));
     g->addWidget(lblDesc, 2, 0, Qt::AlignTop);
     g->addWidget(EdDesignation, 2, 1, 1, 4);
-    g->addWidget(Libelle(page, "LblTypeArt", QStringLiteral("Type produit *")), 3, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblTypeArt", QStringLiteral("Type produit *")), 3, 0);
     g->addWidget(CbTypeArt, 3, 1, 1, 2);
-    g->addWidget(Libelle(page, "LblEcoPart", QStringLiteral("Eco-participation")), 4, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblEcoPart", QStringLiteral("Eco-participation")), 4, 0);
     g->addWidget(CbEcoPart, 4, 1, 1, 2);
-    g->addWidget(Libelle(page, "LblUnite", QStringLiteral("Unité")), 5, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblUnite", QStringLiteral("Unité")), 5, 0);
     g->addWidget(CbUnite, 5, 1, 1, 2);
     g->addWidget(BtnAjoutUnite, 5, 3, Qt::AlignLeft);
     g->addWidget(LblPrixAchat, 6, 0);
     g->addWidget(EdPrixAchat, 6, 1);
     g->addWidget(LblEuro, 6, 2, Qt::AlignLeft);
-    g->addWidget(Libelle(page, "LblLienWeb", QStringLiteral("Lien internet")), 7, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblLienWeb", QStringLiteral("Lien internet")), 7, 0);
     g->addWidget(EdLienWeb, 7, 1, 1, 4);
     g->addWidget(ChkFacturable, 8, 1, 1, 2);
     g->addWidget(ChkActif, 8, 3, 1, 2);
@@ -302,8 +307,8 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     GrdTarifs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdTarifs->verticalHeader()->hide();
     GrdTarifs->setToolTip(QStringLiteral("Liste des tarifs"));
-    if (MdArticles) {
-        auto* modele = new DatasetTableModel(MdArticles->DsArtTarif, GrdTarifs);
+    if (md_) {
+        auto* modele = new DatasetTableModel(md_->DsArtTarif, GrdTarifs);
         modele->SetColumns({{QStringLiteral("ART_TAR_LIB"), QStringLiteral("Libellé"), {}, 150},
                             {QStringLiteral("PRIX_REVIENT"), QStringLiteral("Prix Achat"), {}, 75},
                             {QStringLiteral("ART_MARGE_BRUT"), QStringLiteral("Marge Brute (%)"), {}, 110},
@@ -316,21 +321,28 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     }
     GrdTarifs->horizontalHeader()->setStretchLastSection(true);
     // The blanks break the captions over two lines, as on the original buttons.
-    BtnCreerTarif = Bouton(page, "BtnCreerTarif", QStringLiteral("Créer\nTarif"),
-                           QStringLiteral("Créer un tarif (Ctrl+Inser)"));
-    BtnModifierTarif = Bouton(page, "BtnModifierTarif", QStringLiteral("Modifier\nTarif"),
-                              QStringLiteral("Modifier le tarif (Ctrl+M)"));
-    BtnSupprimerTarif = Bouton(page, "BtnSupprimerTarif", QStringLiteral("Supprimer"),
-                               QStringLiteral("Supprimer le tarif (Ctrl+Suppr)"));
+    BtnCreerTarif = Bouton(page, "BtnCreerTarif", QStringLiteral("Créer\nTarif"))
+                        .bulle(QStringLiteral("Créer un tarif (Ctrl+Inser)"));
+    BtnModifierTarif = Bouton(page, "BtnModifierTarif", QStringLiteral("Modifier\nTarif"))
+                           .bulle(QStringLiteral("Modifier le tarif (Ctrl+M)"));
+    BtnSupprimerTarif = Bouton(page, "BtnSupprimerTarif", QStringLiteral("Supprimer"))
+                            .bulle(QStringLiteral("Supprimer le tarif (Ctrl+Suppr)"));
     for (QPushButton* b : {BtnCreerTarif, BtnModifierTarif, BtnSupprimerTarif})
         b->setMinimumHeight(44);
-    BtnFirst = Bouton(page, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Premier tarif"));
-    BtnPrec = Bouton(page, "BtnPrec", QStringLiteral("<"), QStringLiteral("Tarif précédent"));
-    BtnSuiv = Bouton(page, "BtnSuiv", QStringLiteral(">"), QStringLiteral("Tarif suivant"));
-    BtnLast = Bouton(page, "BtnLast", QStringLiteral(">|"), QStringLiteral("Dernier tarif"));
+    BoutonsNavigation::Options nav;
+    nav.bulles = {QStringLiteral("Premier tarif"), QStringLiteral("Tarif précédent"),
+                  QStringLiteral("Tarif suivant"), QStringLiteral("Dernier tarif")};
+    nav.taille = {};
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        page, [this] { return md_ ? static_cast<TDataSet*>(md_->TblArtTarif) : nullptr; },
+        [this] { ActualiserTarifs(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
 
     auto* v = new QVBoxLayout(page);
-    v->addWidget(Libelle(page, "LblListeTarifs", QStringLiteral("Liste des tarifs")));
+    v->addWidget(ControlesLies::libelle(page, "LblListeTarifs", QStringLiteral("Liste des tarifs")));
     v->addWidget(GrdTarifs, 1);
     auto* bas = new QHBoxLayout;
     for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast})
@@ -341,35 +353,17 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
     bas->addWidget(BtnSupprimerTarif);
     v->addLayout(bas);
 
-    const auto garde = [this](void (TFrmAjoutModArticles_2::*pas)()) {
-        return [this, pas] { DataAware::Guarded([&] { (this->*pas)(); }); };
-    };
-    connect(BtnCreerTarif, &QPushButton::clicked, this, garde(&TFrmAjoutModArticles_2::BtnCreerTarifClick));
-    connect(BtnModifierTarif, &QPushButton::clicked, this,
-            garde(&TFrmAjoutModArticles_2::BtnModifierTarifClick));
-    connect(BtnSupprimerTarif, &QPushButton::clicked, this,
-            garde(&TFrmAjoutModArticles_2::BtnSupprimerTarifClick));
-    const auto deplacer = [this](void (TDataSet::*pas)()) {
-        return [this, pas] {
-            DataAware::Guarded([&] {
-                if (MdArticles && MdArticles->TblArtTarif->Active())
-                    (MdArticles->TblArtTarif->*pas)();
-                ActualiserTarifs();
-            });
-        };
-    };
-    connect(BtnFirst, &QPushButton::clicked, this, deplacer(&TDataSet::First));
-    connect(BtnPrec, &QPushButton::clicked, this, deplacer(&TDataSet::Prior));
-    connect(BtnSuiv, &QPushButton::clicked, this, deplacer(&TDataSet::Next));
-    connect(BtnLast, &QPushButton::clicked, this, deplacer(&TDataSet::Last));
+    RelierGarde(BtnCreerTarif, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnCreerTarifClick);
+    RelierGarde(BtnModifierTarif, &QPushButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnModifierTarifClick);
+    RelierGarde(BtnSupprimerTarif, &QPushButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnSupprimerTarifClick);
     connect(GrdTarifs, &QTableView::clicked, this, [this] { ActualiserTarifs(); });
-    connect(GrdTarifs, &QTableView::doubleClicked, this, [this] {
-        DataAware::Guarded([this] {
-            if (MdArticles->TblArtTarif->IsEmpty())
-                BtnCreerTarifClick();
-            else
-                BtnModifierTarifClick();
-        });
+    RelierGarde(GrdTarifs, &QTableView::doubleClicked, this, [this] {
+        if (md_->TblArtTarif->IsEmpty())
+            BtnCreerTarifClick();
+        else
+            BtnModifierTarifClick();
     });
     return page;
 }
@@ -377,17 +371,19 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageTarifs() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageFournisseur() {
     auto* page = new QWidget;
     page->setObjectName(kPageFournisseur);
-    CbFournisseur = Liste(page, "CbFournisseur", QStringLiteral("FOU_CODE"),
-                          MdArticles ? MdArticles->DsFournisseur : nullptr, QStringLiteral("FOU_CODE"),
-                          QStringLiteral("FOU_CODE"), QStringLiteral("Code fournisseur"));
-    BtnAjoutFournisseur = BoutonPlus(page, "BtnAjoutFournisseur", QStringLiteral("Créer un fournisseur"));
-    EdRefFournisseur = Saisie(page, "EdRefFournisseur", QStringLiteral("ART_REF_FOURNISSEUR"),
+    CbFournisseur =
+        Liste(md_, page, "CbFournisseur", QStringLiteral("FOU_CODE"), md_ ? md_->DsFournisseur : nullptr,
+              QStringLiteral("FOU_CODE"), QStringLiteral("FOU_CODE"), QStringLiteral("Code fournisseur"));
+    BtnAjoutFournisseur =
+        BoutonOutil(page, "BtnAjoutFournisseur", QStringLiteral("+"), QStringLiteral("Créer un fournisseur"));
+    EdRefFournisseur = Saisie(md_, page, "EdRefFournisseur", QStringLiteral("ART_REF_FOURNISSEUR"),
                               QStringLiteral("Référence de l'article chez le fournisseur"));
     auto* g = new QGridLayout(page);
-    g->addWidget(Libelle(page, "LblFournisseur", QStringLiteral("Fournisseur")), 0, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblFournisseur", QStringLiteral("Fournisseur")), 0, 0);
     g->addWidget(CbFournisseur, 0, 1);
     g->addWidget(BtnAjoutFournisseur, 0, 2, Qt::AlignLeft);
-    g->addWidget(Libelle(page, "LblRefFournisseur", QStringLiteral("Référence fournisseur")), 1, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblRefFournisseur", QStringLiteral("Référence fournisseur")),
+                 1, 0);
     g->addWidget(EdRefFournisseur, 1, 1, 1, 3);
     g->setColumnMinimumWidth(1, 200);
     g->setColumnStretch(3, 1);
@@ -398,22 +394,22 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageFournisseur() {
 QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
     auto* page = new QWidget;
     page->setObjectName(kPageStock);
-    LblAvertStock =
-        Libelle(page, "LblAvertStock",
-                QStringLiteral("Pour accéder au paramétrage de la gestion de stock, votre type de produit "
-                               "doit être \"Biens\""));
+    LblAvertStock = ControlesLies::libelle(
+        page, "LblAvertStock",
+        QStringLiteral("Pour accéder au paramétrage de la gestion de stock, votre type de produit "
+                       "doit être \"Biens\""));
     LblAvertStock->setWordWrap(true);
     ChkGestionStock =
-        Case(page, "ChkGestionStock", QStringLiteral("Gestion de stock"), QStringLiteral("ART_GESTION_STOCK"),
-             QStringLiteral("Suivre le stock de l'article"));
+        Case(md_, page, "ChkGestionStock", QStringLiteral("Gestion de stock"),
+             QStringLiteral("ART_GESTION_STOCK"), QStringLiteral("Suivre le stock de l'article"));
     ChkAlerteStock =
-        Case(page, "ChkAlerteStock", QStringLiteral("Alerte Stock"), QStringLiteral("ART_ALERTE_STOCK"),
+        Case(md_, page, "ChkAlerteStock", QStringLiteral("Alerte Stock"), QStringLiteral("ART_ALERTE_STOCK"),
              QStringLiteral("Alerter quand le stock passe sous le seuil"));
-    LblStockLimite = Libelle(page, "LblStockLimite", QStringLiteral("Seuil limite de stock"));
-    EdStockLimite = Saisie(page, "EdStockLimite", QStringLiteral("ART_STOCK_LIMITE"),
+    LblStockLimite = ControlesLies::libelle(page, "LblStockLimite", QStringLiteral("Seuil limite de stock"));
+    EdStockLimite = Saisie(md_, page, "EdStockLimite", QStringLiteral("ART_STOCK_LIMITE"),
                            QStringLiteral("Seuil limite de stock"), TAdvEditType::etFloat);
     EdStockLimite->setAlignment(Qt::AlignRight);
-    LblQteInit = Libelle(page, "LblQteInit", QStringLiteral("Quantité initiale du stock"));
+    LblQteInit = ControlesLies::libelle(page, "LblQteInit", QStringLiteral("Quantité initiale du stock"));
     EdQteInit = new TAdvEdit(page);
     EdQteInit->setObjectName(QStringLiteral("EdQteInit"));
     EdQteInit->setEditType(TAdvEditType::etFloat);
@@ -432,10 +428,8 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageStock() {
     g->setColumnMinimumWidth(1, 120);
     g->setColumnStretch(2, 1);
     g->setRowStretch(5, 1);
-    connect(ChkGestionStock, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkGestionStockClick(); }); });
-    connect(ChkAlerteStock, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkAlerteStockClick(); }); });
+    RelierGarde(ChkGestionStock, &QCheckBox::clicked, this, &TFrmAjoutModArticles_2::ChkGestionStockClick);
+    RelierGarde(ChkAlerteStock, &QCheckBox::clicked, this, &TFrmAjoutModArticles_2::ChkAlerteStockClick);
     return page;
 }
 
@@ -451,10 +445,10 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
     ImgArticle->setAlignment(Qt::AlignCenter);
     auto* dansCadre = new QVBoxLayout(cadre);
     dansCadre->addWidget(ImgArticle, 1);
-    BtnChargerImage = Bouton(page, "BtnChargerImage", QStringLiteral("Charger"),
-                             QStringLiteral("Charger l'image du produit"));
-    BtnSupprimerImage = Bouton(page, "BtnSupprimerImage", QStringLiteral("Supprimer"),
-                               QStringLiteral("Supprimer l'image du produit"));
+    BtnChargerImage = Bouton(page, "BtnChargerImage", QStringLiteral("Charger"))
+                          .bulle(QStringLiteral("Charger l'image du produit"));
+    BtnSupprimerImage = Bouton(page, "BtnSupprimerImage", QStringLiteral("Supprimer"))
+                            .bulle(QStringLiteral("Supprimer l'image du produit"));
     auto* v = new QVBoxLayout(page);
     v->addWidget(cadre, 1);
     auto* bas = new QHBoxLayout;
@@ -462,62 +456,64 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageImage() {
     bas->addWidget(BtnChargerImage);
     bas->addWidget(BtnSupprimerImage);
     v->addLayout(bas);
-    connect(BtnChargerImage, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnChargerImageClick(); }); });
-    connect(BtnSupprimerImage, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSupprimerImageClick(); }); });
-    connect(EdDesignation, &TEditeurDesignation::InsertionImageDemandee, this,
-            [this] { DataAware::Guarded([this] { InsererImageDesignation(); }); });
+    RelierGarde(BtnChargerImage, &QPushButton::clicked, this, &TFrmAjoutModArticles_2::BtnChargerImageClick);
+    RelierGarde(BtnSupprimerImage, &QPushButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnSupprimerImageClick);
+    RelierGarde(EdDesignation, &TEditeurDesignation::InsertionImageDemandee, this,
+                &TFrmAjoutModArticles_2::InsererImageDesignation);
     return page;
 }
 
 QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     auto* page = new QWidget;
     page->setObjectName(kPageServPers);
-    LblAvertSAP =
-        Libelle(page, "LblAvertSAP",
-                QStringLiteral("Pour accéder au paramétrage du Service à la Personne, votre type de produit "
-                               "doit être \"Services\""));
+    LblAvertSAP = ControlesLies::libelle(
+        page, "LblAvertSAP",
+        QStringLiteral("Pour accéder au paramétrage du Service à la Personne, votre type de produit "
+                       "doit être \"Services\""));
     LblAvertSAP->setWordWrap(true);
-    ChkServPers = Case(page, "ChkServPers", QStringLiteral("Service à la Pers."), QStringLiteral("SERV_PERS"),
-                       QStringLiteral("Prestation de service à la personne"));
+    ChkServPers = Case(md_, page, "ChkServPers", QStringLiteral("Service à la Pers."),
+                       QStringLiteral("SERV_PERS"), QStringLiteral("Prestation de service à la personne"));
     ChkServPers->setObjectName(kChkServPers);
-    LblIntervenant = Libelle(page, "LblIntervenant", QStringLiteral("Intervenant * "));
-    CbIntervenant = Liste(page, "CbIntervenant", QStringLiteral("INT_CODE"),
-                          MdArticles ? MdArticles->DsIntervenant : nullptr, QStringLiteral("INT_CODE"),
+    LblIntervenant = ControlesLies::libelle(page, "LblIntervenant", QStringLiteral("Intervenant * "));
+    CbIntervenant = Liste(md_, page, "CbIntervenant", QStringLiteral("INT_CODE"),
+                          md_ ? md_->DsIntervenant : nullptr, QStringLiteral("INT_CODE"),
                           QStringLiteral("PRENOM_NOM"), QStringLiteral("Intervenant Services à la Personne"));
     CbIntervenant->setObjectName(kCbIntervenant);
-    BtnAjoutIntervenant = BoutonPlus(page, "BtnAjoutIntervenant", QStringLiteral("Créer un intervenant"));
-    LblUniteSAP = Libelle(page, "LblUniteSAP", QStringLiteral("Unité prestation Serv. Pers\n. *"));
+    BtnAjoutIntervenant =
+        BoutonOutil(page, "BtnAjoutIntervenant", QStringLiteral("+"), QStringLiteral("Créer un intervenant"));
+    LblUniteSAP =
+        ControlesLies::libelle(page, "LblUniteSAP", QStringLiteral("Unité prestation Serv. Pers\n. *"));
     RgUniteSAP = new TRadioGroup(
         kRgUniteSAP, QString(),
         {QStringLiteral("Heure"), QStringLiteral("Journée"), QStringLiteral("Forfait")}, page, 3);
     RgUniteSAP->setToolTip(QStringLiteral("Unité de la prestation"));
-    LblNbHeures = Libelle(page, "LblNbHeures", QStringLiteral("Nombre d'heures du forfait"));
-    EdNbHeuresForfait = Saisie(page, "EdNbHeuresForfait", QStringLiteral("NB_HEURES_FORFAIT"),
+    LblNbHeures = ControlesLies::libelle(page, "LblNbHeures", QStringLiteral("Nombre d'heures du forfait"));
+    EdNbHeuresForfait = Saisie(md_, page, "EdNbHeuresForfait", QStringLiteral("NB_HEURES_FORFAIT"),
                                QStringLiteral("Équivalent en heures du forfait"), TAdvEditType::etFloat);
     EdNbHeuresForfait->setObjectName(kEdNbHeuresForfait);
     EdNbHeuresForfait->setAlignment(Qt::AlignRight);
-    ChkSapApiTiers = Case(
-        page, "ChkSapApiTiers", QStringLiteral("Prestation éligible à l'avance immédiate de crédit d'impôt"),
-        QStringLiteral("SAP_API_TIERS"), QStringLiteral("Avance immédiate de crédit d'impôt"));
-    LblCodeNature = Libelle(page, "LblCodeNature", QStringLiteral("Code Nature"));
-    EdCodeNature = Saisie(page, "EdCodeNature", QStringLiteral("SAP_CODE_NATURE"),
+    ChkSapApiTiers =
+        Case(md_, page, "ChkSapApiTiers",
+             QStringLiteral("Prestation éligible à l'avance immédiate de crédit d'impôt"),
+             QStringLiteral("SAP_API_TIERS"), QStringLiteral("Avance immédiate de crédit d'impôt"));
+    LblCodeNature = ControlesLies::libelle(page, "LblCodeNature", QStringLiteral("Code Nature"));
+    EdCodeNature = Saisie(md_, page, "EdCodeNature", QStringLiteral("SAP_CODE_NATURE"),
                           QStringLiteral("Code Nature Service à la personne"));
     EdCodeNature->setObjectName(kEdCodeNature);
     BtnAideNature = new QToolButton(page);
     BtnAideNature->setObjectName(QStringLiteral("BtnAideNature"));
     BtnAideNature->setText(QStringLiteral("..."));
     BtnAideNature->setToolTip(QStringLiteral("Rechercher le code nature"));
-    LblCodeActivite = Libelle(page, "LblCodeActivite", QStringLiteral("Code Activité"));
-    EdCodeActivite = Saisie(page, "EdCodeActivite", QStringLiteral("SAP_CODE_ACTIVITE"),
+    LblCodeActivite = ControlesLies::libelle(page, "LblCodeActivite", QStringLiteral("Code Activité"));
+    EdCodeActivite = Saisie(md_, page, "EdCodeActivite", QStringLiteral("SAP_CODE_ACTIVITE"),
                             QStringLiteral("Code Activité Service à la personne"));
     EdCodeActivite->setObjectName(kEdCodeActivite);
     BtnAideActivite = new QToolButton(page);
     BtnAideActivite->setObjectName(QStringLiteral("BtnAideActivite"));
     BtnAideActivite->setText(QStringLiteral("..."));
     BtnAideActivite->setToolTip(QStringLiteral("Rechercher le code activité"));
-    ChkDescriptionSAP = Case(page, "ChkDescriptionSAP",
+    ChkDescriptionSAP = Case(md_, page, "ChkDescriptionSAP",
                              QStringLiteral("Description automatique dans les documents "
                                             "(Contrats/Devis/Bons de commande/Factures)"),
                              QStringLiteral("SP_DESCRIPTION_SAP"),
@@ -546,52 +542,46 @@ QWidget* TFrmAjoutModArticles_2::ConstruirePageServPers() {
     g->setColumnStretch(3, 1);
     g->setRowStretch(10, 1);
 
-    connect(ChkServPers, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkServPersClick(); }); });
-    connect(RgUniteSAP, &TRadioGroup::Click, this,
-            [this](int i) { DataAware::Guarded([&] { RgUniteSAPClick(i); }); });
-    connect(ChkSapApiTiers, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkSapApiTiersClick(); }); });
-    connect(BtnAideNature, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAideNatureClick(); }); });
-    connect(BtnAideActivite, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAideActiviteClick(); }); });
-    connect(BtnAjoutIntervenant, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutIntervenantClick(); }); });
+    RelierGarde(ChkServPers, &QCheckBox::clicked, this, &TFrmAjoutModArticles_2::ChkServPersClick);
+    RelierGarde(RgUniteSAP, &TRadioGroup::Click, this, &TFrmAjoutModArticles_2::RgUniteSAPClick);
+    RelierGarde(ChkSapApiTiers, &QCheckBox::clicked, this, &TFrmAjoutModArticles_2::ChkSapApiTiersClick);
+    RelierGarde(BtnAideNature, &QToolButton::clicked, this, &TFrmAjoutModArticles_2::BtnAideNatureClick);
+    RelierGarde(BtnAideActivite, &QToolButton::clicked, this, &TFrmAjoutModArticles_2::BtnAideActiviteClick);
+    RelierGarde(BtnAjoutIntervenant, &QToolButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnAjoutIntervenantClick);
     return page;
 }
 
 QWidget* TFrmAjoutModArticles_2::ConstruirePageFamille() {
     auto* page = new QWidget;
     page->setObjectName(kPageFamille);
-    CbFamille = Liste(page, "CbFamille", QStringLiteral("FAMILLE"),
-                      MdArticles ? MdArticles->DsFamille : nullptr, QStringLiteral("CODE_FAMILLE"),
-                      QStringLiteral("CODE_FAMILLE"), QStringLiteral("Famille de l'article"));
-    BtnAjoutFamille = BoutonPlus(page, "BtnAjoutFamille", QStringLiteral("Créer une famille"));
-    CbSousFamille =
-        Liste(page, "CbSousFamille", QStringLiteral("SOUS_FAMILLE"),
-              MdArticles ? MdArticles->DsSousFamille : nullptr, QStringLiteral("CODE_SOUS_FAMILLE"),
-              QStringLiteral("CODE_SOUS_FAMILLE"), QStringLiteral("Sous-famille de l'article"));
-    BtnAjoutSousFamille = BoutonPlus(page, "BtnAjoutSousFamille", QStringLiteral("Créer une sous-famille"));
+    CbFamille = Liste(md_, page, "CbFamille", QStringLiteral("FAMILLE"), md_ ? md_->DsFamille : nullptr,
+                      QStringLiteral("CODE_FAMILLE"), QStringLiteral("CODE_FAMILLE"),
+                      QStringLiteral("Famille de l'article"));
+    BtnAjoutFamille =
+        BoutonOutil(page, "BtnAjoutFamille", QStringLiteral("+"), QStringLiteral("Créer une famille"));
+    CbSousFamille = Liste(md_, page, "CbSousFamille", QStringLiteral("SOUS_FAMILLE"),
+                          md_ ? md_->DsSousFamille : nullptr, QStringLiteral("CODE_SOUS_FAMILLE"),
+                          QStringLiteral("CODE_SOUS_FAMILLE"), QStringLiteral("Sous-famille de l'article"));
+    BtnAjoutSousFamille = BoutonOutil(page, "BtnAjoutSousFamille", QStringLiteral("+"),
+                                      QStringLiteral("Créer une sous-famille"));
     auto* g = new QGridLayout(page);
-    g->addWidget(Libelle(page, "LblFamille", QStringLiteral("Famille")), 0, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblFamille", QStringLiteral("Famille")), 0, 0);
     g->addWidget(CbFamille, 0, 1);
     g->addWidget(BtnAjoutFamille, 0, 2, Qt::AlignLeft);
-    g->addWidget(Libelle(page, "LblSousFamille", QStringLiteral("Sous-famille")), 1, 0);
+    g->addWidget(ControlesLies::libelle(page, "LblSousFamille", QStringLiteral("Sous-famille")), 1, 0);
     g->addWidget(CbSousFamille, 1, 1);
     g->addWidget(BtnAjoutSousFamille, 1, 2, Qt::AlignLeft);
     g->setColumnMinimumWidth(1, 200);
     g->setColumnStretch(3, 1);
     g->setRowStretch(2, 1);
     CbSousFamille->installEventFilter(this);
-    connect(BtnAjoutUnite, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutUniteClick(); }); });
-    connect(BtnAjoutFamille, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutFamilleClick(); }); });
-    connect(BtnAjoutSousFamille, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutSousFamilleClick(); }); });
-    connect(BtnAjoutFournisseur, &QToolButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAjoutFournisseurClick(); }); });
+    RelierGarde(BtnAjoutUnite, &QToolButton::clicked, this, &TFrmAjoutModArticles_2::BtnAjoutUniteClick);
+    RelierGarde(BtnAjoutFamille, &QToolButton::clicked, this, &TFrmAjoutModArticles_2::BtnAjoutFamilleClick);
+    RelierGarde(BtnAjoutSousFamille, &QToolButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnAjoutSousFamilleClick);
+    RelierGarde(BtnAjoutFournisseur, &QToolButton::clicked, this,
+                &TFrmAjoutModArticles_2::BtnAjoutFournisseurClick);
     return page;
 }
 
@@ -646,19 +636,19 @@ void TFrmAjoutModArticles_2::OrdreTabulation() {
 // --- helpers
 
 TField& TFrmAjoutModArticles_2::Champ(const QString& nom) const {
-    return MdArticles->TblArticles->FieldByName(nom);
+    return md_->TblArticles->FieldByName(nom);
 }
 
 bool TFrmAjoutModArticles_2::EnSaisie() const {
-    if (!MdArticles || !MdArticles->TblArticles->Active())
+    if (!md_ || !md_->TblArticles->Active())
         return false;
-    const TDataSetState s = MdArticles->TblArticles->State();
+    const TDataSetState s = md_->TblArticles->State();
     return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert;
 }
 
 void TFrmAjoutModArticles_2::Editer() const {
     if (!EnSaisie())
-        MdArticles->TblArticles->Edit();
+        md_->TblArticles->Edit();
 }
 
 QString TFrmAjoutModArticles_2::CodeSaisi() const {
@@ -688,17 +678,17 @@ void TFrmAjoutModArticles_2::FormShow() {
     const bool troisDec = ParamGene && ParamGene->Get3Dec();
     EdPrixAchat->NbDecimales = troisDec ? 3 : 2;
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    if (!MdArticles)
+    if (!md_)
         return;
 
     // 2. Look-ups, tariffs and their price formats.
-    MdArticles->OuvrirListes();
+    md_->OuvrirListes();
     for (TSDBLookupComboBox* c :
          {CbTypeArt, CbEcoPart, CbUnite, CbFournisseur, CbIntervenant, CbFamille, CbSousFamille})
         c->RefreshList();
-    MdArticles->OuvrirTarifs();
-    AppliquerFormatsTarif();
-    if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
+    md_->OuvrirTarifs();
+    AppliquerFormatsTarif(*md_);
+    if (TField* f = md_->TblArticles->FindField(QStringLiteral("ART_PRIX_ACHAT")))
         f->SetDisplayFormat(FormatPrix());
     ActualiserTarifs();
 
@@ -774,8 +764,7 @@ void TFrmAjoutModArticles_2::ActiverServPers(bool actif) {
 }
 
 void TFrmAjoutModArticles_2::AppliquerReglesType(bool apresDefilement) {
-    if (!MdArticles || !MdArticles->TblArticles->Active() ||
-        (MdArticles->TblArticles->IsEmpty() && !EnSaisie()))
+    if (!md_ || !md_->TblArticles->Active() || (md_->TblArticles->IsEmpty() && !EnSaisie()))
         return;
     const QString type = Champ(QStringLiteral("TYPE_ART")).AsString();
     const int unite =
@@ -840,8 +829,7 @@ void TFrmAjoutModArticles_2::ReglesServicesPersonne() {
     EdCodeNature->setEnabled(api);
     BtnAideNature->setEnabled(api && SelecteurCodeActiviteSAP != nullptr);
     const bool activiteLibre =
-        api &&
-        !MdArticles->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value();
+        api && !md_->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value();
     ActiverActiviteSAP(activiteLibre);
     ChkDescriptionSAP->setEnabled(ParamEnt && ParamEnt->SpDescriptionSap());
 }
@@ -868,7 +856,7 @@ void TFrmAjoutModArticles_2::AfficherPage(int index) {
     for (int i = 0; i < TvMenu->topLevelItemCount(); ++i)
         if (TvMenu->topLevelItem(i)->data(0, Qt::UserRole).toInt() == index)
             TvMenu->setCurrentItem(TvMenu->topLevelItem(i));
-    if (!MdArticles || !MdArticles->TblArticles->Active())
+    if (!md_ || !md_->TblArticles->Active())
         return;
     switch (index) {
     case kPageArtGeneral:
@@ -930,7 +918,7 @@ void TFrmAjoutModArticles_2::AfficherStock() {
         return;
     }
     // 2. The article's initialisation entry; the article in edit.
-    TSQuery* init = MdArticles->TblDetailStock;
+    TSQuery* init = md_->TblDetailStock;
     init->Close();
     init->ParamByName(QStringLiteral("ART_CODE")).SetValue(Champ(QStringLiteral("ART_CODE")).AsString());
     init->Open();
@@ -994,9 +982,9 @@ void TFrmAjoutModArticles_2::ChargerSousFamilles() {
     const QString famille = Champ(QStringLiteral("FAMILLE")).AsString();
     if (famille.trimmed().isEmpty())
         return;
-    MdArticles->QrSousFamille->Close();
-    MdArticles->QrSousFamille->ParamByName(QStringLiteral("CODE_FAMILLE")).SetValue(famille);
-    MdArticles->QrSousFamille->Open();
+    md_->QrSousFamille->Close();
+    md_->QrSousFamille->ParamByName(QStringLiteral("CODE_FAMILLE")).SetValue(famille);
+    md_->QrSousFamille->Open();
     CbSousFamille->RefreshList();
 }
 
@@ -1008,19 +996,17 @@ void TFrmAjoutModArticles_2::ActualiserTarifs() {
 }
 
 void TFrmAjoutModArticles_2::EtatBoutonsTarif() {
-    const bool tarifs =
-        MdArticles && MdArticles->TblArtTarif->Active() && !MdArticles->TblArtTarif->IsEmpty();
+    const bool tarifs = md_ && md_->TblArtTarif->Active() && !md_->TblArtTarif->IsEmpty();
     BtnModifierTarif->setEnabled(tarifs);
     BtnSupprimerTarif->setEnabled(tarifs);
 }
 
 void TFrmAjoutModArticles_2::EtatNavigation() {
-    ::EtatNavigation(MdArticles ? MdArticles->TblArtTarif : nullptr, BtnFirst, BtnPrec,
-                                       BtnSuiv, BtnLast);
+    ::EtatNavigation(md_ ? md_->TblArtTarif : nullptr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmAjoutModArticles_2::OuvrirFenetreTarif() {
-    DataAware::Guarded([] { CreerFicheSelect(FrmArtTarif); });
+    DataAware::Guarded([this] { CreerFicheSelect(FrmArtTarif, [this] { return new TFrmArtTarif(*md_); }); });
     ActualiserTarifs();
 }
 
@@ -1031,23 +1017,23 @@ void TFrmAjoutModArticles_2::BtnCreerTarifClick() {
         MontrerControle(kPageGeneral, kCbTypeArt);
         throw EAbort();
     }
-    MdArticles->TblArtTarif->Append();
+    md_->TblArtTarif->Append();
     OuvrirFenetreTarif();
 }
 
 void TFrmAjoutModArticles_2::BtnModifierTarifClick() {
-    if (MdArticles->TblArtTarif->IsEmpty())
+    if (md_->TblArtTarif->IsEmpty())
         return;
-    MdArticles->TblArtTarif->Edit();
+    md_->TblArtTarif->Edit();
     OuvrirFenetreTarif();
 }
 
 void TFrmAjoutModArticles_2::BtnSupprimerTarifClick() {
-    if (MdArticles->TblArtTarif->IsEmpty())
+    if (md_->TblArtTarif->IsEmpty())
         return;
     if (!ParamGene || !ParamGene->OpeConfSupp() ||
         MessageDlgInfoAsk(QStringLiteral("Confirmez-vous la suppression de ce tarif ?"), QString()))
-        MdArticles->TblArtTarif->Delete();
+        md_->TblArtTarif->Delete();
     ActualiserTarifs();
 }
 
@@ -1112,7 +1098,7 @@ void TFrmAjoutModArticles_2::ChkSapApiTiersClick() {
         EdCodeNature->setEnabled(true);
         BtnAideNature->setEnabled(SelecteurCodeActiviteSAP != nullptr);
         ActiverActiviteSAP(
-            !MdArticles->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value());
+            !md_->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value());
         return;
     }
     Editer();
@@ -1149,9 +1135,9 @@ void TFrmAjoutModArticles_2::BtnAideActiviteClick() {
 // The reference's editor is another subsystem's window, opened by its name; the look-up is read
 // again afterwards and focused.
 void TFrmAjoutModArticles_2::AjoutReference(const QString& fenetre, TSDBLookupComboBox* liste) {
-    if (!OuvrirFenetre(fenetre, this))
+    if (!OuvrirFenetre(fenetre, *md_, this))
         return;
-    MdArticles->OuvrirListes();
+    md_->OuvrirListes();
     if (liste == CbSousFamille)
         ChargerSousFamilles();
     for (TSDBLookupComboBox* c :
@@ -1197,7 +1183,7 @@ void TFrmAjoutModArticles_2::BtnChargerImageClick() {
     Editer();
     TField& chemin = Champ(QStringLiteral("ART_CHEM_IMAGE"));
     const QVariant ancien = chemin.Value();
-    const QString fichier = MdArticles->EnregistrerImageArticle(source);
+    const QString fichier = md_->EnregistrerImageArticle(source);
     if (fichier.isEmpty() || !RedimensionnerLogo(fichier, 150, 0)) {
         chemin.SetValue(ancien);
         return;
@@ -1239,8 +1225,8 @@ void TFrmAjoutModArticles_2::BtnEnregistrerClick() {
     if (QWidget* w = focusWidget())
         if (FieldBinder* b = FieldBinder::Of(w))
             b->UpdateRecord();
-    MdArticles->AppliquerCodeArticle();
-    TSQuery* tarifs = MdArticles->TblArtTarif;
+    md_->AppliquerCodeArticle();
+    TSQuery* tarifs = md_->TblArtTarif;
     if (tarifs->Active() &&
         (tarifs->State() == TDataSetState::dsInsert || tarifs->State() == TDataSetState::dsEdit))
         tarifs->Post();
@@ -1250,21 +1236,21 @@ void TFrmAjoutModArticles_2::BtnEnregistrerClick() {
     // After a save that failed the article is posted in the cache, its changes still pending:
     // it is put in edit again so that this save runs the checks and the transaction once more.
     Editer();
-    MdArticles->TblArticles->Post(); // a refused check aborts here, the window stays open
-    Refreshe(*MdArticles->TblArticles, {QStringLiteral("ART_CODE")});
+    md_->TblArticles->Post(); // a refused check aborts here, the window stays open
+    Refreshe(*md_->TblArticles, {QStringLiteral("ART_CODE")});
     FFermetureTraitee = true;
     accept();
 }
 
 void TFrmAjoutModArticles_2::AbandonnerSaisie(bool repositionner) {
     const QString code =
-        MdArticles->TblArticles->Active() ? Champ(QStringLiteral("ART_CODE")).AsString() : QString();
-    MdArticles->AnnulerSaisie();
-    if (repositionner && MdArticles->TblArticles->Active()) {
-        MdArticles->TblArticles->Close();
-        MdArticles->TblArticles->Open();
+        md_->TblArticles->Active() ? Champ(QStringLiteral("ART_CODE")).AsString() : QString();
+    md_->AnnulerSaisie();
+    if (repositionner && md_->TblArticles->Active()) {
+        md_->TblArticles->Close();
+        md_->TblArticles->Open();
         if (!code.isEmpty())
-            MdArticles->TblArticles->Locate(QStringLiteral("ART_CODE"), code);
+            md_->TblArticles->Locate(QStringLiteral("ART_CODE"), code);
     }
 }
 
@@ -1301,32 +1287,8 @@ void TFrmAjoutModArticles_2::closeEvent(QCloseEvent* e) {
     TForm::closeEvent(e);
 }
 
-bool TFrmAjoutModArticles_2::FormKeyDown(QKeyEvent* e) {
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (AdvPrincipale->currentIndex() == kPageArtTarifs && ctrl) {
-        if (e->key() == Qt::Key_Insert) {
-            DataAware::Guarded([this] { BtnCreerTarifClick(); });
-            return true;
-        }
-        if (e->key() == Qt::Key_M && BtnModifierTarif->isEnabled()) {
-            DataAware::Guarded([this] { BtnModifierTarifClick(); });
-            return true;
-        }
-        if (e->key() == Qt::Key_Delete && BtnSupprimerTarif->isEnabled()) {
-            DataAware::Guarded([this] { BtnSupprimerTarifClick(); });
-            return true;
-        }
-    }
-    return false;
-}
-
 bool TFrmAjoutModArticles_2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == CbSousFamille && event->type() == QEvent::FocusIn && MdArticles &&
-        MdArticles->TblArticles->Active()) {
+    if (watched == CbSousFamille && event->type() == QEvent::FocusIn && md_ && md_->TblArticles->Active()) {
         DataAware::Guarded([this] {
             if (Champ(QStringLiteral("FAMILLE")).AsString().trimmed().isEmpty()) {
                 MessageDlgErreur(QStringLiteral("La sélection de la famille est obligatoire avant de pouvoir "

@@ -21,7 +21,7 @@ class TEditeurDesignation;
 class TRadioGroup;
 class TSDBLookupComboBox;
 
-// "Article / Prestation": creates or modifies the current article of MdArticles->TblArticles,
+// "Article / Prestation": creates or modifies the current article of the module's TblArticles,
 // which the caller has put in insert or edit state, with its tariffs, supplier, stock settings,
 // picture, personal-services settings and family. It writes nothing itself: "Enregistrer" posts
 // the article, whose checks and save are the data module's.
@@ -30,8 +30,8 @@ class TFrmAjoutModArticles_2 : public TForm, public TEditeurArticle {
 public:
     // mode 1 creation, 0 modification; a supplier code and an article type to impose (empty:
     // none): a supplier order's line imposes "Biens" and its supplier.
-    TFrmAjoutModArticles_2(QWidget* parent = nullptr, int mode = 1, const QString& fouImpose = QString(),
-                           const QString& typeImpose = QString());
+    TFrmAjoutModArticles_2(TMdArticles& md, QWidget* parent = nullptr, int mode = 1,
+                           const QString& fouImpose = QString(), const QString& typeImpose = QString());
     ~TFrmAjoutModArticles_2() override;
 
     // TEditeurArticle
@@ -169,10 +169,10 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
-    bool FormKeyDown(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TMdArticles* md_; // the article module the editor works on, given by its opener
     QWidget* ConstruirePageGeneral();
     QWidget* ConstruirePageTarifs();
     QWidget* ConstruirePageFournisseur();

@@ -1,12 +1,14 @@
 #include "catalogue/ui/FArtTarif.h"
-#include "catalogue/ui/ComposantsArticle.h"
 
 #include "catalogue/ui/FCalcQte.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
@@ -27,23 +29,20 @@ QString FormatPrix() {
                                              : QStringLiteral("### ##0.00;-### ##0.00;0.00");
 }
 
-void AppliquerFormatsTarif() {
-    if (!MdArticles)
-        return;
+void AppliquerFormatsTarif(TMdArticles& md) {
+    TMdArticles* md_ = &md;
     for (const char* nom : {"PRIX_REVIENT", "ART_PRIX_BRUT", "ART_PRIX_VENTE", "ART_PRIX_FORFAIT"})
-        if (TField* f = MdArticles->TblArtTarif->FindField(QString::fromLatin1(nom)))
+        if (TField* f = md_->TblArtTarif->FindField(QString::fromLatin1(nom)))
             f->SetDisplayFormat(FormatPrix());
     for (const char* nom : {"ART_MARGE_BRUT", "MNT_CHARGES_SOC", "MNT_CONT_FORM", "MNT_FRAIS_CHAMBRE",
                             "MNT_CHARGES", "MARGE_NETTE", "MARGE_NET_EUROS"})
-        if (TField* f = MdArticles->TblArtTarif->FindField(QString::fromLatin1(nom)))
+        if (TField* f = md_->TblArtTarif->FindField(QString::fromLatin1(nom)))
             f->SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
-    if (TField* f = MdArticles->TblArticles->FindField(QStringLiteral("MNT_ECO_PART")))
+    if (TField* f = md_->TblArticles->FindField(QStringLiteral("MNT_ECO_PART")))
         f->SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
 }
 
 namespace {
-using composants_article::Bouton;
-using composants_article::Libelle;
 
 TDBAdvEdit* Montant(QWidget* parent, const char* nom, TDataSource* source, const QString& champ,
                     const QString& bulle, bool lectureSeule) {
@@ -65,23 +64,24 @@ bool EnSaisie(TDataSet& ds) {
 }
 } // namespace
 
-TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
+TFrmArtTarif::TFrmArtTarif(TMdArticles& md, QWidget* parent) : TForm(parent), md_(&md) {
     setObjectName(QStringLiteral("FrmArtTarif"));
     setWindowTitle(QStringLiteral("Tarif de l'article ou de la prestation"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     FrmArtTarif = this;
-    TDataSource* tarif = MdArticles ? MdArticles->DsArtTarif : nullptr;
-    TDataSource* article = MdArticles ? MdArticles->DsArticles : nullptr;
-    if (MdArticles)
-        MdArticles->FenetreTarif = this;
-    AppliquerFormatsTarif(); // before the boxes are bound, so that they show the pictures at once
+    TDataSource* tarif = md_ ? md_->DsArtTarif : nullptr;
+    TDataSource* article = md_ ? md_->DsArticles : nullptr;
+    if (md_)
+        md_->FenetreTarif = this;
+    AppliquerFormatsTarif(*md_); // before the boxes are bound, so that they show the pictures at once
 
     EdLibTarif = new TDBAdvEdit(this);
     EdLibTarif->setObjectName(kEdLibTarif);
     EdLibTarif->setToolTip(QStringLiteral("Libellé du tarif"));
     EdLibTarif->SetDataField(tarif, QStringLiteral("ART_TAR_LIB"));
     EdLibTarif->setMaxLength(30);
-    LblPrixRevient = Libelle(this, "LblPrixRevient", QStringLiteral("Prix d'achat ou Prix unitaire *"));
+    LblPrixRevient =
+        ControlesLies::libelle(this, "LblPrixRevient", QStringLiteral("Prix d'achat ou Prix unitaire *"));
     EdPrixRevient = Montant(this, "EdPrixRevient", tarif, QStringLiteral("PRIX_REVIENT"),
                             QStringLiteral("Prix de revient du tarif"), false);
     EdMargeBrute = Montant(this, "EdMargeBrute", tarif, QStringLiteral("ART_MARGE_BRUT"),
@@ -99,13 +99,13 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
                              QStringLiteral("Taxe pour frais de chambre"), true);
     EdPrixNet = Montant(this, "EdPrixNet", tarif, QStringLiteral("ART_PRIX_VENTE"),
                         QStringLiteral("Prix net après déduction des cotisations"), false);
-    LblMargeNette = Libelle(this, "LblMargeNette", QStringLiteral("MARGE NETTE"));
+    LblMargeNette = ControlesLies::libelle(this, "LblMargeNette", QStringLiteral("MARGE NETTE"));
     QFont gras = LblMargeNette->font();
     gras.setBold(true);
     LblMargeNette->setFont(gras);
     EdMargeNette = Montant(this, "EdMargeNette", tarif, QStringLiteral("MARGE_NETTE"),
                            QStringLiteral("Marge nette en pourcentage"), true);
-    LblSoit = Libelle(this, "LblSoit", QStringLiteral("Soit"));
+    LblSoit = ControlesLies::libelle(this, "LblSoit", QStringLiteral("Soit"));
     EdMargeNetEuros = Montant(this, "EdMargeNetEuros", tarif, QStringLiteral("MARGE_NET_EUROS"),
                               QStringLiteral("Marge nette en euros"), true);
     EdPrixForfait = Montant(this, "EdPrixForfait", tarif, QStringLiteral("ART_PRIX_FORFAIT"),
@@ -119,7 +119,7 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     ChkOffert->setObjectName(QStringLiteral("ChkOffert"));
     ChkOffert->setToolTip(QStringLiteral("Tarif offert au client"));
     FieldBinder::Bind(ChkOffert, tarif, QStringLiteral("MNT_A_ZERO"));
-    LblNote = Libelle(
+    LblNote = ControlesLies::libelle(
         this, "LblNote",
         QStringLiteral("* Cotisations sociales, fiscales, C.F.P & frais de chambres calculées pour 1 "
                        "article ou 1 prestation arrondis selon la règle du C.G.I., à l'euro supérieur "
@@ -130,20 +130,20 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     note.setItalic(true);
     LblNote->setFont(note);
     // The blanks of the original caption broke it over two lines.
-    BtnAideCalcul = Bouton(this, "BtnAideCalcul", QStringLiteral("Aide\nau Calcul"),
-                           QStringLiteral("Calculer votre marge selon différentes quantités"));
+    BtnAideCalcul = Bouton(this, "BtnAideCalcul", QStringLiteral("Aide\nau Calcul"))
+                        .bulle(QStringLiteral("Calculer votre marge selon différentes quantités"));
     BtnAideCalcul->setMinimumHeight(44);
-    BtnEnregistrer =
-        Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer le tarif"));
-    BtnAnnuler =
-        Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler la saisie du tarif"));
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"))
+                         .bulle(QStringLiteral("Enregistrer le tarif"));
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                     .bulle(QStringLiteral("Annuler la saisie du tarif"));
     BtnFermer =
-        Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer sans enregistrer"));
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer")).bulle(QStringLiteral("Fermer sans enregistrer"));
 
     auto* g = new QGridLayout;
     int r = 0;
     const auto ligne = [&](const char* nom, const QString& texte, QWidget* champ, QWidget* suite = nullptr) {
-        g->addWidget(Libelle(this, nom, texte), r, 0);
+        g->addWidget(ControlesLies::libelle(this, nom, texte), r, 0);
         g->addWidget(champ, r, 1);
         if (suite)
             g->addWidget(suite, r, 2);
@@ -153,7 +153,7 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     g->addWidget(LblPrixRevient, r, 0);
     g->addWidget(EdPrixRevient, r++, 1);
     ligne("LblMargeBrute", QStringLiteral("Marge brute"), EdMargeBrute,
-          Libelle(this, "LblPourcent1", QStringLiteral("%")));
+          ControlesLies::libelle(this, "LblPourcent1", QStringLiteral("%")));
     ligne("LblPrixBrut", QStringLiteral("Prix de vente BRUT/Prix client *"), EdPrixBrut);
     ligne("LblMntEcoPart", QStringLiteral("Montant Eco-Part."), EdMntEcoPart);
     ligne("LblCotisations", QStringLiteral("Cotisations Sociales & fiscales (prélèv. lib.) *"),
@@ -164,10 +164,10 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     g->addWidget(LblMargeNette, r, 0);
     auto* marge = new QHBoxLayout;
     marge->addWidget(EdMargeNette);
-    marge->addWidget(Libelle(this, "LblPourcent2", QStringLiteral("%")));
+    marge->addWidget(ControlesLies::libelle(this, "LblPourcent2", QStringLiteral("%")));
     marge->addWidget(LblSoit);
     marge->addWidget(EdMargeNetEuros);
-    marge->addWidget(Libelle(this, "LblEuro", QStringLiteral("€")));
+    marge->addWidget(ControlesLies::libelle(this, "LblEuro", QStringLiteral("€")));
     g->addLayout(marge, r++, 1, 1, 2);
     ligne("LblPrixForfait", QStringLiteral("Prix forfaitaire (tarif minimum facturé au client)"),
           EdPrixForfait);
@@ -195,23 +195,17 @@ TFrmArtTarif::TFrmArtTarif(QWidget* parent) : TForm(parent) {
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(ChkOffert, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkOffertClick(); }); });
-    connect(ChkAppliquerForfait, &QCheckBox::clicked, this,
-            [this] { DataAware::Guarded([this] { ChkAppliquerForfaitClick(); }); });
-    connect(BtnAideCalcul, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAideCalculClick(); }); });
-    connect(BtnEnregistrer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnEnregistrerClick(); }); });
-    connect(BtnAnnuler, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAnnulerClick(); }); });
-    connect(BtnFermer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnFermerClick(); }); });
+    RelierGarde(ChkOffert, &QCheckBox::clicked, this, &TFrmArtTarif::ChkOffertClick);
+    RelierGarde(ChkAppliquerForfait, &QCheckBox::clicked, this, &TFrmArtTarif::ChkAppliquerForfaitClick);
+    RelierGarde(BtnAideCalcul, &QPushButton::clicked, this, &TFrmArtTarif::BtnAideCalculClick);
+    RelierGarde(BtnEnregistrer, &QPushButton::clicked, this, &TFrmArtTarif::BtnEnregistrerClick);
+    RelierGarde(BtnAnnuler, &QPushButton::clicked, this, &TFrmArtTarif::BtnAnnulerClick);
+    RelierGarde(BtnFermer, &QPushButton::clicked, this, &TFrmArtTarif::BtnFermerClick);
 }
 
 TFrmArtTarif::~TFrmArtTarif() {
-    if (MdArticles && MdArticles->FenetreTarif == this)
-        MdArticles->FenetreTarif = nullptr;
+    if (md_ && md_->FenetreTarif == this)
+        md_->FenetreTarif = nullptr;
     if (FrmArtTarif == this)
         FrmArtTarif = nullptr;
 }
@@ -226,11 +220,11 @@ void TFrmArtTarif::FormShow() {
     for (QPushButton* b : {BtnAnnuler, BtnFermer, BtnAideCalcul})
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    if (!MdArticles || !MdArticles->TblArtTarif->Active())
+    if (!md_ || !md_->TblArtTarif->Active())
         return;
-    TSQuery* article = MdArticles->TblArticles;
-    TSQuery* tarif = MdArticles->TblArtTarif;
-    AppliquerFormatsTarif();
+    TSQuery* article = md_->TblArticles;
+    TSQuery* tarif = md_->TblArtTarif;
+    AppliquerFormatsTarif(*md_);
     LblPrixRevient->setText(article->FieldByName(QStringLiteral("TYPE_ART")).AsString() ==
                                     QLatin1String("Biens")
                                 ? QStringLiteral("Prix d'achat ou Prix unitaire *")
@@ -240,7 +234,7 @@ void TFrmArtTarif::FormShow() {
         e->NbDecimales = decimales;
     // With one purchase price per article, the cost shown is the article's, read-only.
     if (ParamGene && ParamGene->ArtPuUnique()) {
-        EdPrixRevient->SetDataField(MdArticles->DsArticles, QStringLiteral("ART_PRIX_ACHAT"));
+        EdPrixRevient->SetDataField(md_->DsArticles, QStringLiteral("ART_PRIX_ACHAT"));
         EdPrixRevient->setReadOnly(true);
         EdPrixRevient->setFocusPolicy(Qt::NoFocus);
     }
@@ -255,8 +249,7 @@ void TFrmArtTarif::EtatGratuit(bool gratuit) {
                        static_cast<QWidget*>(EdPrixNet), static_cast<QWidget*>(ChkAppliquerForfait)})
         w->setEnabled(!gratuit);
     const bool forfait =
-        MdArticles->TblArtTarif->FieldByName(QStringLiteral("APPLIQUER_FORFAIT")).AsString() ==
-        QLatin1String("T");
+        md_->TblArtTarif->FieldByName(QStringLiteral("APPLIQUER_FORFAIT")).AsString() == QLatin1String("T");
     EdPrixForfait->setEnabled(!gratuit && forfait);
 }
 
@@ -276,7 +269,7 @@ void TFrmArtTarif::CouleurMargeNette(bool positive) {
 }
 
 void TFrmArtTarif::ChkOffertClick() {
-    TSQuery* tarif = MdArticles->TblArtTarif;
+    TSQuery* tarif = md_->TblArtTarif;
     if (!EnSaisie(*tarif))
         tarif->Edit();
     if (ChkOffert->isChecked()) {
@@ -300,7 +293,7 @@ void TFrmArtTarif::ChkAppliquerForfaitClick() {
     const bool forfait = ChkAppliquerForfait->isChecked();
     EdPrixForfait->setEnabled(forfait);
     if (!forfait) {
-        TSQuery* tarif = MdArticles->TblArtTarif;
+        TSQuery* tarif = md_->TblArtTarif;
         if (!EnSaisie(*tarif))
             tarif->Edit();
         tarif->FieldByName(QStringLiteral("ART_PRIX_FORFAIT")).SetAsFloat(0);
@@ -308,7 +301,7 @@ void TFrmArtTarif::ChkAppliquerForfaitClick() {
 }
 
 void TFrmArtTarif::BtnEnregistrerClick() {
-    TSQuery* tarif = MdArticles->TblArtTarif;
+    TSQuery* tarif = md_->TblArtTarif;
     if (!EnSaisie(*tarif))
         return;
     if (QWidget* w = focusWidget())
@@ -322,7 +315,7 @@ void TFrmArtTarif::BtnEnregistrerClick() {
 void TFrmArtTarif::Abandonner() {
     // The row goes back to what it held when the dialog opened; a new tariff is dropped. The
     // other tariffs' pending changes stay.
-    TSQuery* tarif = MdArticles->TblArtTarif;
+    TSQuery* tarif = md_->TblArtTarif;
     if (EnSaisie(*tarif))
         tarif->Cancel();
     FTermine = true;
@@ -348,17 +341,9 @@ void TFrmArtTarif::reject() {
     DataAware::Guarded([this] { BtnAnnulerClick(); });
 }
 
-bool TFrmArtTarif::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
-}
-
 void TFrmArtTarif::BtnAideCalculClick() {
     if (QWidget* w = focusWidget())
         if (FieldBinder* b = FieldBinder::Of(w))
             b->UpdateRecord();
-    CreerFicheSelect(FrmCalcQte);
+    CreerFicheSelect(FrmCalcQte, [this] { return new TFrmCalcQte(*md_); });
 }

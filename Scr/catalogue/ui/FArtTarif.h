@@ -11,14 +11,14 @@ class QLabel;
 class QPushButton;
 class TDBAdvEdit;
 
-// "Tarif de l'article ou de la prestation": edits the current row of MdArticles->TblArtTarif,
+// "Tarif de l'article ou de la prestation": edits the current row of the article module's TblArtTarif,
 // which the article editor has put in insert or edit state. Typing the cost, the margin, the
 // gross or the net price recomputes the others through the data module; "Enregistrer" posts the
 // row (the module's checks run), "Annuler" and "Fermer" undo this dialog's changes only.
 class TFrmArtTarif : public TForm, public TFenetreTarif {
     Q_OBJECT
 public:
-    explicit TFrmArtTarif(QWidget* parent = nullptr);
+    explicit TFrmArtTarif(TMdArticles& md, QWidget* parent = nullptr);
     ~TFrmArtTarif() override;
 
     // TFenetreTarif
@@ -60,9 +60,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
+    TMdArticles* md_; // the article module, the editor's
     void EtatGratuit(bool gratuit);
     // Undoes what the dialog changed on the tariff and closes.
     void Abandonner();
@@ -72,9 +72,9 @@ private:
 
 // The display picture of unit and tariff prices: three decimals with the three-decimals setting.
 QString FormatPrix();
-// The display pictures of the tariff amounts of MdArticles->TblArtTarif: prices by FormatPrix,
+// The display pictures of the tariff amounts of the module's TblArtTarif: prices by FormatPrix,
 // margins and contributions with two decimals.
-void AppliquerFormatsTarif();
+void AppliquerFormatsTarif(TMdArticles& md);
 
 // The open tariff dialog, while there is one.
 extern QPointer<TFrmArtTarif> FrmArtTarif;

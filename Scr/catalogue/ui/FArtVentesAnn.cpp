@@ -1,17 +1,18 @@
 #include "catalogue/ui/FArtVentesAnn.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
-#include "catalogue/ui/ComposantsArticle.h"
 #include "catalogue/ui/ExportCatalogue.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
+#include "common/ui/Navigation.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,17 +38,11 @@ const Affichage kAffichages[] = {
 const char* const kMois[] = {"Janvier", "Février", "Mars",  "Avril", "Mai",  "Juin",
                              "Juillet", "Aout",    "Sept.", "Oct.",  "Nov.", "Déc."};
 
-QPushButton* BoutonVentes(QWidget* parent, const char* nom, const QString& texte) {
-    QPushButton* b = composants_article::Bouton(parent, nom, texte, QString());
-    ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-    return b;
-}
-
 } // namespace
 
 TFrmArtVentesAnn::TFrmArtVentesAnn(TMdArticles* md, QWidget* parent) : TForm(parent), md_(md) {
     setObjectName(QStringLiteral("FrmArtVentesAnn"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     setFixedSize(1180, 620);
 
     LblLibArticle = new QLabel(this);
@@ -75,12 +70,20 @@ TFrmArtVentesAnn::TFrmArtVentesAnn(TMdArticles* md, QWidget* parent) : TForm(par
     DbgVentesAnn->setGeometry(12, 62, 1156, 494);
     modele_ = new DatasetTableModel(md_->DsArtVentesAnn, this);
 
-    BtnPremier = BoutonVentes(this, "BtnPremier", QStringLiteral("|<"));
-    BtnPrecedent = BoutonVentes(this, "BtnPrecedent", QStringLiteral("<"));
-    BtnSuivant = BoutonVentes(this, "BtnSuivant", QStringLiteral(">"));
-    BtnDernier = BoutonVentes(this, "BtnDernier", QStringLiteral(">|"));
-    BtnExportExcel = BoutonVentes(this, "BtnExportExcel", QStringLiteral("Export Excel"));
-    BtnFermer = BoutonVentes(this, "BtnFermer", QStringLiteral("Fermer"));
+    BoutonsNavigation::Options nav;
+    nav.noms = BoutonsNavigation::NomsFrancais();
+    nav.taille = {};
+    nav.forme = [](QPushButton* b) {
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->CdsArtVentesAnn, [this] { EtatNavigation(); }, nav);
+    BtnPremier = n.first;
+    BtnPrecedent = n.prec;
+    BtnSuivant = n.suiv;
+    BtnDernier = n.last;
+    BtnExportExcel = Bouton(this, "BtnExportExcel", QStringLiteral("Export Excel")).gris();
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).gris();
     int x = 12;
     for (QPushButton* b : {BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier}) {
         b->setGeometry(x, 570, 44, 34);
@@ -88,16 +91,6 @@ TFrmArtVentesAnn::TFrmArtVentesAnn(TMdArticles* md, QWidget* parent) : TForm(par
     }
     BtnExportExcel->setGeometry(900, 570, 130, 34);
     BtnFermer->setGeometry(1038, 570, 130, 34);
-    auto naviguer = [this](QPushButton* b, void (TDataSet::*pas)()) {
-        connect(b, &QPushButton::clicked, this, [this, pas] {
-            (md_->CdsArtVentesAnn->*pas)();
-            EtatNavigation();
-        });
-    };
-    naviguer(BtnPremier, &TDataSet::First);
-    naviguer(BtnPrecedent, &TDataSet::Prior);
-    naviguer(BtnSuivant, &TDataSet::Next);
-    naviguer(BtnDernier, &TDataSet::Last);
     connect(BtnExportExcel, &QPushButton::clicked, this, &TFrmArtVentesAnn::ExporterVentesAnnuelles);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(DbgVentesAnn, &QTableView::clicked, this, [this] { EtatNavigation(); });
@@ -155,12 +148,4 @@ void TFrmArtVentesAnn::ExporterVentesAnnuelles() {
     if (!BtnExportExcel->isEnabled())
         return;
     ::ExporterVentesAnnuelles(*md_->CdsArtVentesAnn, Mesure(), this);
-}
-
-bool TFrmArtVentesAnn::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

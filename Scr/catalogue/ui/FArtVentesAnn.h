@@ -36,8 +36,6 @@ public:
     void ExporterVentesAnnuelles();
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
-
 private:
     void Afficher();
 

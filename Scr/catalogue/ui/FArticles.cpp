@@ -1,10 +1,8 @@
 #include "catalogue/ui/FArticles.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "catalogue/core/ExportClasseur.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
-#include "catalogue/ui/ComposantsArticle.h"
 #include "catalogue/ui/ExportCatalogue.h"
 #include "catalogue/ui/FArtVentesAnn.h"
 #include "catalogue/ui/FCodeArt.h"
@@ -14,15 +12,18 @@
 #include "common/core/Sablier.h"
 #include "common/core/UCommun.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/core/ValueText.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,20 +56,23 @@ const ColonneListeArticles kColonnesListe[] = {
     {"Cotisations", "MNT_CHARGES", 88},  {"Prix Net", "ART_PRIX_VENTE", 85},
 };
 
-QPushButton* BoutonListe(QWidget* parent, const char* nom, const QString& texte, const QString& bulle) {
-    QPushButton* b = composants_article::Bouton(parent, nom, texte, bulle);
-    ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-    return b;
-}
-
 } // namespace
 
 TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles(this)) {
     setObjectName(QStringLiteral("FrmArticles"));
     setWindowTitle(QStringLiteral("Articles / Prestations"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject, Modificateurs::Aucun);
+    Raccourci(Qt::Key_Insert, Qt::ControlModifier, [this] { BtnCreerClick(); });
+    Raccourci(Qt::Key_M, Qt::ControlModifier, [this] { BtnModifierClick(); });
+    Raccourci(Qt::Key_Delete, Qt::ControlModifier, [this] {
+        if (BtnSupprimer->isEnabled())
+            BtnSupprimerClick();
+    });
+    Raccourci(Qt::Key_D, Qt::ControlModifier, [this] {
+        if (BtnDupliquer->isEnabled())
+            BtnDupliquerClick();
+    });
     setFixedSize(1200, 660);
-    MdArticles = md_;
     md_->ActualiserListe = [this] {
         EtatBoutons();
         EtatNavigation();
@@ -117,36 +121,58 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
         EtatNavigation();
     });
 
-    BtnCreer = BoutonListe(this, "BtnCreer", QStringLiteral("Créer"),
-                           QStringLiteral("Créer un article (Ctrl+Inser)"));
-    BtnModifier = BoutonListe(this, "BtnModifier", QStringLiteral("Modifier"),
-                              QStringLiteral("Modifier l'article (Ctrl+M)"));
-    BtnSupprimer = BoutonListe(this, "BtnSupprimer", QStringLiteral("Supprimer"),
-                               QStringLiteral("Supprimer l'article (Ctrl+Suppr)"));
-    BtnActInact = BoutonListe(this, "BtnActInact", QStringLiteral("Act./Inact."),
-                              QStringLiteral("Activer ou désactiver l'article"));
-    BtnDupliquer = BoutonListe(this, "BtnDupliquer", QStringLiteral("Dupliquer"),
-                               QStringLiteral("Dupliquer l'article (Ctrl+D)"));
-    BtnModifierRef = BoutonListe(this, "BtnModifierRef", QStringLiteral("Modifier Référence"),
-                                 QStringLiteral("Modifier la référence de l'article"));
-    BtnDetailVentes = BoutonListe(this, "BtnDetailVentes", QStringLiteral("Détail Ventes"),
-                                  QStringLiteral("Détail des ventes de l'article"));
-    BtnImprimer = BoutonListe(this, "BtnImprimer", QStringLiteral("Imprimer"), QStringLiteral("Imprimer"));
-    BtnImport = BoutonListe(this, "BtnImport", QStringLiteral("Import"),
-                            QStringLiteral("Importer des articles depuis un fichier Excel"));
-    BtnExport = BoutonListe(this, "BtnExport", QStringLiteral("Export"),
-                            QStringLiteral("Exporter la liste dans un fichier Excel"));
-    BtnStatMensuelles = BoutonListe(this, "BtnStatMensuelles", QStringLiteral("Statistiques mensuelles"),
-                                    QStringLiteral("Ventes mensuelles de tous les articles"));
-    BtnFermer = BoutonListe(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer (Echap)"));
-    BtnPremier =
-        BoutonListe(this, "BtnPremier", QStringLiteral("|<"), QStringLiteral("Premier enregistrement"));
-    BtnPrecedent =
-        BoutonListe(this, "BtnPrecedent", QStringLiteral("<"), QStringLiteral("Enregistrement précédent"));
-    BtnSuivant =
-        BoutonListe(this, "BtnSuivant", QStringLiteral(">"), QStringLiteral("Enregistrement suivant"));
-    BtnDernier =
-        BoutonListe(this, "BtnDernier", QStringLiteral(">|"), QStringLiteral("Dernier enregistrement"));
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer"))
+                   .bulle(QStringLiteral("Créer un article (Ctrl+Inser)"))
+                   .gris();
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier"))
+                      .bulle(QStringLiteral("Modifier l'article (Ctrl+M)"))
+                      .gris();
+    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"))
+                       .bulle(QStringLiteral("Supprimer l'article (Ctrl+Suppr)"))
+                       .gris();
+    BtnActInact = Bouton(this, "BtnActInact", QStringLiteral("Act./Inact."))
+                      .bulle(QStringLiteral("Activer ou désactiver l'article"))
+                      .gris();
+    BtnDupliquer = Bouton(this, "BtnDupliquer", QStringLiteral("Dupliquer"))
+                       .bulle(QStringLiteral("Dupliquer l'article (Ctrl+D)"))
+                       .gris();
+    BtnModifierRef = Bouton(this, "BtnModifierRef", QStringLiteral("Modifier Référence"))
+                         .bulle(QStringLiteral("Modifier la référence de l'article"))
+                         .gris();
+    BtnDetailVentes = Bouton(this, "BtnDetailVentes", QStringLiteral("Détail Ventes"))
+                          .bulle(QStringLiteral("Détail des ventes de l'article"))
+                          .gris();
+    BtnImprimer =
+        Bouton(this, "BtnImprimer", QStringLiteral("Imprimer")).bulle(QStringLiteral("Imprimer")).gris();
+    BtnImport = Bouton(this, "BtnImport", QStringLiteral("Import"))
+                    .bulle(QStringLiteral("Importer des articles depuis un fichier Excel"))
+                    .gris();
+    BtnExport = Bouton(this, "BtnExport", QStringLiteral("Export"))
+                    .bulle(QStringLiteral("Exporter la liste dans un fichier Excel"))
+                    .gris();
+    BtnStatMensuelles = Bouton(this, "BtnStatMensuelles", QStringLiteral("Statistiques mensuelles"))
+                            .bulle(QStringLiteral("Ventes mensuelles de tous les articles"))
+                            .gris();
+    BtnFermer =
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer")).bulle(QStringLiteral("Fermer (Echap)")).gris();
+    BoutonsNavigation::Options nav;
+    nav.noms = BoutonsNavigation::NomsFrancais();
+    nav.bulles = BoutonsNavigation::BullesEnregistrement();
+    nav.taille = {};
+    nav.forme = [](QPushButton* b) {
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->TblArticles,
+        [this] {
+            EtatBoutons();
+            EtatNavigation();
+        },
+        nav);
+    BtnPremier = n.first;
+    BtnPrecedent = n.prec;
+    BtnSuivant = n.suiv;
+    BtnDernier = n.last;
 
     connect(BtnCreer, &QPushButton::clicked, this, &TFrmArticles::BtnCreerClick);
     connect(BtnModifier, &QPushButton::clicked, this, &TFrmArticles::BtnModifierClick);
@@ -157,17 +183,6 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     connect(BtnExport, &QPushButton::clicked, this, &TFrmArticles::BtnExportClick);
     connect(BtnStatMensuelles, &QPushButton::clicked, this, &TFrmArticles::BtnStatMensuellesClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
-    auto naviguer = [this](QPushButton* b, void (TDataSet::*pas)()) {
-        connect(b, &QPushButton::clicked, this, [this, pas] {
-            (md_->TblArticles->*pas)();
-            EtatBoutons();
-            EtatNavigation();
-        });
-    };
-    naviguer(BtnPremier, &TDataSet::First);
-    naviguer(BtnPrecedent, &TDataSet::Prior);
-    naviguer(BtnSuivant, &TDataSet::Next);
-    naviguer(BtnDernier, &TDataSet::Last);
 
     // Buttons on the right, in the order of the work; navigation under the list.
     int y = 96;
@@ -201,8 +216,6 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
 TFrmArticles::~TFrmArticles() {
     DbgArticles->setModel(nullptr);
     md_->ActualiserListe = nullptr;
-    if (MdArticles == md_)
-        MdArticles = nullptr;
 }
 
 void TFrmArticles::RecalculerTarifs() {
@@ -344,7 +357,7 @@ void TFrmArticles::Repositionner(const QString& code) {
 }
 
 void TFrmArticles::OuvrirEditeur() {
-    OuvrirFenetre(kEditeur, this);
+    OuvrirFenetre(kEditeur, *md_, this);
     TSQuery& q = *md_->TblArticles;
     // an editor closed without saving leaves nothing pending behind it
     if (q.State() == TDataSetState::dsInsert || q.State() == TDataSetState::dsEdit)
@@ -443,32 +456,4 @@ void TFrmArticles::BtnStatMensuellesClick() {
             return;
     }
     CreerFicheSelect(FrmArtVentesAnn, [this] { return new TFrmArtVentesAnn(md_); });
-}
-
-bool TFrmArticles::FormKeyDown(QKeyEvent* e) {
-    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        reject();
-        return true;
-    }
-    if (mods != Qt::ControlModifier)
-        return false;
-    switch (e->key()) {
-    case Qt::Key_Insert:
-        BtnCreerClick();
-        return true;
-    case Qt::Key_M:
-        BtnModifierClick();
-        return true;
-    case Qt::Key_Delete:
-        if (BtnSupprimer->isEnabled())
-            BtnSupprimerClick();
-        return true;
-    case Qt::Key_D:
-        if (BtnDupliquer->isEnabled())
-            BtnDupliquerClick();
-        return true;
-    default:
-        return false;
-    }
 }

@@ -16,7 +16,7 @@ class DatasetTableModel;
 // family, sub-family, code and label and by the choice of articles; from it the user creates,
 // modifies, deletes, activates or deactivates and duplicates articles, prints them, exports the
 // list to a workbook and computes the monthly statistics. It owns the article data module
-// (MdArticles) for its lifetime, and every opening first recomputes the tariff elements of all
+// for its lifetime (and gives it to the editor it opens), and every opening first recomputes the tariff elements of all
 // articles on the server.
 class TFrmArticles : public TForm {
     Q_OBJECT
@@ -74,7 +74,6 @@ public:
     void BtnStatMensuellesClick();
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

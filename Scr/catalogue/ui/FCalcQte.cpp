@@ -1,6 +1,5 @@
 #include "catalogue/ui/FCalcQte.h"
-#include "common/ui/EtatNavigation.h"
-#include "catalogue/ui/ComposantsArticle.h"
+#include "common/ui/Navigation.h"
 
 #include "catalogue/core/CalculMargeQte.h"
 #include "catalogue/core/MArticles.h"
@@ -8,7 +7,11 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
+#include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,7 +21,6 @@
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -36,8 +38,6 @@
 QPointer<TFrmCalcQte> FrmCalcQte;
 
 namespace {
-using composants_article::Bouton;
-using composants_article::Libelle;
 
 // Columns of the table: field, grid header, workbook header.
 struct ColonneCalcul {
@@ -65,10 +65,10 @@ QString Nombre(double v) {
 }
 } // namespace
 
-TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
+TFrmCalcQte::TFrmCalcQte(TMdArticles& md, QWidget* parent) : TForm(parent), md_(&md) {
     setObjectName(QStringLiteral("FrmCalcQte"));
     setWindowTitle(QStringLiteral("Calculer votre marge selon différentes quantités"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     FrmCalcQte = this;
 
     RgMode = new TRadioGroup(
@@ -79,27 +79,29 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
          QStringLiteral("Calculer le prix de vente net selon une variation de la marge brute ")},
         this);
     RgMode->setToolTip(QStringLiteral("Choisissez le calcul à effectuer"));
-    LblPrixAchatUnite = Libelle(this, "LblPrixAchatUnite", QStringLiteral("Prix d'achat (à l'unité)"));
-    LblValPrixAchat = Libelle(this, "LblValPrixAchat", QString());
-    LblPrixBrutUnite = Libelle(this, "LblPrixBrutUnite", QStringLiteral("Prix de vente BRUT (à l'unité)"));
-    LblValPrixBrut = Libelle(this, "LblValPrixBrut", QString());
+    LblPrixAchatUnite =
+        ControlesLies::libelle(this, "LblPrixAchatUnite", QStringLiteral("Prix d'achat (à l'unité)"));
+    LblValPrixAchat = ControlesLies::libelle(this, "LblValPrixAchat", QString());
+    LblPrixBrutUnite =
+        ControlesLies::libelle(this, "LblPrixBrutUnite", QStringLiteral("Prix de vente BRUT (à l'unité)"));
+    LblValPrixBrut = ControlesLies::libelle(this, "LblValPrixBrut", QString());
     QFont gras = LblValPrixAchat->font();
     gras.setBold(true);
     LblValPrixAchat->setFont(gras);
     LblValPrixBrut->setFont(gras);
-    LblDe = Libelle(this, "LblDe", QStringLiteral("Quantité de"));
+    LblDe = ControlesLies::libelle(this, "LblDe", QStringLiteral("Quantité de"));
     EdDe = new TAdvEdit(this);
     EdDe->setObjectName(kEdDe);
     EdDe->setMaxLength(10);
     EdDe->setAlignment(Qt::AlignRight);
     EdDe->setToolTip(QStringLiteral("Première valeur du calcul"));
-    LblA = Libelle(this, "LblA", QStringLiteral("à"));
+    LblA = ControlesLies::libelle(this, "LblA", QStringLiteral("à"));
     EdA = new TAdvEdit(this);
     EdA->setObjectName(kEdA);
     EdA->setMaxLength(10);
     EdA->setAlignment(Qt::AlignRight);
     EdA->setToolTip(QStringLiteral("Dernière valeur du calcul"));
-    LblVariation = Libelle(this, "LblVariation", QStringLiteral("Variation"));
+    LblVariation = ControlesLies::libelle(this, "LblVariation", QStringLiteral("Variation"));
     EdVariation = new QDoubleSpinBox(this);
     EdVariation->setObjectName(kEdVariation);
     EdVariation->setDecimals(1);
@@ -115,11 +117,11 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     GrdCalcul->setSelectionMode(QAbstractItemView::SingleSelection);
     GrdCalcul->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdCalcul->verticalHeader()->hide();
-    if (MdArticles) {
+    if (md_) {
         for (const ColonneCalcul& c : kColonnes)
-            if (TField* f = MdArticles->CdsCalculMarge->FindField(QString::fromLatin1(c.champ)))
+            if (TField* f = md_->CdsCalculMarge->FindField(QString::fromLatin1(c.champ)))
                 f->SetDisplayFormat(kFormatMontant);
-        auto* modele = new DatasetTableModel(MdArticles->DsCalculMarge, GrdCalcul);
+        auto* modele = new DatasetTableModel(md_->DsCalculMarge, GrdCalcul);
         std::vector<DatasetTableModel::Column> colonnes;
         for (const ColonneCalcul& c : kColonnes)
             colonnes.push_back({QString::fromLatin1(c.champ), QString::fromUtf8(c.grille), {}, c.largeur});
@@ -128,15 +130,23 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     }
     GrdCalcul->horizontalHeader()->setStretchLastSection(true);
 
-    BtnLancerCalcul = Bouton(this, "BtnLancerCalcul", QStringLiteral("Lancer Calcul"),
-                             QStringLiteral("Calculer le tableau"));
-    BtnExporter = Bouton(this, "BtnExporter", QStringLiteral("Exporter vers Excel"),
-                         QStringLiteral("Exporter le tableau vers un classeur Excel"));
-    BtnFirst = Bouton(this, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Première ligne"));
-    BtnPrec = Bouton(this, "BtnPrec", QStringLiteral("<"), QStringLiteral("Ligne précédente"));
-    BtnSuiv = Bouton(this, "BtnSuiv", QStringLiteral(">"), QStringLiteral("Ligne suivante"));
-    BtnLast = Bouton(this, "BtnLast", QStringLiteral(">|"), QStringLiteral("Dernière ligne"));
-    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
+    BtnLancerCalcul = Bouton(this, "BtnLancerCalcul", QStringLiteral("Lancer Calcul"))
+                          .bulle(QStringLiteral("Calculer le tableau"));
+    BtnExporter = Bouton(this, "BtnExporter", QStringLiteral("Exporter vers Excel"))
+                      .bulle(QStringLiteral("Exporter le tableau vers un classeur Excel"));
+    BoutonsNavigation::Options nav;
+    nav.bulles = {QStringLiteral("Première ligne"), QStringLiteral("Ligne précédente"),
+                  QStringLiteral("Ligne suivante"), QStringLiteral("Dernière ligne")};
+    nav.taille = {};
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, [this] { return md_ ? static_cast<TDataSet*>(md_->CdsCalculMarge) : nullptr; },
+        [this] { EtatNavigation(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
+    BtnFermer =
+        Bouton(this, "BtnFermer", QStringLiteral("Fermer")).bulle(QStringLiteral("Fermer la fenêtre"));
 
     auto* entete = new QGridLayout;
     entete->addWidget(LblPrixAchatUnite, 0, 0);
@@ -175,23 +185,9 @@ TFrmCalcQte::TFrmCalcQte(QWidget* parent) : TForm(parent) {
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(RgMode, &TRadioGroup::Click, this,
-            [this](int i) { DataAware::Guarded([&] { RgModeClick(i); }); });
-    connect(BtnLancerCalcul, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnLancerCalculClick(); }); });
-    connect(BtnExporter, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnExporterClick(); }); });
-    const auto deplacer = [this](void (TDataSet::*pas)()) {
-        return [this, pas] {
-            if (MdArticles)
-                (MdArticles->CdsCalculMarge->*pas)();
-            EtatNavigation();
-        };
-    };
-    connect(BtnFirst, &QPushButton::clicked, this, deplacer(&TDataSet::First));
-    connect(BtnPrec, &QPushButton::clicked, this, deplacer(&TDataSet::Prior));
-    connect(BtnSuiv, &QPushButton::clicked, this, deplacer(&TDataSet::Next));
-    connect(BtnLast, &QPushButton::clicked, this, deplacer(&TDataSet::Last));
+    RelierGarde(RgMode, &TRadioGroup::Click, this, &TFrmCalcQte::RgModeClick);
+    RelierGarde(BtnLancerCalcul, &QPushButton::clicked, this, &TFrmCalcQte::BtnLancerCalculClick);
+    RelierGarde(BtnExporter, &QPushButton::clicked, this, &TFrmCalcQte::BtnExporterClick);
     connect(GrdCalcul, &QTableView::clicked, this, [this] { EtatNavigation(); });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -211,8 +207,8 @@ void TFrmCalcQte::FormShow() {
     for (QPushButton* b : {BtnExporter, BtnFermer, BtnFirst, BtnPrec, BtnSuiv, BtnLast})
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    if (MdArticles)
-        MdArticles->CdsCalculMarge->EmptyDataSet();
+    if (md_)
+        md_->CdsCalculMarge->EmptyDataSet();
     RgMode->SetItemIndex(0);
     LblDe->setText(LibelleDe(ModeCalculMarge::Quantite));
     EdDe->setText(QStringLiteral("1"));
@@ -226,21 +222,21 @@ void TFrmCalcQte::AfficherEntete() {
     const bool quantite = RgMode->ItemIndex() == 0;
     LblPrixBrutUnite->setVisible(quantite);
     LblValPrixBrut->setVisible(quantite);
-    if (!MdArticles || !MdArticles->TblArtTarif->Active() ||
-        (MdArticles->TblArtTarif->IsEmpty() && MdArticles->TblArtTarif->State() != TDataSetState::dsInsert))
+    if (!md_ || !md_->TblArtTarif->Active() ||
+        (md_->TblArtTarif->IsEmpty() && md_->TblArtTarif->State() != TDataSetState::dsInsert))
         return;
     const QString prix =
         ParamGene && ParamGene->Get3Dec() ? QStringLiteral("### ##0.000 €") : QStringLiteral("### ##0.00 €");
-    LblValPrixAchat->setText(core::formatFloat(prix, CoutCalculMarge(*MdArticles)));
-    LblValPrixBrut->setText(core::formatFloat(
-        prix, MdArticles->TblArtTarif->FieldByName(QStringLiteral("ART_PRIX_BRUT")).AsFloat()));
+    LblValPrixAchat->setText(core::formatFloat(prix, CoutCalculMarge(*md_)));
+    LblValPrixBrut->setText(
+        core::formatFloat(prix, md_->TblArtTarif->FieldByName(QStringLiteral("ART_PRIX_BRUT")).AsFloat()));
 }
 
 void TFrmCalcQte::RgModeClick(int index) {
-    if (!MdArticles)
+    if (!md_)
         return;
-    MdArticles->CdsCalculMarge->EmptyDataSet();
-    const PresetCalculMarge p = PresetMode(*MdArticles, static_cast<ModeCalculMarge>(index));
+    md_->CdsCalculMarge->EmptyDataSet();
+    const PresetCalculMarge p = PresetMode(*md_, static_cast<ModeCalculMarge>(index));
     LblDe->setText(p.libelleDe);
     EdDe->setText(Nombre(p.de));
     EdA->setText(Nombre(p.a));
@@ -263,7 +259,7 @@ void TFrmCalcQte::BtnLancerCalculClick() {
     TAdvEdit::LireNombre(EdA->text(), &a);
     TAdvEdit::LireNombre(EdVariation->text(), &pas);
     try {
-        CalculerMarges(*MdArticles, mode, de, a, pas);
+        CalculerMarges(*md_, mode, de, a, pas);
     } catch (...) {
         EtatNavigation();
         throw;
@@ -272,12 +268,11 @@ void TFrmCalcQte::BtnLancerCalculClick() {
 }
 
 void TFrmCalcQte::EtatNavigation() {
-    ::EtatNavigation(MdArticles ? MdArticles->CdsCalculMarge : nullptr, BtnFirst, BtnPrec,
-                                       BtnSuiv, BtnLast);
+    ::EtatNavigation(md_ ? md_->CdsCalculMarge : nullptr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmCalcQte::BtnExporterClick() {
-    TClientDataSet& table = *MdArticles->CdsCalculMarge;
+    TClientDataSet& table = *md_->CdsCalculMarge;
     auto attente = std::make_unique<TFrmAttenteExportCalculTarif>(this);
     attente->Progress();
     attente->SetupProgress();
@@ -320,10 +315,9 @@ void TFrmCalcQte::BtnExporterClick() {
     if (dossier.trimmed().isEmpty())
         dossier = WorkFolder::path();
     QDir().mkpath(dossier);
-    const QString code = MdArticles->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
-    const QString fichier =
-        QDir(dossier).filePath(NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) +
-                               QStringLiteral(".xlsx"));
+    const QString code = md_->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString();
+    const QString fichier = QDir(dossier).filePath(
+        NomFichierSur(QStringLiteral("export_calcul_tarif_article_") + code) + QStringLiteral(".xlsx"));
     office::WorkbookWriter classeur;
     classeur.setGrid(grille);
     try {
@@ -338,12 +332,4 @@ void TFrmCalcQte::BtnExporterClick() {
     FFichierExport = fichier;
     MessageDlgInfo(QStringLiteral("Exportation Excel terminée, votre fichier se trouve dans le répertoire ") +
                    QDir::toNativeSeparators(dossier));
-}
-
-bool TFrmCalcQte::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+class TMdArticles;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
@@ -16,7 +17,7 @@ class TRadioGroup;
 class TFrmCalcQte : public TForm {
     Q_OBJECT
 public:
-    explicit TFrmCalcQte(QWidget* parent = nullptr);
+    explicit TFrmCalcQte(TMdArticles& md, QWidget* parent = nullptr);
     ~TFrmCalcQte() override;
 
     TRadioGroup* RgMode;
@@ -50,9 +51,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
+    TMdArticles* md_; // the article module, the tariff window's
     void AfficherEntete();
     QString FFichierExport;
 };

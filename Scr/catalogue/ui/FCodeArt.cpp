@@ -28,7 +28,8 @@ bool CodeArticleExiste(const QString& code) {
 TFrmCodeArt::TFrmCodeArt(const QString& codeInitial, QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmCodeArt"));
     setWindowTitle(QStringLiteral("Saisir le code article/prestation"));
-    setKeyPreview(true);
+    EntreeValide([this] { BtnValiderClick(); });
+    EchapFerme(Fermeture::Reject);
 
     auto* lblInitiale = new QLabel(QStringLiteral("Référence initiale"), this);
     lblInitiale->setObjectName(QStringLiteral("Label1"));
@@ -82,18 +83,6 @@ void TFrmCodeArt::showEvent(QShowEvent* e) {
     ColorerBoutonSurvol(BtnAnnuler, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
     EdCodeArt->setFocus();
-}
-
-bool TFrmCodeArt::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        BtnValiderClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 QString TFrmCodeArt::ControleCode(const QString& code) const {

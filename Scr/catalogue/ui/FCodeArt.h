@@ -23,7 +23,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     // The text of the failed check, empty when the typed code may be created.

@@ -1,8 +1,8 @@
 #include "catalogue/ui/FListeModule.h"
 
-#include "catalogue/core/MReference.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
+#include "settings/core/MReference.h"
 
 TFrmListeModule::TFrmListeModule(const QString& caption, TMdReference* md,
                                  std::vector<DatasetTableModel::Column> colonnes, bool raccourciSupprimer,

@@ -15,7 +15,8 @@
 TFrmNomFichierImage::TFrmNomFichierImage(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmNomFichierImage"));
     setWindowTitle(QStringLiteral("Saisir le nom du fichier de l'image article/prestation"));
-    setKeyPreview(true);
+    EntreeValide([this] { BtnValiderClick(); });
+    EchapFerme(Fermeture::Reject);
     EdNomFichier = new TAdvEdit(this);
     EdNomFichier->setObjectName(QStringLiteral("EdNomFichier"));
     EdNomFichier->setMaxLength(7);
@@ -67,18 +68,6 @@ void TFrmNomFichierImage::BtnValiderClick() {
         return;
     }
     accept();
-}
-
-bool TFrmNomFichierImage::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        BtnValiderClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 bool SaisirFichierImageArticle(QString& nom, QWidget* parent) {

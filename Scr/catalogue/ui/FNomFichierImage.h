@@ -18,7 +18,6 @@ public:
     void BtnValiderClick();
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
 };
 
 // Asks the name of an article's picture: true and the trimmed name (without extension) on

@@ -7,10 +7,11 @@
 #include "common/ui/Ouvreurs.h"
 
 void InstallerFenetresCatalogueArticle() {
-    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModArticles_2"), [](QWidget*) {
-        if (!MdArticles)
+    EnregistrerOuvreur<TMdArticles>(QStringLiteral("TFrmAjoutModArticles_2"), [](QWidget*, TMdArticles* md) {
+        if (!md)
             return;
-        const int mode = MdArticles->TblArticles->State() == TDataSetState::dsInsert ? 1 : 0;
-        CreerFicheSelect(FrmAjoutModArticles_2, [mode] { return new TFrmAjoutModArticles_2(nullptr, mode); });
+        const int mode = md->TblArticles->State() == TDataSetState::dsInsert ? 1 : 0;
+        CreerFicheSelect(FrmAjoutModArticles_2,
+                         [md, mode] { return new TFrmAjoutModArticles_2(*md, nullptr, mode); });
     });
 }

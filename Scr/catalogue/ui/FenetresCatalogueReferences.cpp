@@ -38,17 +38,17 @@ void InstallerFenetresCatalogueReferences() {
     EnregistrerOuvreur(QStringLiteral("TFrmAjoutModUnite"), [](QWidget* parent) { AjouterUnite(parent); });
     EnregistrerOuvreur(QStringLiteral("TFrmAjoutModFamille"),
                        [](QWidget* parent) { AjouterFamille(parent); });
-    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModSousFamille"), [](QWidget* parent) {
-        // A new sub-family of the family the article has.
-        const QString famille =
-            MdArticles ? MdArticles->TblArticles->FieldByName(QStringLiteral("FAMILLE")).AsString()
-                       : QString();
-        TMdSousFamille md;
-        md.Ouvrir();
-        md.Tbl->Insert();
-        TFrmAjoutModSousFamille frm(&md, 1, famille, parent);
-        frm.exec();
-    });
+    EnregistrerOuvreur<TMdArticles>(
+        QStringLiteral("TFrmAjoutModSousFamille"), [](QWidget* parent, TMdArticles* article) {
+            // A new sub-family of the family the article has (the editor passes its module).
+            const QString famille =
+                article ? article->TblArticles->FieldByName(QStringLiteral("FAMILLE")).AsString() : QString();
+            TMdSousFamille md;
+            md.Ouvrir();
+            md.Tbl->Insert();
+            TFrmAjoutModSousFamille frm(&md, 1, famille, parent);
+            frm.exec();
+        });
     SelecteurCodeActiviteSAP = [](bool restreindre, const QString& nature, QString& codeNature,
                                   QString& codeActivite) {
         codeNature = nature;

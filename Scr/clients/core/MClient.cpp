@@ -133,10 +133,7 @@ TMdClient::TMdClient(QObject* parent) : QObject(parent) {
     brancherRegles();
 }
 
-TMdClient::~TMdClient() {
-    if (MdClient == this)
-        MdClient = nullptr;
-}
+TMdClient::~TMdClient() {}
 
 void TMdClient::creerComposants() {
     const QByteArray client = kColonnesClient.toLatin1();

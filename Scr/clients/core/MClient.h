@@ -60,9 +60,9 @@ public:
 // the rules of the client record (values of a new client, its code, the one-transaction save,
 // deletion, change of code), the entry checks and the history figures.
 //
-// The client list window creates it and owns it; the card works on that instance, reached through
-// the global MdClient. Every dataset is on the principal connection; those written use cached
-// updates and are written only by the save (posting TblClient), in one transaction.
+// The client list window creates it and owns it; the card, the contact dialog and the history
+// windows work on that instance, which their openers pass them. Every dataset is on the principal connection;
+// those written use cached updates and are written only by the save (posting TblClient), in one transaction.
 //
 // A satellite dataset is opened for the current client by OuvrirSatellites(); the card puts
 // TblClient in insert (Insert) or edit (Edit) state, then its save calls EnregistrerClient().
@@ -280,10 +280,6 @@ private:
     bool FCodePris = false;        // the last save met the new code already taken
     QStringList FCodesPris;        // the codes met taken during this save
 };
-
-// The client data module in use, set by the list window that owns it (and by a short-lived
-// module of the main window for one history); null when none exists.
-inline TMdClient*& MdClient = AppContext.MdClient;
 
 // The outside name checks of the personal-services data, by the name-check library beside the
 // program (libNorvalis.so), loaded for each call and released after it. False when the library

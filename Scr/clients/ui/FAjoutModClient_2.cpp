@@ -1,39 +1,33 @@
 // The client card: its opening and showing, the side list of its pages, its size, and the save,
-// cancel and close of the client.
+// cancel and close of the client. The pages are classes of their own (FicheClient<Page>.h).
 #include "clients/ui/FAjoutModClient_2.h"
-#include "clients/ui/FAjoutModClient_2Interne.h"
 
-#include "clients/core/HistoriqueClient.h"
-
+#include "clients/ui/FicheClientAdresse.h"
+#include "clients/ui/FicheClientAutreAdresse.h"
+#include "clients/ui/FicheClientComplements.h"
+#include "clients/ui/FicheClientContacts.h"
+#include "clients/ui/FicheClientDocuments.h"
+#include "clients/ui/FicheClientFidelite.h"
+#include "clients/ui/FicheClientHistorique.h"
+#include "clients/ui/FicheClientNotes.h"
+#include "clients/ui/FicheClientSAP.h"
+#include "clients/ui/FicheClientSuivis.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
-#include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
-#include "common/ui/FormOpener.h"
-#include "common/ui/TSDBLookupComboBox.h"
+#include "common/ui/ControlesLies.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
-#include "db/procedures/Reglements.h"
-#include "platform/core/NumberPicture.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/Dataset.h"
-#include "platform/data/StoredProc.h"
-#include "platform/os/Clock.h"
 #include "settings/core/AccesChamps.h"
-#include "settings/core/ComposantsModule.h"
 #include "settings/core/TParamFidelite.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/ControlesLies.h"
-#include "settings/ui/RadioGroup.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,7 +35,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,24 +52,25 @@ constexpr int kHauteur = 572;
 constexpr int kHauteurEcranMin = 717;
 constexpr int kLargeurAscenseur = 17;
 
-// The side list's entries, in their order; "Carte géographique" has no page.
+// The side list's entries, in their order, with the component name of their page; "Carte
+// géographique" has no page.
 struct EntreeMenu {
     const char* texte;
-    QWidget* TFrmAjoutModClient_2::*page;
+    const char* page;
 };
 const EntreeMenu kMenu[] = {
-    {"Adresse", &TFrmAjoutModClient_2::AdvGeneral},
-    {"Adr. Facturation", &TFrmAjoutModClient_2::AdvAdresseFact},
-    {"Adr. livraison", &TFrmAjoutModClient_2::AdvAdrLivraison},
-    {"Compléments", &TFrmAjoutModClient_2::AdvComplements},
-    {"Contacts", &TFrmAjoutModClient_2::AdvContact},
-    {"Service à la Personne", &TFrmAjoutModClient_2::AdvCliSAP},
-    {"Historique", &TFrmAjoutModClient_2::AdvHistorique},
-    {"Suivi / Assistance", &TFrmAjoutModClient_2::AdvSuiviAss},
-    {"Notes", &TFrmAjoutModClient_2::AdvNotes},
+    {"Adresse", "AdvGeneral"},
+    {"Adr. Facturation", "AdvAdresseFact"},
+    {"Adr. livraison", "AdvAdrLivraison"},
+    {"Compléments", "AdvComplements"},
+    {"Contacts", "AdvContact"},
+    {"Service à la Personne", "AdvCliSAP"},
+    {"Historique", "AdvHistorique"},
+    {"Suivi / Assistance", "AdvSuiviAss"},
+    {"Notes", "AdvNotes"},
     {"Carte géographique", nullptr},
-    {"Documents", &TFrmAjoutModClient_2::AdvDocuments},
-    {"Programme fidelité", &TFrmAjoutModClient_2::AdvFidelite},
+    {"Documents", "AdvDocuments"},
+    {"Programme fidelité", "AdvFidelite"},
 };
 constexpr int kEntreeCarte = 9;
 
@@ -84,10 +78,15 @@ const QString kCarteDesactivee = QStringLiteral(
     "En raison d'une modification par Google des accès à son API, cette fonctionnalité a été temporairement "
     "désactivée");
 
-TDataSource* source(QObject* parent, TDataSet* ds) {
-    auto* s = new TDataSource(parent);
-    s->SetDataSet(ds);
-    return s;
+// The filter slot of the module's postcode queries, for each of the three look-ups.
+const QString kCondRechCP = QStringLiteral("WHERE CODE_POSTAL STARTING WITH :CODE_POSTAL");
+const QString kCondListeVille =
+    QStringLiteral("WHERE CODE_POSTAL STARTING WITH :CODE_POSTAL AND VILLE STARTING WITH :VILLE");
+const QString kCondCodePostaux = QStringLiteral("WHERE VILLE STARTING WITH :VILLE");
+
+void remplirFente(TSQuery* q, const QString& condition) {
+    q->Close();
+    q->SetSQL(AvecConditions(q->SQL(), condition));
 }
 
 void rouvrir(TDataSet* ds) {
@@ -99,72 +98,66 @@ void rouvrir(TDataSet* ds) {
 
 } // namespace
 
-TFrmAjoutModClient_2::TFrmAjoutModClient_2(QWidget* parent) : TForm(parent), md_(MdClient) {
-    if (!md_)
-        throw EDatabaseError(QStringLiteral("Le module des clients n'est pas ouvert"));
+TFrmAjoutModClient_2::TFrmAjoutModClient_2(TMdClient& md, QWidget* parent) : TForm(parent), md_(&md) {
     setObjectName(QStringLiteral("FrmAjoutModClient_2"));
     setWindowTitle(QStringLiteral("Fiche Client"));
-    setKeyPreview(true);
-    dsClient_ = source(this, md_->TblClient);
-    dsSiege_ = source(this, md_->TblCliAdrSiege);
-    dsAdr_ = source(this, md_->TblCliAdr);
-    dsAdrFact_ = source(this, md_->TblCliAdrFact);
-    dsTel_ = source(this, md_->TblCliTel);
-    dsContacts_ = source(this, md_->TblContactCli);
-    dsSAP_ = source(this, md_->TblcliSAP);
-    dsNote_ = source(this, md_->TblSuiviNote);
-    dsSuivis_ = source(this, md_->TblSuiviCli);
-    dsDocuments_ = source(this, md_->QrDocuments);
-    dsFidelite_ = source(this, md_->QrFidClient);
-    dsFactClient_ = source(this, md_->CdsFactClient);
-    dsCatJur_ = source(this, md_->QrCatJur);
-    dsProspect_ = source(this, md_->QrProspect);
-    dsOrigine_ = source(this, md_->QrOrigine);
-    dsPays_ = source(this, md_->QrPays);
-    dsTypePaiement_ = source(this, md_->QrTypePaiement);
-    dsLettreVoie_ = source(this, md_->QrSAPLettreVoie);
-    dsTypeVoie_ = source(this, md_->QrSAPTypeVoie);
+    EchapAppelle([this] { BtnFermerClick(); });
+    // Enter moves on, as the tab key does; in the note it starts a new line.
+    EntreeAvance([this](QWidget* focus) {
+        if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPushButton*>(focus) ||
+            qobject_cast<QToolButton*>(focus) || qobject_cast<QTableView*>(focus))
+            return false;
+        for (const Page& p : pages_)
+            if (p.fiche->EntreePropre(focus))
+                return false;
+        return true;
+    });
     construireRecherchesCP();
     construire();
-    relierAdresses();
-    relierPages();
-    relierSAP();
     ordreTabulation();
     FrmAjoutModClient_2 = this;
     md_->Carte = this;
-    md_->RafraichirContacts = [this] { ActualiserBoutonsContacts(); };
-    md_->RafraichirFidelite = [this] { ActualiserBoutonsFidelite(); };
+    md_->RafraichirContacts = [this] { contacts_->ActualiserBoutons(); };
+    md_->RafraichirFidelite = [this] { fidelite_->ActualiserBoutons(); };
     construit_ = true;
     FormCreate();
 }
 
 TFrmAjoutModClient_2::~TFrmAjoutModClient_2() {
     // Whatever the way out, what was not saved goes.
-    if (md_ && EnEdition(md_->TblClient))
+    if (EnEdition(md_->TblClient))
         annulerSaisies();
-    if (md_) {
-        rendreRecherchesCP();
-        if (md_->Carte == this)
-            md_->Carte = nullptr;
-        md_->RafraichirContacts = nullptr;
-        md_->RafraichirFidelite = nullptr;
+    rendreRecherchesCP();
+    if (md_->Carte == this)
+        md_->Carte = nullptr;
+    md_->RafraichirContacts = nullptr;
+    md_->RafraichirFidelite = nullptr;
+}
+
+void TFrmAjoutModClient_2::construireRecherchesCP() {
+    sqlCP_ = {md_->QrRechCP->SQL(), md_->QrListeVille->SQL(), md_->QrCodePostaux->SQL()};
+    remplirFente(md_->QrRechCP, kCondRechCP);
+    remplirFente(md_->QrListeVille, kCondListeVille);
+    remplirFente(md_->QrCodePostaux, kCondCodePostaux);
+    recherchesCP_ = {md_->QrRechCP, md_->QrListeVille, md_->QrCodePostaux};
+    dsListeVille_ = Source(this, md_->QrListeVille);
+    dsCodePostaux_ = Source(this, md_->QrCodePostaux);
+}
+
+void TFrmAjoutModClient_2::rendreRecherchesCP() {
+    if (sqlCP_.size() != 3)
+        return;
+    TSQuery* q[] = {md_->QrRechCP, md_->QrListeVille, md_->QrCodePostaux};
+    for (int i = 0; i < 3; ++i) {
+        q[i]->Close();
+        q[i]->SetSQL(sqlCP_[i]);
     }
 }
 
-TDataSet* TFrmAjoutModClient_2::contacts() const {
-    return md_->TblContactCli;
-}
-TDataSet* TFrmAjoutModClient_2::suivis() const {
-    return md_->TblSuiviCli;
-}
-TDataSet* TFrmAjoutModClient_2::documents() const {
-    return md_->QrDocuments;
-}
-TDataSet* TFrmAjoutModClient_2::fidelite() const {
-    return md_->QrFidClient;
-}
-TDataSet* TFrmAjoutModClient_2::factClient() const {
-    return md_->CdsFactClient;
+template <class T> T* TFrmAjoutModClient_2::ajouterPage(T* page) {
+    pages_.push_back({page, page});
+    PcPages->addWidget(page);
+    return page;
 }
 
 void TFrmAjoutModClient_2::construire() {
@@ -182,10 +175,18 @@ void TFrmAjoutModClient_2::construire() {
                        "QListWidget::item:selected { background: #00c2f2; color: white; }"));
     PcPages = new QStackedWidget(contenu);
     PcPages->setObjectName(QStringLiteral("PcPages"));
-    for (QWidget* page :
-         {pageAdresse(), pageAdresseFact(), pageAdresseLivraison(), pageComplements(), pageContacts(),
-          pageSAP(), pageHistorique(), pageSuivis(), pageNotes(), pageDocuments(), pageFidelite()})
-        PcPages->addWidget(page);
+    IFicheClient& fiche = *this;
+    adresse_ = ajouterPage(new TPageClientAdresse(fiche));
+    ajouterPage(new TPageClientAutreAdresse(fiche, TPageClientAutreAdresse::Bloc::Facturation));
+    ajouterPage(new TPageClientAutreAdresse(fiche, TPageClientAutreAdresse::Bloc::Livraison));
+    ajouterPage(new TPageClientComplements(fiche));
+    contacts_ = ajouterPage(new TPageClientContacts(fiche));
+    sap_ = ajouterPage(new TPageClientSAP(fiche));
+    ajouterPage(new TPageClientHistorique(fiche));
+    ajouterPage(new TPageClientSuivis(fiche));
+    ajouterPage(new TPageClientNotes(fiche));
+    ajouterPage(new TPageClientDocuments(fiche));
+    fidelite_ = ajouterPage(new TPageClientFidelite(fiche));
 
     BtnEnregistrer = bouton(contenu, "BtnEnregistrer", QStringLiteral("Enregistrer"));
     BtnEnregistrer->setToolTip(QStringLiteral("Enregistrer la saisie"));
@@ -225,6 +226,26 @@ void TFrmAjoutModClient_2::construire() {
     ajusterTaille();
 }
 
+void TFrmAjoutModClient_2::ordreTabulation() {
+    // Each page in the order of its fields; a radio group is passed through on its choices.
+    for (const Page& p : pages_) {
+        QWidget* avant = nullptr;
+        for (QWidget* w : p.fiche->OrdreTabulation()) {
+            QList<QWidget*> suite = {w};
+            if (auto* g = qobject_cast<TRadioGroup*>(w)) {
+                suite.clear();
+                for (int i = 0; i < g->Count(); ++i)
+                    suite << g->Item(i);
+            }
+            for (QWidget* s : suite) {
+                if (avant)
+                    setTabOrder(avant, s);
+                avant = s;
+            }
+        }
+    }
+}
+
 void TFrmAjoutModClient_2::ajusterTaille() {
     auto* defilement = findChild<QScrollArea*>(QStringLiteral("ScbFiche"));
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -244,28 +265,20 @@ void TFrmAjoutModClient_2::ajusterTaille() {
 // --- opening
 
 void TFrmAjoutModClient_2::FormCreate() {
-    FSqlDocuments = md_->QrDocuments->SQL();
     for (TDataSet* ds :
          std::initializer_list<TDataSet*>{md_->QrTypeClient, md_->QrPays, md_->QrCatJur, md_->QrTypePaiement,
                                           md_->QrProspect, md_->QrOrigine})
         rouvrir(ds);
-    for (TSDBLookupComboBox* c :
-         {EdCatJur, EdPays, EdPaysFact, EdPaysLiv, EdModePaiement, EdProspect, EdOrigine})
-        c->RefreshList();
     // The satellites of the client (or of the new code), in the state of the client row: an edit
     // of a missing row creates it.
     md_->OuvrirSatellites();
-    FiltrerDocuments();
+    for (const Page& p : pages_)
+        p.fiche->Ouvrir();
     for (TDataSet* ds : std::initializer_list<TDataSet*>{md_->TblCliAdr, md_->TblCliAdrSiege,
                                                          md_->TblCliAdrFact, md_->TblCliTel}) {
         if (!EnEdition(ds))
             ds->Edit();
     }
-    EdCodePostal->show();
-    EdVille->show();
-    EdListCP->hide();
-    EdListVille->hide();
-    ActiverMiseEnForme(false);
     if (md_->TblcliSAP->IsEmpty())
         md_->TblcliSAP->Insert();
 }
@@ -277,56 +290,19 @@ void TFrmAjoutModClient_2::showEvent(QShowEvent* e) {
 }
 
 void TFrmAjoutModClient_2::FormShow() {
-    affichage_ = true;
     {
         const QSignalBlocker bloque(LstMenu);
         const QSignalBlocker bloquePages(PcPages);
         LstMenu->setCurrentRow(0);
-        PcPages->setCurrentWidget(AdvGeneral);
-    }
-    ActiverAdresseSiege(!ChampVrai(*md_->TblCliAdrSiege, "ADR_INCONNUE"));
-    {
-        const QSignalBlocker bloque(CbxAdrInconnue);
-        CbxAdrInconnue->setChecked(ChampVrai(*md_->TblCliAdrSiege, "ADR_INCONNUE"));
+        PcPages->setCurrentWidget(adresse_);
     }
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    for (QWidget* w : std::initializer_list<QWidget*>{EdCodePostal, EdVille, EdCPLiv, EdVilleLiv})
-        w->show();
-    for (QComboBox* c : {EdListCP, EdListVille, EdListCPLiv, EdListVilleLiv})
-        c->hide();
-    AfficherSolde();
-    FDateDebHisto = DebutHistoriqueComplet();
-    FDateFinHisto = Clock::now();
-    FImpayesSeuls = false;
-    FSoldeHisto = 0;
-    AfficherPeriode();
-    RgCivilite->SetItemIndex(md_->TblClient->FieldByName(QStringLiteral("CIVILITE")).AsInteger());
+    for (const Page& p : pages_)
+        p.fiche->Afficher();
     setWindowTitle(md_->TblClient->State() == TDataSetState::dsInsert
                        ? QStringLiteral("Fiche client - Ajout d'un nouveau client")
                        : QStringLiteral("Fiche Client - Modification d'un client"));
-    ActualiserBoutonsContacts();
-    ActualiserBoutonsSuivis();
-    actualiserNavigation(NavHistorique, factClient());
-    CbxTaille->setCurrentText(QStringLiteral("11"));
-    ChargerNoteAffichage();
-    affichage_ = false;
-    EdCatJur->setFocus();
-}
-
-void TFrmAjoutModClient_2::AfficherSolde() {
-    // The balance of the whole history, as the history window shows it.
-    double solde = 0;
-    try {
-        solde = Bdd::SOLDE_CLIENT({.CLI_CODE = TexteChamp(*md_->TblClient, "CLI_CODE")}).MONTANT;
-    } catch (const std::exception& e) {
-        LblSolde->clear();
-        MessageDlgErreur(QString::fromUtf8(e.what()));
-        return;
-    }
-    LblSolde->setText(core::formatFloat(kFormatSolde, solde));
-    // Zero or more in the house green, a debt in red.
-    LblSolde->setStyleSheet(solde >= 0 ? QStringLiteral("color: rgb(204, 219, 70); font-weight: bold;")
-                                       : QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
+    adresse_->PremierChamp();
 }
 
 // --- pages
@@ -341,50 +317,36 @@ void TFrmAjoutModClient_2::LstMenuChange(int index) {
                                                                       : PcPages->currentIndex() + 1);
         return;
     }
-    QWidget* page = this->*kMenu[index].page;
-    if (page == AdvFidelite && ParamFid && !ParamFid->FidActif1() && !ParamFid->FidActif2())
+    if (QLatin1String(kMenu[index].page) == QLatin1String("AdvFidelite") && ParamFid &&
+        !ParamFid->FidActif1() && !ParamFid->FidActif2())
         MessageDlgInfo(QStringLiteral("Vous n'avez pas paramétré de programme fidelité pour vos clients"));
-    PcPages->setCurrentWidget(page);
+    PcPages->setCurrentWidget(PcPages->findChild<QWidget*>(QString::fromLatin1(kMenu[index].page)));
 }
 
 void TFrmAjoutModClient_2::PcPagesChange() {
     // Each page's entry step, whichever way the page is reached; the side list shows it.
     QWidget* page = PcPages->currentWidget();
     for (int i = 0; i < int(std::size(kMenu)); ++i)
-        if (kMenu[i].page && this->*kMenu[i].page == page && LstMenu->currentRow() != i) {
+        if (kMenu[i].page && page->objectName() == QLatin1String(kMenu[i].page) &&
+            LstMenu->currentRow() != i) {
             const QSignalBlocker bloque(LstMenu);
             LstMenu->setCurrentRow(i);
         }
-    if (page == AdvHistorique)
-        AfficherHistorique();
-    else if (page == AdvAdrLivraison)
-        AppliquerChoixAdresse(false, md_->TblClient->FieldByName(QStringLiteral("CLI_ADR_F")).AsInteger());
-    else if (page == AdvAdresseFact)
-        AppliquerChoixAdresse(true, md_->TblClient->FieldByName(QStringLiteral("CLI_ADR_FACT")).AsInteger());
-    else if (page == AdvNotes)
-        ChargerNote();
-    else if (page == AdvDocuments)
-        ActualiserBoutonsDocuments();
-    else if (page == AdvFidelite)
-        ChargerFidelite();
-    else if (page == AdvSuiviAss)
-        ActualiserBoutonsSuivis();
-    else if (page == AdvContact)
-        ActualiserBoutonsContacts();
-    else if (page == AdvCliSAP)
-        ChargerPageSAP();
+    for (const Page& p : pages_)
+        if (p.widget == page)
+            p.fiche->Entrer();
 }
 
 void TFrmAjoutModClient_2::MontrerControle(const QString& page, const QString& controle) {
     if (!page.isEmpty()) {
         for (int i = 0; i < int(std::size(kMenu)); ++i) {
-            if (kMenu[i].page && (this->*kMenu[i].page)->objectName() == page) {
+            if (kMenu[i].page && page == QLatin1String(kMenu[i].page)) {
                 // The check's page shows as it stands: its entry step would redo what the check
                 // has just read.
                 const QSignalBlocker bloque(LstMenu);
                 const QSignalBlocker bloquePages(PcPages);
                 LstMenu->setCurrentRow(i);
-                PcPages->setCurrentIndex(PcPages->indexOf(this->*kMenu[i].page));
+                PcPages->setCurrentWidget(PcPages->findChild<QWidget*>(page));
                 break;
             }
         }
@@ -399,14 +361,24 @@ void TFrmAjoutModClient_2::MontrerControle(const QString& page, const QString& c
     }
 }
 
-void TFrmAjoutModClient_2::actualiserNavigation(const Navigation& n, TDataSet* ds) const {
-    const bool vide = !ds || !ds->Active() || ds->IsEmpty();
-    const bool premier = vide || ds->RecNo() <= 1;
-    const bool dernier = vide || ds->RecNo() >= ds->RecordCount();
-    n.premier->setEnabled(!premier);
-    n.precedent->setEnabled(!premier);
-    n.suivant->setEnabled(!dernier);
-    n.dernier->setEnabled(!dernier);
+int TFrmAjoutModClient_2::CiviliteSAP() const {
+    return sap_->Civilite();
+}
+
+void TFrmAjoutModClient_2::ActiverCommuneNaissance(bool actif) {
+    sap_->ActiverCommuneNaissance(actif);
+}
+
+int TFrmAjoutModClient_2::Civilite() const {
+    return adresse_->Civilite();
+}
+
+bool TFrmAjoutModClient_2::eventFilter(QObject* objet, QEvent* e) {
+    if (construit_)
+        for (const Page& p : pages_)
+            if (p.fiche->Filtrer(objet, e))
+                return true;
+    return TForm::eventFilter(objet, e);
 }
 
 // --- save, cancel, close
@@ -415,11 +387,8 @@ bool TFrmAjoutModClient_2::enregistrer() {
     TDataSet& client = *md_->TblClient;
     if (client.State() == TDataSetState::dsBrowse)
         client.Edit();
-    // A note made by a visit of its page and left blank is no note.
-    TDataSet& note = *md_->TblSuiviNote;
-    if (note.State() == TDataSetState::dsInsert && EdNote->document()->isEmpty() &&
-        !ChampVrai(note, "CLI_NOTE_RAPPEL"))
-        note.Cancel();
+    for (const Page& p : pages_)
+        p.fiche->AvantEnregistrement();
     try {
         // The option off: the personal-services row goes with the save (a registered client keeps
         // it).
@@ -469,35 +438,17 @@ void TFrmAjoutModClient_2::BtnFermerClick() {
 
 void TFrmAjoutModClient_2::reject() {
     // Escape and the window's own close go through "Fermer"; "Annuler" and "Fermer" end here.
-    if (md_ && EnEdition(md_->TblClient))
+    if (EnEdition(md_->TblClient))
         annulerSaisies();
     TForm::reject();
 }
 
 void TFrmAjoutModClient_2::closeEvent(QCloseEvent* e) {
-    if (md_ && EnEdition(md_->TblClient) && !enregistre_) {
+    if (EnEdition(md_->TblClient) && !enregistre_) {
         // The title bar's close asks as "Fermer" does.
         e->ignore();
         BtnFermerClick();
         return;
     }
     TForm::closeEvent(e);
-}
-
-bool TFrmAjoutModClient_2::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnFermerClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // Enter moves on, as the tab key does; in the note it starts a new line.
-        QWidget* focus = focusWidget();
-        if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPushButton*>(focus) ||
-            qobject_cast<QToolButton*>(focus) || qobject_cast<QTableView*>(focus) || focus == CbxTaille ||
-            (focus && focus->parentWidget() == CbxTaille))
-            return false;
-        focusNextChild();
-        return true;
-    }
-    return false;
 }

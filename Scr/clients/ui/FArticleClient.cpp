@@ -31,23 +31,22 @@ TFrmArticleClient::TFrmArticleClient(THistoriqueClient& donnees, QWidget* parent
     : TForm(parent), donnees_(donnees) {
     setObjectName(QStringLiteral("FrmArticleClient"));
     setWindowTitle(QStringLiteral("Statistiques des achats du client"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Accept);
 
     DsArticleClient = new TSDataSource(this);
     DsArticleClient->setObjectName(QStringLiteral("DsArticleClient"));
     DsArticleClient->SetDataSet(donnees_.CdsArticleClient);
-    GrdArticles =
-        CreerGrilleListe(this, DsArticleClient,
-                         {{QStringLiteral("ART_CODE"), QStringLiteral("Article"), {}, 110},
-                          {QStringLiteral("ART_LIBCOURT"), QStringLiteral("Libellé"), {}, 230},
-                          {QStringLiteral("ART_QTE"), QStringLiteral("Quantité"), {}, 70},
-                          {QStringLiteral("MNT_BRUT"), QStringLiteral("Montant"), {}, 90},
-                          {QStringLiteral("ART_REMISE"), QStringLiteral("Rem. Ligne"), {}, 80},
-                          {QStringLiteral("MNT_REMISE_GLO"), QStringLiteral("Rem. Facture"), {}, 85},
-                          {QStringLiteral("MNT_ESCOMPTE"), QStringLiteral("Escompte"), {}, 75},
-                          {QStringLiteral("DF_MNT_TOT"), QStringLiteral("Montant"), {}, 90},
-                          {QStringLiteral("NOMBRE_FACT"), QStringLiteral("Nbre Facture"), {}, 85},
-                          {QStringLiteral("NOMBRE_AVOIR"), QStringLiteral("Nbre Avoir"), {}, 80}});
+    GrdArticles = CreerGrille(this, "GrdArticles", DsArticleClient,
+                              {{QStringLiteral("ART_CODE"), QStringLiteral("Article"), {}, 110},
+                               {QStringLiteral("ART_LIBCOURT"), QStringLiteral("Libellé"), {}, 230},
+                               {QStringLiteral("ART_QTE"), QStringLiteral("Quantité"), {}, 70},
+                               {QStringLiteral("MNT_BRUT"), QStringLiteral("Montant"), {}, 90},
+                               {QStringLiteral("ART_REMISE"), QStringLiteral("Rem. Ligne"), {}, 80},
+                               {QStringLiteral("MNT_REMISE_GLO"), QStringLiteral("Rem. Facture"), {}, 85},
+                               {QStringLiteral("MNT_ESCOMPTE"), QStringLiteral("Escompte"), {}, 75},
+                               {QStringLiteral("DF_MNT_TOT"), QStringLiteral("Montant"), {}, 90},
+                               {QStringLiteral("NOMBRE_FACT"), QStringLiteral("Nbre Facture"), {}, 85},
+                               {QStringLiteral("NOMBRE_AVOIR"), QStringLiteral("Nbre Avoir"), {}, 80}});
     GrdArticles->setObjectName(QStringLiteral("GrdArticles"));
     GrdArticles->setToolTip(
         QStringLiteral("Liste des ventes pour l'article ou la prestation - Utiliser la molette de "
@@ -85,7 +84,7 @@ TFrmArticleClient::TFrmArticleClient(THistoriqueClient& donnees, QWidget* parent
     BtnFermer->setAutoDefault(false);
     BtnFermer->setFixedSize(110, 34);
     Navigation = BoutonsNavigation::Creer(this, donnees_.CdsArticleClient,
-                                          [this] { Navigation.Etat(*donnees_.CdsArticleClient); });
+                                          [this] { Navigation.Etat(donnees_.CdsArticleClient); });
     Navigation.first->setToolTip(QStringLiteral("Premier enregistrement"));
     Navigation.prec->setToolTip(QStringLiteral("Enregistrement précédent"));
     Navigation.suiv->setToolTip(QStringLiteral("Enregistrement suivant"));
@@ -104,7 +103,7 @@ TFrmArticleClient::TFrmArticleClient(THistoriqueClient& donnees, QWidget* parent
     layout->addLayout(bas);
     resize(1100, 560);
 
-    donnees_.CdsArticleClient->AfterScroll = [this](TDataSet& ds) { Navigation.Etat(ds); };
+    donnees_.CdsArticleClient->AfterScroll = [this](TDataSet& ds) { Navigation.Etat(&ds); };
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -131,21 +130,13 @@ void TFrmArticleClient::FormShow() {
     montant(LblMntFdd, "MNT_FDD");
     LblNbrFact->setText(ligne ? s.FieldByName(QStringLiteral("NBR_FACT")).AsString() : QString());
     LblNbrAvoir->setText(ligne ? s.FieldByName(QStringLiteral("NBR_AVOIR")).AsString() : QString());
-    Navigation.Etat(*donnees_.CdsArticleClient);
+    Navigation.Etat(donnees_.CdsArticleClient);
     const int largeurGrille = ElargirColonnes(GrdArticles);
     // wide enough for the grid, within the screen
     resize(
         std::min(std::max(width(), largeurGrille + 44), std::max(width(), ZoneDisponible(this).width() - 8)),
         height());
     PlacerDansEcran(this);
-}
-
-bool TFrmArticleClient::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        accept();
-        return true;
-    }
-    return false;
 }
 
 void AfficherArticlesClient(THistoriqueClient& donnees, const QString& cliCode, QWidget* parent) {

@@ -1,5 +1,6 @@
 #include "clients/ui/FChoixExport.h"
 
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/HTMLabel.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -14,7 +15,10 @@ TFrmChoixExport::TFrmChoixExport(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmChoixExport"));
     setWindowTitle(QStringLiteral("Information"));
     setFixedSize(560, 190);
-    setKeyPreview(true);
+    EchapAppelle([this] {
+        separateur_ = 0;
+        reject();
+    });
 
     LblInformation = new THTMLabel(this);
     LblInformation->setObjectName(QStringLiteral("LblInformation"));
@@ -26,16 +30,9 @@ TFrmChoixExport::TFrmChoixExport(QWidget* parent) : TForm(parent) {
         "[Point-Virgules],<BR>• Générer un fichier avec des virgules en cliquant sur le bouton "
         "[Virgules]"));
 
-    const auto bouton = [this](const char* nom, const QString& texte) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(150, 34);
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-        return b;
-    };
-    BtnPointsVirgules = bouton("BtnPointsVirgules", QStringLiteral("Points virgules"));
-    BtnVirgules = bouton("BtnVirgules", QStringLiteral("Virgules"));
+    BtnPointsVirgules =
+        Bouton(this, "BtnPointsVirgules", QStringLiteral("Points virgules")).taille(150, 34).gris();
+    BtnVirgules = Bouton(this, "BtnVirgules", QStringLiteral("Virgules")).taille(150, 34).gris();
     connect(BtnPointsVirgules, &QPushButton::clicked, this, [this] {
         separateur_ = 0;
         accept();
@@ -56,15 +53,6 @@ TFrmChoixExport::TFrmChoixExport(QWidget* parent) : TForm(parent) {
     layout->addLayout(bas);
     setTabOrder(BtnPointsVirgules, BtnVirgules);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-}
-
-bool TFrmChoixExport::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        separateur_ = 0;
-        reject();
-        return true;
-    }
-    return false;
 }
 
 int ChoixSeparateurExport() {

@@ -18,8 +18,6 @@ public:
     int Separateur() const { return separateur_; }
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
-
 private:
     int separateur_ = 0;
 };

@@ -1,9 +1,10 @@
 #include "clients/ui/FChoixSuiviNote.h"
 
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,7 +15,8 @@ TFrmChoixSuiviNote::TFrmChoixSuiviNote(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmChoixSuiviNote"));
     setWindowTitle(QStringLiteral("Sélectionner le type de suivi "));
     setFixedSize(420, 190);
-    setKeyPreview(true);
+    EntreeValide([this] { accept(); });
+    EchapFerme(Fermeture::Reject);
 
     RgChoix = new TRadioGroup(QStringLiteral("RgChoix"), QString(),
                               {QStringLiteral("Suivi / Assistance / Rapport d'intervention "),
@@ -23,18 +25,14 @@ TFrmChoixSuiviNote::TFrmChoixSuiviNote(QWidget* parent) : TForm(parent) {
     RgChoix->SetItemIndex(1);
     RgChoix->setToolTip(QStringLiteral("Choisir le type de suivi à saisir pour ce client"));
 
-    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(110, 34);
-        b->setToolTip(bulle);
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-        return b;
-    };
-    BtnValider = bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Valider votre choix"));
-    BtnAnnuler =
-        bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler et fermer la fenêtre"));
+    BtnValider = Bouton(this, "BtnValider", QStringLiteral("Valider"))
+                     .bulle(QStringLiteral("Valider votre choix"))
+                     .taille(110, 34)
+                     .gris();
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                     .bulle(QStringLiteral("Annuler et fermer la fenêtre"))
+                     .taille(110, 34)
+                     .gris();
     connect(BtnValider, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -49,18 +47,6 @@ TFrmChoixSuiviNote::TFrmChoixSuiviNote(QWidget* parent) : TForm(parent) {
     setTabOrder(RgChoix, BtnValider);
     setTabOrder(BtnValider, BtnAnnuler);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-}
-
-bool TFrmChoixSuiviNote::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        accept();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 std::optional<int> ChoixSuiviNote() {

@@ -17,7 +17,6 @@ public:
     QPushButton* BtnAnnuler = nullptr;
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
 };
 
 // The item chosen (0 follow-up, 1 note); nothing when cancelled.

@@ -13,20 +13,23 @@
 #include "common/core/Sablier.h"
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
+#include "common/ui/ActionsListe.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
-#include "common/ui/EtatNavigation.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "db/procedures/Clients.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QAction>
 #include <QColor>
@@ -47,7 +50,8 @@ QPointer<TFrmClients> FrmClients;
 namespace {
 // The windows of other subsystems the list opens by name.
 const QString kCarte = QStringLiteral("TFrmAjoutModClient_2");
-// The history and the articles bought, for the current client of MdClient: their openers run the
+// The history and the articles bought, for the current client of the list's module, which they are
+// given: their openers run the
 // period dialog and the computation before their window.
 const QString kHistorique = QStringLiteral("TFrmHistoriqueClient");
 const QString kArticles = QStringLiteral("TFrmArticleClient");
@@ -104,8 +108,7 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     setWindowTitle(QStringLiteral("Clients"));
     resize(1240, 700);
     setMinimumSize(1024, 600);
-    setKeyPreview(true);
-    MdClient = md_;
+    EchapFerme(Fermeture::Reject);
     md_->RafraichirListe = [this] { ActualiserBoutonsClients(); };
 
     // --- status and search entries
@@ -116,12 +119,12 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     RgStatut->SetItemIndex(1);
     RgStatut->setToolTip(
         QStringLiteral("Afficher tous les clients, les clients actifs ou les clients inactifs"));
-    connect(RgStatut, &TRadioGroup::Click, this, [this] { garde([this] { FiltrerClients(); }); });
+    RelierGarde(RgStatut, &TRadioGroup::Click, this, &TFrmClients::FiltrerClients);
 
     delaiRecherche_ = new QTimer(this);
     delaiRecherche_->setSingleShot(true);
     delaiRecherche_->setInterval(200);
-    connect(delaiRecherche_, &QTimer::timeout, this, [this] { garde([this] { FiltrerClients(); }); });
+    RelierGarde(delaiRecherche_, &QTimer::timeout, this, &TFrmClients::FiltrerClients);
 
     const auto recherche = [this](const char* nom, int longueur, const QString& bulle, TAdvEditType type) {
         auto* e = new TAdvEdit(this);
@@ -178,55 +181,84 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     DbgClient->horizontalHeader()->setSortIndicatorShown(true);
     DbgClient->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     DbgClient->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(DbgClient->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { garde([this, c] { DbgClientTitleClick(c); }); });
+    RelierGarde(DbgClient->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &TFrmClients::DbgClientTitleClick);
     connect(DbgClient, &QTableView::clicked, this, [this] { ActualiserNavigation(); });
-    // A double click anywhere in the grid, an empty one included.
-    DbgClient->viewport()->installEventFilter(this);
 
     // --- buttons
-    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle,
-                               int largeur = 200) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(largeur, 32);
-        b->setToolTip(bulle);
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer"))
+                   .bulle(QStringLiteral("Créer un nouveau client (Ctrl+Inser)"))
+                   .taille(200, 32)
+                   .gris();
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier"))
+                      .bulle(QStringLiteral("Modifier le client sélectionné (Ctrl+M)"))
+                      .taille(200, 32)
+                      .gris();
+    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"))
+                       .bulle(QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"))
+                       .taille(200, 32)
+                       .gris();
+    BtnModifCodeCli = Bouton(this, "BtnModifCodeCli", QStringLiteral("Modifier code client"))
+                          .bulle(QStringLiteral("Modifier le code du client sélectionné"))
+                          .taille(200, 32)
+                          .gris();
+    BtnActif = Bouton(this, "BtnActif", QStringLiteral("Actif / Inactif"))
+                   .bulle(QStringLiteral("Rendre le client sélectionné actif ou inactif"))
+                   .taille(200, 32)
+                   .gris();
+    BtnSuiviNote = Bouton(this, "BtnSuiviNote", QStringLiteral("Suivi / Note"))
+                       .bulle(QStringLiteral("Saisir un suivi ou une note pour le client sélectionné"))
+                       .taille(200, 32)
+                       .gris();
+    BtnHistorique = Bouton(this, "BtnHistorique", QStringLiteral("Historique"))
+                        .bulle(QStringLiteral("Historique des documents du client sélectionné"))
+                        .taille(200, 32)
+                        .gris();
+    BtnStatistiques = Bouton(this, "BtnStatistiques", QStringLiteral("Statistiques"))
+                          .bulle(QStringLiteral("Articles achetés par le client sélectionné"))
+                          .taille(200, 32)
+                          .gris();
+    BtnInfosComp = Bouton(this, "BtnInfosComp", QStringLiteral("Infos. comp."))
+                       .bulle(QStringLiteral("Informations complémentaires du client sélectionné"))
+                       .taille(200, 32)
+                       .gris();
+    BtnImport = Bouton(this, "BtnImport", QStringLiteral("Import"))
+                    .bulle(QStringLiteral("Importer des clients depuis un classeur"))
+                    .taille(200, 32)
+                    .gris();
+    BtnExport = Bouton(this, "BtnExport", QStringLiteral("Export"))
+                    .bulle(QStringLiteral("Exporter le fichier client"))
+                    .taille(200, 32)
+                    .gris();
+    BtnNumeriser = Bouton(this, "BtnNumeriser", QStringLiteral("Numériser doc"))
+                       .bulle(QStringLiteral("Numériser ou rattacher un document"))
+                       .taille(200, 32)
+                       .gris();
+    BtnEnvoiMail = Bouton(this, "BtnEnvoiMail", QStringLiteral("Envoi mail"))
+                       .bulle(QStringLiteral("Envoyer un mail à tous les contacts des clients de la liste"))
+                       .taille(200, 32)
+                       .gris();
+    BtnCalcDistance = Bouton(this, "BtnCalcDistance", QStringLiteral("Calc. distance"))
+                          .bulle(QStringLiteral("Calculer la distance entre l'entreprise et le client"))
+                          .taille(200, 32)
+                          .gris();
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
+                    .bulle(QStringLiteral("Fermer la fenêtre"))
+                    .taille(200, 32)
+                    .gris();
+    BoutonsNavigation::Options nav;
+    nav.bulles = {QStringLiteral("Premier client"), QStringLiteral("Client précédent"),
+                  QStringLiteral("Client suivant"), QStringLiteral("Dernier client")};
+    nav.taille = {40, 32};
+    nav.forme = [](QPushButton* b) {
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-        return b;
     };
-    BtnCreer =
-        bouton("BtnCreer", QStringLiteral("Créer"), QStringLiteral("Créer un nouveau client (Ctrl+Inser)"));
-    BtnModifier = bouton("BtnModifier", QStringLiteral("Modifier"),
-                         QStringLiteral("Modifier le client sélectionné (Ctrl+M)"));
-    BtnSupprimer = bouton("BtnSupprimer", QStringLiteral("Supprimer"),
-                          QStringLiteral("Supprimer le client sélectionné (Ctrl+Suppr)"));
-    BtnModifCodeCli = bouton("BtnModifCodeCli", QStringLiteral("Modifier code client"),
-                             QStringLiteral("Modifier le code du client sélectionné"));
-    BtnActif = bouton("BtnActif", QStringLiteral("Actif / Inactif"),
-                      QStringLiteral("Rendre le client sélectionné actif ou inactif"));
-    BtnSuiviNote = bouton("BtnSuiviNote", QStringLiteral("Suivi / Note"),
-                          QStringLiteral("Saisir un suivi ou une note pour le client sélectionné"));
-    BtnHistorique = bouton("BtnHistorique", QStringLiteral("Historique"),
-                           QStringLiteral("Historique des documents du client sélectionné"));
-    BtnStatistiques = bouton("BtnStatistiques", QStringLiteral("Statistiques"),
-                             QStringLiteral("Articles achetés par le client sélectionné"));
-    BtnInfosComp = bouton("BtnInfosComp", QStringLiteral("Infos. comp."),
-                          QStringLiteral("Informations complémentaires du client sélectionné"));
-    BtnImport = bouton("BtnImport", QStringLiteral("Import"),
-                       QStringLiteral("Importer des clients depuis un classeur"));
-    BtnExport = bouton("BtnExport", QStringLiteral("Export"), QStringLiteral("Exporter le fichier client"));
-    BtnNumeriser = bouton("BtnNumeriser", QStringLiteral("Numériser doc"),
-                          QStringLiteral("Numériser ou rattacher un document"));
-    BtnEnvoiMail = bouton("BtnEnvoiMail", QStringLiteral("Envoi mail"),
-                          QStringLiteral("Envoyer un mail à tous les contacts des clients de la liste"));
-    BtnCalcDistance = bouton("BtnCalcDistance", QStringLiteral("Calc. distance"),
-                             QStringLiteral("Calculer la distance entre l'entreprise et le client"));
-    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer la fenêtre"));
-    BtnFirst = bouton("BtnFirst", QStringLiteral("|<"), QStringLiteral("Premier client"), 40);
-    BtnPrec = bouton("BtnPrec", QStringLiteral("<"), QStringLiteral("Client précédent"), 40);
-    BtnSuiv = bouton("BtnSuiv", QStringLiteral(">"), QStringLiteral("Client suivant"), 40);
-    BtnLast = bouton("BtnLast", QStringLiteral(">|"), QStringLiteral("Dernier client"), 40);
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->TblClient, [this] { ActualiserNavigation(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
 
     auto* menuExport = new QMenu(BtnExport);
     menuExport->setObjectName(QStringLiteral("PmExport"));
@@ -246,50 +278,23 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     MnuVisualiser->setObjectName(QStringLiteral("MnuVisualiser"));
     BtnNumeriser->setMenu(menuNumeriser);
 
-    const auto action = [this](const char* nom, const QString& texte, const QKeySequence& touches) {
-        auto* a = new QAction(texte, this);
-        a->setObjectName(QString::fromLatin1(nom));
-        a->setShortcut(touches);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        return a;
-    };
-    ActCreer = action("ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActModifier = action("ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    ActSupprimer =
-        action("ActSupprimer", QStringLiteral("Supprimer"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    connect(ActCreer, &QAction::triggered, this, [this] { garde([this] { ActCreerExecute(); }); });
-    connect(ActModifier, &QAction::triggered, this, [this] { garde([this] { ActModifierExecute(); }); });
-    connect(ActSupprimer, &QAction::triggered, this, [this] { garde([this] { ActSupprimerExecute(); }); });
-    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
-    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
-    const auto clic = [this](QPushButton* b, void (TFrmClients::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { garde([this, handler] { (this->*handler)(); }); });
-    };
-    clic(BtnModifCodeCli, &TFrmClients::BtnModifCodeCliClick);
-    clic(BtnActif, &TFrmClients::BtnActifClick);
-    clic(BtnHistorique, &TFrmClients::BtnHistoriqueClick);
-    clic(BtnStatistiques, &TFrmClients::BtnStatistiquesClick);
-    clic(BtnInfosComp, &TFrmClients::BtnInfosCompClick);
-    clic(BtnEnvoiMail, &TFrmClients::BtnEnvoiMailClick);
-    clic(BtnCalcDistance, &TFrmClients::BtnCalcDistanceClick);
-    connect(MnuExportClient, &QAction::triggered, this,
-            [this] { garde([this] { MnuExportClientClick(); }); });
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->TblClient); });
+    ActCreer = actions_->Creer([this] { ActCreerExecute(); }, BtnCreer);
+    ActModifier = actions_->Modifier([this] { ActModifierExecute(); }, BtnModifier);
+    ActSupprimer = actions_->Supprimer([this] { ActSupprimerExecute(); }, BtnSupprimer);
+    // A double click anywhere in the grid, an empty one included.
+    actions_->DoubleClic(DbgClient);
+    actions_->DoubleClicPersonnel = [this] { DbgClientDblClick(); };
+    for (auto [b, gestionnaire] : {std::pair{BtnModifCodeCli, &TFrmClients::BtnModifCodeCliClick},
+                                   {BtnActif, &TFrmClients::BtnActifClick},
+                                   {BtnHistorique, &TFrmClients::BtnHistoriqueClick},
+                                   {BtnStatistiques, &TFrmClients::BtnStatistiquesClick},
+                                   {BtnInfosComp, &TFrmClients::BtnInfosCompClick},
+                                   {BtnEnvoiMail, &TFrmClients::BtnEnvoiMailClick},
+                                   {BtnCalcDistance, &TFrmClients::BtnCalcDistanceClick}})
+        RelierGarde(b, &QPushButton::clicked, this, gestionnaire);
+    RelierGarde(MnuExportClient, &QAction::triggered, this, &TFrmClients::MnuExportClientClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
-    const auto naviguer = [this](QPushButton* b, void (TDataSet::*move)()) {
-        connect(b, &QPushButton::clicked, this, [this, move] {
-            garde([this, move] {
-                (md_->TblClient->*move)();
-                ActualiserNavigation();
-            });
-        });
-    };
-    naviguer(BtnFirst, &TDataSet::First);
-    naviguer(BtnPrec, &TDataSet::Prior);
-    naviguer(BtnSuiv, &TDataSet::Next);
-    naviguer(BtnLast, &TDataSet::Last);
 
     // --- layout: the status and the search entries over the grid, the actions on the right
     // Each search entry stands over the column it searches, as wide as it (placerRecherches).
@@ -355,8 +360,6 @@ TFrmClients::~TFrmClients() {
     disconnect(DbgClient->horizontalHeader(), nullptr, this, nullptr);
     champsRecherche_.clear();
     titresRecherche_.clear();
-    if (MdClient == md_)
-        MdClient = nullptr;
 }
 
 void TFrmClients::placerRecherches() {
@@ -376,13 +379,9 @@ void TFrmClients::resizeEvent(QResizeEvent* e) {
     placerRecherches();
 }
 
-void TFrmClients::garde(const std::function<void()>& etape) {
-    DataAware::Guarded(etape);
-}
-
 void TFrmClients::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
-    garde([this] { FiltrerClients(); });
+    DataAware::Guarded([this] { FiltrerClients(); });
     placerRecherches();
     DbgClient->setFocus();
 }
@@ -448,7 +447,7 @@ void TFrmClients::ActualiserBoutonsClients() {
 }
 
 void TFrmClients::ouvrirCarte() {
-    OuvrirFenetre(kCarte, this);
+    OuvrirFenetre(kCarte, *md_, this);
     ActualiserBoutonsClients();
 }
 
@@ -482,7 +481,7 @@ void TFrmClients::ActSupprimerExecute() {
 
 void TFrmClients::BtnModifCodeCliClick() {
     const QString ancien = md_->TblClient->FieldByName(QStringLiteral("CLI_CODE")).AsString();
-    const std::optional<QString> nouveau = ModifierCodeClient(ancien, ParamGene->PrefCliNb());
+    const std::optional<QString> nouveau = ModifierCodeClient(*md_, ancien, ParamGene->PrefCliNb());
     if (!nouveau)
         return;
     Refreshe(*md_->TblClient, {QStringLiteral("CLI_CODE")});
@@ -508,11 +507,11 @@ void TFrmClients::BtnActifClick() {
 }
 
 void TFrmClients::BtnHistoriqueClick() {
-    OuvrirFenetre(kHistorique, this);
+    OuvrirFenetre(kHistorique, *md_, this);
 }
 
 void TFrmClients::BtnStatistiquesClick() {
-    OuvrirFenetre(kArticles, this);
+    OuvrirFenetre(kArticles, *md_, this);
 }
 
 void TFrmClients::BtnInfosCompClick() {
@@ -589,20 +588,4 @@ void TFrmClients::BtnEnvoiMailClick() {
     // Through the mail program, every address in blind copy; a refusal is not reported.
     EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur,
                   adresses.join(QLatin1Char(';')), QString(), {}, MAPI_BCC);
-}
-
-bool TFrmClients::eventFilter(QObject* watched, QEvent* e) {
-    if (DbgClient && watched == DbgClient->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        garde([this] { DbgClientDblClick(); });
-        return true;
-    }
-    return TForm::eventFilter(watched, e);
-}
-
-bool TFrmClients::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

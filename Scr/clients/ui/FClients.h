@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 
+class ActionsListe;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -20,7 +21,8 @@ class TRadioGroup;
 // "Clients": the client file with its search entries; creates, modifies and deletes clients,
 // changes a client's code, switches a client active or inactive, and starts the card, the
 // history, the information window, the export of the file and the mailing to the contacts.
-// The window owns the client data module (MdClient while it is open).
+// The window owns the client data module and gives it to the windows it opens (the card, the
+// history, the contact and code dialogs).
 class TFrmClients : public TForm {
     Q_OBJECT
 public:
@@ -96,8 +98,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -106,7 +106,7 @@ private:
     QStringList codesDeLaListe();
     void ouvrirCarte();
     // Runs a step of a handler; an error is shown (a silent abort shows nothing).
-    void garde(const std::function<void()>& etape);
+    ActionsListe* actions_ = nullptr;
 
     TMdClient* md_;
     QTimer* delaiRecherche_;

@@ -7,6 +7,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/ApercuEtats.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/PlacementFenetres.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -78,7 +79,7 @@ TFrmHistoriqueClient::TFrmHistoriqueClient(QWidget* owner, const QString& cliCod
       nonReglees_(nonReglees), solde_(solde), donnees_(donnees) {
     setObjectName(QStringLiteral("FrmHistoriqueClient"));
     setWindowTitle(QStringLiteral("Historique Client"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Accept);
 
     auto* titre = new QLabel(raisonSociale.toHtmlEscaped(), this);
     titre->setObjectName(QStringLiteral("LblClient"));
@@ -129,19 +130,18 @@ TFrmHistoriqueClient::TFrmHistoriqueClient(QWidget* owner, const QString& cliCod
     LblMntSolde->setMinimumWidth(140);
     LblMntSolde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    const auto bouton = [this](const char* nom, const char* texte, const char* hint, int largeur = 110) {
-        auto* b = new QPushButton(QString::fromUtf8(texte), this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setAutoDefault(false);
-        b->setFixedSize(largeur, 34);
-        return b;
-    };
-    BtnFermer = bouton("BtnFermer", "Fermer", "Fermer la fenêtre");
-    BtnImprimer = bouton("BtnImprimer", "Imprimer", "");
-    BtnStatsAchat = bouton("BtnStatsAchat", "Stats achat", "Afficher le détail des ventes de l'article");
-    BtnApercu = bouton("BtnApercu", "Aperçu",
-                       "Visualiser le ou les documents rattachés au document sélectionné dans le tableau");
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
+                    .bulle(QStringLiteral("Fermer la fenêtre"))
+                    .taille(110, 34);
+    BtnImprimer =
+        Bouton(this, "BtnImprimer", QStringLiteral("Imprimer")).bulle(QStringLiteral("")).taille(110, 34);
+    BtnStatsAchat = Bouton(this, "BtnStatsAchat", QStringLiteral("Stats achat"))
+                        .bulle(QStringLiteral("Afficher le détail des ventes de l'article"))
+                        .taille(110, 34);
+    BtnApercu = Bouton(this, "BtnApercu", QStringLiteral("Aperçu"))
+                    .bulle(QStringLiteral(
+                        "Visualiser le ou les documents rattachés au document sélectionné dans le tableau"))
+                    .taille(110, 34);
     Navigation = BoutonsNavigation::Creer(this, donnees_.CdsFactClient, [this] { EtatBoutons(); });
     Navigation.first->setToolTip(QStringLiteral("Premier enregistrement"));
     Navigation.prec->setToolTip(QStringLiteral("Enregistrement précédent"));
@@ -244,7 +244,7 @@ void TFrmHistoriqueClient::FormShow() {
 
 void TFrmHistoriqueClient::EtatBoutons() {
     TClientDataSet& c = *donnees_.CdsFactClient;
-    Navigation.Etat(c);
+    Navigation.Etat(&c);
     const bool vide = !c.Active() || c.IsEmpty();
     BtnStatsAchat->setEnabled(!vide);
     BtnApercu->setEnabled(!vide &&
@@ -276,12 +276,4 @@ void TFrmHistoriqueClient::BtnApercuClick() {
         WTypeDoc = t;
     }
     AfficherApercuDocument(this, document);
-}
-
-bool TFrmHistoriqueClient::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        accept();
-        return true;
-    }
-    return false;
 }

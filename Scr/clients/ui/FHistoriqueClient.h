@@ -1,6 +1,6 @@
 #pragma once
-#include "books/ui/Navigation.h"
 #include "common/ui/Form.h"
+#include "common/ui/Navigation.h"
 
 #include <QDateTime>
 #include <QString>
@@ -45,7 +45,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void FormShow();

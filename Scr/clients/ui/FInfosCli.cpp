@@ -1,9 +1,10 @@
 #include "clients/ui/FInfosCli.h"
 
-#include "common/ui/EtatNavigation.h"
 #include "clients/core/MClient.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -40,7 +41,7 @@ TFrmInfosCli::TFrmInfosCli(TMdClient* md, QWidget* parent) : TForm(parent), md_(
     setObjectName(QStringLiteral("FrmInfosCli"));
     setWindowTitle(QStringLiteral("Informations client"));
     setFixedSize(900, 560);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
 
     const auto valeur = [this](const char* nom) {
         auto* l = new QLabel(this);
@@ -108,31 +109,18 @@ TFrmInfosCli::TFrmInfosCli(TMdClient* md, QWidget* parent) : TForm(parent), md_(
     DbgContact->horizontalHeader()->setStretchLastSection(true);
     connect(DbgContact, &QTableView::clicked, this, [this] { ActualiserNavigation(); });
 
-    const auto bouton = [this](const char* nom, const QString& texte, int largeur) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(largeur, 32);
+    BoutonsNavigation::Options nav;
+    nav.taille = {40, 32};
+    nav.forme = [](QPushButton* b) {
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-        return b;
     };
-    BtnFirst = bouton("BtnFirst", QStringLiteral("|<"), 40);
-    BtnPrec = bouton("BtnPrec", QStringLiteral("<"), 40);
-    BtnSuiv = bouton("BtnSuiv", QStringLiteral(">"), 40);
-    BtnLast = bouton("BtnLast", QStringLiteral(">|"), 40);
-    BtnFermer = bouton("BtnFermer", QStringLiteral("Fermer"), 110);
-    const auto naviguer = [this](QPushButton* b, void (TDataSet::*move)()) {
-        connect(b, &QPushButton::clicked, this, [this, move] {
-            DataAware::Guarded([this, move] {
-                (md_->TblContactCli->*move)();
-                ActualiserNavigation();
-            });
-        });
-    };
-    naviguer(BtnFirst, &TDataSet::First);
-    naviguer(BtnPrec, &TDataSet::Prior);
-    naviguer(BtnSuiv, &TDataSet::Next);
-    naviguer(BtnLast, &TDataSet::Last);
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->TblContactCli, [this] { ActualiserNavigation(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 32).gris();
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* haut = new QHBoxLayout;
@@ -193,12 +181,4 @@ void TFrmInfosCli::FormShow() {
 
 void TFrmInfosCli::ActualiserNavigation() {
     EtatNavigation(md_->TblContactCli, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
-}
-
-bool TFrmInfosCli::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

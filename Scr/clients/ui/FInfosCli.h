@@ -41,10 +41,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void FormShow();
     TMdClient* md_;
 };
-

@@ -3,9 +3,11 @@
 #include "clients/core/MClient.h"
 #include "common/core/MessageDlg.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/HTMLabel.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/ui/DataAware.h"
 #include "settings/core/TParamGeneraux.h"
@@ -22,12 +24,13 @@ namespace {
 constexpr int kLongueurCode = 7; // CLIENT.CLI_CODE
 }
 
-TFrmModCodeCli::TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidget* parent)
-    : TForm(parent), ancien_(ancienCode) {
+TFrmModCodeCli::TFrmModCodeCli(TMdClient& md, const QString& ancienCode, int longueurMax, QWidget* parent)
+    : TForm(parent), md_(&md), ancien_(ancienCode) {
     setObjectName(QStringLiteral("FrmModCodeCli"));
     setWindowTitle(QStringLiteral("Modification du code client"));
     setFixedSize(400, 190);
-    setKeyPreview(true);
+    EntreeValide([this] { BtnValiderClick(); });
+    EchapFerme(Fermeture::Reject);
 
     LblTitre = new THTMLabel(this);
     LblTitre->setObjectName(QStringLiteral("LblTitre"));
@@ -43,21 +46,15 @@ TFrmModCodeCli::TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidg
     EdNouveauCode->setToolTip(QStringLiteral("Saisir le nouveau code du client"));
     nouveau->setBuddy(EdNouveauCode);
 
-    const auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        b->setFixedSize(110, 34);
-        b->setToolTip(bulle);
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-        return b;
-    };
-    BtnValider =
-        bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Enregistrer le nouveau code client"));
-    BtnAnnuler =
-        bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Fermer sans modifier le code"));
-    connect(BtnValider, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnValiderClick(); }); });
+    BtnValider = Bouton(this, "BtnValider", QStringLiteral("Valider"))
+                     .bulle(QStringLiteral("Enregistrer le nouveau code client"))
+                     .taille(110, 34)
+                     .gris();
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                     .bulle(QStringLiteral("Fermer sans modifier le code"))
+                     .taille(110, 34)
+                     .gris();
+    RelierGarde(BtnValider, &QPushButton::clicked, this, &TFrmModCodeCli::BtnValiderClick);
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grille = new QGridLayout;
@@ -90,7 +87,7 @@ void TFrmModCodeCli::showEvent(QShowEvent* e) {
 }
 
 void TFrmModCodeCli::BtnValiderClick() {
-    const Controle echec = MdClient->ValiderNouveauCodeClient(ancien_, NouveauCode());
+    const Controle echec = md_->ValiderNouveauCodeClient(ancien_, NouveauCode());
     if (echec) {
         for (const QString& message : echec->messages)
             MessageDlgErreur(message);
@@ -100,20 +97,8 @@ void TFrmModCodeCli::BtnValiderClick() {
     accept();
 }
 
-bool TFrmModCodeCli::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        DataAware::Guarded([this] { BtnValiderClick(); });
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
-}
-
-std::optional<QString> ModifierCodeClient(const QString& ancienCode, int longueurMax) {
-    TFrmModCodeCli fenetre(ancienCode, longueurMax);
+std::optional<QString> ModifierCodeClient(TMdClient& md, const QString& ancienCode, int longueurMax) {
+    TFrmModCodeCli fenetre(md, ancienCode, longueurMax);
     if (fenetre.exec() != QDialog::Accepted)
         return std::nullopt;
     return fenetre.NouveauCode();

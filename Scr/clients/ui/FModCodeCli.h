@@ -3,6 +3,7 @@
 
 #include <optional>
 
+class TMdClient;
 class QLabel;
 class QPushButton;
 class TAdvEdit;
@@ -13,7 +14,7 @@ class THTMLabel;
 class TFrmModCodeCli : public TForm {
     Q_OBJECT
 public:
-    TFrmModCodeCli(const QString& ancienCode, int longueurMax, QWidget* parent = nullptr);
+    TFrmModCodeCli(TMdClient& md, const QString& ancienCode, int longueurMax, QWidget* parent = nullptr);
 
     THTMLabel* LblTitre = nullptr;
     QLabel* LblAncienCode = nullptr;
@@ -25,13 +26,13 @@ public:
     QString NouveauCode() const;
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    TMdClient* md_;
     QString ancien_;
 };
 
-// Shows the window for the client module in use; the new code once stored, nothing when the
+// Shows the window for the client module given; the new code once stored, nothing when the
 // window is cancelled.
-std::optional<QString> ModifierCodeClient(const QString& ancienCode, int longueurMax);
+std::optional<QString> ModifierCodeClient(TMdClient& md, const QString& ancienCode, int longueurMax);

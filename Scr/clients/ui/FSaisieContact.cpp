@@ -1,19 +1,19 @@
 #include "clients/ui/FSaisieContact.h"
-#include "clients/ui/FAjoutModClient_2Interne.h"
+#include "clients/ui/FicheClientPage.h"
 
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "common/ui/VclDerivControles.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/DataAware.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/ControlesLies.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -36,12 +36,11 @@ const char* const kColonnesCopiees[] = {"CLI_CIVILITE",  "CLI_INTERLOCUTEUR", "C
                                         "CLI_PREF_PORT", "CLI_PORT",          "CLI_FAX"};
 } // namespace
 
-TFrmSaisieContact::TFrmSaisieContact(QWidget* parent) : TForm(parent), md_(MdClient) {
-    if (!md_)
-        throw EDatabaseError(QStringLiteral("Le module des clients n'est pas ouvert"));
+TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(parent), md_(&md) {
     setObjectName(QStringLiteral("FrmSaisieContact"));
     setWindowTitle(QStringLiteral("Saisie / Modification d'un contact"));
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnAnnulerClick(); });
+    EntreeAvance([](QWidget* focus) { return !qobject_cast<QPushButton*>(focus); });
     dsContact_ = new TDataSource(this);
     dsContact_->SetDataSet(md_->TblContactCli);
     dsClient_ = new TDataSource(this);
@@ -221,19 +220,4 @@ void TFrmSaisieContact::reject() {
         abandonner();
     else
         TForm::reject();
-}
-
-bool TFrmSaisieContact::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnAnnulerClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        QWidget* focus = focusWidget();
-        if (qobject_cast<QPushButton*>(focus))
-            return false;
-        focusNextChild();
-        return true;
-    }
-    return false;
 }

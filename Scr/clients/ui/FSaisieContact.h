@@ -20,7 +20,7 @@ class TSDBText;
 class TFrmSaisieContact : public TForm, public IFenetreClient {
     Q_OBJECT
 public:
-    explicit TFrmSaisieContact(QWidget* parent = nullptr);
+    explicit TFrmSaisieContact(TMdClient& md, QWidget* parent = nullptr);
     ~TFrmSaisieContact() override;
 
     void MontrerControle(const QString& page, const QString& controle) override;
@@ -51,7 +51,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void FormShow();

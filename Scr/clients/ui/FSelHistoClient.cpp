@@ -2,6 +2,7 @@
 
 #include "clients/core/HistoriqueClient.h"
 #include "common/core/MessageDlg.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -26,7 +27,8 @@
 TFrmSelHistoClient::TFrmSelHistoClient(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmSelHistoClient"));
     setWindowTitle(QStringLiteral("Sélection de la période de visualisation de l'historique client"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
+    EntreeValide([this] { BtnValiderClick(); });
 
     RbToutHistorique = new QRadioButton(QStringLiteral("Visualiser tout l'historique"), this);
     RbToutHistorique->setObjectName(QStringLiteral("RbToutHistorique"));
@@ -67,16 +69,12 @@ TFrmSelHistoClient::TFrmSelHistoClient(QWidget* parent) : TForm(parent) {
     CbNonReglees = new QCheckBox(QStringLiteral("Afficher uniquement les factures non réglées"), this);
     CbNonReglees->setObjectName(QStringLiteral("CbNonReglees"));
 
-    const auto bouton = [this](const char* nom, const char* texte, const char* hint) {
-        auto* b = new QPushButton(QString::fromUtf8(texte), this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setAutoDefault(false);
-        b->setFixedSize(110, 34);
-        return b;
-    };
-    BtnAnnuler = bouton("BtnAnnuler", "Annuler", "Annuler");
-    BtnValider = bouton("BtnValider", "Valider", "Valider votre sélection de dates");
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                     .bulle(QStringLiteral("Annuler"))
+                     .taille(110, 34);
+    BtnValider = Bouton(this, "BtnValider", QStringLiteral("Valider"))
+                     .bulle(QStringLiteral("Valider votre sélection de dates"))
+                     .taille(110, 34);
 
     auto* dates = new QGridLayout;
     dates->setContentsMargins(24, 0, 0, 0);
@@ -164,18 +162,6 @@ void TFrmSelHistoClient::BtnValiderClick() {
     periode_.Debut = WallClock(*debut);
     periode_.Fin = WallClock(*fin);
     accept();
-}
-
-bool TFrmSelHistoClient::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        BtnValiderClick();
-        return true;
-    }
-    return false;
 }
 
 std::optional<TPeriodeHistoClient> SelectPeriodeHistoClient(QWidget* parent) {

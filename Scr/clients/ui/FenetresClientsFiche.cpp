@@ -5,7 +5,10 @@
 #include "common/ui/Ouvreurs.h"
 
 void InstallerFenetresClientsFiche() {
-    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModClient_2"), [](QWidget* parent) {
-        CreerFicheSelect(FrmAjoutModClient_2, [parent] { return new TFrmAjoutModClient_2(parent); });
+    EnregistrerOuvreur<TMdClient>(QStringLiteral("TFrmAjoutModClient_2"), [](QWidget* parent, TMdClient* md) {
+        // The card works on its caller's module: without one there is no client to show.
+        if (!md)
+            return;
+        CreerFicheSelect(FrmAjoutModClient_2, [parent, md] { return new TFrmAjoutModClient_2(*md, parent); });
     });
 }

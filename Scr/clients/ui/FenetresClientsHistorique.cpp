@@ -11,12 +11,12 @@
 
 namespace {
 
-// The current client of the client list's module, when the list is open on one.
-std::optional<TChoixTiers> clientCourant() {
-    if (!MdClient || !MdClient->TblClient->Active() || MdClient->TblClient->IsEmpty())
+// The current client of the client module given (the client list's), when it is on one.
+std::optional<TChoixTiers> clientCourant(const TMdClient* md) {
+    if (!md || !md->TblClient->Active() || md->TblClient->IsEmpty())
         return std::nullopt;
-    return TChoixTiers{MdClient->TblClient->FieldByName(QStringLiteral("CLI_CODE")).AsString(),
-                       MdClient->TblClient->FieldByName(QStringLiteral("CLI_RAISOC")).AsString()};
+    return TChoixTiers{md->TblClient->FieldByName(QStringLiteral("CLI_CODE")).AsString(),
+                       md->TblClient->FieldByName(QStringLiteral("CLI_RAISOC")).AsString()};
 }
 
 } // namespace
@@ -37,9 +37,9 @@ void AfficherHistoriqueClient(THistoriqueClient& donnees, const QString& cliCode
 void InstallerFenetresClientsHistorique() {
     // From the client list, its current client; from the main menu, the client picked, computed on
     // a module of its own freed with the window.
-    EnregistrerOuvreur(QStringLiteral("TFrmHistoriqueClient"), [](QWidget* parent) {
-        if (const auto client = clientCourant()) {
-            AfficherHistoriqueClient(HistoriqueModuleClient(*MdClient), client->code, client->raisonSociale,
+    EnregistrerOuvreur<TMdClient>(QStringLiteral("TFrmHistoriqueClient"), [](QWidget* parent, TMdClient* md) {
+        if (const auto client = clientCourant(md)) {
+            AfficherHistoriqueClient(HistoriqueModuleClient(*md), client->code, client->raisonSociale,
                                      parent);
             return;
         }
@@ -50,8 +50,8 @@ void InstallerFenetresClientsHistorique() {
         AfficherHistoriqueClient(donnees, client->code, client->raisonSociale, parent);
     });
     // "Statistiques" of the client list: the articles its current client bought.
-    EnregistrerOuvreur(QStringLiteral("TFrmArticleClient"), [](QWidget* parent) {
-        if (const auto client = clientCourant())
-            AfficherArticlesClient(HistoriqueModuleClient(*MdClient), client->code, parent);
+    EnregistrerOuvreur<TMdClient>(QStringLiteral("TFrmArticleClient"), [](QWidget* parent, TMdClient* md) {
+        if (const auto client = clientCourant(md))
+            AfficherArticlesClient(HistoriqueModuleClient(*md), client->code, parent);
     });
 }

@@ -13,7 +13,7 @@ class TSDataBase;
 
 // An update error was reported during the current save (set by the update-error handlers from
 // the result of ErreurMiseAJour).
-inline bool& WErreurMiseAJour = AppContext.WErreurMiseAJour;
+inline bool& WErreurMiseAJour = AppContext.commun.WErreurMiseAJour;
 
 // Writes the cached updates of the active datasets, in list order, in one transaction of
 // database, committed through TSDataBase::Commit. Returns false when an update error was

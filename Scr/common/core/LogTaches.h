@@ -7,9 +7,9 @@
 // Task logs (one plain text file per run of a batch job) and the trace log.
 
 // Trace switch: off at start-up and never switched on by the program.
-inline bool& WModeTrace = AppContext.WModeTrace;
+inline bool& WModeTrace = AppContext.commun.WModeTrace;
 // The trace log, "debug.log" in the work folder.
-inline QString& WFichierTrace = AppContext.WFichierTrace;
+inline QString& WFichierTrace = AppContext.commun.WFichierTrace;
 
 // Appends one line to the file, creating it when missing. A log never stops the job it
 // records: a failed write is reported by the result only.

@@ -1,5 +1,6 @@
 #include "common/core/MBaseFactDev.h"
 
+#include "common/core/ChampsMemoire.h"
 #include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDevDefinitions.h"
 #include "common/core/MessageDlg.h"
@@ -32,35 +33,6 @@ QString mdNomMiseAJour(const DefRequeteMd& def) {
         return QString::fromLatin1(def.maj.objet);
     const QString nom = QString::fromLatin1(def.nom);
     return QStringLiteral("Upd") + nom.mid(nom.startsWith(QLatin1String("Tbl")) ? 3 : 2);
-}
-
-// One field of an in-memory dataset from its "NAME:TYPE" definition.
-void mdCreerChamp(TClientDataSet& cds, const QString& def) {
-    const qsizetype deuxPoints = def.indexOf(QLatin1Char(':'));
-    const QString nom = def.left(deuxPoints);
-    QString type = def.mid(deuxPoints + 1);
-    const bool calcule = type.endsWith(QLatin1Char('*'));
-    if (calcule)
-        type.chop(1);
-    static const QHash<QString, TFieldType> types = {
-        {QStringLiteral("I"), TFieldType::ftInteger},   {QStringLiteral("SI"), TFieldType::ftSmallint},
-        {QStringLiteral("F"), TFieldType::ftFloat},     {QStringLiteral("D"), TFieldType::ftDate},
-        {QStringLiteral("DT"), TFieldType::ftDateTime}, {QStringLiteral("M"), TFieldType::ftMemo},
-        {QStringLiteral("B"), TFieldType::ftBlob},
-    };
-    int taille = 0;
-    TFieldType t = TFieldType::ftString;
-    bool lu = deuxPoints > 0;
-    if (const auto it = types.constFind(type); it != types.constEnd())
-        t = *it;
-    else if (type.startsWith(QLatin1Char('S')))
-        taille = type.mid(1).toInt(&lu);
-    else
-        lu = false;
-    if (!lu)
-        throw EDatabaseError(QStringLiteral("Champ mal défini dans ") + cds.objectName() +
-                             QStringLiteral(" : ") + def);
-    cds.CreateField(nom, t, taille, calcule ? TFieldKind::fkCalculated : TFieldKind::fkData);
 }
 
 } // namespace
@@ -180,8 +152,7 @@ TClientDataSet& TMdBaseFactDev::Cds(const QString& nom) {
         throw EDatabaseError(QStringLiteral("Table en mémoire inconnue : ") + nom);
     auto cds = std::make_unique<TClientDataSet>();
     cds->setObjectName(nom);
-    for (const QString& champ : QString::fromLatin1(def->champs).split(QLatin1Char(';')))
-        mdCreerChamp(*cds, champ);
+    CreerChampsMemoire(*cds, QString::fromLatin1(def->champs));
     for (const GestionChampMd& g : def->gestionChamps) {
         TField& f = cds->FieldByName(QString::fromLatin1(g.champ));
         if (g.OnGetText)

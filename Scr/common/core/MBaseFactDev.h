@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -55,10 +56,6 @@ public:
     // "brvmea.gdb"), not principal; created on first use and never opened here.
     TSDataBase& DbBrvMEV();
     TSDataBase& DbBrvMEA();
-
-    // Net total excluding VAT of the document being worked on; set by whoever computes document
-    // totals before the discount and loyalty operations, which read it.
-    double MontantHTDocument = 0;
 
     // The shared query of that name (QrFacture, TblClient…), created on first use from its
     // definition in the module's domain files (MBaseFactDevDocuments.cpp…). An unknown name is a
@@ -127,13 +124,25 @@ public:
 
     // Loyalty and discounts.
     bool ClientFidelite(const QString& cliCode, const QString& flag, const QString& codeCiv);
-    double CalculMontantRemise(const QString& typeRemise, QString fraisDossierFlag, QString fraisPortFlag,
-                               double escompte, double fraisPort, double fraisDossier, double valeurRemise);
-    double CalculRemiseFidelite(const QString& typeRemiseDoc, const QString& typeRemiseFid, double valeurFid,
-                                double escompte, double fraisPort, double fraisDossier,
-                                double valeurRemiseDoc);
-    double CalculMontantFidelite(const QString& cliCode, const QString& typeRemiseDoc, double escompte,
-                                 double fraisPort, double fraisDossier, double valeurRemiseDoc);
+    // The amounts of the document being worked on, whose lines total (HT, after the lines' own
+    // discounts) the caller gives; the rules are those of MontantsDocument.h. An empty fee flag
+    // ("T" the fees are discounted too, "F" they are not) takes the general setting.
+    // The global discount R.
+    double CalculMontantRemise(double totalLignes, const QString& typeRemise, const QString& fraisDossierFlag,
+                               const QString& fraisPortFlag, double escompte, double fraisPort,
+                               double fraisDossier, double valeurRemise);
+    // The loyalty discount recorded on a paid document: its type and value on the loyalty base;
+    // 0 without an active rule.
+    double CalculRemiseFidelite(double totalLignes, const QString& typeRemiseDoc,
+                                const QString& typeRemiseFid, double valeurFid, double escompte,
+                                double fraisPort, double fraisDossier, double valeurRemiseDoc,
+                                const QString& fraisDossierFlag = QString(),
+                                const QString& fraisPortFlag = QString());
+    // The reward of the first active rule on an unpaid document, for a client in the programme.
+    double CalculMontantFidelite(const QString& cliCode, double totalLignes, const QString& typeRemiseDoc,
+                                 double escompte, double fraisPort, double fraisDossier,
+                                 double valeurRemiseDoc, const QString& fraisDossierFlag = QString(),
+                                 const QString& fraisPortFlag = QString());
     // The document's own discount combined with the active rule's reward; nothing for a document
     // discount type other than "A", "M" and "P" under an active rule (the caller keeps its own).
     std::optional<RemiseMd> RemiseFidelite(const QString& cliCode, const QString& dfNum,
@@ -161,6 +170,13 @@ public:
     QString Num_Fact_AA(const QDate& dateDoc);
     QString Num_Fact_AC(const QDate& dateDoc);
     QString Num_BdC_Fou(const QDate& dateDoc);
+    // The next number of a type (FA, DV, BC, AV, AA, AC, CO, CF) for a date, the numbers enAttente
+    // (given in the caller's pending rows) counted as taken; nothing, and no message, when it
+    // cannot be computed (a number of the pattern whose counter is not an integer): the caller
+    // tells MessageNumeroImpossible and asks for the number by hand.
+    std::optional<QString> NumeroSuivantType(const QString& type, const QDate& dateDoc,
+                                             const QStringList& enAttente = {});
+    static QString MessageNumeroImpossible(const QString& type);
     QString NouveauCodeClient();
     QString NouveauCodeIntervenant();
 
@@ -175,6 +191,9 @@ private:
     TSStoredProc& procedure(const QString& composant);
     TSDataBase& baseImport(const QString& composant, const QString& nomBase);
     TDataSource& creerSource(const QString& nom, TDataSet& ds);
+    std::optional<QString> numeroSuivant(const QString& colonneModele, const QString& table,
+                                         const QString& colonneNumero, const QString& condition,
+                                         const QDate& dateDoc, const QStringList& enAttente);
     QString prochainNumero(const QString& colonneModele, const QString& table, const QString& colonneNumero,
                            const QString& condition, const QDate& dateDoc, const QString& messageErreur);
     // CALCUL_POINTS_FID for a client and a document, with the limit of the active rule.
@@ -186,12 +205,13 @@ private:
 };
 
 // The one instance, created by the start-up sequence; a member of the application context.
-inline TMdBaseFactDev*& MdBaseFactDev = AppContext.MdBaseFactDev;
+inline TMdBaseFactDev*& MdBaseFactDev = AppContext.commun.MdBaseFactDev;
 
 // Globals of the program shared with the start-up sequence and the period choice (members of the
 // application context).
-inline int& WExercice = AppContext.WExercice; // current fiscal year (ID of EXERCICES), 0 when none is chosen
-inline QDate& WDtDebEx = AppContext.WDtDebEx; // its start
-inline QDate& WDtFinEx = AppContext.WDtFinEx; // its end
-inline QString& WTypeDoc = AppContext.WTypeDoc;    // current document type, set by the document openers
-inline bool& WArretAppli = AppContext.WArretAppli; // the start-up must stop
+inline int& WExercice =
+    AppContext.livres.WExercice; // current fiscal year (ID of EXERCICES), 0 when none is chosen
+inline QDate& WDtDebEx = AppContext.livres.WDtDebEx;   // its start
+inline QDate& WDtFinEx = AppContext.livres.WDtFinEx;   // its end
+inline QString& WTypeDoc = AppContext.commun.WTypeDoc; // current document type, set by the document openers
+inline bool& WArretAppli = AppContext.commun.WArretAppli; // the start-up must stop

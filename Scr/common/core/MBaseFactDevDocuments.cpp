@@ -2,6 +2,7 @@
 // look-ups of the editors and layouts, and the in-memory lines and lists of the editors.
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MBaseFactDevDefinitions.h"
+#include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
 
 namespace {
@@ -130,14 +131,16 @@ void CdsTaxeSejourCalcFields(TMdBaseFactDev&, TDataSet& ds) {
         .SetAsInteger(cdsTaxeSejourEntier(ds, "NB_ADULTES") + exoneres);
     ds.FieldByName(QStringLiteral("NB_NUITEES_EXO")).SetAsInteger(exoneres);
     ds.FieldByName(QStringLiteral("MNT_TOTAL"))
-        .SetAsFloat(ds.FieldByName(QStringLiteral("MNT_TOT_TS")).AsFloat() +
-                    ds.FieldByName(QStringLiteral("MNT_TAXE_ADITIONELLE")).AsFloat());
+        .SetAsFloat(TaxeSejourDocument(ds.FieldByName(QStringLiteral("MNT_TOT_TS")).AsFloat(),
+                                       ds.FieldByName(QStringLiteral("MNT_TAXE_ADITIONELLE")).AsFloat(),
+                                       true));
 }
 
 void CdsTaxeSejourNB_ADULTESValidate(TField& champ) {
     TDataSet& ds = champ.DataSet();
     ds.FieldByName(QStringLiteral("MNT_TOT_TS"))
-        .SetAsFloat(champ.AsInteger() * ds.FieldByName(QStringLiteral("MNT_TS")).AsFloat());
+        .SetAsFloat(
+            TaxeSejourCollectee(champ.AsInteger(), ds.FieldByName(QStringLiteral("MNT_TS")).AsFloat()));
 }
 
 const GestionChampMd kChampsCdsTaxeSejour[] = {

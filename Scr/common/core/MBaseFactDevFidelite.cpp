@@ -1,5 +1,6 @@
 // Loyalty rewards, global discounts and the client credit a document may use.
 #include "common/core/MBaseFactDev.h"
+#include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
 #include "db/procedures/Cotisations.h"
@@ -10,15 +11,6 @@
 #include <cmath>
 
 namespace {
-double fidRound2(double v) {
-    return arrondi(v, 2);
-}
-
-// The escompte part contained in a total t at a rate of e %.
-double fidEscompte(double t, double e) {
-    return fidRound2(t - t / (1 + e / 100));
-}
-
 struct FidRegleActive {
     bool active = false;
     int mode = 0;
@@ -34,20 +26,22 @@ FidRegleActive fidRegleActive() {
     return {};
 }
 
-bool fidTypeConnu(const QString& t) {
-    return t == QLatin1String("A") || t == QLatin1String("M") || t == QLatin1String("P");
+// The document's options as the amounts read them, an empty fee flag taking the setting.
+OptionsMontants fidOptions(const QString& fraisDossierFlag, const QString& fraisPortFlag, double escompte,
+                           double fraisPort, double fraisDossier) {
+    OptionsMontants o;
+    o.fraisPort = fraisPort;
+    o.fraisDossier = fraisDossier;
+    o.escompte = escompte;
+    o.remiseFraisPort = FraisDansRemise(fraisPortFlag, ParamGene->RemFdp());
+    o.remiseFraisDossier = FraisDansRemise(fraisDossierFlag, ParamGene->RemFdd());
+    return o;
 }
 
-// The base of a percentage reward: fees and the net total less the escompte, after the
-// document's own discount.
-double fidBaseRecompense(double t, double e, double fraisPort, double fraisDossier, const QString& typeDoc,
-                         double valeurDoc) {
-    double base = fraisPort + fraisDossier + t - fidEscompte(t, e);
-    if (typeDoc == QLatin1String("M"))
-        base -= valeurDoc;
-    else if (typeDoc == QLatin1String("P"))
-        base = base * (100 - valeurDoc) / 100;
-    return base;
+// The base of a percentage reward: fees and the lines less the cash discount and the document's
+// own discount.
+double fidBaseRecompense(double totalLignes, TypeRemise typeDoc, double valeurDoc, const OptionsMontants& o) {
+    return BaseFidelite(totalLignes, MontantRemiseGlobale(totalLignes, typeDoc, valeurDoc, o), o);
 }
 } // namespace
 
@@ -75,55 +69,45 @@ bool TMdBaseFactDev::ClientFidelite(const QString& cliCode, const QString& flag,
     return r;
 }
 
-double TMdBaseFactDev::CalculMontantRemise(const QString& typeRemise, QString fraisDossierFlag,
-                                           QString fraisPortFlag, double escompte, double fraisPort,
-                                           double fraisDossier, double valeurRemise) {
-    const TParamGeneraux* pg = ParamGene;
-    if (fraisDossierFlag.isEmpty())
-        fraisDossierFlag = pg->RemFdd() ? QStringLiteral("T") : QStringLiteral("F");
-    if (fraisPortFlag.isEmpty())
-        fraisPortFlag = pg->RemFdp() ? QStringLiteral("T") : QStringLiteral("F");
-    if (typeRemise == QLatin1String("M"))
-        return valeurRemise;
-    if (typeRemise != QLatin1String("P"))
-        return 0;
-    const double t = MontantHTDocument;
-    double base = t - fidEscompte(t, escompte);
-    if (fraisPortFlag == QLatin1String("T"))
-        base += fraisPort;
-    if (fraisDossierFlag == QLatin1String("T"))
-        base += fraisDossier;
-    return fidRound2(base - base * (100 - valeurRemise) / 100);
+double TMdBaseFactDev::CalculMontantRemise(double totalLignes, const QString& typeRemise,
+                                           const QString& fraisDossierFlag, const QString& fraisPortFlag,
+                                           double escompte, double fraisPort, double fraisDossier,
+                                           double valeurRemise) {
+    return MontantRemiseGlobale(
+        totalLignes, LireTypeRemise(typeRemise), valeurRemise,
+        fidOptions(fraisDossierFlag, fraisPortFlag, escompte, fraisPort, fraisDossier));
 }
 
-double TMdBaseFactDev::CalculRemiseFidelite(const QString& typeRemiseDoc, const QString& typeRemiseFid,
-                                            double valeurFid, double escompte, double fraisPort,
-                                            double fraisDossier, double valeurRemiseDoc) {
-    if (!fidRegleActive().active || !fidTypeConnu(typeRemiseDoc))
+double TMdBaseFactDev::CalculRemiseFidelite(double totalLignes, const QString& typeRemiseDoc,
+                                            const QString& typeRemiseFid, double valeurFid, double escompte,
+                                            double fraisPort, double fraisDossier, double valeurRemiseDoc,
+                                            const QString& fraisDossierFlag, const QString& fraisPortFlag) {
+    const TypeRemise typeDoc = LireTypeRemise(typeRemiseDoc);
+    if (!fidRegleActive().active || typeDoc == TypeRemise::Autre)
         return 0;
-    if (typeRemiseFid == QLatin1String("M"))
-        return valeurFid;
-    if (typeRemiseFid != QLatin1String("P"))
+    const TypeRemise typeFid = LireTypeRemise(typeRemiseFid);
+    if (typeFid != TypeRemise::Montant && typeFid != TypeRemise::Pourcentage)
         return 0;
-    const double base = fidBaseRecompense(MontantHTDocument, escompte, fraisPort, fraisDossier, typeRemiseDoc,
-                                          valeurRemiseDoc);
-    return fidRound2(base * valeurFid / 100);
+    const OptionsMontants o = fidOptions(fraisDossierFlag, fraisPortFlag, escompte, fraisPort, fraisDossier);
+    return MontantRecompense(fidBaseRecompense(totalLignes, typeDoc, valeurRemiseDoc, o), typeFid, valeurFid);
 }
 
-double TMdBaseFactDev::CalculMontantFidelite(const QString& cliCode, const QString& typeRemiseDoc,
-                                             double escompte, double fraisPort, double fraisDossier,
-                                             double valeurRemiseDoc) {
+double TMdBaseFactDev::CalculMontantFidelite(const QString& cliCode, double totalLignes,
+                                             const QString& typeRemiseDoc, double escompte, double fraisPort,
+                                             double fraisDossier, double valeurRemiseDoc,
+                                             const QString& fraisDossierFlag, const QString& fraisPortFlag) {
     const FidRegleActive regle = fidRegleActive();
-    if (!regle.active || !fidTypeConnu(typeRemiseDoc) ||
+    const TypeRemise typeDoc = LireTypeRemise(typeRemiseDoc);
+    if (!regle.active || typeDoc == TypeRemise::Autre ||
         !ClientFidelite(cliCode, QStringLiteral("T"), QString()))
         return 0;
     if (regle.mode == 1)
         return regle.recompense;
     if (regle.mode != 0)
         return 0;
-    const double base = fidBaseRecompense(MontantHTDocument, escompte, fraisPort, fraisDossier, typeRemiseDoc,
-                                          valeurRemiseDoc);
-    return fidRound2(base * regle.recompense / 100);
+    const OptionsMontants o = fidOptions(fraisDossierFlag, fraisPortFlag, escompte, fraisPort, fraisDossier);
+    return MontantRecompense(fidBaseRecompense(totalLignes, typeDoc, valeurRemiseDoc, o),
+                             TypeRemise::Pourcentage, regle.recompense);
 }
 
 std::optional<RemiseMd> TMdBaseFactDev::RemiseFidelite(const QString& cliCode, const QString& dfNum,

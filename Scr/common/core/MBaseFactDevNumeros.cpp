@@ -5,6 +5,8 @@
 #include "common/core/QrSigma.h"
 #include "settings/objects/TParamGeneraux.h"
 
+#include <algorithm>
+
 namespace {
 const char* const kMsgNumFacture =
     "Calcul impossible du numéro de facture, vous allez être redirigé vers la saisie "
@@ -33,14 +35,49 @@ QStringList numerosColonne(TSQuery& q) {
     q.Close();
     return l;
 }
+
+// The pattern column, table and number column of each type's numbering, and the message told
+// when its next number cannot be computed.
+struct NumerotationType {
+    const char* types;
+    const char* colonneModele;
+    const char* table;
+    const char* colonneNumero;
+    const char* condition;
+    const char* message;
+};
+const NumerotationType kNumerotations[] = {
+    {"FA", "PREF_FACT", "FACTDEV", "DF_NUM", "", kMsgNumFacture},
+    {"DV", "PREF_DEV", "FACTDEV", "DF_NUM", "", kMsgNumFacture},
+    {"BC", "PREF_BDC", "FACTDEV", "DF_NUM", "", kMsgNumFacture},
+    {"AV", "PREF_FACT_AV", "FACTDEV", "DF_NUM", "", kMsgNumAvoir},
+    {"AA", "PREF_FACT_AA", "FACTDEV", "DF_NUM", "", kMsgNumAvoirAcompte},
+    {"AC", "PREF_FACT_D", "FACTACT", "DF_NUM", "", kMsgNumAcompte},
+    {"CO", "PREF_CONTRAT", "CONTRATS", "DF_NUM_CO", "", kMsgNumContrat},
+    {"CF", "PREF_BDC_FOU", "FOU_BDC", "DF_NUM", " AND DF_TYPE = 'CF'", kMsgNumBdcFou},
+};
+
+const NumerotationType* numerotation(const QString& type) {
+    for (const NumerotationType& n : kNumerotations)
+        if (type == QLatin1String(n.types))
+            return &n;
+    return nullptr;
+}
 } // namespace
 
 // Numbers are searched over every row of the header table whose number starts with the
 // expanded pattern, whatever its type: two types may share a pattern (credit notes and credit
 // notes on deposits do by default) and no two documents of one table may share a number.
-QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QString& table,
-                                       const QString& colonneNumero, const QString& condition,
-                                       const QDate& dateDoc, const QString& messageErreur) {
+//
+// The last number of the pattern in the column's order comes first, through the descending
+// index: when it (and every number waiting in the caller's save) is the pattern followed by a
+// counter of the usual width, the next one follows it, provided that no document holds that one
+// yet. Any other case (a counter grown wider, one typed with letters, a pattern without a
+// closing hyphen) reads every number of the pattern. A year of fifty thousand invoices is thus
+// numbered without reading them all.
+std::optional<QString> TMdBaseFactDev::numeroSuivant(const QString& colonneModele, const QString& table,
+                                                     const QString& colonneNumero, const QString& condition,
+                                                     const QDate& dateDoc, const QStringList& enAttente) {
     TSQuery& pref = Requete(QStringLiteral("QrRechPref"));
     pref.Close();
     pref.Open();
@@ -48,17 +85,72 @@ QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QStri
         colonneModele.isEmpty() || pref.IsEmpty() ? QString() : pref.FieldByName(colonneModele).AsString();
     pref.Close();
 
+    const QString prefixe = DeveloppeModeleNumero(modele, dateDoc);
     TSQuery& q = Requete(QStringLiteral("QrRechNbFact"));
-    q.Close();
-    q.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %1 STARTING WITH :PREFIXE%3 ORDER BY %1")
-                 .arg(colonneNumero, table, condition));
-    q.ParamByName(QStringLiteral("PREFIXE")).SetAsString(DeveloppeModeleNumero(modele, dateDoc));
-    const auto numero = NumeroSuivant(modele, dateDoc, numerosColonne(q));
+    const auto lire = [&](const QString& sql, const QString& nom, const QString& valeur) {
+        q.Close();
+        q.SetSQL(sql.arg(colonneNumero, table, condition));
+        q.ParamByName(nom).SetAsString(valeur);
+        return numerosColonne(q);
+    };
+    QStringList attente;
+    for (const QString& n : enAttente)
+        if (n.startsWith(prefixe))
+            attente << n;
+
+    const int largeur = LargeurCompteurNumero(modele, prefixe);
+    const auto usuel = [&](const QString& n) {
+        if (n.size() != prefixe.size() + largeur || !n.startsWith(prefixe))
+            return false;
+        for (qsizetype i = prefixe.size(); i < n.size(); ++i)
+            if (n.at(i) < QLatin1Char('0') || n.at(i) > QLatin1Char('9'))
+                return false;
+        return true;
+    };
+    if (largeur > 0 && prefixe.endsWith(QLatin1Char('-'))) {
+        const QStringList derniers =
+            attente + lire(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 STARTING "
+                                          "WITH :PREFIXE%3 ORDER BY %1 DESC"),
+                           QStringLiteral("PREFIXE"), prefixe);
+        if (std::all_of(derniers.begin(), derniers.end(), usuel)) {
+            const auto suivant = NumeroSuivant(modele, dateDoc, derniers);
+            if (suivant && usuel(*suivant) &&
+                lire(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 = :NUMERO%3"),
+                     QStringLiteral("NUMERO"), *suivant)
+                    .isEmpty())
+                return suivant;
+        }
+    }
+    return NumeroSuivant(modele, dateDoc,
+                         attente + lire(QStringLiteral("SELECT %1 FROM %2 WHERE %1 STARTING WITH :PREFIXE%3 "
+                                                       "ORDER BY %1"),
+                                        QStringLiteral("PREFIXE"), prefixe));
+}
+
+QString TMdBaseFactDev::prochainNumero(const QString& colonneModele, const QString& table,
+                                       const QString& colonneNumero, const QString& condition,
+                                       const QDate& dateDoc, const QString& messageErreur) {
+    const auto numero = numeroSuivant(colonneModele, table, colonneNumero, condition, dateDoc, {});
     if (!numero) {
         MessageDlgErreur(messageErreur);
         return {};
     }
     return *numero;
+}
+
+std::optional<QString> TMdBaseFactDev::NumeroSuivantType(const QString& type, const QDate& dateDoc,
+                                                         const QStringList& enAttente) {
+    const NumerotationType* n = numerotation(type);
+    if (!n)
+        return std::nullopt;
+    return numeroSuivant(QString::fromLatin1(n->colonneModele), QString::fromLatin1(n->table),
+                         QString::fromLatin1(n->colonneNumero), QString::fromLatin1(n->condition), dateDoc,
+                         enAttente);
+}
+
+QString TMdBaseFactDev::MessageNumeroImpossible(const QString& type) {
+    const NumerotationType* n = numerotation(type);
+    return QString::fromUtf8(n ? n->message : kMsgNumFacture);
 }
 
 QString TMdBaseFactDev::Num_Fact(const QString& typeDoc, const QDate& dateDoc) {

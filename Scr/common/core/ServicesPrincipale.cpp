@@ -13,7 +13,8 @@ void InstallerServicesPrincipale(std::shared_ptr<IServicesPrincipale> services) 
 }
 
 void RafraichirTableauBordSiModifie() {
-    if (!AppContext.WMajTdB || !AppContext.ParamGene || !AppContext.ParamGene->CalculAuto())
+    if (!AppContext.principale.WMajTdB || !AppContext.parametres.ParamGene ||
+        !AppContext.parametres.ParamGene->CalculAuto())
         return;
     ServicesPrincipale().CalculSeuilsCA();
     ServicesPrincipale().ActualiserTableauBord();

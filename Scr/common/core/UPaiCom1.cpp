@@ -105,6 +105,13 @@ QString MessageChampObligatoire(const TField& champ) {
         .arg(QStringLiteral("<B>") + champ.DisplayLabel() + QStringLiteral("</B>"));
 }
 
+bool SaisieLongueurMax(const TField& champ, const QString& saisie) {
+    const int taille = champ.Size();
+    // Positions count characters, as the field's size does: an emoji is one.
+    const QString texte = CutToWidth(saisie, taille);
+    return taille > 0 && TextWidth(texte) == taille && texte.back() != QLatin1Char(' ');
+}
+
 bool ChampAlphaNonRenseigne(TField& champ) {
     const QString texte = champ.Text().trimmed();
     if (!texte.isEmpty())

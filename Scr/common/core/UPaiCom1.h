@@ -36,4 +36,7 @@ bool ChampAlphaNonRenseigne(TField& champ);
 bool ChampNumNonRenseigne(TField& champ);
 // "Le champ "<B>label</B>" est obligatoire", the box of the routines above.
 QString MessageChampObligatoire(const TField& champ);
+// True when the text typed for the string field has a character other than a blank at the
+// position of the field's size: the entry is complete.
+bool SaisieLongueurMax(const TField& champ, const QString& texte);
 // The routines of this unit that work on controls are in common/ui/UPaiCom1Controles.h.

@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/Navigation.h"
 #include "platform/data/DbTypes.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/objects/TParamGeneraux.h"
@@ -28,7 +29,8 @@ TFrmAideBase::TFrmAideBase(const QString& caption, const QString& select, const 
     : TForm(parent), query_(new TSQuery(this)), source_(new TSDataSource(this)), select_(select),
       orderBy_(orderBy), conditions_(conditions), recherches_(recherches), colonnes_(colonnes) {
     setWindowTitle(caption);
-    setKeyPreview(true);
+    EntreeValide([this] { BtnValiderClick(); }, [this](QWidget* focus) { return focus == DBGrid1; });
+    EchapFerme(Fermeture::Reject);
     query_->setObjectName(QStringLiteral("QrListe"));
     source_->setObjectName(QStringLiteral("DsListe"));
     source_->SetDataSet(query_);
@@ -241,14 +243,7 @@ void TFrmAideBase::Rechercher() {
 
 void TFrmAideBase::MajBoutons() {
     const bool vide = !query_->Active() || query_->IsEmpty();
-    const int at = vide ? 0 : query_->RecNo();
-    const bool debut = !vide && at <= 1;
-    // Only the rows already read are counted: a long list is not read to its end for the buttons.
-    const bool fin = !vide && at >= query_->DisplayRowCount() && !query_->CanFetchMore();
-    BtnPremier->setEnabled(!vide && !debut);
-    BtnPrecedent->setEnabled(!vide && !debut);
-    BtnSuivant->setEnabled(!vide && (debut || !fin));
-    BtnDernier->setEnabled(!vide && (debut || !fin));
+    EtatNavigation(query_, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
     if (videDesactiveValider_)
         BtnValider->setEnabled(!vide);
 }
@@ -275,18 +270,6 @@ void TFrmAideBase::BtnValiderClick() {
     if (!BtnValider->isEnabled())
         return;
     accept();
-}
-
-bool TFrmAideBase::FormKeyDown(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == DBGrid1) {
-        BtnValiderClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 void TFrmAideBase::showEvent(QShowEvent* e) {

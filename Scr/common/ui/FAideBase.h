@@ -72,7 +72,6 @@ protected:
     virtual void ConditionsSupplementaires(QStringList& conditions, QVariantMap& parametres);
     // After each search (length limits…).
     virtual void ApresRecherche() {}
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void MajBoutons();
     // The i-th search field stands over the i-th column of the list, as wide as it; the columns

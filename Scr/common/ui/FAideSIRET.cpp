@@ -32,7 +32,7 @@ TFrmAideSIRET::TFrmAideSIRET(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmAideSIRET"));
     setWindowTitle(QStringLiteral("SIRET"));
     setFixedSize(560, 420);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
 
     HTMLabel1 = new QTextBrowser(this);
     HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
@@ -54,12 +54,4 @@ TFrmAideSIRET::TFrmAideSIRET(QWidget* parent) : TForm(parent) {
     layout->addWidget(HTMLabel1);
     layout->addLayout(bas);
     BtnOK->setFocus();
-}
-
-bool TFrmAideSIRET::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }

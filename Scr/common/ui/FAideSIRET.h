@@ -17,7 +17,6 @@ public:
     QPushButton* BtnOK;
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
 };
 
 // The one help window of its class (cleared when it closes).

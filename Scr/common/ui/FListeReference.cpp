@@ -4,10 +4,12 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
+#include "common/ui/ActionsListe.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
-#include "common/ui/EtatNavigation.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/data/DbTypes.h"
 #include "settings/objects/TParamGeneraux.h"
@@ -24,24 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, int largeur) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    b->setFixedSize(largeur, 34);
-    return b;
-}
-
-QAction* action(QWidget* parent, const char* nom, const QString& texte, const QKeySequence& touches) {
-    auto* a = new QAction(texte, parent);
-    a->setObjectName(QString::fromLatin1(nom));
-    if (!touches.isEmpty())
-        a->setShortcut(touches);
-    a->setShortcutContext(Qt::WindowShortcut);
-    parent->addAction(a);
-    return a;
-}
-
 bool bulles() {
     return ParamGene && ParamGene->AppBulleAide();
 }
@@ -52,55 +36,37 @@ TFrmListeReference::TFrmListeReference(const QString& caption, TSDataSource* sou
                                        bool raccourciSupprimer, QWidget* parent)
     : TForm(parent), ds_(source->DataSet()) {
     setWindowTitle(caption);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    model_ = new DatasetTableModel(source, this);
-    model_->SetColumns(std::move(colonnes));
-    model_->AttachView(DBGrid1);
-    // A double click anywhere in the grid, an empty one included.
-    DBGrid1->viewport()->installEventFilter(this);
+    DBGrid1 = CreerGrille(this, "DBGrid1", source, std::move(colonnes));
+    model_ = static_cast<DatasetTableModel*>(DBGrid1->model());
     connect(DBGrid1, &QTableView::clicked, this, [this] { EtatBoutons(); });
 
-    BtnPremier = bouton(this, "BtnPremier", QStringLiteral("|<"), 40);
-    BtnPrecedent = bouton(this, "BtnPrecedent", QStringLiteral("<"), 40);
-    BtnSuivant = bouton(this, "BtnSuivant", QStringLiteral(">"), 40);
-    BtnDernier = bouton(this, "BtnDernier", QStringLiteral(">|"), 40);
-    BtnPremier->setToolTip(QStringLiteral("Premier enregistrement"));
-    BtnPrecedent->setToolTip(QStringLiteral("Enregistrement précédent"));
-    BtnSuivant->setToolTip(QStringLiteral("Enregistrement suivant"));
-    BtnDernier->setToolTip(QStringLiteral("Dernier enregistrement"));
-    connect(BtnPremier, &QPushButton::clicked, this, [this] { Executer([this] { ds_->First(); }); });
-    connect(BtnPrecedent, &QPushButton::clicked, this, [this] { Executer([this] { ds_->Prior(); }); });
-    connect(BtnSuivant, &QPushButton::clicked, this, [this] { Executer([this] { ds_->Next(); }); });
-    connect(BtnDernier, &QPushButton::clicked, this, [this] { Executer([this] { ds_->Last(); }); });
+    BoutonsNavigation::Options nav;
+    nav.noms = BoutonsNavigation::NomsFrancais();
+    nav.bulles = BoutonsNavigation::BullesEnregistrement();
+    nav.taille = {40, 34};
+    nav.garde = [this](const std::function<void()>& pas) { Garde(pas); };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, ds_, [this] { EtatBoutons(); }, nav);
+    BtnPremier = n.first;
+    BtnPrecedent = n.prec;
+    BtnSuivant = n.suiv;
+    BtnDernier = n.last;
 
-    BtnCreer = bouton(this, "BtnCreer", QStringLiteral("Créer"), 100);
-    BtnModifier = bouton(this, "BtnModifier", QStringLiteral("Modifier"), 100);
-    BtnSupprimer = bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"), 100);
-    BtnFermer = bouton(this, "BtnFermer", QStringLiteral("Fermer"), 100);
-    ActCreer = action(this, "ActCreer", QStringLiteral("Créer"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActModifier = action(this, "ActModifier", QStringLiteral("Modifier"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    ActSupprimer = action(this, "ActSupprimer", QStringLiteral("Supprimer"),
-                          raccourciSupprimer ? QKeySequence(Qt::CTRL | Qt::Key_Delete) : QKeySequence());
-    connect(ActCreer, &QAction::triggered, this, [this] { Executer([this] { Creer(); }); });
-    connect(ActModifier, &QAction::triggered, this, [this] {
-        if (ActModifier->isEnabled())
-            Executer([this] { Modifier(); });
-    });
-    connect(ActSupprimer, &QAction::triggered, this, [this] {
-        if (ActSupprimer->isEnabled())
-            Executer([this] { Supprimer(); });
-    });
-    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
-    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer")).taille(100, 34);
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier")).taille(100, 34);
+    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer")).taille(100, 34);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(100, 34);
+    actions_ = new ActionsListe(this, [this] { return ds_; });
+    actions_->Garde = [this](const std::function<void()>& etape) { Garde(etape); };
+    actions_->Apres = [this] { EtatBoutons(); };
+    ActCreer = actions_->Creer([this] { Creer(); }, BtnCreer);
+    ActModifier = actions_->Modifier([this] { Modifier(); }, BtnModifier);
+    ActSupprimer = actions_->Supprimer([this] { Supprimer(); }, BtnSupprimer,
+                                       raccourciSupprimer ? ActionsListe::ToucheSupprimer() : QKeySequence());
+    // A double click anywhere in the grid, an empty one included.
+    actions_->DoubleClic(DBGrid1);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     recherches_ = new QHBoxLayout;
@@ -178,14 +144,17 @@ void TFrmListeReference::AppliquerRecherche() {
     }
 }
 
-void TFrmListeReference::Executer(const std::function<void()>& etape) {
+void TFrmListeReference::Garde(const std::function<void()>& etape) {
     try {
         etape();
     } catch (const EAbort&) {
     } catch (const EDatabaseError& e) {
         MessageDlgErreur(e.message().toHtmlEscaped());
     }
-    EtatBoutons();
+}
+
+void TFrmListeReference::Executer(const std::function<void()>& etape) {
+    actions_->Executer(etape);
 }
 
 bool TFrmListeReference::ConfirmerSuppression(const QString& question) {
@@ -193,15 +162,8 @@ bool TFrmListeReference::ConfirmerSuppression(const QString& question) {
 }
 
 void TFrmListeReference::EtatBoutons() {
-    const bool vide = !ds_->Active() || ds_->IsEmpty();
     EtatNavigation(ds_, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
-    for (QObject* o : {static_cast<QObject*>(ActModifier), static_cast<QObject*>(BtnModifier),
-                       static_cast<QObject*>(ActSupprimer), static_cast<QObject*>(BtnSupprimer)}) {
-        if (auto* a = qobject_cast<QAction*>(o))
-            a->setEnabled(!vide);
-        else if (auto* w = qobject_cast<QWidget*>(o))
-            w->setEnabled(!vide);
-    }
+    actions_->Etat();
 }
 
 void TFrmListeReference::showEvent(QShowEvent* e) {
@@ -215,31 +177,17 @@ void TFrmListeReference::showEvent(QShowEvent* e) {
     (edits_.isEmpty() ? static_cast<QWidget*>(DBGrid1) : edits_.first())->setFocus();
 }
 
-bool TFrmListeReference::eventFilter(QObject* watched, QEvent* e) {
-    if (DBGrid1 && watched == DBGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        if (!ds_->Active() || ds_->IsEmpty())
-            ActCreer->trigger();
-        else
-            ActModifier->trigger();
-        return true;
-    }
-    return TForm::eventFilter(watched, e);
-}
-
-bool TFrmListeReference::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
-}
-
 TFrmSaisieReference::TFrmSaisieReference(const QString& caption, TDataSet* ds,
                                          std::function<void()> enregistrer, const QStringList& cles,
                                          QWidget* parent)
     : TForm(parent), ds_(ds), enregistrer_(std::move(enregistrer)), cles_(cles) {
     setWindowTitle(caption);
-    setKeyPreview(true);
+    EchapAppelle([this] {
+        if (echapFerme_)
+            reject();
+        else
+            BtnAnnulerClick();
+    });
     champs_ = new QGridLayout;
     champs_->setHorizontalSpacing(12);
     champs_->setVerticalSpacing(8);
@@ -265,9 +213,9 @@ void TFrmSaisieReference::Terminer() {
     auto* note = new QLabel(QStringLiteral("* Champs obligatoires"), this);
     note->setObjectName(QStringLiteral("LblObligatoire"));
     note->setStyleSheet(QStringLiteral("color: #b00000;"));
-    BtnFermer = bouton(this, "BtnFermer", QStringLiteral("Fermer"), 110);
-    BtnAnnuler = bouton(this, "BtnAnnuler", QStringLiteral("Annuler"), 110);
-    BtnEnregistrer = bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"), 110);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34);
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).taille(110, 34);
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer")).taille(110, 34);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmSaisieReference::BtnAnnulerClick);
     connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmSaisieReference::BtnEnregistrerClick);
@@ -323,15 +271,4 @@ void TFrmSaisieReference::done(int r) {
             ds_->CancelUpdates();
     }
     TForm::done(r);
-}
-
-bool TFrmSaisieReference::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        if (echapFerme_)
-            reject();
-        else
-            BtnAnnulerClick();
-        return true;
-    }
-    return false;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class ActionsListe;
 class QAction;
 class QGridLayout;
 class QHBoxLayout;
@@ -68,14 +69,15 @@ protected:
     // The confirm-before-deleting setting: true when it is off or the user answers yes.
     static bool ConfirmerSuppression(const QString& question);
 
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
     TDataSet* ds_;
     DatasetTableModel* model_ = nullptr;
 
 private:
+    // The list's own error net: a silent abort ends the step, a database error is shown.
+    static void Garde(const std::function<void()>& etape);
+    ActionsListe* actions_ = nullptr;
     QHBoxLayout* recherches_ = nullptr;
     QList<TAdvEdit*> edits_;
     QTimer* attente_ = nullptr;
@@ -110,7 +112,6 @@ protected:
     void MontrerControle(const QString& nom);
 
     void done(int r) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
     TDataSet* ds_;
     bool echapFerme_ = false; // Escape closes without the question of "Annuler"

@@ -35,7 +35,8 @@ TFrmSelection::TFrmSelection(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmSelection"));
     setWindowTitle(QStringLiteral("Sélection"));
     setFixedSize(420, 190);
-    setKeyPreview(true);
+    EntreeValide([this] { Valider(); });
+    EchapAppelle([this] { BtnNonClick(); });
 
     HTMLabel1 = new THTMLabel(this);
     HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
@@ -101,18 +102,6 @@ void TFrmSelection::FormShow() {
     ColorerBouton(BtnNon, CouleursBouton::kGrisClair);
     EdDateDebut->setDate(WDtDebEx);
     EdDateFin->setDate(WDtFinEx);
-}
-
-bool TFrmSelection::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Valider();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        BtnNonClick();
-        return true;
-    }
-    return false;
 }
 
 void TFrmSelection::EdDateDebutExit() {

@@ -24,7 +24,6 @@ public:
 protected:
     virtual void FormCreate();
     virtual void FormShow();
-    bool FormKeyDown(QKeyEvent* e) override;
     virtual void BtnOuiClick();
     virtual void BtnNonClick();
     void EdDateDebutExit();

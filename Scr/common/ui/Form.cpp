@@ -6,6 +6,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+namespace {
+bool estEntree(const QKeyEvent* k) {
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
+bool modificateursAdmis(const QKeyEvent* k, TForm::Modificateurs m) {
+    constexpr Qt::KeyboardModifiers kTouches =
+        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+    return m == TForm::Modificateurs::Tous || (k->modifiers() & kTouches) == Qt::NoModifier;
+}
+} // namespace
+
 TForm::TForm(QWidget* parent) : QDialog(parent) {}
 
 TForm::~TForm() {
@@ -23,7 +35,71 @@ void TForm::setKeyPreview(bool on) {
         qApp->removeEventFilter(this);
 }
 
-bool TForm::FormKeyDown(QKeyEvent*) {
+void TForm::RegleTouche(std::function<bool(QKeyEvent*)> regle) {
+    regles_.push_back(std::move(regle));
+    setKeyPreview(true);
+}
+
+void TForm::EchapFerme(Fermeture facon, Modificateurs m) {
+    EchapAppelle(
+        [this, facon] {
+            switch (facon) {
+            case Fermeture::Close:
+                close();
+                break;
+            case Fermeture::Reject:
+                reject();
+                break;
+            case Fermeture::Accept:
+                accept();
+                break;
+            }
+        },
+        m);
+}
+
+void TForm::EchapAppelle(std::function<void()> action, Modificateurs m) {
+    RegleTouche([action = std::move(action), m](QKeyEvent* k) {
+        if (k->key() != Qt::Key_Escape || !modificateursAdmis(k, m))
+            return false;
+        action();
+        return true;
+    });
+}
+
+void TForm::EntreeValide(std::function<void()> action, SiFocus si) {
+    RegleTouche([this, action = std::move(action), si = std::move(si)](QKeyEvent* k) {
+        if (!estEntree(k) || (si && !si(focusWidget())))
+            return false;
+        action();
+        return true;
+    });
+}
+
+void TForm::EntreeAvance(SiFocus si) {
+    RegleTouche([this, si = std::move(si)](QKeyEvent* k) {
+        if (!estEntree(k) || (si && !si(focusWidget())))
+            return false;
+        focusNextChild();
+        return true;
+    });
+}
+
+void TForm::Raccourci(int touche, Qt::KeyboardModifiers modificateurs, std::function<void()> action,
+                      std::function<bool()> si) {
+    RegleTouche([touche, modificateurs, action = std::move(action), si = std::move(si)](QKeyEvent* k) {
+        constexpr Qt::KeyboardModifiers kTouches = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+        if (k->key() != touche || (k->modifiers() & kTouches) != modificateurs || (si && !si()))
+            return false;
+        action();
+        return true;
+    });
+}
+
+bool TForm::appliquerPolitique(QKeyEvent* e) {
+    for (const auto& regle : regles_)
+        if (regle(e))
+            return true;
     return false;
 }
 
@@ -50,7 +126,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* e) {
     // No error may cross the event loop: a silent abort just ends the key's work, any other error
     // is reported as the program's general error handler does; the key is consumed either way.
     try {
-        return FormKeyDown(k);
+        return appliquerPolitique(k);
     } catch (const EAbort&) {
         return true;
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "common/ui/Attente.h"
 #include "common/ui/MessageForms.h"
 #include "common/ui/PlacementFenetres.h"
+#include "common/ui/TexteRicheFenetres.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 
@@ -11,6 +12,7 @@ void InstallerKitFenetres() {
     InstallerPlacementFenetres();
     AppContext.messageBoxes = std::make_shared<TBoitesFenetres>();
     AppContext.waiting = std::make_shared<TAttenteFenetres>();
+    AppContext.richText = std::make_shared<TTexteRicheFenetres>();
     // A value a bound control could not write (a refused entry, a failed post) is told in the
     // program's error box, like every other failure.
     AppContext.dataAwareErrors = [](const std::exception& e) {

@@ -116,7 +116,12 @@ QFont msgTextFont() {
 TFrmMessageBase::TFrmMessageBase(MessageSeam::Kind kind, QWidget* parent) : TForm(parent), kind_(kind) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setKeyPreview(true);
+    EntreeValide([this] { accept(); });
+    // The information and error boxes close only with OK.
+    EchapAppelle([this] {
+        if (kind_ == MessageSeam::Kind::InfoAsk || kind_ == MessageSeam::Kind::InfoAskEnq)
+            done(QDialog::Rejected);
+    });
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -194,20 +199,6 @@ void TFrmMessageBase::applyLayout(const MessageBoxLayout& l) {
     // centred on the screen
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - QPoint(l.clientWidth / 2, l.clientHeight / 2));
-}
-
-bool TFrmMessageBase::FormKeyDown(QKeyEvent* e) {
-    const bool confirmation = kind_ == MessageSeam::Kind::InfoAsk || kind_ == MessageSeam::Kind::InfoAskEnq;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        accept();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        if (confirmation)
-            done(QDialog::Rejected);
-        return true; // the information and error boxes close only with OK
-    }
-    return false;
 }
 
 void TFrmMessageBase::reject() {

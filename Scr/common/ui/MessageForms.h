@@ -45,7 +45,6 @@ protected:
     // The information and error boxes: one label and one OK button.
     void buildSingleMessage(const QString& formName, const QString& caption, const QString& labelName,
                             const QString& buttonName, const QString& message);
-    bool FormKeyDown(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void reject() override;
 

@@ -4,11 +4,30 @@
 
 #include <utility>
 
-void EnregistrerOuvreur(const QString& fenetre, Ouvreur ouvreur) {
+void OuvreursDetail::enregistrer(const QString& fenetre, OuvreurDonnees ouvreur) {
     if (ouvreur)
         AppContext.ouvreurs[fenetre] = std::move(ouvreur);
     else
         AppContext.ouvreurs.erase(fenetre);
+}
+
+bool OuvreursDetail::ouvrir(const QString& fenetre, const std::any& donnees, QWidget* parent) {
+    const auto it = AppContext.ouvreurs.find(fenetre);
+    if (it == AppContext.ouvreurs.end())
+        return false;
+    // A copy: the window opened may register or remove openers while it is shown.
+    const OuvreurDonnees ouvreur = it->second;
+    ouvreur(parent, donnees);
+    return true;
+}
+
+void EnregistrerOuvreur(const QString& fenetre, Ouvreur ouvreur) {
+    if (!ouvreur) {
+        OuvreursDetail::enregistrer(fenetre, {});
+        return;
+    }
+    OuvreursDetail::enregistrer(
+        fenetre, [ouvreur = std::move(ouvreur)](QWidget* parent, const std::any&) { ouvreur(parent); });
 }
 
 bool OuvreurDisponible(const QString& fenetre) {
@@ -16,13 +35,7 @@ bool OuvreurDisponible(const QString& fenetre) {
 }
 
 bool OuvrirFenetre(const QString& fenetre, QWidget* parent) {
-    const auto it = AppContext.ouvreurs.find(fenetre);
-    if (it == AppContext.ouvreurs.end())
-        return false;
-    // A copy: the window opened may register or remove openers while it is shown.
-    const Ouvreur ouvreur = it->second;
-    ouvreur(parent);
-    return true;
+    return OuvreursDetail::ouvrir(fenetre, std::any(), parent);
 }
 
 namespace {
@@ -32,13 +45,13 @@ int pageDemandee = 0;
 
 void EnregistrerOuvreurPage(const QString& fenetre, OuvreurPage ouvreur) {
     if (!ouvreur) {
-        EnregistrerOuvreur(fenetre, {});
+        EnregistrerOuvreur(fenetre, Ouvreur());
         return;
     }
-    EnregistrerOuvreur(fenetre, [ouvreur = std::move(ouvreur)](QWidget* parent) {
-        const int page = std::exchange(pageDemandee, 0);
-        ouvreur(parent, page);
-    });
+    EnregistrerOuvreur(fenetre, Ouvreur([ouvreur = std::move(ouvreur)](QWidget* parent) {
+                           const int page = std::exchange(pageDemandee, 0);
+                           ouvreur(parent, page);
+                       }));
 }
 
 bool OuvrirFenetrePage(const QString& fenetre, int page, QWidget* parent) {

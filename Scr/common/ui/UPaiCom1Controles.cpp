@@ -1,5 +1,6 @@
 #include "common/ui/UPaiCom1Controles.h"
 
+#include "common/core/UPaiCom1.h"
 #include "platform/data/Dataset.h"
 
 #include <QAbstractButton>
@@ -24,10 +25,7 @@ public:
 } // namespace
 
 bool SaisieLongueurMax(const TField& champ, const QLineEdit& edition) {
-    const int taille = champ.Size();
-    // Positions count characters, as the field's size does: an emoji is one.
-    const QString texte = CutToWidth(edition.text(), taille);
-    return taille > 0 && TextWidth(texte) == taille && texte.back() != QLatin1Char(' ');
+    return SaisieLongueurMax(champ, edition.text());
 }
 
 void AfficherHint(QWidget& fenetre, bool afficher) {

@@ -5,6 +5,7 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/RelierGarde.h"
 #include "contributions/core/MRetraite.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
 #include "platform/ui/DataAware.h"
@@ -78,8 +79,7 @@ TFrmAjoutModRetraite::TFrmAjoutModRetraite(TMdRetraite* md, QWidget* parent)
     BtnDetailCalcul->setMinimumWidth(90);
     if (auto* bas = qobject_cast<QHBoxLayout*>(layout()->itemAt(1)->layout()))
         bas->insertWidget(0, BtnDetailCalcul);
-    connect(BtnDetailCalcul, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnDetailCalculClick(); }); });
+    RelierGarde(BtnDetailCalcul, &QPushButton::clicked, this, &TFrmAjoutModRetraite::BtnDetailCalculClick);
 
     QWidget* precedent = EdAnnee;
     for (QWidget* w : QList<QWidget*>{EditDe(QStringLiteral("ABATTEMENT")), CbxForcer, montants_[1],

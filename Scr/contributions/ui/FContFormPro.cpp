@@ -36,5 +36,5 @@ void TFrmContFormPro::Supprimer() {
             "Confirmez-vous la suppression de ce taux de contribution à la formation professionnelle ?")))
         return;
     Md()->Qr->Delete();
-    AppContext.WMajTdB = true;
+    AppContext.principale.WMajTdB = true;
 }

@@ -38,10 +38,10 @@ void mrLierMontant(QLabel* l, TDataSource* source, const char* champ) {
 }
 } // namespace
 
-TFrmMaRetraite::TFrmMaRetraite(QWidget* parent) : TForm(parent) {
+TFrmMaRetraite::TFrmMaRetraite(TDataSource& retraite, QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmMaRetraite"));
     setWindowTitle(QStringLiteral("Ma validation de trimestres pour l'année..."));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Accept);
 
     DbTxtAnnee = mrValeur(this, "DbTxtAnnee");
     DbTxtVal1Trim = mrValeur(this, "DbTxtVal1Trim");
@@ -96,7 +96,7 @@ TFrmMaRetraite::TFrmMaRetraite(QWidget* parent) : TForm(parent) {
     layout->addLayout(boutons);
     setFixedSize(sizeHint().expandedTo(QSize(440, 0)));
 
-    TDataSource* source = &MdBaseFactDev->DataSourceOf(MdBaseFactDev->Cds(QStringLiteral("CdsMaRetraite")));
+    TDataSource* source = &retraite;
     FieldBinder::Bind(DbTxtAnnee, source, QStringLiteral("ANNEE"));
     mrLierMontant(DbTxtVal1Trim, source, "VAL_1_TRIM");
     mrLierMontant(DbTxtVal2Trim, source, "VAL_2_TRIM");
@@ -114,12 +114,4 @@ void TFrmMaRetraite::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     ColorerBoutonSurvol(BtnFermer, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     BtnFermer->setFocus();
-}
-
-bool TFrmMaRetraite::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        accept();
-        return true;
-    }
-    return false;
 }

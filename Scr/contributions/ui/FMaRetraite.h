@@ -3,13 +3,15 @@
 
 class QLabel;
 class QPushButton;
+class TDataSource;
 
 // "Ma validation de trimestres pour l'année...": the pension quarters the turnover of a year
-// validates, from the row the main window left in the central module's CdsMaRetraite.
+// validates, from the row the main window left in the central module's CdsMaRetraite, whose data
+// source its opener passes.
 class TFrmMaRetraite : public TForm {
     Q_OBJECT
 public:
-    explicit TFrmMaRetraite(QWidget* parent = nullptr);
+    explicit TFrmMaRetraite(TDataSource& retraite, QWidget* parent = nullptr);
 
     QLabel* DbTxtAnnee;
     QLabel* DbTxtVal1Trim;
@@ -24,5 +26,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 };

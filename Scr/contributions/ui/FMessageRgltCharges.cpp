@@ -1,5 +1,6 @@
 #include "contributions/ui/FMessageRgltCharges.h"
 
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "platform/core/DatePicture.h"
 
@@ -26,14 +27,6 @@ const char* const kMessage =
     "<p align=\"center\"><u>Vous pouvez dans l'application marquer le réglement comme effectué via le menu "
     "'Comptabilité'</u></p>";
 
-QPushButton* mrBouton(QWidget* parent, const char* nom, const char* texte, const char* bulle) {
-    auto* b = new QPushButton(QString::fromUtf8(texte), parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setToolTip(QString::fromUtf8(bulle));
-    b->setAutoDefault(false);
-    b->setMinimumSize(150, 30);
-    return b;
-}
 } // namespace
 
 TFrmMessageRgltCharges::TFrmMessageRgltCharges(QWidget* parent) : TForm(parent) {
@@ -41,20 +34,26 @@ TFrmMessageRgltCharges::TFrmMessageRgltCharges(QWidget* parent) : TForm(parent) 
     setWindowTitle(QStringLiteral("Information"));
     // A dialog border without title-bar buttons: the box ends through one of its answers.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setKeyPreview(true);
+    EchapAppelle([this] { Repondre(MeRappeler); });
 
     LblMessage = new QLabel(this);
     LblMessage->setObjectName(QStringLiteral("LblMessage"));
     LblMessage->setTextFormat(Qt::RichText);
     LblMessage->setWordWrap(true);
     LblMessage->setText(QString::fromUtf8(kMessage));
-    BtnRgltEff = mrBouton(this, "BtnRgltEff", "Règlement effectué",
-                          "Cliquer sur ce bouton si le réglement de vos cotisations a été déjà été effectué");
-    BtnPasDeCharges = mrBouton(this, "BtnPasDeCharges", "Rien à déclarer",
-                               "Cliquer sur ce bouton si vous n'avez rien à déclarer sur la période");
-    BtnMeRappeler = mrBouton(this, "BtnMeRappeler", "Me le rappeler",
-                             "Cliquer sur ce bouton pour effectuer un rappel - Attention cependant à ne pas "
-                             "dépasser la date de déclaration !!");
+    BtnRgltEff = Bouton(this, "BtnRgltEff", QStringLiteral("Règlement effectué"))
+                     .bulle(QStringLiteral(
+                         "Cliquer sur ce bouton si le réglement de vos cotisations a été déjà été effectué"))
+                     .minimum(150, 30);
+    BtnPasDeCharges =
+        Bouton(this, "BtnPasDeCharges", QStringLiteral("Rien à déclarer"))
+            .bulle(QStringLiteral("Cliquer sur ce bouton si vous n'avez rien à déclarer sur la période"))
+            .minimum(150, 30);
+    BtnMeRappeler =
+        Bouton(this, "BtnMeRappeler", QStringLiteral("Me le rappeler"))
+            .bulle("Cliquer sur ce bouton pour effectuer un rappel - Attention cependant à ne pas "
+                   "dépasser la date de déclaration !!")
+            .minimum(150, 30);
 
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
@@ -95,12 +94,4 @@ void TFrmMessageRgltCharges::FormShow() {
 void TFrmMessageRgltCharges::Repondre(int reponse) {
     Reponse = reponse;
     accept();
-}
-
-bool TFrmMessageRgltCharges::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        Repondre(MeRappeler);
-        return true;
-    }
-    return false;
 }

@@ -4,6 +4,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/UPaiCom1.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -54,15 +55,6 @@ TAdvEdit* pmSaisie(QWidget* parent, const char* nom, const char* bulle) {
     return e;
 }
 
-QPushButton* pmBouton(QWidget* parent, const char* nom, const char* texte, const char* bulle) {
-    auto* b = new QPushButton(QString::fromUtf8(texte), parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setToolTip(QString::fromUtf8(bulle));
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 30);
-    return b;
-}
-
 // The amount typed; an empty edit counts as 0.
 double pmNombre(const TAdvEdit* e) {
     double v = 0;
@@ -76,7 +68,8 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
     : TForm(parent), DateDebut(debut), DateFin(fin) {
     setObjectName(QStringLiteral("FrmPaiementMensuel"));
     setWindowTitle(QStringLiteral("Réglement mensuel des cotisations"));
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnFermerClick(); });
+    EntreeAvance([](QWidget* focus) { return qobject_cast<TAdvEdit*>(focus) != nullptr; });
 
     LblPeriodeDu = pmLibelle(this, "LblPeriodeDu", QString());
     LblPeriodeAu = pmLibelle(this, "LblPeriodeAu", QString());
@@ -135,8 +128,12 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
     date->addWidget(EdDateDebut);
     date->addStretch();
 
-    BtnNouveau = pmBouton(this, "BtnNouveau", "Confirmer", "Valider le réglement de vos cotisations");
-    BtnFermer = pmBouton(this, "BtnFermer", "Fermer", "Fermer la fenêtre");
+    BtnNouveau = Bouton(this, "BtnNouveau", QStringLiteral("Confirmer"))
+                     .bulle(QStringLiteral("Valider le réglement de vos cotisations"))
+                     .minimum(110, 30);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
+                    .bulle(QStringLiteral("Fermer la fenêtre"))
+                    .minimum(110, 30);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(BtnNouveau);
@@ -228,16 +225,4 @@ void TFrmPaiementMensuel::BtnNouveauClick() {
 
 void TFrmPaiementMensuel::BtnFermerClick() {
     reject();
-}
-
-bool TFrmPaiementMensuel::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnFermerClick();
-        return true;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && qobject_cast<TAdvEdit*>(focusWidget())) {
-        focusNextChild();
-        return true;
-    }
-    return false;
 }

@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "contributions/core/MTableAnnuelle.h"
@@ -34,13 +35,6 @@ TDBAdvEdit* editIK(QWidget* parent, const char* nom, TSDataSource* ds, const cha
     e->SetDataField(ds, QString::fromLatin1(colonne));
     return e;
 }
-QPushButton* boutonIK(QWidget* parent, const char* nom, const QString& texte) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(100);
-    return b;
-}
 } // namespace
 
 TFrmParamIK::TFrmParamIK(TDataSet& qrParamIK, const BaremeIK& bareme, QWidget* parent)
@@ -48,7 +42,7 @@ TFrmParamIK::TFrmParamIK(TDataSet& qrParamIK, const BaremeIK& bareme, QWidget* p
     setObjectName(QStringLiteral("FrmParamIK"));
     setWindowTitle(QStringLiteral("Paramétrage des indemnités kilométriques"));
     setFixedSize(520, 230);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnFermerClick(); }, Modificateurs::Aucun);
     ds_ = new TSDataSource(this);
     ds_->setObjectName(QStringLiteral("DsParamIK"));
     ds_->SetDataSet(&qr_);
@@ -77,9 +71,9 @@ TFrmParamIK::TFrmParamIK(TDataSet& qrParamIK, const BaremeIK& bareme, QWidget* p
     g->addWidget(CbxIndForf, 1, 3, 1, 3);
     g->setColumnStretch(6, 1);
 
-    BtnNouveauTarif = boutonIK(this, "BtnNouveauTarif", QStringLiteral("Nouveau Tarif"));
-    BtnEnregistrer = boutonIK(this, "BtnEnregistrer", QStringLiteral("Enregistrer"));
-    BtnFermer = boutonIK(this, "BtnFermer", QStringLiteral("Fermer"));
+    BtnNouveauTarif = Bouton(this, "BtnNouveauTarif", QStringLiteral("Nouveau Tarif")).minimum(100);
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer")).minimum(100);
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).minimum(100);
     auto* bas = new QHBoxLayout;
     bas->addWidget(BtnNouveauTarif);
     bas->addStretch();
@@ -198,14 +192,6 @@ void TFrmParamIK::BtnFermerClick() {
     if (!qr_.IsEmpty())
         DataAware::Guarded([&] { qr_.Locate(QStringLiteral("IND_DE;IND_A"), QVariant(cle)); });
     reject();
-}
-
-bool TFrmParamIK::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        BtnFermerClick();
-        return true;
-    }
-    return false;
 }
 
 void TFrmParamIK::done(int r) {

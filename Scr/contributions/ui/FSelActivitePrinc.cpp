@@ -15,7 +15,8 @@
 TFrmSelActivitePrinc::TFrmSelActivitePrinc(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmSelActivitePrinc"));
     setWindowTitle(QStringLiteral("Sélection de votre activité principale"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
+    EntreeValide([this] { BtnValiderClick(); });
 
     LblTitre = new THTMLabel(this);
     LblTitre->setObjectName(QStringLiteral("LblTitre"));
@@ -74,16 +75,4 @@ void TFrmSelActivitePrinc::BtnValiderClick() {
         return;
     }
     accept();
-}
-
-bool TFrmSelActivitePrinc::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        BtnValiderClick();
-        return true;
-    }
-    return false;
 }

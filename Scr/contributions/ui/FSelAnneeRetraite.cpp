@@ -22,7 +22,8 @@ constexpr int kNbAnnees = 15;
 TFrmSelAnneeRetraite::TFrmSelAnneeRetraite(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmSelAnneeRetraite"));
     setWindowTitle(QStringLiteral("Selectionnez l'année de visualisation de vos droits à la retraite"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
+    EntreeValide([this] { BtnValiderClick(); });
 
     LblTitre = new THTMLabel(this);
     LblTitre->setObjectName(QStringLiteral("LblTitre"));
@@ -93,16 +94,4 @@ void TFrmSelAnneeRetraite::BtnValiderClick() {
         return;
     }
     accept();
-}
-
-bool TFrmSelAnneeRetraite::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        BtnValiderClick();
-        return true;
-    }
-    return false;
 }

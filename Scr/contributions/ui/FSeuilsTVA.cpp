@@ -101,5 +101,5 @@ void TFrmSeuilsTVA::Supprimer() {
             QString::number(annee) + QStringLiteral(" ?")))
         return;
     Md()->Qr->Delete();
-    AppContext.WMajTdB = true;
+    AppContext.principale.WMajTdB = true;
 }

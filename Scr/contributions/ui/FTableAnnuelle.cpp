@@ -1,11 +1,16 @@
 #include "contributions/ui/FTableAnnuelle.h"
 
+#include "common/ui/ActionsListe.h"
+#include "common/ui/Navigation.h"
+
 #include "common/core/Enregistrement.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "contributions/core/MTableAnnuelle.h"
 #include "platform/context/ApplicationContext.h"
@@ -27,23 +32,6 @@
 
 namespace {
 
-QPushButton* boutonListe(QWidget* parent, const char* nom, const QString& texte, int largeur = 90) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(largeur);
-    return b;
-}
-
-QAction* actionListe(QWidget* fenetre, const char* nom, const QKeySequence& raccourci) {
-    auto* a = new QAction(fenetre);
-    a->setObjectName(QString::fromLatin1(nom));
-    a->setShortcut(raccourci);
-    a->setShortcutContext(Qt::WindowShortcut);
-    fenetre->addAction(a);
-    return a;
-}
-
 bool bullesListe() {
     return ParamGene && ParamGene->AppBulleAide();
 }
@@ -58,31 +46,31 @@ TFrmListeAnnuelle::TFrmListeAnnuelle(TMdTableAnnuelle* md, const Options& option
     setObjectName(options.nom);
     setWindowTitle(options.titre);
     setFixedSize(options.taille);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnFermer->click(); }, Modificateurs::Aucun);
     if (options.rafraichitPrincipale)
-        AppContext.WMajTdB = false;
+        AppContext.principale.WMajTdB = false;
 
     contenu_ = new QVBoxLayout;
-    BtnFirst = boutonListe(this, "BtnFirst", QStringLiteral("|<"), 36);
-    BtnPrec = boutonListe(this, "BtnPrec", QStringLiteral("<"), 36);
-    BtnSuiv = boutonListe(this, "BtnSuiv", QStringLiteral(">"), 36);
-    BtnLast = boutonListe(this, "BtnLast", QStringLiteral(">|"), 36);
-    BtnFirst->setToolTip(QStringLiteral("Premier"));
-    BtnPrec->setToolTip(QStringLiteral("Précédent"));
-    BtnSuiv->setToolTip(QStringLiteral("Suivant"));
-    BtnLast->setToolTip(QStringLiteral("Dernier"));
-    BtnCreer = boutonListe(this, "BtnCreer", QStringLiteral("Créer"));
-    BtnModifier = boutonListe(this, "BtnModifier", QStringLiteral("Modifier"));
+    BoutonsNavigation::Options nav;
+    nav.bulles = {QStringLiteral("Premier"), QStringLiteral("Précédent"), QStringLiteral("Suivant"),
+                  QStringLiteral("Dernier")};
+    nav.taille = {};
+    nav.forme = [](QPushButton* b) { b->setMinimumWidth(36); };
+    const BoutonsNavigation n = BoutonsNavigation::Creer(
+        this, md_->Qr, [this] { EtatNavigation(); }, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
+    BtnCreer = Bouton(this, "BtnCreer", QStringLiteral("Créer")).minimum(90);
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier")).minimum(90);
     BtnCreer->setToolTip(QStringLiteral("Créer (Ctrl+Inser)"));
     BtnModifier->setToolTip(QStringLiteral("Modifier (Ctrl+M)"));
-    ActCreer = actionListe(this, "ActCreer", QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActModifier = actionListe(this, "ActModifier", QKeySequence(Qt::CTRL | Qt::Key_M));
     if (options.suppression) {
-        BtnSupprimer = boutonListe(this, "BtnSupprimer", QStringLiteral("Supprimer"));
+        BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer")).minimum(90);
         BtnSupprimer->setToolTip(QStringLiteral("Supprimer (Ctrl+Suppr)"));
-        ActSupprimer = actionListe(this, "ActSupprimer", QKeySequence(Qt::CTRL | Qt::Key_Delete));
     }
-    BtnFermer = boutonListe(this, "BtnFermer", QStringLiteral("Fermer"));
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).minimum(90);
 
     auto* bas = new QHBoxLayout;
     for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast})
@@ -95,29 +83,21 @@ TFrmListeAnnuelle::TFrmListeAnnuelle(TMdTableAnnuelle* md, const Options& option
     layout->addLayout(contenu_, 1);
     layout->addLayout(bas);
 
-    const auto garde = [](auto&& f) { return [f] { DataAware::Guarded(f); }; };
-    connect(ActCreer, &QAction::triggered, this, garde([this] { Creer(); }));
-    connect(ActModifier, &QAction::triggered, this, garde([this] { Modifier(); }));
-    connect(BtnCreer, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
-    if (ActSupprimer) {
-        connect(ActSupprimer, &QAction::triggered, this, garde([this] {
-                    if (!md_->Vide())
-                        Supprimer();
-                    EtatNavigation();
-                    EtatBoutons();
-                }));
-        connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
-    }
-    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
-    const std::pair<QPushButton*, void (*)(TDataSet&)> navigation[] = {
-        {BtnFirst, [](TDataSet& ds) { ds.First(); }},
-        {BtnPrec, [](TDataSet& ds) { ds.Prior(); }},
-        {BtnSuiv, [](TDataSet& ds) { ds.Next(); }},
-        {BtnLast, [](TDataSet& ds) { ds.Last(); }},
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->Qr); });
+    actions_->Apres = [this] {
+        EtatNavigation();
+        EtatBoutons();
     };
-    for (const auto& [b, mouvement] : navigation)
-        connect(b, &QPushButton::clicked, this, [this, m = mouvement] { Deplacer(m); });
+    ActCreer = actions_->Creer([this] { Creer(); }, BtnCreer);
+    ActModifier = actions_->Modifier([this] { Modifier(); }, BtnModifier);
+    if (options.suppression)
+        ActSupprimer = actions_->Supprimer(
+            [this] {
+                if (!md_->Vide())
+                    Supprimer();
+            },
+            BtnSupprimer);
+    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     md_->EtatFenetre = [this] {
         EtatNavigation();
@@ -158,8 +138,7 @@ QTableView* TFrmListeAnnuelle::CreerGrille(const QString& nom,
     }
     entete->setStretchLastSection(true);
     connect(grille, &QTableView::clicked, this, [this] { EtatNavigation(); });
-    connect(grille, &QTableView::doubleClicked, this,
-            [this] { (md_->Vide() ? ActCreer : ActModifier)->trigger(); });
+    actions_->DoubleClic(grille, false);
     grilles_.push_back(grille);
     return grille;
 }
@@ -193,29 +172,11 @@ void TFrmListeAnnuelle::OuvrirListe() {
 }
 
 void TFrmListeAnnuelle::EtatNavigation() {
-    TDataSet* ds = md_->Qr;
-    const bool vide = md_->Vide();
-    const bool debut = vide || ds->RecNo() <= 1;
-    const bool fin = vide || ds->RecNo() >= ds->RecordCount();
-    BtnFirst->setEnabled(!debut);
-    BtnPrec->setEnabled(!debut);
-    BtnSuiv->setEnabled(!fin);
-    BtnLast->setEnabled(!fin);
+    ::EtatNavigation(md_->Qr, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmListeAnnuelle::EtatBoutons() {
-    const bool ligne = !md_->Vide();
-    BtnModifier->setEnabled(ligne);
-    ActModifier->setEnabled(ligne);
-    if (BtnSupprimer) {
-        BtnSupprimer->setEnabled(ligne);
-        ActSupprimer->setEnabled(ligne);
-    }
-}
-
-void TFrmListeAnnuelle::Deplacer(void (*mouvement)(TDataSet&)) {
-    DataAware::Guarded([&] { mouvement(*md_->Qr); });
-    EtatNavigation();
+    actions_->Etat();
 }
 
 void TFrmListeAnnuelle::Creer() {
@@ -244,14 +205,6 @@ void TFrmListeAnnuelle::Supprimer() {
     md_->Qr->Delete();
 }
 
-bool TFrmListeAnnuelle::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        BtnFermer->click();
-        return true;
-    }
-    return false;
-}
-
 void TFrmListeAnnuelle::done(int r) {
     TForm::done(r);
     if (options_.rafraichitPrincipale)
@@ -265,11 +218,11 @@ TFrmSaisieAnnuelle::TFrmSaisieAnnuelle(TMdTableAnnuelle* md, const Options& opti
     setObjectName(options.nom);
     setWindowTitle(options.titre);
     setFixedSize(options.taille);
-    setKeyPreview(true);
+    EchapAppelle([this] { (options_.echapAnnule ? BtnAnnuler : BtnFermer)->click(); }, Modificateurs::Aucun);
     contenu_ = new QVBoxLayout;
-    BtnFermer = boutonListe(this, "BtnFermer", QStringLiteral("Fermer"));
-    BtnAnnuler = boutonListe(this, "BtnAnnuler", QStringLiteral("Annuler"));
-    BtnEnregistrer = boutonListe(this, "BtnEnregistrer", QStringLiteral("Enregistrer"));
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).minimum(90);
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).minimum(90);
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer")).minimum(90);
     auto* bas = new QHBoxLayout;
     bas->addStretch();
     bas->addWidget(BtnFermer);
@@ -317,8 +270,7 @@ QCheckBox* TFrmSaisieAnnuelle::CaseForcer(const QString& nom, const QString& tex
     c->setObjectName(nom);
     c->setToolTip(hint);
     FieldBinder::Bind(c, md_->Ds, colonne);
-    connect(c, &QCheckBox::clicked, this,
-            [this](bool coche) { DataAware::Guarded([&] { ForcerClick(coche); }); });
+    RelierGarde(c, &QCheckBox::clicked, this, &TFrmSaisieAnnuelle::ForcerClick);
     CbxForcer = c;
     return c;
 }
@@ -353,7 +305,7 @@ void TFrmSaisieAnnuelle::BtnEnregistrerClick() {
         if (EnEdition(md_->Qr))
             md_->Qr->Post();
         if (options_.majTableauBord)
-            AppContext.WMajTdB = true;
+            AppContext.principale.WMajTdB = true;
         ApresEnregistrement();
         accept();
     });
@@ -369,14 +321,6 @@ void TFrmSaisieAnnuelle::BtnAnnulerClick() {
 
 void TFrmSaisieAnnuelle::BtnFermerClick() {
     reject();
-}
-
-bool TFrmSaisieAnnuelle::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        (options_.echapAnnule ? BtnAnnuler : BtnFermer)->click();
-        return true;
-    }
-    return false;
 }
 
 void TFrmSaisieAnnuelle::AnnulerSaisie() {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <vector>
 
+class ActionsListe;
 class QAction;
 class QBoxLayout;
 class QCheckBox;
@@ -67,7 +68,6 @@ protected:
     virtual void FormShow();
 
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void done(int r) override;
 
     void Creer();
@@ -76,7 +76,7 @@ protected:
     bool ConfirmerSuppression(const QString& question);
 
 private:
-    void Deplacer(void (*mouvement)(TDataSet&));
+    ActionsListe* actions_ = nullptr;
     TMdTableAnnuelle* md_;
     Options options_;
     QVBoxLayout* contenu_;
@@ -130,7 +130,6 @@ protected:
     virtual void ApresEnregistrement() {}
 
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void done(int r) override;
 
     void BtnEnregistrerClick();

@@ -1,11 +1,13 @@
 #include "contributions/ui/RappelsRetraite.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/ui/FormOpener.h"
 #include "contributions/ui/FMaRetraite.h"
 #include "contributions/ui/FMessageRgltCharges.h"
 #include "contributions/ui/FPaiementMensuel.h"
 #include "contributions/ui/FSelActivitePrinc.h"
 #include "contributions/ui/FSelAnneeRetraite.h"
+#include "platform/data/ClientDataSet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,5 +57,8 @@ std::optional<int> SelectAnneeRetraite() {
 }
 
 void OuvrirMaRetraite() {
-    CreerFicheSelect(FrmMaRetraite);
+    CreerFicheSelect(FrmMaRetraite, [] {
+        return new TFrmMaRetraite(
+            MdBaseFactDev->DataSourceOf(MdBaseFactDev->Cds(QStringLiteral("CdsMaRetraite"))));
+    });
 }

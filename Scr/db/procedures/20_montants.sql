@@ -1,34 +1,37 @@
 -- Amounts of the sales documents and of the contracts.
 --
--- One formula, kept here, gives the total of a document exactly as the
--- document editor shows it:
---   HT  lines total: the lines after their own discount, to 2 decimals (a line
---       whose price is not above 0 counts 0; a percent discount rounds the
---       line to 3 decimals);
---   FP, FD, X  carriage, file fees and cash-discount rate of the options row;
---   E   cash discount: arrondi(X / 100 * HT, 2);
---   R   global discount: 0 ("A"), its value ("M"), or a percent ("P") of the
---       lines net of the cash discount, plus the carriage and the file fees
---       when the document (or, for an empty flag, the general settings) says so;
---   TS  tourist tax, when the general settings manage it;
---   L   loyalty discount, when the document takes one and a scheme is active:
---       the active scheme's reward while the document is unpaid, the recorded
---       loyalty discount once it is paid;
---   net = arrondi(FD + HT - E + FP - R, 2): what CALCUL_MONTANT_FACT gives,
---       before the tourist tax and the loyalty discount, which its callers add
---       and take off themselves;
---   total to pay = arrondi(net + TS - L, 2): the amount that the layouts print
---       and that MAJ_MONTANT stores in FACTDEV.DF_MONTANT, shown by the lists.
--- The eco-participation is part of the line prices ("dont éco-participation")
--- and is never added. Contracts follow the same rules without tourist tax and
--- loyalty (their percent lines round to 2 decimals and need a quantity above 0).
+-- The rules are those of the program's amounts module (common/core/MontantsDocument.h), so
+-- that a document stored, shown and printed gives the same figures to the cent; each
+-- expression keeps its operands in the module's order:
+--   line gross  LIGNE_DF_BRUT = ARRONDI(PU * Q, 2) (DF_MNT_LIG);
+--   line net    LIGNE_DF_NET: the discounted value rounded once to 2 decimals, "P"
+--               PU * Q * (100 - r) / 100, "M" PU * Q - r, "A" PU * Q; a negative price or
+--               quantity counts with its sign;
+--   HT          FACTDEV_HT: the sum of the line nets;
+--   FP, FD, X   carriage, file fees and cash-discount rate of the options row;
+--   E           cash discount: ARRONDI(HT * X / 100, 2);
+--   R           REMISE_GLOBALE: 0 ("A"), its value ("M"), or ARRONDI(B * r / 100, 2) ("P")
+--               with B = HT - E, plus the carriage and the file fees when the document (or,
+--               for an empty flag, the general settings) says so;
+--   TS          tourist tax, when the general settings manage it;
+--   L           FACTDEV_FIDELITE: loyalty discount, when the document takes one and a scheme
+--               is active, on the base FP + FD + HT - E - R: the active scheme's reward while
+--               the document is unpaid, the recorded loyalty discount once it is paid;
+--   net = ARRONDI(FD + HT - E + FP - R, 2): what CALCUL_MONTANT_FACT gives, before the
+--         tourist tax and the loyalty discount, which its callers add and take off themselves;
+--   total to pay = ARRONDI(net + TS - L, 2): the amount that the layouts print and that
+--         MAJ_MONTANT stores in FACTDEV.DF_MONTANT, shown by the lists.
+-- The eco-participation is part of the line prices ("dont éco-participation") and is never
+-- added. Contracts follow the same rules without tourist tax and loyalty (their percent lines
+-- round to 2 decimals and need a quantity above 0).
 --
--- MAJ_MONTANT runs after every save. The triggers at the end of this script
--- note every document whose amounts may have changed, so that MAJ_MONTANT
--- recomputes only those and costs one look-up when nothing changed. A change
--- of a setting that the totals read (tourist tax, the fee flags of the
--- discount, the loyalty rules) leaves a note without a document: every
--- document is then recomputed once.
+-- MAJ_MONTANT runs after every save. The triggers at the end of this script note every
+-- document whose amounts may have changed, so that MAJ_MONTANT recomputes only those and costs
+-- one look-up when nothing changed. A change of a setting that the totals read (tourist tax,
+-- the fee flags of the discount, the loyalty rules) leaves a note without a document: every
+-- document is then recomputed once. The totals are the server's alone: a client that writes
+-- DF_MONTANT (a header written whole with a total read earlier) has its document noted too, so
+-- that the stored total follows its lines again.
 
 CREATE TABLE MAJ_MONTANT_FACTDEV (
   ID       BIGINT NOT NULL,
@@ -169,7 +172,7 @@ BEGIN
   RETURN A;
 END^
 
--- A document line after its own discount.
+-- A document line after its own discount, to 2 decimals.
 CREATE OR ALTER FUNCTION LIGNE_DF_NET (
   PU DOUBLE PRECISION,
   QTE DOUBLE PRECISION,
@@ -178,27 +181,24 @@ CREATE OR ALTER FUNCTION LIGNE_DF_NET (
 RETURNS DOUBLE PRECISION
 AS
 BEGIN
-  IF (COALESCE(PU, 0) <= 0) THEN
-    RETURN 0;
+  PU = COALESCE(PU, 0);
   QTE = COALESCE(QTE, 0);
   REMISE = COALESCE(REMISE, 0);
   IF (TYPE_REMISE = 'P') THEN
-    RETURN ARRONDI((100 - REMISE) * (PU * QTE) / 100, 3);
+    RETURN ARRONDI(PU * QTE * (100 - REMISE) / 100, 2);
   IF (TYPE_REMISE = 'M') THEN
-    RETURN PU * QTE - REMISE;
-  RETURN PU * QTE;
+    RETURN ARRONDI(PU * QTE - REMISE, 2);
+  RETURN ARRONDI(PU * QTE, 2);
 END^
 
--- A document line before its own discount.
+-- A document line before its own discount: DF_MNT_LIG.
 CREATE OR ALTER FUNCTION LIGNE_DF_BRUT (
   PU DOUBLE PRECISION,
   QTE DOUBLE PRECISION)
 RETURNS DOUBLE PRECISION
 AS
 BEGIN
-  IF (COALESCE(PU, 0) <= 0) THEN
-    RETURN 0;
-  RETURN PU * COALESCE(QTE, 0);
+  RETURN ARRONDI(COALESCE(PU, 0) * COALESCE(QTE, 0), 2);
 END^
 
 -- A contract line after its own discount.
@@ -265,12 +265,12 @@ BEGIN
     RETURN 0;
   TOTAL_LIGNES = COALESCE(TOTAL_LIGNES, 0);
   ESCOMPTE = COALESCE(ESCOMPTE, 0);
-  BASE = TOTAL_LIGNES - ARRONDI(TOTAL_LIGNES - TOTAL_LIGNES / (1 + ESCOMPTE / 100), 2);
+  BASE = TOTAL_LIGNES - ARRONDI(TOTAL_LIGNES * ESCOMPTE / 100, 2);
   IF (REM_FDP = 'T') THEN
     BASE = BASE + COALESCE(FRAIS_PORT, 0);
   IF (REM_FDD = 'T') THEN
     BASE = BASE + COALESCE(FRAIS_DOSSIER, 0);
-  RETURN ARRONDI(BASE - BASE * (100 - REMISE) / 100, 2);
+  RETURN ARRONDI(BASE * REMISE / 100, 2);
 END^
 
 -- Lines total of a document (HT), to 2 decimals.
@@ -298,7 +298,7 @@ BEGIN
   INTO :TS;
   IF (TS IS NULL OR NOT EXISTS (SELECT 1 FROM PARAM_GENE_APPLI P WHERE P.GESTION_TS = 'T')) THEN
     RETURN 0;
-  RETURN TS;
+  RETURN ARRONDI(TS, 2);
 END^
 
 -- Net total of a document of FACTDEV (before the tourist tax and the loyalty
@@ -329,7 +329,7 @@ BEGIN
   IF (ROW_COUNT = 0) THEN
     RETURN NULL;
   HT = FACTDEV_HT(DF_NUM, DF_TYPE);
-  E = ARRONDI((1 - (100 - X) / 100) * HT, 2);
+  E = ARRONDI(HT * X / 100, 2);
   R = REMISE_GLOBALE(TYPE_REMISE, REM_FDD, REM_FDP, X, FP, FD, REMISE, HT);
   RETURN ARRONDI(FD + HT - E + FP - R, 2);
 END^
@@ -349,7 +349,10 @@ AS
   DECLARE VARIABLE FP DOUBLE PRECISION = 0;
   DECLARE VARIABLE FD DOUBLE PRECISION = 0;
   DECLARE VARIABLE X DOUBLE PRECISION = 0;
+  DECLARE VARIABLE REM_FDP VARCHAR(1) = '';
+  DECLARE VARIABLE REM_FDD VARCHAR(1) = '';
   DECLARE VARIABLE HT DOUBLE PRECISION;
+  DECLARE VARIABLE R DOUBLE PRECISION;
   DECLARE VARIABLE BASE DOUBLE PRECISION;
   DECLARE VARIABLE ACTIF_1 VARCHAR(1);
   DECLARE VARIABLE ACTIF_2 VARCHAR(1);
@@ -362,11 +365,12 @@ AS
 BEGIN
   SELECT F.DF_TYPE_REMISE, COALESCE(F.DF_REMISE, 0), F.REM_FID, F.DF_TYPE_REMISE_FID,
          COALESCE(F.DF_REMISE_FID, 0), F.DF_REGLEE,
-         COALESCE(O.DF_FRAIS_PORT, 0), COALESCE(O.DF_FRAIS_DOSSIER, 0), COALESCE(O.DF_ESCOMPTE, 0)
+         COALESCE(O.DF_FRAIS_PORT, 0), COALESCE(O.DF_FRAIS_DOSSIER, 0), COALESCE(O.DF_ESCOMPTE, 0),
+         COALESCE(O.REM_FDP, ''), COALESCE(O.REM_FDD, '')
   FROM FACTDEV F
   LEFT JOIN FACTOPT O ON O.DF_NUM = F.DF_NUM AND O.DF_TYPE = F.DF_TYPE
   WHERE F.DF_NUM = :DF_NUM AND F.DF_TYPE = :DF_TYPE
-  INTO :TYPE_REMISE, :REMISE, :REM_FID, :TYPE_FID, :VAL_FID, :REGLEE, :FP, :FD, :X;
+  INTO :TYPE_REMISE, :REMISE, :REM_FID, :TYPE_FID, :VAL_FID, :REGLEE, :FP, :FD, :X, :REM_FDP, :REM_FDD;
   IF (REM_FID IS DISTINCT FROM 'T' OR COALESCE(TYPE_REMISE, '') NOT IN ('A', 'M', 'P')) THEN
     RETURN 0;
   SELECT FIRST 1 P.FID_ACTIF_1, P.FID_ACTIF_2, P.FID_MODE_CALC_1, P.FID_MODE_CALC_2,
@@ -376,11 +380,8 @@ BEGIN
   IF (ACTIF_1 IS DISTINCT FROM 'T' AND ACTIF_2 IS DISTINCT FROM 'T') THEN
     RETURN 0;
   HT = FACTDEV_HT(DF_NUM, DF_TYPE);
-  BASE = FP + FD + HT - ARRONDI(HT - HT / (1 + X / 100), 2);
-  IF (TYPE_REMISE = 'M') THEN
-    BASE = BASE - REMISE;
-  ELSE IF (TYPE_REMISE = 'P') THEN
-    BASE = BASE * (100 - REMISE) / 100;
+  R = REMISE_GLOBALE(TYPE_REMISE, REM_FDD, REM_FDP, X, FP, FD, REMISE, HT);
+  BASE = ARRONDI(FP + FD + HT - ARRONDI(HT * X / 100, 2) - R, 2);
   IF (REGLEE = 'F') THEN
   BEGIN
     MODE_CALC = IIF(ACTIF_1 = 'T', MODE_1, MODE_2);
@@ -713,6 +714,8 @@ BEGIN
     SELECT M.ID, M.DF_NUM, M.DF_TYPE FROM MAJ_MONTANT_FACTDEV M;
   DELETE FROM MAJ_MONTANT_FACTDEV M
     WHERE EXISTS (SELECT 1 FROM MAJ_MONTANT_TRAV T WHERE T.ID = M.ID);
+  -- the totals written here are no client's: the header's trigger leaves them alone
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', 'T');
   IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_TRAV T WHERE T.DF_NUM IS NULL)) THEN
     MERGE INTO FACTDEV F
       USING (SELECT D.DF_NUM, D.DF_TYPE, FACTDEV_TOTAL(D.DF_NUM, D.DF_TYPE) AS TOTAL
@@ -726,6 +729,7 @@ BEGIN
       ON F.DF_NUM = S.DF_NUM AND F.DF_TYPE = S.DF_TYPE
       WHEN MATCHED THEN
         UPDATE SET F.DF_MONTANT = FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE);
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', NULL);
   DELETE FROM MAJ_MONTANT_TRAV;
 END^
 
@@ -735,8 +739,10 @@ CREATE OR ALTER PROCEDURE MAJ_MONTANT_FUSION (
   DF_TYPE VARCHAR(2))
 AS
 BEGIN
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', 'T');
   UPDATE FACTDEV F SET F.DF_MONTANT = FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE)
   WHERE F.DF_NUM = :DF_NUM AND F.DF_TYPE = :DF_TYPE;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', NULL);
 END^
 
 CREATE OR ALTER PROCEDURE MAJ_MONTANT_CONTRAT
@@ -747,8 +753,9 @@ BEGIN
 END^
 
 -- Notes for MAJ_MONTANT: a document whose lines, options, tourist tax or
--- discount columns change. One note per document and transaction: a note of
--- the running transaction cannot be taken by another one before it commits.
+-- discount columns change, or whose total a client wrote. One note per document
+-- and transaction: a note of the running transaction cannot be taken by another
+-- one before it commits.
 -- A note without a document (both NULL) asks for every document. Returns 1
 -- when it wrote a note, so that triggers can call it as an expression.
 CREATE OR ALTER FUNCTION NOTER_MAJ_MONTANT (
@@ -819,7 +826,9 @@ BEGIN
       OR OLD.REM_FID IS DISTINCT FROM NEW.REM_FID
       OR OLD.DF_TYPE_REMISE_FID IS DISTINCT FROM NEW.DF_TYPE_REMISE_FID
       OR OLD.DF_REMISE_FID IS DISTINCT FROM NEW.DF_REMISE_FID
-      OR OLD.DF_REGLEE IS DISTINCT FROM NEW.DF_REGLEE) THEN
+      OR OLD.DF_REGLEE IS DISTINCT FROM NEW.DF_REGLEE
+      OR (OLD.DF_MONTANT IS DISTINCT FROM NEW.DF_MONTANT
+          AND RDB$GET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT') IS NULL)) THEN
     N = NOTER_MAJ_MONTANT(NEW.DF_NUM, NEW.DF_TYPE);
 END^
 

@@ -94,7 +94,7 @@ BEGIN
   DO
   BEGIN
     HT = FACTDEV_HT(NUM, DF_TYPE);
-    E = ARRONDI((1 - (100 - X) / 100) * HT, 2);
+    E = ARRONDI(HT * X / 100, 2);
     R = REMISE_GLOBALE(TYPE_REMISE, REM_FDD, REM_FDP, X, FP, FD, REMISE, HT);
     NB = NB + 1;
     TOT_FDP = TOT_FDP + FP;
@@ -106,7 +106,7 @@ BEGIN
     USING (SELECT COALESCE(L.ART_CODE, '') AS ART_CODE,
                   SUM(COALESCE(L.ART_QTE, 0)) AS QTE,
                   MIN(L.ART_PU) AS PU_MIN, MAX(L.ART_PU) AS PU_MAX,
-                  SUM(IIF(COALESCE(L.ART_PU, 0) <= 0, 0, L.ART_PU * COALESCE(L.ART_QTE, 0))) AS BRUT,
+                  SUM(LIGNE_DF_BRUT(L.ART_PU, L.ART_QTE)) AS BRUT,
                   SUM(LIGNE_DF_NET(L.ART_PU, L.ART_QTE, L.DF_TYPE_REMISE, L.DF_REMISE)) AS NET
            FROM LIGNE_DF L
            WHERE L.DF_NUM = :NUM AND L.DF_TYPE = :DF_TYPE AND L.TYPE_ART IN ('Biens', 'Services')

@@ -14,7 +14,8 @@ Rules of the scripts:
 - a column that the database assigns ("assigned") gets the sequence SEQ_<table> and the
   trigger BI_<table>, which assign it when the row comes with NULL or 0 (the dataset layer
   turns an empty integer into 0 before posting) and skip values already taken (rows copied
-  from an older edition keep their own numbers).
+  from an older edition keep their own numbers);
+- the column lists of "descending" get a descending index IX_<table>_<column>_DESC.
 """
 import json
 import os
@@ -63,7 +64,8 @@ def index_name(table, cols, taken):
 def table_ddl(t):
     key = t.get("key", [])
     names = [c["name"] for c in t["columns"]]
-    for k in key + [c for ix in t.get("indexes", []) for c in ix] + ([t["assigned"]] if "assigned" in t else []):
+    indexed = [c for ix in t.get("indexes", []) + t.get("descending", []) for c in ix]
+    for k in key + indexed + ([t["assigned"]] if "assigned" in t else []):
         if k not in names:
             sys.exit(f"{t['name']}: unknown column {k}")
     width = max(len(n) for n in names)
@@ -79,6 +81,10 @@ def table_ddl(t):
     taken = set()
     for ix in t.get("indexes", []):
         out.append(f"CREATE INDEX {index_name(t['name'], ix, taken)} ON {t['name']} ({', '.join(ix)});")
+    # a descending index finds the last value of a range at once (the last number of a pattern)
+    for ix in t.get("descending", []):
+        name = check_name(f"IX_{t['name']}_{ix[0]}_DESC")
+        out.append(f"CREATE DESCENDING INDEX {name} ON {t['name']} ({', '.join(ix)});")
     if "assigned" in t:
         tn, col = t["name"], t["assigned"]
         seq, trg = check_name(f"SEQ_{tn}"), check_name(f"BI_{tn}")

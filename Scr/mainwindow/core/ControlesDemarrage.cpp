@@ -227,8 +227,8 @@ FenetresControles& FenetresControlesDemarrage() {
 }
 
 void CalculRatiosEcran() {
-    AppContext.WRatioHauteur = AppContext.WHauteurEcran / 600.0;
-    AppContext.WRatioLargeur = AppContext.WLargeurEcran / 1024.0;
+    AppContext.principale.WRatioHauteur = AppContext.principale.WHauteurEcran / 600.0;
+    AppContext.principale.WRatioLargeur = AppContext.principale.WLargeurEcran / 1024.0;
 }
 
 bool AlerteStock() {
@@ -405,7 +405,7 @@ void ImportEcheancesDepenses() {
 }
 
 void ControlesDemarrage() {
-    AppContext.WTdbMasque = false;
+    AppContext.principale.WTdbMasque = false;
     CalculRatiosEcran();
     ListeImprimantes();
     PurgeSauvegardes();

@@ -48,8 +48,8 @@ bool ValeurInstallation(const QSettings& s, const char* nom) {
 // hand-over to the installer. True when the run ends for the installer.
 bool OffreMiseAJour(const FenetresDemarrage& f) {
     const FichierVersion v = LireFichierVersion();
-    AppContext.WDerniereVersion = v.derniereVersion;
-    AppContext.WNomInstalleur = v.nomInstalleur;
+    AppContext.demarrage.WDerniereVersion = v.derniereVersion;
+    AppContext.demarrage.WNomInstalleur = v.nomInstalleur;
     if (!NouvelleVersionDisponible(v.derniereVersion))
         return false;
     if (!MessageDlgInfoAsk(
@@ -107,8 +107,8 @@ int SuiteDemarrage(const FenetresDemarrage& f) {
         return 1;
     }
     if (auto s = UserSettings::open()) {
-        AppContext.WNouveautes = ValeurInstallation(*s, "Nouveautes");
-        AppContext.WNouveautesSAP = ValeurInstallation(*s, "Nouveautes SAP");
+        AppContext.demarrage.WNouveautes = ValeurInstallation(*s, "Nouveautes");
+        AppContext.demarrage.WNouveautesSAP = ValeurInstallation(*s, "Nouveautes SAP");
     }
     // Before the settings objects read them: the run never starts with an empty folder.
     CompleterDossiersDocuments();
@@ -122,7 +122,7 @@ int SuiteDemarrage(const FenetresDemarrage& f) {
     TSQuery& entreprise = MdBaseFactDev->Requete(QStringLiteral("QrEntreprise"));
     entreprise.Close();
     entreprise.Open();
-    if (!AppContext.WNouveautes && f.nouveautes)
+    if (!AppContext.demarrage.WNouveautes && f.nouveautes)
         f.nouveautes();
     if (entreprise.IsEmpty()) {
         if (!f.assistantParametrage) {
@@ -131,7 +131,7 @@ int SuiteDemarrage(const FenetresDemarrage& f) {
                         qPrintable(location));
             return 0;
         }
-        if (!f.assistantParametrage() || AppContext.WDonneesImportees)
+        if (!f.assistantParametrage() || AppContext.installation.WDonneesImportees)
             return 0; // abandoned, or the user starts again on the restored or imported data
         entreprise.Close();
         entreprise.Open();
@@ -145,7 +145,7 @@ int SuiteDemarrage(const FenetresDemarrage& f) {
         sp.Open();
         const bool sap = !sp.IsEmpty() && (sp.FieldByName("SP_AGR_SIMPLE").AsString() == "T" ||
                                            sp.FieldByName("SP_AGR_QUALITE").AsString() == "T");
-        if (sap && !AppContext.WNouveautesSAP && f.messageInfoSAP)
+        if (sap && !AppContext.demarrage.WNouveautesSAP && f.messageInfoSAP)
             f.messageInfoSAP();
         if (ParamGene->AppMdp() && f.connexion && !f.connexion())
             return 0;
@@ -217,10 +217,10 @@ int DemarrerBrevalisME(const FenetresDemarrage& f) {
     WFichierTrace = WorkFolder::file(QStringLiteral("debug.log"));
     WModeTrace = false;
     WArretAppli = false;
-    AppContext.WDonneesImportees = false;
+    AppContext.installation.WDonneesImportees = false;
     const QSize ecran = f.tailleEcran ? f.tailleEcran() : QSize(1024, 600);
-    AppContext.WHauteurEcran = ecran.height();
-    AppContext.WLargeurEcran = ecran.width();
+    AppContext.principale.WHauteurEcran = ecran.height();
+    AppContext.principale.WLargeurEcran = ecran.width();
     WorkFolder::path(); // made when missing
     if (!EcranSuffisant(ecran)) {
         Application::Terminate();

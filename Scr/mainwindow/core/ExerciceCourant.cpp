@@ -17,9 +17,9 @@ TSQuery& ecOuverts() {
 }
 
 void ecPrendre(TSQuery& q) {
-    AppContext.WExercice = q.FieldByName(QStringLiteral("ID")).AsInteger();
-    AppContext.WDtDebEx = q.FieldByName(QStringLiteral("DT_DEB_EX")).AsDate();
-    AppContext.WDtFinEx = q.FieldByName(QStringLiteral("DT_FIN_EX")).AsDate();
+    AppContext.livres.WExercice = q.FieldByName(QStringLiteral("ID")).AsInteger();
+    AppContext.livres.WDtDebEx = q.FieldByName(QStringLiteral("DT_DEB_EX")).AsDate();
+    AppContext.livres.WDtFinEx = q.FieldByName(QStringLiteral("DT_FIN_EX")).AsDate();
 }
 
 bool ecSelection() {
@@ -27,16 +27,16 @@ bool ecSelection() {
     QDate debut, fin;
     if (!ServicesLivres().SelectExercice(id, debut, fin))
         return false;
-    AppContext.WExercice = id;
-    AppContext.WDtDebEx = debut;
-    AppContext.WDtFinEx = fin;
+    AppContext.livres.WExercice = id;
+    AppContext.livres.WDtDebEx = debut;
+    AppContext.livres.WDtFinEx = fin;
     return true;
 }
 
 } // namespace
 
 bool ExigerExercice(const QString& messageAucun) {
-    if (AppContext.WExercice != 0)
+    if (AppContext.livres.WExercice != 0)
         return true;
     switch (ChoisirExerciceOuvert()) {
     case IssueChoixExercice::Choisi:
@@ -59,7 +59,7 @@ void ReevaluerExercice() {
         ServicesLivres().OuvrirExercices();
         return;
     case IssueChoixExercice::Annule:
-        AppContext.WExercice = 0;
+        AppContext.livres.WExercice = 0;
         return;
     }
 }
@@ -69,7 +69,7 @@ bool ChangerExercice() {
     if (q.IsEmpty()) {
         MessageDlgErreur(
             QStringLiteral("Aucun exercice ouvert - <B>veuillez créer un exercice comptable</B>"));
-        AppContext.WExercice = 0;
+        AppContext.livres.WExercice = 0;
         return false;
     }
     if (q.RecordCount() == 1) {
@@ -86,9 +86,9 @@ bool ChangerExercice() {
 
 QString TitreFenetrePrincipale() {
     const QString produit = QStringLiteral("Brevalis me Altora + 2024-Update-3.08");
-    if (AppContext.WExercice == 0)
+    if (AppContext.livres.WExercice == 0)
         return produit + QStringLiteral(" - Aucun exercice ouvert");
     return produit + QStringLiteral(" - Exercice : du ") +
-           AppContext.WDtDebEx.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" au ") +
-           AppContext.WDtFinEx.toString(QStringLiteral("dd/MM/yyyy"));
+           AppContext.livres.WDtDebEx.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" au ") +
+           AppContext.livres.WDtFinEx.toString(QStringLiteral("dd/MM/yyyy"));
 }

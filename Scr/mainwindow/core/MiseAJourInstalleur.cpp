@@ -192,7 +192,7 @@ QString MessageFinTelechargement(IssueTelechargement issue) {
 }
 
 bool TelechargerMiseAJour(QString& installeur, const ProgressionTelechargement& progression) {
-    const Telechargement t = TelechargerInstalleur(AppContext.WNomInstalleur, progression);
+    const Telechargement t = TelechargerInstalleur(AppContext.demarrage.WNomInstalleur, progression);
     if (t.issue == IssueTelechargement::Arrete)
         MessageDlgInfo(QStringLiteral("Téléchargement abandonné"));
     MessageDlgInfo(MessageFinTelechargement(t.issue));

@@ -20,7 +20,7 @@ TSQuery& vfOuvrirFactures(const QString& valide, const QString& entite) {
                  .replace(QStringLiteral("%s"),
                           filtre ? QStringLiteral(" AND ENTITE_RAISOC = :ENTITE_RAISOC") : QString()));
     q.ParamByName(QStringLiteral("DF_VALID")).SetValue(valide);
-    q.ParamByName(QStringLiteral("ID_EXERCICE")).SetValue(AppContext.WExercice);
+    q.ParamByName(QStringLiteral("ID_EXERCICE")).SetValue(AppContext.livres.WExercice);
     if (filtre)
         q.ParamByName(QStringLiteral("ENTITE_RAISOC")).SetValue(entite);
     q.Open();

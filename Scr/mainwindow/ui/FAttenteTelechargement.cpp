@@ -97,7 +97,7 @@ void TFrmAttenteTelechargement::FormShow() {
     BtnInstaller->setEnabled(false);
     TelechargementArrete = false;
     occupe_ = true;
-    const QString nom = AppContext.WNomInstalleur;
+    const QString nom = AppContext.demarrage.WNomInstalleur;
     const Telecharger telecharger = telecharger_;
     thread_ = QThread::create([this, nom, telecharger] {
         const ProgressionTelechargement progression = [this](qint64 recus, qint64 total, double secondes) {

@@ -12,20 +12,12 @@ TFrmInformation::TFrmInformation(QWidget* parent, const char* nom, const QString
     setObjectName(QLatin1String(nom));
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Close);
     BtnFermer = new QPushButton(QStringLiteral("Fermer"), this);
     BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
     BtnFermer->setAutoDefault(false);
     ColorerBoutonSurvol(BtnFermer, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::close);
-}
-
-bool TFrmInformation::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return false;
 }
 
 QTextBrowser* TFrmInformation::texte(const char* nom, const QString& html) {

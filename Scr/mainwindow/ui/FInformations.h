@@ -15,7 +15,6 @@ public:
 
 protected:
     TFrmInformation(QWidget* parent, const char* nom, const QString& caption);
-    bool FormKeyDown(QKeyEvent* e) override;
     // A scrolling HTML text of the window.
     QTextBrowser* texte(const char* nom, const QString& html);
 };

@@ -1,9 +1,13 @@
 #include "mainwindow/ui/FLiensInternet.h"
 
+#include "common/ui/ActionsListe.h"
+#include "common/ui/Navigation.h"
+
 #include "common/core/Enregistrement.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "mainwindow/core/MLiensInternet.h"
@@ -24,20 +28,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-QPushButton* flBouton(QWidget* parent, const char* nom, const QString& texte, const QString& bulle = {}) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(nom));
-    b->setToolTip(bulle);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
+namespace {} // namespace
 
 TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmLiensInternet"));
     setWindowTitle(QStringLiteral("Liens internet"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Reject);
     MdLiens = new TMdLiensInternet(this);
     MdLiens->ActualiserBoutons = [this] {
         ActiverNavigation();
@@ -57,32 +53,27 @@ TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
                         {QStringLiteral("TAG"), QStringLiteral("N°"), {}, 40}});
     modele->AttachView(DbgExercice);
 
-    ActCreer = new QAction(QStringLiteral("Créer"), this);
-    ActCreer->setObjectName(QStringLiteral("ActCreer"));
-    ActModifier = new QAction(QStringLiteral("Modifier"), this);
-    ActModifier->setObjectName(QStringLiteral("ActModifier"));
-    ActSupprimer = new QAction(QStringLiteral("Supprimer"), this);
-    ActSupprimer->setObjectName(QStringLiteral("ActSupprimer"));
-    BtnNouveau = flBouton(this, "BtnNouveau", QStringLiteral("Créer"));
-    BtnModifier = flBouton(this, "BtnModifier", QStringLiteral("Modifier"));
-    BtnSupprimer = flBouton(this, "BtnSupprimer", QStringLiteral("Supprimer"));
+    BtnNouveau = Bouton(this, "BtnNouveau", QStringLiteral("Créer"));
+    BtnModifier = Bouton(this, "BtnModifier", QStringLiteral("Modifier"));
+    BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer"));
     LblSupprimer = new QLabel(QStringLiteral("Supprimer"), this);
     LblSupprimer->setObjectName(QStringLiteral("LblSupprimer"));
     LblSupprimer->hide(); // the button carries the caption; kept for its state
-    BtnFirst = flBouton(this, "BtnFirst", QStringLiteral("|<"), QStringLiteral("Premier enregistrement"));
-    BtnPrec = flBouton(this, "BtnPrec", QStringLiteral("<"), QStringLiteral("Enregistrement précédent"));
-    BtnSuiv = flBouton(this, "BtnSuiv", QStringLiteral(">"), QStringLiteral("Enregistrement suivant"));
-    BtnLast = flBouton(this, "BtnLast", QStringLiteral(">|"), QStringLiteral("Dernier enregistrement"));
-    BtnFermer = flBouton(this, "BtnFermer", QStringLiteral("Fermer"));
+    BoutonsNavigation::Options nav;
+    nav.bulles = BoutonsNavigation::BullesEnregistrement();
+    nav.taille = {36, 0};
+    const BoutonsNavigation n = BoutonsNavigation::Creer(this, MdLiens->QrLiens, {}, nav);
+    BtnFirst = n.first;
+    BtnPrec = n.prec;
+    BtnSuiv = n.suiv;
+    BtnLast = n.last;
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"));
 
     auto* haut = new QHBoxLayout;
     for (QPushButton* b : {BtnNouveau, BtnModifier, BtnSupprimer})
         haut->addWidget(b);
     haut->addStretch();
-    for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast}) {
-        b->setFixedWidth(36);
-        haut->addWidget(b);
-    }
+    n.AjouterA(haut);
     auto* bas = new QHBoxLayout;
     bas->addStretch();
     bas->addWidget(BtnFermer);
@@ -96,24 +87,13 @@ TFrmLiensInternet::TFrmLiensInternet(QWidget* parent) : TForm(parent) {
     setTabOrder(BtnSupprimer, DbgExercice);
     setTabOrder(DbgExercice, BtnFermer);
 
-    connect(ActCreer, &QAction::triggered, this, &TFrmLiensInternet::ActCreerExecute);
-    connect(ActModifier, &QAction::triggered, this, &TFrmLiensInternet::ActModifierExecute);
-    connect(ActSupprimer, &QAction::triggered, this, &TFrmLiensInternet::ActSupprimerExecute);
-    connect(BtnNouveau, &QPushButton::clicked, ActCreer, &QAction::trigger);
-    connect(BtnModifier, &QPushButton::clicked, ActModifier, &QAction::trigger);
-    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
-    connect(BtnFirst, &QPushButton::clicked, this, [this] { MdLiens->QrLiens->First(); });
-    connect(BtnPrec, &QPushButton::clicked, this, [this] { MdLiens->QrLiens->Prior(); });
-    connect(BtnSuiv, &QPushButton::clicked, this, [this] { MdLiens->QrLiens->Next(); });
-    connect(BtnLast, &QPushButton::clicked, this, [this] { MdLiens->QrLiens->Last(); });
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(MdLiens->QrLiens); });
+    ActCreer = actions_->Creer([this] { ActCreerExecute(); }, BtnNouveau, {});
+    ActModifier = actions_->Modifier([this] { ActModifierExecute(); }, BtnModifier, {});
+    ActSupprimer = actions_->Supprimer([this] { ActSupprimerExecute(); }, BtnSupprimer, {});
+    actions_->DoubleClic(DbgExercice, false);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(DbgExercice, &QTableView::clicked, this, [this] { ActiverNavigation(); });
-    connect(DbgExercice, &QTableView::doubleClicked, this, [this] {
-        if (MdLiens->QrLiens->IsEmpty())
-            ActCreerExecute();
-        else
-            ActModifierExecute();
-    });
     AfficherHint(*this, ParamGene->AppBulleAide());
 }
 
@@ -133,32 +113,13 @@ void TFrmLiensInternet::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
 }
 
-bool TFrmLiensInternet::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
-}
-
 void TFrmLiensInternet::ActiverBoutons() {
-    const bool rempli = MdLiens->QrLiens->Active() && !MdLiens->QrLiens->IsEmpty();
-    for (QPushButton* b : {BtnModifier, BtnSupprimer})
-        b->setEnabled(rempli);
-    LblSupprimer->setEnabled(rempli);
-    ActModifier->setEnabled(rempli);
-    ActSupprimer->setEnabled(rempli);
+    actions_->Etat();
+    LblSupprimer->setEnabled(ActModifier->isEnabled());
 }
 
 void TFrmLiensInternet::ActiverNavigation() {
-    TSQuery& q = *MdLiens->QrLiens;
-    const bool vide = !q.Active() || q.IsEmpty();
-    const bool premier = !vide && q.RecNo() <= 1;
-    const bool dernier = !vide && q.RecNo() >= q.RecordCount();
-    BtnFirst->setEnabled(!vide && !premier);
-    BtnPrec->setEnabled(!vide && !premier);
-    BtnSuiv->setEnabled(!vide && !dernier);
-    BtnLast->setEnabled(!vide && !dernier);
+    EtatNavigation(MdLiens->QrLiens, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
 }
 
 void TFrmLiensInternet::editer(bool creation) {
@@ -206,7 +167,7 @@ TFrmAjoutLiensWeb::TFrmAjoutLiensWeb(TFrmLiensInternet* liste, bool creation)
     setObjectName(QStringLiteral("FrmAjoutLiensWeb"));
     setWindowTitle(QStringLiteral("Ajout / Modification liens internet"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Close);
     TDataSource* ds = liste->MdLiens->DsLiens;
     EdCodeLien = new QLineEdit(this);
     EdCodeLien->setObjectName(QStringLiteral("EdCodeLien"));
@@ -279,14 +240,6 @@ void TFrmAjoutLiensWeb::showEvent(QShowEvent* e) {
     EdCodeLien->setEnabled(ModeCreation); // a link's code is never changed
     TForm::showEvent(e);
     (ModeCreation ? EdCodeLien : EdLibelle)->setFocus();
-}
-
-bool TFrmAjoutLiensWeb::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return false;
 }
 
 void TFrmAjoutLiensWeb::BtnEnregistrerClick() {

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+class ActionsListe;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -43,10 +44,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void editer(bool creation);
+    ActionsListe* actions_ = nullptr;
 };
 
 // "Ajout / Modification liens internet": one link of the list window's current row.
@@ -70,7 +71,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     TFrmLiensInternet* liste_;

@@ -70,7 +70,7 @@ void TFrmPrincipale::ouvrirDocuments(const char* fenetre, const char* type, cons
         return; // type, icons and year left as they were
     avecIcone(icone, [&] {
         if (type)
-            AppContext.WTypeDoc = QLatin1String(type);
+            AppContext.commun.WTypeDoc = QLatin1String(type);
         if (ExigerExercice(message))
             OuvrirFenetre(QLatin1String(fenetre), this);
     });
@@ -144,7 +144,7 @@ void TFrmPrincipale::Encaissementmultiple1Click() {
 }
 void TFrmPrincipale::menuduplicationClick() {
     // An open year must exist; the current one may stay unchosen.
-    if (AppContext.WExercice == 0 && fcRouvrir("QrExercice").IsEmpty()) {
+    if (AppContext.livres.WExercice == 0 && fcRouvrir("QrExercice").IsEmpty()) {
         MessageDlgErreur(QStringLiteral("Aucun exercice ouvert - <B>Duplication de factures impossible</B>"));
         return;
     }
@@ -301,7 +301,7 @@ void TFrmPrincipale::AttestationsFiscales1Click() {
 }
 
 void TFrmPrincipale::rafraichirApresDeclaration() {
-    if (!AppContext.WMajTdB)
+    if (!AppContext.principale.WMajTdB)
         return;
     ServicesPrincipale().CalculSeuilsCA();
     ServicesPrincipale().ActualiserTableauBord();

@@ -31,18 +31,19 @@ void OwnedObjects::release() {
 }
 
 void ApplicationContext::release() {
-    ParamEntite.reset();
+    parametres.ParamEntite.reset();
     owned.release();
-    MdBaseFactDev = nullptr;
-    ParamEnt = nullptr;
-    ParamEdt = nullptr;
-    ParamGene = nullptr;
-    ParamPref = nullptr;
-    ParamChem = nullptr;
-    ParamImp = nullptr;
-    ParamMEP = nullptr;
-    ParamScan = nullptr;
-    ParamFid = nullptr;
-    ParamTailleLogo = nullptr;
+    commun.MdBaseFactDev = nullptr;
+    Parametres& p = parametres;
+    p.ParamEnt = nullptr;
+    p.ParamEdt = nullptr;
+    p.ParamGene = nullptr;
+    p.ParamPref = nullptr;
+    p.ParamChem = nullptr;
+    p.ParamImp = nullptr;
+    p.ParamMEP = nullptr;
+    p.ParamScan = nullptr;
+    p.ParamFid = nullptr;
+    p.ParamTailleLogo = nullptr;
     printers = nullptr;
 }

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <any>
 #include <exception>
 #include <functional>
 #include <map>
@@ -11,8 +12,6 @@
 
 // Objects of the layers above, known here by name only.
 class TMdBaseFactDev;
-class TMdArticles;
-class TMdClient;
 class TEntreprise;
 class TParamEdt;
 class TParamGeneraux;
@@ -26,10 +25,12 @@ class TParamTailleLogo;
 class TParamEntite;
 struct TIconesMenu;
 class IBoitesMessages;
+class ITexteRiche;
 class IAttente;
 class IMessagerieLocale;
 class IServicesCotisations;
 class IServicesLivres;
+class IServicesBanques;
 class IServicesPrincipale;
 class QWidget;
 class TDatabase;
@@ -67,102 +68,130 @@ private:
     std::vector<Item> items_;
 };
 
-// Every program-wide value of the main program: its central data module and settings objects,
-// the globals the program shares (current fiscal year, current document type, start-up flags,
-// manual numbering, trace log, the first-run wizard's answers), and the services and seams the
-// rules reach the windows and the system through.
+// Every program-wide value of the main program: each subsystem's values in its own part (the
+// common services' central data module and document state, the books' fiscal year, the settings
+// objects, the main window's, the start-up's and the set-up wizard's values), and the services and
+// seams the rules reach the windows and the system through.
 //
 // There is one context, AppContext, at a fixed address. The program's names for its members
 // (WExercice, MdBaseFactDev, ParamGene…) are references to them, declared in the units that
 // own each name (MBaseFactDev.h, Numerotation.h, TParamGeneraux.h…): `WExercice = id;` writes
-// the member, and a window or a data module needs nothing passed to reach it. A test swaps the
-// whole state aside and back (tests/support/ContextGuard.h); the references keep pointing at the
-// same object, which then holds the test's state.
+// the member, and the rules need nothing passed to reach it. A test swaps the whole state aside and
+// back (tests/support/ContextGuard.h); the references keep pointing at the same object, which
+// then holds the test's state.
+//
+// No data module of a window is here: a window's data comes to it from its opener (the client
+// card gets the client list's module), never through the context.
 //
 // The settings objects belong to the settings subsystem, above the common services: those read
 // them through these pointers and the objects' inline read accessors, so they include the
 // settings' headers but never link the settings. The start-up creates the ten of them before
 // anything reads them, and stops when one cannot be loaded: a reader counts on them.
 struct ApplicationContext {
-    // Created by the start-up sequence, owned by the context (adopt, adoptSetting).
-    TMdBaseFactDev* MdBaseFactDev = nullptr;
-    TEntreprise* ParamEnt = nullptr;
-    TParamEdt* ParamEdt = nullptr;
-    TParamGeneraux* ParamGene = nullptr;
-    TPrefixe* ParamPref = nullptr;
-    TChemins* ParamChem = nullptr;
-    TParamImp* ParamImp = nullptr;
-    TParamMEP* ParamMEP = nullptr;
-    TParamScan* ParamScan = nullptr;
-    TParamFidelite* ParamFid = nullptr;
-    TParamTailleLogo* ParamTailleLogo = nullptr;
-    // The article data module while its list or a line editor that creates an article has it.
-    TMdArticles* MdArticles = nullptr;
-    // The client data module in use: owned by the client list window (or, for one history, by the
-    // main window's short-lived instance), never by the context.
-    TMdClient* MdClient = nullptr;
-    // The trading entity of the document being printed, made by the layouts (none at start-up).
-    std::shared_ptr<TParamEntite> ParamEntite;
+    // The common services (common/core): the central data module, created by the start-up and
+    // owned by the context (adopt); the current document type; the trace log.
+    struct Commun {
+        TMdBaseFactDev* MdBaseFactDev = nullptr;
+        QString WTypeDoc; // current document type, set by the document openers
+        bool WArretAppli = false;
+        bool WModeTrace = false;
+        QString WFichierTrace;
+        bool WErreurMiseAJour = false;
+    } commun;
 
-    int WExercice = 0; // current fiscal year (ID of EXERCICES), 0 when none is chosen
-    QDate WDtDebEx;    // its start
-    QDate WDtFinEx;    // its end
-    QString WTypeDoc;  // current document type, set by the document openers
-    bool WArretAppli = false;
-    bool WSaisieManuelleFA = false; // numbers of the type typed by hand
-    bool WSaisieManuelleDV = false;
-    bool WSaisieManuelleAC = false;
-    bool WSaisieManuelleAV = false;
-    bool WSaisieManuelleAA = false;
-    bool WSaisieManuelleBC = false;
-    bool WSaisieManuelleCF = false;
-    bool WSaisieManuelleCO = false;
-    bool WSaisieManuelleCli = false; // client codes typed by hand
-    bool WModeTrace = false;
-    QString WFichierTrace;
-    bool WErreurMiseAJour = false;
-    // A window changed what the dashboard and the gauges show: list windows clear it when they
-    // are made, entry windows set it after a save or a deletion (common/core/ServicesPrincipale.h).
-    bool WMajTdB = false;
+    // The books: the current fiscal year.
+    struct Livres {
+        int WExercice = 0; // current fiscal year (ID of EXERCICES), 0 when none is chosen
+        QDate WDtDebEx;    // its start
+        QDate WDtFinEx;    // its end
+    } livres;
+
+    // The settings objects, created by the start-up and owned by the context (adoptSetting); the
+    // trading entity of the document being printed, made by the layouts (none at start-up); the
+    // manual numbering they set.
+    struct Parametres {
+        TEntreprise* ParamEnt = nullptr;
+        TParamEdt* ParamEdt = nullptr;
+        TParamGeneraux* ParamGene = nullptr;
+        TPrefixe* ParamPref = nullptr;
+        TChemins* ParamChem = nullptr;
+        TParamImp* ParamImp = nullptr;
+        TParamMEP* ParamMEP = nullptr;
+        TParamScan* ParamScan = nullptr;
+        TParamFidelite* ParamFid = nullptr;
+        TParamTailleLogo* ParamTailleLogo = nullptr;
+        std::shared_ptr<TParamEntite> ParamEntite;
+        // The numbering settings read: numbers of the type typed by hand (TPrefixe), client codes
+        // typed by hand (TParamGeneraux).
+        bool WSaisieManuelleFA = false;
+        bool WSaisieManuelleDV = false;
+        bool WSaisieManuelleAC = false;
+        bool WSaisieManuelleAV = false;
+        bool WSaisieManuelleAA = false;
+        bool WSaisieManuelleBC = false;
+        bool WSaisieManuelleCF = false;
+        bool WSaisieManuelleCO = false;
+        bool WSaisieManuelleCli = false;
+    } parametres;
+
+    // The main window: what the dashboard shows and the screen it is laid out for.
+    struct Principale {
+        // A window changed what the dashboard and the gauges show: list windows clear it when they
+        // are made, entry windows set it after a save or a deletion (common/core/ServicesPrincipale.h).
+        bool WMajTdB = false;
+        int WHauteurEcran = 0;
+        int WLargeurEcran = 0;
+        bool WTdbMasque = false;
+        double WRatioHauteur = 1;
+        double WRatioLargeur = 1;
+    } principale;
+
     // The start-up's (mainwindow/core/Demarrage.h) and the start of the day's
     // (mainwindow/core/ControlesDemarrage.h).
-    bool WNouveautes = false;       // the user declined the news window
-    bool WNouveautesSAP = false;    // and the personal-services notice
-    QString WDerniereVersion;       // line 1 of the version file
-    QString WNomInstalleur;         // line 2: the installer's base name
-    int WHauteurEcran = 0;
-    int WLargeurEcran = 0;
-    bool WTdbMasque = false;
-    double WRatioHauteur = 1;
-    double WRatioLargeur = 1;
-    QString WInfoClientCP;
-    QString WInfoClientMail;
-    int WInfoClientTrouve = -1;
-    QString WInfoClientSecteur;
-    // A backup was restored or an older edition's data taken over: the program must be started
-    // again before it shows its main window.
-    bool WDonneesImportees = false;
+    struct Demarrage {
+        bool WNouveautes = false;    // the user declined the news window
+        bool WNouveautesSAP = false; // and the personal-services notice
+        QString WDerniereVersion;    // line 1 of the version file
+        QString WNomInstalleur;      // line 2: the installer's base name
+    } demarrage;
+
+    // The first-run set-up wizard's answers (common/core/GlobalesFinParametrage.h).
+    struct Installation {
+        QString WInfoClientCP;
+        QString WInfoClientMail;
+        int WInfoClientTrouve = -1;
+        QString WInfoClientSecteur;
+        // A backup was restored or an older edition's data taken over: the program must be started
+        // again before it shows its main window.
+        bool WDonneesImportees = false;
+    } installation;
 
     // What the rules ask of the windows (message boxes; hourglass and waiting windows): the
     // window kit installs its own at start-up, tests the message seam. Unset, a box goes to the
     // standard error output and no hourglass nor waiting window shows.
     std::shared_ptr<IBoitesMessages> messageBoxes;
     std::shared_ptr<IAttente> waiting;
+    // The reader of the documents' rich texts (common/core/TexteRiche.h), which the window kit
+    // installs; unset, a simple reader without Qt Gui.
+    std::shared_ptr<ITexteRiche> richText;
     // The social contributions' services (common/core/ServicesCotisations.h), registered by their
     // subsystem at start-up; unset: they do nothing.
     std::shared_ptr<IServicesCotisations> servicesCotisations;
     // The books' services (common/core/ServicesLivres.h), registered likewise.
     std::shared_ptr<IServicesLivres> servicesLivres;
+    // The account pickers of the payments (common/core/ServicesBanques.h), registered likewise.
+    std::shared_ptr<IServicesBanques> servicesBanques;
     // The main window's services (common/core/ServicesPrincipale.h), while it exists.
     std::shared_ptr<IServicesPrincipale> servicesPrincipale;
-    // The windows other subsystems open by name (common/ui/Ouvreurs.h), registered at start-up.
-    std::map<QString, std::function<void(QWidget* parent)>> ouvreurs;
+    // The windows other subsystems open by name (common/ui/Ouvreurs.h), registered at start-up;
+    // each takes what its caller gives it (empty when nothing).
+    std::map<QString, std::function<void(QWidget* parent, const std::any& donnees)>> ouvreurs;
 
     // Seams, each giving the system's own behaviour while unset.
     QDateTime fixedNow;                   // the clock stopped at this moment; invalid: it runs
     rpt::PrinterPort* printers = nullptr; // the printers; null: the system's (made, and owned, on first use)
     std::optional<bool> internetState;    // the connection state reported; unset: the system's
-    QString kelvostFolder; // the folder the vendor library is loaded from; empty: the program's
+    QString kelvostFolder;  // the folder the vendor library is loaded from; empty: the program's
     QString norvalisFolder; // the folder the name-check library is loaded from; empty: the program's
     // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
     std::function<QString(const QString& titre, const QString& dossier)> pdfFileChoice;

@@ -74,8 +74,10 @@ Controle ControleRaisonSocialeAdresse(TDataSet& ent, const QString& controleCP,
 Controle ControleTelephone(TDataSet& ent, const RegleTelephone& r) {
     const QString prefixe = TexteChamp(ent, r.colonnePrefixe);
     if (!prefixe.isEmpty() && !prefixe.startsWith(QLatin1Char('+')))
-        return Refus(QStringLiteral("Le premier caractère du prefixe téléphonique doit être un +, veuillez "
-                                    "vérifier votre saisie"),
+        return Refus(!r.messagePrefixe.isEmpty()
+                         ? r.messagePrefixe
+                         : QStringLiteral("Le premier caractère du prefixe téléphonique doit être un +, "
+                                          "veuillez vérifier votre saisie"),
                      r.controlePrefixe.isEmpty() ? QString() : kPageCoord, r.controlePrefixe);
     const QString numero = TexteChamp(ent, r.colonneNumero);
     if (numero.isEmpty() || prefixe != QLatin1String("+33"))

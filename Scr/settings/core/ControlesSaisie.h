@@ -65,6 +65,8 @@ struct RegleTelephone {
     QStringList debuts;
     QString messageLongueur;
     QString messageDebut;
+    // The refusal of a prefix without "+"; empty: the telephone's.
+    QString messagePrefixe = {};
 };
 Controle ControleTelephone(TDataSet& entreprise, const RegleTelephone& regle);
 // The e-mail address of the company record, when given.

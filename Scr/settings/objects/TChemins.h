@@ -60,4 +60,4 @@ inline QString TChemins::CheminCode(const QString& code) const {
 }
 
 // The document folders of the run; created fifth by the start-up sequence.
-inline TChemins*& ParamChem = AppContext.ParamChem;
+inline TChemins*& ParamChem = AppContext.parametres.ParamChem;

@@ -175,4 +175,4 @@ private:
 };
 
 // The company record of the run; created first by the start-up sequence.
-inline TEntreprise*& ParamEnt = AppContext.ParamEnt;
+inline TEntreprise*& ParamEnt = AppContext.parametres.ParamEnt;

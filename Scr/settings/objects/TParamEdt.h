@@ -87,4 +87,4 @@ private:
 };
 
 // The print settings of the run; created second by the start-up sequence.
-inline TParamEdt*& ParamEdt = AppContext.ParamEdt;
+inline TParamEdt*& ParamEdt = AppContext.parametres.ParamEdt;

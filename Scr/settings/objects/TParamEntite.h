@@ -73,4 +73,4 @@ private:
 
 // The entity of the document being printed: each layout puts a new one in its place (the one
 // replaced is freed); it keeps its previous one when the new one fails to load.
-inline std::shared_ptr<TParamEntite>& ParamEntite = AppContext.ParamEntite;
+inline std::shared_ptr<TParamEntite>& ParamEntite = AppContext.parametres.ParamEntite;

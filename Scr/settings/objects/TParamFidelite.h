@@ -69,4 +69,4 @@ private:
 };
 
 // The loyalty rules of the run; created ninth by the start-up sequence.
-inline TParamFidelite*& ParamFid = AppContext.ParamFid;
+inline TParamFidelite*& ParamFid = AppContext.parametres.ParamFid;

@@ -7,7 +7,7 @@
 
 // True when client codes are typed by hand; set with the general settings. A member of the
 // application context.
-inline bool& WSaisieManuelleCli = AppContext.WSaisieManuelleCli;
+inline bool& WSaisieManuelleCli = AppContext.parametres.WSaisieManuelleCli;
 
 // The application options in memory, from PARAM_GENE_APPLI: confirmations, tooltips, password,
 // backups, client codes, options of the sales documents, mileage, tourist tax, dashboard chart,
@@ -272,4 +272,4 @@ quint8 CodeChartType(const QString& texte);
 QString TexteChartType(quint8 code);
 
 // The general settings of the run; created third by the start-up sequence.
-inline TParamGeneraux*& ParamGene = AppContext.ParamGene;
+inline TParamGeneraux*& ParamGene = AppContext.parametres.ParamGene;

@@ -34,4 +34,4 @@ private:
 };
 
 // The output options of the run; created sixth by the start-up sequence.
-inline TParamImp*& ParamImp = AppContext.ParamImp;
+inline TParamImp*& ParamImp = AppContext.parametres.ParamImp;

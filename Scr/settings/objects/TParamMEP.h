@@ -39,4 +39,4 @@ private:
 };
 
 // The page-layout options of the run; created seventh by the start-up sequence.
-inline TParamMEP*& ParamMEP = AppContext.ParamMEP;
+inline TParamMEP*& ParamMEP = AppContext.parametres.ParamMEP;

@@ -21,4 +21,4 @@ private:
 };
 
 // The scanner settings of the run; created eighth by the start-up sequence.
-inline TParamScan*& ParamScan = AppContext.ParamScan;
+inline TParamScan*& ParamScan = AppContext.parametres.ParamScan;

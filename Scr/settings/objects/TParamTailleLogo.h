@@ -30,4 +30,4 @@ private:
 };
 
 // The logo size of the run; created tenth by the start-up sequence.
-inline TParamTailleLogo*& ParamTailleLogo = AppContext.ParamTailleLogo;
+inline TParamTailleLogo*& ParamTailleLogo = AppContext.parametres.ParamTailleLogo;

@@ -6,14 +6,14 @@
 // True when the numbers of the type are typed by hand (its pattern is "Manuelle"): the callers
 // then ask the user for the number instead of computing the next one. Set by the numbering
 // settings when they are read and by whoever saves them. Members of the application context.
-inline bool& WSaisieManuelleFA = AppContext.WSaisieManuelleFA;
-inline bool& WSaisieManuelleDV = AppContext.WSaisieManuelleDV;
-inline bool& WSaisieManuelleAC = AppContext.WSaisieManuelleAC;
-inline bool& WSaisieManuelleAV = AppContext.WSaisieManuelleAV;
-inline bool& WSaisieManuelleAA = AppContext.WSaisieManuelleAA;
-inline bool& WSaisieManuelleBC = AppContext.WSaisieManuelleBC;
-inline bool& WSaisieManuelleCF = AppContext.WSaisieManuelleCF;
-inline bool& WSaisieManuelleCO = AppContext.WSaisieManuelleCO;
+inline bool& WSaisieManuelleFA = AppContext.parametres.WSaisieManuelleFA;
+inline bool& WSaisieManuelleDV = AppContext.parametres.WSaisieManuelleDV;
+inline bool& WSaisieManuelleAC = AppContext.parametres.WSaisieManuelleAC;
+inline bool& WSaisieManuelleAV = AppContext.parametres.WSaisieManuelleAV;
+inline bool& WSaisieManuelleAA = AppContext.parametres.WSaisieManuelleAA;
+inline bool& WSaisieManuelleBC = AppContext.parametres.WSaisieManuelleBC;
+inline bool& WSaisieManuelleCF = AppContext.parametres.WSaisieManuelleCF;
+inline bool& WSaisieManuelleCO = AppContext.parametres.WSaisieManuelleCO;
 
 // The numbering settings of the documents, from the one PREFIXE row: for each document type how
 // long its numbers are (and, through the WSaisieManuelle globals, whether they are typed by
@@ -72,4 +72,4 @@ private:
 };
 
 // The numbering settings of the run; created fourth by the start-up sequence.
-inline TPrefixe*& ParamPref = AppContext.ParamPref;
+inline TPrefixe*& ParamPref = AppContext.parametres.ParamPref;

@@ -1,12 +1,12 @@
 #include "settings/ui/FAffichage.h"
 
 #include "common/core/MessageDlg.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/IconesMenu.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/BoutonFenetre.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -51,9 +51,15 @@ TFrmAffichageMenu::TFrmAffichageMenu(QWidget* parent) : TForm(parent) {
     CbxBdCFou->setVisible(false);
     CbxIcoFour = faCase(this, "CbxIcoFour", "Fournisseurs");
     CbxIcoStock = faCase(this, "CbxIcoStock", "Stock");
-    BtnEnregistrer = BoutonFenetre(this, "BtnEnregistrer", "Enregistrer", "Enregistrer les menus à afficher");
-    BtnAnnuler = BoutonFenetre(this, "BtnAnnuler", "Annuler", "Annuler les modifications");
-    BtnQuitter = BoutonFenetre(this, "BtnQuitter", "Fermer", "Fermer la fenêtre");
+    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"))
+                         .bulle(QStringLiteral("Enregistrer les menus à afficher"))
+                         .minimum(100, 28);
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                     .bulle(QStringLiteral("Annuler les modifications"))
+                     .minimum(100, 28);
+    BtnQuitter = Bouton(this, "BtnQuitter", QStringLiteral("Fermer"))
+                     .bulle(QStringLiteral("Fermer la fenêtre"))
+                     .minimum(100, 28);
 
     auto* cases = new QVBoxLayout;
     cases->setContentsMargins(24, 4, 0, 4);

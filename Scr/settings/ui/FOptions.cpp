@@ -4,8 +4,10 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/VclDerivControles.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/os/WorkFolder.h"
@@ -13,9 +15,7 @@
 #include "settings/core/AccesChamps.h"
 #include "settings/core/MOptions.h"
 #include "settings/core/TChemins.h"
-#include "settings/ui/ControlesLies.h"
 #include "settings/ui/FSelNAF.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,7 +104,12 @@ TFrmOptions::TFrmOptions(QWidget* parent) : TForm(parent), md_(new TMdOptions(th
     setObjectName(QStringLiteral("FrmOptions"));
     setWindowTitle(QStringLiteral("Options / Paramétrage"));
     setFixedSize(944, 572);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnFermerClick(); });
+    // Enter moves on, as the tab key does; in a footer it starts a new line.
+    EntreeAvance([](QWidget* focus) {
+        return !qobject_cast<QTextEdit*>(focus) && !qobject_cast<QPushButton*>(focus) &&
+               !qobject_cast<QToolButton*>(focus);
+    });
     construirePages();
     relier();
     // FormCreate: the module reads its records once the controls can show them.
@@ -871,23 +876,6 @@ void TFrmOptions::BtnAnnulerClick() {
 void TFrmOptions::BtnFermerClick() {
     // Changes not saved go with the module; nothing is asked.
     close();
-}
-
-bool TFrmOptions::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnFermerClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // Enter moves on, as the tab key does; in a footer it starts a new line.
-        QWidget* focus = focusWidget();
-        if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPushButton*>(focus) ||
-            qobject_cast<QToolButton*>(focus))
-            return false;
-        focusNextChild();
-        return true;
-    }
-    return false;
 }
 
 // --- activity

@@ -1,7 +1,7 @@
 #pragma once
+#include "common/ui/AdresseRecherche.h"
 #include "common/ui/Form.h"
 #include "settings/core/FenetreParametrage.h"
-#include "settings/ui/AdresseRecherche.h"
 
 #include <array>
 
@@ -201,7 +201,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:

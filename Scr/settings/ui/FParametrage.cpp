@@ -5,15 +5,15 @@
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/ControlesLies.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,18 +101,19 @@ TFrmParametrage::TFrmParametrage(int page, QWidget* parent) : TForm(parent), FPa
     setObjectName(QStringLiteral("FrmParametrage"));
     setWindowTitle(QStringLiteral("Paramétrage"));
     setFixedSize(994, 572);
-    setKeyPreview(true);
+    EchapAppelle([this] { BtnAnnulerClick(); });
+    EntreeAvance([](QWidget* focus) { return focus && focus->property("entreeSuivant").toBool(); });
     // FormCreate.
-    AppContext.WMajTdB = false;
+    AppContext.principale.WMajTdB = false;
     md_ = new TMdParametrage(this);
     construire();
     md_->SetFenetre(this);
     md_->Ouvrir();
-    QString lettre = WLettreActivite;
+    QString lettre = activite_->WLettreActivite;
     ServicesCotisations().LettreProfilActivite(TexteChamp(*md_->TblEntreprise, "ACTIVITE").toInt(), lettre,
                                                {});
-    WLettreActivite = lettre;
-    chargerApercu();
+    activite_->WLettreActivite = lettre;
+    logo_->chargerApercu();
     // The complements page is the one in front before the first page is chosen.
     const QSignalBlocker silence(AdvPrincipale);
     AdvPrincipale->setCurrentIndex(26);
@@ -130,20 +131,37 @@ void TFrmParametrage::construire() {
     construireArbre();
     AdvPrincipale = new QStackedWidget(this);
     AdvPrincipale->setObjectName(QStringLiteral("AdvPrincipale"));
-    QWidget* pages[27] = {
-        pageCoord(),      pageImmatriculation(), pageActivite(),       pageLogo(),    pageNumerotation(),
-        pageMentions(5),  pageMentions(6),       pageMentions(7),      pageCAPE(),    pageSP(),
-        pageMDP(),        pageSvgRest(),         pageEditionGeneral(), pagePDF(),     pageListe(false),
-        pageDivers(),     pageAssurance(),       pageImpression(),     pageIK(),      pageScanner(),
-        pageFidelite(),   pagePromotion(),       pageMiseEnPage(),     pageDivers2(), pageListe(true),
-        pageMentions(25), pageComplement()};
-    for (int i = 0; i < 27; ++i) {
-        pages[i]->setObjectName(QString::fromLatin1(kPages[i].nom));
-        AdvPrincipale->addWidget(pages[i]);
-    }
+    IFenetrePages& f = *this;
+    coord_ = ajouter(0, new TPageParamCoord(f));
+    ajouter(1, new TPageParamImmatriculation(f));
+    activite_ = ajouter(2, new TPageParamActivite(f));
+    logo_ = ajouter(3, new TPageParamLogo(f));
+    numerotation_ = ajouter(4, new TPageParamNumerotation(f));
+    ajouter(5, new TPageParamMentions(f, 5));
+    ajouter(6, new TPageParamMentions(f, 6));
+    ajouter(7, new TPageParamMentions(f, 7));
+    cape_ = ajouter(8, new TPageParamCAPE(f));
+    ajouter(9, new TPageParamSP(f));
+    ajouter(10, new TPageParamMDP(f));
+    ajouter(11, new TPageParamSvgRest(f));
+    ajouter(12, new TPageParamEditionGeneral(f));
+    ajouter(13, new TPageParamPDF(f));
+    ajouter(14, new TPageParamListe(f, false));
+    ajouter(15, new TPageParamDivers(f));
+    assurance_ = ajouter(16, new TPageParamAssurance(f));
+    ajouter(17, new TPageParamImpression(f));
+    ajouter(18, new TPageParamIK(f));
+    ajouter(19, new TPageParamScanner(f));
+    ajouter(20, new TPageParamFidelite(f));
+    ajouter(21, new TPageParamPromotion(f));
+    ajouter(22, new TPageParamMiseEnPage(f));
+    ajouter(23, new TPageParamDivers2(f));
+    ajouter(24, new TPageParamListe(f, true));
+    ajouter(25, new TPageParamMentions(f, 25));
+    complement_ = ajouter(26, new TPageParamComplement(f));
     // The look-ups see their fields leave through the key-preview filter, which gets every event
     // of the application: a filter of their own would run each look-up twice.
-    for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_})
+    for (AdresseRecherche* a : {&coord_->AdresseSiege(), &coord_->AdresseFacturation(), &cape_->Adresse()})
         SuivreChoixListe(*a, this);
     BtnFermer = bouton(this, "BtnFermer", QStringLiteral("Fermer"));
     BtnEnregistrer = bouton(this, "BtnEnregistrer", QStringLiteral("Enregistrer"));
@@ -199,7 +217,7 @@ void TFrmParametrage::ActiverPage(int page) {
     if (page == AdvPrincipale->currentIndex() || page < 0 || page >= 27)
         return;
     // Leaving the activity page stores its code; a combination that gives none keeps the page.
-    if (AdvPrincipale->currentIndex() == 2 && !dansActivite_ && !AdvActiviteExit())
+    if (AdvPrincipale->currentIndex() == 2 && !dansActivite_ && !activite_->AdvActiviteExit())
         return;
     AdvPrincipale->setCurrentIndex(page);
 }
@@ -227,90 +245,22 @@ void TFrmParametrage::AdvPrincipaleChange(int page) {
     const QString titre = TitrePage(page);
     if (!titre.isEmpty())
         setWindowTitle(titre);
-    entrer(page);
+    EntrerPage(page);
 }
 
-void TFrmParametrage::entrer(int page) {
-    switch (page) {
-    case 0:
-        C<QWidget>("EdRaisoc")->setFocus();
-        ActiverAdrFacturation(ChampVrai(*md_->TblEntreprise, "ENT_ADR_F"));
-        break;
-    case 1:
-        reglesImmatriculation();
-        break;
-    case 2:
-        AfficherActivite();
-        break;
-    case 3:
-        AfficherTailleLogo();
-        break;
-    case 4:
-        AfficherNumerotation();
-        break;
-    case 8:
-        AfficherCAPE();
-        break;
-    case 9:
-        AfficherConnexionUrssaf();
-        break;
-    case 10:
-        AfficherMotDePasse();
-        break;
-    case 11:
-        AfficherSauvegarde();
-        break;
-    case 12:
-        AfficherEdition();
-        break;
-    case 13:
-        AfficherCheminsPDF();
-        break;
-    case 14:
-        AfficherMultiLingue();
-        break;
-    case 15:
-        AfficherChoixPeriode();
-        break;
-    case 16:
-        AfficherAssurance();
-        break;
-    case 17:
-        AfficherChoixImpression();
-        break;
-    case 18:
-        AfficherParamIK();
-        break;
-    case 19:
-        C<TRadioGroup>("DBAdvOfficeRadioGroup1")
-            ->SetItemIndex(md_->QrParamScan->FieldByName(QStringLiteral("INTENT")).AsInteger());
-        break;
-    case 20:
-        AfficherFidelite();
-        break;
-    case 22:
-        AfficherMiseEnPage();
-        break;
-    case 23: {
-        auto* cmb = C<QComboBox>("CmbFontName");
-        const QString police = TexteChamp(*md_->QrParamGene, "FONT_NAME");
-        if (cmb && !police.isEmpty())
-            cmb->setCurrentIndex(cmb->findText(police));
-        break;
-    }
-    case 24:
-        AfficherMultiEntites();
-        break;
-    case 26: {
-        C<QWidget>("EdCpltLig1")->setFocus();
-        bool ok = false;
-        const int civ = TexteChamp(*md_->TblEntreprise, "CIV_DIRIGEANT").toInt(&ok);
-        C<QComboBox>("CbxCivilite")->setCurrentIndex(ok ? civ : -1);
-        break;
-    }
-    default:
-        break;
-    }
+void TFrmParametrage::EntrerPage(int page) {
+    if (page >= 0 && page < 27)
+        pages_[size_t(page)]->Entrer();
+}
+
+void TFrmParametrage::MontrerNoeud(const QString& texte) {
+    const QList<QTreeWidgetItem*> noeuds = TreeView->findItems(texte, Qt::MatchExactly);
+    if (!noeuds.isEmpty())
+        TreeView->setCurrentItem(noeuds.first());
+}
+
+void TFrmParametrage::AfficherActivite() {
+    activite_->AfficherActivite();
 }
 
 void TFrmParametrage::showEvent(QShowEvent* e) {
@@ -339,25 +289,23 @@ void TFrmParametrage::FormShow() {
     const int avant = AdvPrincipale->currentIndex();
     if (FPage != avant)
         ActiverPage(FPage);
-    for (AdresseRecherche* a : {&adrSiege_, &adrCAPE_}) {
+    for (AdresseRecherche* a : {&coord_->AdresseSiege(), &cape_->Adresse()}) {
         a->edCP->show();
         a->edVille->show();
         a->lstCP->hide();
         a->lstVille->hide();
     }
-    ActiverAdrFacturation(ChampVrai(*md_->TblEntreprise, "ENT_ADR_F"));
-    bool ok = false;
-    const int civ = TexteChamp(*md_->TblEntreprise, "CIV_DIRIGEANT").toInt(&ok);
-    C<QComboBox>("CbxCivilite")->setCurrentIndex(ok ? civ : -1);
-    AfficherActivite();
-    AfficherTailleLogo();
+    coord_->ActiverAdrFacturation(ChampVrai(*md_->TblEntreprise, "ENT_ADR_F"));
+    complement_->AfficherCivilite();
+    activite_->AfficherActivite();
+    logo_->AfficherTailleLogo();
     const int page = AdvPrincipale->currentIndex();
     if (page == 4)
-        AfficherNumerotation();
+        numerotation_->AfficherNumerotation();
     else if (page == 8)
-        ActiverCAPE(ChampVrai(*md_->QrCAPE, "CAPE_UTIL"));
+        cape_->ActiverCAPE(ChampVrai(*md_->QrCAPE, "CAPE_UTIL"));
     else if (page == 16)
-        ActiverAssurance(ChampVrai(*md_->TblEntreprise, "ENT_ASS_PRO"));
+        assurance_->ActiverAssurance(ChampVrai(*md_->TblEntreprise, "ENT_ASS_PRO"));
 }
 
 EtatFenetreParametrage TFrmParametrage::Etat() const {
@@ -375,18 +323,18 @@ EtatFenetreParametrage TFrmParametrage::Etat() const {
     bool* couleurs[7] = {&e.couleurFA, &e.couleurDV, &e.couleurAC, &e.couleurAA,
                          &e.couleurAV, &e.couleurBC, &e.couleurCF};
     for (int i = 0; i < 7; ++i)
-        *couleurs[i] = couleurs_[i].has_value();
+        *couleurs[i] = logo_->Couleur(i);
     e.motDePasse.ancien = C<QLineEdit>("EdAncienMdp")->text();
     e.motDePasse.nouveau = C<QLineEdit>("EdNewMdp")->text();
     e.motDePasse.confirmation = C<QLineEdit>("EdConfMdp")->text();
-    e.hauteurPiedFact = hauteurDocument(C<QTextEdit>("rvefact"));
-    e.hauteurPiedDevis = hauteurDocument(C<QTextEdit>("RveDevis"));
-    e.hauteurPiedBdC = hauteurDocument(C<QTextEdit>("RveBdC"));
-    e.hauteurPiedContrat = hauteurDocument(C<QTextEdit>("RveContrat"));
-    e.edEntCPVisible = !adrSiege_.edCP->isHidden();
-    e.edEntVilleVisible = !adrSiege_.edVille->isHidden();
-    e.edCAPECPVisible = !adrCAPE_.edCP->isHidden();
-    e.edCAPEVilleVisible = !adrCAPE_.edVille->isHidden();
+    e.hauteurPiedFact = TPageParamMentions::hauteurDocument(C<QTextEdit>("rvefact"));
+    e.hauteurPiedDevis = TPageParamMentions::hauteurDocument(C<QTextEdit>("RveDevis"));
+    e.hauteurPiedBdC = TPageParamMentions::hauteurDocument(C<QTextEdit>("RveBdC"));
+    e.hauteurPiedContrat = TPageParamMentions::hauteurDocument(C<QTextEdit>("RveContrat"));
+    e.edEntCPVisible = !coord_->AdresseSiege().edCP->isHidden();
+    e.edEntVilleVisible = !coord_->AdresseSiege().edVille->isHidden();
+    e.edCAPECPVisible = !cape_->Adresse().edCP->isHidden();
+    e.edCAPEVilleVisible = !cape_->Adresse().edVille->isHidden();
     e.cheminsSaisis = FCheminsSaisis;
     return e;
 }
@@ -412,9 +360,9 @@ void TFrmParametrage::ActiverControle(const QString& nom, bool actif) {
 
 void TFrmParametrage::BtnEnregistrerClick() {
     // The activity page in front stores its code first, as leaving it would.
-    if (AdvPrincipale->currentIndex() == 2 && !AdvActiviteExit())
+    if (AdvPrincipale->currentIndex() == 2 && !activite_->AdvActiviteExit())
         return;
-    AppContext.WMajTdB = true;
+    AppContext.principale.WMajTdB = true;
     md_->Enregistrer();
 }
 
@@ -442,21 +390,6 @@ void TFrmParametrage::BtnAnnulerClick() {
     reject();
 }
 
-bool TFrmParametrage::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        BtnAnnulerClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        QWidget* f = focusWidget();
-        if (f && f->property("entreeSuivant").toBool()) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return false;
-}
-
 void TFrmParametrage::closeEvent(QCloseEvent* e) {
     TForm::closeEvent(e);
 }
@@ -464,19 +397,8 @@ void TFrmParametrage::closeEvent(QCloseEvent* e) {
 void TFrmParametrage::done(int r) {
     TForm::done(r);
     // FormClose: the main window shows the saved figures.
-    if (AppContext.WMajTdB)
+    if (AppContext.principale.WMajTdB)
         ServicesPrincipale().ActualiserAccueil();
-}
-
-void TFrmParametrage::ecrire(TDataSet* ds, const char* colonne, const QVariant& valeur) {
-    if (!EnEdition(ds))
-        ds->Edit();
-    EcrireChamp(*ds, colonne, valeur);
-}
-
-void TFrmParametrage::entrepriseEnEdition() {
-    if (!EnEdition(md_->TblEntreprise))
-        md_->TblEntreprise->Edit();
 }
 
 void TFrmParametrage::chaineTabulation(std::initializer_list<const char*> noms) {
@@ -490,7 +412,41 @@ void TFrmParametrage::chaineTabulation(std::initializer_list<const char*> noms) 
     }
 }
 
-void TFrmParametrage::activer(std::initializer_list<const char*> noms, bool actif) {
+template <class T> T* TFrmParametrage::ajouter(int index, T* page) {
+    page->setObjectName(QString::fromLatin1(kPages[index].nom));
+    AdvPrincipale->addWidget(page);
+    pages_[size_t(index)] = page;
+    return page;
+}
+
+bool TFrmParametrage::eventFilter(QObject* objet, QEvent* e) {
+    // The filter sees the events of the whole application, the window's construction included.
+    if (e->type() == QEvent::FocusOut && md_ && coord_ && cape_) {
+        const RequetesCodesPostaux r{md_->QrRechCP, md_->QrListeVille, md_->QrCodePostaux};
+        coord_->SortieChamp(r, objet, e);
+        SortieChampAdresse(cape_->Adresse(), r, objet, e);
+    }
+    return TForm::eventFilter(objet, e);
+}
+
+// --- the pages' common steps
+
+TPageParametrage::TPageParametrage(IFenetrePages& fenetre)
+    : QWidget(fenetre.Pages()), fenetre_(fenetre), md_(fenetre.Module()),
+      FCheminsSaisis(fenetre.CheminsSaisis()) {}
+
+void TPageParametrage::ecrire(TDataSet* ds, const char* colonne, const QVariant& valeur) {
+    if (!EnEdition(ds))
+        ds->Edit();
+    EcrireChamp(*ds, colonne, valeur);
+}
+
+void TPageParametrage::entrepriseEnEdition() {
+    if (!EnEdition(md_->TblEntreprise))
+        md_->TblEntreprise->Edit();
+}
+
+void TPageParametrage::activer(std::initializer_list<const char*> noms, bool actif) {
     for (const char* n : noms)
         if (QWidget* w = C<QWidget>(n))
             w->setEnabled(actif);

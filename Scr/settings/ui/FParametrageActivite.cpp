@@ -3,6 +3,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesCotisations.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/DbTypes.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/AccesChamps.h"
@@ -10,7 +11,6 @@
 #include "settings/core/TEntreprise.h"
 #include "settings/ui/FParametrage.h"
 #include "settings/ui/FParametragePages.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -31,8 +31,8 @@ const QDate kDebutSSI(2018, 1, 1);
 const char* const kActivitesPrinc[] = {"C", "A", "L", "R"};
 } // namespace
 
-QWidget* TFrmParametrage::pageActivite() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamActivite::TPageParamActivite(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsEntreprise;
     auto* g = new QGridLayout(p);
     g->setVerticalSpacing(3);
@@ -316,10 +316,9 @@ QWidget* TFrmParametrage::pageActivite() {
         QDesktopServices::openUrl(
             QUrl::fromLocalFile(WorkFolder::file(QStringLiteral("Aide_Choix_Activites.htm"))));
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherActivite() {
+void TPageParamActivite::AfficherActivite() {
     TDataSet* e = md_->TblEntreprise;
     auto cocher = [this](const char* n, bool v) { C<QCheckBox>(n)->setChecked(v); };
     WDom = ChampVrai(*e, "ENT_DOM");
@@ -414,7 +413,7 @@ void TFrmParametrage::AfficherActivite() {
     activer({"EdMntTA", "LblMntTA", "LblMntTAEuro"}, ts && ChampVrai(*g, "TAXE_ADD"));
 }
 
-bool TFrmParametrage::AdvActiviteExit() {
+bool TPageParamActivite::AdvActiviteExit() {
     TDataSet* e = md_->TblEntreprise;
     EtatsActivite etats{WBiensRSI,     WServicesRSI, WLiberalRSI,      WBiensCIPAV,
                         WLiberalCIPAV, WDom,         WProfReglementee, WSSI};
@@ -422,10 +421,7 @@ bool TFrmParametrage::AdvActiviteExit() {
     if (ParamEnt)
         ParamEnt->SetActivite(code);
     if (code == -1) {
-        const QList<QTreeWidgetItem*> noeuds =
-            TreeView->findItems(QStringLiteral("Activité"), Qt::MatchExactly);
-        if (!noeuds.isEmpty())
-            TreeView->setCurrentItem(noeuds.first());
+        fenetre_.MontrerNoeud(QStringLiteral("Activité"));
         if (!C<QWidget>("GBRSI")->isHidden())
             C<QWidget>("CbxRSIBiens")->setFocus();
         else if (!C<QWidget>("GBCIPAV")->isHidden())

@@ -3,6 +3,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/ui/Images.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/Query.h"
@@ -14,7 +15,6 @@
 #include "settings/core/ParamLogo.h"
 #include "settings/ui/FParametrage.h"
 #include "settings/ui/FParametragePages.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -152,8 +152,8 @@ private:
 
 // --- Logo and colours ----------------------------------------------------------------------
 
-QWidget* TFrmParametrage::pageLogo() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamLogo::TPageParamLogo(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* tl = md_->DsParamTailleLogo;
     auto* g = new QGridLayout(p);
     auto* apercu = etiquette(p, "AdvPicture", QString());
@@ -220,7 +220,7 @@ QWidget* TFrmParametrage::pageLogo() {
     connect(charger, &QPushButton::clicked, this, [this, qtl, taillesChoisies] {
         const QString f =
             AppContext.pictureChoice
-                ? AppContext.pictureChoice(this)
+                ? AppContext.pictureChoice(window())
                 : QFileDialog::getOpenFileName(this, QString(), QString(),
                                                QStringLiteral("All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;"
                                                               "JPEG Image File (*.jpeg)"));
@@ -269,10 +269,9 @@ QWidget* TFrmParametrage::pageLogo() {
         C<QLabel>("AdvPicture")->clear();
         C<QLabel>("AdvPicture")->hide();
     });
-    return p;
 }
 
-void TFrmParametrage::etapesLogo(int largeur, int hauteur) {
+void TPageParamLogo::etapesLogo(int largeur, int hauteur) {
     const QString logo = fichierLogoParam(), tmp = fichierLogoParam("logo.tmp");
     if (QFile::exists(logo)) {
         QFile::remove(tmp);
@@ -290,7 +289,7 @@ void TFrmParametrage::etapesLogo(int largeur, int hauteur) {
     chargerApercu();
 }
 
-void TFrmParametrage::chargerApercu() {
+void TPageParamLogo::chargerApercu() {
     auto* apercu = C<QLabel>("AdvPicture");
     QImage im;
     if (QFile::exists(fichierLogoParam()) && im.load(fichierLogoParam())) {
@@ -302,7 +301,7 @@ void TFrmParametrage::chargerApercu() {
     }
 }
 
-void TFrmParametrage::AfficherTailleLogo() {
+void TPageParamLogo::AfficherTailleLogo() {
     activer({"EdLogoWidth", "EdLogoHeight", "BtnAppliquer"},
             ChampVrai(*md_->QrParamTailleLogo, "FORCER_TAILLE"));
     for (int t = 0; t < 7; ++t) {
@@ -332,7 +331,7 @@ void TFrmParametrage::AfficherTailleLogo() {
     }
 }
 
-void TFrmParametrage::choixCouleur(int t, int i) {
+void TPageParamLogo::choixCouleur(int t, int i) {
     const TypeCouleur& tc = kTypesCouleur[t];
     auto* sel = C<QComboBox>(tc.selecteur);
     sel->setEnabled(i == 5);
@@ -345,12 +344,12 @@ void TFrmParametrage::choixCouleur(int t, int i) {
     }
 }
 
-void TFrmParametrage::couleurChoisie(int t, int index) {
+void TPageParamLogo::couleurChoisie(int t, int index) {
     const TypeCouleur& tc = kTypesCouleur[t];
     auto* sel = C<QComboBox>(tc.selecteur);
     QColor c;
     if (index == 41) {
-        c = QColorDialog::getColor(couleurs_[t].value_or(Qt::white), this);
+        c = QColorDialog::getColor(couleurs_[t].value_or(Qt::white), window());
         if (!c.isValid())
             return;
     } else if (index >= 1 && index <= 40) {
@@ -374,8 +373,8 @@ void TFrmParametrage::couleurChoisie(int t, int index) {
 
 // --- Numbering --------------------------------------------------------------------------------
 
-QWidget* TFrmParametrage::pageNumerotation() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamNumerotation::TPageParamNumerotation(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     auto* g = new QGridLayout(p);
     auto* f = new QFormLayout;
     for (const Numero& n : kNumeros) {
@@ -432,10 +431,9 @@ QWidget* TFrmParametrage::pageNumerotation() {
             ecrire(md_->QrParamGene, "PREF_CLI_VAL", QString());
     });
     connect(rg, &TRadioGroup::Click, this, [this](int i) { ecrire(md_->QrParamGene, "PREF_CLI_NB", 5 + i); });
-    return p;
 }
 
-void TFrmParametrage::AfficherNumerotation() {
+void TPageParamNumerotation::AfficherNumerotation() {
     for (const Numero& n : kNumeros) {
         const int i = modeles(QString::fromLatin1(n.code)).indexOf(TexteChamp(*md_->QrPrefixe, n.colonne));
         if (i >= 0)
@@ -448,12 +446,15 @@ void TFrmParametrage::AfficherNumerotation() {
 
 // --- Legal mentions ---------------------------------------------------------------------------
 
-QWidget* TFrmParametrage::pageMentions(int page) {
+TPageParamMentions::TPageParamMentions(IFenetrePages& fenetre, int page)
+    : TPageParametrage(fenetre), FNomPolice(fenetre.Polices().FNomPolice),
+      FTaillePolice(fenetre.Polices().FTaillePolice), FMajPolices(fenetre.Polices().FMajPolices),
+      editeurActif_(fenetre.Polices().editeurActif_) {
     const Mention* m = nullptr;
     for (const Mention& x : kMentions)
         if (x.page == page)
             m = &x;
-    auto* p = new QWidget(AdvPrincipale);
+    QWidget* p = this;
     auto* v = new QVBoxLayout(p);
     v->addWidget(titre(p, QString::fromUtf8(m->titre)));
     if (m->delai) {
@@ -491,9 +492,9 @@ QWidget* TFrmParametrage::pageMentions(int page) {
                                                {"puces", "Puces", "Puces"}};
     for (int i = 0; i < 8; ++i) {
         const QString nom = QStringLiteral("act_") + QString::fromLatin1(kActions[i][0]);
-        auto* a = findChild<QAction*>(nom);
+        auto* a = window()->findChild<QAction*>(nom);
         if (!a) {
-            a = new QAction(QString::fromUtf8(page == 5 || i ? kActions[i][1] : "Couleur"), this);
+            a = new QAction(QString::fromUtf8(page == 5 || i ? kActions[i][1] : "Couleur"), window());
             a->setObjectName(nom);
             a->setToolTip(QString::fromUtf8(kActions[i][2]));
             a->setEnabled(false);
@@ -502,7 +503,7 @@ QWidget* TFrmParametrage::pageMentions(int page) {
                                             : i == 5 ? QStringLiteral("Ctrl+I")
                                                      : QStringLiteral("Ctrl+U")));
             a->setShortcutContext(Qt::WindowShortcut);
-            addAction(a);
+            window()->addAction(a);
             connect(a, &QAction::triggered, this, [this, i] { actionFormat(i); });
         }
         auto* b = new QToolButton(p);
@@ -519,7 +520,7 @@ QWidget* TFrmParametrage::pageMentions(int page) {
         ed,
         [this, ed] {
             editeurActif_ = ed;
-            for (QAction* a : actions())
+            for (QAction* a : window()->actions())
                 if (a->objectName().startsWith(QLatin1String("act_")))
                     a->setEnabled(true);
             for (const Mention& x : kMentions) {
@@ -537,10 +538,10 @@ QWidget* TFrmParametrage::pageMentions(int page) {
     police->setEnabled(false);
     taille->setEnabled(false);
     connect(ed, &QTextEdit::customContextMenuRequested, this, [this, ed](const QPoint& pos) {
-        QMenu menu(this);
+        QMenu menu(window());
         for (const char* n : {"act_gras", "act_italique", "act_souligne", "act_gauche", "act_centre",
                               "act_droite", "act_puces", "act_couleur"})
-            menu.addAction(findChild<QAction*>(QString::fromLatin1(n)));
+            menu.addAction(window()->findChild<QAction*>(QString::fromLatin1(n)));
         menu.addSeparator();
         menu.addAction(QStringLiteral("Couper"), ed, &QTextEdit::cut);
         menu.addAction(QStringLiteral("Copier"), ed, &QTextEdit::copy);
@@ -564,7 +565,7 @@ QWidget* TFrmParametrage::pageMentions(int page) {
             f.setFontFamilies({FNomPolice});
             ed->mergeCurrentCharFormat(f);
         }
-        if (isVisible())
+        if (window()->isVisible())
             ed->setFocus();
     });
     auto appliquerTaille = [this, taille, ed] {
@@ -576,19 +577,18 @@ QWidget* TFrmParametrage::pageMentions(int page) {
         QTextCharFormat f;
         f.setFontPointSize(FTaillePolice);
         ed->mergeCurrentCharFormat(f);
-        if (isVisible())
+        if (window()->isVisible())
             ed->setFocus();
     };
     connect(taille, qOverload<int>(&QComboBox::activated), this, appliquerTaille);
     connect(taille->lineEdit(), &QLineEdit::returnPressed, this, appliquerTaille);
-    return p;
 }
 
-QTextEdit* TFrmParametrage::editeurCourant() const {
+QTextEdit* TPageParamMentions::editeurCourant() const {
     return editeurActif_ ? editeurActif_.data() : nullptr;
 }
 
-void TFrmParametrage::actionFormat(int quoi) {
+void TPageParamMentions::actionFormat(int quoi) {
     QTextEdit* ed = editeurCourant();
     if (!ed)
         return;
@@ -596,7 +596,7 @@ void TFrmParametrage::actionFormat(int quoi) {
     const QTextCharFormat actuel = ed->currentCharFormat();
     switch (quoi) {
     case 0: {
-        const QColor c = QColorDialog::getColor(actuel.foreground().color(), this);
+        const QColor c = QColorDialog::getColor(actuel.foreground().color(), window());
         if (!c.isValid())
             return;
         f.setForeground(c);
@@ -637,7 +637,7 @@ void TFrmParametrage::actionFormat(int quoi) {
     ed->mergeCurrentCharFormat(f);
 }
 
-int TFrmParametrage::hauteurDocument(QTextEdit* editeur) {
+int TPageParamMentions::hauteurDocument(QTextEdit* editeur) {
     if (!editeur)
         return 0;
     QTextDocument* d = editeur->document();
@@ -647,8 +647,8 @@ int TFrmParametrage::hauteurDocument(QTextEdit* editeur) {
 
 // --- Printing, PDF folders, page layout ------------------------------------------------------
 
-QWidget* TFrmParametrage::pageEditionGeneral() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamEditionGeneral::TPageParamEditionGeneral(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* pe = md_->DsParam_Edt;
     TDataSource* pg = md_->DsParamGene;
     auto* g = new QGridLayout(p);
@@ -773,10 +773,9 @@ QWidget* TFrmParametrage::pageEditionGeneral() {
         if (!c)
             ecrire(e, "IMPRIMANTE_PDF", QString());
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherEdition() {
+void TPageParamEditionGeneral::AfficherEdition() {
     TDataSet* e = md_->TblParam_Edt;
     auto* lst = C<QComboBox>("EdImprimantePDF");
     QStringList imprimantes;
@@ -825,8 +824,8 @@ const DossierPDF kDossiers[10] = {
 };
 } // namespace
 
-QWidget* TFrmParametrage::pagePDF() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamPDF::TPageParamPDF(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     auto* g = new QGridLayout(p);
     int r = 0;
     for (const DossierPDF& d : kDossiers) {
@@ -841,18 +840,18 @@ QWidget* TFrmParametrage::pagePDF() {
     }
     g->setColumnStretch(1, 1);
     g->setRowStretch(r, 1);
-    return p;
 }
 
-void TFrmParametrage::AfficherCheminsPDF() {
+void TPageParamPDF::AfficherCheminsPDF() {
     for (const DossierPDF& d : kDossiers)
         C<QLabel>(d.libelle)->setText(FCheminsSaisis[d.index]);
 }
 
-void TFrmParametrage::choisirDossier(int index, const char* libelle) {
-    QString d = AppContext.folderChoice
-                    ? AppContext.folderChoice(this, QStringLiteral("Sélectionner un répertoire"), QString())
-                    : QFileDialog::getExistingDirectory(this, QStringLiteral("Sélectionner un répertoire"));
+void TPageParametrage::choisirDossier(int index, const char* libelle) {
+    QString d =
+        AppContext.folderChoice
+            ? AppContext.folderChoice(window(), QStringLiteral("Sélectionner un répertoire"), QString())
+            : QFileDialog::getExistingDirectory(window(), QStringLiteral("Sélectionner un répertoire"));
     if (d.isEmpty())
         return;
     d = QDir::toNativeSeparators(d);
@@ -863,8 +862,8 @@ void TFrmParametrage::choisirDossier(int index, const char* libelle) {
     entrepriseEnEdition();
 }
 
-QWidget* TFrmParametrage::pageImpression() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamImpression::TPageParamImpression(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamImp;
     auto* v = new QVBoxLayout(p);
     auto* imp = new QGroupBox(QStringLiteral("Valeurs par défaut pour l'impression"), p);
@@ -900,17 +899,16 @@ QWidget* TFrmParametrage::pageImpression() {
         if (c)
             ecrire(q, "PDF_NOIR_ET_BLANC", TexteChamp(*q, "IMP_NOIR_ET_BLANC"));
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherChoixImpression() {
+void TPageParamImpression::AfficherChoixImpression() {
     const QString v = TexteChamp(*md_->QrParamImp, "IMP_VAL_DEF");
     if (v == QLatin1String("I") || v == QLatin1String("P"))
         C<TRadioGroup>("RgChoixImpression")->SetItemIndex(v == QLatin1String("I") ? 0 : 1);
 }
 
-QWidget* TFrmParametrage::pageMiseEnPage() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamMiseEnPage::TPageParamMiseEnPage(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamMEP;
     auto* g = new QGridLayout(p);
     auto* rg = new TRadioGroup(QStringLiteral("RgChoixMEP"), QStringLiteral("Mise en page"),
@@ -949,10 +947,9 @@ QWidget* TFrmParametrage::pageMiseEnPage() {
         C<QWidget>("ImgMiseEnPage1")->setVisible(i == 0);
         C<QWidget>("ImgMiseEnPage2")->setVisible(i == 1);
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherMiseEnPage() {
+void TPageParamMiseEnPage::AfficherMiseEnPage() {
     const int c = md_->QrParamMEP->FieldByName(QStringLiteral("MEP_CHOIX")).AsInteger();
     C<TRadioGroup>("RgChoixMEP")->SetItemIndex(c == 0 || c == 1 ? c : -1);
     C<QWidget>("ImgMiseEnPage1")->setVisible(c == 0);

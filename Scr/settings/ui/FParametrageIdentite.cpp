@@ -1,6 +1,7 @@
 // The company's identity pages (details, registration, complements), the CAPE and insurance pages,
 // and the postcode and town look-up of the three addresses.
 #include "common/core/MessageDlg.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/FAideSIRET.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -45,17 +46,10 @@ QHBoxLayout* cote(QWidget* a, QWidget* b, QWidget* c = nullptr, QWidget* d = nul
     return h;
 }
 
-QToolButton* aide(QWidget* parent, const char* nom, const QString& bulle) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setText(QStringLiteral("?"));
-    b->setToolTip(bulle);
-    return b;
-}
 } // namespace
 
-QWidget* TFrmParametrage::pageCoord() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamCoord::TPageParamCoord(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsEntreprise;
     auto* g = new QGridLayout(p);
     auto* ident = new QFormLayout;
@@ -139,28 +133,28 @@ QWidget* TFrmParametrage::pageCoord() {
                 ecrire(e, c, QString());
         ActiverAdrFacturation(coche);
     });
-    return p;
 }
 
-void TFrmParametrage::ActiverAdrFacturation(bool actif) {
+void TPageParamCoord::ActiverAdrFacturation(bool actif) {
     activer({"GbxAdrFact", "EdEntAdr1Fact", "EdEntAdr2Fact", "EdLieuDitFact", "EdEntBPFact", "EdEntCPFact",
              "EdEntVilleFact", "LstEntCPFact", "LstEntVilleFact", "LblAdrFact", "LblLieuDitFact", "LblBPFact",
              "LblCPFact"},
             actif);
 }
 
-QWidget* TFrmParametrage::pageImmatriculation() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamImmatriculation::TPageParamImmatriculation(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsEntreprise;
     auto* f = new QFormLayout(p);
     auto* enCours = caseChamp(p, "CbxEnCoursImmat",
                               QStringLiteral("Non immatriculé ou en attente du N° de SIRET / SIREN"), ds,
                               "EN_COURS_IMMAT_SIRET");
     f->addRow(enCours);
-    auto* siret = aide(p, "BtnAideSiret", QStringLiteral("Afficher l'aide sur le SIRET"));
+    auto* siret =
+        BoutonOutil(p, "BtnAideSiret", QStringLiteral("?"), QStringLiteral("Afficher l'aide sur le SIRET"));
     f->addRow(QStringLiteral("SIRET *"), cote(champ(p, "EdSIRET", ds, "ENT_SIRET", 14), siret));
     f->addRow(QStringLiteral("SIREN *"), champ(p, "EdSIREN", ds, "ENT_SIREN", 9));
-    auto* naf = aide(p, "BtnAide", QStringLiteral("Aide sur le code NAF/APE"));
+    auto* naf = BoutonOutil(p, "BtnAide", QStringLiteral("?"), QStringLiteral("Aide sur le code NAF/APE"));
     f->addRow(QStringLiteral("NAF / APE *"),
               cote(champ(p, "EdNAF", ds, "ENT_NAF", 5, Filtre::Libre, QStringLiteral("9602A")), naf));
     auto* libNaf = new QLabel(p);
@@ -205,10 +199,9 @@ QWidget* TFrmParametrage::pageImmatriculation() {
         ecrire(md_->TblEntreprise, "ENT_NAF", code);
         ecrire(md_->TblEntreprise, "LIB_NAF", lib);
     });
-    return p;
 }
 
-void TFrmParametrage::reglesImmatriculation() {
+void TPageParamImmatriculation::reglesImmatriculation() {
     TDataSet* e = md_->TblEntreprise;
     activer({"EdSIRET", "EdSIREN", "EdNAF", "BtnAideSiret", "BtnAide"},
             !C<QCheckBox>("CbxEnCoursImmat")->isChecked());
@@ -223,8 +216,8 @@ void TFrmParametrage::reglesImmatriculation() {
     }
 }
 
-QWidget* TFrmParametrage::pageComplement() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamComplement::TPageParamComplement(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     auto* v = new QVBoxLayout(p);
     v->addWidget(titre(p, QStringLiteral("Complément d'information sur l'entreprise")));
     auto* f = new QFormLayout;
@@ -247,11 +240,10 @@ QWidget* TFrmParametrage::pageComplement() {
     fd->addRow(QStringLiteral("Prénom"), champ(dir, "DBAdvEdit3", md_->DsEntreprise, "PRENOM_DIRIGEANT", 64));
     v->addWidget(dir);
     v->addStretch();
-    return p;
 }
 
-QWidget* TFrmParametrage::pageCAPE() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamCAPE::TPageParamCAPE(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsCAPE;
     auto* f = new QFormLayout(p);
     auto* cbx = caseChamp(p, "CbxCAPE",
@@ -299,22 +291,21 @@ QWidget* TFrmParametrage::pageCAPE() {
                               "CAPE_SITE_WEB", "CAPE_DATE_DEBUT", "CAPE_DATE_FIN"})
             ecrire(md_->QrCAPE, c, QVariant());
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherCAPE() {
+void TPageParamCAPE::AfficherCAPE() {
     ActiverCAPE(ChampVrai(*md_->QrCAPE, "CAPE_UTIL"));
 }
 
-void TFrmParametrage::ActiverCAPE(bool actif) {
+void TPageParamCAPE::ActiverCAPE(bool actif) {
     activer({"EdCAPERaisoc", "EdCAPEAdr1", "EdCAPEAdr2", "EdCAPELieuDit", "EdCAPEBP", "EdCAPECP",
              "EdCAPEListeCP", "EdCAPEVille", "EdCAPEListeVille", "EdCAPETel", "EdCAPEFax", "EdCAPEPortable",
              "EdCAPEEmail", "EdCAPEWeb", "EdCAPEDateDebut", "EdCAPEDatefin"},
             actif);
 }
 
-QWidget* TFrmParametrage::pageAssurance() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamAssurance::TPageParamAssurance(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsEntreprise;
     auto* f = new QFormLayout(p);
     auto* cbx = caseChamp(p, "CbxEntAssPro", QStringLiteral("Contrat d'assurance RC PRO"), ds, "ENT_ASS_PRO");
@@ -336,26 +327,36 @@ QWidget* TFrmParametrage::pageAssurance() {
                                   "ENT_ASS_DT_CONTRAT"})
                 ecrire(md_->TblEntreprise, c, QVariant());
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherAssurance() {
+void TPageParamAssurance::AfficherAssurance() {
     ActiverAssurance(ChampVrai(*md_->TblEntreprise, "ENT_ASS_PRO"));
 }
 
-void TFrmParametrage::ActiverAssurance(bool actif) {
+void TPageParamAssurance::ActiverAssurance(bool actif) {
     activer({"EdAssRaisoc", "EdAssAdresse", "EdAssDtDebContrat", "EdAssNumContrat", "EdAssCouvContrat"},
             actif);
 }
 
-// --- Postcode and town look-up -------------------------------------------------------------
+// --- Entry steps and postcode look-up ----------------------------------------------------------
 
-bool TFrmParametrage::eventFilter(QObject* objet, QEvent* e) {
-    // The filter sees the events of the whole application, the window's construction included.
-    if (e->type() == QEvent::FocusOut && md_) {
-        const RequetesCodesPostaux r{md_->QrRechCP, md_->QrListeVille, md_->QrCodePostaux};
-        for (AdresseRecherche* a : {&adrSiege_, &adrFact_, &adrCAPE_})
-            SortieChampAdresse(*a, r, objet, e);
-    }
-    return TForm::eventFilter(objet, e);
+void TPageParamCoord::Entrer() {
+    C<QWidget>("EdRaisoc")->setFocus();
+    ActiverAdrFacturation(ChampVrai(*md_->TblEntreprise, "ENT_ADR_F"));
+}
+
+void TPageParamCoord::SortieChamp(const RequetesCodesPostaux& r, QObject* objet, QEvent* e) {
+    for (AdresseRecherche* a : {&adrSiege_, &adrFact_})
+        SortieChampAdresse(*a, r, objet, e);
+}
+
+void TPageParamComplement::Entrer() {
+    C<QWidget>("EdCpltLig1")->setFocus();
+    AfficherCivilite();
+}
+
+void TPageParamComplement::AfficherCivilite() {
+    bool ok = false;
+    const int civ = TexteChamp(*md_->TblEntreprise, "CIV_DIRIGEANT").toInt(&ok);
+    C<QComboBox>("CbxCivilite")->setCurrentIndex(ok ? civ : -1);
 }

@@ -2,8 +2,10 @@
 // document options, mileage scale, loyalty, scanner, languages and trading entities.
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesCotisations.h"
+#include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -13,7 +15,6 @@
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FParametrage.h"
 #include "settings/ui/FParametragePages.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -28,24 +29,10 @@
 using namespace ControlesLies;
 using namespace PagesParametrage;
 
-namespace {
-QTableView* grille(QWidget* parent, const char* nom, TDataSource* ds,
-                   const std::vector<DatasetTableModel::Column>& cols) {
-    auto* v = new QTableView(parent);
-    v->setObjectName(QString::fromLatin1(nom));
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->verticalHeader()->hide();
-    auto* m = new DatasetTableModel(ds, v);
-    m->SetColumns(cols);
-    m->AttachView(v);
-    v->horizontalHeader()->setStretchLastSection(true);
-    return v;
-}
-} // namespace
+namespace {} // namespace
 
-QWidget* TFrmParametrage::pageSP() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamSP::TPageParamSP(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsServPers;
     auto* g = new QFormLayout(p);
     g->setVerticalSpacing(3);
@@ -141,15 +128,14 @@ QWidget* TFrmParametrage::pageSP() {
         }
     });
     connect(ajout, &QPushButton::clicked, this, [this, inter] {
-        OuvrirFenetre(QStringLiteral("TFrmAjoutModIntervenant"), this);
+        OuvrirFenetre(QStringLiteral("TFrmAjoutModIntervenant"), window());
         md_->QrIntervenant->Close();
         md_->QrIntervenant->Open();
         inter->setFocus();
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherConnexionUrssaf() {
+void TPageParamSP::AfficherConnexionUrssaf() {
     TDataSet* q = md_->QrServPers;
     const bool u = ChampVrai(*q, "SP_CONNEXION_URSSAF"), s = ChampVrai(*q, "SP_AGR_SIMPLE"),
                a = ChampVrai(*q, "SP_AGR_QUALITE");
@@ -168,8 +154,8 @@ void TFrmParametrage::AfficherConnexionUrssaf() {
         ->setText(a ? QStringLiteral("Date d'obtention *") : QStringLiteral("Date d'obtention"));
 }
 
-QWidget* TFrmParametrage::pageMDP() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamMDP::TPageParamMDP(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     auto* f = new QFormLayout(p);
     auto* app = caseChamp(p, "CbxAppMdp", QStringLiteral("Accès au logiciel par mot de passe"),
                           md_->DsParamGene, "APP_MDP");
@@ -193,17 +179,16 @@ QWidget* TFrmParametrage::pageMDP() {
         activer({"EdAncienMdp", "EdNewMdp", "EdConfMdp"}, c);
         md_->SetMdpModifie(true);
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherMotDePasse() {
+void TPageParamMDP::AfficherMotDePasse() {
     activer({"EdAncienMdp", "EdNewMdp", "EdConfMdp"},
             TexteChamp(*md_->QrParamGene, "APP_MDP") != QLatin1String("F"));
-    AfficherChoixPeriode();
+    fenetre_.EntrerPage(15);
 }
 
-QWidget* TFrmParametrage::pageSvgRest() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamSvgRest::TPageParamSvgRest(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamGene;
     auto* f = new QFormLayout(p);
     auto* rep = ControlesLies::bouton(p, "BtnRepSvg", QStringLiteral("Sélection dossier"));
@@ -258,10 +243,9 @@ QWidget* TFrmParametrage::pageSvgRest() {
         activer({"EdNbJours"}, c);
     });
     connect(lim, &QCheckBox::clicked, this, [this](bool c) { activer({"EdSvgJoursLimit"}, c); });
-    return p;
 }
 
-void TFrmParametrage::AfficherSauvegarde() {
+void TPageParamSvgRest::AfficherSauvegarde() {
     TDataSet* q = md_->QrParamGene;
     C<QLabel>("LblChemSauveg")->setText(FCheminsSaisis[7]);
     const bool aut = TexteChamp(*q, "SVG_AUTO") != QLatin1String("F");
@@ -270,8 +254,8 @@ void TFrmParametrage::AfficherSauvegarde() {
     activer({"EdSvgJoursLimit"}, ChampVrai(*q, "SVG_LIMIT"));
 }
 
-QWidget* TFrmParametrage::pageScanner() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamScanner::TPageParamScanner(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     auto* f = new QFormLayout(p);
     f->addRow(titre(p, QStringLiteral("Valeurs par défaut pour le scanner")));
     f->addRow(QStringLiteral("Résolution DPI"),
@@ -280,11 +264,10 @@ QWidget* TFrmParametrage::pageScanner() {
                                {QStringLiteral("Couleur"), QStringLiteral("Niveau de gris")}, p, 2);
     f->addRow(rg);
     connect(rg, &TRadioGroup::Click, this, [this](int i) { ecrire(md_->QrParamScan, "INTENT", i); });
-    return p;
 }
 
-QWidget* TFrmParametrage::pageDivers() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamDivers::TPageParamDivers(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamGene;
     auto* v = new QVBoxLayout(p);
     v->setSpacing(2);
@@ -347,10 +330,9 @@ QWidget* TFrmParametrage::pageDivers() {
             ecrire(q, "GEN_CONTRAT_FIN", 0);
         }
     });
-    return p;
 }
 
-void TFrmParametrage::AfficherChoixPeriode() {
+void TPageParamDivers::AfficherChoixPeriode() {
     TDataSet* q = md_->QrParamGene;
     const int i = QStringLiteral("MTAE").indexOf(TexteChamp(*q, "CHOIX_PERIODE"));
     if (i >= 0 && TexteChamp(*q, "CHOIX_PERIODE").size() == 1)
@@ -361,8 +343,8 @@ void TFrmParametrage::AfficherChoixPeriode() {
     C<QLabel>("LblExportExcel")->setText(FCheminsSaisis[10]);
 }
 
-QWidget* TFrmParametrage::pageDivers2() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamDivers2::TPageParamDivers2(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamGene;
     auto* g = new QGridLayout(p);
     g->setVerticalSpacing(1);
@@ -418,11 +400,10 @@ QWidget* TFrmParametrage::pageDivers2() {
     connect(dossier, &QCheckBox::clicked, this, [this](bool c) { activer({"CbxFDD"}, c); });
     connect(police, qOverload<int>(&QComboBox::activated), this,
             [this, police] { md_->ChoisirPolice(police->currentText()); });
-    return p;
 }
 
-QWidget* TFrmParametrage::pageIK() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamIK::TPageParamIK(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamGene;
     auto* v = new QVBoxLayout(p);
     auto* sw = caseChamp(p, "CbxParamIK",
@@ -453,11 +434,11 @@ QWidget* TFrmParametrage::pageIK() {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("AdvBaremeIK"));
     auto* vb = new QVBoxLayout(bar);
-    vb->addWidget(grille(bar, "DbgParamIK", md_->DsParamIK,
-                         {{QStringLiteral("IND_DE"), QStringLiteral("De (km)"), {}, 120},
-                          {QStringLiteral("IND_A"), QStringLiteral("A (km)"), {}, 120},
-                          {QStringLiteral("IND_FORF"), QStringLiteral("Forfait"), {}, 80},
-                          {QStringLiteral("MONTANT_KM"), QStringLiteral("Montant"), {}, 120}}));
+    vb->addWidget(CreerGrille(bar, "DbgParamIK", md_->DsParamIK,
+                              {{QStringLiteral("IND_DE"), QStringLiteral("De (km)"), {}, 120},
+                               {QStringLiteral("IND_A"), QStringLiteral("A (km)"), {}, 120},
+                               {QStringLiteral("IND_FORF"), QStringLiteral("Forfait"), {}, 80},
+                               {QStringLiteral("MONTANT_KM"), QStringLiteral("Montant"), {}, 120}}));
     auto* nav = new QHBoxLayout;
     for (auto [n, t] :
          {std::pair{"BtnFirstIK", "|<"}, {"BtnPrecIK", "<"}, {"BtnNextIK", ">"}, {"BtnLastIK", ">|"}})
@@ -504,10 +485,9 @@ QWidget* TFrmParametrage::pageIK() {
             m == 0 ? ik->First() : m == 1 ? ik->Prior() : m == 2 ? ik->Next() : ik->Last();
             AfficherParamIK();
         });
-    return p;
 }
 
-void TFrmParametrage::AfficherParamIK() {
+void TPageParamIK::AfficherParamIK() {
     TDataSet* g = md_->QrParamGene;
     TDataSet* ik = md_->QrParamIK;
     const bool sw = ChampVrai(*g, "PARAM_IK");
@@ -522,12 +502,12 @@ void TFrmParametrage::AfficherParamIK() {
     pager->setCurrentIndex(m == 0 ? 0 : 1);
     const bool vide = !ik->Active() || ik->IsEmpty();
     activer({"BtnModifierIK", "BtnSuppIK"}, !vide);
-    activer({"BtnFirstIK", "BtnPrecIK"}, !vide && !ik->Bof());
-    activer({"BtnNextIK", "BtnLastIK"}, !vide && !ik->Eof());
+    EtatNavigation(ik, C<QPushButton>("BtnFirstIK"), C<QPushButton>("BtnPrecIK"), C<QPushButton>("BtnNextIK"),
+                   C<QPushButton>("BtnLastIK"));
 }
 
-QWidget* TFrmParametrage::pageFidelite() {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamFidelite::TPageParamFidelite(IFenetrePages& fenetre) : TPageParametrage(fenetre) {
+    QWidget* p = this;
     TDataSource* ds = md_->DsParamFidelite;
     auto* v = new QVBoxLayout(p);
     auto date = [&](QWidget* w, const char* nom, const char* col) {
@@ -614,10 +594,9 @@ QWidget* TFrmParametrage::pageFidelite() {
     });
     connect(ap, qOverload<int>(&QComboBox::activated), this,
             [this, q](int i) { ecrire(q, "FID_RG_CALCUL_1", i); });
-    return p;
 }
 
-void TFrmParametrage::ActiverFidelite(int regle, bool actif) {
+void TPageParamFidelite::ActiverFidelite(int regle, bool actif) {
     // Every control of the rule but its own "Activer la règle" box.
     if (regle == 1)
         activer({"EdFidDateDebut1", "EdFidNbPoints", "EdFidMontant1", "EdModeCalc1", "EdFidNbTotPoints1",
@@ -629,7 +608,7 @@ void TFrmParametrage::ActiverFidelite(int regle, bool actif) {
                 actif);
 }
 
-void TFrmParametrage::AfficherFidelite() {
+void TPageParamFidelite::AfficherFidelite() {
     const TDataSet& q = *md_->QrParamFidelite;
     auto unite = [](int i) {
         return i == 0 ? QStringLiteral("%") : i == 1 ? QStringLiteral("€") : QString();
@@ -648,14 +627,13 @@ void TFrmParametrage::AfficherFidelite() {
     C<QLabel>("LblRemise4")->setText(unite(entier("FID_MODE_CALC_2")));
 }
 
-QWidget* TFrmParametrage::pagePromotion() {
-    return new QWidget(AdvPrincipale);
-}
+TPageParamPromotion::TPageParamPromotion(IFenetrePages& fenetre) : TPageParametrage(fenetre) {}
 
 // --- Languages and trading entities ----------------------------------------------------------
 
-QWidget* TFrmParametrage::pageListe(bool entites) {
-    auto* p = new QWidget(AdvPrincipale);
+TPageParamListe::TPageParamListe(IFenetrePages& fenetre, bool entites)
+    : TPageParametrage(fenetre), entites_(entites) {
+    QWidget* p = this;
     auto* v = new QVBoxLayout(p);
     auto* sw = caseChamp(p, entites ? "CbxMultiEntite" : "CbxMultiLingue",
                          entites ? QStringLiteral("Paramétrer la gestion multi-entités pour vos documents "
@@ -665,12 +643,12 @@ QWidget* TFrmParametrage::pageListe(bool entites) {
                          md_->DsParamGene, entites ? "MULTI_ENTITES" : "MULTI_LINGUE");
     v->addWidget(sw);
     QTableView* grid =
-        entites ? grille(p, "DbgEntites", md_->DsEntites,
-                         {{QStringLiteral("ENTITE_RAISOC"), QStringLiteral("Raison sociale"), {}, 300},
-                          {QStringLiteral("ENTITE_VILLE"), QStringLiteral("Ville"), {}, 200}})
-                : grille(p, "DbgLangue", md_->DsLanguage,
-                         {{QStringLiteral("CODE_LANG"), QStringLiteral("Code"), {}, 100},
-                          {QStringLiteral("LIB_LANG"), QStringLiteral("Langue"), {}, 300}});
+        entites ? CreerGrille(p, "DbgEntites", md_->DsEntites,
+                              {{QStringLiteral("ENTITE_RAISOC"), QStringLiteral("Raison sociale"), {}, 300},
+                               {QStringLiteral("ENTITE_VILLE"), QStringLiteral("Ville"), {}, 200}})
+                : CreerGrille(p, "DbgLangue", md_->DsLanguage,
+                              {{QStringLiteral("CODE_LANG"), QStringLiteral("Code"), {}, 100},
+                               {QStringLiteral("LIB_LANG"), QStringLiteral("Langue"), {}, 300}});
     v->addWidget(grid, 1);
     auto* nav = new QHBoxLayout;
     const char* const noms[7] = {
@@ -695,13 +673,13 @@ QWidget* TFrmParametrage::pageListe(bool entites) {
     connect(C<QPushButton>(noms[4]), &QPushButton::clicked, this, [this, ds, assistant, entites] {
         (entites ? FCreationEntite : FCreationLangue) = true;
         ds->Append();
-        OuvrirFenetre(assistant, this);
+        OuvrirFenetre(assistant, window());
         etatsListe(entites);
     });
     connect(C<QPushButton>(noms[5]), &QPushButton::clicked, this, [this, ds, assistant, entites] {
         (entites ? FCreationEntite : FCreationLangue) = false;
         ds->Edit();
-        OuvrirFenetre(assistant, this);
+        OuvrirFenetre(assistant, window());
         etatsListe(entites);
     });
     connect(C<QPushButton>(noms[6]), &QPushButton::clicked, this, [this, ds, entites] {
@@ -727,10 +705,9 @@ QWidget* TFrmParametrage::pageListe(bool entites) {
         }
         etatsListe(entites);
     });
-    return p;
 }
 
-void TFrmParametrage::etatsListe(bool entites) {
+void TPageParamListe::etatsListe(bool entites) {
     const bool on = C<QCheckBox>(entites ? "CbxMultiEntite" : "CbxMultiLingue")->isChecked();
     TDataSet* ds = entites ? md_->QrEntites : md_->QrLanguage;
     const bool vide = !ds->Active() || ds->IsEmpty();
@@ -741,27 +718,20 @@ void TFrmParametrage::etatsListe(bool entites) {
         activer({"BtnNewEntite"}, on && ouvrable);
         activer({"BtnModifierEntite"}, on && ouvrable && !vide);
         activer({"BtnSupprimerEntite"}, on && !vide);
-        activer({"BtnEntitesFirst", "BtnEntitesPrior"}, on && !vide && !ds->Bof());
-        activer({"BtnEntitesNext", "BtnEntitesLast"}, on && !vide && !ds->Eof());
+        EtatNavigation(on ? ds : nullptr, C<QPushButton>("BtnEntitesFirst"),
+                       C<QPushButton>("BtnEntitesPrior"), C<QPushButton>("BtnEntitesNext"),
+                       C<QPushButton>("BtnEntitesLast"));
     } else {
         activer({"DbgLangue"}, on);
         activer({"BtnNouveau"}, on && ouvrable);
         activer({"BtnModifier"}, on && ouvrable && !vide);
         activer({"BtnSupprimerML"}, on && !vide);
-        activer({"BtnFirst", "BtnPrec"}, on && !vide && !ds->Bof());
-        activer({"BtnSuiv", "BtnLast"}, on && !vide && !ds->Eof());
+        EtatNavigation(on ? ds : nullptr, C<QPushButton>("BtnFirst"), C<QPushButton>("BtnPrec"),
+                       C<QPushButton>("BtnSuiv"), C<QPushButton>("BtnLast"));
     }
 }
 
-void TFrmParametrage::AfficherMultiLingue() {
-    etatsListe(false);
-}
-
-void TFrmParametrage::AfficherMultiEntites() {
-    etatsListe(true);
-}
-
-bool TFrmParametrage::VerifSuppEntite() {
+bool TPageParamListe::VerifSuppEntite() {
     const QString nom = TexteChamp(*md_->QrEntites, "ENTITE_RAISOC");
     const std::pair<TSQuery*, const char*> verifs[] = {
         {md_->QrVerifSuppEntite, "Suppression de cette entité impossible, celle-ci est utilisée dans les "
@@ -780,4 +750,16 @@ bool TFrmParametrage::VerifSuppEntite() {
         }
     }
     return true;
+}
+
+void TPageParamScanner::Entrer() {
+    C<TRadioGroup>("DBAdvOfficeRadioGroup1")
+        ->SetItemIndex(md_->QrParamScan->FieldByName(QStringLiteral("INTENT")).AsInteger());
+}
+
+void TPageParamDivers2::Entrer() {
+    auto* cmb = C<QComboBox>("CmbFontName");
+    const QString police = TexteChamp(*md_->QrParamGene, "FONT_NAME");
+    if (cmb && !police.isEmpty())
+        cmb->setCurrentIndex(cmb->findText(police));
 }

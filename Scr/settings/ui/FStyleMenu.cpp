@@ -1,13 +1,13 @@
 #include "settings/ui/FStyleMenu.h"
 
 #include "common/core/MessageDlg.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 #include "settings/core/MenuStyle.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/BoutonFenetre.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -52,9 +52,12 @@ TFrmStyleMenu::TFrmStyleMenu(QWidget* parent) : TForm(parent) {
     for (const char* s : kStyles)
         ListeStyle->addItem(QString::fromUtf8(s));
     ListeStyle->setToolTip(QStringLiteral("Sélectionner le style du menu"));
-    BtnValider =
-        BoutonFenetre(this, "BtnValider", "Valider", "Appliquer et enregistrer le style sélectionné");
-    BtnAnnuler = BoutonFenetre(this, "BtnAnnuler", "Annuler", "Fermer sans changer le style");
+    BtnValider = Bouton(this, "BtnValider", QStringLiteral("Valider"))
+                     .bulle(QStringLiteral("Appliquer et enregistrer le style sélectionné"))
+                     .minimum(100, 28);
+    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                     .bulle(QStringLiteral("Fermer sans changer le style"))
+                     .minimum(100, 28);
 
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();

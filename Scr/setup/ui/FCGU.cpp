@@ -39,7 +39,7 @@ const char* const kConditions =
 TFrmCGU::TFrmCGU(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmCGU"));
     setWindowTitle(QStringLiteral("Conditions Générales d'Utilisation du logiciel Brevalis me"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Close);
     resize(640, 480);
     AdvMemo1 = new QPlainTextEdit(this);
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
@@ -57,12 +57,4 @@ TFrmCGU::TFrmCGU(QWidget* parent) : TForm(parent) {
     b->addWidget(BtnFermer);
     l->addLayout(b);
     connect(BtnFermer, &QPushButton::clicked, this, &QWidget::close);
-}
-
-bool TFrmCGU::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return TForm::FormKeyDown(e);
 }

@@ -16,7 +16,6 @@ public:
     QPushButton* BtnFermer;
 
 protected:
-    bool FormKeyDown(QKeyEvent* e) override;
 };
 
 extern QPointer<TFrmCGU> FrmCGU;

@@ -7,20 +7,22 @@
 #include "common/core/RestaurerSauvegarde.h"
 #include "common/core/UPaiCom1.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FAideSIRET.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Images.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "platform/os/WorkFolder.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TEntreprise.h"
-#include "settings/ui/ControlesLies.h"
 #include "settings/ui/FSelNAF.h"
-#include "settings/ui/RadioGroup.h"
 #include "setup/core/FinParametrage.h"
 #include "setup/ui/FCGU.h"
 
@@ -67,18 +69,6 @@ QCheckBox* caseLibre(QWidget* parent, const char* nom, const QString& texte) {
     return c;
 }
 
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, bool avant = false) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(120);
-    if (avant)
-        ColorerBoutonSurvol(b, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
-    else
-        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-    return b;
-}
-
 QLabel* libelle(QWidget* parent, const char* nom, const QString& texte) {
     auto* l = new QLabel(texte, parent);
     l->setObjectName(QString::fromLatin1(nom));
@@ -112,7 +102,7 @@ QString fichierLogoTmp() {
 
 TFrmParamEcran1::TFrmParamEcran1(QWidget* parent) : TForm(parent), md_(new TMdParamEcran(this)) {
     setObjectName(QStringLiteral("FrmParamEcran1"));
-    setKeyPreview(true);
+    EchapFerme(Fermeture::Close);
     setFixedSize(970, 620);
     // FormCreate: the records first, so that the controls show them once built.
     md_->Ouvrir();
@@ -274,19 +264,19 @@ QWidget* TFrmParamEcran1::construireEtape1() {
     l->addLayout(blocs);
     l->addStretch();
 
-    BtnImporterVintra = bouton(p, "BtnImporterVintra", QStringLiteral("Importer données Vintra"));
-    BtnImporterAltora = bouton(p, "BtnImporterAltora", QStringLiteral("Importer données Altora"));
+    BtnImporterVintra =
+        Bouton(p, "BtnImporterVintra", QStringLiteral("Importer données Vintra")).minimum(120).gris();
+    BtnImporterAltora =
+        Bouton(p, "BtnImporterAltora", QStringLiteral("Importer données Altora")).minimum(120).gris();
     // The take-over of the older editions' data is not available in this edition yet.
     BtnImporterVintra->setEnabled(false);
     BtnImporterAltora->setEnabled(false);
-    BtnRestaurer = bouton(p, "BtnRestaurer", QStringLiteral("Restaurer une sauvegarde"));
-    BtnSuivant1 = bouton(p, "BtnSuivant", QStringLiteral("Suivant"), true);
+    BtnRestaurer = Bouton(p, "BtnRestaurer", QStringLiteral("Restaurer une sauvegarde")).minimum(120).gris();
+    BtnSuivant1 = Bouton(p, "BtnSuivant", QStringLiteral("Suivant")).minimum(120).accent();
     l->addLayout(ligneBoutons({BtnImporterVintra, BtnImporterAltora, BtnRestaurer}, {BtnSuivant1}));
 
-    connect(BtnSuivant1, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivantClick(); }); });
-    connect(BtnRestaurer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnRestaurerClick(); }); });
+    RelierGarde(BtnSuivant1, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivantClick);
+    RelierGarde(BtnRestaurer, &QPushButton::clicked, this, &TFrmParamEcran1::BtnRestaurerClick);
     connect(CbxAdrFacturation, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) {
             TDataSet& e = *md_->TblEntreprise;
@@ -323,10 +313,8 @@ void TFrmParamEcran1::brancherRecherche(AdresseRecherche& b) {
     AdresseRecherche* bloc = &b;
     connect(b.edCP, &QLineEdit::textEdited, this, [bloc] { *bloc->choixListe = false; });
     connect(b.edVille, &QLineEdit::textEdited, this, [bloc] { *bloc->choixListe = false; });
-    connect(b.edCP, &QLineEdit::editingFinished, this,
-            [this, bloc] { DataAware::Guarded([this, bloc] { rechercheCP(*bloc); }); });
-    connect(b.edVille, &QLineEdit::editingFinished, this,
-            [this, bloc] { DataAware::Guarded([this, bloc] { rechercheVille(*bloc); }); });
+    RelierGarde(b.edCP, &QLineEdit::editingFinished, this, [this, bloc] { rechercheCP(*bloc); });
+    RelierGarde(b.edVille, &QLineEdit::editingFinished, this, [this, bloc] { rechercheVille(*bloc); });
     // The list box writes the chosen key itself; the other column comes from the chosen row (the
     // list's rows are the query's, in its order).
     connect(b.lstVille, &QComboBox::activated, this, [this, bloc](int i) {
@@ -473,7 +461,7 @@ QWidget* TFrmParamEcran1::construireEtape2() {
         p, "CbxEnCoursImmat", QStringLiteral("SIRET en cours d'immatriculation"), ds, "EN_COURS_IMMAT_SIRET");
     haut->addWidget(CbxEnCoursImmat, 0, 0, 1, 3);
     EdSIRET = edit(p, "EdSIRET", ds, "ENT_SIRET", 14);
-    BtnAideSIRET = bouton(p, "BtnAideSIRET", QStringLiteral("?"));
+    BtnAideSIRET = Bouton(p, "BtnAideSIRET", QStringLiteral("?")).minimum(120).gris();
     BtnAideSIRET->setMinimumWidth(30);
     BtnAideSIRET->setToolTip(QStringLiteral("Afficher l'aide sur le SIRET"));
     ColorerBouton(BtnAideSIRET, 0x9C5A18);
@@ -485,7 +473,7 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     haut->addWidget(EdSIREN, 2, 1);
     EdNAF = edit(p, "EdNAF", ds, "ENT_NAF", 5);
     EdNAF->setPlaceholderText(QStringLiteral("9602A"));
-    BtnAide = bouton(p, "BtnAide", QStringLiteral("?"));
+    BtnAide = Bouton(p, "BtnAide", QStringLiteral("?")).minimum(120).gris();
     BtnAide->setMinimumWidth(30);
     BtnAide->setToolTip(QStringLiteral("Aide sur le code NAF/APE"));
     ColorerBouton(BtnAide, 0x9C5A18);
@@ -595,20 +583,18 @@ QWidget* TFrmParamEcran1::construireEtape2() {
     corps->addLayout(droite, 3);
     l->addLayout(corps);
     l->addStretch();
-    Btnaideactivite = bouton(p, "Btnaideactivite", QStringLiteral("Aide choix activité"));
+    Btnaideactivite = Bouton(p, "Btnaideactivite", QStringLiteral("Aide choix activité")).minimum(120).gris();
     ColorerBoutonSurvol(Btnaideactivite, 0x9C5A18, 0x9C5A18);
-    BtnPrec2 = bouton(p, "BtnPrec", QStringLiteral("Précédent"));
-    BtnSuivant2 = bouton(p, "BtnSuivant", QStringLiteral("Suivant"), true);
+    BtnPrec2 = Bouton(p, "BtnPrec", QStringLiteral("Précédent")).minimum(120).gris();
+    BtnSuivant2 = Bouton(p, "BtnSuivant", QStringLiteral("Suivant")).minimum(120).accent();
     l->addLayout(ligneBoutons({Btnaideactivite}, {BtnPrec2, BtnSuivant2}));
     const bool ssi = TexteChamp(*md_->TblEntreprise, "SSI") == QLatin1String("T");
     LblAnneeRattachementSSI->setEnabled(ssi);
     EdAnneeRattachementSSI->setEnabled(ssi);
 
-    connect(BtnSuivant2, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivant2Click(); }); });
+    RelierGarde(BtnSuivant2, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant2Click);
     connect(BtnPrec2, &QPushButton::clicked, this, [this] { afficher(PageEtape1); });
-    connect(RGEntCaisse, &TRadioGroup::Click, this,
-            [this](int i) { DataAware::Guarded([this, i] { rgEntCaisseClick(i); }); });
+    RelierGarde(RGEntCaisse, &TRadioGroup::Click, this, &TFrmParamEcran1::rgEntCaisseClick);
     connect(CbxRSIServ, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
             CbxRSIAL->setChecked(false);
@@ -911,13 +897,12 @@ QWidget* TFrmParamEcran1::construireEtape3() {
     g->setColumnStretch(1, 1);
     l->addLayout(g);
     l->addStretch();
-    BtnPrec3 = bouton(p, "BtnPrec", QStringLiteral("Précédent"));
-    BtnSuivant3 = bouton(p, "BtnSuivant", QStringLiteral("Suivant"), true);
+    BtnPrec3 = Bouton(p, "BtnPrec", QStringLiteral("Précédent")).minimum(120).gris();
+    BtnSuivant3 = Bouton(p, "BtnSuivant", QStringLiteral("Suivant")).minimum(120).accent();
     l->addLayout(ligneBoutons({libelle(p, "LblObligatoire", QStringLiteral("* Champs obligatoires"))},
                               {BtnPrec3, BtnSuivant3}));
 
-    connect(BtnSuivant3, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivant3Click(); }); });
+    RelierGarde(BtnSuivant3, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant3Click);
     connect(BtnPrec3, &QPushButton::clicked, this, [this] { afficher(PageEtape2); });
     connect(CbxConnexionUrssaf, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) {
@@ -996,13 +981,13 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     AdvPicture->setFixedSize(200, 110);
     AdvPicture->setAlignment(Qt::AlignCenter);
     AdvPicture->setFrameShape(QFrame::Box);
-    BtnInsererLogo = bouton(gLogo, "BtnInsererLogo", QStringLiteral("Insérer Logo"));
+    BtnInsererLogo = Bouton(gLogo, "BtnInsererLogo", QStringLiteral("Insérer Logo")).minimum(120).gris();
     CbxForcerTailleLogo =
         ControlesLies::caseLiee(gLogo, "CbxForcerTailleLogo",
                                 QStringLiteral("Définir la taille de votre logo"), logo, "FORCER_TAILLE");
     EdLogoWidth = edit(gLogo, "EdLogoWidth", logo, "LOGO_WIDTH");
     EdLogoHeight = edit(gLogo, "EdLogoHeight", logo, "LOGO_HEIGHT");
-    BtnAppliquer = bouton(gLogo, "BtnAppliquer", QStringLiteral("Appliquer format"));
+    BtnAppliquer = Bouton(gLogo, "BtnAppliquer", QStringLiteral("Appliquer format")).minimum(120).gris();
     Label72 =
         libelle(gLogo, "Label72",
                 QStringLiteral("En modifiant la taille de votre logo, faites des essais à l'impression des "
@@ -1081,17 +1066,14 @@ QWidget* TFrmParamEcran1::construireEtape4() {
     gc->setColumnStretch(2, 1);
     l->addWidget(cli);
     l->addStretch();
-    BtnPrec4 = bouton(p, "BtnPrec", QStringLiteral("Précédent"));
-    BtnSuivant4 = bouton(p, "BtnSuivant", QStringLiteral("Terminer"), true);
+    BtnPrec4 = Bouton(p, "BtnPrec", QStringLiteral("Précédent")).minimum(120).gris();
+    BtnSuivant4 = Bouton(p, "BtnSuivant", QStringLiteral("Terminer")).minimum(120).accent();
     l->addLayout(ligneBoutons({}, {BtnPrec4, BtnSuivant4}));
 
-    connect(BtnSuivant4, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivant4Click(); }); });
+    RelierGarde(BtnSuivant4, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant4Click);
     connect(BtnPrec4, &QPushButton::clicked, this, [this] { afficher(etape3_ ? PageEtape3 : PageEtape2); });
-    connect(BtnInsererLogo, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnInsererLogoClick(); }); });
-    connect(BtnAppliquer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnAppliquerClick(); }); });
+    RelierGarde(BtnInsererLogo, &QPushButton::clicked, this, &TFrmParamEcran1::BtnInsererLogoClick);
+    RelierGarde(BtnAppliquer, &QPushButton::clicked, this, &TFrmParamEcran1::BtnAppliquerClick);
     connect(CbxAppMdp, &QCheckBox::clicked, this, [this] { majEtape4(); });
     connect(CbxPrefCli, &QCheckBox::clicked, this, [this](bool on) {
         ecrire(*md_->QrParamGene, "PREF_CLI_VAL", on ? QStringLiteral("CL") : QString());
@@ -1288,11 +1270,10 @@ QWidget* TFrmParamEcran1::construireEtape6() {
     cgu->addWidget(Label5, 1);
     l->addLayout(cgu);
     l->addStretch();
-    BtnSuivant6 = bouton(p, "BtnSuivant", QStringLiteral("Terminer"), true);
+    BtnSuivant6 = Bouton(p, "BtnSuivant", QStringLiteral("Terminer")).minimum(120).accent();
     l->addLayout(ligneBoutons({}, {BtnSuivant6}));
     connect(Label5, &QLabel::linkActivated, this, [] { CreerFicheSelect(FrmCGU); });
-    connect(BtnSuivant6, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnSuivant6Click(); }); });
+    RelierGarde(BtnSuivant6, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivant6Click);
     return p;
 }
 
@@ -1328,14 +1309,6 @@ void TFrmParamEcran1::BtnSuivant6Click() {
 }
 
 // ---------------------------------------------------------------- closing
-
-bool TFrmParamEcran1::FormKeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return TForm::FormKeyDown(e);
-}
 
 void TFrmParamEcran1::closeEvent(QCloseEvent* e) {
     if (fin_) {

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/ui/AdresseRecherche.h"
 #include "common/ui/Form.h"
-#include "settings/ui/AdresseRecherche.h"
 #include "setup/core/MParamEcran.h"
 
 #include <QPointer>
@@ -104,7 +104,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     QWidget* construireEtape1();

@@ -2,8 +2,9 @@
 
 #include "common/core/MessageDlg.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "platform/ui/DataAware.h"
-#include "settings/ui/RadioGroup.h"
 #include "setup/core/PrecisionActivite.h"
 
 #include <QHBoxLayout>
@@ -49,8 +50,7 @@ TFrmParamEcran7::TFrmParamEcran7(QWidget* parent) : TForm(parent) {
     b->addStretch();
     b->addWidget(BtnEnregistrer);
     l->addLayout(b);
-    connect(BtnEnregistrer, &QPushButton::clicked, this,
-            [this] { DataAware::Guarded([this] { BtnEnregistrerClick(); }); });
+    RelierGarde(BtnEnregistrer, &QPushButton::clicked, this, &TFrmParamEcran7::BtnEnregistrerClick);
 }
 
 void TFrmParamEcran7::BtnEnregistrerClick() {

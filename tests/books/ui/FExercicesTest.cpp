@@ -8,9 +8,9 @@
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 #include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
@@ -159,7 +159,7 @@ TEST(TFrmExercices, CreerSavesANewDefaultPeriodAndTheGridShowsOneDefault) {
     Fenetre f;
     Fenetre::periode(1, "2024-01-01", "2024-12-31", "F", "T");
     f.ouvrir();
-    EXPECT_FALSE(AppContext.WMajTdB);
+    EXPECT_FALSE(AppContext.principale.WMajTdB);
     QString debut, fin, titre;
     inNextModal([&](QWidget* d) {
         titre = d->windowTitle();
@@ -180,7 +180,7 @@ TEST(TFrmExercices, CreerSavesANewDefaultPeriodAndTheGridShowsOneDefault) {
         "1FM,2TT");
     EXPECT_EQ(f.colonne(4), (QStringList{"T", "F"}));
     EXPECT_EQ(f.qr().FieldByName("ID").AsInteger(), 2);
-    EXPECT_TRUE(AppContext.WMajTdB);
+    EXPECT_TRUE(AppContext.principale.WMajTdB);
     // Closing with a change refreshes the home page.
     f.w<QPushButton>("BtnFermer")->click();
     EXPECT_FALSE(f.frm->isVisible());

@@ -40,7 +40,6 @@ CatalogueFixture::CatalogueFixture() {
     ParamGene->SetConfAnnulation(false);
     ParamGene->SetOpeConfSupp(false);
     md = std::make_unique<TMdArticles>();
-    MdArticles = md.get();
     MessageSeam::clear();
 }
 

@@ -12,14 +12,13 @@ class TDataSet;
 
 // The article data module on a real database with the company's settings (a trader in goods and
 // services), its fiscal year 2025 (identifier 1) and that year's rates, as the editor and the
-// calculator open it; MdArticles points at it.
+// calculator open it; the windows of a test are given it.
 struct CatalogueFixture {
     TestDatabase base;
     TMdBaseFactDev central;
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
     ScopedMember<int> exercice{WExercice, 1};
     std::unique_ptr<TMdArticles> md;
-    ScopedMember<TMdArticles*> global{MdArticles, nullptr};
 
     CatalogueFixture();
     TDataSet& art() const;

@@ -36,12 +36,12 @@ struct Editeur : CatalogueFixture {
     void ouvrirCreation(int activite = 0) {
         ParamEnt->SetActivite(activite);
         nouvelArticle();
-        frm = std::make_unique<TFrmAjoutModArticles_2>(nullptr, 1);
+        frm = std::make_unique<TFrmAjoutModArticles_2>(*md, nullptr, 1);
         frm->show();
     }
     void ouvrirModification(const QString& code) {
         modifierArticle(code);
-        frm = std::make_unique<TFrmAjoutModArticles_2>(nullptr, 0);
+        frm = std::make_unique<TFrmAjoutModArticles_2>(*md, nullptr, 0);
         frm->show();
     }
     void page(const char* noeud) {
@@ -364,7 +364,7 @@ TEST_F(EditeurTest, OpenerShowsTheEditorOnTheCurrentArticle) {
         MessageSeam::queueAnswer(true);
         Cliquer(w, "BtnFermer");
     });
-    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmAjoutModArticles_2")));
+    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmAjoutModArticles_2"), *md));
     EXPECT_TRUE(vu);
     EXPECT_EQ(FrmAjoutModArticles_2, nullptr);
 }

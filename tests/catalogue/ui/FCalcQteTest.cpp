@@ -7,12 +7,12 @@
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/RadioGroup.h"
 #include "db/procedures/Catalogue.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/office/Workbook.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/ui/ModalDriver.h"
@@ -46,7 +46,7 @@ struct Calculateur : ::testing::Test, CatalogueFixture {
         tar().FieldByName(QStringLiteral("ART_TAR_LIB")).SetAsString(QStringLiteral("Public"));
         tar().FieldByName(QStringLiteral("ART_PRIX_BRUT")).SetAsFloat(20);
         art().FieldByName(QStringLiteral("ART_CODE")).SetAsString(QStringLiteral("LAMPE/1"));
-        frm = std::make_unique<TFrmCalcQte>();
+        frm = std::make_unique<TFrmCalcQte>(*md);
         frm->show();
         MessageSeam::clear();
     }
@@ -217,7 +217,7 @@ TEST_F(Calculateur, ExportThatCannotBeWrittenSaysSo) {
 // The tariff dialog on the same article.
 TEST_F(Calculateur, FreeTariffZeroesItsPricesAndUntickingFreesThem) {
     frm.reset();
-    TFrmArtTarif tarif;
+    TFrmArtTarif tarif(*md);
     tarif.show();
     EXPECT_TRUE(tarif.EdPrixBrut->isEnabled());
     Cliquer(&tarif, "ChkAppliquerForfait");
@@ -253,7 +253,7 @@ TEST_F(Calculateur, CancellingOneTariffKeepsTheOthersChanges) {
     tar().Last();
     tar().Edit();
     {
-        TFrmArtTarif tarif;
+        TFrmArtTarif tarif(*md);
         tarif.show();
         Taper(&tarif, "EdLibTarif", QStringLiteral("Annule"));
         Cliquer(&tarif, "BtnAnnuler");

@@ -3,12 +3,12 @@
 #include "catalogue/ui/FArtVentesAnn.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/office/Workbook.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TChemins.h"
-#include "settings/ui/RadioGroup.h"
 #include "support/ContextGuard.h"
 #include "support/PrincipalTestDatabase.h"
 

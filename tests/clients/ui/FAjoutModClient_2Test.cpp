@@ -2,9 +2,9 @@
 #include "clients/ui/FenetresClientsFiche.h"
 #include "clients/ui/FicheClientFixture.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/RadioGroup.h"
 #include "platform/data/Query.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 #include "support/ui/FocusChain.h"
 
 #include <QCheckBox>
@@ -144,7 +144,6 @@ TEST(FrmAjoutModClient_2, PostcodeAndTownLookUps) {
             EXPECT_EQ(f.md->TblCliAdr->FieldByName("CLI_CP").AsString(), "29217");
             EXPECT_TRUE(f.w<QWidget>("EdVilleLiv")->isVisible());
         }
-        f.frm->FCPLivResolu = false;
     }
 }
 

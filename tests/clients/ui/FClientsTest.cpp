@@ -12,9 +12,9 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TEntreprise.h"
-#include "settings/ui/RadioGroup.h"
 #include "support/ContextGuard.h"
 #include "support/TestDatabase.h"
 #include "support/ui/ModalDriver.h"
@@ -487,11 +487,11 @@ TEST_F(FClientsTest, MenuOpensTheListThroughItsOpener) {
     inNextModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), "FrmClients");
         EXPECT_EQ(w->windowTitle(), "Clients");
-        EXPECT_NE(MdClient, nullptr);
+        ASSERT_NE(qobject_cast<TFrmClients*>(w), nullptr);
+        EXPECT_NE(qobject_cast<TFrmClients*>(w)->Md(), nullptr);
         QTest::keyClick(w, Qt::Key_Escape);
     });
     OuvrirFenetre(QStringLiteral("TFrmClients"));
-    EXPECT_EQ(MdClient, nullptr);
     EXPECT_TRUE(FrmClients.isNull());
 }
 

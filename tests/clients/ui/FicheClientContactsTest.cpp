@@ -1,7 +1,7 @@
 #include "clients/ui/FSaisieContact.h"
 #include "clients/ui/FicheClientFixture.h"
+#include "common/ui/RadioGroup.h"
 #include "settings/core/TParamGeneraux.h"
-#include "settings/ui/RadioGroup.h"
 #include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>

@@ -1,4 +1,5 @@
 #include "clients/ui/FicheClientFixture.h"
+#include "common/ui/ApercuEtats.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/TParamFidelite.h"
 #include "settings/core/TParamGeneraux.h"
@@ -213,6 +214,24 @@ TEST(FicheClientDocuments, HistoryPageShowsTheFiguresAndItsButtonsFollowTheHisto
     // No layout registered: no blank preview nor report.
     EXPECT_FALSE(f.w<QPushButton>("BtnApercu")->isEnabled());
     EXPECT_FALSE(f.w<QPushButton>("BtnImprimerHisto")->isEnabled());
+    f.clic("BtnFermer");
+
+    // Once the layouts are there, each button does its command.
+    QStringList apercus;
+    QStringList etats;
+    EnregistrerApercuDocument(QStringLiteral("DV"),
+                              [&](QWidget*, const TDocumentApercu& d) { apercus << d.DfNum; });
+    EnregistrerImpressionHistoClient([&](QWidget*, const THistoClientImpression& e) { etats << e.CliCode; });
+    f.modifier("CL001");
+    f.page("Historique");
+    ASSERT_TRUE(f.w<QPushButton>("BtnApercu")->isEnabled());
+    ASSERT_TRUE(f.w<QPushButton>("BtnImprimerHisto")->isEnabled());
+    f.clic("BtnApercu");
+    f.clic("BtnImprimerHisto");
+    EnregistrerApercuDocument(QStringLiteral("DV"), {});
+    EnregistrerImpressionHistoClient({});
+    EXPECT_EQ(apercus, QStringList{"DV-2024-00001"});
+    EXPECT_EQ(etats, QStringList{"CL001"});
 }
 
 #include "FicheClientDocumentsTest.moc"

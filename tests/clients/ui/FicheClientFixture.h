@@ -53,13 +53,9 @@ struct Fiche {
             avant();
         CreerObjetsParametres();
         md = std::make_unique<TMdClient>();
-        MdClient = md.get();
         md->FiltreClients(TousLesClients());
     }
-    ~Fiche() {
-        frm.reset();
-        MdClient = nullptr;
-    }
+    ~Fiche() { frm.reset(); }
 
     void creer() {
         md->TblClient->Insert();
@@ -71,7 +67,7 @@ struct Fiche {
         ouvrir();
     }
     void ouvrir() {
-        frm = std::make_unique<TFrmAjoutModClient_2>();
+        frm = std::make_unique<TFrmAjoutModClient_2>(*md);
         frm->show();
         // Leaving a control runs its look-ups only in the active window.
         frm->activateWindow();

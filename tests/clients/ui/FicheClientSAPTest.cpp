@@ -1,7 +1,7 @@
 #include "clients/ui/FSAPSelPaysNaiss.h"
 #include "clients/ui/FicheClientFixture.h"
 #include "common/ui/AdvEdit.h"
-#include "settings/ui/RadioGroup.h"
+#include "common/ui/RadioGroup.h"
 #include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>

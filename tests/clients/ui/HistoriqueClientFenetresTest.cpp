@@ -287,7 +287,6 @@ TEST_F(HistoriqueFenetres, HistoryEntryRunsThePeriodThenTheWindow) {
 TEST_F(HistoriqueFenetres, FromTheClientListTheEntriesTakeItsCurrentClient) {
     InstallerFenetresClientsHistorique();
     TMdClient md;
-    ScopedMember<TMdClient*> courant{MdClient, &md};
     md.TblClient->Open();
     ASSERT_TRUE(md.TblClient->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("C1")));
 
@@ -296,7 +295,7 @@ TEST_F(HistoriqueFenetres, FromTheClientListTheEntriesTakeItsCurrentClient) {
         articles = dans<QTableView>(d, "GrdArticles")->model()->rowCount();
         dans<QPushButton>(d, "BtnFermer")->click();
     });
-    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmArticleClient")));
+    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmArticleClient"), md));
     EXPECT_EQ(articles, 2);
     ASSERT_TRUE(md.CdsArticleClient);
     EXPECT_EQ(md.CdsArticleClient->RecordCount(), 2);
@@ -308,7 +307,7 @@ TEST_F(HistoriqueFenetres, FromTheClientListTheEntriesTakeItsCurrentClient) {
     });
     ModalNomme choix(QStringLiteral("FrmSelHistoClient"),
                      [&](QWidget* d) { dans<QPushButton>(d, "BtnValider")->click(); });
-    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmHistoriqueClient")));
+    EXPECT_TRUE(OuvrirFenetre(QStringLiteral("TFrmHistoriqueClient"), md));
     EXPECT_TRUE(historique.vu());
     EXPECT_EQ(client, QStringLiteral("ATELIER DU PORT"));
     // the module's history datasets are the ones the window showed

@@ -330,6 +330,19 @@ TEST_F(MdBaseFactDevTest, NextNumberOfEveryTypeForEveryPattern) {
     EXPECT_TRUE(MessageSeam::shown().isEmpty());
 }
 
+// The next number follows the last one of the pattern; a number typed by hand that sorts
+// before it does not stop the numbering, and numbers waiting in a save count.
+TEST_F(MdBaseFactDevTest, NextNumberFollowsTheLastOneOfThePattern) {
+    prefixes("FA-AAAA-", "DV-", "AV-AAAA-", "AA-AAAA-");
+    const QDate d2024(2024, 3, 5);
+    document("FA-2024-00041", "FA");
+    document("FA-2024-0001A", "FA");
+    document("FA-2024-00007", "DV");
+    EXPECT_EQ(md->Num_Fact("FA", d2024), "FA-2024-00042");
+    EXPECT_EQ(md->NumeroSuivantType("FA", d2024, {"FA-2024-00042", "FA-2025-00050"}), "FA-2024-00043");
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+}
+
 TEST_F(MdBaseFactDevTest, CreditNotesOnDepositsShareTheCreditNoteCounterThroughNumFact) {
     prefixes("FA-AAAA-", "DV-", "AV-AAAA-", "AA-AAAA-");
     const QDate d2024(2024, 3, 5);
@@ -553,13 +566,15 @@ TEST_F(MdBaseFactDevTest, InMemoryDatasetsTextsAndCalculations) {
 }
 
 TEST_F(MdBaseFactDevTest, GlobalDiscountAndLoyaltyRules) {
-    md->MontantHTDocument = 200.00;
-    EXPECT_DOUBLE_EQ(md->CalculMontantRemise("P", "F", "F", 0, 0, 0, 10), 20.00);
-    EXPECT_DOUBLE_EQ(md->CalculMontantRemise("P", "F", "T", 0, 10, 0, 10), 21.00);
-    EXPECT_DOUBLE_EQ(md->CalculMontantRemise("M", "F", "F", 0, 0, 0, 15), 15.00);
-    EXPECT_DOUBLE_EQ(md->CalculMontantRemise("A", "F", "F", 0, 0, 0, 15), 0.00);
+    // the lines total 200.00
+    EXPECT_DOUBLE_EQ(md->CalculMontantRemise(200, "P", "F", "F", 0, 0, 0, 10), 20.00);
+    EXPECT_DOUBLE_EQ(md->CalculMontantRemise(200, "P", "F", "T", 0, 10, 0, 10), 21.00);
+    EXPECT_DOUBLE_EQ(md->CalculMontantRemise(200, "M", "F", "F", 0, 0, 0, 15), 15.00);
+    EXPECT_DOUBLE_EQ(md->CalculMontantRemise(200, "A", "F", "F", 0, 0, 0, 15), 0.00);
+    // the cash discount is X % of the lines, in the discount's base too: 10 % of 1000 - 20
+    EXPECT_DOUBLE_EQ(md->CalculMontantRemise(1000, "P", "F", "F", 2, 0, 0, 10), 98.00);
     ParamGene->SetRemFdd(true); // an empty file-fee flag follows the general setting
-    EXPECT_DOUBLE_EQ(md->CalculMontantRemise("P", "", "F", 0, 0, 5, 10), 20.50);
+    EXPECT_DOUBLE_EQ(md->CalculMontantRemise(200, "P", "", "F", 0, 0, 5, 10), 20.50);
 
     auto remise = md->RemiseFidelite("C1", "FA-1", "P", 10, "FA"); // no rule: unchanged
     ASSERT_TRUE(remise);
@@ -584,8 +599,11 @@ TEST_F(MdBaseFactDevTest, GlobalDiscountAndLoyaltyRules) {
     ASSERT_TRUE(remise);
     EXPECT_EQ(remise->type, "P");
     EXPECT_DOUBLE_EQ(remise->valeur, 5);
-    EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite("A", "P", 5, 0, 0, 0, 0), 10.00);
-    EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite("M", "P", 5, 0, 0, 0, 20), 9.00);
+    EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite(200, "A", "P", 5, 0, 0, 0, 0), 10.00);
+    EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite(200, "M", "P", 5, 0, 0, 0, 20), 9.00);
+    // the base is net of the global discount as the document computes it: 10 % of 200 less 20
+    EXPECT_DOUBLE_EQ(md->CalculRemiseFidelite(200, "P", "P", 5, 0, 10, 0, 10, "F", "T"), 9.45);
+    EXPECT_DOUBLE_EQ(md->CalculMontantFidelite("C1", 200, "P", 0, 10, 0, 10, "F", "T"), 9.45);
 
     // Points of rule 1 (2 points per 10.00) and when the reward is earned.
     EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 25.00, true), 5);

@@ -18,7 +18,7 @@ public:
 // is on; without a main window nothing happens.
 TEST(ServicesPrincipale, TheDashboardIsRefreshedOnlyAfterAFlaggedChangeWithAutomaticCalculation) {
     PrincipalTestDatabase base; // and its context, with the settings objects loaded
-    TParamGeneraux& param = *AppContext.ParamGene;
+    TParamGeneraux& param = *AppContext.parametres.ParamGene;
     RafraichirTableauBordSiModifie(); // nothing registered, nothing flagged: no effect, no crash
     auto compteur = std::make_shared<Compteur>();
     InstallerServicesPrincipale(compteur);
@@ -29,7 +29,7 @@ TEST(ServicesPrincipale, TheDashboardIsRefreshedOnlyAfterAFlaggedChangeWithAutom
     };
     for (const Cas c : {Cas{false, true, 0}, Cas{true, false, 0}, Cas{true, true, 1}}) {
         compteur->jauges = compteur->tableaux = 0;
-        AppContext.WMajTdB = c.modifie;
+        AppContext.principale.WMajTdB = c.modifie;
         param.SetCalculAuto(c.calculAuto);
         RafraichirTableauBordSiModifie();
         EXPECT_EQ(compteur->jauges, c.attendu);

@@ -209,16 +209,15 @@ namespace {
 class TFrmToucheEnErreur : public TForm {
 public:
     TFrmToucheEnErreur() {
-        setKeyPreview(true);
+        RegleTouche([this](QKeyEvent* e) {
+            ++seen;
+            if (e->key() == Qt::Key_F2)
+                throw EAbort();
+            if (e->key() == Qt::Key_F3)
+                throw std::runtime_error("Touche impossible");
+            return false;
+        });
         edit = new QLineEdit(this);
-    }
-    bool FormKeyDown(QKeyEvent* e) override {
-        ++seen;
-        if (e->key() == Qt::Key_F2)
-            throw EAbort();
-        if (e->key() == Qt::Key_F3)
-            throw std::runtime_error("Touche impossible");
-        return false;
     }
     QLineEdit* edit;
     int seen = 0;
@@ -260,4 +259,27 @@ TEST(Ouvreurs, AWindowOpensByNameOnlyWhileItsOpenerIsRegistered) {
     EnregistrerOuvreur("TFrmClients", {});
     EXPECT_FALSE(OuvrirFenetre("TFrmClients"));
     EXPECT_EQ(ouvertures, 1);
+}
+
+// A window opened on its caller's data gets it typed; opened by its name alone it gets nothing, and
+// a plain opener ignores what it is given.
+TEST(Ouvreurs, AnOpenerTakesWhatItsCallerPasses) {
+    ScopedContext contexte;
+    struct Module {
+        int n = 0;
+    };
+    Module module{7};
+    std::vector<int> vus;
+    EnregistrerOuvreur<Module>("TFrmFiche", [&](QWidget*, Module* m) { vus.push_back(m ? m->n : -1); });
+    EXPECT_TRUE(OuvrirFenetre("TFrmFiche", module));
+    EXPECT_TRUE(OuvrirFenetre("TFrmFiche"));
+    EXPECT_EQ(vus, (std::vector<int>{7, -1}));
+    int autre = 3;
+    EXPECT_THROW(OuvrirFenetre("TFrmFiche", autre), std::logic_error) << "data of another type";
+    int ouvertures = 0;
+    EnregistrerOuvreur("TFrmListe", [&](QWidget*) { ++ouvertures; });
+    EXPECT_TRUE(OuvrirFenetre("TFrmListe", module));
+    EXPECT_EQ(ouvertures, 1);
+    EnregistrerOuvreur<Module>("TFrmFiche", {});
+    EXPECT_FALSE(OuvreurDisponible("TFrmFiche"));
 }

@@ -109,7 +109,7 @@ TEST_F(Accre, DeletionRefusals) {
                               "Confirmez-vous la suppression des taux de cotisations et d'impostions pour "
                               "l'année 2022 ?"));
     EXPECT_TRUE(accre("ACCRE", 2022, "ANNEE").isNull());
-    EXPECT_FALSE(AppContext.WMajTdB);
+    EXPECT_FALSE(AppContext.principale.WMajTdB);
 }
 
 TEST_F(Accre, DefaultsOnRequestKeepTheForcedRows) {
@@ -208,7 +208,7 @@ TEST_F(Accre, CreateCopiesTheLastYearAsAUsersRow) {
               accre("ACCRE", 2026, "SERV_TX_COT_3").toDouble());
     EXPECT_EQ(accre("ACCRE", 2027, "SUPP_POSSIBLE").toString(), "T");
     EXPECT_EQ(accre("ACCRE", 2027, "FORCER_TAUX").toString(), "F");
-    EXPECT_TRUE(AppContext.WMajTdB);
+    EXPECT_TRUE(AppContext.principale.WMajTdB);
 
     // A row not forced opens with its rates shut; Escape drops the change with no question.
     ASSERT_TRUE(f.Md()->Qr->Locate("ANNEE", 2027));

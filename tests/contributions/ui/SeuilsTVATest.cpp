@@ -91,7 +91,7 @@ TEST_F(SeuilsTVA, CreateCopiesTheLastYearAndChecksTheTolerances) {
     EXPECT_EQ(seuil(2027, "SEUILS_TVA_TOLERANCE_SERVICES").toDouble(), 37500);
     EXPECT_EQ(seuil(2027, "SEUILS_TVA_BIENS").toDouble(), 85000);
     EXPECT_EQ(seuil(2027, "FORCER_TAUX").toString(), "T");
-    EXPECT_TRUE(AppContext.WMajTdB);
+    EXPECT_TRUE(AppContext.principale.WMajTdB);
     f.close();
     EXPECT_EQ(espion->appels, QStringList({"CalculSeuilsCA", "ActualiserTableauBord"}));
 }
@@ -171,7 +171,7 @@ TEST_F(SeuilsTVA, DeletionIsRefusedWhileTheYearHasDocumentsAndRateRow) {
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
               QStringList{"Il existe des factures ou devis pour l'année, <B>suppression impossible</B> !"});
     EXPECT_FALSE(seuil(2021, "ANNEE").isNull());
-    EXPECT_FALSE(AppContext.WMajTdB);
+    EXPECT_FALSE(AppContext.principale.WMajTdB);
     // Without a rate row the documents do not count; "no" keeps the row, "yes" deletes it at once.
     ASSERT_TRUE(md->Qr->Locate("ANNEE", 2013));
     cliquer(&f, "BtnSupprimer");
@@ -181,7 +181,7 @@ TEST_F(SeuilsTVA, DeletionIsRefusedWhileTheYearHasDocumentsAndRateRow) {
     EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk,
                               "Confirmez-vous la suppression de ces seuils de TVA pour l'année 2013 ?"));
     EXPECT_TRUE(seuil(2013, "ANNEE").isNull());
-    EXPECT_TRUE(AppContext.WMajTdB);
+    EXPECT_TRUE(AppContext.principale.WMajTdB);
 }
 
 TEST(InfoSeuilTVA, TrueOnlyWhenClosedWithOKAndTicked) {

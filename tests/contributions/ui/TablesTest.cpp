@@ -210,14 +210,14 @@ TEST_F(Tables, TrainingContributionModifyAndDelete) {
     EXPECT_EQ(f.Md()->AnneeCourante(), 2022);
     // A deletion asks, then is in the database at once, documents of the year or not.
     ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE) VALUES ('FA-1', 'FA', '2022-05-03')");
-    AppContext.WMajTdB = false;
+    AppContext.principale.WMajTdB = false;
     MessageSeam::queueAnswer(true);
     cliquer(&f, "BtnSupprimer");
     EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk,
                               "Confirmez-vous la suppression de ce taux de contribution à la formation "
                               "professionnelle ?"));
     EXPECT_TRUE(formation(2022).isNull());
-    EXPECT_TRUE(AppContext.WMajTdB);
+    EXPECT_TRUE(AppContext.principale.WMajTdB);
 }
 
 // A scale of one band, 0 to 100 km; the window on a new band.

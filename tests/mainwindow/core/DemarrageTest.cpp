@@ -122,7 +122,7 @@ TEST_F(DemarrageTest, TheVersionFileDecidesTheOfferAndDecliningGoesOnToTheMainWi
         EXPECT_EQ(shownContains(MessageSeam::Kind::Info, kRappel), c.offre);
         EXPECT_EQ(telechargements, 0);
     }
-    EXPECT_EQ(AppContext.WNomInstalleur, QString());
+    EXPECT_EQ(AppContext.demarrage.WNomInstalleur, QString());
 }
 
 // "A Propos > Mise à jour" downloads the version file and says whether a newer version exists;
@@ -181,7 +181,7 @@ TEST_F(DemarrageTest, FirstRunWithoutWizardSaysSoAndEndsAndTheFoldersAreThereBef
     EXPECT_EQ(s->value("Chemins/Devis").toString(), "/srv/pdf/");
     EXPECT_EQ(s->value("Chemins/Exports Excel").toString(), WorkFolder::path());
     EXPECT_EQ(s->value("Chemins/Contrats").toString(), WorkFolder::path());
-    EXPECT_NE(AppContext.ParamChem, nullptr);
+    EXPECT_NE(AppContext.parametres.ParamChem, nullptr);
 }
 
 TEST_F(DemarrageTest, AcceptedOfferBacksUpRestoresDownloadsAndEndsForTheInstaller) {
@@ -198,7 +198,7 @@ TEST_F(DemarrageTest, AcceptedOfferBacksUpRestoresDownloadsAndEndsForTheInstalle
     EXPECT_EQ(fenetres, 0);
     EXPECT_TRUE(UserSettings::open()->value("product_installation/Mise A Jour").toBool());
     EXPECT_FALSE(QDir(WorkFolder::path()).entryList({"*.fbk"}).isEmpty()) << "the backup before the update";
-    EXPECT_EQ(AppContext.WNomInstalleur, "BrevalisSetup-3.09");
+    EXPECT_EQ(AppContext.demarrage.WNomInstalleur, "BrevalisSetup-3.09");
 }
 
 TEST(TelechargementInstalleur, OnlyASignedInstallerWithASafeNameIsKept) {
@@ -253,13 +253,13 @@ TEST(TelechargementInstalleur, OnlyASignedInstallerWithASafeNameIsKept) {
 TEST(TelechargementInstalleur, TheEndTextsOfTheDownload) {
     TempHome home;
     SiteEditeur site;
-    AppContext.WNomInstalleur = "../x";
+    AppContext.demarrage.WNomInstalleur = "../x";
     QString installeur;
     EXPECT_FALSE(TelechargerMiseAJour(installeur));
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
               QStringList{"Téléchargement en erreur - La mise à jour ne sera pas installée"});
     MessageSeam::clear();
-    AppContext.WNomInstalleur = "Setup";
+    AppContext.demarrage.WNomInstalleur = "Setup";
     EXPECT_FALSE(TelechargerMiseAJour(installeur, [](qint64, qint64, double) { return false; }));
     EXPECT_EQ(
         shownTexts(MessageSeam::Kind::Info),

@@ -63,7 +63,7 @@ TEST(AttenteTelechargement, EachEndClosesTheWindowWithItsResultAndText) {
     };
     for (const auto& c : cas) {
         TempHome home;
-        AppContext.WNomInstalleur = QStringLiteral("Brevalis-3.09");
+        AppContext.demarrage.WNomInstalleur = QStringLiteral("Brevalis-3.09");
         TFrmAttenteTelechargement f;
         f.SetTelecharger(Fini(c.issue));
         EXPECT_EQ(f.exec(), c.resultat) << c.fin;
@@ -98,7 +98,7 @@ TEST(AttenteTelechargement, StopWaitsForTheDownloadToEndAndClosingMeanwhileIsRef
 TEST(AttenteTelechargement, TheStartUpsDownloadTellsTheEndOnceClosed) {
     TempHome home;
     // The real download, refused at once for a name that leaves the folder.
-    AppContext.WNomInstalleur = QStringLiteral("../x");
+    AppContext.demarrage.WNomInstalleur = QStringLiteral("../x");
     QString installeur = QStringLiteral("ancien");
     EXPECT_FALSE(TelechargerMiseAJourFenetre(installeur));
     EXPECT_EQ(installeur, "");

@@ -129,8 +129,8 @@ TEST_F(Principale, OpenersChooseTheFirstOpenYearByStartOrTheDefaultOneAndSayWhen
     ExecuterSql("DELETE FROM EXERCICES");
     TFrmPrincipale f;
     QStringList ouverts;
-    EnregistrerOuvreur("TFrmFactures", [&](QWidget*) { ouverts << AppContext.WTypeDoc; });
-    ScopedMember annee(AppContext.WExercice, 0);
+    EnregistrerOuvreur("TFrmFactures", [&](QWidget*) { ouverts << AppContext.commun.WTypeDoc; });
+    ScopedMember annee(AppContext.livres.WExercice, 0);
     f.ImgDevisInactifClick();
     EXPECT_TRUE(ouverts.isEmpty());
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
@@ -147,10 +147,10 @@ TEST_F(Principale, OpenersChooseTheFirstOpenYearByStartOrTheDefaultOneAndSayWhen
     ExecuterSql("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT) VALUES "
                 "(1, '2023-01-01', '2023-12-31', 'F', 'F')");
     f.ImgFactInactifClick(); // none flagged, the choice is cancelled (no books registered)
-    EXPECT_EQ(AppContext.WExercice, 0);
+    EXPECT_EQ(AppContext.livres.WExercice, 0);
     ExecuterSql("UPDATE EXERCICES SET EX_DEFAULT = 'T' WHERE ID = 3");
     f.ImgFactInactifClick();
-    EXPECT_EQ(AppContext.WExercice, 3);
+    EXPECT_EQ(AppContext.livres.WExercice, 3);
     EXPECT_EQ(ouverts, QStringList({"FA"}));
     f.ActualiserAccueil();
     EXPECT_EQ(f.windowTitle(),
@@ -193,7 +193,7 @@ TEST_F(Principale, EachIconOpensTheWindowOfItsMenuEntryOrIsDisabledWithIt) {
     for (const bool disponible : {true, false}) {
         for (const auto& c : icones) {
             SCOPED_TRACE(std::string(c.icone) + (disponible ? " disponible" : " indisponible"));
-            ScopedMember annee(AppContext.WExercice, 0); // the documents' openers choose the open year
+            ScopedMember annee(AppContext.livres.WExercice, 0); // the documents' openers choose the open year
             const QString fenetre = QLatin1String(c.fenetre);
             if (disponible)
                 EnregistrerOuvreur(fenetre, [&ouverts, fenetre](QWidget*) { ouverts << fenetre; });
@@ -238,7 +238,7 @@ TEST_F(Principale, EveryIconShowsItsPictureAndItsHighlightedOne) {
 TEST_F(Principale, TransferNeedsTwoBankAccountsBeforeAnyYearQuestion) {
     ExecuterSql("DELETE FROM BANQUE");
     ExecuterSql("INSERT INTO BANQUE (RBA_NOM) VALUES ('Banque A')");
-    ScopedMember annee(AppContext.WExercice, 0);
+    ScopedMember annee(AppContext.livres.WExercice, 0);
     TFrmPrincipale f;
     f.Virementdecomptecompte1Click();
     EXPECT_EQ(
@@ -307,7 +307,7 @@ TEST_F(Principale, TheLinksSubmenuShowsTheFirstTwentyMarkedLinksInDescendingCode
 
 TEST_F(Principale, ValidationListsKeepToTheYearTheEntityAndUnpaidInvoices) {
     ParamGene->SetMultiEntites(true);
-    ScopedMember annee(AppContext.WExercice, 7);
+    ScopedMember annee(AppContext.livres.WExercice, 7);
     const auto facture = [](const char* num, const char* valide, const char* reglee, int ex,
                             const char* entite) {
         ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_VALIDE, DF_ANNULEE, DF_REGLEE, ID_EXERCICE, "
@@ -338,7 +338,7 @@ TEST_F(Principale, ValidationListsKeepToTheYearTheEntityAndUnpaidInvoices) {
     ParamGene->SetMultiEntites(false);
     EXPECT_TRUE(ChargerFacturesNonValidees("Autre")); // the entity counts only with several entities
     EXPECT_EQ(numeros().size(), 2);
-    AppContext.WExercice = 0;
+    AppContext.livres.WExercice = 0;
     EXPECT_FALSE(ChargerFacturesNonValidees("TOUTES"));
     EXPECT_FALSE(ChargerFacturesValidees("TOUTES"));
 }

@@ -30,12 +30,12 @@ TEST(ApplicationContext, NamesAreTheMembersOfTheOneContext) {
     WExercice = 12;
     WTypeDoc = "FA";
     WSaisieManuelleAV = true;
-    EXPECT_EQ(AppContext.WExercice, 12);
-    EXPECT_EQ(AppContext.WTypeDoc, "FA");
-    EXPECT_TRUE(AppContext.WSaisieManuelleAV);
-    AppContext.WDtDebEx = QDate(2024, 1, 1);
+    EXPECT_EQ(AppContext.livres.WExercice, 12);
+    EXPECT_EQ(AppContext.commun.WTypeDoc, "FA");
+    EXPECT_TRUE(AppContext.parametres.WSaisieManuelleAV);
+    AppContext.livres.WDtDebEx = QDate(2024, 1, 1);
     EXPECT_EQ(WDtDebEx, QDate(2024, 1, 1));
-    EXPECT_EQ(&MdBaseFactDev, &AppContext.MdBaseFactDev);
+    EXPECT_EQ(&MdBaseFactDev, &AppContext.commun.MdBaseFactDev);
 }
 
 TEST(ApplicationContext, WhatItOwnsIsFreedInReverseOrderAndTheSettingsLastInTheirOwnOrder) {
@@ -88,7 +88,7 @@ TEST(ApplicationContext, OneMemberComesBackWhateverEndsTheScope) {
     WExercice = 5;
     try {
         ScopedMember exercice(WExercice, 8);
-        EXPECT_EQ(AppContext.WExercice, 8);
+        EXPECT_EQ(AppContext.livres.WExercice, 8);
         throw std::runtime_error("échec");
     } catch (const std::runtime_error&) {
     }

@@ -1,8 +1,8 @@
 #include "common/core/QrSigma.h"
+#include "common/ui/RadioGroup.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/ui/FenetreParametrageFixture.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -67,7 +67,7 @@ TEST(FrmParametrageActivite, ALiberalStartedSince2018IsAttachedToTheSsiOfItsStar
     EXPECT_EQ(f.w<QLineEdit>("EdAnneeRattachementSSI")->text(), "2020");
     EXPECT_FALSE(f.w<QCheckBox>("CbxSSI")->isEnabled());
     EXPECT_FALSE(f.w<QLineEdit>("EdAnneeRattachementSSI")->isEnabled());
-    EXPECT_TRUE(f.frm->WSSI);
+    EXPECT_TRUE(f.frm->PageActivite()->WSSI);
 }
 
 TEST(FrmParametrageRecherche, PostcodeAndTownLookUpsOfferTheirListsOrAsk) {

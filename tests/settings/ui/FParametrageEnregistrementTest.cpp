@@ -1,3 +1,4 @@
+#include "common/ui/RadioGroup.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamEdt.h"
@@ -9,7 +10,6 @@
 #include "settings/core/TParamTailleLogo.h"
 #include "settings/core/TPrefixe.h"
 #include "settings/ui/FenetreParametrageFixture.h"
-#include "settings/ui/RadioGroup.h"
 
 #include <QDir>
 #include <QLabel>

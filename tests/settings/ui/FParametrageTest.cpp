@@ -133,7 +133,7 @@ TEST(FrmParametrage, MileagePageFollowsTheSwitchAndTheMethod) {
             g->Edit();
         EcrireChamp(*g, "PARAM_IK", QString::fromLatin1(c.interrupteur));
         EcrireChamp(*g, "METHODE_PARAM_IK", c.methode);
-        f.frm->AfficherParamIK();
+        f.frm->EntrerPage(18);
         auto* pager = f.w<QStackedWidget>("AdvParamIK");
         const QString cas = QStringLiteral("%1 %2").arg(QLatin1String(c.interrupteur)).arg(c.methode);
         EXPECT_EQ(!pager->isHidden(), c.pageVisible) << qPrintable(cas);

@@ -1,0 +1,156 @@
+#pragma once
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "platform/data/ClientDataSet.h"
+#include "sales/core/MFactures.h"
+#include "settings/core/ObjetsParametres.h"
+#include "support/ContextGuard.h"
+#include "support/ParametresFixture.h"
+#include "support/TestDatabase.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The windows as the module sees them: what each was told.
+struct EditeurTest : IEditeurDocument {
+    QStringList controles;
+    int totaux = 0;
+    int etats = 0;
+    int lignes = 0;
+    int fidelite = 0;
+    bool autreEntite = false;
+    QList<bool> entites;
+    QStringList unites;
+    QList<TypeRemise> typesRemise;
+    void MontrerControle(const QString& c) override { controles << c; }
+    void AfficherTotaux() override { ++totaux; }
+    void EtatDocumentChange() override { ++etats; }
+    void EtatLignesChange() override { ++lignes; }
+    bool AutreEntite() const override { return autreEntite; }
+    void MontrerEntite(bool autre) override { entites << autre; }
+    void MontrerUniteFidelite(const QString& u) override { unites << u; }
+    void MontrerTypeRemise(TypeRemise t) override { typesRemise << t; }
+    void RecalculerFidelite() override { ++fidelite; }
+};
+
+struct SaisieLigneTest : ISaisieLigne {
+    QStringList controles;
+    bool pageSP = false;
+    QList<bool> tarif, pages, periodes;
+    int designations = 0, interventions = 0;
+    QString designation;
+    void MontrerControle(const QString& c) override { controles << c; }
+    void ActiverTarif(bool a) override { tarif << a; }
+    void ActiverPrix(bool, bool, bool) override {}
+    void MontrerRemiseLigne(bool, const QString&) override {}
+    void ActualiserDesignation() override { ++designations; }
+    void MontrerPageServicesPersonne(bool sp) override {
+        pageSP = sp;
+        pages << sp;
+    }
+    bool PageServicesPersonne() const override { return pageSP; }
+    void MontrerPeriode(bool mensuel) override { periodes << mensuel; }
+    void SaisirInterventions() override { ++interventions; }
+    void EcrireDesignation(const QString& texte) override { designation = texte; }
+};
+
+struct ListeTest : IListeDocuments {
+    QString entite = QStringLiteral("TOUTES");
+    int maj = 0;
+    void MajBoutons() override { ++maj; }
+    QString EntiteFiltre() const override { return entite; }
+};
+
+struct FenetreTest : IFenetreDocument {
+    QStringList controles;
+    void MontrerControle(const QString& c) override { controles << c; }
+};
+
+// The document data module on a real database holding valid settings (numbering "FA-AAAA-",
+// "DV-", "BC-", "AC-"…, quotes and orders valid 30 days, company "Atelier Lune", activity 21) on
+// 15 March 2024, fiscal year 1, with the editor open.
+struct Documents {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    ScopedMember<int> exercice{WExercice, 1};
+    ScopedMember<QString> typeDoc{WTypeDoc, QStringLiteral("FA")};
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow,
+                                    QDateTime(QDate(2024, 3, 15), QTime(9, 30), Qt::UTC)};
+    std::unique_ptr<TMdFactures> md;
+    EditeurTest editeur;
+    QDate dateAcompte = QDate(2024, 3, 16);
+    QString numeroSaisi;
+
+    // reglages: SQL on the settings rows before they are loaded.
+    explicit Documents(const QString& type = QStringLiteral("FA"),
+                       const std::function<void()>& reglages = {}) {
+        WTypeDoc = type;
+        EcrireParametresValides();
+        if (reglages)
+            reglages();
+        CreerObjetsParametres();
+        md = std::make_unique<TMdFactures>();
+        md->Contexte().Editeur = &editeur;
+        md->Contexte().SelectDateFactAC = [this]() -> std::optional<QDate> { return dateAcompte; };
+        md->Contexte().SaisieNumFact = [this](const QString&) { return numeroSaisi; };
+        ouvrirListe();
+    }
+
+    void ouvrirListe() { md->OuvrirListe(1, WTypeDoc, QDate(2024, 1, 1), QDate(2024, 12, 31)); }
+    TDataSet& doc() { return md->TblFactures(); }
+    static void champ(TDataSet& ds, const char* nom, const QVariant& valeur) {
+        ds.FieldByName(QString::fromLatin1(nom)).SetValue(valeur);
+    }
+    static QString texte(const TDataSet& ds, const char* nom) {
+        return ds.FieldByName(QString::fromLatin1(nom)).AsString();
+    }
+    static double reel(const TDataSet& ds, const char* nom) {
+        return ds.FieldByName(QString::fromLatin1(nom)).AsFloat();
+    }
+
+    // A new document of the current type for the client CL001 (a company).
+    void nouveau() {
+        md->CreerDocument();
+        champ(doc(), "CLI_CODE", QStringLiteral("CL001"));
+        champ(doc(), "CLI_RAISOC", QStringLiteral("Dupont et Fils"));
+        champ(doc(), "COD_CIV", QStringLiteral("SARL"));
+    }
+    // A line typed as the line dialog would leave it (no article).
+    void ligne(double pu, double qte, const char* typeRemise = "A", double remise = 0) {
+        TClientDataSet& l = md->CdsLigFactAff();
+        l.Append();
+        champ(l, "ART_DESIGNATION", QStringLiteral("Prestation"));
+        champ(l, "TYPE_ART", QStringLiteral("Services"));
+        champ(l, "ART_PU", pu);
+        champ(l, "ARt_QTE", qte);
+        champ(l, "DF_TYPE_REMISE", QString::fromLatin1(typeRemise));
+        champ(l, "DF_REMISE", remise);
+        l.Post();
+    }
+    // The options row of the document.
+    void options(double fraisPort, double fraisDossier, double escompte, const char* remFdp = "F",
+                 const char* remFdd = "F") {
+        TSQuery& o = md->TblFactOpt();
+        if (o.IsEmpty())
+            o.Insert();
+        else
+            o.Edit();
+        champ(o, "DF_FRAIS_PORT", fraisPort);
+        champ(o, "DF_FRAIS_DOSSIER", fraisDossier);
+        champ(o, "DF_ESCOMPTE", escompte);
+        champ(o, "REM_FDP", QString::fromLatin1(remFdp));
+        champ(o, "REM_FDD", QString::fromLatin1(remFdd));
+        o.Post();
+    }
+    // The lines written into the stored ones, then the document saved.
+    void enregistrer() {
+        const Controle refus = md->EcrireLignesDocument();
+        ASSERT_FALSE(refus) << refus->messages.join(QLatin1Char(' ')).toStdString();
+        md->Enregistrer();
+    }
+};
