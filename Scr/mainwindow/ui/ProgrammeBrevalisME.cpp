@@ -12,6 +12,7 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/TFrmLoginAE.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
+#include "import/ui/FenetresImport.h"
 #include "mainwindow/core/ControlesDemarrage.h"
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
@@ -57,6 +58,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
+    InstallerFenetresImport();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
