@@ -357,14 +357,30 @@ SocieteEntete LireSocieteEntete() {
     return s;
 }
 
+ElementEntete PlaceLogo(ElementEntete logo) {
+    if (logo.Width <= 0 || logo.Height <= 0) {
+        logo.Top = 10;
+        logo.Left = 10;
+        logo.Width = 120;
+        logo.Height = 80;
+    }
+    return logo;
+}
+
+bool ElementEcrit(const QString& section) {
+    return OuvrirParamEntete()->childGroups().contains(section);
+}
+
 std::map<QString, ElementEntete> DispositionEnteteDefaut(const SocieteEntete& societe,
-                                                         const LargeurTexte& largeur) {
+                                                         const LargeurTexte& largeur, bool ecrire) {
     // The label heights of the 9- and 11-point fonts.
     constexpr int kHauteur9 = 12;
     constexpr int kHauteur11 = 15;
     std::map<QString, ElementEntete> places;
     int typeLogo = 0;
-    const ElementEntete logo = LireLogo(&typeLogo);
+    ElementEntete logo = LireLogo(&typeLogo);
+    if (logo.Visible)
+        logo = PlaceLogo(logo);
     const ElementEntete ligne = LireImageVerticale();
     places[SectionsEntete::Logo] = logo;
     places[SectionsEntete::VerticaleLogo] = ligne;
@@ -382,7 +398,8 @@ std::map<QString, ElementEntete> DispositionEnteteDefaut(const SocieteEntete& so
         return e;
     };
     const auto placer = [&](const QString& section, const ElementEntete& e) {
-        EcrireElementPolice(section, e);
+        if (ecrire)
+            EcrireElementPolice(section, e);
         places[section] = e;
         return e;
     };
@@ -397,7 +414,8 @@ std::map<QString, ElementEntete> DispositionEnteteDefaut(const SocieteEntete& so
                     logo.Left + logo.Width + 20, 17, -1, 11, true);
         nom.Bold = true;
         ElementEntete precedent = placer(SectionsEntete::Entreprise, nom);
-        LireDimensionsElement(SectionsEntete::Entreprise, precedent);
+        if (ecrire)
+            LireDimensionsElement(SectionsEntete::Entreprise, precedent);
         std::array<bool, 3> montrees{};
         for (int i = 0; i < 3; ++i) {
             montrees[size_t(i)] = !societe.lignesActivite[size_t(i)].trimmed().isEmpty();
@@ -406,7 +424,8 @@ std::map<QString, ElementEntete> DispositionEnteteDefaut(const SocieteEntete& so
             activite.Italic = true;
             placer(SectionsEntete::Activite(i + 1), activite);
             precedent = activite;
-            LireDimensionsElement(SectionsEntete::Activite(i + 1), precedent);
+            if (ecrire)
+                LireDimensionsElement(SectionsEntete::Activite(i + 1), precedent);
         }
         c = montrees[0] ? places[SectionsEntete::Entreprise].Top + 16 : 0;
         for (int i = 1; i < 3; ++i)

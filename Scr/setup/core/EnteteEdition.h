@@ -121,6 +121,9 @@ ElementEntete LireImageVerticale();
 // The logo: its position (0 each), visible, not fixed, and its kind "Type Logo" (default 0; only
 // a layout prepared outside the program has another).
 ElementEntete LireLogo(int* typeLogo = nullptr);
+// A logo never placed (no size) at the place where the designer shows it: top and left 10,
+// 120 by 80 pixels; a logo placed as it is.
+ElementEntete PlaceLogo(ElementEntete logo);
 // The fixed switch of an element read alone: by default true for the logo and the vertical line,
 // false for the texts.
 bool LirePersonnalise(const QString& section);
@@ -147,14 +150,18 @@ struct SocieteEntete {
 };
 // The company row and the header lines of the numbering settings, through the shared queries.
 SocieteEntete LireSocieteEntete();
+// True when the element was ever written (its group exists).
+bool ElementEcrit(const QString& section);
 // The width in pixels of a text in an element's font, as the preview lays it out (MesurerTexte).
 using LargeurTexte = std::function<int(const QString& texte, const ElementEntete& police)>;
 
-// The default layout of the company's elements around the stored logo: the name and the activity
+// The default layout of the company's elements around the stored logo (a shown logo never placed
+// at its designer's place, PlaceLogo): the name and the activity
 // lines beside it (only when the logo is shown), the address, the numbers, e-mail and web site
-// under it, each shown when the company has it. Writes each element placed and returns them by
-// section, for the designer's preview.
+// under it, each shown when the company has it. Returns them by section, for the designer's
+// preview, and writes each element placed unless `ecrire` is false (the preview of a header never
+// laid out shows the default without storing it).
 std::map<QString, ElementEntete> DispositionEnteteDefaut(const SocieteEntete& societe,
-                                                         const LargeurTexte& largeur);
+                                                         const LargeurTexte& largeur, bool ecrire = true);
 // The same from the company of the database ("Défaut" of the designer's header page).
 std::map<QString, ElementEntete> InitEnteteDefaut(const LargeurTexte& largeur);

@@ -39,6 +39,12 @@ void TMdParamEdt::Ouvrir() {
     prefixe.Open();
     TblParam_Edt->Close();
     TblParam_Edt->Open();
+    for (const auto& [colonne, libelle] :
+         {std::pair{"TOP_MARGIN", "Marge Haute"}, std::pair{"BOTTOM_MARGIN", "Marge basse"}}) {
+        TField& marge = TblParam_Edt->FieldByName(QLatin1String(colonne));
+        marge.SetDisplayFormat(QStringLiteral("#0.00"));
+        marge.SetDisplayLabel(QString::fromUtf8(libelle));
+    }
     if (TblParam_Edt->IsEmpty())
         TblParam_Edt->Append();
     else

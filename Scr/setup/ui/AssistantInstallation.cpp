@@ -5,6 +5,7 @@
 #include "common/ui/Ouvreurs.h"
 #include "setup/ui/FParamEcran1.h"
 #include "setup/ui/FParamEcran7.h"
+#include "setup/ui/FParamEdt.h"
 
 bool ExecuterAssistantInstallation(QWidget* parent) {
     bool enregistre = false;
@@ -19,4 +20,5 @@ bool ExecuterAssistantInstallation(QWidget* parent) {
 
 void InstallerFenetresInstallation() {
     EnregistrerOuvreur(QStringLiteral("TFrmParamEcran7"), [](QWidget*) { CreerFicheSelect(FrmParamEcran7); });
+    InstallerFenetreParamEdt();
 }

@@ -9,5 +9,6 @@ class QWidget;
 bool ExecuterAssistantInstallation(QWidget* parent = nullptr);
 
 // Registers the windows of the set-up that other subsystems open by name: TFrmParamEcran7,
-// opened by the home page's refresh while the company's fund is "R".
+// opened by the home page's refresh while the company's fund is "R", and the header designer
+// TFrmParamEdt (the main window's hidden "Edition" entry).
 void InstallerFenetresInstallation();
