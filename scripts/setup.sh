@@ -16,9 +16,13 @@ PACKAGES=(
   libsodium-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   # workbooks: writer, and the zip layer under our reader
   libxlsxwriter-dev libminizip-dev
+  # mail messages (MIME)
+  libgmime-3.0-dev
   # tests
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light
+  # the mail servers the mail tests talk to (SMTP, POP3)
+  python3-aiosmtpd dovecot-pop3d
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "db/SchemaScripts.h"
 #include "platform/data/FirebirdDriver.h"
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,18 @@ QString creationDiscard(std::unique_ptr<FbDriver::FbConnection>& db, const QStri
     return extra;
 }
 
+// The tables of an attached database, in capitals.
+QSet<QString> creationTablesPresentes(FbDriver::FbConnection& db) {
+    QSet<QString> presentes;
+    auto st = db.prepare(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                        "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
+    st->open();
+    QVariant nom;
+    while (st->fetch(&nom))
+        presentes.insert(nom.toString().toUpper());
+    return presentes;
+}
+
 } // namespace
 
 void AppliquerScriptsBase(FbDriver::FbConnection& db, const QStringList& files) {
@@ -138,6 +151,17 @@ void AppliquerScriptsBase(FbDriver::FbConnection& db, const QStringList& files) 
         "INSERT INTO SCHEMA_VERSION (ID, VERSION, DATE_MAJ) VALUES (1, :VERSION, CURRENT_TIMESTAMP)"));
     version->setParam(QStringLiteral("VERSION"), kSchemaVersion);
     version->execute();
+    // Made from every table and procedure script of the program: it is up to date.
+    bool toutes = true;
+    for (const QString& file : schemaScriptFiles())
+        if (EstScriptDefinition(file) && !files.contains(file))
+            toutes = false;
+    if (toutes)
+        EnregistrerEmpreinteBase(db);
+}
+
+void ChargerDonneesBase(FbDriver::FbConnection& db, const QString& file) {
+    creationLoadData(db, file, creationReadFile(file));
 }
 
 void AppliquerScriptsBase(FbDriver::FbConnection& db) {
@@ -215,18 +239,10 @@ QStringList TablesProgramme() {
     return tables;
 }
 
-void VerifierBaseProgramme(FbDriver::FbConnection& db) {
+void VerifierVersionProgramme(FbDriver::FbConnection& db) {
     const QString pasDuProgramme = QStringLiteral(
         "Cette base de données n'est pas une base de Brevalis ME : elle n'indique pas de version de schéma.");
-    QSet<QString> presentes;
-    {
-        auto st = db.prepare(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
-                                            "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
-        st->open();
-        QVariant nom;
-        while (st->fetch(&nom))
-            presentes.insert(nom.toString().toUpper());
-    }
+    const QSet<QString> presentes = creationTablesPresentes(db);
     if (!presentes.contains(QStringLiteral("SCHEMA_VERSION")))
         throw EBaseEtrangere(pasDuProgramme);
     QVariant version;
@@ -246,6 +262,11 @@ void VerifierBaseProgramme(FbDriver::FbConnection& db) {
                                             "de Brevalis ME (schéma %1, ce programme connaît le schéma %2).")
                                  .arg(numero)
                                  .arg(kSchemaVersion));
+}
+
+void VerifierBaseProgramme(FbDriver::FbConnection& db) {
+    VerifierVersionProgramme(db);
+    const QSet<QString> presentes = creationTablesPresentes(db);
     QStringList manquantes;
     for (const QString& table : TablesProgramme())
         if (!presentes.contains(table))
@@ -258,4 +279,34 @@ void VerifierBaseProgramme(FbDriver::FbConnection& db) {
         throw EBaseEtrangere(
             QStringLiteral("Il manque à cette base de données des tables de Brevalis ME : %1.").arg(liste));
     }
+}
+
+bool EstScriptDefinition(const QString& file) {
+    return file.contains(QStringLiteral("/schema/")) || file.contains(QStringLiteral("/procedures/"));
+}
+
+qint32 EmpreinteScriptsBase() {
+    static const qint32 empreinte = [] {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (const QString& file : schemaScriptFiles()) {
+            if (!EstScriptDefinition(file))
+                continue;
+            h.addData(file.toUtf8());
+            h.addData(creationReadFile(file).toUtf8());
+        }
+        const QByteArray d = h.result();
+        quint32 v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | quint8(d[i]);
+        return qint32(v);
+    }();
+    return empreinte;
+}
+
+void EnregistrerEmpreinteBase(FbDriver::FbConnection& db) {
+    auto st = db.prepare(QStringLiteral("UPDATE OR INSERT INTO SCHEMA_VERSION (ID, VERSION, DATE_MAJ) VALUES "
+                                        "(2, :VERSION, CURRENT_TIMESTAMP) "
+                                        "MATCHING (ID)"));
+    st->setParam(QStringLiteral("VERSION"), EmpreinteScriptsBase());
+    st->execute();
 }

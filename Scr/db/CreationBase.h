@@ -32,6 +32,15 @@ void CreerBaseDonneesDepuis(const QString& path, const QStringList& files);
 void AppliquerScriptsBase(FbDriver::FbConnection& db, const QStringList& files);
 // The same with every script compiled into the program.
 void AppliquerScriptsBase(FbDriver::FbConnection& db);
+// True for a table or procedure script (schema/, procedures/), as opposed to reference data.
+bool EstScriptDefinition(const QString& file);
+// The fingerprint of the table and procedure scripts compiled into the program, which a new
+// database records in SCHEMA_VERSION's row 2 (db/MiseAJourBase.h says what it is for).
+qint32 EmpreinteScriptsBase();
+// Records it in the attached database.
+void EnregistrerEmpreinteBase(FbDriver::FbConnection& db);
+// Loads one data file (seed/*.tsv) into the attached database, in a transaction of its own.
+void ChargerDonneesBase(FbDriver::FbConnection& db, const QString& file);
 
 // A database that is not one of this program's: another program's, one made by a later version
 // of this program, or one that lacks tables of the schema.
@@ -48,3 +57,6 @@ QStringList TablesProgramme();
 // to kSchemaVersion and every table of TablesProgramme() is there. Raises EBaseEtrangere with
 // the French reason otherwise; reads only.
 void VerifierBaseProgramme(FbDriver::FbConnection& db);
+// Its first half: the SCHEMA_VERSION row only (a database of this program, maybe made by an
+// earlier version, which MettreAJourBase then completes).
+void VerifierVersionProgramme(FbDriver::FbConnection& db);

@@ -290,7 +290,7 @@ TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {
         int expected;
     };
     const Count counts[] = {
-        {"SELECT COUNT(*) FROM SCHEMA_VERSION", 1},
+        {"SELECT COUNT(*) FROM SCHEMA_VERSION", 2}, // the version and the scripts' fingerprint
         {"SELECT COUNT(*) FROM PAYS", 250},
         {"SELECT COUNT(*) FROM PAYS WHERE PAYS_UE = 'T'", 27},
         {"SELECT COUNT(*) FROM CODE_NAF", 732},
@@ -319,7 +319,8 @@ TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {
     };
     for (const Count& c : counts)
         EXPECT_EQ(selectValue(*db, QString::fromUtf8(c.sql)).toInt(), c.expected) << c.sql;
-    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION")).toInt(), kSchemaVersion);
+    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION WHERE ID = 1")).toInt(),
+              kSchemaVersion);
     struct Known {
         const char* sql;
         const char* expected;
@@ -395,7 +396,8 @@ TEST(CreerBaseDonnees, FileLeftByAnInterruptedCreationIsReplaced) {
     ConnectParams p;
     p.database = path;
     auto db = FbConnection::attach(p);
-    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION")).toInt(), kSchemaVersion);
+    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION WHERE ID = 1")).toInt(),
+              kSchemaVersion);
     EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
     EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")).toInt(), 16384);
 }

@@ -5,8 +5,8 @@
 #include "platform/data/DbValues.h"
 
 #include <cmath>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tableau_bord {
 
@@ -296,15 +296,12 @@ TEST(ProcTableauBord, InitialTurnoverOfAMonthCountsOnceInAnySplit) {
     };
     const Cas cas[] = {
         {{2024, 2, 15}, {2024, 3, 14}, 7, 0.5, 2}, // from the 15th: March only
-        {{2024, 2, 15}, {2024, 2, 29}, 0, 0, 0},
-        {{2024, 1, 1}, {2024, 2, 14}, 10, 20, 5},
-        {{2024, 2, 2}, {2024, 2, 28}, 0, 0, 0},
-        {{2024, 1, 1}, {2024, 12, 31}, 17, 20.5, 7},
+        {{2024, 2, 15}, {2024, 2, 29}, 0, 0, 0},   {{2024, 1, 1}, {2024, 2, 14}, 10, 20, 5},
+        {{2024, 2, 2}, {2024, 2, 28}, 0, 0, 0},    {{2024, 1, 1}, {2024, 12, 31}, 17, 20.5, 7},
     };
     for (const Cas& c : cas) {
-        const QVariantMap p{{"DATE_DEB", WallClock(c.debut)},
-                            {"DATE_FIN", WallClock(c.fin)},
-                            {"ENTITE_RAISOC", "TOUTES"}};
+        const QVariantMap p{
+            {"DATE_DEB", WallClock(c.debut)}, {"DATE_FIN", WallClock(c.fin)}, {"ENTITE_RAISOC", "TOUTES"}};
         const QVariantMap ca = t.call("CALCUL_CA_INIT", p);
         const std::string nom = c.debut.toString(Qt::ISODate).toStdString();
         EXPECT_DOUBLE_EQ(ca.value("MNT_CA_INIT_BIENS").toDouble(), c.biens) << nom;

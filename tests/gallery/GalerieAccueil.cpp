@@ -22,7 +22,10 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -154,6 +157,15 @@ std::unique_ptr<QWidget> gaTableauBord(const char* vue, double encaisse, bool sy
 } // namespace
 
 BRV_GALERIE(TdbMensuelClassique_Vert, [] { return gaTableauBord("M", 12000, false); });
+// The same scrolled to its end, as on a screen too low for the whole page (1024 × 600).
+BRV_GALERIE(TdbMensuelClassique_Vert_Bas, [] {
+    auto f = gaTableauBord("M", 12000, false);
+    auto* defilement = f->findChild<QScrollArea*>(QStringLiteral("ScrTdB"));
+    QTimer::singleShot(0, defilement, [defilement] {
+        defilement->verticalScrollBar()->setValue(defilement->verticalScrollBar()->maximum());
+    });
+    return f;
+});
 BRV_GALERIE(TdbMensuelSynthese_Vert, [] { return gaTableauBord("M", 12000, true); });
 BRV_GALERIE(TdbAnnuelClassique_Orange, [] { return gaTableauBord("A", 61000, false); });
 BRV_GALERIE(TdbAnnuelSynthese_Orange, [] { return gaTableauBord("A", 61000, true); });

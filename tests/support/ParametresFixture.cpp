@@ -92,3 +92,12 @@ void EcrireParametresValides() {
     ExecuterSql(QStringLiteral("INSERT INTO ENTITE (ENTITE_RAISOC, ENT_MAIL) VALUES ('Atelier Lune', "
                                "'contact@lune.fr')"));
 }
+
+void EcrireClientContacts(const QString& code, const QList<std::pair<QString, QString>>& contacts) {
+    ExecuterSql("INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CLI_ADR_F, CLI_ADR_FACT, ACTIF) "
+                "VALUES (:C, 'SARL', :R, 0, 0, 'T')",
+                {{"C", code}, {"R", QStringLiteral("Client ") + code}});
+    for (const auto& [nom, mail] : contacts)
+        ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL) VALUES (:C, :N, :M)",
+                    {{"C", code}, {"N", nom}, {"M", mail}});
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,6 +20,8 @@ void ExecuterSql(const QString& sql, std::initializer_list<std::pair<const char*
 // The first column of the first row of a query, null when none.
 QVariant ValeurSql(const QString& sql,
                    std::initializer_list<std::pair<const char*, QVariant>> parametres = {});
+// A client (code, a company name, no address) and its contacts, each a name and an address.
+void EcrireClientContacts(const QString& code, const QList<std::pair<QString, QString>>& contacts);
 // Every row of the tables, each column written out, sorted: two calls give the same text exactly
 // when the tables hold the same rows.
 QString ContenuTables(const QStringList& tables);

@@ -30,6 +30,8 @@ const QString& SauvegardeModele() {
                 tables << f;
         CreerBaseDonneesDepuis(p, tables);
         auto db = FbConnection::attach({p});
+        // A database of this version (its procedures left out, for speed): no bringing up to date.
+        EnregistrerEmpreinteBase(*db);
         // Deletions asked for and tooltips shown, as a user keeps them.
         db->executeSql(
             "INSERT INTO PARAM_GENE_APPLI (ID, OPE_CONF_SUPP, APP_BULLE_AIDE) VALUES (1, 'T', 'T')");

@@ -6,11 +6,11 @@
 #include "clients/ui/FInfosCli.h"
 #include "clients/ui/FModCodeCli.h"
 #include "common/core/ConfigBDE.h"
-#include "common/core/EnvoiMailMAPI.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
+#include "common/core/ServicesMessagerie.h"
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/ActionsListe.h"
@@ -585,7 +585,10 @@ void TFrmClients::BtnEnvoiMailClick() {
                                         "l'application afin de pouvoir envoyer des mailings"));
         return;
     }
-    // Through the mail program, every address in blind copy; a refusal is not reported.
-    EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur,
-                  adresses.join(QLatin1Char(';')), QString(), {}, MAPI_BCC);
+    // Every address in blind copy: no client sees the others'. A refusal of the mail program is
+    // not reported.
+    MailSortant mailing;
+    mailing.copiesCachees = adresses.join(QLatin1Char(';'));
+    mailing.sujet = QStringLiteral("Mailing client");
+    ServicesMessagerie().EnvoyerMail(mailing);
 }

@@ -1,6 +1,9 @@
 #include "common/core/ConfigBDE.h"
 
+#include "common/core/Sablier.h"
 #include "common/core/VclDeriv.h"
+#include "db/CreationBase.h"
+#include "db/MiseAJourBase.h"
 #include "platform/data/DbTypes.h"
 #include "platform/os/DatabaseLocation.h"
 
@@ -43,4 +46,20 @@ void OuvrirBasePrincipale(TSDataBase& db) {
     db.SetUserName(p.user);
     db.SetPassword(p.password);
     db.Open();
+}
+
+void MettreAJourBasePrincipale(const QString& location) {
+    auto db = FbDriver::FbConnection::attach(ParametresConnexionBase(location));
+    try {
+        VerifierVersionProgramme(*db);
+    } catch (const EBaseEtrangere&) {
+        return;
+    }
+    if (BaseAJour(*db))
+        return;
+    AttenteGuard attente(
+        TFenetreAttente::Maj,
+        QStringLiteral("Mise à jour de la base de données pour cette version, veuillez patienter..."));
+    MettreAJourBase(*db);
+    db->close();
 }

@@ -27,3 +27,9 @@ FbDriver::ConnectParams ParametresConnexionBase(const QString& location);
 // at the configured database location (ParametresConnexionBase). Raises EDatabaseError when it does not open,
 // and SecretStore::ESecretError as above.
 void OuvrirBasePrincipale(TSDataBase& db);
+
+// Brings the database at that location, made by an earlier version of the program, up to this
+// version's tables and procedures (db/MiseAJourBase.h) behind a waiting window; nothing when it is
+// up to date or is not one of this program's databases (the opening then says so). Raises
+// EDatabaseError when it cannot be done.
+void MettreAJourBasePrincipale(const QString& location);

@@ -7,6 +7,7 @@
 #include "common/core/Sablier.h"
 #include "common/core/TIBBackupThread.h"
 #include "db/CreationBase.h"
+#include "db/MiseAJourBase.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/Database.h"
 #include "platform/data/DbTypes.h"
@@ -276,6 +277,9 @@ void rsExecuter(const QString& base, const QString& fichier,
     // and the restore time.
     {
         auto db = FbConnection::attach(ParametresConnexionBase(nouvelle));
+        // a backup made by an earlier version is brought to this one's tables and procedures
+        VerifierVersionProgramme(*db);
+        MettreAJourBase(*db);
         VerifierBaseProgramme(*db);
         try {
             rsReporterHistorique(*db, historique, idHisto, Clock::now());

@@ -11,6 +11,7 @@
 #include <QNetworkInformation>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -169,4 +170,15 @@ void Temporisation(int ms) {
         if (ms <= 0 || ecoule >= ms)
             break;
     }
+}
+
+bool AdresseAutorisee(const QUrl& url) {
+    if (!url.isValid())
+        return false;
+    const QString schema = url.scheme().toLower();
+    if (schema == QLatin1String("http") || schema == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (schema == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return false;
 }

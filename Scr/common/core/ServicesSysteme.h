@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QUrl;
+
 // Services that talk to the operating system rather than to the database: the database
 // server, the other program's running check, the internet connection, system error texts,
 // a responsive wait.
@@ -24,5 +26,8 @@ bool IsNetConnect(const QString& message);
 QString MessageErreurSysteme();
 // The same for a given Windows error code (system error numbers are mapped to these codes).
 QString MessageErreurSysteme(int codeWindows);
+// Only web pages and mail addresses are opened: http, https (with a host) and mailto. Anything
+// else (a file, a program, another scheme) is refused.
+bool AdresseAutorisee(const QUrl& url);
 // Returns after the delay, processing window events meanwhile.
 void Temporisation(int millisecondes);

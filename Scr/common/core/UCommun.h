@@ -37,3 +37,7 @@ int NbLignesEnteteFact();
 // (: * ? " < > |), control characters and runs of dots are replaced by "_", a leading dot too;
 // "2024/001" gives "2024_001".
 QString NomFichierSur(const QString& nom);
+// The path to write: folder + name when replacing is allowed or no such file exists; otherwise
+// "(n)" before the extension (at its end when there is none) with the first free n from 1. A
+// symbolic link counts as an existing file.
+QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser);

@@ -144,27 +144,6 @@ QString epDate(const QDate& d) {
 
 } // namespace
 
-QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser) {
-    const QDir dir(dossier);
-    // A symbolic link takes its name, even one that leads nowhere.
-    auto pris = [](const QString& p) {
-        const QFileInfo f(p);
-        return f.exists() || f.isSymLink();
-    };
-    const QString chemin = dir.absoluteFilePath(nom);
-    if (ecraser || !pris(chemin))
-        return chemin;
-    const int point = int(nom.lastIndexOf(u'.'));
-    const QString base = point > 0 ? nom.left(point) : nom;
-    const QString ext = point > 0 ? nom.mid(point) : QString();
-    for (int n = 1; n < 100000; ++n) {
-        const QString essai = dir.absoluteFilePath(QStringLiteral("%1(%2)%3").arg(base).arg(n).arg(ext));
-        if (!pris(essai))
-            return essai;
-    }
-    throw rpt::EReportError(QStringLiteral("Impossible de trouver un nom libre pour le fichier %1").arg(nom));
-}
-
 void ExporterPDF(rpt::Report& report, const QString& dossier, const QString& nomFichier) {
     const QString d = epPreparerDossier(dossier, QStringLiteral("ce fichier"));
     epEcrire(report, epChemin(d, nomFichier, false));

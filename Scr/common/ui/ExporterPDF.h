@@ -1,5 +1,5 @@
 #pragma once
-#include "common/core/UCommun.h" // NomFichierSur
+#include "common/core/UCommun.h" // NomFichierSur, NomFichierUnique
 
 #include <QDate>
 #include <QString>
@@ -22,11 +22,6 @@ class Report;
 // print settings (none while a settings object does not exist). Where the PDF printer is used,
 // the user then picks the file it produced (the open-file dialog, or the context's
 // pdfFileChoice); an empty result when the user cancels.
-
-// The path to write: folder + name when replacing is allowed or no such file exists; otherwise
-// "(n)" before the extension (at its end when there is none) with the first free n from 1. A
-// symbolic link counts as an existing file.
-QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser);
 
 // folder + name, replaced when present.
 void ExporterPDF(rpt::Report& report, const QString& dossier, const QString& nomFichier);

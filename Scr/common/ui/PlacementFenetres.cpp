@@ -50,12 +50,48 @@ public:
 };
 
 // A window that cannot shrink to the area gets its content in a scroll area: it opens at the size
-// of the area, every control reachable. A window whose controls are placed by hand, without a
-// layout, is left as it is (the gallery lists it).
+// of the area, every control reachable.
+// Controls placed by hand keep their places on a content of the window's designed size, which
+// the scroll area shows.
+void pfDefilerPlaces(QWidget* w) {
+    w->setProperty(kMinimumAvantDefilement, TailleMinimale(w));
+    const QSize dessinee = w->size().expandedTo(w->minimumSize());
+    auto* defilement = new QScrollArea(w);
+    defilement->setObjectName(QStringLiteral("ScrFenetre"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(false);
+    auto* contenu = new QWidget;
+    contenu->setObjectName(w->objectName() + QStringLiteral("Contenu"));
+    contenu->setFixedSize(dessinee);
+    const QList<QWidget*> enfants = w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* enfant : enfants) {
+        if (enfant == defilement || enfant->isWindow())
+            continue;
+        // hidden only when its window hid it: a control not yet shown is hidden until its window shows
+        const bool visible = !(enfant->isHidden() && enfant->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        const QRect place = enfant->geometry();
+        enfant->setParent(contenu);
+        enfant->setGeometry(place);
+        enfant->setVisible(visible);
+    }
+    defilement->setWidget(contenu);
+    contenu->show(); // not hidden, so that the window's own code sees its controls as shown
+    auto* cadre = new QVBoxLayout(w);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    cadre->addWidget(defilement);
+    defilement->show();
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 void pfDefiler(QWidget* w) {
+    if (qobject_cast<QMainWindow*>(w))
+        return; // a main window lays its own parts out
     QLayout* disposition = w->layout();
-    if (!disposition || qobject_cast<QMainWindow*>(w))
-        return; // controls placed by hand, or a main window, which lays its own parts out
+    if (!disposition) {
+        pfDefilerPlaces(w);
+        return;
+    }
     w->setProperty(kMinimumAvantDefilement, TailleMinimale(w));
     // The scroll area and its content are in the window before the controls move into it, so
     // that every control stays inside the window all along.
@@ -66,19 +102,22 @@ void pfDefiler(QWidget* w) {
     auto* contenu = new QWidget;
     contenu->setObjectName(w->objectName() + QStringLiteral("Contenu"));
     defilement->setWidget(contenu);
+    contenu->show(); // not hidden, so that the window's own code sees its controls as shown
     const QList<QWidget*> enfants = w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     contenu->setLayout(disposition); // takes the layout and the controls it holds
     // the controls placed outside the layout go along, where they were
     for (QWidget* enfant : enfants) {
         if (enfant == defilement || enfant->isWindow() || enfant->parentWidget() != w)
             continue;
-        const bool visible = !enfant->isHidden();
+        // hidden only when its window hid it: a control not yet shown is hidden until its window shows
+        const bool visible = !(enfant->isHidden() && enfant->testAttribute(Qt::WA_WState_ExplicitShowHide));
         enfant->setParent(contenu);
         enfant->setVisible(visible);
     }
     auto* cadre = new QVBoxLayout(w);
     cadre->setContentsMargins(0, 0, 0, 0);
     cadre->addWidget(defilement);
+    defilement->show();
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }

@@ -1,7 +1,9 @@
 #include "common/ui/StyleMenu.h"
 
+#include <QAction>
 #include <QColor>
 #include <QMenuBar>
+#include <QStyle>
 
 namespace {
 // Colours of one look: bar gradient (top, bottom), bar text, item under the mouse (background,
@@ -85,6 +87,7 @@ QString menuSheet(const MenuLook& l) {
                "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); "
                "color: %3; }\n"
                "QMenuBar::item { background: transparent; color: %3; padding: 4px 10px; }\n"
+               "QMenuBar[serre=\"true\"]::item { padding: 4px 4px; }\n"
                "QMenuBar::item:selected, QMenuBar::item:pressed { background: %4; color: %6; "
                "border: 1px solid %5; }\n"
                "QMenuBar::item:disabled { background: transparent; color: %10; border: none; }\n"
@@ -107,6 +110,26 @@ std::optional<TStyleMenu> StyleMenu(int index) {
         return std::nullopt;
     const MenuLook& l = kMenuLooks[index];
     return TStyleMenu{QLatin1String(l.styler), QLatin1String(l.style), menuSheet(l)};
+}
+
+void AjusterMenuALargeur(QMenuBar* menu, int largeur) {
+    if (!menu)
+        return;
+    // the entries' spacing of the two rules above: 10 pixels each side, 4 when tightened
+    constexpr int kEcartParEntree = 2 * (10 - 4);
+    int entrees = 0;
+    for (const QAction* a : menu->actions())
+        entrees += a->isVisible() ? 1 : 0;
+    const bool serre = menu->property("serre").toBool();
+    const int largeurNormale = menu->sizeHint().width() + (serre ? kEcartParEntree * entrees : 0);
+    const bool voulu = largeurNormale > largeur;
+    if (voulu == serre)
+        return;
+    menu->setProperty("serre", voulu);
+    menu->style()->unpolish(menu);
+    menu->style()->polish(menu);
+    menu->updateGeometry();
+    menu->update();
 }
 
 void AppliquerStyleMenu(QMenuBar* menu, int index) {

@@ -16,3 +16,8 @@ std::optional<TStyleMenu> StyleMenu(int index);
 
 // Applies the look of the index to the menu bar (repainted once); any other index changes nothing.
 void AppliquerStyleMenu(QMenuBar* menu, int index);
+
+// Tightens the spacing of the menu bar's entries when they would not all fit within the width at
+// their usual spacing (a screen of 1024 pixels), so that none goes behind the bar's "»"; back to
+// the usual spacing when they fit. Works with the looks above.
+void AjusterMenuALargeur(QMenuBar* menu, int largeur);

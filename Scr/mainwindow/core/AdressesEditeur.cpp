@@ -47,17 +47,6 @@ QString ProgrammeCalculatrice() {
 #endif
 }
 
-bool AdresseAutorisee(const QUrl& url) {
-    if (!url.isValid())
-        return false;
-    const QString schema = url.scheme().toLower();
-    if (schema == QLatin1String("http") || schema == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (schema == QLatin1String("mailto"))
-        return !url.path().isEmpty();
-    return false;
-}
-
 QUrl AdresseDepuisTexte(const QString& texte) {
     const QString t = texte.trimmed();
     if (t.isEmpty())

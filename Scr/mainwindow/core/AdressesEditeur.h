@@ -1,4 +1,6 @@
 #pragma once
+#include "common/core/ServicesSysteme.h" // AdresseAutorisee
+
 #include <QString>
 
 class QUrl;
@@ -23,8 +25,5 @@ QString Adresse(AdresseEditeur adresse);
 // The calculator program ("Editeur/Calculatrice"), started by its path without a shell.
 QString ProgrammeCalculatrice();
 
-// Only web pages and mail addresses are opened: http, https (with a host) and mailto. Anything
-// else (a file, a program, another scheme) is refused.
-bool AdresseAutorisee(const QUrl& url);
 // The text as the user typed it, read as an address: "www.site.fr" is taken as http.
 QUrl AdresseDepuisTexte(const QString& texte);

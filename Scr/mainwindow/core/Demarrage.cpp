@@ -1,6 +1,7 @@
 #include "mainwindow/core/Demarrage.h"
 
 #include "common/core/ApplicationTerminate.h"
+#include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/MiseAJour.h"
@@ -93,7 +94,8 @@ int SuiteDemarrage(const FenetresDemarrage& f) {
     try {
         // Before anything opens the database or makes a new one in its place.
         NettoyerRestaurationInterrompue(location);
-        CreerBaseDonneesSiAbsente(location);
+        if (!CreerBaseDonneesSiAbsente(location))
+            MettreAJourBasePrincipale(location);
         MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
     } catch (const EAbort&) {
         return 1;

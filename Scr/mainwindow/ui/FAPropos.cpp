@@ -1,13 +1,12 @@
 #include "mainwindow/ui/FAPropos.h"
 
-#include "common/core/EnvoiMailMAPI.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ParamEditeur.h"
+#include "common/core/ServicesMessagerie.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/HTMLabel.h"
 #include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/ui/FPrincipale.h"
-#include "settings/core/TEntreprise.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,10 +67,10 @@ void TFrmAPropos::showEvent(QShowEvent* e) {
 }
 
 void TFrmAPropos::HTMLabel1Click() {
-    // Through the default mail program until the program's own mail accounts exist.
-    const QString adresse = AdresseContactBrevalis();
-    if (!EnvoiMailMAPI(QStringLiteral("Contact"), QString(), ParamEnt->EntMail(), ParamEnt->EntMail(),
-                       adresse, adresse, {}, MAPI_TO))
+    MailSortant contact;
+    contact.destinataires = AdresseContactBrevalis();
+    contact.sujet = QStringLiteral("Contact");
+    if (!ServicesMessagerie().EnvoyerMail(contact))
         MessageDlgErreur(
             QStringLiteral("Le message n'a pas pu être transmis à votre logiciel de messagerie"));
 }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <QUrl>
@@ -187,6 +188,7 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     boutons->setContentsMargins(8, 6, 8, 6);
     for (QPushButton* b :
          {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille, BtnTdbDetailleIna}) {
+        b->setProperty("libelle", b->text());
         boutons->addWidget(b);
     }
     boutons->addStretch();
@@ -194,6 +196,7 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     boutons->addWidget(LblEntite);
     boutons->addWidget(EdEntite);
     colonne->addWidget(AdvPanel2);
+    AdvPanel2->installEventFilter(this);
 
     AdvTdB = new QStackedWidget(centre);
     AdvTdB->setObjectName(QStringLiteral("AdvTdB"));
@@ -227,7 +230,10 @@ TFrmPrincipale::TFrmPrincipale(QWidget* parent) : QMainWindow(parent) {
     services_ = std::make_shared<ServicesFenetrePrincipale>(this);
     InstallerServicesPrincipale(services_);
     AppContext.layoutIconBar = [this](const TIconesMenu& icones) { AfficherBarreIcones(icones); };
-    AppContext.applyMenuStyle = [this](int style) { AppliquerStyleMenu(AdvMainMenu1, style); };
+    AppContext.applyMenuStyle = [this](int style) {
+        AppliquerStyleMenu(AdvMainMenu1, style);
+        AjusterMenuALargeur(AdvMainMenu1, width());
+    };
     FormCreate();
 }
 
@@ -312,6 +318,7 @@ void TFrmPrincipale::AfficherBarreIcones(const TIconesMenu& icones) {
             a->setVisible(visible);
     MenuArticles->setTitle(d.titreMenuArticles);
     MenuDocuments->setTitle(d.titreMenuDocuments);
+    AjusterMenuALargeur(AdvMainMenu1, width());
 }
 
 void TFrmPrincipale::placerBarre() {
@@ -337,9 +344,90 @@ void TFrmPrincipale::placerBarre() {
     AdvPanel1->move(PnlIcone->width() - largeur, 0);
 }
 
+namespace {
+
+// The width of a dashboard button with its picture and, or not, its caption (as the button
+// measures itself).
+int fpLargeurBouton(QPushButton* b, bool libelle) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    QSize contenu(b->iconSize().width() + 4, b->iconSize().height());
+    if (libelle) {
+        opt.text = b->property("libelle").toString();
+        const QSize texte = b->fontMetrics().size(Qt::TextShowMnemonic, opt.text);
+        contenu = QSize(contenu.width() + texte.width(), std::max(contenu.height(), texte.height()));
+    }
+    return b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, contenu, b).width();
+}
+
+} // namespace
+
+void TFrmPrincipale::disposerBandeau() {
+    auto* bande = static_cast<QBoxLayout*>(PnlRadio->layout());
+    auto* colonne = static_cast<QBoxLayout*>(centralWidget()->layout());
+    // The period choices' width, "Afficher" counted even while hidden so that choosing "Période
+    // du" never moves the buttons.
+    int choix = bande->contentsMargins().left() + bande->contentsMargins().right();
+    QWidget* periode = EdDateDebut->parentWidget();
+    for (QWidget* w : {static_cast<QWidget*>(RBMens), static_cast<QWidget*>(RBTrim),
+                       static_cast<QWidget*>(RBAnn), static_cast<QWidget*>(RBExercice), periode})
+        choix += w->sizeHint().width() + bande->spacing();
+    if (BtnOK->isHidden())
+        choix += BtnOK->sizeHint().width() + periode->layout()->spacing();
+    // The buttons' and the entity list's width, with the buttons' captions and without.
+    const QMargins m = AdvPanel2->layout()->contentsMargins();
+    QPushButton* const boutons[] = {BtnRecyclage, BtnTdBClassique, BtnTdBClassiqueIna, BtnTdBDetaille,
+                                    BtnTdbDetailleIna};
+    int avecLibelles = AdvPanel2->layout()->sizeHint().width() - m.left() - m.right();
+    int sansLibelles = avecLibelles;
+    for (QPushButton* b : boutons) {
+        if (b->isHidden())
+            continue;
+        avecLibelles += fpLargeurBouton(b, true) - b->sizeHint().width();
+        sansLibelles += fpLargeurBouton(b, false) - b->sizeHint().width();
+    }
+    const int largeur = width();
+    const bool enLigne = choix + avecLibelles <= largeur || choix + sansLibelles <= largeur;
+    const bool libelles = !enLigne || choix + avecLibelles <= largeur;
+    if (libelles != libellesTdB_) {
+        libellesTdB_ = libelles;
+        for (QPushButton* b : boutons)
+            b->setText(libelles ? b->property("libelle").toString() : QString());
+    }
+    if (enLigne == (AdvPanel2->parentWidget() == PnlRadio))
+        return;
+    if (enLigne) {
+        colonne->removeWidget(AdvPanel2);
+        bande->addWidget(AdvPanel2);
+        AdvPanel2->layout()->setContentsMargins(0, 0, 0, 0);
+        AdvPanel2->setMinimumHeight(0);
+        AdvPanel2->setMaximumHeight(QWIDGETSIZE_MAX);
+        // on the row it leaves the window free to narrow: the band goes back under the strip
+        AdvPanel2->setMinimumWidth(1);
+    } else {
+        bande->removeWidget(AdvPanel2);
+        colonne->insertWidget(colonne->indexOf(PnlRadio) + 1, AdvPanel2);
+        AdvPanel2->layout()->setContentsMargins(8, 6, 8, 6);
+        AdvPanel2->setFixedHeight(47);
+        AdvPanel2->setMinimumWidth(0);
+    }
+    AdvPanel2->show();
+}
+
+void TFrmPrincipale::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    AjusterMenuALargeur(AdvMainMenu1, width());
+    disposerBandeau();
+}
+
 bool TFrmPrincipale::eventFilter(QObject* o, QEvent* e) {
     if (o == PnlIcone && e->type() == QEvent::Resize)
         placerBarre();
+    // a button or the entity list shown or hidden
+    if (o == AdvPanel2 && e->type() == QEvent::LayoutRequest)
+        disposerBandeau();
     return QMainWindow::eventFilter(o, e);
 }
 
@@ -427,6 +515,7 @@ void TFrmPrincipale::FormShow() {
         a->setText(WTdbMasque ? QStringLiteral("Afficher le tableau de bord")
                               : QStringLiteral("Masquer le tableau de bord"));
     AppliquerStyleMenu(AdvMainMenu1, ParamGene->MenuStyle());
+    AjusterMenuALargeur(AdvMainMenu1, width());
     AfficherBarreIcones(LireIconesRegistre().value_or(TIconesMenu{false, false, false, false, false, false}));
     const QString fond = fpFichierProgramme("logo_FD.jpg");
     QPixmap image;

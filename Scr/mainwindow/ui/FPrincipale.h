@@ -206,6 +206,7 @@ protected:
     void FormClose();
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -214,6 +215,11 @@ private:
         std::function<bool()> disponible;
     };
     void construireBarre();
+    // The dashboard's buttons and entity list on the period strip's row when the window is wide
+    // enough for both (with the buttons' captions, else with their pictures only), in their own
+    // band under it otherwise.
+    void disposerBandeau();
+    bool libellesTdB_ = true;
     // Places the icons of the last lay-out within the bar's width.
     void placerBarre();
     std::optional<DispositionBarre> disposition_;

@@ -1,13 +1,13 @@
 // The main window's document openers and the menu commands with a logic of their own.
 #include "mainwindow/ui/FPrincipale.h"
 
-#include "common/core/EnvoiMailMAPI.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
 #include "common/core/ServicesCotisations.h"
 #include "common/core/ServicesLivres.h"
+#include "common/core/ServicesMessagerie.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/core/ServicesSysteme.h"
 #include "common/ui/FAideClient.h"
@@ -247,8 +247,10 @@ void TFrmPrincipale::Envoimailingclient1Click() {
         return;
     }
     // Every client's address in blind copy: no client sees the others'.
-    if (!EnvoiMailMAPI(QStringLiteral("Mailing client"), QString(), expediteur, expediteur, destinataires,
-                       destinataires, {}, MAPI_BCC))
+    MailSortant mailing;
+    mailing.copiesCachees = destinataires;
+    mailing.sujet = QStringLiteral("Mailing client");
+    if (!ServicesMessagerie().EnvoyerMail(mailing))
         MessageDlgErreur(
             QStringLiteral("Le mailing n'a pas pu être transmis à votre logiciel de messagerie"));
 }

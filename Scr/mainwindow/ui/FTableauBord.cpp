@@ -164,6 +164,7 @@ void TFrmPrincipale::construireBandeau() {
     BtnOK->installEventFilter(new SurvolBouton(BtnOK));
     auto* pers = new QHBoxLayout(pnlPers);
     pers->setContentsMargins(0, 0, 0, 0);
+    pnlPers->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // the strip's room is left free
     pers->addWidget(RBPers);
     pers->addWidget(EdDateDebut);
     pers->addWidget(tbTexte(pnlPers, QStringLiteral("au"), "LblAu"));
@@ -172,7 +173,10 @@ void TFrmPrincipale::construireBandeau() {
     LblEntite = tbTexte(PnlRadio, QStringLiteral("Entité"), "LblEntite");
     EdEntite = new QComboBox(PnlRadio);
     EdEntite->setObjectName(QStringLiteral("EdEntite"));
-    EdEntite->setMinimumWidth(200);
+    // as wide as a name of some twenty characters, whatever the names: the strip's lay-out does
+    // not change with them
+    EdEntite->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    EdEntite->setMinimumContentsLength(20);
     EdEntite->addItem(QStringLiteral("TOUTES"));
 
     auto* bande = new QHBoxLayout(PnlRadio);
@@ -463,33 +467,42 @@ void TFrmPrincipale::construireSynthese() {
     c->addStretch();
     page->addWidget(resultat, 0, 3);
 
-    // The top lists: five numbered lines each.
+    // The top lists: five numbered lines each, their columns aligned; a name too long for its
+    // column is cut, the amounts and the dates always show whole.
     auto top = [&](const char* nom, const QString& titre, const char* noms, const char* montants,
                    const char* dates) {
         QFrame* b = tbBoite(AdvSynthese, nom, titre, c);
+        auto* g = new QGridLayout;
+        g->setVerticalSpacing(c->spacing());
+        g->setColumnStretch(1, 1);
+        // a label of the design width (by the screen's ratio), never narrower than its text
+        const auto largeur = [](QLabel* l, int conception, const QString& exemple) {
+            l->setProperty("largeurConception", conception);
+            l->setProperty("exemple", exemple);
+        };
         for (int k = 1; k <= 5; ++k) {
-            auto* h = new QHBoxLayout;
-            h->addWidget(tbTexte(b, QStringLiteral("%1 -").arg(k)));
+            g->addWidget(tbTexte(b, QStringLiteral("%1 -").arg(k)), k, 0);
             auto* n = tbTexte(b, {}, nullptr);
             n->setObjectName(QLatin1String(noms) + QString::number(k));
-            n->setProperty("largeurNom", 140);
-            h->addWidget(n, 1);
+            n->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            largeur(n, 140, {});
+            g->addWidget(n, k, 1);
             auto* m = tbTexte(b, {}, nullptr);
             m->setObjectName(QLatin1String(montants) + QString::number(k));
             m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m->setProperty("largeurMontant", 64);
-            h->addWidget(m);
+            largeur(m, 64, QStringLiteral("000 000,00 €"));
+            g->addWidget(m, k, 2);
             if (dates) {
                 auto* le = tbTexte(b, QStringLiteral("échéance le"));
-                le->setProperty("largeurEcheance", 72);
-                h->addWidget(le);
+                largeur(le, 72, le->text());
+                g->addWidget(le, k, 3);
                 auto* d = tbTexte(b, {}, nullptr);
                 d->setObjectName(QLatin1String(dates) + QString::number(k));
-                d->setProperty("largeurDate", 64);
-                h->addWidget(d);
+                largeur(d, 64, QStringLiteral("00/00/0000"));
+                g->addWidget(d, k, 4);
             }
-            c->addLayout(h);
         }
+        c->addLayout(g);
         c->addStretch();
         return b;
     };
@@ -531,7 +544,6 @@ void TFrmPrincipale::construireSynthese() {
 }
 
 void TFrmPrincipale::appliquerLargeurs() {
-    const auto largeur = [this](int conception) { return int(conception * WRatioLargeur); };
     // The summary boxes share the page's width in the proportions of their design widths, so
     // that the page fits the screen it is shown on.
     auto* page = static_cast<QGridLayout*>(AdvSynthese->layout());
@@ -539,11 +551,11 @@ void TFrmPrincipale::appliquerLargeurs() {
     for (int c = 0; c < 4; ++c)
         page->setColumnStretch(c, colonnes[c]);
     for (QLabel* l : AdvSynthese->findChildren<QLabel*>()) {
-        for (const char* p : {"largeurNom", "largeurMontant", "largeurEcheance", "largeurDate"}) {
-            const QVariant v = l->property(p);
-            if (v.isValid())
-                l->setFixedWidth(largeur(v.toInt()));
-        }
+        const QVariant v = l->property("largeurConception");
+        if (v.isValid())
+            l->setMinimumWidth(
+                std::max(int(v.toInt() * WRatioLargeur),
+                         l->fontMetrics().horizontalAdvance(l->property("exemple").toString())));
     }
 }
 
@@ -754,12 +766,16 @@ void tbTop(QWidget* f, const char* requete, const char* colonne, const char* nom
     q.ParamByName(QStringLiteral("DATE_FIN")).SetValue(WallClock(fin));
     q.Open();
     for (int k = 1; k <= 5; ++k) {
-        f->findChild<QLabel*>(QLatin1String(noms) + QString::number(k))->clear();
+        QLabel* n = f->findChild<QLabel*>(QLatin1String(noms) + QString::number(k));
+        n->clear();
+        n->setToolTip({});
         f->findChild<QLabel*>(QLatin1String(montants) + QString::number(k))->clear();
     }
     for (int k = 1; k <= 5 && !q.Eof(); ++k, q.Next()) {
-        f->findChild<QLabel*>(QLatin1String(noms) + QString::number(k))
-            ->setText(q.FieldByName(QLatin1String(colonne)).AsString());
+        // the whole name in the hint, for a name cut by its column
+        QLabel* n = f->findChild<QLabel*>(QLatin1String(noms) + QString::number(k));
+        n->setText(q.FieldByName(QLatin1String(colonne)).AsString());
+        n->setToolTip(n->text());
         f->findChild<QLabel*>(QLatin1String(montants) + QString::number(k))
             ->setText(core::formatFloat(kMontantTop, q.FieldByName(QStringLiteral("MONTANT")).AsFloat()));
     }
@@ -780,14 +796,17 @@ void TFrmPrincipale::AfficherEcheances() {
     q.Close();
     q.Open();
     for (int k = 1; k <= 5; ++k)
-        for (const char* n : {"LblEcheanceCli", "LblEcheanceMnt", "LblEcheanceDate"})
+        for (const char* n : {"LblEcheanceCli", "LblEcheanceMnt", "LblEcheanceDate"}) {
             Etiquette(QLatin1String(n) + QString::number(k))->clear();
+            Etiquette(QLatin1String(n) + QString::number(k))->setToolTip({});
+        }
     for (int k = 1; k <= 5 && !q.Eof(); ++k, q.Next()) {
         const QString num = q.FieldByName(QStringLiteral("DF_NUM")).AsString();
         const QString type = q.FieldByName(QStringLiteral("DF_TYPE")).AsString();
         const QString i = QString::number(k);
-        Etiquette(QStringLiteral("LblEcheanceCli") + i)
-            ->setText(q.FieldByName(QStringLiteral("CLI_RAISOC")).AsString());
+        QLabel* client = Etiquette(QStringLiteral("LblEcheanceCli") + i);
+        client->setText(q.FieldByName(QStringLiteral("CLI_RAISOC")).AsString());
+        client->setToolTip(client->text());
         Etiquette(QStringLiteral("LblEcheanceMnt") + i)
             ->setText(core::formatFloat(kMontantEcheance, MdBaseFactDev->Calcul_Montant_Fact(num, type)));
         Etiquette(QStringLiteral("LblEcheanceDate") + i)

@@ -5,19 +5,17 @@
 #include "platform/os/Clock.h"
 #include "settings/core/TParamGeneraux.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
 #include <QStackedBarSeries>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace {
 
@@ -25,22 +23,162 @@ const QColor kCouleurs[] = {QColor(24, 90, 156), QColor(255, 137, 0), QColor(231
                             QColor(224, 228, 27)};
 const char* const kLegendes[] = {"C.A.", "Biens", "Services", "Dépenses"};
 
+// The least heights at which the charts still draw every text whole (title, legend, axis title,
+// the points' labels and their graduations), measured on the charts: below them the chart kit
+// keeps a plot area of 50 pixels by shortening the axes' texts to "…". The page gives the charts
+// what is left above them.
+constexpr int kHauteurMiniResultat = 144;
+constexpr int kHauteurMiniPetit = 170;
+
+QFont grPoliceAxes() {
+    return QFont(QStringLiteral("Arial"), 7);
+}
+
+// The axes of one chart, fitted to its plot area whenever it changes: as many value graduations
+// as its height shows whole, and the points' labels one in every k when its width cannot show
+// them all (each label needs its own width; the chart kit shortens it otherwise).
+class AxesGraphique : public QObject {
+public:
+    explicit AxesGraphique(QChart* chart) : QObject(chart), chart_(chart) {
+        setObjectName(QStringLiteral("AxesGraphique"));
+        connect(chart, &QChart::plotAreaChanged, this, &AxesGraphique::planifier);
+    }
+
+    static AxesGraphique* De(QChart* chart) {
+        auto* a =
+            chart->findChild<AxesGraphique*>(QStringLiteral("AxesGraphique"), Qt::FindDirectChildrenOnly);
+        return a ? a : new AxesGraphique(chart);
+    }
+
+    void Definir(const QStringList& libelles, double mini, double maxi, const QString& legendeX) {
+        libelles_ = libelles;
+        mini_ = mini;
+        maxi_ = maxi;
+        legendeX_ = legendeX;
+        construire();
+    }
+
+private:
+    struct Mesure {
+        int pasLibelles = 1;
+        int pasMaxi = 8;
+        bool operator==(const Mesure&) const = default;
+    };
+
+    // What the plot area allows; before the chart's first lay-out, every label and eight steps.
+    Mesure mesurer() const {
+        Mesure m;
+        const QRectF zone = chart_->plotArea();
+        if (zone.height() <= 0 || zone.width() <= 0)
+            return m;
+        const QFontMetricsF fm(grPoliceAxes());
+        // a graduation's text and the room the chart kit keeps around it
+        m.pasMaxi = std::clamp(int(zone.height() / (fm.height() + 10)), 1, 8);
+        double largeur = 0;
+        for (const QString& l : libelles_)
+            largeur = std::max(largeur, fm.horizontalAdvance(l));
+        const int places = int(zone.width() / (largeur + 16)) - 1;
+        const int n = int(libelles_.size());
+        while (places > 0 && m.pasLibelles < n && (n + m.pasLibelles - 1) / m.pasLibelles > places)
+            ++m.pasLibelles;
+        return m;
+    }
+
+    void planifier() {
+        if (prevu_)
+            return;
+        prevu_ = true;
+        // after the chart's lay-out, not within it
+        QTimer::singleShot(0, this, [this] {
+            prevu_ = false;
+            if (mesurer() != mesure_)
+                construire();
+        });
+    }
+
+    void construire() {
+        mesure_ = mesurer();
+        if (!x_) {
+            const QFont f = grPoliceAxes();
+            x_ = new QCategoryAxis;
+            x_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            x_->setGridLineVisible(false);
+            x_->setLabelsFont(f);
+            x_->setTitleFont(f);
+            y_ = new QCategoryAxis;
+            y_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            y_->setLabelsFont(f);
+            y_->setGridLineColor(QColor(128, 128, 128));
+            y_->setMinorGridLineColor(QColor(192, 192, 192));
+            y_->setMinorTickCount(1);
+            chart_->addAxis(x_, Qt::AlignBottom);
+            chart_->addAxis(y_, Qt::AlignLeft);
+        }
+        for (const QString& l : x_->categoriesLabels())
+            x_->remove(l);
+        for (const QString& l : y_->categoriesLabels())
+            y_->remove(l);
+        // The points' labels on their points, every one or one in k; a label met twice (the
+        // first two characters of "YYYY") is kept apart by an invisible mark.
+        x_->setStartValue(-0.5);
+        QStringList vus;
+        for (int i = 0; i < int(libelles_.size()); i += mesure_.pasLibelles) {
+            QString l = libelles_[i];
+            while (vus.contains(l))
+                l += QChar(0x200B);
+            vus << l;
+            x_->append(l, i);
+        }
+        x_->setTitleText(legendeX_);
+        // Without a point the chart kit does not place the title: it would show at the chart's
+        // top left corner.
+        x_->setTitleVisible(!libelles_.isEmpty());
+        // The values read in French: each graduation labelled through the house number picture.
+        const GraduationAxe g = GraduerAxe(mini_, maxi_, mesure_.pasMaxi);
+        y_->setStartValue(g.debut);
+        for (int k = 0; k <= g.nombre; ++k) {
+            const double v = g.debut + k * g.pas;
+            y_->append(LibelleGraduation(v, g.pas), v);
+        }
+        for (QAbstractSeries* s : chart_->series()) {
+            if (!s->attachedAxes().contains(x_))
+                s->attachAxis(x_);
+            if (!s->attachedAxes().contains(y_))
+                s->attachAxis(y_);
+        }
+        // the ranges of the points and of the graduations, whatever the series' own
+        x_->setRange(-0.5, std::max<double>(0, double(libelles_.size()) - 0.5));
+        y_->setRange(g.debut, g.debut + g.nombre * g.pas);
+    }
+
+    QChart* chart_;
+    QCategoryAxis* x_ = nullptr; // owned by the chart once added
+    QCategoryAxis* y_ = nullptr;
+    QStringList libelles_;
+    double mini_ = 0, maxi_ = 0;
+    QString legendeX_;
+    Mesure mesure_;
+    bool prevu_ = false;
+};
+
+// The result chart (title of 14 points) has its legend at its right, where its width has room;
+// the small charts have theirs under the plot.
 QChartView* grVue(QWidget* parent, const char* nom, const QString& titre, int taille, const QColor& bord) {
+    const bool resultat = taille > 9;
     auto* chart = new QChart;
     QFont f(QStringLiteral("Arial"), taille);
     f.setBold(true);
     chart->setTitleFont(f);
     chart->setTitle(titre);
     chart->legend()->setVisible(true);
-    chart->legend()->setFont(QFont(QStringLiteral("Arial"), taille > 9 ? 8 : 6));
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(QFont(QStringLiteral("Arial"), resultat ? 8 : 6));
+    chart->legend()->setAlignment(resultat ? Qt::AlignRight : Qt::AlignBottom);
     chart->setMargins(QMargins(10, 10, 10, 4));
     chart->setBackgroundPen(QPen(bord));
     auto* vue = new QChartView(chart, parent);
     vue->setObjectName(QLatin1String(nom));
     vue->setRenderHint(QPainter::Antialiasing);
-    // the least height that still reads; the charts take the page's height left
-    vue->setMinimumHeight(taille > 9 ? 140 : 130);
+    vue->setMinimumHeight(resultat ? kHauteurMiniResultat : kHauteurMiniPetit);
     auto* lay = new QVBoxLayout(parent);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(vue);
@@ -51,36 +189,8 @@ QChart* grChart(QWidget* w) {
     return static_cast<QChartView*>(w)->chart();
 }
 
-// The X axis with the points' labels and a zero-based Y axis common to every series.
 void grAxes(QChart* chart, const QStringList& libelles, double maxi, double mini, const QString& legendeX) {
-    for (QAbstractAxis* a : chart->axes())
-        chart->removeAxis(a);
-    auto* x = new QBarCategoryAxis;
-    x->append(libelles);
-    x->setTitleText(legendeX);
-    QFont f(QStringLiteral("Arial"), 7);
-    x->setLabelsFont(f);
-    x->setTitleFont(f);
-    // The values read in French: each graduation labelled through the house number picture.
-    const GraduationAxe g = GraduerAxe(mini, maxi);
-    auto* y = new QCategoryAxis;
-    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    y->setStartValue(g.debut);
-    for (int k = 0; k <= g.nombre; ++k) {
-        const double v = g.debut + k * g.pas;
-        y->append(LibelleGraduation(v, g.pas), v);
-    }
-    y->setRange(g.debut, g.debut + g.nombre * g.pas);
-    y->setLabelsFont(f);
-    y->setGridLineColor(QColor(128, 128, 128));
-    y->setMinorGridLineColor(QColor(192, 192, 192));
-    y->setMinorTickCount(1);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
+    AxesGraphique::De(chart)->Definir(libelles, mini, maxi, legendeX);
 }
 
 } // namespace

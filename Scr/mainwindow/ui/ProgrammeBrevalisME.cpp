@@ -1,5 +1,6 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 
+#include "Messagerie/ui/InstallationMessagerie.h"
 #include "books/ui/ServicesLivresFenetres.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
 #include "catalogue/ui/FenetresCatalogueListe.h"
@@ -59,6 +60,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
     InstallerFenetresImport();
+    InstallerFenetresMessagerie();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {

@@ -30,6 +30,7 @@ class IAttente;
 class IMessagerieLocale;
 class IServicesCotisations;
 class IServicesLivres;
+class IServicesMessagerie;
 class IServicesBanques;
 class IServicesPrincipale;
 class QWidget;
@@ -179,6 +180,8 @@ struct ApplicationContext {
     std::shared_ptr<IServicesCotisations> servicesCotisations;
     // The books' services (common/core/ServicesLivres.h), registered likewise.
     std::shared_ptr<IServicesLivres> servicesLivres;
+    // The mailing route (common/core/ServicesMessagerie.h), registered by the mail subsystem.
+    std::shared_ptr<IServicesMessagerie> servicesMessagerie;
     // The account pickers of the payments (common/core/ServicesBanques.h), registered likewise.
     std::shared_ptr<IServicesBanques> servicesBanques;
     // The main window's services (common/core/ServicesPrincipale.h), while it exists.

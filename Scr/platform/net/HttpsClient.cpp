@@ -1,17 +1,12 @@
 #include "platform/net/HttpsClient.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlCommun.h"
+
 #include <memory>
-#include <mutex>
 
 namespace HttpsClient {
 
 namespace {
-
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct EasyDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -49,7 +44,7 @@ void check(CURLcode rc, const char* what) {
 // libcurl copies the string options, so the temporaries below may go.
 std::unique_ptr<CURL, EasyDeleter> prepare(const QString& url, const Options& o, bool followRedirects,
                                            Transfer& transfer) {
-    globalInit();
+    CurlCommun::initialiser();
     std::unique_ptr<CURL, EasyDeleter> c(curl_easy_init());
     if (!c)
         throw Error("curl_easy_init failed");
@@ -59,18 +54,8 @@ std::unique_ptr<CURL, EasyDeleter> prepare(const QString& url, const Options& o,
     check(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https"), "redirect protocols");
     check(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L), "follow");
     check(curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(o.maxRedirects)), "redirects");
-    check(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L), "verify peer");
-    check(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L), "verify host");
-    if (!o.caFile.isEmpty()) {
-        check(curl_easy_setopt(h, CURLOPT_CAINFO, o.caFile.toLocal8Bit().constData()), "ca file");
-        // Only the given bundle: no system certificate folder beside it.
-        check(curl_easy_setopt(h, CURLOPT_CAPATH, nullptr), "ca path");
-    } else {
-#ifdef _WIN32
-        // OpenSSL has no store of its own on Windows: use the system's.
-        curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
-#endif
-    }
+    if (!CurlCommun::appliquerTls(h, o.caFile))
+        throw Error("tls options refused");
     check(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L), "nosignal");
     check(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(o.connectTimeoutSec)), "connect timeout");
     check(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L), "low speed limit");

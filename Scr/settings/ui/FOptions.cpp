@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -135,8 +136,8 @@ void TFrmOptions::construirePages() {
     AdvParamFactDev->setObjectName(QStringLiteral("AdvParamFactDev"));
     (new QVBoxLayout(AdvOfficePage1))->addWidget(AdvParamFactDev);
     AdvParamFactDev->addTab(pageCoordonnees(), QStringLiteral("Coordonnées"));
-    AdvParamFactDev->addTab(pageLogoCouleurs(), QStringLiteral("Logo & Couleurs "));
-    AdvParamFactDev->addTab(pageDevis(), QStringLiteral("Devis & BdC"));
+    AdvParamFactDev->addTab(pageLogoCouleurs(), QStringLiteral("Logo && Couleurs "));
+    AdvParamFactDev->addTab(pageDevis(), QStringLiteral("Devis && BdC"));
     AdvParamFactDev->addTab(pageFactures(), QStringLiteral("Factures"));
     AdvParamFactDev->addTab(pageAcomptes(), QStringLiteral("Acomptes"));
     AdvParamFactDev->addTab(pageClients(), QStringLiteral("Clients"));
@@ -171,7 +172,18 @@ void TFrmOptions::construirePages() {
 QWidget* TFrmOptions::pageCoordonnees() {
     AdvCoordonnees = new QWidget;
     AdvCoordonnees->setObjectName(QStringLiteral("AdvCoordonnees"));
-    QWidget* p = AdvCoordonnees;
+    // The longest page: it scrolls within the window rather than make the window taller than a
+    // 1366 × 768 screen when the activity's details are all shown.
+    auto* defilement = new QScrollArea(AdvCoordonnees);
+    defilement->setObjectName(QStringLiteral("ScrCoordonnees"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    auto* cadre = new QVBoxLayout(AdvCoordonnees);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    cadre->addWidget(defilement);
+    QWidget* p = new QWidget;
+    p->setObjectName(QStringLiteral("AdvCoordonneesContenu"));
+    defilement->setWidget(p);
     TDataSource* ds = md_->DsEntreprise;
     auto* g = new QGridLayout(p);
 
@@ -325,7 +337,7 @@ QWidget* TFrmOptions::pageCoordonnees() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{CbxEntCAPE, EdEntCAPERaisoc, EdEntCAPESiege, EdDateFinCAPE})
         w->hide();
-    return p;
+    return AdvCoordonnees;
 }
 
 QWidget* TFrmOptions::pageLogoCouleurs() {

@@ -4,6 +4,7 @@
 #include "common/core/RestaurerSauvegarde.h"
 #include "common/core/TIBBackupThread.h"
 #include "db/CreationBase.h"
+#include "db/MiseAJourBase.h"
 #include "db/SchemaScripts.h"
 #include "platform/data/Database.h"
 #include "platform/data/DbTypes.h"
@@ -289,10 +290,38 @@ TEST_F(Sauvegarde, ABackupOfAnotherDatabaseIsRefusedAndTheDatabaseKept) {
         EXPECT_FALSE(Application::Terminated()) << c.base;
         EXPECT_EQ(clients(), QStringList{"C1"}) << c.base;
         auto db = ouvrir();
-        EXPECT_EQ(svgScalar(*db, "SELECT VERSION FROM SCHEMA_VERSION").toInt(), kSchemaVersion);
+        EXPECT_EQ(svgScalar(*db, "SELECT VERSION FROM SCHEMA_VERSION WHERE ID = 1").toInt(), kSchemaVersion);
         db->close();
         sansFichiersDeTravail();
     }
+}
+
+// A backup made by an earlier version, before a table of this one existed: restored, then
+// brought to this version's tables and procedures, its rows kept.
+TEST_F(Sauvegarde, ABackupOfAnEarlierVersionIsRestoredAndBroughtUpToDate) {
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Dupont')");
+    const QString ancienne = home.root() + "/ANCIENNE.FDB";
+    ASSERT_TRUE(QFile::copy(CheminBaseAlias(), ancienne));
+    QFile::setPermissions(ancienne, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto db = FbConnection::attach({ancienne});
+        db->executeSql("DROP TABLE PERIODICITE");
+        db->executeSql("DELETE FROM SCHEMA_VERSION WHERE ID = 2");
+        db->close();
+    }
+    const QString nom = sauvegarderBase(ancienne);
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    RestaurerSauvegarde(0, dossierSvg, nom);
+
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::Info, "La restauration s'est terminée avec succès"))
+        << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
+    EXPECT_EQ(clients(), QStringList{"C1"});
+    auto db = ouvrir();
+    EXPECT_EQ(svgScalar(*db, "SELECT COUNT(*) FROM PERIODICITE").toInt(), 8);
+    EXPECT_TRUE(BaseAJour(*db));
+    db->close();
+    sansFichiersDeTravail();
 }
 
 TEST_F(Sauvegarde, BackupsAndTheRestoredDatabaseGetTheDatabasesPermissions) {

@@ -47,3 +47,50 @@ TEST(PlacementFenetres, WindowsOpenWithinTheScreenAtTheirSizeOrTheScreensAndScro
         EXPECT_EQ(bouton->window(), &d);
     }
 }
+
+// A window whose controls are placed by hand at a fixed size larger than the screen keeps their
+// places on a content it scrolls; the controls it hid stay hidden, the others are shown, and its
+// own code placing them when shown sees them as shown.
+TEST(PlacementFenetres, AWindowPlacedByHandLargerThanTheScreenScrollsWithEveryControlInItsPlace) {
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    class Fenetre : public QDialog {
+    public:
+        Fenetre() {
+            setFixedSize(1500, 900);
+            fermer = new QPushButton(QStringLiteral("Fermer"), this);
+            fermer->setObjectName(QStringLiteral("BtnFermer"));
+            fermer->setGeometry(1380, 850, 100, 30);
+            cache = new QPushButton(QStringLiteral("Import"), this);
+            cache->hide();
+            place = new QPushButton(QStringLiteral("Créer"), this);
+        }
+        QPushButton* fermer;
+        QPushButton* cache;
+        QPushButton* place;
+        bool placeVisibleALaMontre = false;
+
+    protected:
+        void showEvent(QShowEvent* e) override {
+            QDialog::showEvent(e);
+            placeVisibleALaMontre = place->isVisibleTo(this);
+            if (placeVisibleALaMontre)
+                place->setGeometry(1380, 10, 100, 30);
+        }
+    } d;
+    d.show();
+    EXPECT_TRUE(zone.contains(d.frameGeometry()));
+    auto* defilement = d.findChild<QScrollArea*>(QStringLiteral("ScrFenetre"));
+    ASSERT_NE(defilement, nullptr);
+    EXPECT_EQ(defilement->widget()->size(), QSize(1500, 900));
+    EXPECT_EQ(d.fermer->geometry(), QRect(1380, 850, 100, 30));
+    EXPECT_EQ(d.fermer->parentWidget(), defilement->widget());
+    EXPECT_TRUE(d.fermer->isVisible());
+    EXPECT_FALSE(d.cache->isVisible());
+    EXPECT_TRUE(d.placeVisibleALaMontre);
+    EXPECT_EQ(d.place->geometry(), QRect(1380, 10, 100, 30));
+    // reachable: scrolling to the button brings it into view
+    defilement->ensureWidgetVisible(d.fermer);
+    const QRect vu(defilement->widget()->mapFrom(defilement->viewport(), QPoint(0, 0)),
+                   defilement->viewport()->size());
+    EXPECT_TRUE(vu.contains(d.fermer->geometry()));
+}

@@ -260,23 +260,34 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
     EXPECT_NEAR(annee[2].mntCaMoins1, 25, 1e-6);
 }
 
-// The value axes count in 1-2-5 steps from zero (or below it) past the highest value, and read in
-// French: thousands grouped, decimal comma, no decimals on whole steps.
+// The value axes count in 1-2-5 steps from zero (or below it) past the highest value, within the
+// steps the chart's height allows, and read in French: thousands grouped, decimal comma, no
+// decimals on whole steps.
 TEST(PointsGraphique, ValueAxisGraduationsAndTheirFrenchTexts) {
     struct Cas {
         double mini, maxi;
+        int pasMaxi;
         double debut, pas;
         int nombre;
         const char* premier; // the text of the first step above the start
         const char* dernier; // the text of the axis' end
     } cas[] = {
-        {0, 6894.65, 0, 1000, 7, "1 000", "7 000"},         {0, 0, 0, 25, 4, "25", "100"},
-        {-120.5, 950, -200, 200, 6, "0", "1 000"},          {0, 3, 0, 0.5, 7, "0,50", "3,50"},
-        {0, 1250000, 0, 200000, 7, "200 000", "1 400 000"},
+        {0, 6894.65, 8, 0, 1000, 7, "1 000", "7 000"},
+        {0, 0, 8, 0, 25, 4, "25", "100"},
+        {-120.5, 950, 8, -200, 200, 6, "0", "1 000"},
+        {0, 3, 8, 0, 0.5, 7, "0,50", "3,50"},
+        {0, 1250000, 8, 0, 200000, 7, "200 000", "1 400 000"},
+        // the highest value on a step: the room above it takes one more step, within the eight
+        {0, 8000, 8, 0, 2000, 5, "2 000", "10 000"},
+        // a low chart: fewer, wider steps
+        {0, 6894.65, 4, 0, 2000, 4, "2 000", "8 000"},
+        {0, 6894.65, 3, 0, 5000, 2, "5 000", "10 000"},
+        {-120.5, 950, 3, -500, 500, 3, "0", "1 000"},
+        {0, 0, 2, 0, 50, 2, "50", "100"},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.maxi);
-        const GraduationAxe g = GraduerAxe(c.mini, c.maxi);
+        SCOPED_TRACE(testing::Message() << c.maxi << " within " << c.pasMaxi);
+        const GraduationAxe g = GraduerAxe(c.mini, c.maxi, c.pasMaxi);
         EXPECT_DOUBLE_EQ(g.debut, c.debut);
         EXPECT_DOUBLE_EQ(g.pas, c.pas);
         EXPECT_EQ(g.nombre, c.nombre);

@@ -4,7 +4,6 @@
 #include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/FermeturePrincipale.h"
-#include "mainwindow/ui/FichiersPrincipale.h"
 #include "settings/core/IconesMenu.h"
 
 #include <QDir>
@@ -107,8 +106,6 @@ TEST(NomFichierUnique, ANameAlreadyTakenGetsTheFirstFreeNumber) {
     EXPECT_EQ(NomFichierUnique(d, "facture.pdf", true), d + "facture.pdf");
     EXPECT_EQ(NomFichierUnique(d, "notes", false), d + "notes(1)");
     EXPECT_EQ(NomFichierUnique(dir.path(), "devis.pdf", false), d + "devis.pdf");
-    EXPECT_TRUE(QDir(DossierTempMail()).exists());
-    EXPECT_TRUE(DossierTempMail().endsWith("MailBrevalis/"));
 }
 
 TEST(AdresseAutorisee, OnlyWebPagesAndMailAddressesOpen) {

@@ -95,7 +95,7 @@ TEST(FrmOptions, DrivenByItsComponentNamesThroughOneSave) {
     EXPECT_EQ(pager->tabText(0), "Paramétrage Factures / Devis");
     EXPECT_EQ(pager->tabText(2), "Chemins PDF");
     auto* factDev = f.w<QTabWidget>("AdvParamFactDev");
-    EXPECT_EQ(factDev->tabText(1), "Logo & Couleurs ");
+    EXPECT_EQ(factDev->tabText(1), "Logo && Couleurs "); // shown "Logo & Couleurs "
     // An artisan selling goods and services: the first group, two boxes; drawing it for the fund
     // "R" puts the record into edit.
     EXPECT_TRUE(f.w<QWidget>("GBRSI")->isVisible());
