@@ -9,18 +9,20 @@
 
 // The inputs of a step, one after the other, separated by commas:
 //   NAME           the source column of that name, as text
-//   NAME:m         read as m: n whole number, r real number, d date-time (the older editions'
-//                  zero date, 30 December 1899, is no date), b text blob, s a secret (sealed by
-//                  the secret store before it is written), p the application password's digest
-//                  (one of a former kind, which nothing can check, is not taken over)
+//   NAME:m         read as m: n whole number, r real number, d date-time, b text blob, s a
+//                  secret (sealed by the secret store before it is written), p the application
+//                  password's digest (one of a former kind, which nothing can check, is not
+//                  taken over)
 //   NAME=VALUE     a constant (=NULL the null value; nothing after "=" the empty text)
 //   NAME=@RAISON   the company name of ParamEnt
 //   NAME?VALUE     the source column when the older table has it, else VALUE (?@MGR: "T" for a
 //                  company of Guadeloupe, Martinique or La Réunion, else "F")
 //   NAME<COLUMN    the input NAME takes the source column COLUMN
-// A null source value is passed as NULL. The names are those of the older tables' columns and
-// of the procedures' inputs; the procedure of a step must have every one of them, and the older
-// table every column read without a fall-back (the take-over checks both before it writes).
+// A null source value is passed as NULL, and so is the older editions' zero date (30 December
+// 1899, their empty date), however the input reads it. The names are those of the older tables'
+// columns and of the procedures' inputs; the procedure of a step must have every one of them, and
+// the older table every column read without a fall-back (the take-over checks both before it
+// writes).
 
 namespace {
 

@@ -104,7 +104,9 @@ struct TMdImportBrvME::Preparee {
             }
             return outreMer(ligne);
         }
-        if (e.def.type == TypeEntree::DateHeure && dateZero(v))
+        // Also where a date column is read as text: a reminder due on the zero date would be
+        // overdue since 1899.
+        if (dateZero(v))
             return QVariant();
         if (e.def.type == TypeEntree::Empreinte && v.isValid() && !v.toString().isEmpty() &&
             HexToHash(v.toString()).isEmpty()) {

@@ -175,7 +175,7 @@ void attendreTablesEgales(EditionAncienne edition, const QString& source, const 
         for (const QString& col : t.colonnes)
             if (colonnesCible[t.nom].contains(col) && !exceptions(edition, t.nom).contains(col))
                 colonnes << col;
-        EXPECT_EQ(ContenuTable(*c, t.nom, colonnes).join("\n").toStdString(),
+        EXPECT_EQ(ContenuTable(*c, t.nom, colonnes, false).join("\n").toStdString(),
                   ContenuTable(*s, t.nom, colonnes).join("\n").toStdString());
         ++tables;
     }
@@ -232,6 +232,8 @@ TEST(ImportAncienneVersion, VintraTakeOverCopiesEveryTableAndTheValuesOfItsOwn) 
     EXPECT_FALSE(MdBaseFactDev->DbBrvMEV().Connected());
     EXPECT_EQ(ParamEnt->EntRaisoc(), kRaisonAncienne);
     attendreTablesEgales(EditionAncienne::Vintra, ancienne, r.actuelle());
+    // The program starts again on what was taken over: its settings load.
+    EXPECT_NO_THROW(CreerObjetsParametres());
 
     const QString c = r.actuelle();
     // The company: the overseas rates of Martinique; what the entry edition did not keep.
@@ -299,6 +301,7 @@ TEST(ImportAncienneVersion, AltoraTakeOverCopiesItsOwnColumnsAndTables) {
     EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk, "depuis la version Altora, attention"));
     EXPECT_TRUE(WDonneesImportees);
     attendreTablesEgales(EditionAncienne::Altora, ancienne, r.actuelle());
+    EXPECT_NO_THROW(CreerObjetsParametres());
     // The general settings take the one row's identifier and keep their comment switch; the
     // regulated-profession flag, read from its own column, is no longer lost.
     EXPECT_EQ(valeur(r.actuelle(), "SELECT ID || IMP_COMMENTAIRE FROM PARAM_GENE_APPLI").toString(), "1F");

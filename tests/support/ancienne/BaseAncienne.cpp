@@ -145,6 +145,16 @@ private:
             if (col == QLatin1String("APP_MDP"))
                 return QStringLiteral("F");
         }
+        // The civilities that the clients, suppliers and documents name exist.
+        if (col == QLatin1String("CODE_CIV") || col == QLatin1String("COD_CIV"))
+            return QStringLiteral("CV%1").arg(
+                col == QLatin1String("CODE_CIV") ? i + 1 : i % std::max(1, o_.lignes) + 1);
+        if (table == QLatin1String("COULEUR_FACT") && col == QLatin1String("COULEUR")) {
+            // The colours as the older editions wrote them: by name, in hexadecimal, in decimal.
+            static const char* const couleurs[] = {"clNavy", "$00C08040", "32768", "clMoneyGreen",
+                                                   "$000080FF"};
+            return QLatin1String(couleurs[i % 5]);
+        }
         if (table == QLatin1String("LANGUAGE") && col.startsWith(QLatin1String("ML_PIED_")))
             return QStringLiteral(
                        "Pied de page n° %1 : Société à responsabilité limitée & Cie\r\n"
@@ -252,7 +262,7 @@ void SauvegarderBaseAncienne(const QString& base, const QString& fbk) {
     FbServices::backup({}, base, {{fbk, 0}});
 }
 
-QStringList ContenuTable(FbConnection& db, const QString& table, const QStringList& colonnes) {
+QStringList ContenuTable(FbConnection& db, const QString& table, const QStringList& colonnes, bool ancienne) {
     QStringList lignes;
     auto st = db.prepare(QStringLiteral("SELECT %1 FROM %2").arg(colonnes.join(QStringLiteral(", ")), table));
     std::vector<QVariant> ligne(colonnes.size());
@@ -264,7 +274,7 @@ QStringList ContenuTable(FbConnection& db, const QString& table, const QStringLi
                 champs << QStringLiteral("(vide)");
             } else if (v.typeId() == QMetaType::QDateTime) {
                 const QDateTime d = v.toDateTime();
-                champs << (d.date() == QDate(1899, 12, 30) && d.time() == QTime(0, 0)
+                champs << (ancienne && d.date() == QDate(1899, 12, 30) && d.time() == QTime(0, 0)
                                ? QStringLiteral("(vide)")
                                : d.toString(Qt::ISODateWithMs));
             } else if (v.typeId() == QMetaType::Double) {

@@ -44,5 +44,7 @@ std::vector<TableAncienne> TablesAnciennes(FbDriver::FbConnection& db);
 
 // The rows of a table as texts, sorted, over the columns given: the checksum of a table's
 // content, equal for two tables with the same rows whatever their order and their character set.
-// A date of 30 December 1899 reads as no date, as the take-over reads it.
-QStringList ContenuTable(FbDriver::FbConnection& db, const QString& table, const QStringList& colonnes);
+// On an older database (ancienne), a date of 30 December 1899 reads as no date, as the take-over
+// reads it; on the current one it stays a date, which no row taken over may hold.
+QStringList ContenuTable(FbDriver::FbConnection& db, const QString& table, const QStringList& colonnes,
+                         bool ancienne = true);
