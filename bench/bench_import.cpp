@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 using FbDriver::FbConnection;
@@ -117,8 +118,19 @@ struct Reprise {
 
 } // namespace
 
+int mesurer();
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    try {
+        return mesurer();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_import : %s\n", e.what());
+        return 1;
+    }
+}
+
+int mesurer() {
     TempHome home;
     OptionsBaseAncienne o;
     o.clients = 1500;

@@ -145,13 +145,15 @@ private:
             if (col == QLatin1String("APP_MDP"))
                 return QStringLiteral("F");
         }
-        // The civilities that the clients, suppliers and documents name exist.
-        if (col == QLatin1String("CODE_CIV") || col == QLatin1String("COD_CIV"))
-            return QStringLiteral("CV%1").arg(
-                col == QLatin1String("CODE_CIV") ? i + 1 : i % std::max(1, o_.lignes) + 1);
+        // The civilities that the clients, suppliers and documents name exist (codes of five
+        // characters at most).
+        if (col == QLatin1String("CODE_CIV") || col == QLatin1String("COD_CIV")) {
+            const int n = col == QLatin1String("CODE_CIV") ? i : i % std::max(1, o_.lignes);
+            return QStringLiteral("C%1").arg(n % 9999 + 1);
+        }
         if (table == QLatin1String("COULEUR_FACT") && col == QLatin1String("COULEUR")) {
             // The colours as the older editions wrote them: by name, in hexadecimal, in decimal.
-            static const char* const couleurs[] = {"clNavy", "$00C08040", "32768", "clMoneyGreen",
+            static const char* const couleurs[] = {"clNavy", "$00C08040", "32768", "clTeal",
                                                    "$000080FF"};
             return QLatin1String(couleurs[i % 5]);
         }
