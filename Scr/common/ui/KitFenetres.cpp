@@ -5,13 +5,11 @@
 #include "common/ui/MessageForms.h"
 #include "common/ui/PlacementFenetres.h"
 #include "common/ui/TexteRicheFenetres.h"
-#include "common/ui/TraductionQt.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 
 void InstallerKitFenetres() {
     InstallerPlacementFenetres();
-    InstallerTraductionQt();
     AppContext.messageBoxes = std::make_shared<TBoitesFenetres>();
     AppContext.waiting = std::make_shared<TAttenteFenetres>();
     AppContext.richText = std::make_shared<TTexteRicheFenetres>();

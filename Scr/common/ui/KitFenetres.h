@@ -1,8 +1,8 @@
 #pragma once
 
 // The window kit: the message boxes, the hourglass and the waiting windows as windows, every
-// window opened within the available area of its screen (PlacementFenetres.h), Qt's own texts in
-// French (TraductionQt.h), and the reader of the documents' rich texts. A program
+// window opened within the available area of its screen (PlacementFenetres.h), and the reader of
+// the documents' rich texts. A program
 // with windows installs it in the application context at start-up, before anything may show a
 // box; the rules then reach the windows through the context alone.
 void InstallerKitFenetres();
