@@ -10,6 +10,8 @@ PACKAGES=(
   python3
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
+  # the French texts of Qt's own dialogs and buttons
+  qt6-translations-l10n
   # Firebird: client library, embedded engine, tools (gbak/isql for checks)
   firebird-dev firebird3.0-server-core firebird3.0-utils
   # libraries

@@ -5,6 +5,7 @@
 #include "common/core/UStdDate.h"
 #include "platform/core/CoreError.h"
 #include "platform/data/Dataset.h"
+#include "platform/os/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,6 +177,19 @@ QString NomFichierSur(const QString& nom) {
     if (out.startsWith(u'.'))
         out[0] = u'_';
     return out;
+}
+
+QString CheminLogoEntite(const QString& raisonSociale) {
+    const QString logo = WorkFolder::file(QStringLiteral("logo.jpg"));
+    if (raisonSociale.isEmpty())
+        return logo;
+    const QDir dossier = QFileInfo(logo).absoluteDir();
+    const QString nom = QStringLiteral("logo_") + NomFichierSur(raisonSociale) + QStringLiteral(".jpg");
+    const QString chemin = QDir::cleanPath(dossier.absoluteFilePath(nom));
+    // NomFichierSur leaves no separator: the file is the folder's own child, or nothing.
+    if (QFileInfo(chemin).absolutePath() != QDir::cleanPath(dossier.absolutePath()))
+        return {};
+    return chemin;
 }
 
 QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser) {

@@ -37,6 +37,12 @@ int NbLignesEnteteFact();
 // (: * ? " < > |), control characters and runs of dots are replaced by "_", a leading dot too;
 // "2024/001" gives "2024_001".
 QString NomFichierSur(const QString& nom);
+
+// The logo printed on the documents: "logo.jpg" in the work folder for the company itself (an
+// empty name), "logo_" + the safe form of the trading name + ".jpg" beside it for a trading
+// entity. The path is checked to stay in that folder; empty when it would not.
+QString CheminLogoEntite(const QString& raisonSociale);
+
 // The path to write: folder + name when replacing is allowed or no such file exists; otherwise
 // "(n)" before the extension (at its end when there is none) with the first free n from 1. A
 // symbolic link counts as an existing file.

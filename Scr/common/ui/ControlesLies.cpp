@@ -1,9 +1,9 @@
 #include "common/ui/ControlesLies.h"
 
+#include "common/core/AccesChamps.h"
 #include "common/ui/AdvEdit.h"
 #include "platform/report/RtfText.h"
 #include "platform/ui/FieldBinder.h"
-#include "common/core/AccesChamps.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -113,6 +113,11 @@ QCheckBox* caseLibre(QWidget* parent, const char* nom, const QString& texte) {
 QTextEdit* texteRiche(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne) {
     auto* t = new QTextEdit(parent);
     t->setObjectName(QString::fromLatin1(nom));
+    lierTexteRiche(t, ds, colonne);
+    return t;
+}
+
+void lierTexteRiche(QTextEdit* t, TDataSource* ds, const char* colonne) {
     QPointer<QTextEdit> p(t);
     FieldBinder* b = FieldBinder::BindCustom(
         t, ds, QString::fromLatin1(colonne),
@@ -149,7 +154,6 @@ QTextEdit* texteRiche(QWidget* parent, const char* nom, TDataSource* ds, const c
         }
         b->SetModified(true);
     });
-    return t;
 }
 
 QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte) {

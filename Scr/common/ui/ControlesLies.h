@@ -19,6 +19,8 @@ QCheckBox* caseLiee(QWidget* parent, const char* nom, const QString& texte, TDat
 QCheckBox* caseLibre(QWidget* parent, const char* nom, const QString& texte);
 // A footer: rich text, kept as Qt rich text in its column; older plain texts are shown as such.
 QTextEdit* texteRiche(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne);
+// The same binding for an editor made elsewhere (the footer editor's own text).
+void lierTexteRiche(QTextEdit* texte, TDataSource* ds, const char* colonne);
 QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte);
 QLabel* libelle(QWidget* parent, const char* nom, const QString& texte = {});
 } // namespace ControlesLies

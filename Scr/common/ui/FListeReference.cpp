@@ -85,6 +85,8 @@ TFrmListeReference::TFrmListeReference(const QString& caption, TSDataSource* sou
     setTabOrder(BtnCreer, BtnModifier);
     setTabOrder(BtnModifier, BtnSupprimer);
     setTabOrder(BtnSupprimer, BtnFermer);
+    boutons_ = bas;
+    dernierBouton_ = BtnSupprimer;
 
     ds_->AfterScroll = [this](TDataSet&) { EtatBoutons(); };
     ds_->AfterCancel = [this](TDataSet&) { EtatBoutons(); };
@@ -159,6 +161,13 @@ void TFrmListeReference::Executer(const std::function<void()>& etape) {
 
 bool TFrmListeReference::ConfirmerSuppression(const QString& question) {
     return !(ParamGene && ParamGene->OpeConfSupp()) || MessageDlgInfoAsk(question, QString());
+}
+
+void TFrmListeReference::AjouterBouton(QPushButton* bouton) {
+    boutons_->insertWidget(boutons_->indexOf(BtnFermer), bouton);
+    setTabOrder(dernierBouton_, bouton);
+    setTabOrder(bouton, BtnFermer);
+    dernierBouton_ = bouton;
 }
 
 void TFrmListeReference::EtatBoutons() {

@@ -68,6 +68,9 @@ protected:
     void Executer(const std::function<void()>& action);
     // The confirm-before-deleting setting: true when it is off or the user answers yes.
     static bool ConfirmerSuppression(const QString& question);
+    // A button of the window's own in the row of the list's buttons, before "Fermer" (and in the
+    // tab order before it).
+    void AjouterBouton(QPushButton* bouton);
 
     void showEvent(QShowEvent* e) override;
 
@@ -79,6 +82,8 @@ private:
     static void Garde(const std::function<void()>& etape);
     ActionsListe* actions_ = nullptr;
     QHBoxLayout* recherches_ = nullptr;
+    QHBoxLayout* boutons_ = nullptr;
+    QPushButton* dernierBouton_ = nullptr;
     QList<TAdvEdit*> edits_;
     QTimer* attente_ = nullptr;
 };

@@ -8,8 +8,33 @@
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// The texts Qt draws itself (file dialogs, the standard buttons and context menus of edits) in
+// French, as the rest of the program; without the translation files they stay in English.
+void kfTraductionsQt() {
+    static bool fait = false;
+    if (fait || !qApp)
+        return;
+    fait = true;
+    auto* traduction = new QTranslator(qApp);
+    if (traduction->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(traduction);
+    else
+        delete traduction;
+}
+
+} // namespace
+
 void InstallerKitFenetres() {
     InstallerPlacementFenetres();
+    kfTraductionsQt();
     AppContext.messageBoxes = std::make_shared<TBoitesFenetres>();
     AppContext.waiting = std::make_shared<TAttenteFenetres>();
     AppContext.richText = std::make_shared<TTexteRicheFenetres>();

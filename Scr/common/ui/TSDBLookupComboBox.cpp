@@ -54,6 +54,8 @@ void TSDBLookupComboBox::ShowKey(const QVariant& key) {
             if (itemData(i).toString() == key.toString())
                 found = i;
     setCurrentIndex(found);
+    // A value no longer in the list (a name deleted since) still shows, greyed, as stored.
+    setPlaceholderText(found < 0 && key.isValid() && !key.isNull() ? key.toString() : QString());
     filling_ = false;
 }
 

@@ -6,7 +6,8 @@ class TDataSource;
 class FieldBinder;
 
 // The data-aware look-up combo box: lists the ListField of the rows behind ListSource and writes
-// the chosen row's KeyField into DataField of the dataset behind DataSource.
+// the chosen row's KeyField into DataField of the dataset behind DataSource. A stored key that is
+// no row of the list shows as itself, greyed.
 class TSDBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:

@@ -3,8 +3,6 @@
 
 #include <QString>
 
-class QUrl;
-
 // The outside addresses the main window opens (the maker's pages, the user manuals, the survey)
 // and the calculator it starts: settings of the group "Editeur" of the user settings key, each
 // with its default.

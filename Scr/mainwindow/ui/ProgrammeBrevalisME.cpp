@@ -18,6 +18,7 @@
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
+#include "payments/ui/FenetresPaiements.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
@@ -61,6 +62,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueListe();
     InstallerFenetresImport();
     InstallerFenetresMessagerie();
+    InstallerFenetresPaiements();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {

@@ -100,6 +100,12 @@ TMdBanque::TMdBanque(QObject* parent)
     QrTestBanque = CreerRequete(this, "QrTestBanque", kSqlTestBanque);
     QrListeBanque = CreerRequete(this, "QrListeBanque", kSqlNomsBanques);
     DsListeBanque = CreerSource(this, "DsListeBanque", QrListeBanque);
+    const RequetesCP cp = CreerRequetesCP(this);
+    QrRechCP = cp.QrRechCP;
+    QrListeVille = cp.QrListeVille;
+    QrCodePostaux = cp.QrCodePostaux;
+    DsListeVille = CreerSource(this, "DsListeVille", QrListeVille);
+    DsCodePostaux = CreerSource(this, "DsCodePostaux", QrCodePostaux);
 
     TblBanque->AfterOpen = [](TDataSet& ds) {
         ds.FieldByName(QStringLiteral("RBA_NOM")).SetDisplayLabel(QStringLiteral("Poste de trésorerie"));

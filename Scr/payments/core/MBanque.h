@@ -42,6 +42,13 @@ public:
     TSQuery* QrTestBanque;  // a post of that code
     TSQuery* QrListeBanque; // the bank names of the card's drop-down
     TSDataSource* DsListeBanque;
+    // The postcode and town look-up of the card (settings/core/ComposantsModule.h), with the data
+    // sources of its two lists.
+    TSQuery* QrRechCP;
+    TSQuery* QrListeVille;
+    TSQuery* QrCodePostaux;
+    TSDataSource* DsListeVille;
+    TSDataSource* DsCodePostaux;
 
     Controle Controler(TDataSet& ds) override;
     // Deletes the current post unless it is used (SUPP_BANQUE, then says so); false when refused.

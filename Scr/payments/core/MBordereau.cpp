@@ -58,11 +58,20 @@ TotauxBordereau CalculerTotauxBordereau(const std::array<ChequeBordereau, kNbChe
     return t;
 }
 
+namespace {
+const QString kSqlFacturesBordereau =
+    QStringLiteral("SELECT F.DF_NUM, F.CLI_RAISOC, F.DF_REF, F.DF_DATE, F.DF_MONTANT FROM FACTDEV F "
+                   "WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' "
+                   "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM)");
+const QString kSqlFacturesOrdre = QStringLiteral(" ORDER BY F.DF_DATE DESC");
+} // namespace
+
+QString SqlFacturesBordereau() {
+    return kSqlFacturesBordereau + kSqlFacturesOrdre;
+}
+
 void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& r) {
-    QString sql =
-        QStringLiteral("SELECT F.DF_NUM, F.CLI_RAISOC, F.DF_REF, F.DF_DATE, F.DF_MONTANT FROM FACTDEV F "
-                       "WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' "
-                       "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM)");
+    QString sql = kSqlFacturesBordereau;
     QVariantMap valeurs;
     const auto condition = [&](const QString& texte, const char* fragment, const char* nom, bool minuscules) {
         const QString t = texte.trimmed();
@@ -75,7 +84,7 @@ void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& r)
     condition(r.Client, " AND LOWER(F.CLI_RAISOC) LIKE :CLIENT ESCAPE '!'", "CLIENT", true);
     condition(r.Reference, " AND LOWER(F.DF_REF) LIKE :REF ESCAPE '!'", "REF", true);
     q.Close();
-    q.SetSQL(sql + QStringLiteral(" ORDER BY F.DF_DATE DESC"));
+    q.SetSQL(sql + kSqlFacturesOrdre);
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
         q.ParamByName(it.key()).SetAsString(it.value().toString());
     q.Open();
@@ -105,7 +114,7 @@ TMdBordereau::TMdBordereau(QObject* parent)
 
     TblBordereau->AfterOpen = [this](TDataSet& ds) {
         for (int n = 1; n <= kNbChequesBordereau; ++n)
-            ds.FieldByName(bdColonne("MNT_", n)).SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;"));
+            ds.FieldByName(bdColonne("MNT_", n)).SetDisplayFormat(kMontantVideSiNul);
         ds.FieldByName(QStringLiteral("RBA_CODE")).OnChange = [this](TField& f) { CopierPoste(f.DataSet()); };
     };
     TblBordereau->OnNewRecord = [this](TDataSet& ds) { TblBordereauNewRecord(ds); };

@@ -10,6 +10,10 @@ class TSUpdateSQL;
 inline const QString kDtpDateRemise = QStringLiteral("DtpDateRemise");
 inline const QString kCbPosteBordereau = QStringLiteral("CbPoste");
 
+// The picture of a cheque's amount: an amount of 0 shows, and prints, nothing (a zero section of
+// its own, the empty text, since an empty one would fall back on the first).
+inline const QString kMontantVideSiNul = QStringLiteral("### ##0.00;-### ##0.00;''");
+
 // The cheque slots of a slip.
 inline constexpr int kNbChequesBordereau = 20;
 
@@ -41,6 +45,8 @@ struct RechercheFactureBordereau {
 // revenue book, newest first (DF_NUM, CLI_RAISOC, DF_REF, DF_DATE, DF_MONTANT), narrowed by the
 // searches.
 void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& recherche);
+// The statement of those invoices before any search.
+QString SqlFacturesBordereau();
 
 // The cheque remittance slips (BORDEREAU) with their treasury post, newest first. A slip takes its
 // number (ID_NEW_BORDEREAU) when it is created; posting TblBordereau is its save, one transaction, which

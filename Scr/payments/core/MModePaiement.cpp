@@ -27,10 +27,12 @@ const QString kSqlBandes =
                    "COMM_FIXE_VALEUR FROM COMMISSION_BQE_VAR WHERE CODE = :CODE ORDER BY COMM_VAR_DE");
 const QString kSqlUnite = QStringLiteral("SELECT DF_TYPE_REMISE, DF_REMISE_LIB FROM REMISE WHERE "
                                          "DF_TYPE_REMISE IN ('M', 'P') ORDER BY DF_TYPE_REMISE");
-const QString kSqlFournisseur =
-    QStringLiteral("SELECT FOU_CODE, FOU_RAISOC FROM FOURNISSEUR ORDER BY FOU_CODE");
+// Codes and names in one text, for the drop-downs.
+const QString kSqlFournisseur = QStringLiteral("SELECT FOU_CODE, FOU_CODE || ' - ' || COALESCE(FOU_RAISOC, "
+                                               "'') AS LIBELLE FROM FOURNISSEUR ORDER BY FOU_CODE");
 const QString kSqlTypeDepense =
-    QStringLiteral("SELECT CODE_TYP_DEP, LIB_TYP_DEP FROM TYPE_DEPENSE ORDER BY CODE_TYP_DEP");
+    QStringLiteral("SELECT CODE_TYP_DEP, CODE_TYP_DEP || ' - ' || COALESCE(LIB_TYP_DEP, '') AS LIBELLE FROM "
+                   "TYPE_DEPENSE ORDER BY CODE_TYP_DEP");
 const QString kSqlSuppCommission = QStringLiteral("DELETE FROM COMMISSION_BQE WHERE CODE = :CODE");
 const QString kSqlSuppBandes = QStringLiteral("DELETE FROM COMMISSION_BQE_VAR WHERE CODE = :CODE");
 
@@ -84,6 +86,12 @@ TMdModePaiement::TMdModePaiement(QObject* parent)
         mpLibelles(
             ds,
             {{"CODE", "Code"}, {"LIBELLE", "Libellé"}, {"PAIEMENT", "Mode de paiement"}, {"JOURS", "Jours"}});
+        // No days show as an empty box, and an empty box stores no days.
+        TField& jours = ds.FieldByName(QStringLiteral("JOURS"));
+        jours.OnGetText = [](TField& f, QString& texte, bool) {
+            texte = f.AsInteger() == 0 ? QString() : QString::number(f.AsInteger());
+        };
+        jours.OnSetText = [](TField& f, const QString& texte) { f.SetAsInteger(texte.trimmed().toInt()); };
     };
     QrModePai->OnNewRecord = [](TDataSet& ds) {
         EcrireChamp(ds, "CHOIX", int(Echeance::Reception));
@@ -107,6 +115,15 @@ TMdModePaiement::TMdModePaiement(QObject* parent)
                         {"COMM_VAR_A", "Jusqu'à ___"},
                         {"COMM_VAR_UNITE", "Type commission (Montant ou Pourcentage)"},
                         {"COMM_FIXE_VALEUR", "Montant commission fixe"}});
+        // the unit by its label in the list of bands
+        ds.FieldByName(QStringLiteral("COMM_VAR_UNITE")).OnGetText = [](TField& f, QString& texte,
+                                                                        bool affichage) {
+            texte = f.AsString();
+            if (affichage && texte == QLatin1String("M"))
+                texte = QStringLiteral("En €uros");
+            else if (affichage && texte == QLatin1String("P"))
+                texte = QStringLiteral("En %");
+        };
         for (const char* montant : {"COMM_VAR_DE", "COMM_VAR_A", "COMM_VAR_VALEUR", "COMM_FIXE_VALEUR"})
             ds.FieldByName(QString::fromLatin1(montant))
                 .SetDisplayFormat(QStringLiteral("### ##0.00;### ##0.00;-"));

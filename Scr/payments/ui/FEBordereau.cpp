@@ -2,6 +2,7 @@
 
 #include "common/core/MessageDlg.h"
 #include "common/ui/ExporterPDF.h"
+#include "payments/core/MBordereau.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/DataSetRowSource.h"
 #include "platform/report/PreviewWindow.h"
@@ -14,9 +15,6 @@ namespace {
 QFont ebPolice(qreal unites, bool gras = false, bool italique = false) {
     return rpt::reportFont(QStringLiteral("Tahoma"), unites * 72.0 / 96.0, gras, italique);
 }
-
-// An amount of 0 prints nothing.
-const QString kEbMontant = QStringLiteral("### ##0.00;-### ##0.00;''");
 
 // The places of one copy: the top of its header lines, its frames and its cheque lines.
 struct EbCopie {
@@ -133,14 +131,14 @@ public:
                 champ("DbLigne" + num + s, QString::fromLatin1(c.champ) + num, col.gauche + 30, col.tops[k],
                       col.largeur - 34, ligne);
                 champ("DbMnt" + num + s, QStringLiteral("MNT_") + num, col.montantGauche + 2, col.tops[k], 58,
-                      ligne, Qt::AlignRight, kEbMontant);
+                      ligne, Qt::AlignRight, kMontantVideSiNul);
             }
         }
         cadre("ShpTotal" + s, 973, l + 234, 64, 22);
         texte("LblTotalRemise" + s, QStringLiteral("TOTAL REMISE"), c.totalLibelle, c.total,
               965 - c.totalLibelle, ebPolice(13, true), Qt::AlignRight);
         champ("DbMntRemise" + s, QStringLiteral("MNT_REMISE"), 975, c.total, 58, ebPolice(11, true),
-              Qt::AlignRight, kEbMontant);
+              Qt::AlignRight, kMontantVideSiNul);
 
         if (ibanBic) {
             texte("LblIban" + s, QStringLiteral("IBAN"), 7, c.ibanHaut, 60, normal);

@@ -202,6 +202,9 @@ struct ApplicationContext {
     std::function<QString(QWidget* parent, const QString& titre, const QString& dossier)> folderChoice;
     // The picture file chosen for the company logo; unset: the open-picture dialog.
     std::function<QString(QWidget* parent)> pictureChoice;
+    // A link followed from a rich text (already checked to be a web or mail address); unset: the
+    // desktop's browser or mail program.
+    std::function<void(const QString& adresse)> openLink;
     // The backup file of "Restauration manuelle"; unset: the open-file dialog.
     std::function<QString(QWidget* parent)> restoreFileChoice;
     // The older edition's database a take-over reads; unset: the open-file dialog.

@@ -191,6 +191,15 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     TField* f = FieldAt(index.column());
     if (!f)
         return {};
+    const QString coche =
+        index.column() < int(columns_.size()) ? columns_[size_t(index.column())].CheckedValue : QString();
+    if (!coche.isEmpty()) {
+        if (role == Qt::CheckStateRole)
+            return ds->DisplayValue(index.row(), *f).toString() == coche ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(int(Qt::AlignCenter));
+        return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
         try {

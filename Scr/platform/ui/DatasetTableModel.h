@@ -22,6 +22,8 @@ public:
         QString Title;             // empty: the field's display label
         Qt::Alignment Alignment{}; // none: numbers to the right, the rest to the left
         int Width = 0;             // pixels; 0 leaves the view's default
+        // Not empty: the column is a check box, ticked when the field holds this value ("T").
+        QString CheckedValue = {};
     };
 
     explicit DatasetTableModel(TDataSource* source, QObject* parent = nullptr);

@@ -44,6 +44,20 @@ TSDataSource* CreerSource(QObject* module, const char* nom, TDataSet* ds) {
     return s;
 }
 
+RequetesCP CreerRequetesCP(QObject* module) {
+    return {
+        CreerRequete(module, "QrRechCP",
+                     QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL STARTING "
+                                    "WITH :CODE_POSTAL ORDER BY CODE_POSTAL, VILLE")),
+        CreerRequete(module, "QrListeVille",
+                     QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL STARTING "
+                                    "WITH :CODE_POSTAL AND VILLE STARTING WITH :VILLE ORDER BY VILLE, "
+                                    "CODE_POSTAL")),
+        CreerRequete(module, "QrCodePostaux",
+                     QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE VILLE STARTING WITH "
+                                    ":VILLE ORDER BY CODE_POSTAL"))};
+}
+
 bool EnregistrerModule(TDataSet& entreprise, bool& enCours, const std::function<bool()>& ecrire) {
     try {
         const bool avant = std::exchange(enCours, true);

@@ -18,6 +18,17 @@ TSQuery* CreerRequeteCache(QObject* module, const char* nom, const QString& sql,
                            const char* cles, const char* colonnes = nullptr);
 TSDataSource* CreerSource(QObject* module, const char* nom, TDataSet* ds);
 
+// The three queries of the postcode reference behind an address's postcode and town look-up:
+// QrRechCP (postcodes starting with :CODE_POSTAL), QrListeVille (towns starting with :VILLE of
+// the postcodes starting with :CODE_POSTAL) and QrCodePostaux (postcodes of the towns starting
+// with :VILLE).
+struct RequetesCP {
+    TSQuery* QrRechCP;
+    TSQuery* QrListeVille;
+    TSQuery* QrCodePostaux;
+};
+RequetesCP CreerRequetesCP(QObject* module);
+
 // The save of a settings module once its company record is posted: `ecrire` posts the other
 // records and writes everything in one transaction (true when written), with `enCours` set
 // meanwhile so that no record puts the company record back into edit. On a failure the company

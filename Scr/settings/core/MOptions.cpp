@@ -192,19 +192,10 @@ TMdOptions::TMdOptions(QObject* parent) : QObject(parent) {
                           "INSCRIT_RCS;INSCRIT_RM;TVA_NON_APPLIC;SIRET_NAF;ART_441;IMP_VIREMENT");
     QrTestCodeNAF = CreerRequete(this, "QrTestCodeNAF",
                                  QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF WHERE CODE = :CODE"));
-    QrRechCP =
-        CreerRequete(this, "QrRechCP",
-                     QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL STARTING "
-                                    "WITH :CODE_POSTAL ORDER BY CODE_POSTAL, VILLE"));
-    QrListeVille =
-        CreerRequete(this, "QrListeVille",
-                     QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL "
-                                    "STARTING WITH :CODE_POSTAL AND VILLE STARTING WITH :VILLE ORDER BY "
-                                    "VILLE, CODE_POSTAL"));
-    QrCodePostaux =
-        CreerRequete(this, "QrCodePostaux",
-                     QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE VILLE STARTING "
-                                    "WITH :VILLE ORDER BY CODE_POSTAL"));
+    const RequetesCP cp = CreerRequetesCP(this);
+    QrRechCP = cp.QrRechCP;
+    QrListeVille = cp.QrListeVille;
+    QrCodePostaux = cp.QrCodePostaux;
     DsEntreprise = CreerSource(this, "DsEntreprise", TblEntreprise);
     DsParamGene = CreerSource(this, "DsParamGene", QrParamGene);
     DsPrefixe = CreerSource(this, "DsPrefixe", QrPrefixe);

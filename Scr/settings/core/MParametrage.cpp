@@ -10,6 +10,7 @@
 #include "platform/core/DatePicture.h"
 #include "platform/os/SecretStore.h"
 #include "settings/core/FenetreParametrage.h"
+#include "settings/core/LogosEntites.h"
 
 #include <algorithm>
 
@@ -19,7 +20,8 @@ enum EvEdition : int { ApresEdition = 1, ApresEnvoi = 2, ApresInsertion = 4, Apr
 
 } // namespace
 
-TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
+TMdParametrage::TMdParametrage(QObject* parent)
+    : QObject(parent), FLogosEntites(std::make_unique<TLogosEntites>()) {
     setObjectName(QStringLiteral("MdParametrage"));
     // Every column of the settings tables: the window edits them all. Keys as the rows are
     // found again when they are written; the tables without a primary key are keyed on all
@@ -32,16 +34,10 @@ TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
                                     "PARAM_GENE_APPLI", "ID");
     QrLibNAF =
         CreerRequete(this, "QrLibNAF", QStringLiteral("SELECT CODE, LIBELLE FROM CODE_NAF ORDER BY CODE"));
-    QrRechCP = CreerRequete(this, "QrRechCP",
-                            QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE CODE_POSTAL "
-                                           "STARTING WITH :CODE_POSTAL ORDER BY CODE_POSTAL, VILLE"));
-    QrListeVille = CreerRequete(this, "QrListeVille",
-                                QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE "
-                                               "CODE_POSTAL STARTING WITH :CODE_POSTAL AND VILLE "
-                                               "STARTING WITH :VILLE ORDER BY VILLE, CODE_POSTAL"));
-    QrCodePostaux = CreerRequete(this, "QrCodePostaux",
-                                 QStringLiteral("SELECT CODE_POSTAL, VILLE FROM CODE_POSTAUX WHERE "
-                                                "VILLE STARTING WITH :VILLE ORDER BY CODE_POSTAL"));
+    const RequetesCP cp = CreerRequetesCP(this);
+    QrRechCP = cp.QrRechCP;
+    QrListeVille = cp.QrListeVille;
+    QrCodePostaux = cp.QrCodePostaux;
     QrExercice = CreerRequeteCache(
         this, "QrExercice",
         QStringLiteral("SELECT ID, DT_DEB_PREM_EX, DT_FIN_PREM_EX, DT_DEB_EX_ENCOURS, "
@@ -65,6 +61,8 @@ TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
     QrLanguage =
         CreerRequeteCache(this, "QrLanguage", QStringLiteral("SELECT * FROM LANGUAGE ORDER BY CODE_LANG"),
                           "LANGUAGE", "CODE_LANG");
+    // What no assistant step edits stays as it was: null on a new translation or entity.
+    QrLanguage->SetControlNull(false);
     QrRechCodeLang =
         CreerRequete(this, "QrRechCodeLang",
                      QStringLiteral("SELECT CODE_LANG FROM LANGUAGE WHERE CODE_LANG = :CODE_LANG"));
@@ -89,6 +87,7 @@ TMdParametrage::TMdParametrage(QObject* parent) : QObject(parent) {
     QrEntites =
         CreerRequeteCache(this, "QrEntites", QStringLiteral("SELECT * FROM ENTITE ORDER BY ENTITE_RAISOC"),
                           "ENTITE", "ENTITE_RAISOC");
+    QrEntites->SetControlNull(false);
     QrRechEntite = CreerRequete(this, "QrRechEntite",
                                 QStringLiteral("SELECT ENTITE_RAISOC FROM ENTITE WHERE ENTITE_RAISOC = "
                                                ":ENTITE_RAISOC"));
@@ -259,6 +258,7 @@ void TMdParametrage::AnnulerModifications() {
                QrParamFidelite, QrParamTailleLogo});
     FClientSecretSaisi.reset();
     FReinitCA.clear();
+    FLogosEntites->Abandonner();
     ServicesCotisations().AbandonnerProfilCotisations();
 }
 

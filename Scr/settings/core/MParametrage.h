@@ -6,10 +6,12 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 class TDataSet;
 class TDataSource;
+class TLogosEntites;
 class TField;
 class TSDataSource;
 class TSQuery;
@@ -116,6 +118,9 @@ public:
     // so that the save writes them with everything else and "Annuler" takes the change back.
     void ChangerMethodeIK(int methode);
 
+    // The entities' logos changed and not saved yet: written or deleted once the save commits.
+    TLogosEntites& LogosEntites() { return *FLogosEntites; }
+
     // The window's scale list: the rows of QrParamIK in IND_DE order, numbered from 1.
     const BaremeIK& FBaremeIK() const { return FBaremeIK_; }
     // Refills it from QrParamIK, values as they are (the window's creation, a row deleted).
@@ -161,7 +166,10 @@ private:
     QList<TDataSet*> datasetsEnregistres() const;
     void rafraichirObjets(const std::array<quint32, 7>& couleurs);
 
+    void enregistrerLogosEntites();
+
     IFenetreParametrage* fenetre_ = nullptr;
+    std::unique_ptr<TLogosEntites> FLogosEntites;
     QString FRaisocInitiale;
     bool FMdpModifie = false;
     std::optional<QString> FClientSecretSaisi;

@@ -11,6 +11,7 @@
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/FenetreParametrage.h"
+#include "settings/core/LogosEntites.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/RafraichirParametres.h"
 #include "settings/objects/TChemins.h"
@@ -111,6 +112,7 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
         return;
 
     ServicesCotisations().AbandonnerProfilCotisations();
+    enregistrerLogosEntites();
     rafraichirObjets(couleurs);
     QStringList dossiers;
     for (const QString& d : etat.cheminsSaisis)
@@ -134,6 +136,24 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
         MessageDlgInfo(
             QStringLiteral("Les données liées aux ventes de marchandises ont été initialisées à 0 (CA "
                            "initial)"));
+}
+
+void TMdParametrage::enregistrerLogosEntites() {
+    QStringList entites;
+    if (QrEntites->Active()) {
+        THandlerGuard garde;
+        garde.DisableControls(*QrEntites);
+        const TBookmark position = QrEntites->GetBookmark();
+        for (QrEntites->First(); !QrEntites->Eof(); QrEntites->Next())
+            entites << TexteChamp(*QrEntites, "ENTITE_RAISOC");
+        if (QrEntites->BookmarkValid(position))
+            QrEntites->GotoBookmark(position);
+    }
+    for (const QString& nom : FLogosEntites->Appliquer(entites))
+        MessageDlgErreur(
+            QStringLiteral("Le logo de l'entité \"<B>%1</B>\" n'a pas pu être enregistré dans le "
+                           "dossier de l'application")
+                .arg(nom.toHtmlEscaped()));
 }
 
 void TMdParametrage::rafraichirObjets(const std::array<TColor, 7>& couleurs) {

@@ -137,9 +137,9 @@ void TFrmParametrage::construire() {
     activite_ = ajouter(2, new TPageParamActivite(f));
     logo_ = ajouter(3, new TPageParamLogo(f));
     numerotation_ = ajouter(4, new TPageParamNumerotation(f));
-    ajouter(5, new TPageParamMentions(f, 5));
-    ajouter(6, new TPageParamMentions(f, 6));
-    ajouter(7, new TPageParamMentions(f, 7));
+    mentions_[0] = ajouter(5, new TPageParamMentions(f, 5));
+    mentions_[1] = ajouter(6, new TPageParamMentions(f, 6));
+    mentions_[2] = ajouter(7, new TPageParamMentions(f, 7));
     cape_ = ajouter(8, new TPageParamCAPE(f));
     ajouter(9, new TPageParamSP(f));
     ajouter(10, new TPageParamMDP(f));
@@ -157,7 +157,7 @@ void TFrmParametrage::construire() {
     ajouter(22, new TPageParamMiseEnPage(f));
     ajouter(23, new TPageParamDivers2(f));
     ajouter(24, new TPageParamListe(f, true));
-    ajouter(25, new TPageParamMentions(f, 25));
+    mentions_[3] = ajouter(25, new TPageParamMentions(f, 25));
     complement_ = ajouter(26, new TPageParamComplement(f));
     // The look-ups see their fields leave through the key-preview filter, which gets every event
     // of the application: a filter of their own would run each look-up twice.
@@ -327,10 +327,10 @@ EtatFenetreParametrage TFrmParametrage::Etat() const {
     e.motDePasse.ancien = C<QLineEdit>("EdAncienMdp")->text();
     e.motDePasse.nouveau = C<QLineEdit>("EdNewMdp")->text();
     e.motDePasse.confirmation = C<QLineEdit>("EdConfMdp")->text();
-    e.hauteurPiedFact = TPageParamMentions::hauteurDocument(C<QTextEdit>("rvefact"));
-    e.hauteurPiedDevis = TPageParamMentions::hauteurDocument(C<QTextEdit>("RveDevis"));
-    e.hauteurPiedBdC = TPageParamMentions::hauteurDocument(C<QTextEdit>("RveBdC"));
-    e.hauteurPiedContrat = TPageParamMentions::hauteurDocument(C<QTextEdit>("RveContrat"));
+    e.hauteurPiedDevis = mentions_[0]->Hauteur();
+    e.hauteurPiedFact = mentions_[1]->Hauteur();
+    e.hauteurPiedBdC = mentions_[2]->Hauteur();
+    e.hauteurPiedContrat = mentions_[3]->Hauteur();
     e.edEntCPVisible = !coord_->AdresseSiege().edCP->isHidden();
     e.edEntVilleVisible = !coord_->AdresseSiege().edVille->isHidden();
     e.edCAPECPVisible = !cape_->Adresse().edCP->isHidden();

@@ -35,7 +35,6 @@ public:
     TMdParametrage* Module() const override { return md_; }
     QStackedWidget* Pages() const override { return AdvPrincipale; }
     std::array<QString, 12>& CheminsSaisis() override { return FCheminsSaisis; }
-    PolicesMentions& Polices() override { return polices_; }
     void EntrerPage(int page) override;
     void MontrerNoeud(const QString& texte) override;
 
@@ -84,8 +83,8 @@ private:
     TPageParamCAPE* cape_ = nullptr;
     TPageParamAssurance* assurance_ = nullptr;
     TPageParamComplement* complement_ = nullptr;
+    std::array<TPageParamMentions*, 4> mentions_{}; // quotes, invoices, orders, contracts
     std::array<QString, 12> FCheminsSaisis;
-    PolicesMentions polices_;
     bool fermeture_ = false;
     bool dansActivite_ = false;
 };

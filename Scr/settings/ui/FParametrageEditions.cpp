@@ -2,6 +2,7 @@
 // folders and page layout.
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/ui/EditeurPied.h"
 #include "common/ui/Images.h"
 #include "common/ui/RadioGroup.h"
 #include "platform/context/ApplicationContext.h"
@@ -11,31 +12,22 @@
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/CouleurFact.h"
+#include "settings/core/CouleursDocuments.h"
 #include "settings/core/MParametrage.h"
 #include "settings/core/ParamLogo.h"
 #include "settings/ui/FParametrage.h"
 #include "settings/ui/FParametragePages.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QAction>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTextCursor>
-#include <QTextEdit>
-#include <QTextList>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace ControlesLies;
@@ -57,23 +49,6 @@ quint32 versTColor(const QColor& c) {
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
 }
 
-struct TypeCouleur {
-    const char* groupe;
-    const char* titre;
-    const char* selecteur;
-    const char* colonne;
-    int perso;
-};
-const TypeCouleur kTypesCouleur[7] = {
-    {"RGCouleurFA", "Couleur Facture *", "AdvSelColorFA", "ID_COULEUR_FACT", 5},
-    {"RgCouleurDV", "Couleur Devis *", "AdvSelColorDV", "ID_COULEUR_DEV", 6},
-    {"RgCouleurAC", "Couleur acompte *", "AdvSelColorAC", "ID_COULEUR_ACP", 7},
-    {"RgCouleurAA", "Couleur avoirs sur d'acomptes *", "AdvSelColorAA", "ID_COULEUR_AAC", 8},
-    {"RgCouleurAV", "Couleur avoirs sur factures *", "AdvSelColorAV", "ID_COULEUR_AAV", 9},
-    {"RGCouleurBC", "Couleur Bon de commande", "AdvSelColorBC", "ID_COULEUR_BDC", 10},
-    {"RGCouleurBCFour", "Couleur Bon de commande fournisseur", "AdvSelColorCF", "ID_COULEUR_BDC_FOU", 11},
-};
-
 struct Numero {
     const char* combo;
     const char* libelle;
@@ -94,8 +69,6 @@ QStringList modeles(const QString& l) {
     return {l + QStringLiteral("-"), l + QStringLiteral("-MMAAAA-"), l + QStringLiteral("-AAAAMM-"),
             l + QStringLiteral("-AAAA-"), QStringLiteral("Manuelle")};
 }
-
-const int kTailles[16] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 struct Mention {
     int page;
@@ -119,32 +92,6 @@ const Mention kMentions[4] = {
      "cmbFontNameContrat", "cmbFontSizeContrat"},
 };
 
-// Links of the footers open only on the web or in the mail program.
-bool lienAutorise(const QUrl& url) {
-    const QString s = url.scheme().toLower();
-    return s == QLatin1String("http") || s == QLatin1String("https") || s == QLatin1String("mailto");
-}
-// The footer editors' events: entering one gives it the formatting actions; a click on a link opens
-// it when it is a web or mail address.
-class FiltreEditeur : public QObject {
-public:
-    FiltreEditeur(QTextEdit* ed, std::function<void()> entree, QObject* parent)
-        : QObject(parent), ed_(ed), entree_(std::move(entree)) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == ed_ && e->type() == QEvent::FocusIn)
-            entree_();
-        if (o == ed_->viewport() && e->type() == QEvent::MouseButtonRelease) {
-            const QString cible = ed_->anchorAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-            if (!cible.isEmpty() && lienAutorise(QUrl(cible)))
-                QDesktopServices::openUrl(QUrl(cible));
-        }
-        return false;
-    }
-
-private:
-    QTextEdit* ed_;
-    std::function<void()> entree_;
-};
 } // namespace
 
 // --- Logo and colours ----------------------------------------------------------------------
@@ -184,10 +131,9 @@ TPageParamLogo::TPageParamLogo(IFenetrePages& fenetre) : TPageParametrage(fenetr
 
     auto* couleurs = new QGridLayout;
     couleurs->setVerticalSpacing(2);
-    const QStringList items = {QStringLiteral("Bleu"), QStringLiteral("Rose"), QStringLiteral("Orange"),
-                               QStringLiteral("Vert"), QStringLiteral("Gris"), QStringLiteral("Perso.")};
+    const QStringList items = ItemsCouleur();
     for (int t = 0; t < 7; ++t) {
-        const TypeCouleur& tc = kTypesCouleur[t];
+        const TypeCouleurDocument& tc = kTypesCouleur[t];
         auto* rg = new TRadioGroup(QString::fromLatin1(tc.groupe), QString::fromUtf8(tc.titre), items, p, 6);
         auto* sel = new QComboBox(p);
         sel->setObjectName(QString::fromLatin1(tc.selecteur));
@@ -289,7 +235,7 @@ void TPageParamLogo::AfficherTailleLogo() {
     activer({"EdLogoWidth", "EdLogoHeight", "BtnAppliquer"},
             ChampVrai(*md_->QrParamTailleLogo, "FORCER_TAILLE"));
     for (int t = 0; t < 7; ++t) {
-        const TypeCouleur& tc = kTypesCouleur[t];
+        const TypeCouleurDocument& tc = kTypesCouleur[t];
         const int v = md_->QrParamGene->FieldByName(QString::fromLatin1(tc.colonne)).AsInteger();
         auto* sel = C<QComboBox>(tc.selecteur);
         auto* rg = C<TRadioGroup>(tc.groupe);
@@ -316,7 +262,7 @@ void TPageParamLogo::AfficherTailleLogo() {
 }
 
 void TPageParamLogo::choixCouleur(int t, int i) {
-    const TypeCouleur& tc = kTypesCouleur[t];
+    const TypeCouleurDocument& tc = kTypesCouleur[t];
     auto* sel = C<QComboBox>(tc.selecteur);
     sel->setEnabled(i == 5);
     if (i == 5) {
@@ -329,7 +275,7 @@ void TPageParamLogo::choixCouleur(int t, int i) {
 }
 
 void TPageParamLogo::couleurChoisie(int t, int index) {
-    const TypeCouleur& tc = kTypesCouleur[t];
+    const TypeCouleurDocument& tc = kTypesCouleur[t];
     auto* sel = C<QComboBox>(tc.selecteur);
     QColor c;
     if (index == 41) {
@@ -430,10 +376,7 @@ void TPageParamNumerotation::AfficherNumerotation() {
 
 // --- Legal mentions ---------------------------------------------------------------------------
 
-TPageParamMentions::TPageParamMentions(IFenetrePages& fenetre, int page)
-    : TPageParametrage(fenetre), FNomPolice(fenetre.Polices().FNomPolice),
-      FTaillePolice(fenetre.Polices().FTaillePolice), FMajPolices(fenetre.Polices().FMajPolices),
-      editeurActif_(fenetre.Polices().editeurActif_) {
+TPageParamMentions::TPageParamMentions(IFenetrePages& fenetre, int page) : TPageParametrage(fenetre) {
     const Mention* m = nullptr;
     for (const Mention& x : kMentions)
         if (x.page == page)
@@ -451,182 +394,18 @@ TPageParamMentions::TPageParamMentions(IFenetrePages& fenetre, int page)
         h->addStretch();
         v->addLayout(h);
     }
-    auto* barre = new QHBoxLayout;
-    auto* police = new QComboBox(p);
-    police->setObjectName(QString::fromLatin1(m->police));
-    police->addItems(QFontDatabase::families());
-    police->setFixedWidth(180);
-    auto* taille = new QComboBox(p);
-    taille->setObjectName(QString::fromLatin1(m->taille));
-    taille->setEditable(true);
-    for (int t : kTailles)
-        taille->addItem(QString::number(t));
-    taille->setCurrentIndex(2);
-    taille->setFixedWidth(60);
-    barre->addWidget(police);
-    barre->addWidget(taille);
-    // One action panel serves the four editors: each page's buttons show the same actions.
-    static const char* const kActions[8][3] = {{"couleur", "Texte & Couleur", "Couleur du texte"},
-                                               {"droite", "Droite", "Aligner à droite"},
-                                               {"centre", "Centre", "Centrer"},
-                                               {"gauche", "Gauche", "Aligner à gauche"},
-                                               {"gras", "G", "Gras (Ctrl+B)"},
-                                               {"italique", "I", "Italique (Ctrl+I)"},
-                                               {"souligne", "S", "Souligné (Ctrl+U)"},
-                                               {"puces", "Puces", "Puces"}};
-    for (int i = 0; i < 8; ++i) {
-        const QString nom = QStringLiteral("act_") + QString::fromLatin1(kActions[i][0]);
-        auto* a = window()->findChild<QAction*>(nom);
-        if (!a) {
-            a = new QAction(QString::fromUtf8(page == 5 || i ? kActions[i][1] : "Couleur"), window());
-            a->setObjectName(nom);
-            a->setToolTip(QString::fromUtf8(kActions[i][2]));
-            a->setEnabled(false);
-            if (i >= 4 && i <= 6)
-                a->setShortcut(QKeySequence(i == 4   ? QStringLiteral("Ctrl+B")
-                                            : i == 5 ? QStringLiteral("Ctrl+I")
-                                                     : QStringLiteral("Ctrl+U")));
-            a->setShortcutContext(Qt::WindowShortcut);
-            window()->addAction(a);
-            connect(a, &QAction::triggered, this, [this, i] { actionFormat(i); });
-        }
-        auto* b = new QToolButton(p);
-        b->setObjectName(QStringLiteral("Btn%1_%2").arg(QString::fromLatin1(kActions[i][0])).arg(page));
-        b->setDefaultAction(a);
-        barre->addWidget(b);
-    }
-    barre->addStretch();
-    v->addLayout(barre);
-    QTextEdit* ed = ControlesLies::texteRiche(p, m->editeur, md_->DsPrefixe, m->colonne);
-    ed->setAcceptRichText(true);
-    ed->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* filtre = new FiltreEditeur(
-        ed,
-        [this, ed] {
-            editeurActif_ = ed;
-            for (QAction* a : window()->actions())
-                if (a->objectName().startsWith(QLatin1String("act_")))
-                    a->setEnabled(true);
-            for (const Mention& x : kMentions) {
-                const bool celui = QLatin1String(x.editeur) == ed->objectName();
-                C<QWidget>(x.police)->setEnabled(celui);
-                C<QWidget>(x.taille)->setEnabled(celui);
-            }
-            if (!EnEdition(md_->QrPrefixe))
-                md_->QrPrefixe->Edit();
-        },
-        ed);
-    ed->viewport()->installEventFilter(filtre);
-    ed->installEventFilter(filtre);
-    v->addWidget(ed, 1);
-    police->setEnabled(false);
-    taille->setEnabled(false);
-    connect(ed, &QTextEdit::customContextMenuRequested, this, [this, ed](const QPoint& pos) {
-        QMenu menu(window());
-        for (const char* n : {"act_gras", "act_italique", "act_souligne", "act_gauche", "act_centre",
-                              "act_droite", "act_puces", "act_couleur"})
-            menu.addAction(window()->findChild<QAction*>(QString::fromLatin1(n)));
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("Couper"), ed, &QTextEdit::cut);
-        menu.addAction(QStringLiteral("Copier"), ed, &QTextEdit::copy);
-        menu.addAction(QStringLiteral("Coller"), ed, &QTextEdit::paste);
-        menu.addAction(QStringLiteral("Annuler"), ed, &QTextEdit::undo);
-        menu.addAction(QStringLiteral("Rétablir"), ed, &QTextEdit::redo);
-        menu.addAction(QStringLiteral("Tout sélectionner"), ed, &QTextEdit::selectAll);
-        menu.exec(ed->mapToGlobal(pos));
-    });
-    connect(ed, &QTextEdit::currentCharFormatChanged, this, [this, police, taille](const QTextCharFormat& f) {
-        FMajPolices = true;
-        police->setCurrentIndex(police->findText(f.font().family()));
-        const int t = qRound(f.font().pointSizeF());
-        taille->setCurrentText(QString::number(t > 0 ? t : 10));
-        FMajPolices = false;
-    });
-    connect(police, qOverload<int>(&QComboBox::activated), this, [this, police, ed] {
-        if (police->currentIndex() >= 0 && !FMajPolices) {
-            FNomPolice = police->currentText();
-            QTextCharFormat f;
-            f.setFontFamilies({FNomPolice});
-            ed->mergeCurrentCharFormat(f);
-        }
-        if (window()->isVisible())
-            ed->setFocus();
-    });
-    auto appliquerTaille = [this, taille, ed] {
-        if (taille->currentText().isEmpty() || FMajPolices)
-            return;
-        bool ok = false;
-        const int t = taille->currentText().toInt(&ok);
-        FTaillePolice = ok && t > 0 ? t : 8;
-        QTextCharFormat f;
-        f.setFontPointSize(FTaillePolice);
-        ed->mergeCurrentCharFormat(f);
-        if (window()->isVisible())
-            ed->setFocus();
+    editeur_ = new TEditeurPied(
+        p, {QString::fromLatin1(m->editeur), QString::fromLatin1(m->police), QString::fromLatin1(m->taille)},
+        md_->DsPrefixe, m->colonne, 0);
+    editeur_->Entree = [this] {
+        if (!EnEdition(md_->QrPrefixe))
+            md_->QrPrefixe->Edit();
     };
-    connect(taille, qOverload<int>(&QComboBox::activated), this, appliquerTaille);
-    connect(taille->lineEdit(), &QLineEdit::returnPressed, this, appliquerTaille);
+    v->addWidget(editeur_, 1, Qt::AlignLeft);
 }
 
-QTextEdit* TPageParamMentions::editeurCourant() const {
-    return editeurActif_ ? editeurActif_.data() : nullptr;
-}
-
-void TPageParamMentions::actionFormat(int quoi) {
-    QTextEdit* ed = editeurCourant();
-    if (!ed)
-        return;
-    QTextCharFormat f;
-    const QTextCharFormat actuel = ed->currentCharFormat();
-    switch (quoi) {
-    case 0: {
-        const QColor c = QColorDialog::getColor(actuel.foreground().color(), window());
-        if (!c.isValid())
-            return;
-        f.setForeground(c);
-        break;
-    }
-    case 1:
-        ed->setAlignment(Qt::AlignRight);
-        return;
-    case 2:
-        ed->setAlignment(Qt::AlignHCenter);
-        return;
-    case 3:
-        ed->setAlignment(Qt::AlignLeft);
-        return;
-    case 4:
-        f.setFontWeight(actuel.fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
-        break;
-    case 5:
-        f.setFontItalic(!actuel.fontItalic());
-        break;
-    case 6:
-        f.setFontUnderline(!actuel.fontUnderline());
-        break;
-    case 7: {
-        QTextCursor c = ed->textCursor();
-        if (QTextList* l = c.currentList()) {
-            QTextBlockFormat b;
-            l->remove(c.block());
-            c.setBlockFormat(b);
-        } else {
-            c.createList(QTextListFormat::ListDisc);
-        }
-        return;
-    }
-    default:
-        return;
-    }
-    ed->mergeCurrentCharFormat(f);
-}
-
-int TPageParamMentions::hauteurDocument(QTextEdit* editeur) {
-    if (!editeur)
-        return 0;
-    QTextDocument* d = editeur->document();
-    d->setTextWidth(editeur->viewport()->width() > 0 ? editeur->viewport()->width() : 700);
-    return qRound(d->documentLayout()->documentSize().height());
+int TPageParamMentions::Hauteur() const {
+    return editeur_->Hauteur();
 }
 
 // --- Printing, PDF folders, page layout ------------------------------------------------------

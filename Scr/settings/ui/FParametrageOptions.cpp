@@ -6,6 +6,7 @@
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -644,11 +646,10 @@ TPageParamListe::TPageParamListe(IFenetrePages& fenetre, bool entites)
     v->addWidget(sw);
     QTableView* grid =
         entites ? CreerGrille(p, "DbgEntites", md_->DsEntites,
-                              {{QStringLiteral("ENTITE_RAISOC"), QStringLiteral("Raison sociale"), {}, 300},
-                               {QStringLiteral("ENTITE_VILLE"), QStringLiteral("Ville"), {}, 200}})
+                              {{QStringLiteral("ENTITE_RAISOC"), QStringLiteral("Entité"), {}, 400}})
                 : CreerGrille(p, "DbgLangue", md_->DsLanguage,
-                              {{QStringLiteral("CODE_LANG"), QStringLiteral("Code"), {}, 100},
-                               {QStringLiteral("LIB_LANG"), QStringLiteral("Langue"), {}, 300}});
+                              {{QStringLiteral("CODE_LANG"), QStringLiteral("Code Langue"), {}, 100},
+                               {QStringLiteral("LIBELLE_LANG"), QStringLiteral("Libellé "), {}, 300}});
     v->addWidget(grid, 1);
     auto* nav = new QHBoxLayout;
     const char* const noms[7] = {
@@ -664,24 +665,13 @@ TPageParamListe::TPageParamListe(IFenetrePages& fenetre, bool entites)
     }
     v->addLayout(nav);
     TDataSet* ds = entites ? md_->QrEntites : md_->QrLanguage;
-    const QString assistant = entites ? QStringLiteral("TFrmEntites") : QStringLiteral("TFrmLangueEtape1");
     for (int i = 0; i < 4; ++i)
         connect(C<QPushButton>(noms[i]), &QPushButton::clicked, this, [this, ds, i, entites] {
             i == 0 ? ds->First() : i == 1 ? ds->Prior() : i == 2 ? ds->Next() : ds->Last();
             etatsListe(entites);
         });
-    connect(C<QPushButton>(noms[4]), &QPushButton::clicked, this, [this, ds, assistant, entites] {
-        (entites ? FCreationEntite : FCreationLangue) = true;
-        ds->Append();
-        OuvrirFenetre(assistant, window());
-        etatsListe(entites);
-    });
-    connect(C<QPushButton>(noms[5]), &QPushButton::clicked, this, [this, ds, assistant, entites] {
-        (entites ? FCreationEntite : FCreationLangue) = false;
-        ds->Edit();
-        OuvrirFenetre(assistant, window());
-        etatsListe(entites);
-    });
+    RelierGarde(C<QPushButton>(noms[4]), &QPushButton::clicked, this, [this] { ouvrirAssistant(true); });
+    RelierGarde(C<QPushButton>(noms[5]), &QPushButton::clicked, this, [this] { ouvrirAssistant(false); });
     connect(C<QPushButton>(noms[6]), &QPushButton::clicked, this, [this, ds, entites] {
         const bool conf = ParamGene && ParamGene->OpeConfSupp();
         if (conf &&
@@ -696,6 +686,12 @@ TPageParamListe::TPageParamListe(IFenetrePages& fenetre, bool entites)
         etatsListe(entites);
     });
     connect(grid, &QTableView::clicked, this, [this, entites] { etatsListe(entites); });
+    // A double click creates on an empty list and modifies otherwise, as the buttons allow.
+    RelierGarde(grid, &QTableView::doubleClicked, this, [this, ds, noms] {
+        const bool vide = !ds->Active() || ds->IsEmpty();
+        if (C<QPushButton>(noms[vide ? 4 : 5])->isEnabled())
+            ouvrirAssistant(vide);
+    });
     connect(sw, &QCheckBox::clicked, this, [this, entites](bool c) {
         if (entites && c && C<QCheckBox>("CbxMultiLingue")->isChecked()) {
             MessageDlgInfo(
@@ -705,6 +701,25 @@ TPageParamListe::TPageParamListe(IFenetrePages& fenetre, bool entites)
         }
         etatsListe(entites);
     });
+}
+
+void TPageParamListe::ouvrirAssistant(bool creation) {
+    TDataSet* ds = entites_ ? md_->QrEntites : md_->QrLanguage;
+    (entites_ ? FCreationEntite : FCreationLangue) = creation;
+    if (creation)
+        ds->Append();
+    else
+        ds->Edit();
+    // The assistant posts the row or puts it back; a row it left in edit (it could not open) is
+    // not left for the next move to post.
+    const auto fin = qScopeGuard([this, ds] {
+        if (EnEdition(ds))
+            ds->Cancel();
+        etatsListe(entites_);
+    });
+    SaisieListeParametrage saisie{md_, creation};
+    OuvrirFenetre(entites_ ? QStringLiteral("TFrmEntites") : QStringLiteral("TFrmLangueEtape1"), saisie,
+                  window());
 }
 
 void TPageParamListe::etatsListe(bool entites) {

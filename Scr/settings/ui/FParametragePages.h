@@ -14,22 +14,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPointer>
 #include <array>
 #include <initializer_list>
 #include <optional>
 
 class QStackedWidget;
-class QTextEdit;
+class TEditeurPied;
 class TMdParametrage;
-
-// The fonts and the editor of the four legal-mentions pages, shared by their format actions.
-struct PolicesMentions {
-    QString FNomPolice;
-    int FTaillePolice = 10;
-    bool FMajPolices = false;
-    QPointer<QTextEdit> editeurActif_;
-};
 
 // What a page of the settings window knows of the window.
 class IFenetrePages {
@@ -42,8 +33,6 @@ public:
     // The working copies of the twelve document folders, in the order of TChemins, saved with the
     // company record.
     virtual std::array<QString, 12>& CheminsSaisis() = 0;
-    // The fonts of the legal mentions.
-    virtual PolicesMentions& Polices() = 0;
     // Another page's entry step (the password page shows the period choice's state).
     virtual void EntrerPage(int page) = 0;
     // Puts the tree on the node of that caption.
@@ -150,22 +139,16 @@ public:
 };
 
 // "Mentions Légales" of quotes (5), invoices (6), orders (7) and contracts (25): the footer in
-// rich text and its fonts; the format actions serve the four pages.
+// rich text with its toolbar.
 class TPageParamMentions : public TPageParametrage {
     Q_OBJECT
 public:
     TPageParamMentions(IFenetrePages& fenetre, int page);
-    // The document height in pixels of a footer editor.
-    static int hauteurDocument(QTextEdit* editeur);
+    // The footer's printed height.
+    int Hauteur() const;
 
 private:
-    QTextEdit* editeurCourant() const;
-    void actionFormat(int quoi);
-
-    QString& FNomPolice;
-    int& FTaillePolice;
-    bool& FMajPolices;
-    QPointer<QTextEdit>& editeurActif_;
+    TEditeurPied* editeur_;
 };
 
 // "CAPE" (8): the contract supporting the business project.
@@ -238,6 +221,14 @@ private:
     void AfficherCheminsPDF();
 };
 
+// What the assistants of the languages and of the trading entities (TFrmLangueEtape1,
+// TFrmEntites, registered by the set-up) are opened on: the settings module, whose current row of
+// QrLanguage or QrEntites the page has appended ("Créer": creation) or put into edit ("Modifier").
+struct SaisieListeParametrage {
+    TMdParametrage* module;
+    bool creation;
+};
+
 // "Editions / Multi-lingue" (14) and "Multi-Entités commerciales" (24): a list created and
 // modified in its own assistant.
 class TPageParamListe : public TPageParametrage {
@@ -250,6 +241,8 @@ public:
 
 private:
     void etatsListe(bool entites);
+    // "Créer" (creation) or "Modifier": the row appended or put into edit, then the assistant.
+    void ouvrirAssistant(bool creation);
 
     bool entites_;
     bool FCreationLangue = false, FCreationEntite = false;

@@ -127,4 +127,12 @@ TEST(LookupComboBox, ShowsTheListAndWritesTheChosenKey) {
     cli.Post();
     cli.First();
     EXPECT_EQ(box.currentText(), "Madame");
+    EXPECT_EQ(box.placeholderText(), "");
+
+    // a stored code the list no longer has shows as stored, and chooses nothing
+    cli.Edit();
+    cli.FieldByName("COD_CIV").SetValue(QStringLiteral("EARL"));
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.placeholderText(), "EARL");
+    EXPECT_FALSE(box.KeyValue().isValid());
 }

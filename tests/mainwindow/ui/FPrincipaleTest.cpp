@@ -239,12 +239,23 @@ TEST_F(Principale, TransferNeedsTwoBankAccountsBeforeAnyYearQuestion) {
     ExecuterSql("DELETE FROM BANQUE");
     ExecuterSql("INSERT INTO BANQUE (RBA_NOM) VALUES ('Banque A')");
     ScopedMember annee(AppContext.livres.WExercice, 0);
+    int ouvertures = 0;
+    EnregistrerOuvreur("TFrmLstVirement", [&](QWidget*) { ++ouvertures; });
     TFrmPrincipale f;
     f.Virementdecomptecompte1Click();
     EXPECT_EQ(
         shownTexts(MessageSeam::Kind::Erreur),
         QStringList(
             {"Il faut au moins avoir déclaré deux comptes bancaires pour pouvoir effectué un virement "}));
+    EXPECT_EQ(ouvertures, 0) << "the list of transfers is there, and does not open";
+    // a second post and a current year: the list opens
+    ExecuterSql("INSERT INTO BANQUE (RBA_NOM) VALUES ('Banque B')");
+    ScopedMember exercice(AppContext.livres.WExercice, 1);
+    MessageSeam::clear();
+    f.Virementdecomptecompte1Click();
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty());
+    EnregistrerOuvreur("TFrmLstVirement", {});
 }
 
 TEST_F(Principale, ClosingWritesTheChartOptionsAndRecordsTheSurveyAnswer) {

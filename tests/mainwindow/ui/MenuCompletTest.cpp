@@ -93,13 +93,18 @@ bool aPasser(const QString& chemin) {
     return chemin.endsWith(QStringLiteral("> Quitter"));
 }
 
-// What an entry rightly says here: no calculator is installed on a test machine, and the sample
-// business's clients have no contact with a mail address.
+// What an entry rightly says here: no calculator is installed on a test machine, the sample
+// business's clients have no contact with a mail address, and it has one bank account, where a
+// transfer needs two.
 bool attendu(const QString& chemin, const QString& texte) {
     return (chemin == QStringLiteral("Dossier > Calculatrice") &&
             texte == QStringLiteral("La calculatrice n'a pas pu être lancée")) ||
            (chemin.endsWith(QStringLiteral("> Envoi mailing client")) &&
-            texte == QStringLiteral("Aucun destinataire trouvé"));
+            texte == QStringLiteral("Aucun destinataire trouvé")) ||
+           (chemin == QStringLiteral("Comptabilité > Virement de compte à compte") &&
+            texte == QStringLiteral(
+                         "Il faut au moins avoir déclaré deux comptes bancaires pour pouvoir effectué un "
+                         "virement "));
 }
 
 } // namespace menu_complet

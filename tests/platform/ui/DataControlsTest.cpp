@@ -92,6 +92,12 @@ TEST(DatasetTableModel, ShowsFieldsOrChosenColumnsWithDisplayTexts) {
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Type remise");
     EXPECT_EQ(cell(m, 2, 1), "C3");
     EXPECT_EQ(m.flags(m.index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+    // a flag as a check box, without its text
+    m.SetColumns({{"ART_CODE", "Produit", {}, 100}, {"ACTIF", "Actif", {}, 60, "T"}});
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_FALSE(m.data(m.index(0, 1), Qt::DisplayRole).isValid());
+    EXPECT_FALSE(m.data(m.index(0, 0), Qt::CheckStateRole).isValid());
 }
 
 TEST(DatasetTableModel, FollowsTheDatasetLive) {

@@ -1,4 +1,5 @@
 #include "common/core/LEA.h"
+#include "common/ui/EditeurPied.h"
 #include "common/ui/TFrmLoginAE.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/TParamGeneraux.h"
@@ -96,7 +97,8 @@ TEST(FrmParametrageMentions, AFooterWithBoldTextAndALinkComesBackWithItsHeight) 
     f.enregistrer();
     ASSERT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty());
     const int hauteur = ValeurSql("SELECT DOC_HEIGHT_FACT FROM PREFIXE").toInt();
-    EXPECT_EQ(hauteur, qRound(pied->document()->size().height()));
+    // The height the layouts print the stored footer at, not the editor's own.
+    EXPECT_EQ(hauteur, TEditeurPied::HauteurImprimee(ValeurSql("SELECT PIED_FACT FROM PREFIXE").toString()));
 
     f.ouvrir(6);
     QTextDocument* doc = f.w<QTextEdit>("rvefact")->document();

@@ -1,0 +1,214 @@
+// The windows of the payments: modes and commissions, bank names, treasury posts and pickers,
+// cheque slips and their printed layouts, transfers.
+#include "common/core/ConfigBDE.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "gallery/Galerie.h"
+#include "payments/core/MBanque.h"
+#include "payments/core/MBordereau.h"
+#include "payments/core/MListeBanque.h"
+#include "payments/core/MModePaiement.h"
+#include "payments/core/MVirement.h"
+#include "payments/ui/FAideFactBordereau.h"
+#include "payments/ui/FAjoutModBanque.h"
+#include "payments/ui/FAjoutModListeBanque.h"
+#include "payments/ui/FAjoutModPai.h"
+#include "payments/ui/FBanque.h"
+#include "payments/ui/FBordereau.h"
+#include "payments/ui/FBordereauDet.h"
+#include "payments/ui/FCommissionBQE.h"
+#include "payments/ui/FCommissionBQEVar.h"
+#include "payments/ui/FEBordereau.h"
+#include "payments/ui/FListeBanque.h"
+#include "payments/ui/FLstVirement.h"
+#include "payments/ui/FModePaiement.h"
+#include "payments/ui/FSelBanque.h"
+#include "payments/ui/FVirement.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+
+namespace {
+void gpExecuter(const char* sql) {
+    TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
+    q.SetSQL(QString::fromUtf8(sql));
+    q.ExecSQL();
+}
+
+// Two posts, three bank names, a commission with two bands, a slip and a transfer, once, when the
+// sample has none of them.
+void gpDonnees() {
+    static bool faites = false;
+    if (faites)
+        return;
+    faites = true;
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM BORDEREAU"));
+    q.Open();
+    if (q.Field(0).AsInteger() > 0)
+        return;
+    for (const char* sql : {
+             "UPDATE OR INSERT INTO LISTE_BANQUE (BANQUE) VALUES ('Crédit Mutuel')",
+             "UPDATE OR INSERT INTO LISTE_BANQUE (BANQUE) VALUES ('La Banque Postale')",
+             "UPDATE OR INSERT INTO LISTE_BANQUE (BANQUE) VALUES ('BNP Paribas')",
+             "UPDATE OR INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT, BANQUE, RBA_BANQUE, RBA_GUICHET, "
+             "RBA_COMPTE, "
+             "RBA_CLERIB, RBA_DOMICI, RBA_IBAN, RBA_BIC, RBA_TITU, RBA_CP, RBA_VILLE, ADR_FORCEE, "
+             "RBA_PREF_TEL_FIXE, "
+             "RBA_TEL_FIXE, SOLDE_INITIAL) VALUES ('CM-PRO', 'Compte courant professionnel', 'T', 'Crédit "
+             "Mutuel', "
+             "'10278', '06076', '00020350201', '77', 'CCM LYON CROIX ROUSSE', 'FR7610278060760002035020177', "
+             "'CMCIFR2A', 'Atelier Lune', '69004', 'LYON', 'F', '+33', '478000000', 1250)",
+             "UPDATE OR INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT, BANQUE, SOLDE_INITIAL, ADR_FORCEE) "
+             "VALUES "
+             "('CAISSE', 'Caisse', 'F', '', 150, 'F')",
+             "UPDATE OR INSERT INTO COMMISSION_BQE (CODE, COMM_FIXE, COMM_FIXE_MNT, COMM_FIXE_UNITE, "
+             "COMM_VARIABLE, "
+             "FOU_CODE, TYPE_DEPENSE_COMM) VALUES ('CB', 'T', 0.25, 'M', 'T', '', 'AVOIR')",
+             "UPDATE OR INSERT INTO COMMISSION_BQE_VAR (CODE, COMM_VAR_DE, COMM_VAR_A, COMM_VAR_VALEUR, "
+             "COMM_VAR_UNITE, COMM_FIXE, COMM_FIXE_VALEUR) VALUES ('CB', 0, 100, 0.5, 'M', 'F', 0)",
+             "UPDATE OR INSERT INTO COMMISSION_BQE_VAR (CODE, COMM_VAR_DE, COMM_VAR_A, COMM_VAR_VALEUR, "
+             "COMM_VAR_UNITE, COMM_FIXE, COMM_FIXE_VALEUR) VALUES ('CB', 100.01, 5000, 1.2, 'P', 'T', 0.1)",
+             "INSERT INTO BORDEREAU (ID, RBA_CODE, DATE_REMISE, BQE_1, EMETTEUR_1, MNT_1, FACTURE_1, BQE_2, "
+             "EMETTEUR_2, MNT_2, BQE_11, EMETTEUR_11, MNT_11, IMP_RIB_IBAN, REMISE_BQE, POINTE) VALUES (1, "
+             "'CM-PRO', '2024-03-18', 'BNP Paribas', 'DUPONT & FILS', 1336.5, 'FA-2024-00011', 'La Banque "
+             "Postale', 'MARTIN Sophie', 80, 'Crédit Mutuel', 'L''ÉPICERIE DU COIN', 245.9, 0, 'F', 'F')",
+             "UPDATE OR INSERT INTO VIREMENT (ID_EXERCICE, ID_VIREMENT, DATE_VIR, RBA_NOM_DEB, RBA_NOM_CRED, "
+             "VIR_MONTANT, VIR_NATURE) VALUES (1, 1, '2024-03-20', 'CAISSE', 'CM-PRO', 150, 'Dépôt des "
+             "espèces "
+             "de la semaine')",
+         })
+        gpExecuter(sql);
+}
+
+// The current fiscal year of the sample, as the transfer list needs one.
+void gpExercice() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral(
+        "SELECT FIRST 1 ID, DT_DEB_EX, DT_FIN_EX FROM EXERCICES ORDER BY EX_DEFAULT DESC, ID"));
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    WExercice = q.FieldByName(QStringLiteral("ID")).AsInteger();
+    WDtDebEx = q.FieldByName(QStringLiteral("DT_DEB_EX")).AsDate();
+    WDtFinEx = q.FieldByName(QStringLiteral("DT_FIN_EX")).AsDate();
+}
+
+template <class Fenetre, class Module>
+std::unique_ptr<QWidget> gpAvecModule(Module* md, std::unique_ptr<Fenetre> f) {
+    md->setParent(f.get());
+    return f;
+}
+
+// The printed slip in the preview, its layout kept with the window.
+std::unique_ptr<QWidget> gpApercuBordereau(int impRibIban) {
+    gpDonnees();
+    auto* md = new TMdBordereau;
+    md->Ouvrir();
+    md->TblBordereau->Edit();
+    md->TblBordereau->FieldByName(QStringLiteral("IMP_RIB_IBAN")).SetAsInteger(impRibIban);
+    md->CopierBordereau();
+    md->TblBordereau->Cancel();
+    auto etat = CreerEtatBordereau(*md->CdsBordereau, false);
+    auto w = std::make_unique<rpt::PreviewWindow>(&etat->QrBordereau->prepare());
+    w->setWindowTitle(QStringLiteral("Prévisualisation"));
+    md->setParent(w.get());
+    etat.release()->setParent(w.get());
+    return w;
+}
+} // namespace
+
+BRV_GALERIE(TFrmModePaiement, [] {
+    gpDonnees();
+    return std::make_unique<TFrmModePaiement>();
+});
+// The cheque at thirty days as "Modifier" shows it, turned into a term of 45 days end of month.
+BRV_GALERIE(TFrmAjoutModPai, [] {
+    auto* md = new TMdModePaiement;
+    md->Ouvrir();
+    md->QrModePai->Locate(QStringLiteral("CODE"), QStringLiteral("CHQ30"));
+    md->QrModePai->Edit();
+    md->ChoisirEcheance(Echeance::NbJours);
+    md->QrModePai->FieldByName(QStringLiteral("JOURS")).SetAsInteger(45);
+    md->QrModePai->FieldByName(QStringLiteral("FIN_MOIS")).SetAsString(QStringLiteral("T"));
+    return gpAvecModule(md, std::make_unique<TFrmAjoutModPai>(*md, 0));
+});
+BRV_GALERIE(TFrmCommissionBQE, [] {
+    gpDonnees();
+    auto* md = new TMdModePaiement;
+    md->Ouvrir();
+    md->QrModePai->Locate(QStringLiteral("CODE"), QStringLiteral("CB"));
+    md->OuvrirCommission();
+    return gpAvecModule(md, std::make_unique<TFrmCommissionBQE>(*md));
+});
+BRV_GALERIE(TFrmCommissionBQEVar, [] {
+    gpDonnees();
+    auto* md = new TMdModePaiement;
+    md->Ouvrir();
+    md->QrModePai->Locate(QStringLiteral("CODE"), QStringLiteral("CB"));
+    md->OuvrirCommission();
+    md->QrCommissionBQEVar->Last();
+    md->QrCommissionBQEVar->Edit();
+    return gpAvecModule(md, std::make_unique<TFrmCommissionBQEVar>(*md));
+});
+BRV_GALERIE(TFrmListeBanque, [] {
+    gpDonnees();
+    return std::make_unique<TFrmListeBanque>();
+});
+BRV_GALERIE(TFrmAjoutModListeBanque, [] {
+    auto* md = new TMdListeBanque;
+    return gpAvecModule(md, std::make_unique<TFrmAjoutModListeBanque>(*md));
+});
+BRV_GALERIE(TFrmBanque, [] {
+    gpDonnees();
+    return std::make_unique<TFrmBanque>();
+});
+BRV_GALERIE(TFrmAjoutModBanque, [] {
+    gpDonnees();
+    auto* md = new TMdBanque;
+    md->Ouvrir();
+    md->TblBanque->Locate(QStringLiteral("RBA_NOM"), QStringLiteral("CM-PRO"));
+    md->TblBanque->Edit();
+    return gpAvecModule(md, std::make_unique<TFrmAjoutModBanque>(*md));
+});
+BRV_GALERIE(TFrmSelBanque, [] {
+    gpDonnees();
+    return std::make_unique<TFrmSelBanque>();
+});
+BRV_GALERIE(TFrmSelBanqueIBAN, [] {
+    gpDonnees();
+    return std::make_unique<TFrmSelBanqueIBAN>();
+});
+BRV_GALERIE(TFrmBordereau, [] {
+    gpDonnees();
+    return std::make_unique<TFrmBordereau>();
+});
+BRV_GALERIE(TFrmBordereauDet, [] {
+    gpDonnees();
+    auto* md = new TMdBordereau;
+    md->Ouvrir();
+    md->TblBordereau->Edit();
+    return gpAvecModule(md, std::make_unique<TFrmBordereauDet>(*md, false));
+});
+BRV_GALERIE(TFrmAideFactBordereau, [] { return std::make_unique<TFrmAideFactBordereau>(); });
+BRV_GALERIE(TFrmEBordereau, [] { return gpApercuBordereau(0); });
+BRV_GALERIE(TFrmEBordereauIBANBIC, [] { return gpApercuBordereau(1); });
+BRV_GALERIE(TFrmLstVirement, [] {
+    gpDonnees();
+    gpExercice();
+    return std::make_unique<TFrmLstVirement>();
+});
+BRV_GALERIE(TFrmVirement, [] {
+    gpDonnees();
+    gpExercice();
+    auto* md = new TMdVirement;
+    md->Ouvrir();
+    md->TblVirement->Insert();
+    md->TblVirement->FieldByName(QStringLiteral("RBA_NOM_DEB")).SetAsString(QStringLiteral("CAISSE"));
+    md->TblVirement->FieldByName(QStringLiteral("RBA_NOM_CRED")).SetAsString(QStringLiteral("CM-PRO"));
+    md->TblVirement->FieldByName(QStringLiteral("VIR_MONTANT")).SetAsFloat(320);
+    md->TblVirement->FieldByName(QStringLiteral("VIR_NATURE"))
+        .SetAsString(QStringLiteral("Dépôt des espèces"));
+    return gpAvecModule(md, std::make_unique<TFrmVirement>(*md, true));
+});
