@@ -171,7 +171,7 @@ StyleCadre auTableau(StyleCadre rangee, const TableauReference& t) {
     return rangee;
 }
 
-const char* const kColonnes[5] = {"Numero", "Date", "Client", "Reglement", "Echeance"};
+const char* const kColonnesReference[5] = {"Numero", "Date", "Client", "Reglement", "Echeance"};
 
 // Half of n, rounded to the nearest integer, halves to the even one.
 int moitieArrondie(int n) {
@@ -235,7 +235,7 @@ std::array<bool, 5> LireAffichageTableauReference() {
     const Section s(SectionsEntete::TableauReference);
     std::array<bool, 5> affiche{};
     for (size_t i = 0; i < 5; ++i)
-        affiche[i] = s.drapeau(QStringLiteral("Affiche_") + QLatin1String(kColonnes[i]), true);
+        affiche[i] = s.drapeau(QStringLiteral("Affiche_") + QLatin1String(kColonnesReference[i]), true);
     return affiche;
 }
 
@@ -248,7 +248,7 @@ TableauReference LireTableauReference() {
     t.Height = t.Entete.Height;
     t.Width = t.Entete.Width;
     for (size_t i = 0; i < 5; ++i) {
-        const QString colonne = QLatin1String(kColonnes[i]);
+        const QString colonne = QLatin1String(kColonnesReference[i]);
         t.Libelles[i] = s.texte(QStringLiteral("Libelle_") + colonne, t.Libelles[i]);
         t.Affiche[i] = s.drapeau(QStringLiteral("Affiche_") + colonne, true);
     }
@@ -301,7 +301,7 @@ void EcrireTableauReference(const TableauReference& t, bool visible, bool person
     Section s(SectionsEntete::TableauReference);
     ecrireCadre(s, QStringLiteral("Entete"), QStringLiteral("Entete_Coins_Entete"), auTableau(t.Entete, t));
     for (size_t i = 0; i < 5; ++i) {
-        const QString colonne = QLatin1String(kColonnes[i]);
+        const QString colonne = QLatin1String(kColonnesReference[i]);
         s.ecrire(QStringLiteral("Affiche_") + colonne, t.Affiche[i]);
         s.ecrire(QStringLiteral("Libelle_") + colonne, t.Libelles[i]);
     }

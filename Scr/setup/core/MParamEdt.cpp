@@ -12,8 +12,8 @@
 #include "setup/core/EnteteEdition.h"
 
 namespace {
-const char* const kMentions[] = {"LOGO_ENTREPRISE", "BLOCK_ADRESSE",  "MEMBRE_CGA", "INSCRIT_RCS",
-                                 "INSCRIT_RM",      "TVA_NON_APPLIC", "SIRET_NAF",  "ART_441"};
+const char* const kMentionsImprimees[] = {"LOGO_ENTREPRISE", "BLOCK_ADRESSE",  "MEMBRE_CGA", "INSCRIT_RCS",
+                                          "INSCRIT_RM",      "TVA_NON_APPLIC", "SIRET_NAF",  "ART_441"};
 } // namespace
 
 TMdParamEdt::TMdParamEdt(QObject* parent) : QObject(parent) {
@@ -56,7 +56,7 @@ bool TMdParamEdt::MentionsAuChoix() const {
 }
 
 void TMdParamEdt::mentions(bool coche) {
-    for (const char* c : kMentions)
+    for (const char* c : kMentionsImprimees)
         EcrireChamp(*TblParam_Edt, c, coche ? QStringLiteral("T") : QStringLiteral("F"));
 }
 

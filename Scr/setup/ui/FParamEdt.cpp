@@ -1,6 +1,7 @@
 #include "setup/ui/FParamEdt.h"
 
 #include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
