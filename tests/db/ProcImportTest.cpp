@@ -183,3 +183,39 @@ TEST(ProcImport, EveryImportTakesEveryColumnOfItsTable) {
     }
     EXPECT_EQ(imports, 63);
 }
+
+// The company, the settings and the mail settings are one row each: the row imported takes the
+// place of the current one whatever its key. The mail settings keep their route (0 the desktop
+// mail program, 1 to 5 the built-in client); a route the program does not know is the first.
+TEST(ProcImport, OneRowTablesTakeTheImportedRowInPlaceOfTheirOwn) {
+    ProcDb t;
+    t.call("IMPORT_ENTREPRISE_BrvME", {{"ENT_RAISOC", "Atelier Lune"}});
+    t.call("IMPORT_ENTREPRISE_BrvME", {{"ENT_RAISOC", "Menuiserie Dupré & Fils"}, {"ENT_CP", "97200"}});
+    const auto e = t.rows("SELECT ENT_RAISOC, ENT_CP FROM ENTREPRISE");
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0][0].toString(), "Menuiserie Dupré & Fils");
+    EXPECT_EQ(e[0][1].toString(), "97200");
+
+    t.exec("DELETE FROM PARAM_GENE_APPLI");
+    t.exec("INSERT INTO PARAM_GENE_APPLI (ID, PWD) VALUES (1, 'actuel')");
+    t.call("IMPORT_PARAM_GENE_APPLI_BrvME", {{"ID", 5}, {"PWD", "ancien"}});
+    const auto g = t.rows("SELECT ID, PWD FROM PARAM_GENE_APPLI");
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0][0].toInt(), 5);
+    EXPECT_EQ(g[0][1].toString(), "ancien");
+
+    const struct {
+        QVariant route;
+        int attendu;
+    } routes[] = {{0, 0}, {3, 3}, {5, 5}, {QVariant(), 0}, {9, 0}, {-1, 0}};
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route.toString().toStdString());
+        t.exec("DELETE FROM PARAM_MAIL");
+        t.exec("INSERT INTO PARAM_MAIL (ID, ADR_MAIL) VALUES (1, 'actuel@lune.fr')");
+        t.call("IMPORT_PARAM_MAIL_BrvME", {{"ID", r.route}, {"ADR_MAIL", "ancien@dupre.fr"}});
+        const auto m = t.rows("SELECT ID, ADR_MAIL FROM PARAM_MAIL");
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0][0].toInt(), r.attendu);
+        EXPECT_EQ(m[0][1].toString(), "ancien@dupre.fr");
+    }
+}

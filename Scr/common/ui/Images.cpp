@@ -1,5 +1,7 @@
 #include "common/ui/Images.h"
 
+#include "platform/os/WorkFolder.h"
+
 #include "common/core/MessageDlg.h"
 
 #include <QDir>
@@ -129,4 +131,29 @@ bool RedimensionnerLogo(const QString& fichier, int largeurMax, int hauteurMax) 
         MessageDlgErreur(QStringLiteral("Une erreur s'est produite lors du chargement de votre logo"));
         return false;
     }
+}
+
+QString FichierLogoEntreprise() {
+    return WorkFolder::file(QStringLiteral("logo.jpg"));
+}
+
+bool InstallerLogoEntreprise(const QString& source, int largeurMax, int hauteurMax) {
+    const QString logo = FichierLogoEntreprise(), tmp = WorkFolder::file(QStringLiteral("logo.tmp"));
+    if (QFile::exists(logo)) {
+        QFile::remove(tmp);
+        QFile::copy(logo, tmp);
+    }
+    // The chosen picture is written as it is; the resizing reads it as a JPEG.
+    QFile::remove(logo);
+    QFile::copy(source, logo);
+    QFile(logo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (RedimensionnerLogo(logo, largeurMax, hauteurMax)) {
+        QFile::remove(tmp);
+        return true;
+    }
+    if (QFile::exists(tmp)) {
+        QFile::remove(logo);
+        QFile::rename(tmp, logo);
+    }
+    return false;
 }

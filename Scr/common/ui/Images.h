@@ -22,3 +22,10 @@ void ReechantillonnerBitmap(QImage& source, QImage& cible);
 // proportions; the maximum height is not applied). False when the file could not be loaded or
 // rewritten, the message already shown; a failed rewrite leaves the original file in place.
 bool RedimensionnerLogo(const QString& fichier, int largeurMax, int hauteurMax);
+
+// The company logo, "logo.jpg" in the work folder.
+QString FichierLogoEntreprise();
+// Puts a chosen picture in the place of the company logo and scales it to the width
+// (RedimensionnerLogo); when it cannot be read or scaled, the former logo comes back. False then,
+// the message already shown.
+bool InstallerLogoEntreprise(const QString& source, int largeurMax, int hauteurMax);

@@ -21,8 +21,14 @@ GENERATED = ('00_declarations.sql', '80_variantes.sql', '90_imports.sql')
 MISSING = 'procédure non disponible : '
 # The older editions write an empty date as the zero of their date type.
 ZERO_DATE = "TIMESTAMP '1899-12-30 00:00:00'"
-# Settings tables hold one row, ID 1.
-ONE_ROW = {'PARAM_EDT', 'PARAM_FIDELITE', 'PARAM_GENE_APPLI', 'PARAM_MAIL', 'IMPRESSION', 'SERV_PERS'}
+# Settings tables hold one row, ID 1: the imported row replaces it, whatever its identifier.
+ONE_ROW = {'PARAM_EDT', 'PARAM_FIDELITE', 'PARAM_GENE_APPLI', 'IMPRESSION', 'SERV_PERS'}
+# The mail settings hold one row too, whose ID is the route of the mails: 0 the desktop mail
+# program, 1 to 5 the built-in client with a provider's settings; another value is the first.
+ROUTE_ROW = {'PARAM_MAIL'}
+ROUTES = (0, 5)
+# The company is one row, whatever its name.
+ONE_ROW_BY_KEY = {'ENTREPRISE'}
 # Secrets arrive in the sealed form of the program's secret store ("sb1:" and base64) and are
 # stored as they come; the refusals name the field for the user and never quote the value.
 SEALED_PREFIX = 'sb1:'
@@ -154,10 +160,16 @@ def import_body(proc, widths):
     body = header(proc) + 'BEGIN\n'
     if secret:
         body += secret_checks(proc, table, secret.split(','), widths)
-    if key == 'ID' and any(n == 'ID' for n, _ in cols):
+    if table in ROUTE_ROW:
+        body += '  IF (ID IS NULL OR ID < %d OR ID > %d) THEN\n    ID = %d;\n' % (ROUTES[0], ROUTES[1], ROUTES[0])
+    elif key == 'ID' and any(n == 'ID' for n, _ in cols):
         # a row sent without its identifier (or with 0) takes the next one, the settings row 1
         nxt = '1' if table in ONE_ROW else 'COALESCE((SELECT MAX(T.ID) FROM %s T), 0) + 1' % table
         body += '  IF (ID IS NULL OR ID = 0) THEN\n    ID = %s;\n' % nxt
+    if key and (table in ONE_ROW | ROUTE_ROW | ONE_ROW_BY_KEY):
+        # the table's one row: the one imported takes its place
+        body += '  DELETE FROM %s WHERE %s;\n' % (
+            table, ' OR '.join('%s IS DISTINCT FROM :%s' % (k, k) for k in key.split(',')))
     if key:
         body += '  UPDATE OR INSERT INTO %s (%s)\n  VALUES (%s)\n  MATCHING (%s);\n' % (
             table, col_list, val_list, key.replace(',', ', '))

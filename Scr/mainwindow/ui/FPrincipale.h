@@ -157,6 +157,8 @@ public slots:
     void Changementdexercice1Click();
     void Restauration1Click();
     void Purgerlesdonnees1Click();
+    // "Import vos données de la version Vintra" (or "Altora"): the take-over of an older edition.
+    void ImportAncienneVersionClick(bool altora);
     void ImgStockInactifClick();
     void Rinitialiserlesdonnesdustock1Click();
     void ACRE1Click();

@@ -12,6 +12,7 @@
 #include "common/core/ServicesSysteme.h"
 #include "common/ui/FAideClient.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/OuvreurImport.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmResto.h"
 #include "db/procedures/Cotisations.h"
@@ -171,6 +172,13 @@ void TFrmPrincipale::Restauration1Click() {
     MdBaseFactDev->Purge_Tmp_TB();
     ServicesPrincipale().CalculSeuilsCA();
     ServicesPrincipale().ActualiserTableauBord();
+}
+
+void TFrmPrincipale::ImportAncienneVersionClick(bool altora) {
+    // The take-over tells its outcome; after it the program ends.
+    AppelImportAncienneVersion appel;
+    appel.altora = altora;
+    OuvrirFenetre(QStringLiteral("ImportAncienneVersion"), appel, this);
 }
 
 void TFrmPrincipale::Purgerlesdonnees1Click() {

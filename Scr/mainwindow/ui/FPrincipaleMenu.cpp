@@ -176,10 +176,12 @@ void TFrmPrincipale::construireMenu() {
     QMenu* svg = menu(dossier, QStringLiteral("Sauvegarde / Restauration"), "SauvegardeRestauration1");
     entree(svg, {}, QStringLiteral("Sauvegarde"), [this] { SauvegarderDonnees(); });
     entree(svg, {}, QStringLiteral("Restauration"), [this] { Restauration1Click(); });
-    entree(dossier, {}, QStringLiteral("Import vos données de la version Vintra"), {},
-           [] { return fmOuvreur("ImportAncienneVersion"); });
-    entree(dossier, {}, QStringLiteral("Import vos données de la version Altora"), {},
-           [] { return fmOuvreur("ImportAncienneVersion"); });
+    entree(
+        dossier, {}, QStringLiteral("Import vos données de la version Vintra"),
+        [this] { ImportAncienneVersionClick(false); }, [] { return fmOuvreur("ImportAncienneVersion"); });
+    entree(
+        dossier, {}, QStringLiteral("Import vos données de la version Altora"),
+        [this] { ImportAncienneVersionClick(true); }, [] { return fmOuvreur("ImportAncienneVersion"); });
     entree(dossier, {}, QStringLiteral("Purger les données (devis - factures - etc...)"),
            [this] { Purgerlesdonnees1Click(); });
     Siteinternet = menu(dossier, QStringLiteral("Liens internet"), "Siteinternet");

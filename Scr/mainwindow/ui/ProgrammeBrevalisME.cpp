@@ -13,6 +13,7 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/TFrmLoginAE.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
+#include "import/ui/FenetresImport.h"
 #include "mainwindow/core/ControlesDemarrage.h"
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
@@ -60,6 +61,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
+    InstallerFenetresImport();
     InstallerFenetresMessagerie();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();

@@ -37,6 +37,7 @@ void TDatabase::Open() {
     params.database = location_;
     params.user = userName_;
     params.password = password_;
+    params.noneAsWindows1252 = noneAsWindows1252_;
     connection_ = FbDriver::FbConnection::attach(params);
     dbSessionList().push_back(this);
 }

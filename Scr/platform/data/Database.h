@@ -34,6 +34,9 @@ public:
     const QString& UserName() const { return userName_; }
     void SetUserName(const QString& user) { userName_ = user; }
     void SetPassword(const QString& password) { password_ = password; }
+    // Texts without a character set read as Windows-1252 (an older edition's database); taken
+    // at the next Open.
+    void SetNoneAsWindows1252(bool windows1252) { noneAsWindows1252_ = windows1252; }
 
     // Attaches to Location (raises EDBEngineError on failure); the session lists it while open.
     void Open();
@@ -61,6 +64,7 @@ private:
     QString location_;
     QString userName_ = QStringLiteral("SYSDBA");
     QString password_;
+    bool noneAsWindows1252_ = false;
     std::unique_ptr<FbDriver::FbConnection> connection_;
     std::vector<QPointer<TDataSet>> appliedIn_; // datasets written in the open transaction
 };

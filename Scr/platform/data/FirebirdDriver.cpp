@@ -21,6 +21,10 @@
 #include <limits>
 #include <utility>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 using namespace Firebird;
 
 namespace FbDriver {
@@ -53,7 +57,58 @@ QString fbSystemRoot() {
 const char kFbRootConf[] =
     "# Made by Brevalis: the embedded engine shares database files between processes.\n"
     "ServerMode = SuperClassic\n";
-const char* const kFbRootLinks[] = {"plugins", "intl", "lib", "firebird.msg", "plugins.conf"};
+const char* const kFbRootLinks[] = {"plugins", "lib", "firebird.msg", "plugins.conf"};
+// The character sets' module must lie in the root's own "intl" folder as a file, not behind a
+// link (the engine then finds no character set but its built-in ones): the folder holds a hard
+// link to it (a copy when the file system has none) and links to the rest.
+const char kFbIntl[] = "intl";
+
+bool fbIntlValid(const QString& dir, const QString& system) {
+    const QDir source(system + QLatin1Char('/') + QLatin1String(kFbIntl));
+    if (!source.exists())
+        return true;
+    if (QFileInfo(dir + QLatin1Char('/') + QLatin1String(kFbIntl)).isSymLink())
+        return false;
+    for (const QFileInfo& f : source.entryInfoList(QDir::Files)) {
+        const QFileInfo own(dir + QLatin1Char('/') + QLatin1String(kFbIntl) + QLatin1Char('/') +
+                            f.fileName());
+        if (!own.exists())
+            return false;
+        const QFileInfo system(f.canonicalFilePath());
+        // The module a system update replaced is made again.
+        if (f.suffix() == QLatin1String("so") ? own.isSymLink() || own.size() != system.size() ||
+                                                    own.lastModified() != system.lastModified()
+                                              : own.canonicalFilePath() != f.canonicalFilePath())
+            return false;
+    }
+    return true;
+}
+
+bool fbBuildIntl(const QString& dir, const QString& system) {
+    const QDir source(system + QLatin1Char('/') + QLatin1String(kFbIntl));
+    if (!source.exists())
+        return true;
+    const QString own = dir + QLatin1Char('/') + QLatin1String(kFbIntl);
+    if (!QDir().mkpath(own))
+        return false;
+    for (const QFileInfo& f : source.entryInfoList(QDir::Files)) {
+        const QString target = f.canonicalFilePath();
+        const QString name = own + QLatin1Char('/') + f.fileName();
+        if (f.suffix() == QLatin1String("so")) {
+#ifndef Q_OS_WIN
+            if (::link(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0)
+                continue;
+#endif
+            QFile copie(name);
+            if (!QFile::copy(target, name) || !copie.open(QIODevice::ReadWrite) ||
+                !copie.setFileTime(QFileInfo(target).lastModified(), QFileDevice::FileModificationTime))
+                return false;
+        } else if (!QFile::link(target, name)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool fbRootValid(const QString& dir, const QString& system) {
     QFile conf(dir + QStringLiteral("/firebird.conf"));
@@ -65,7 +120,7 @@ bool fbRootValid(const QString& dir, const QString& system) {
         if (target.exists() && (!link.exists() || link.canonicalFilePath() != target.canonicalFilePath()))
             return false;
     }
-    return true;
+    return fbIntlValid(dir, system);
 }
 
 // Builds the root in a fresh folder beside its final place and renames it there in one step,
@@ -86,6 +141,8 @@ bool fbBuildRoot(const QString& dir, const QString& system) {
                                                       tmp.path() + QLatin1Char('/') + QLatin1String(name)))
             return false;
     }
+    if (!fbBuildIntl(tmp.path(), system))
+        return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (std::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(dir).constData()) == 0) {
             tmp.setAutoRemove(false);
@@ -119,7 +176,9 @@ void ensureRoot() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (base.isEmpty())
         base = QDir::tempPath();
-    const QString dir = base + QStringLiteral("/Brevalis-AE/firebird-3.0");
+    // The folder's name changes with its layout, so that a program of an earlier layout running
+    // meanwhile keeps the root it uses.
+    const QString dir = base + QStringLiteral("/Brevalis-AE/firebird-3.0-v2");
     if (!fbRootValid(dir, system) && !fbBuildRoot(dir, system))
         return; // the stock root still serves one process at a time
     g_rootFolder = dir;
@@ -400,6 +459,7 @@ std::unique_ptr<FbConnection> FbConnection::attach(const ConnectParams& params) 
     status.check();
     std::unique_ptr<FbConnection> c(new FbConnection);
     c->database_ = params.database;
+    c->noneAsWindows1252_ = params.noneAsWindows1252;
     c->attachment_ = att;
     return c;
 }
@@ -732,6 +792,27 @@ int fbBytesPerChar(unsigned charSet) {
     }
 }
 
+// The characters 0x80 to 0x9F of Windows-1252 (the others are those of Latin-1); the five
+// bytes it leaves undefined keep their own code, as the system's converter does.
+const char16_t kFbWindows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// A text as the engine sent it: UTF-8, or the stored bytes of a NONE text (charSet 0), read as
+// Windows-1252 when the connection asks for it.
+QString fbText(const char* p, qsizetype len, unsigned charSet, bool noneAsWindows1252) {
+    if (!noneAsWindows1252 || (charSet & 0xFF) != 0)
+        return QString::fromUtf8(p, len);
+    QString out(len, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        d[i] = QChar(b >= 0x80 && b < 0xA0 ? kFbWindows1252[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
 std::vector<FbSlot> fbSlots(IMessageMetadata* meta) {
     FbStatus status;
     std::vector<FbSlot> result;
@@ -1002,6 +1083,19 @@ void FbStatement::setParam(const QString& name, const QVariant& value) {
     throw EDatabaseError(QStringLiteral("Paramètre inconnu : %1").arg(name));
 }
 
+int FbStatement::paramIndex(const QString& name) const {
+    for (int k = 0; k < names_.size(); ++k)
+        if (names_[k].compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
+
+void FbStatement::setParam(int index, const QVariant& value) {
+    if (index < 0 || index >= int(values_.size()))
+        throw EDatabaseError(QStringLiteral("Paramètre inconnu : %1").arg(index));
+    values_[size_t(index)] = value;
+}
+
 void FbStatement::clearParams() {
     for (QVariant& v : values_)
         v = QVariant();
@@ -1148,6 +1242,7 @@ void FbStatement::fillInput(ITransaction* tra) {
 void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant* row) {
     const FbSlot* meta = buffers_->out.data();
     const size_t n = buffers_->out.size();
+    const bool noneAs1252 = connection_->noneAsWindows1252_;
     for (size_t c = 0; c < n; ++c) {
         const FbSlot& s = meta[c];
         if (*reinterpret_cast<const short*>(buf + s.nullOffset)) {
@@ -1157,14 +1252,14 @@ void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant*
         const unsigned char* p = buf + s.offset;
         switch (s.kind) {
         case FbKind::Varying:
-            row[c] = QString::fromUtf8(reinterpret_cast<const char*>(p + 2),
-                                       *reinterpret_cast<const ISC_USHORT*>(p));
+            row[c] = fbText(reinterpret_cast<const char*>(p + 2), *reinterpret_cast<const ISC_USHORT*>(p),
+                            s.charSet, noneAs1252);
             break;
         case FbKind::Text: {
             unsigned len = s.length;
             while (len > 0 && p[len - 1] == ' ')
                 --len;
-            row[c] = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(len));
+            row[c] = fbText(reinterpret_cast<const char*>(p), qsizetype(len), s.charSet, noneAs1252);
             break;
         }
         case FbKind::Short: {
@@ -1202,10 +1297,12 @@ void FbStatement::readRow(ITransaction* tra, const unsigned char* buf, QVariant*
         case FbKind::Boolean:
             row[c] = *reinterpret_cast<const FB_BOOLEAN*>(p) != FB_FALSE;
             break;
-        case FbKind::TextBlob:
-            row[c] = QString::fromUtf8(
-                fbReadBlob(connection_->attachment_, tra, *reinterpret_cast<const ISC_QUAD*>(p)));
+        case FbKind::TextBlob: {
+            const QByteArray bytes =
+                fbReadBlob(connection_->attachment_, tra, *reinterpret_cast<const ISC_QUAD*>(p));
+            row[c] = fbText(bytes.constData(), bytes.size(), s.charSet, noneAs1252);
             break;
+        }
         case FbKind::Blob:
             row[c] = fbReadBlob(connection_->attachment_, tra, *reinterpret_cast<const ISC_QUAD*>(p));
             break;

@@ -62,6 +62,10 @@ struct ConnectParams {
     // on; the file keeps the choice. The creation of a new database builds it with them off
     // and turns them on at the end.
     int forcedWrites = -1;
+    // Texts of the character set NONE come as the bytes stored, which the older editions wrote
+    // in the Windows code page: with this switch they are read as Windows-1252 (otherwise as
+    // UTF-8). Texts of any other character set come converted to UTF-8 by the engine.
+    bool noneAsWindows1252 = false;
 };
 
 // A column of a result (or an output parameter of a procedure).
@@ -138,6 +142,7 @@ private:
     void readRestOfCursors(bool all, std::exception_ptr* firstError = nullptr);
 
     QString database_;
+    bool noneAsWindows1252_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
     Firebird::ITransaction* transaction_ = nullptr;
     std::vector<FbStatement*> statements_;
@@ -165,6 +170,10 @@ public:
     TFieldType paramType(const QString& name) const;
     // Sets every occurrence of the name (case-insensitive); a null QVariant is NULL.
     void setParam(const QString& name, const QVariant& value);
+    // The same by the name's place in paramNames(), for a statement run for many rows;
+    // paramIndex is -1 for a name the statement does not have.
+    int paramIndex(const QString& name) const;
+    void setParam(int index, const QVariant& value);
     void clearParams();
 
     // The result columns: the rows of a SELECT, or the output row of EXECUTE PROCEDURE.

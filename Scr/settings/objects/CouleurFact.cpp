@@ -89,10 +89,10 @@ TColor StringToColor(const QString& texte) {
     return negatif ? TColor(0u - quint32(n)) : TColor(n);
 }
 
-QString ColorToString(TColor couleur) {
-    // Only the fixed colours by name: a system colour is written as its number.
+QString ColorToString(TColor couleur, NomsCouleurs noms) {
+    // Only the fixed colours by name in COULEUR: a system colour is written as its number.
     for (const NomCouleur& c : kNomsCouleurs) {
-        if (c.valeur == couleur && c.valeur <= 0xFFFFFF)
+        if (c.valeur == couleur && (noms == NomsCouleurs::Tous || c.valeur <= 0xFFFFFF))
             return QString::fromLatin1(c.nom);
     }
     return QStringLiteral("$%1").arg(quint32(couleur), 8, 16, QLatin1Char('0')).toUpper();

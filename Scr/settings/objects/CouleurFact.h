@@ -18,8 +18,11 @@ constexpr TColor kCouleurFactDefaut = 0xE4E3E2;
 TColor StringToColor(const QString& texte);
 
 // The COULEUR text of a colour: its name in the standard set when it has one, otherwise "$" and
-// eight hexadecimal digits.
-QString ColorToString(TColor couleur);
+// eight hexadecimal digits. The COULEUR column (ten characters) names the fixed colours only;
+// a text of no such width (the printed header's layout) names the system colours and "clNone"
+// too.
+enum class NomsCouleurs { Fixes, Tous };
+QString ColorToString(TColor couleur, NomsCouleurs noms = NomsCouleurs::Fixes);
 // The colour of the COULEUR_FACT row with that identifier, kCouleurFactDefaut when there is none.
 TColor LireCouleurFact(int id);
 

@@ -34,9 +34,6 @@ using namespace ControlesLies;
 using namespace PagesParametrage;
 
 namespace {
-QString fichierLogoParam(const char* nom = "logo.jpg") {
-    return WorkFolder::file(QString::fromLatin1(nom));
-}
 
 const quint32 kPalette[40] = {0x000000, 0x003399, 0x003333, 0x003300, 0x663300, 0x800000, 0x353333, 0x333333,
                               0x000080, 0x0066FF, 0x008080, 0x008000, 0x808000, 0xFF0000, 0x996666, 0x808080,
@@ -211,34 +208,21 @@ TPageParamLogo::TPageParamLogo(IFenetrePages& fenetre) : TPageParametrage(fenetr
     connect(supprimer, &QPushButton::clicked, this, [this] {
         if (!MessageDlgInfoAsk(QStringLiteral("Confirmez-vous la suppression du logo ?"), QString()))
             return;
-        QFile::remove(fichierLogoParam());
+        QFile::remove(FichierLogoEntreprise());
         C<QLabel>("AdvPicture")->clear();
         C<QLabel>("AdvPicture")->hide();
     });
 }
 
 void TPageParamLogo::etapesLogo(int largeur, int hauteur) {
-    const QString logo = fichierLogoParam(), tmp = fichierLogoParam("logo.tmp");
-    if (QFile::exists(logo)) {
-        QFile::remove(tmp);
-        QFile::copy(logo, tmp);
-    }
-    // The chosen picture is written as it is; the resizing reads it as a JPEG.
-    const QString source = C<QLabel>("AdvPicture")->property("source").toString();
-    QFile::remove(logo);
-    QFile::copy(source, logo);
-    QFile(logo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (!RedimensionnerLogo(logo, largeur, hauteur) && QFile::exists(tmp)) {
-        QFile::remove(logo);
-        QFile::rename(tmp, logo);
-    }
+    InstallerLogoEntreprise(C<QLabel>("AdvPicture")->property("source").toString(), largeur, hauteur);
     chargerApercu();
 }
 
 void TPageParamLogo::chargerApercu() {
     auto* apercu = C<QLabel>("AdvPicture");
     QImage im;
-    if (QFile::exists(fichierLogoParam()) && im.load(fichierLogoParam())) {
+    if (QFile::exists(FichierLogoEntreprise()) && im.load(FichierLogoEntreprise())) {
         apercu->setPixmap(
             QPixmap::fromImage(im.scaled(apercu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         apercu->show();

@@ -8,6 +8,7 @@
 #include "setup/ui/FLangueEtape1.h"
 #include "setup/ui/FParamEcran1.h"
 #include "setup/ui/FParamEcran7.h"
+#include "setup/ui/FParamEdt.h"
 
 bool ExecuterAssistantInstallation(QWidget* parent) {
     bool enregistre = false;
@@ -22,6 +23,7 @@ bool ExecuterAssistantInstallation(QWidget* parent) {
 
 void InstallerFenetresInstallation() {
     EnregistrerOuvreur(QStringLiteral("TFrmParamEcran7"), [](QWidget*) { CreerFicheSelect(FrmParamEcran7); });
+    InstallerFenetreParamEdt();
     // The assistants of the settings pages "Multi-lingue" and "Multi-Entités", on the row the page
     // handed over; opened by their name alone they have nothing to work on.
     EnregistrerOuvreur<SaisieListeParametrage>(

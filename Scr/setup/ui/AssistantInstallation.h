@@ -9,7 +9,8 @@ class QWidget;
 bool ExecuterAssistantInstallation(QWidget* parent = nullptr);
 
 // Registers the windows of the set-up that other subsystems open by name: TFrmParamEcran7,
-// opened by the home page's refresh while the company's fund is "R"; the assistants of the
-// settings' languages and trading entities, TFrmLangueEtape1 and TFrmEntites, opened by their
-// pages on the settings module (SaisieListeParametrage).
+// opened by the home page's refresh while the company's fund is "R"; the header designer
+// TFrmParamEdt (the main window's hidden "Edition" entry); the assistants of the settings'
+// languages and trading entities, TFrmLangueEtape1 and TFrmEntites, opened by their pages on the
+// settings module (SaisieListeParametrage).
 void InstallerFenetresInstallation();

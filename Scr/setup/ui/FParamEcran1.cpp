@@ -14,6 +14,8 @@
 #include "common/ui/FAideSIRET.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Images.h"
+#include "common/ui/OuvreurImport.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
@@ -268,15 +270,17 @@ QWidget* TFrmParamEcran1::construireEtape1() {
         Bouton(p, "BtnImporterVintra", QStringLiteral("Importer données Vintra")).minimum(120).gris();
     BtnImporterAltora =
         Bouton(p, "BtnImporterAltora", QStringLiteral("Importer données Altora")).minimum(120).gris();
-    // The take-over of the older editions' data is not available in this edition yet.
-    BtnImporterVintra->setEnabled(false);
-    BtnImporterAltora->setEnabled(false);
+    // The take-over of the older editions' data, when the program has it.
+    BtnImporterVintra->setEnabled(OuvreurDisponible(QStringLiteral("ImportAncienneVersion")));
+    BtnImporterAltora->setEnabled(OuvreurDisponible(QStringLiteral("ImportAncienneVersion")));
     BtnRestaurer = Bouton(p, "BtnRestaurer", QStringLiteral("Restaurer une sauvegarde")).minimum(120).gris();
     BtnSuivant1 = Bouton(p, "BtnSuivant", QStringLiteral("Suivant")).minimum(120).accent();
     l->addLayout(ligneBoutons({BtnImporterVintra, BtnImporterAltora, BtnRestaurer}, {BtnSuivant1}));
 
     RelierGarde(BtnSuivant1, &QPushButton::clicked, this, &TFrmParamEcran1::BtnSuivantClick);
     RelierGarde(BtnRestaurer, &QPushButton::clicked, this, &TFrmParamEcran1::BtnRestaurerClick);
+    connect(BtnImporterVintra, &QPushButton::clicked, this, [this] { BtnImporterClick(false); });
+    connect(BtnImporterAltora, &QPushButton::clicked, this, [this] { BtnImporterClick(true); });
     connect(CbxAdrFacturation, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) {
             TDataSet& e = *md_->TblEntreprise;
@@ -445,7 +449,19 @@ void TFrmParamEcran1::BtnRestaurerClick() {
     accept();
 }
 
-void TFrmParamEcran1::BtnImporterClick(bool) {}
+void TFrmParamEcran1::BtnImporterClick(bool altora) {
+    AppelImportAncienneVersion appel;
+    appel.altora = altora;
+    appel.assistant = true;
+    OuvrirFenetre(QStringLiteral("ImportAncienneVersion"), appel, this);
+    // The take-over told its outcome; after a complete one the program ends, and so does the
+    // wizard. Otherwise the user stays on this step with what was typed.
+    if (!appel.importe)
+        return;
+    importe_ = true;
+    fin_ = true;
+    accept();
+}
 
 // ---------------------------------------------------------------- step 2
 

@@ -31,6 +31,8 @@ public:
     QString EtapeCourante() const;
     // A backup was restored or the set-up was saved.
     bool Restaure() const { return restaure_; }
+    // An older edition's data were taken over.
+    bool Importe() const { return importe_; }
 
     QStackedWidget* PcPages;
     QWidget *PageEtape1, *PageEtape2, *PageEtape3, *PageEtape4, *PageEtape6;
@@ -131,6 +133,7 @@ private:
     bool etape4_ = false; // step 4 was reached
     bool fin_ = false;    // the last step closes the wizard
     bool restaure_ = false;
+    bool importe_ = false;
     // The head-office and billing blocks, each with its own look-up flag.
     bool siegeResolu_ = false, factResolu_ = false;
     AdresseRecherche siege_, fact_;

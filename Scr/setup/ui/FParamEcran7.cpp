@@ -4,6 +4,7 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
+#include "platform/data/DbTypes.h"
 #include "platform/ui/DataAware.h"
 #include "setup/core/PrecisionActivite.h"
 

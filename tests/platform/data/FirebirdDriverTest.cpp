@@ -466,7 +466,7 @@ TEST(FirebirdDriver, RootFolder_MadeOnceWhenProcessesStartTogether) {
         p->closeWriteChannel();
         EXPECT_TRUE(p->waitForFinished(20000));
     }
-    const QString root = cache.path() + QStringLiteral("/Brevalis-AE/firebird-3.0");
+    const QString root = cache.path() + QStringLiteral("/Brevalis-AE/firebird-3.0-v2");
     QFile conf(root + QStringLiteral("/firebird.conf"));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(conf.readAll().contains("ServerMode = SuperClassic"));
@@ -474,5 +474,41 @@ TEST(FirebirdDriver, RootFolder_MadeOnceWhenProcessesStartTogether) {
     // No half-made folder is left beside it.
     EXPECT_EQ(QDir(cache.path() + QStringLiteral("/Brevalis-AE"))
                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{QStringLiteral("firebird-3.0")});
+              QStringList{QStringLiteral("firebird-3.0-v2")});
+}
+
+// The older editions kept their texts in the Windows code page, some in columns without a
+// character set: read with the switch, those bytes are Windows-1252; texts of a declared
+// character set are converted by the engine either way (the engine's root holds the module of
+// the character sets).
+TEST(FirebirdDriver, NoneTextsReadAsWindows1252WhenAsked) {
+    TestDatabase fixture;
+    const QString path = fixture.home().home() + QStringLiteral("ancienne.fdb");
+    {
+        auto db = FbConnection::create({path});
+        db->executeSql(
+            QStringLiteral("CREATE TABLE T (A VARCHAR(10) CHARACTER SET NONE, B CHAR(8) CHARACTER SET "
+                           "NONE, C BLOB SUB_TYPE TEXT CHARACTER SET NONE, D VARCHAR(10), "
+                           "E VARCHAR(10) CHARACTER SET WIN1252)"));
+        auto ins = db->prepare(QStringLiteral("INSERT INTO T (A, B, D, E) VALUES (:A, :B, :D, :D)"));
+        const QByteArray octets("\xE9t\xE9 \x80\x9C", 6);
+        ins->setParam(QStringLiteral("A"), octets);
+        ins->setParam(QStringLiteral("B"), octets);
+        ins->setParam(QStringLiteral("D"), QStringLiteral("été €œ"));
+        ins->execute();
+        db->executeSql(QStringLiteral("UPDATE T SET C = A"));
+        db->close();
+    }
+    const QString attendu = QStringLiteral("été €œ");
+    FbDriver::ConnectParams params{path};
+    params.noneAsWindows1252 = true;
+    auto db = FbConnection::attach(params);
+    const auto row = fbtFirstRow(*db, QStringLiteral("SELECT A, B, C, D, E FROM T"));
+    ASSERT_EQ(row.size(), 5u);
+    for (const QVariant& v : row)
+        EXPECT_EQ(v.toString(), attendu);
+    db->close();
+    auto sans = FbConnection::attach({path});
+    EXPECT_NE(fbtValue(*sans, QStringLiteral("SELECT A FROM T")).toString(), attendu);
+    EXPECT_EQ(fbtValue(*sans, QStringLiteral("SELECT D FROM T")).toString(), attendu);
 }

@@ -5,6 +5,8 @@
 #include "common/core/QrSigma.h"
 #include "common/core/RestaurerSauvegarde.h"
 #include "common/core/TIBBackupThread.h"
+#include "common/ui/OuvreurImport.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/RadioGroup.h"
 #include "contributions/core/CotisationsRegles.h"
 #include "platform/os/SecretStore.h"
@@ -40,9 +42,12 @@ struct Assistant {
     ScopedMember<std::function<void()>> fin{AppContext.terminateHandler, [] {}};
     std::unique_ptr<TFrmParamEcran1> frm;
 
-    Assistant() {
+    // avant: what the start-up registers before the wizard opens.
+    explicit Assistant(const std::function<void()>& avant = {}) {
         CreerObjetsParametres();
         InstallerCotisationsRegles();
+        if (avant)
+            avant();
         frm = std::make_unique<TFrmParamEcran1>();
         frm->show();
         frm->activateWindow();
@@ -416,4 +421,35 @@ TEST(AssistantInstallation, BillingPostcodeAndTownLookUps) {
     EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk, "Aucune commune trouvée pour ce code postal"));
     EXPECT_EQ(a.focus(), "EdEntCPFact");
     EXPECT_TRUE(colonne("ENT_ADR_VILLE_FACT").isEmpty());
+}
+
+// The take-over buttons open the take-over of their edition, from the wizard; a complete one ends
+// the wizard, one that changed nothing leaves the user on this step with what was typed.
+TEST(AssistantInstallation, TheTakeOverButtonsOpenTheTakeOverOfTheirEdition) {
+    {
+        Assistant sans;
+        EXPECT_FALSE(sans.w<QPushButton>(sans.frm->PageEtape1, "BtnImporterVintra")->isEnabled());
+        EXPECT_FALSE(sans.w<QPushButton>(sans.frm->PageEtape1, "BtnImporterAltora")->isEnabled());
+    }
+    QList<std::pair<bool, bool>> appels; // altora, from the wizard
+    bool reussi = false;
+    Assistant a([&] {
+        EnregistrerOuvreur<AppelImportAncienneVersion>(QStringLiteral("ImportAncienneVersion"),
+                                                       [&](QWidget*, AppelImportAncienneVersion* appel) {
+                                                           appels.append({appel->altora, appel->assistant});
+                                                           appel->importe = reussi;
+                                                       });
+    });
+    QWidget* p = a.frm->PageEtape1;
+    EXPECT_TRUE(a.w<QPushButton>(p, "BtnImporterVintra")->isEnabled());
+    a.taper(p, "EdRaisoc", "Atelier Lune EI");
+    a.clic(p, "BtnImporterAltora");
+    EXPECT_TRUE(a.frm->isVisible());
+    EXPECT_FALSE(a.frm->Importe());
+    EXPECT_EQ(a.w<QLineEdit>(p, "EdRaisoc")->text(), "Atelier Lune EI");
+    reussi = true;
+    a.clic(p, "BtnImporterVintra");
+    EXPECT_EQ(appels, (QList<std::pair<bool, bool>>{{true, true}, {false, true}}));
+    EXPECT_TRUE(a.frm->Importe());
+    EXPECT_FALSE(a.frm->isVisible());
 }

@@ -1,4 +1,4 @@
-#include "catalogue/ui/FMemoImport.h"
+#include "common/ui/FMemoImport.h"
 
 #include "common/ui/ColorerBouton.h"
 

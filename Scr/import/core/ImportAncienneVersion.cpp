@@ -1,0 +1,60 @@
+#include "import/core/ImportAncienneVersion.h"
+
+#include "common/core/GlobalesFinParametrage.h"
+#include "common/core/LogTaches.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/VclDeriv.h"
+#include "db/procedures/Parametres.h"
+#include "import/core/MImportBrvME.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/WorkFolder.h"
+#include "settings/objects/TEntreprise.h"
+
+QString NomEdition(EditionAncienne edition) {
+    return edition == EditionAncienne::Vintra ? QStringLiteral("Vintra") : QStringLiteral("Altora");
+}
+
+ResultatImport ImportAncienneVersion(EditionAncienne edition, FbDriver::FbConnection& source,
+                                     IAttenteImport& attente) {
+    WorkFolder::path(); // the log goes there
+    const QString journal = NomLogTache(QString::fromLatin1(
+        edition == EditionAncienne::Vintra ? NomsLogTaches::ImportVintra : NomsLogTaches::ImportAltora));
+    attente.ImportEnCours(QStringLiteral("Purge des données actuelles"));
+    attente.NbEnreg(QString());
+    attente.Repeindre();
+
+    TSDataBase& db = MdBaseFactDev->DbFactDev();
+    const QString raison = ParamEnt ? ParamEnt->EntRaisoc() : QString();
+    ResultatImport resultat;
+    db.StartTransaction();
+    try {
+        Bdd::PURGE_DATA_IMPORT();
+        if (edition == EditionAncienne::Vintra) {
+            TMdImportBrvME copie(source, db.Connection(), attente, journal);
+            copie.ImporterEditionEntree();
+            resultat.refus = copie.NbRefus();
+            resultat.motDePasseNonRepris = copie.MotDePasseNonRepris();
+        } else {
+            TMdImportBrvMEA copie(source, db.Connection(), attente, journal);
+            copie.ImporterEditionSuperieure();
+            resultat.refus = copie.NbRefus();
+            resultat.motDePasseNonRepris = copie.MotDePasseNonRepris();
+        }
+        db.Commit();
+    } catch (...) {
+        try {
+            db.Rollback();
+        } catch (const std::exception&) {
+            // The connection lost: the engine undoes the transaction by itself.
+        }
+        if (ParamEnt)
+            ParamEnt->SetEntRaisoc(raison);
+        // The rows it lists belong to a copy that is not there.
+        SupprimerFichier(journal);
+        throw;
+    }
+    if (resultat.refus > 0)
+        resultat.journal = journal;
+    WDonneesImportees = true;
+    return resultat;
+}
