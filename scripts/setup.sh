@@ -22,7 +22,7 @@ PACKAGES=(
   libgmime-3.0-dev
   # tests
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  poppler-utils fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light
+  poppler-utils qpdf fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light
   # the mail servers the mail tests talk to (SMTP, POP3)
   python3-aiosmtpd dovecot-pop3d
 )

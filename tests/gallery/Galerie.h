@@ -9,6 +9,7 @@
 // The window is made after the sample database and the settings objects, shown without modality,
 // and captured once its events have run; with a pager (a QTabWidget or QStackedWidget of that
 // object name), each page is shown and captured in turn, named after the page's object name.
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,9 @@ struct EntreeGalerie {
     QString classe;
     std::function<std::unique_ptr<QWidget>()> creer;
     QString pager; // empty: one image of the window
+    // In place of a window, a picture made otherwise (a page of a printed document as poppler
+    // draws it from its PDF), saved as <classe>.png.
+    std::function<QImage()> image = {};
 };
 
 // Adds a window to the gallery; true, so that a static can hold the registration.
@@ -28,6 +32,10 @@ std::vector<EntreeGalerie> FenetresGalerie();
 
 #define BRV_GALERIE(Classe, creer)                                                                           \
     [[maybe_unused]] static const bool galerie##Classe = EnregistrerGalerie({#Classe, creer, {}})
+// A picture named nom (a page of a document's PDF).
+#define BRV_GALERIE_IMAGE(Variable, nom, faire)                                                              \
+    [[maybe_unused]] static const bool galerie##Variable =                                                   \
+        EnregistrerGalerie({QStringLiteral(nom), {}, {}, faire})
 #define BRV_GALERIE_PAGES(Classe, pager, creer)                                                              \
     [[maybe_unused]] static const bool galerie##Classe =                                                     \
         EnregistrerGalerie({#Classe, creer, QStringLiteral(pager)})

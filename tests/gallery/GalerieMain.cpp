@@ -143,6 +143,15 @@ void gmVerifierEcran(const EntreeGalerie& e, QWidget* w) {
 
 // The images of one window; how many were written.
 int gmRendre(const EntreeGalerie& e, const QString& dossier) {
+    if (e.image) {
+        const QImage image = e.image();
+        const QString fichier = dossier + e.classe + QStringLiteral(".png");
+        if (image.isNull() || !image.save(fichier)) {
+            std::fprintf(stderr, "galerie : impossible d'écrire %s\n", qPrintable(fichier));
+            return 0;
+        }
+        return 1;
+    }
     std::unique_ptr<QWidget> w = e.creer();
     w->show();
     gmAttendre();

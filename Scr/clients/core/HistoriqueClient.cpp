@@ -56,12 +56,6 @@ const char* const kSqlArtClientFFE =
     "SELECT A.DF_TYPE, A.MNT_FDP, A.MNT_FDD, A.MNT_ESCOMPTE, A.DF_MNT_TOT_REM, A.NB_FACT "
     "FROM ART_CLIENT_FFE A WHERE A.CLI_CODE = :CLI_CODE ORDER BY A.DF_TYPE";
 
-const char* const kSqlLigneDF =
-    "SELECT L.DF_NUM, L.DF_LIG, L.ART_CODE, L.ART_LIBCOURT, L.ART_QTE, L.ART_PU, L.DF_MNT_LIG, L.DF_REMISE, "
-    "L.DF_TYPE_REMISE, L.ART_DESIGNATION, L.DF_NB_LIG, L.TYPE_ART, L.CODE_EP, L.MNT_EP, L.UNITE, "
-    "L.SERV_PERS, "
-    "L.ART_LIEN_WEB FROM LIGNE_DF L WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = :DF_TYPE ORDER BY L.DF_NB_LIG";
-
 const char* const kSqlSolde = "SELECT SOLDE_CLIENT_PERIODE(:CLI_CODE, :DEB, :FIN) FROM RDB$DATABASE";
 
 // The history's counts and amounts of the dashboard row, as the card and the window show them.
@@ -224,7 +218,6 @@ THistoriqueClient::THistoriqueClient(QObject* parent) : QObject(parent) {
     QrArtClient = CreerRequete(this, "QrArtClient", nom(kSqlArtClient));
     QrArtClientFFE = CreerRequete(this, "QrArtClientFFE", nom(kSqlArtClientFFE));
     QrSolde = CreerRequete(this, "QrSolde", nom(kSqlSolde));
-    QrLigneDF = CreerRequete(this, "QrLigneDF", nom(kSqlLigneDF));
 }
 
 std::optional<double> THistoriqueClient::HistoriqueClient(const QString& cliCode, const QDateTime& debut,
@@ -528,73 +521,5 @@ bool THistoriqueClient::ChargerArticlesClient(const QString& cliCode) {
 }
 
 void THistoriqueClient::PreparerLignesApercu(const QString& dfNum, const QString& dfType) {
-    TSQuery& q = *QrLigneDF;
-    q.DisableControls();
-    struct Reactiver {
-        TSQuery& q;
-        ~Reactiver() { q.EnableControls(); }
-    } reactiver{q};
-    q.Close();
-    q.ParamByName(QStringLiteral("DF_NUM")).SetValue(dfNum);
-    q.ParamByName(QStringLiteral("DF_TYPE")).SetValue(dfType);
-    q.Open();
-
-    TClientDataSet& l = MdBaseFactDev->Cds(QStringLiteral("CdsLigFact"));
-    if (!l.Active())
-        l.Open();
-    l.EmptyDataSet();
-    const auto indexe = [&l](const char* n, const char* champs) {
-        for (const TIndexDef& d : l.IndexDefs())
-            if (d.Name == nom(n))
-                return;
-        l.AddIndex(nom(n), nom(champs));
-    };
-    indexe("Biens", "TYP_ART;DF_NB_LIG");
-    indexe("Ligne", "DF_NB_LIG");
-    static const std::pair<const char*, const char*> kCopies[] = {{"DF_NUM", "DF_NUM"},
-                                                                  {"DF_LIG", "DF_LIG"},
-                                                                  {"ART_CODE", "ART_CODE"},
-                                                                  {"ART_LIBCOURT", "ART_LIBCOURT"},
-                                                                  {"ART_QTE", "ART_QTE"},
-                                                                  {"ART_PU", "ART_PU"},
-                                                                  {"DF_MNT_LIG", "DF_MNT_LIG"},
-                                                                  {"DF_REMISE", "DF_REMISE"},
-                                                                  {"DF_TYPE_REMISE", "DF_TYPE_REMISE"},
-                                                                  {"ART_DESIGNATION", "ART_DESIGNATION"},
-                                                                  {"DF_NB_LIG", "DF_NB_LIG"},
-                                                                  {"TYPE_ART", "TYP_ART"},
-                                                                  {"CODE_EP", "CODE_EP"},
-                                                                  {"MNT_EP", "MNT_EP"},
-                                                                  {"UNITE", "ART_UNITE"},
-                                                                  {"SERV_PERS", "SERV_PERS"},
-                                                                  {"ART_LIEN_WEB", "ART_LIEN_WEB"}};
-    for (q.First(); !q.Eof(); q.Next()) {
-        l.Append();
-        for (const auto& [source, cible] : kCopies)
-            l.FieldByName(nom(cible)).SetValue(q.FieldByName(nom(source)).Value());
-        l.FieldByName(QStringLiteral("SELECTED")).SetAsString(QStringLiteral("F"));
-        const double brut = q.FieldByName(QStringLiteral("ART_PU")).AsFloat() *
-                            q.FieldByName(QStringLiteral("ART_QTE")).AsFloat();
-        const double ligne = q.FieldByName(QStringLiteral("DF_MNT_LIG")).AsFloat();
-        const double remise = q.FieldByName(QStringLiteral("DF_REMISE")).AsFloat();
-        const QString type = q.FieldByName(QStringLiteral("DF_TYPE_REMISE")).AsString();
-        std::optional<double> net;
-        if (type == u"P")
-            net = (100 - remise) / 100 * brut;
-        else if (type == u"M")
-            net = brut - remise;
-        else if (type == u"A")
-            net = brut;
-        if (net) {
-            const double mntRemise = type == u"A" ? 0 : ligne - *net;
-            l.FieldByName(QStringLiteral("DF_MNT_HT_REMISE")).SetAsFloat(*net);
-            l.FieldByName(QStringLiteral("DF_MNT_REMISE")).SetAsFloat(mntRemise);
-            l.FieldByName(QStringLiteral("DF_MNT_LIG_TTC")).SetAsFloat(arrondi(ligne - mntRemise, 2));
-        } else {
-            // an unknown discount type leaves both amounts empty, and the line its own amount
-            l.FieldByName(QStringLiteral("DF_MNT_LIG_TTC")).SetAsFloat(arrondi(ligne, 2));
-        }
-        l.Post();
-    }
-    l.First();
+    MdBaseFactDev->ChargerLignesEdition(dfNum, dfType);
 }

@@ -46,7 +46,6 @@ public:
     // The lines of a quote, order, invoice or credit note into the central module's line dataset
     // CdsLigFact, with their net and discount amounts, as its printed layouts read them.
     void PreparerLignesApercu(const QString& dfNum, const QString& dfType);
-    TSQuery* QrLigneDF = nullptr;
 
 private:
     void AjouterDocuments(bool nonReglees);

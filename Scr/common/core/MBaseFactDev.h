@@ -180,6 +180,12 @@ public:
     QString NouveauCodeClient();
     QString NouveauCodeIntervenant();
 
+    // The lines of one document (LIGNE_DF of its number and type) into CdsLigFact as the layouts
+    // print them, each with its amounts after its own discount: the set is made with its indexes
+    // "Ligne" (DF_NB_LIG) and "Biens" (TYP_ART, DF_NB_LIG) when they are missing, and emptied
+    // first. The current index stays: the layouts' chooser makes its own current.
+    void ChargerLignesEdition(const QString& dfNum, const QString& dfType);
+
     // Enables the save and cancel buttons while the data source's dataset is being edited.
     static void EtatBoutons(TDataSource& source, QObject* boutonEnregistrer, QObject* boutonAnnuler);
 
@@ -215,3 +221,10 @@ inline QDate& WDtDebEx = AppContext.livres.WDtDebEx;   // its start
 inline QDate& WDtFinEx = AppContext.livres.WDtFinEx;   // its end
 inline QString& WTypeDoc = AppContext.commun.WTypeDoc; // current document type, set by the document openers
 inline bool& WArretAppli = AppContext.commun.WArretAppli; // the start-up must stop
+// What the print actions hand the layouts (the reminder print of the document list sets one of
+// the three reminder flags and clears them after the output).
+inline bool& WDuplicata = AppContext.impression.WDuplicata;
+inline bool& WPremiereRelance = AppContext.impression.WPremiereRelance;
+inline bool& WSecondeRelance = AppContext.impression.WSecondeRelance;
+inline bool& WDerniereRelance = AppContext.impression.WDerniereRelance;
+inline int& WNbPages = AppContext.impression.WNbPages; // page count of the last counting preparation

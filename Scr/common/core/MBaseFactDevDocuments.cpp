@@ -4,6 +4,7 @@
 #include "common/core/MBaseFactDevDefinitions.h"
 #include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
+#include "common/core/UPaiCom1.h"
 
 namespace {
 // A new deposit invoice: unpaid, not valid, not cancelled, in the current year, for the company.
@@ -185,4 +186,74 @@ void CdsFactValidCalcFields(TMdBaseFactDev& md, TDataSet& ds) {
 
 DomaineMd DomaineDocumentsMd() {
     return {kRequetesDocuments, kCdsDocuments};
+}
+
+void TMdBaseFactDev::ChargerLignesEdition(const QString& dfNum, const QString& dfType) {
+    TSQuery q;
+    q.SetSQL(QStringLiteral(
+        "SELECT DF_NUM, DF_LIG, ART_CODE, ART_LIBCOURT, ART_QTE, ART_PU, DF_MNT_LIG, DF_REMISE, "
+        "DF_TYPE_REMISE, ART_DESIGNATION, DF_NB_LIG, TYPE_ART, CODE_EP, MNT_EP, UNITE, SERV_PERS, "
+        "ART_LIEN_WEB FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_NB_LIG"));
+    q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
+    q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(dfType);
+    q.Open();
+
+    TClientDataSet& l = Cds(QStringLiteral("CdsLigFact"));
+    if (!l.Active())
+        l.Open();
+    l.DisableControls();
+    struct Reactiver {
+        TClientDataSet& l;
+        ~Reactiver() { l.EnableControls(); }
+    } reactiver{l};
+    l.EmptyDataSet();
+    const auto indexe = [&l](const QString& nom, const QString& champs) {
+        for (const TIndexDef& d : l.IndexDefs())
+            if (d.Name == nom)
+                return;
+        l.AddIndex(nom, champs);
+    };
+    indexe(QStringLiteral("Biens"), QStringLiteral("TYP_ART;DF_NB_LIG"));
+    indexe(QStringLiteral("Ligne"), QStringLiteral("DF_NB_LIG"));
+    static const std::pair<const char*, const char*> kCopies[] = {{"DF_NUM", "DF_NUM"},
+                                                                  {"DF_LIG", "DF_LIG"},
+                                                                  {"ART_CODE", "ART_CODE"},
+                                                                  {"ART_LIBCOURT", "ART_LIBCOURT"},
+                                                                  {"ART_QTE", "ART_QTE"},
+                                                                  {"ART_PU", "ART_PU"},
+                                                                  {"DF_MNT_LIG", "DF_MNT_LIG"},
+                                                                  {"DF_REMISE", "DF_REMISE"},
+                                                                  {"DF_TYPE_REMISE", "DF_TYPE_REMISE"},
+                                                                  {"ART_DESIGNATION", "ART_DESIGNATION"},
+                                                                  {"DF_NB_LIG", "DF_NB_LIG"},
+                                                                  {"TYPE_ART", "TYP_ART"},
+                                                                  {"CODE_EP", "CODE_EP"},
+                                                                  {"MNT_EP", "MNT_EP"},
+                                                                  {"UNITE", "ART_UNITE"},
+                                                                  {"SERV_PERS", "SERV_PERS"},
+                                                                  {"ART_LIEN_WEB", "ART_LIEN_WEB"}};
+    for (q.First(); !q.Eof(); q.Next()) {
+        l.Append();
+        for (const auto& [source, cible] : kCopies)
+            l.FieldByName(QString::fromLatin1(cible))
+                .SetValue(q.FieldByName(QString::fromLatin1(source)).Value());
+        l.FieldByName(QStringLiteral("SELECTED")).SetAsString(QStringLiteral("F"));
+        const double ligne = q.FieldByName(QStringLiteral("DF_MNT_LIG")).AsFloat();
+        const QString code = q.FieldByName(QStringLiteral("DF_TYPE_REMISE")).AsString();
+        const TypeRemise type = LireTypeRemise(code);
+        if (type == TypeRemise::Autre) {
+            // an unknown discount type leaves both amounts empty, and the line its own amount
+            l.FieldByName(QStringLiteral("DF_MNT_LIG_TTC")).SetAsFloat(arrondi(ligne, 2));
+        } else {
+            const double net = MontantLigneNet(q.FieldByName(QStringLiteral("ART_PU")).AsFloat(),
+                                               q.FieldByName(QStringLiteral("ART_QTE")).AsFloat(), type,
+                                               q.FieldByName(QStringLiteral("DF_REMISE")).AsFloat());
+            l.FieldByName(QStringLiteral("DF_MNT_HT_REMISE")).SetAsFloat(net);
+            l.FieldByName(QStringLiteral("DF_MNT_REMISE"))
+                .SetAsFloat(type == TypeRemise::Aucune ? 0 : arrondi(ligne - net, 2));
+            l.FieldByName(QStringLiteral("DF_MNT_LIG_TTC")).SetAsFloat(net);
+        }
+        l.Post();
+    }
+    l.First();
 }

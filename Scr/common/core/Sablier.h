@@ -7,9 +7,10 @@
 // installs itself in the application context at start-up. Without it (a test of the rules, a
 // program without windows) nothing is shown.
 
-// The three waiting windows: "Veuillez patienter quelques instants ..." (Validation), the
-// settings save's (Param) and the update check's (Maj).
-enum class TFenetreAttente { Validation, Param, Maj };
+// The waiting windows: "Veuillez patienter quelques instants ..." (Validation), the settings
+// save's (Param), the update check's (Maj), and the printing's two "Veuillez patienter quelques
+// instants...": while a document is prepared (Chargement) and while a PDF prints (Chrg).
+enum class TFenetreAttente { Validation, Param, Maj, Chargement, Chrg };
 
 // A waiting window on the screen; freed, it closes.
 class IFenetreAttente {

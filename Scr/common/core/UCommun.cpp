@@ -97,11 +97,12 @@ bool PeriodesChevauchent(const QDate& s1, const QDate& e1, const QDate& s2, cons
 }
 
 TColor CouleurTexteSurFond(TColor fond) {
+    // Black on a light colour, white on a dark one, by the colour's perceived lightness: the
+    // program's own light document colours (blue $FFE8D0, green $D6F0D6, grey $E4E3E2) take black.
     const int r = int(fond & 0xFF);
     const int g = int((fond >> 8) & 0xFF);
-    const bool rClair = (r >= 0xF6 && r <= 0xFF) || (r >= 0xE6 && r <= 0xEF) || (r >= 0xDA && r <= 0xDF) ||
-                        (r >= 0xCC && r <= 0xCF);
-    if (rClair && g >= 0xC0)
+    const int b = int((fond >> 16) & 0xFF);
+    if (299 * r + 587 * g + 114 * b >= 150 * 1000)
         return 0x000000; // window text
     return 0xFFFFFF;
 }

@@ -21,6 +21,8 @@ bool NumTVAIntraValide(const QString& texte);
 // month when finMois is "T").
 QDate CalculDateEcheance(const QString& finMois, int nbJours, int terme, const QDate& dateDoc);
 bool PeriodesChevauchent(const QDate& debut1, const QDate& fin1, const QDate& debut2, const QDate& fin2);
+// The text colour readable on a background: window text (black) on a light colour, white on a
+// dark one.
 TColor CouleurTexteSurFond(TColor fond);
 QString FormatageAdresseChaine(const QString& adr1, const QString& adr2, const QString& lieuDit,
                                const QString& bp, const QString& cp, const QString& ville);

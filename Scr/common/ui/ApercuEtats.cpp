@@ -4,8 +4,8 @@
 
 namespace {
 
-QHash<QString, ApercuDocument>& apercus() {
-    static QHash<QString, ApercuDocument> table;
+QHash<QString, TSortiesDocument>& sorties() {
+    static QHash<QString, TSortiesDocument> table;
     return table;
 }
 
@@ -14,25 +14,80 @@ ImpressionHistoClient& impressionHisto() {
     return f;
 }
 
+bool aeVide(const TSortiesDocument& s) {
+    return !s.Apercu && !s.Impression && !s.Pdf && !s.Mail && !s.Choix;
+}
+
+// The outputs of a type, copied: an output may register again while it runs.
+TSortiesDocument aeSorties(const QString& dfType) {
+    return sorties().value(dfType);
+}
+
 } // namespace
 
-void EnregistrerApercuDocument(const QString& dfType, ApercuDocument apercu) {
-    if (apercu)
-        apercus().insert(dfType, std::move(apercu));
+void EnregistrerSortiesDocument(const QString& dfType, TSortiesDocument s) {
+    if (aeVide(s))
+        sorties().remove(dfType);
     else
-        apercus().remove(dfType);
+        sorties().insert(dfType, std::move(s));
+}
+
+void EnregistrerApercuDocument(const QString& dfType, ApercuDocument apercu) {
+    TSortiesDocument s = aeSorties(dfType);
+    s.Apercu = std::move(apercu);
+    EnregistrerSortiesDocument(dfType, std::move(s));
 }
 
 bool ApercuDocumentDisponible(const QString& dfType) {
-    return apercus().contains(dfType);
+    return bool(aeSorties(dfType).Apercu);
+}
+bool ImpressionDocumentDisponible(const QString& dfType) {
+    return bool(aeSorties(dfType).Impression);
+}
+bool PdfDocumentDisponible(const QString& dfType) {
+    return bool(aeSorties(dfType).Pdf);
+}
+bool MailDocumentDisponible(const QString& dfType) {
+    return bool(aeSorties(dfType).Mail);
+}
+bool ChoixImpressionDocumentDisponible(const QString& dfType) {
+    return bool(aeSorties(dfType).Choix);
 }
 
 bool AfficherApercuDocument(QWidget* parent, const TDocumentApercu& document) {
-    const auto it = apercus().constFind(document.DfType);
-    if (it == apercus().constEnd())
+    const TSortiesDocument s = aeSorties(document.DfType);
+    if (!s.Apercu)
         return false;
-    const ApercuDocument f = it.value(); // the preview may register again while it runs
-    f(parent, document);
+    s.Apercu(parent, document);
+    return true;
+}
+
+bool ImprimerDocument(QWidget* parent, const TDocumentApercu& document, bool noirEtBlanc) {
+    const TSortiesDocument s = aeSorties(document.DfType);
+    if (!s.Impression)
+        return false;
+    s.Impression(parent, document, noirEtBlanc);
+    return true;
+}
+
+QString EcrirePdfDocument(const TDocumentApercu& document) {
+    const TSortiesDocument s = aeSorties(document.DfType);
+    return s.Pdf ? s.Pdf(document) : QString();
+}
+
+bool EnvoyerDocumentParMail(QWidget* parent, const TDocumentApercu& document) {
+    const TSortiesDocument s = aeSorties(document.DfType);
+    if (!s.Mail)
+        return false;
+    s.Mail(parent, document);
+    return true;
+}
+
+bool ImprimerDocumentAvecChoix(QWidget* parent, const TDocumentApercu& document) {
+    const TSortiesDocument s = aeSorties(document.DfType);
+    if (!s.Choix)
+        return false;
+    s.Choix(parent, document);
     return true;
 }
 

@@ -20,11 +20,37 @@ struct TDocumentApercu {
     QString CliCode;
 };
 using ApercuDocument = std::function<void(QWidget* parent, const TDocumentApercu& document)>;
-// Registers (an empty function removes) the preview of one document type.
+
+// What a document's print action may ask of its type, each registered with the layouts that
+// draw it: the preview (with its own print and PDF buttons); the print on the current printer, in
+// black and white or not; the PDF in the folder of the type (the path written, empty when the
+// user cancelled the pick of the file a PDF printer made); the PDF handed to the mail program for
+// the client; the print choice, then what it says (print or preview, and the mail). A missing
+// function leaves that output disabled.
+struct TSortiesDocument {
+    ApercuDocument Apercu;
+    std::function<void(QWidget* parent, const TDocumentApercu& document, bool noirEtBlanc)> Impression;
+    std::function<QString(const TDocumentApercu& document)> Pdf;
+    std::function<void(QWidget* parent, const TDocumentApercu& document)> Mail;
+    std::function<void(QWidget* parent, const TDocumentApercu& document)> Choix;
+};
+// Registers (empty outputs remove) the outputs of one document type.
+void EnregistrerSortiesDocument(const QString& dfType, TSortiesDocument sorties);
+// Registers (an empty function removes) the preview of one document type alone.
 void EnregistrerApercuDocument(const QString& dfType, ApercuDocument apercu);
+
 bool ApercuDocumentDisponible(const QString& dfType);
-// Shows the preview; false, and nothing shown, when the type has none.
+bool ImpressionDocumentDisponible(const QString& dfType);
+bool PdfDocumentDisponible(const QString& dfType);
+bool MailDocumentDisponible(const QString& dfType);
+bool ChoixImpressionDocumentDisponible(const QString& dfType);
+// Each runs the output registered; false, and nothing done, when the type has none.
 bool AfficherApercuDocument(QWidget* parent, const TDocumentApercu& document);
+bool ImprimerDocument(QWidget* parent, const TDocumentApercu& document, bool noirEtBlanc);
+// The path of the PDF written; empty when the type has none or the user cancelled.
+QString EcrirePdfDocument(const TDocumentApercu& document);
+bool EnvoyerDocumentParMail(QWidget* parent, const TDocumentApercu& document);
+bool ImprimerDocumentAvecChoix(QWidget* parent, const TDocumentApercu& document);
 
 // The client-history report: the period, the unpaid-only choice and the balance of the history
 // window, over its document list and dashboard row.

@@ -6,12 +6,17 @@
 #include <QVBoxLayout>
 
 TFrmAttenteBase::TFrmAttenteBase(const QString& caption, const QString& texte, QWidget* parent)
+    : TFrmAttenteBase(caption, texte, QSize(379, 81), QStringLiteral("LblAttente"), parent) {}
+
+TFrmAttenteBase::TFrmAttenteBase(const QString& caption, const QString& texte, QSize taille,
+                                 const QString& nomLibelle, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(caption);
-    setFixedSize(379, 81);
+    setFixedSize(taille);
     auto* layout = new QVBoxLayout(this);
     lblAttente_ = new QLabel(texte, this);
-    lblAttente_->setObjectName(QStringLiteral("LblAttente"));
+    lblAttente_->setObjectName(nomLibelle);
+    lblAttente_->setWordWrap(true);
     lblAttente_->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(13);
@@ -41,6 +46,17 @@ TFrmAttenteMaj::TFrmAttenteMaj(QWidget* parent)
     : TFrmAttenteBase(QStringLiteral("Vérification mise à jour..."),
                       QStringLiteral("Vérification mise à jour..."), parent) {
     setObjectName(QStringLiteral("FrmAttenteMaj"));
+}
+
+TFrmAttenteChargement::TFrmAttenteChargement(QWidget* parent)
+    : TFrmAttenteBase(QStringLiteral("Veuillez patienter quelques instants..."), QString(), parent) {
+    setObjectName(QStringLiteral("FrmAttenteChargement"));
+}
+
+TFrmAttenteChrg::TFrmAttenteChrg(QWidget* parent)
+    : TFrmAttenteBase(QStringLiteral("Veuillez patienter quelques instants..."), QString(), QSize(457, 70),
+                      QStringLiteral("SLabel1"), parent) {
+    setObjectName(QStringLiteral("FrmAttenteChrg"));
 }
 
 namespace {
@@ -83,6 +99,12 @@ std::unique_ptr<IFenetreAttente> TAttenteFenetres::OuvrirFenetre(TFenetreAttente
         break;
     case TFenetreAttente::Maj:
         w = std::make_unique<TFrmAttenteMaj>();
+        break;
+    case TFenetreAttente::Chargement:
+        w = std::make_unique<TFrmAttenteChargement>();
+        break;
+    case TFenetreAttente::Chrg:
+        w = std::make_unique<TFrmAttenteChrg>();
         break;
     }
     if (!texte.isEmpty())

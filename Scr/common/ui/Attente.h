@@ -15,6 +15,9 @@ public:
 
 protected:
     TFrmAttenteBase(const QString& caption, const QString& texte, QWidget* parent);
+    // Of another size, its label under another name.
+    TFrmAttenteBase(const QString& caption, const QString& texte, QSize taille, const QString& nomLibelle,
+                    QWidget* parent);
 
 private:
     QLabel* lblAttente_;
@@ -39,6 +42,22 @@ class TFrmAttenteMaj : public TFrmAttenteBase {
     Q_OBJECT
 public:
     explicit TFrmAttenteMaj(QWidget* parent = nullptr);
+};
+
+// "Veuillez patienter quelques instants..." while a document is prepared for its preview, with
+// the label LblAttente.
+class TFrmAttenteChargement : public TFrmAttenteBase {
+    Q_OBJECT
+public:
+    explicit TFrmAttenteChargement(QWidget* parent = nullptr);
+};
+
+// "Veuillez patienter quelques instants..." while a document prints on the PDF printer, with the
+// centred label SLabel1.
+class TFrmAttenteChrg : public TFrmAttenteBase {
+    Q_OBJECT
+public:
+    explicit TFrmAttenteChrg(QWidget* parent = nullptr);
 };
 
 // The window kit's hourglass and waiting windows, for the rules (common/core/Sablier.h).

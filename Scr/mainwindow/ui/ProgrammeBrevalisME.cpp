@@ -23,6 +23,7 @@
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
 #include "platform/ui/Application.h"
+#include "printing/ui/ChoixEditionDocument.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FenetresParametres.h"
 #include "setup/ui/AssistantInstallation.h"
@@ -63,6 +64,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresImport();
     InstallerFenetresMessagerie();
     InstallerFenetresPaiements();
+    InstallerSortiesDocuments();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {

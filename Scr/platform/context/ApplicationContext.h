@@ -135,6 +135,17 @@ struct ApplicationContext {
         bool WSaisieManuelleCli = false;
     } parametres;
 
+    // The printed documents (printing): what the print actions hand the document layouts: print
+    // as a duplicate; the stamp of the first, second or last reminder (at most one set, all
+    // cleared after the output); the page count of the last counting preparation of a document.
+    struct Impression {
+        bool WDuplicata = false;
+        bool WPremiereRelance = false;
+        bool WSecondeRelance = false;
+        bool WDerniereRelance = false;
+        int WNbPages = 0;
+    } impression;
+
     // The main window: what the dashboard shows and the screen it is laid out for.
     struct Principale {
         // A window changed what the dashboard and the gauges show: list windows clear it when they

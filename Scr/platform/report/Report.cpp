@@ -244,6 +244,7 @@ private:
         ctx.source = src_;
         ctx.origin = QPointF(left(), y);
         ctx.bandRect = QRectF(left(), y, r_.bandWidth(), h);
+        ctx.pageWidth = r_.pageSizeUnits().width();
         ctx.bandName = b->objectName();
         ctx.pageNumber = int(out_.pages.size());
         ctx.now = now_;
@@ -265,10 +266,13 @@ private:
         return h;
     }
 
-    // Draws the band at y: background, elements (in their order), frame sides.
-    void render(Band* b, qreal y, qreal h) {
+    // Draws the band at y: background, elements (in their order), frame sides. With a slice (the
+    // part of a band taller than a page that goes on this page, in page coordinates), only what
+    // falls inside it is drawn.
+    void render(Band* b, qreal y, qreal h, std::optional<QRectF> slice = std::nullopt) {
         const PrintContext ctx = context(b, y, h);
-        page().bands.append({b->objectName(), b->kind(), ctx.bandRect});
+        const int first = int(out_page_items().size());
+        page().bands.append({b->objectName(), b->kind(), slice ? *slice : ctx.bandRect});
         if (b->background().isValid()) {
             DisplayItem bg;
             bg.kind = DisplayItem::Kind::Rect;
@@ -304,9 +308,40 @@ private:
             if (b->frame() & Qt::RightEdge)
                 side(r.topRight(), r.bottomRight());
         }
+        if (slice)
+            for (qsizetype i = first; i < out_page_items().size(); ++i) {
+                DisplayItem& it = out_page_items()[i];
+                it.clip = it.clip.intersected(QRectF(0, slice->top(), r_.pageSizeUnits().width(), slice->height()));
+            }
         for (const QPointer<Element>& e : els)
             if (e)
                 e->bandPrinted();
+    }
+
+    // A band taller than what is left of the page body, on a page that holds nothing else of the
+    // body: printed in slices, each on its page between the headers and the footer, cut where no
+    // line of a text is cut when one can be.
+    void renderSplit(Band* b, qreal h) {
+        qreal done = 0;
+        for (;;) {
+            const qreal avail = limit() - y_;
+            if (h - done <= avail + 0.01 || avail <= 1) {
+                render(b, y_ - done, h, QRectF(left(), y_, r_.bandWidth(), h - done));
+                y_ += h - done;
+                return;
+            }
+            qreal cut = done + avail;
+            const PrintContext ctx = context(b, y_ - done, h);
+            for (Element* e : b->elements())
+                if (e->isVisible() && e->top() < cut && e->top() + e->printedHeight(ctx) > cut)
+                    cut = std::min(cut, e->breakBefore(ctx, cut));
+            if (cut <= done + 1)
+                cut = done + avail; // a single line taller than the page: cut it
+            render(b, y_ - done, h, QRectF(left(), y_, r_.bandWidth(), cut - done));
+            newPage(openGroups_);
+            contentOnPage_ = true;
+            done = cut;
+        }
     }
     QList<DisplayItem>& out_page_items() { return page().items; }
 
@@ -345,8 +380,12 @@ private:
                 newPage(openGroups_);
         }
         const Mark start = block && block->page == pageIndex() ? *block : mark();
-        render(b, y_, h);
-        y_ += h;
+        if (y_ + h > limit() + 0.01) {
+            renderSplit(b, h); // never over the footer
+        } else {
+            render(b, y_, h);
+            y_ += h;
+        }
         contentOnPage_ = true;
         for (Band* c : childrenOf(b))
             printBand(c, start); // a child band stays with the band it belongs to
@@ -396,8 +435,14 @@ private:
         if (!summary_ || !wantsPrint(summary_))
             return;
         const qreal h = stretchedHeight(summary_);
-        if (y_ + h > limit() + 0.01 && contentOnPage_)
-            newPage(0);
+        if (y_ + h > limit() + 0.01 && contentOnPage_) {
+            // A summary kept together takes the last row (with its child bands and the footers
+            // printed after it) to its page, so that it never stands alone under the headers.
+            if (summary_->keepTogether() && lastRow_.page == pageIndex() && lastRow_.page >= 0)
+                moveToNewPage(lastRow_);
+            else
+                newPage(0);
+        }
         const Mark start = mark();
         const qreal at = summary_->alignToBottom() ? std::max(y_, limit() - h) : y_;
         render(summary_, at, h);

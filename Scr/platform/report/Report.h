@@ -49,6 +49,9 @@ public:
     Band* footer() const { return footer_; }
     void setFooter(Band* footer) { footer_ = footer; }
 
+    // A band taller than the page body (a detail with a very long text) is printed in slices
+    // across pages, each between the page's headers and its footer.
+    //
     // Group footer kept on one page with the last rows of its group: when it does not fit, the
     // group's last row (and the inner footers printed after it) goes to the next page with it,
     // under the headers of the groups that row belongs to.
@@ -59,7 +62,8 @@ public:
     Band* parentBand() const { return parent_; }
     void setParentBand(Band* parent) { parent_ = parent; }
 
-    // Summary: pushed to the bottom of the last page.
+    // Summary: pushed to the bottom of the last page. A summary kept together (setKeepTogether)
+    // that does not fit under the last row takes that row to the next page with it.
     bool alignToBottom() const { return alignToBottom_; }
     void setAlignToBottom(bool a) { alignToBottom_ = a; }
 

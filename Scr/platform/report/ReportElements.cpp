@@ -10,7 +10,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace rpt {
 
@@ -62,13 +64,18 @@ qreal Element::printedHeight(const PrintContext&) {
     return height_;
 }
 
+qreal Element::breakBefore(const PrintContext&, qreal) {
+    return top_;
+}
+
 DisplayItem Element::baseItem(DisplayItem::Kind kind, const PrintContext& ctx) const {
     DisplayItem it;
     it.kind = kind;
     it.name = objectName();
     it.band = ctx.bandName;
     it.rect = QRectF(ctx.origin.x() + left_, ctx.origin.y() + top_, width_, height_);
-    it.clip = ctx.bandRect;
+    // Clipped to the band's height only: a control may run into the side margins.
+    it.clip = ctx.pageWidth > 0 ? QRectF(0, ctx.bandRect.top(), ctx.pageWidth, ctx.bandRect.height()) : ctx.bandRect;
     return it;
 }
 
@@ -325,6 +332,27 @@ qreal RichText::printedHeight(const PrintContext& ctx) {
     if (!autoStretch_)
         return height();
     return std::max(height(), std::ceil(contentHeight(currentHtml(ctx))));
+}
+
+qreal RichText::breakBefore(const PrintContext& ctx, qreal y) {
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&measureDevice()));
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font_);
+    doc.setHtml(currentHtml(ctx));
+    doc.setTextWidth(width());
+    // The bottom of the last line that ends above y, the lines laid out as print draws them.
+    qreal best = top();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QRectF r = doc.documentLayout()->blockBoundingRect(block);
+        QTextLayout* layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const qreal bottom = top() + r.top() + layout->lineAt(i).rect().bottom();
+            if (bottom <= y + 0.01)
+                best = std::max(best, bottom);
+        }
+    }
+    return best;
 }
 
 void RichText::print(const PrintContext& ctx, QList<DisplayItem>& out) {

@@ -20,6 +20,7 @@ struct PrintContext {
     RowSource* source = nullptr; // the report's row source
     QPointF origin;              // the band's top left corner on the page
     QRectF bandRect;             // the band's area on the page
+    qreal pageWidth = 0;         // controls may run into the side margins, as on paper
     QString bandName;
     int pageNumber = 0;
     QDateTime now; // the moment the preparation started (the print date)
@@ -53,6 +54,9 @@ public:
 
     // The height the element needs on this row (its own height unless it stretches).
     virtual qreal printedHeight(const PrintContext& ctx);
+    // Where its band may be cut at or above y (band coordinates) without cutting a line of this
+    // element in two; the element's top when it has no lines to keep whole.
+    virtual qreal breakBefore(const PrintContext& ctx, qreal y);
     virtual void print(const PrintContext& ctx, QList<DisplayItem>& out) = 0;
     // Called once per detail row, before the detail band prints (sums accumulate here).
     virtual void rowProcessed(RowSource*) {}
@@ -276,6 +280,7 @@ public:
     // The height the text takes at the element's width, in report units.
     qreal contentHeight(const QString& html) const;
     qreal printedHeight(const PrintContext& ctx) override;
+    qreal breakBefore(const PrintContext& ctx, qreal y) override;
     void print(const PrintContext& ctx, QList<DisplayItem>& out) override;
 
 private:

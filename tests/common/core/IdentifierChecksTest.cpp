@@ -55,6 +55,10 @@ TEST(SmallRoutines, DueDatesOverlapColoursAddress) {
     EXPECT_EQ(CouleurTexteSurFond(0xC0F6u << 0), 0x000000u); // red F6, green C0
     EXPECT_EQ(CouleurTexteSurFond(0x00FFFFFFu), 0x000000u);
     EXPECT_EQ(CouleurTexteSurFond(0x008E12E7u), 0xFFFFFFu);
+    // the five document colours of the settings are light: dark text on each
+    for (TColor c : {0x00FFE8D0u, 0x00E7D6FFu, 0x00BAE0FFu, 0x00D6F0D6u, 0x00E4E3E2u})
+        EXPECT_EQ(CouleurTexteSurFond(c), 0x000000u) << std::hex << c;
+    EXPECT_EQ(CouleurTexteSurFond(0x009C5A18u), 0xFFFFFFu); // a dark blue
 
     EXPECT_EQ(FormatageAdresseChaine(" 1 rue Haute ", "", "", "", "75001", "Paris"),
               "1 rue Haute - 75001 Paris");

@@ -130,6 +130,60 @@ TEST(ReportEngine, SummaryThatDoesNotFit_GoesToANewPageAtItsBottom) {
     EXPECT_NEAR(findBand(p.pages[1], kSM)->rect.bottom(), findBand(p.pages[1], kPF)->rect.top(), 0.01);
 }
 
+TEST(ReportEngine, SummaryKeptTogether_TakesTheLastRowAlong) {
+    FixtureReport f;
+    f.summary->setKeepTogether(true);
+    const qreal perRow = 42, body0 = 5 * kUnitsPerMm + 100 + 25 + 30;
+    const int rows = int((bodyLimit(f) - body0 - 25 - 100) / perRow);
+    f.fill(rows, rows);
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_EQ(p.pageCount(), 2);
+    // The last line, its child band and the group's footer come with the summary.
+    EXPECT_EQ(bandsOf(p, 1), (QStringList{kPH, kCH, kDT, kCB, kGF, kSM, kPF}));
+    EXPECT_EQ(p.pages[1].texts("ArtCode"),
+              QStringList{QStringLiteral("ART%1").arg(rows, 3, 10, QLatin1Char('0'))});
+    EXPECT_EQ(p.pages[0].texts("ArtCode").size(), rows - 1);
+    EXPECT_NEAR(findBand(p.pages[1], kSM)->rect.bottom(), findBand(p.pages[1], kPF)->rect.top(), 0.01);
+}
+
+TEST(ReportEngine, BandTallerThanAPage_ContinuesOnTheNextPagesNeverOverTheFooter) {
+    FixtureReport f;
+    auto* des = new RichText(f.detail, QStringLiteral("EdDesignation"), QStringLiteral("LIB"));
+    des->setGeometry(90, 2, 300, 17);
+    QString longue;
+    for (int i = 1; i <= 150; ++i)
+        longue += QStringLiteral("<p>Ligne %1 de la désignation</p>").arg(i);
+    f.rows.clear();
+    f.rows.addRow({"Biens", "A1", "court", 1.0});
+    f.rows.addRow({"Biens", "A2", longue, 2.0});
+    f.rows.addRow({"Biens", "A3", "court", 3.0});
+    const qreal hauteur = des->contentHeight(longue);
+    const PreparedReport& p = f.report.prepare();
+    ASSERT_GE(p.pageCount(), 3);
+    qreal montre = 0; // how much of the band the pages before showed
+    for (int page = 0; page < p.pageCount(); ++page) {
+        const BandPlacement* pied = findBand(p.pages[page], kPF);
+        ASSERT_NE(pied, nullptr);
+        for (const BandPlacement& b : p.pages[page].bands) {
+            if (b.name == kPF)
+                continue;
+            EXPECT_LE(b.rect.bottom(), pied->rect.top() + 0.01) << b.name.toStdString() << " page " << page;
+        }
+        for (const DisplayItem& it : p.pages[page].items) {
+            if (it.name != "EdDesignation" || it.html.size() < 1000)
+                continue;
+            // Each page shows the part of the band that follows the previous one's (the text
+            // stands 2 below the band's top).
+            EXPECT_NEAR(it.clip.top() - (it.rect.top() - 2), montre, 0.01) << "page " << page;
+            EXPECT_LE(it.clip.bottom(), pied->rect.top() + 0.01);
+            montre += it.clip.height();
+        }
+    }
+    EXPECT_NEAR(montre, 2 + hauteur, 1.5); // the whole text, from the band's top to its bottom
+    // the short line after it follows on the last page
+    EXPECT_EQ(p.pages.last().texts("ArtCode").last(), "A3");
+}
+
 TEST(ReportEngine, PageCount_KnownOnEveryPage) {
     FixtureReport f;
     f.fill(60, 30);

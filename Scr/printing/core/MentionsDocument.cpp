@@ -1,0 +1,122 @@
+#include "printing/core/MentionsDocument.h"
+
+#include "platform/core/NumberPicture.h"
+#include "printing/core/MiseEnPageDocument.h"
+
+#include <QRegularExpression>
+
+std::optional<TitreDocument> TitreDocumentFrancais(const QString& type, const QString& dfValide,
+                                                   bool proforma, const QString& libelleDevis,
+                                                   const QString& libelleBC) {
+    auto libre = [](const QString& libelle, const char* defaut) {
+        const QString t = libelle.trimmed();
+        if (t.isEmpty())
+            return TitreDocument{QString::fromUtf8(defaut), 17};
+        return TitreDocument{t, TaillePoliceTitre(int(t.size()))};
+    };
+    if (type == QLatin1String("FA"))
+        return TitreDocument{dfValide == QLatin1String("F") && proforma ? QStringLiteral("FACTURE PROFORMA")
+                                                                        : QStringLiteral("FACTURE"),
+                             17};
+    if (type == QLatin1String("DV"))
+        return libre(libelleDevis, "DEVIS");
+    if (type == QLatin1String("BC"))
+        return libre(libelleBC, "BON DE COMMANDE");
+    return std::nullopt;
+}
+
+QString MentionRegistre(const QString& libelleFrancais, const QString& libelleTraduit, bool traduit,
+                        const QString& numero) {
+    if (numero.isEmpty())
+        return {};
+    return traduit ? libelleTraduit + QStringLiteral(" - ") + numero : libelleFrancais + numero;
+}
+
+QString MentionRcsRm(const QString& entRcs, const QString& entRm, const QString& mentionRcs,
+                     const QString& mentionRm, bool rcsImprime, bool rmImprime) {
+    auto drapeau = [](const QString& f) { return f == QLatin1String("T") || f == QLatin1String("F"); };
+    if (!drapeau(entRcs) || !drapeau(entRm))
+        return {};
+    const bool rcs = entRcs == QLatin1String("T") && rcsImprime;
+    const bool rm = entRm == QLatin1String("T") && rmImprime;
+    if (rcs && rm)
+        return mentionRcs + QStringLiteral(" - ") + mentionRm;
+    if (rcs)
+        return mentionRcs;
+    if (rm)
+        return mentionRm;
+    return {};
+}
+
+QString TexteMentionSiret(const QString& siret, const QString& naf, bool jumellePdf) {
+    if (siret.isEmpty())
+        return jumellePdf ? QStringLiteral("Immatriculation  en cours")
+                          : QStringLiteral("Immatriculation en cours");
+    return siret + QStringLiteral(" - NAF ") + naf;
+}
+
+QString LigneSiret(bool avecRcsRm, const QString& mentionRcsRm, const QString& mentionSiret) {
+    if (avecRcsRm) {
+        if (mentionSiret.isEmpty())
+            return mentionRcsRm;
+        if (mentionRcsRm.isEmpty())
+            return QStringLiteral("SIRET ") + mentionSiret;
+        return mentionRcsRm + QStringLiteral(" - SIRET ") + mentionSiret;
+    }
+    return mentionSiret.isEmpty() ? QString() : QStringLiteral("SIRET ") + mentionSiret;
+}
+
+bool PapillonImprime(bool edtBordereau, const QString& modePaiement, const QString& type,
+                     const QString& dfReglee) {
+    if (!edtBordereau)
+        return false;
+    static const QStringList kModes = {QStringLiteral("Chèque"), QStringLiteral("CESU"),
+                                       QStringLiteral("CESU Pré-Financé"), QStringLiteral("Espèces")};
+    return kModes.contains(modePaiement) && type == QLatin1String("FA") && dfReglee == QLatin1String("F");
+}
+
+bool FraisRecouvrementImprimes(const QDate& dateDocument, std::optional<int> civPro) {
+    if (!dateDocument.isValid() || dateDocument < QDate(2013, 1, 1))
+        return false;
+    return civPro.value_or(0) != 1;
+}
+
+QString TexteFraisRecouvrement() {
+    // Art. D. 441-5 as it stood in 2012, quoting the article as it has been numbered since 2019.
+    return QStringLiteral("Art. D. 441-5. - Le montant de l'indemnité forfaitaire pour frais de recouvrement "
+                          "prévue au II de l'article L. 441-10 est fixé à 40 euros.");
+}
+
+Tampons ChoixTampons(bool duplicata, bool relance1, bool relance2, bool relance3, const QString& type,
+                     const QString& dfReglee) {
+    Tampons t;
+    if (duplicata) {
+        t.duplicata = true;
+        return t;
+    }
+    t.relance1 = relance1;
+    t.relance2 = relance2;
+    t.relance3 = relance3;
+    t.paye = type == QLatin1String("FA") && dfReglee != QLatin1String("F");
+    return t;
+}
+
+std::optional<QString> TexteRemiseLigne(const QString& typeRemise, double remise) {
+    if (typeRemise == QLatin1String("P"))
+        return core::formatFloat(QStringLiteral("### ##0.00%;-### ##0.00;'"), remise);
+    if (typeRemise == QLatin1String("M") || typeRemise == QLatin1String("A"))
+        return core::formatFloat(QStringLiteral("### ##0.00€;-### ##0.00;'"), remise);
+    return std::nullopt;
+}
+
+std::optional<QString> TexteMentionRemise(const QString& modele, double montant, double totalHorsRemise) {
+    if (totalHorsRemise == 0)
+        return std::nullopt;
+    const double part = montant / totalHorsRemise * 100;
+    QString texte = modele;
+    texte.replace(QRegularExpression(QStringLiteral("%S1"), QRegularExpression::CaseInsensitiveOption),
+                  core::formatFloat(QStringLiteral("### ##0.00 €"), montant));
+    texte.replace(QRegularExpression(QStringLiteral("%S2"), QRegularExpression::CaseInsensitiveOption),
+                  core::formatFloat(QStringLiteral("##0.00 %"), part));
+    return texte;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "common/ui/ApercuEtats.h"
+#include "printing/core/ChoixEdition.h"
+
+#include <QString>
+#include <memory>
+
+class QObject;
+class TDataSet;
+class TFrmEFacture;
+class TMdBaseFactDev;
+class TMdFactures;
+
+// One quote, order or invoice read again from the database for an output, on datasets of its own:
+// its header, options, tourist tax (with its total) and client in a document module made for it,
+// and its lines in the central module's CdsLigFact.
+class TDocumentEdition {
+public:
+    // The lines go into the central module's CdsLigFact. A document that no longer exists raises
+    // EDatabaseError with its French message.
+    TDocumentEdition(const TDocumentApercu& document, TMdBaseFactDev& central);
+    ~TDocumentEdition();
+    TDocumentEdition(const TDocumentEdition&) = delete;
+    TDocumentEdition& operator=(const TDocumentEdition&) = delete;
+
+    const TDocumentApercu& Document() const { return document_; }
+    TDataSet& Entete() const;
+    TDataSet& Options() const;
+    TDataSet& TaxeSejour() const;
+    TDataSet& Client() const;
+    QString Numero() const;
+
+private:
+    TDocumentApercu document_;
+    std::unique_ptr<TMdFactures> md_;
+};
+
+// The one choice of a layout for a quote, order or invoice: the goods and services kind when the
+// settings ask for subtotals and the company sells both, else the plain one; CdsLigFact on the
+// index that kind reads; for print and preview the print layout in black and white as asked, for
+// a PDF the look and the black and white of the PDF settings (a batch always takes the PDF
+// twins). The current document type (WTypeDoc) becomes the header's. The caller has filled
+// CdsLigFact with the document's lines.
+std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSet& entete, TDataSet& options,
+                                                   TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
+                                                   QObject* owner = nullptr);
+std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, const TDocumentEdition& document,
+                                                   bool noirEtBlanc, QObject* owner = nullptr);
+// The layout of a given class on the central module's line set (left on its current index).
+std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
+                                                 TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
+                                                 QObject* owner = nullptr);
+
+// Registers the outputs of "FA", "DV" and "BC" (ApercuEtats.h): preview, print, PDF, mail and the
+// print choice, each on the document read again.
+void InstallerSortiesDocuments();
