@@ -271,7 +271,8 @@ int ServeurPop3::nombreRetr() const {
         const QString log = QString::fromUtf8(lire(dossier(QStringLiteral("dovecot.log"))));
         const int connexions = int(log.count(QStringLiteral("pop3-login: Info: Login:")));
         const int fins = int(log.count(QStringLiteral(": Info: Disconnected")));
-        if (fins >= connexions || t.elapsed() > 3000) {
+        // Under load the log may not hold the session's login yet: wait for one at least.
+        if ((connexions > 0 && fins >= connexions) || t.elapsed() > 10000) {
             int n = 0;
             auto it = retr.globalMatch(log);
             while (it.hasNext())
