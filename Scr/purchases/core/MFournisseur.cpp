@@ -9,9 +9,13 @@
 #include "db/procedures/Identifiants.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/data/Query.h"
+#include "purchases/core/AchatsInterne.h"
 #include "settings/core/ComposantsModule.h"
 
 #include <memory>
+
+using AchatsInterne::Drapeau;
+using AchatsInterne::enSaisie;
 
 namespace {
 QString S(const char* s) {
@@ -110,16 +114,6 @@ Controle telephone(TDataSet& ds, const RegleTelephone& regle) {
     return c;
 }
 
-bool enSaisie(const TDataSet& ds) {
-    return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
-}
-
-struct Drapeau {
-    bool& d;
-    bool avant;
-    explicit Drapeau(bool& v) : d(v), avant(v) { d = true; }
-    ~Drapeau() { d = avant; }
-};
 } // namespace
 
 TMdFournisseur::TMdFournisseur(QObject* parent) : QObject(parent), modele_(kSqlFournisseur) {
