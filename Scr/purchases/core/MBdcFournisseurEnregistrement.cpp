@@ -187,14 +187,13 @@ void TMdBdcFournisseur::ecrire() {
             for (int essai = 1;; ++essai) {
                 FNumeroPris = FIdAchatPris = FNumeroSaisiPris = false;
                 const QString numero = NumeroCourant();
-                const QDateTime reception = FEntreeStock ? FDateReception : QDateTime();
+                // A change without a reception (a received line deleted) is dated now.
+                const QDateTime reception =
+                    FEntreeStock && FDateReception.isValid() ? FDateReception : aLaMinute(Clock::now());
                 EtapesEnregistrement etapes;
                 // The stock follows what the saved order says was received.
                 etapes.apres = [numero, reception] {
-                    Bdd::ENTRER_STOCK_BDC({.DF_NUM = numero,
-                                           .DATE_RECEPTION = reception.isValid()
-                                                                 ? std::optional<Bdd::Instant>(reception)
-                                                                 : std::nullopt});
+                    Bdd::ENTRER_STOCK_BDC({.DF_NUM = numero, .DATE_RECEPTION = Bdd::Instant(reception)});
                 };
                 try {
                     ::Enregistrer(MdBaseFactDev->DbFactDev(), aEcrire(), etapes);

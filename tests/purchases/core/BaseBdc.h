@@ -73,12 +73,21 @@ struct Commandes : BaseAchats {
     }
     // The line of rank n (from 1).
     void aller(int rang) { ASSERT_TRUE(l().Locate(QStringLiteral("DF_NB_LIG"), rang)); }
-    // The stock rows of an order as "article quantity level", in their order.
-    static QString stock(const QString& numero = {}) {
-        return ValeurSql("SELECT LIST(ART_CODE || ' ' || STOCK_QTE || ' ' || SUIVI_STOCK, ', ') FROM (SELECT "
-                         "ART_CODE, STOCK_QTE, SUIVI_STOCK FROM STOCK WHERE DF_NUM = :N OR :N = '' ORDER BY ID)",
-                         {{"N", numero}})
+    // The stock rows above the identifier depuis as "article quantity=level", in their order.
+    static QString stock(int depuis = 0) {
+        return ValeurSql("SELECT LIST(ART_CODE || ' ' || CAST(STOCK_QTE AS INTEGER) || '=' || CAST(SUIVI_STOCK AS "
+                         "INTEGER), ', ') FROM (SELECT ART_CODE, STOCK_QTE, SUIVI_STOCK FROM STOCK WHERE ID > :D "
+                         "ORDER BY ID)",
+                         {{"D", depuis}})
             .toString();
+    }
+    static int dernierMouvement() { return ValeurSql("SELECT COALESCE(MAX(ID), 0) FROM STOCK").toInt(); }
+    // What the partial-reception dialog types: the total received of the line of rank n.
+    void recu(int rang, double quantite) {
+        aller(rang);
+        l().Edit();
+        EcrireChamp(l(), "ART_NB_RECU", quantite);
+        l().Post();
     }
 };
 
