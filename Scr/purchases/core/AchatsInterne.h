@@ -37,9 +37,9 @@ inline constexpr const char* kColonnesAchat =
     "ID_EXERCICE;ID;AC_DATE;AC_DETAIL;AC_REF;AC_NATURE;AC_FOU_CODE;AC_MONTANT;AC_POINTE;AC_PAIEMENT;"
     "RBA_NOM;AC_NUM_PIECE;AC_TYPE_DEP;DF_NUM;DF_NUM_AV;DF_NUM_RBT;GEN_AUTO_ECH;ID_ECHEANCE";
 // The nine fields of a delivery address, and of the supplier's address copied into the order.
-inline constexpr const char* kChampsLivraison[] = {"BDC_LIV_RAISOC",   "BDC_LIV_CLI_CODE", "BDC_LIV_ADR1",
-                                                   "BDC_LIV_ADR2",     "BDC_LIV_LIEU_DIT", "BDC_LIV_BP",
-                                                   "BDC_LIV_CP",       "BDC_LIV_VILLE",    "BDC_LIV_PAYS"};
+inline constexpr const char* kChampsLivraison[] = {"BDC_LIV_RAISOC", "BDC_LIV_CLI_CODE", "BDC_LIV_ADR1",
+                                                   "BDC_LIV_ADR2",   "BDC_LIV_LIEU_DIT", "BDC_LIV_BP",
+                                                   "BDC_LIV_CP",     "BDC_LIV_VILLE",    "BDC_LIV_PAYS"};
 inline constexpr const char* kAdresseFournisseur[] = {"FOU_ADR1", "FOU_ADR2",  "FOU_LIEU_DIT", "FOU_BP",
                                                       "FOU_CP",   "FOU_VILLE", "FOU_PAYS"};
 // The editor's line set; its three amounts after the line's discount are calculated.

@@ -7,13 +7,13 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/MotifRecherche.h"
+#include "common/core/QrSigma.h"
 #include "common/core/TexteRiche.h"
 #include "common/core/UCommun.h"
 #include "common/core/UPaiCom1.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/HandlerGuard.h"
-#include "common/core/QrSigma.h"
 #include "platform/data/Query.h"
 #include "platform/os/Clock.h"
 #include "purchases/core/AchatsInterne.h"
@@ -49,18 +49,18 @@ DialoguesBdc& DialoguesBdcFenetres() {
 
 TMdBdcFournisseur::TMdBdcFournisseur(QObject* parent) : QObject(parent), modele_(kSqlBdc) {
     setObjectName(u("MdBdcFournisseur"));
-    TblBdc = CreerRequeteCache(this, "TblBdc", QString(modele_).replace(u("%s"), QString()), "FOU_BDC", "DF_NUM",
-                               kColonnesBdc);
+    TblBdc = CreerRequeteCache(this, "TblBdc", QString(modele_).replace(u("%s"), QString()), "FOU_BDC",
+                               "DF_NUM", kColonnesBdc);
     TblLigCF = CreerRequeteCache(
         this, "TblLigCF",
-        u("SELECT * FROM LIGNE_CF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_NB_LIG"), "LIGNE_CF",
-        "DF_NUM;DF_TYPE;DF_LIG");
+        u("SELECT * FROM LIGNE_CF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_NB_LIG"),
+        "LIGNE_CF", "DF_NUM;DF_TYPE;DF_LIG");
     CdsLigFactAff = new TClientDataSet(this);
     CdsLigFactAff->setObjectName(u("CdsLigFactAff"));
     CreerChampsMemoire(*CdsLigFactAff, u(kChampsLignes));
     CdsLigFactAff->AddIndex(u("Ordre"), u("DF_NB_LIG"));
-    TblBdcLIV = CreerRequeteCache(this, "TblBdcLIV", u("SELECT * FROM BDC_LIV WHERE DF_NUM = :DF_NUM"), "BDC_LIV",
-                                  "DF_NUM");
+    TblBdcLIV = CreerRequeteCache(this, "TblBdcLIV", u("SELECT * FROM BDC_LIV WHERE DF_NUM = :DF_NUM"),
+                                  "BDC_LIV", "DF_NUM");
     TblAchat = CreerRequeteCache(this, "TblAchat",
                                  u("SELECT ") + QString::fromLatin1(kColonnesAchat).replace(u(";"), u(", ")) +
                                      u(" FROM ACHAT WHERE DF_NUM = :DF_NUM ORDER BY ID_EXERCICE, ID"),
@@ -71,37 +71,43 @@ TMdBdcFournisseur::TMdBdcFournisseur(QObject* parent) : QObject(parent), modele_
 
     QrArticle = CreerRequete(this, "QrArticle",
                              u("SELECT * FROM ARTICLES WHERE FOU_CODE = :FOU_CODE AND ART_CODE = :ART_CODE"));
-    QrArticle2 = CreerRequete(this, "QrArticle2",
-                              u("SELECT ART_CODE, ART_LIBCOURT FROM ARTICLES WHERE FOU_CODE = :FOU_CODE ORDER BY "
-                                "ART_CODE"));
-    QrFournisseur = CreerRequete(this, "QrFournisseur",
-                                 u("SELECT FOU_CODE, COD_CIV, FOU_RAISOC, NUM_CLIENT FROM FOURNISSEUR ORDER BY "
-                                   "FOU_CODE"));
+    QrArticle2 =
+        CreerRequete(this, "QrArticle2",
+                     u("SELECT ART_CODE, ART_LIBCOURT FROM ARTICLES WHERE FOU_CODE = :FOU_CODE ORDER BY "
+                       "ART_CODE"));
+    QrFournisseur =
+        CreerRequete(this, "QrFournisseur",
+                     u("SELECT FOU_CODE, COD_CIV, FOU_RAISOC, NUM_CLIENT FROM FOURNISSEUR ORDER BY "
+                       "FOU_CODE"));
     QrFouAdr = CreerRequete(this, "QrFouAdr", u("SELECT * FROM FOU_ADR WHERE FOU_CODE = :FOU_CODE"));
-    QrCliAdr = CreerRequete(this, "QrCliADr",
-                            u("SELECT C.CLI_CODE, C.CLI_RAISOC, A.CLI_ADR1, A.CLI_ADR2, A.CLI_LIEU_DIT, A.CLI_BP, "
-                              "A.CLI_CP, A.CLI_VILLE, A.CLI_PAYS FROM CLIENT C LEFT JOIN CLI_ADR A ON A.CLI_CODE = "
-                              "C.CLI_CODE WHERE C.CLI_CODE = :CLI_CODE"));
+    QrCliAdr =
+        CreerRequete(this, "QrCliADr",
+                     u("SELECT C.CLI_CODE, C.CLI_RAISOC, A.CLI_ADR1, A.CLI_ADR2, A.CLI_LIEU_DIT, A.CLI_BP, "
+                       "A.CLI_CP, A.CLI_VILLE, A.CLI_PAYS FROM CLIENT C LEFT JOIN CLI_ADR A ON A.CLI_CODE = "
+                       "C.CLI_CODE WHERE C.CLI_CODE = :CLI_CODE"));
     QrFouMail = CreerRequete(this, "QrFouMail",
                              u("SELECT FOU_INTERLOCUTEUR, FOU_MAIL, ENVOI_BDC FROM CONTACT_FOURNISSEUR WHERE "
                                "FOU_CODE = :FOU_CODE AND FOU_MAIL IS NOT NULL AND FOU_MAIL <> '' ORDER BY "
                                "FOU_INTERLOCUTEUR"));
-    QrRechDejaRegle = CreerRequete(
-        this, "QrRechDejaRegle", u("SELECT COALESCE(SUM(AC_MONTANT), 0) AS MONTANT FROM ACHAT WHERE DF_NUM = :DF_NUM"));
+    QrRechDejaRegle =
+        CreerRequete(this, "QrRechDejaRegle",
+                     u("SELECT COALESCE(SUM(AC_MONTANT), 0) AS MONTANT FROM ACHAT WHERE DF_NUM = :DF_NUM"));
     QrPays = CreerRequete(this, "QrPays", u("SELECT CODE_ISO, LIB_PAYS FROM PAYS ORDER BY LIB_PAYS"));
     const RequetesCP cp = CreerRequetesCP(this);
     QrRechCP = cp.QrRechCP;
     QrListeVille = cp.QrListeVille;
     QrCodePostaux = cp.QrCodePostaux;
     QrUnite = CreerRequete(this, "QrUnite", u("SELECT CODE, LIBELLE FROM UNITE ORDER BY CODE"));
-    QrTypeRemise = CreerRequete(this, "QrTypeRemise",
-                                u("SELECT DF_TYPE_REMISE, DF_REMISE_LIB FROM REMISE ORDER BY DF_TYPE_REMISE"));
+    QrTypeRemise = CreerRequete(
+        this, "QrTypeRemise", u("SELECT DF_TYPE_REMISE, DF_REMISE_LIB FROM REMISE ORDER BY DF_TYPE_REMISE"));
     QrTypeArt = CreerRequete(this, "QrTypeArt",
                              u("SELECT DIF_LIB FROM PARAMS WHERE ZON_CODE = 'TYPE_ART' ORDER BY DIF_LIB"));
-    QrTypePaiement = CreerRequete(this, "QrTypePaiement", u("SELECT CODE, LIBELLE FROM TYPE_PAIEMENT ORDER BY CODE"));
-    QrTypDepense = CreerRequete(this, "QrTypDepense",
-                                u("SELECT CODE_TYP_DEP, LIB_TYP_DEP FROM TYPE_DEPENSE WHERE SAISIE_ACHAT = 'T' "
-                                  "ORDER BY CODE_TYP_DEP"));
+    QrTypePaiement =
+        CreerRequete(this, "QrTypePaiement", u("SELECT CODE, LIBELLE FROM TYPE_PAIEMENT ORDER BY CODE"));
+    QrTypDepense =
+        CreerRequete(this, "QrTypDepense",
+                     u("SELECT CODE_TYP_DEP, LIB_TYP_DEP FROM TYPE_DEPENSE WHERE SAISIE_ACHAT = 'T' "
+                       "ORDER BY CODE_TYP_DEP"));
     QrBanque = CreerRequete(this, "QrBanque", u("SELECT RBA_NOM, RBA_LIB FROM BANQUE ORDER BY RBA_NOM"));
 
     DsBdc = CreerSource(this, "DsBdc", TblBdc);
@@ -236,8 +242,8 @@ void TMdBdcFournisseur::OuvrirListe(const QDate& debut, const QDate& fin, const 
     TblBdc->First();
 }
 
-void TMdBdcFournisseur::Filtrer(const QDate& debut, const QDate& fin, const QString& numero, const QString& nom,
-                                const QString& reference) {
+void TMdBdcFournisseur::Filtrer(const QDate& debut, const QDate& fin, const QString& numero,
+                                const QString& nom, const QString& reference) {
     QStringList conditions;
     QVariantMap parametres;
     if (!Vierge(numero)) {
@@ -284,12 +290,13 @@ void TMdBdcFournisseur::brancherLignes() {
     l.OnCalcFields = [](TDataSet& ds) {
         const double brut = brutLigne(ds);
         const double mntLig = reel(ds, "DF_MNT_LIG");
-        const double net =
-            MontantLigneNet(reel(ds, "ART_PU"), reel(ds, "ARt_QTE"), TexteChamp(ds, "DF_TYPE_REMISE"),
-                            reel(ds, "DF_REMISE"));
+        const double net = MontantLigneNet(reel(ds, "ART_PU"), reel(ds, "ARt_QTE"),
+                                           TexteChamp(ds, "DF_TYPE_REMISE"), reel(ds, "DF_REMISE"));
         const TypeRemise type = LireTypeRemise(TexteChamp(ds, "DF_TYPE_REMISE"));
-        const double remise = type == TypeRemise::Pourcentage || type == TypeRemise::Montant ? mntLig - net : 0;
-        EcrireChamp(ds, "DF_MNT_HT_REMISE", type == TypeRemise::Pourcentage || type == TypeRemise::Montant ? net : brut);
+        const double remise =
+            type == TypeRemise::Pourcentage || type == TypeRemise::Montant ? mntLig - net : 0;
+        EcrireChamp(ds, "DF_MNT_HT_REMISE",
+                    type == TypeRemise::Pourcentage || type == TypeRemise::Montant ? net : brut);
         EcrireChamp(ds, "DF_MNT_REMISE", remise);
         EcrireChamp(ds, "DF_MNT_LIG_TTC", arrondi(mntLig - remise, 2));
     };
@@ -326,8 +333,8 @@ void TMdBdcFournisseur::brancherLignes() {
     l.FieldByName(u("ARt_QTE")).OnChange = [this](TField& f) { quantiteChange(f); };
     l.FieldByName(u("ART_PU")).OnChange = [this](TField& f) {
         if (!FSansRegles)
-            EcrireChamp(f.DataSet(), "DF_MNT_LIG", MontantLigneBrut(reel(f.DataSet(), "ART_PU"),
-                                                                  reel(f.DataSet(), "ARt_QTE")));
+            EcrireChamp(f.DataSet(), "DF_MNT_LIG",
+                        MontantLigneBrut(reel(f.DataSet(), "ART_PU"), reel(f.DataSet(), "ARt_QTE")));
     };
     TField& typeRemise = l.FieldByName(u("DF_TYPE_REMISE"));
     typeRemise.OnGetText = [](TField& f, QString& t, bool) {
@@ -376,7 +383,8 @@ double TMdBdcFournisseur::prixArticle(double prixAchat) const {
 
 bool TMdBdcFournisseur::trouverArticle(const QString& code) {
     QrArticle->Close();
-    QrArticle->ParamByName(u("FOU_CODE")).SetAsString(TblBdc->Active() ? TexteChamp(*TblBdc, "FOU_CODE") : QString());
+    QrArticle->ParamByName(u("FOU_CODE"))
+        .SetAsString(TblBdc->Active() ? TexteChamp(*TblBdc, "FOU_CODE") : QString());
     QrArticle->ParamByName(u("ART_CODE")).SetAsString(code);
     QrArticle->Open();
     return !QrArticle->IsEmpty();
@@ -463,8 +471,9 @@ double TMdBdcFournisseur::TotalLignes() const {
     const TField& remise = l.FieldByName(u("DF_REMISE"));
     double total = 0;
     for (int i = 0; i < cds.DisplayRowCount(); ++i)
-        total += MontantLigneNet(cds.DisplayValue(i, pu).toDouble(), cds.DisplayValue(i, qte).toDouble(),
-                                 cds.DisplayValue(i, type).toString(), cds.DisplayValue(i, remise).toDouble());
+        total +=
+            MontantLigneNet(cds.DisplayValue(i, pu).toDouble(), cds.DisplayValue(i, qte).toDouble(),
+                            cds.DisplayValue(i, type).toString(), cds.DisplayValue(i, remise).toDouble());
     return SommeMontants(total);
 }
 
@@ -479,9 +488,9 @@ double TMdBdcFournisseur::MontantNetBdc() const {
     const double total = TotalLignes();
     if (!TblBdc->Active() || TblBdc->IsEmpty())
         return total;
-    return SommeMontants(total - MdBaseFactDev->CalculMontantRemise(total, TexteChamp(*TblBdc, "DF_TYPE_REMISE"),
-                                                                    u("F"), u("F"), 0, 0, 0,
-                                                                    reel(*TblBdc, "DF_REMISE")));
+    return SommeMontants(
+        total - MdBaseFactDev->CalculMontantRemise(total, TexteChamp(*TblBdc, "DF_TYPE_REMISE"), u("F"),
+                                                   u("F"), 0, 0, 0, reel(*TblBdc, "DF_REMISE")));
 }
 
 double TMdBdcFournisseur::CalculerMontantLigne() const {
@@ -504,8 +513,8 @@ void TMdBdcFournisseur::ChargerLignesBdc() {
 
     TClientDataSet& l = *CdsLigFactAff;
     const QString format3 = u("### ##0.000;### ##0.000;0.000");
-    l.FieldByName(u("ART_PU")).SetDisplayFormat(ParamGene && ParamGene->Get3Dec() ? format3
-                                                                                 : u("### ##0.00;### ##0.00;0.00"));
+    l.FieldByName(u("ART_PU"))
+        .SetDisplayFormat(ParamGene && ParamGene->Get3Dec() ? format3 : u("### ##0.00;### ##0.00;0.00"));
     {
         THandlerGuard garde;
         garde.DisableControls(l);
@@ -521,9 +530,11 @@ void TMdBdcFournisseur::ChargerLignesBdc() {
         for (TblLigCF->First(); !TblLigCF->Eof(); TblLigCF->Next()) {
             const TDataSet& s = *TblLigCF;
             l.Append();
-            for (const char* c : {"DF_NUM", "DF_TYPE", "DF_LIG", "ART_CODE", "ART_QTE", "ART_PU", "DF_MNT_LIG",
-                                  "ART_DESIGNATION", "DF_NB_LIG", "ART_NB_RECU", "DF_REMISE", "DF_TYPE_REMISE"}) {
-                const QString nom = QString::fromLatin1(c) == u("ART_QTE") ? u("ARt_QTE") : QString::fromLatin1(c);
+            for (const char* c :
+                 {"DF_NUM", "DF_TYPE", "DF_LIG", "ART_CODE", "ART_QTE", "ART_PU", "DF_MNT_LIG",
+                  "ART_DESIGNATION", "DF_NB_LIG", "ART_NB_RECU", "DF_REMISE", "DF_TYPE_REMISE"}) {
+                const QString nom =
+                    QString::fromLatin1(c) == u("ART_QTE") ? u("ARt_QTE") : QString::fromLatin1(c);
                 l.FieldByName(nom).SetValue(s.FieldByName(QString::fromLatin1(c)).Value());
             }
             EcrireChamp(l, "ART_UNITE", TexteChamp(s, "UNITE"));
@@ -558,8 +569,9 @@ void TMdBdcFournisseur::PreparerEdition(bool creation) {
 
 Controle TMdBdcFournisseur::ChoisirFournisseur(const QString& fouCode) {
     if (CdsLigFactAff->DisplayRowCount() > 0)
-        return Refus(u("Vous ne pouvez pas changer le fournisseur lorsque des lignes sur le bon de commande ont été "
-                       "saisies"));
+        return Refus(
+            u("Vous ne pouvez pas changer le fournisseur lorsque des lignes sur le bon de commande ont été "
+              "saisies"));
     TDataSet& b = *TblBdc;
     if (!enSaisie(b))
         b.Edit();
@@ -667,14 +679,16 @@ void TMdBdcFournisseur::EffacerAdresseLivraison() {
 Controle TMdBdcFournisseur::ControleActionLigne(ActionLigne action) const {
     const TDataSet& b = *TblBdc;
     const char* recue[] = {
-        "La réception des articles de ce bon de commande a été réalisée, pour ajouter de nouveaux article, vous devez "
+        "La réception des articles de ce bon de commande a été réalisée, pour ajouter de nouveaux article, "
+        "vous devez "
         "créer un nouveau bon de commande fournisseur",
         "La réception des articles de ce bon de commande a été réalisée, modification impossible",
         "La réception des articles de ce bon de commande a été réalisée, suppression impossible"};
-    const char* reglee[] = {"Le règlement a été effectué sur ce bon de commande, ajout d'un nouvel article impossible, "
-                            "vous devez créer un nouveau bon de commande fournisseur",
-                            "Le règlement a été effectué sur ce bon de commande, modification impossible",
-                            "Le règlement a été effectué sur ce bon de commande, suppression impossible"};
+    const char* reglee[] = {
+        "Le règlement a été effectué sur ce bon de commande, ajout d'un nouvel article impossible, "
+        "vous devez créer un nouveau bon de commande fournisseur",
+        "Le règlement a été effectué sur ce bon de commande, modification impossible",
+        "Le règlement a été effectué sur ce bon de commande, suppression impossible"};
     const char* fournisseur[] = {
         "Vous devez renseigner votre fournisseur avant l'ajout de lignes de commandes",
         "Vous devez renseigner votre fournisseur avant la modification d'une ligne de commandes",

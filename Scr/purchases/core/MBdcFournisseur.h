@@ -54,12 +54,12 @@ DialoguesBdc& DialoguesBdcFenetres();
 
 // What the windows open on an order are told: each is set by the window while it is open.
 struct ObservateursBdc {
-    std::function<void()> AfficherTotaux;        // the editor's "Total" and "Net à payer"
-    std::function<void()> EtatLignes;            // the editor's line and navigation buttons
+    std::function<void()> AfficherTotaux;                // the editor's "Total" and "Net à payer"
+    std::function<void()> EtatLignes;                    // the editor's line and navigation buttons
     std::function<void(::TypeRemise)> MontrerTypeRemise; // the global discount input and its unit
-    std::function<void(bool)> RemiseLigne;       // the line editor's discount input
-    std::function<void()> ActualiserDesignation; // the line editor's rich text
-    std::function<void()> MajBoutons;            // the list's actions
+    std::function<void(bool)> RemiseLigne;               // the line editor's discount input
+    std::function<void()> ActualiserDesignation;         // the line editor's rich text
+    std::function<void()> MajBoutons;                    // the list's actions
     std::function<void(const QString&)> MontrerControle;
 };
 
@@ -185,8 +185,8 @@ public:
     // --- the save
     // The header's checks: the date within the fiscal year, the reference, a line, a delivery.
     Controle ControleBdc();
-    // The editor's "Enregistrer": the date, the number of a new order (false, nothing written,
-    // when the number dialog was left), the lines written back, the full-reception stamp, the
+    // The editor's "Enregistrer": the date, the number of a new order (a silent abort, nothing
+    // written, when the number dialog was left), the lines written back, the full-reception stamp, the
     // address and the header posted with their checks and the save transaction. A refusal shows
     // its message and ends in a silent abort, everything still pending.
     bool EnregistrerBdc();

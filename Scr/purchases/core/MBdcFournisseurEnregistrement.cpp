@@ -6,6 +6,7 @@
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
 #include "common/core/TexteRiche.h"
 #include "common/core/UCommun.h"
 #include "common/core/UPaiCom1.h"
@@ -15,12 +16,11 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/data/HandlerGuard.h"
-#include "common/core/QrSigma.h"
 #include "platform/data/Query.h"
 #include "platform/office/Workbook.h"
 #include "platform/os/Clock.h"
-#include "purchases/core/MBdcFournisseur.h"
 #include "purchases/core/AchatsInterne.h"
+#include "purchases/core/MBdcFournisseur.h"
 #include "sales/core/NumeroDocument.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/objects/TEntreprise.h"
@@ -93,8 +93,9 @@ Controle TMdBdcFournisseur::ControleBdc() {
     TDataSet& b = *TblBdc;
     const QDate date = b.FieldByName(u("DF_DATE")).AsDate();
     if (!date.isValid() || date < WDtDebEx || date > WDtFinEx)
-        return Refus(u("La date du bon de commande doit être compris entre le ") + WDtDebEx.toString(u("dd/MM/yyyy")) +
-                         u(" et le ") + WDtFinEx.toString(u("dd/MM/yyyy")) + u(" veuillez vérifier votre saisie"),
+        return Refus(u("La date du bon de commande doit être compris entre le ") +
+                         WDtDebEx.toString(u("dd/MM/yyyy")) + u(" et le ") +
+                         WDtFinEx.toString(u("dd/MM/yyyy")) + u(" veuillez vérifier votre saisie"),
                      {}, ControlesBdc::EdDateFacture);
     if (auto c = ChampTexteRequis(b.FieldByName(u("DF_REF")), {}, ControlesBdc::EdReference))
         return c;
@@ -102,8 +103,8 @@ Controle TMdBdcFournisseur::ControleBdc() {
         return Refus(u("Vous devez renseigner au moins une ligne sur le bon de commande"), {},
                      ControlesBdc::DbgFactDev);
     const QString livraison = TexteChamp(b, "BDC_LIV");
-    if (livraison != QLatin1String("E") && livraison != QLatin1String("C") && livraison != QLatin1String("S") &&
-        livraison != QLatin1String("A"))
+    if (livraison != QLatin1String("E") && livraison != QLatin1String("C") &&
+        livraison != QLatin1String("S") && livraison != QLatin1String("A"))
         return Refus(u("Vous devez renseigner l'adresse de livraison"), {}, ControlesBdc::RgLivraison);
     return std::nullopt;
 }
@@ -129,8 +130,8 @@ bool TMdBdcFournisseur::numeroter() {
         numero = dialogue();
     } else {
         const QDate date = TblBdc->FieldByName(u("DF_DATE")).AsDate();
-        const auto suivant = MdBaseFactDev->NumeroSuivantType(u("CF"), date.isValid() ? date : Clock::today(),
-                                                              numerosPris());
+        const auto suivant =
+            MdBaseFactDev->NumeroSuivantType(u("CF"), date.isValid() ? date : Clock::today(), numerosPris());
         if (suivant && !suivant->isEmpty()) {
             numero = *suivant;
             FNumeroAutomatique = true;
@@ -200,8 +201,9 @@ void TMdBdcFournisseur::ecrire() {
                     return;
                 } catch (...) {
                     if (FNumeroSaisiPris) {
-                        MessageDlgErreur(u("Le numéro du bon de commande fournisseur que vous avez saisi existe "
-                                           "déjà, veuillez vérifier votre saisie"));
+                        MessageDlgErreur(
+                            u("Le numéro du bon de commande fournisseur que vous avez saisi existe "
+                              "déjà, veuillez vérifier votre saisie"));
                         changerNumeroCache(kNumTemporaire);
                         throw EAbort();
                     }
@@ -292,7 +294,7 @@ bool TMdBdcFournisseur::ecrireLignes() {
         if (reel(l, "ART_NB_RECU") != reel(l, "ARt_QTE"))
             complet = false;
     }
-    if (!marque == TBookmark() && l.BookmarkValid(marque))
+    if (marque != TBookmark() && l.BookmarkValid(marque))
         l.GotoBookmark(marque);
     return complet && !l.IsEmpty();
 }
@@ -311,7 +313,8 @@ bool TMdBdcFournisseur::EnregistrerBdc() {
         if (!enSaisie(b))
             b.Edit();
         EcrireChamp(b, "DF_RECEP_TOT", u("T"));
-        EcrireChamp(b, "DF_DATE_RECEP_TOT", FDateReception.isValid() ? FDateReception.date() : Clock::today());
+        EcrireChamp(b, "DF_DATE_RECEP_TOT",
+                    FDateReception.isValid() ? FDateReception.date() : Clock::today());
     }
     if (TblBdcLIV->Active() && enSaisie(*TblBdcLIV)) {
         const Drapeau d(FEnregistrement);
@@ -321,8 +324,9 @@ bool TMdBdcFournisseur::EnregistrerBdc() {
     // The discount amount follows the lines as they are now.
     if (enSaisie(b) && LireTypeRemise(TexteChamp(b, "DF_TYPE_REMISE")) == TypeRemise::Pourcentage) {
         const Drapeau d(FSansRegles);
-        EcrireChamp(b, "MNT_REMISE", MdBaseFactDev->CalculMontantRemise(TotalLignes(), u("P"), u("F"), u("F"), 0, 0,
-                                                                        0, reel(b, "DF_REMISE")));
+        EcrireChamp(b, "MNT_REMISE",
+                    MdBaseFactDev->CalculMontantRemise(TotalLignes(), u("P"), u("F"), u("F"), 0, 0, 0,
+                                                       reel(b, "DF_REMISE")));
     }
     if (enSaisie(b))
         b.Post();
@@ -403,11 +407,12 @@ Controle TMdBdcFournisseur::ControleQuantitesRecues() {
     for (l.First(); !l.Eof(); l.Next())
         if (reel(l, "ART_NB_RECU") > reel(l, "ARt_QTE")) {
             // The grid stays on the line refused.
-            return Refus(u("La quantité reçue saisie est supérieure à la quantité commandée, veuillez vérifier votre "
-                           "saisie"),
-                         {}, u("DbgReception"));
+            return Refus(
+                u("La quantité reçue saisie est supérieure à la quantité commandée, veuillez vérifier votre "
+                  "saisie"),
+                {}, u("DbgReception"));
         }
-    if (!marque == TBookmark() && l.BookmarkValid(marque))
+    if (marque != TBookmark() && l.BookmarkValid(marque))
         l.GotoBookmark(marque);
     return std::nullopt;
 }
@@ -429,8 +434,8 @@ bool TMdBdcFournisseur::ReceptionPartielle(const QDate& date) {
             continue;
         l.Edit();
         if (reel(l, "ART_NB_RECU") > reel(l, "ARt_QTE")) {
-            MessageDlgErreur(
-                u("La quantité reçue est supérieure à la quantité commandée, veuillez vérifier votre saisie"));
+            MessageDlgErreur(u(
+                "La quantité reçue est supérieure à la quantité commandée, veuillez vérifier votre saisie"));
             EcrireChamp(l, "ART_NB_RECU", reel(l, "OLD_ART_NB_RECU"));
         } else {
             EcrireChamp(l, "OLD_ART_NB_RECU", reel(l, "ART_NB_RECU"));
@@ -472,8 +477,9 @@ Controle TMdBdcFournisseur::ReceptionTotaleListe(const QDate& date) {
     TDataSet& b = *TblBdc;
     const QDate envoi = b.FieldByName(u("DF_DATE_CONF")).AsDate();
     if (envoi.isValid() && envoi > date)
-        return Refus(u("La date de livraison de la commande fournisseur ne peut être antérieure à la date d'envoi du "
-                       "bon de commande, <B>veuillez vérifier votre saisie</B>"));
+        return Refus(
+            u("La date de livraison de la commande fournisseur ne peut être antérieure à la date d'envoi du "
+              "bon de commande, <B>veuillez vérifier votre saisie</B>"));
     const Drapeau v(FSansControle);
     b.Edit();
     EcrireChamp(b, "DF_RECEP_TOT", u("T"));
@@ -573,8 +579,9 @@ Controle TMdBdcFournisseur::ControleRenumerotation() const {
 
 Controle TMdBdcFournisseur::ControleSuppression() const {
     if (ChampVrai(*TblBdc, "DF_REGLEE"))
-        return Refus(u("Un règlement a été effectué pour ce bon de commande fournisseur, <B> Suppression Impossible "
-                       "</B>"));
+        return Refus(
+            u("Un règlement a été effectué pour ce bon de commande fournisseur, <B> Suppression Impossible "
+              "</B>"));
     return std::nullopt;
 }
 
@@ -612,8 +619,8 @@ bool TMdBdcFournisseur::DupliquerBdc(const QString& numeroSource) {
     source->Open();
     if (source->IsEmpty())
         return false;
-    std::unique_ptr<TSQuery> lignes(CreerRequete(nullptr, "QrLigBdCOrigine",
-                                                 u("SELECT * FROM LIGNE_CF WHERE DF_NUM = :DF_NUM ORDER BY DF_NB_LIG")));
+    std::unique_ptr<TSQuery> lignes(CreerRequete(
+        nullptr, "QrLigBdCOrigine", u("SELECT * FROM LIGNE_CF WHERE DF_NUM = :DF_NUM ORDER BY DF_NB_LIG")));
     lignes->ParamByName(u("DF_NUM")).SetAsString(numeroSource);
     lignes->Open();
     std::unique_ptr<TSQuery> livraison(
@@ -633,9 +640,11 @@ bool TMdBdcFournisseur::DupliquerBdc(const QString& numeroSource) {
         EcrireChamp(b, "DF_REF", (TexteChamp(*source, "DF_REF") + marque).left(64));
         EcrireChamp(b, "DF_COM", marque);
         EcrireChamp(b, "DF_DATE", Clock::today());
-        for (const char* c : {"FOU_CODE", "FOU_RAISOC", "FOU_ADR1", "FOU_ADR2", "FOU_LIEU_DIT", "FOU_BP", "FOU_CP",
-                              "FOU_VILLE", "FOU_PAYS", "BDC_LIV", "DF_REMISE", "DF_TYPE_REMISE", "MNT_REMISE"})
-            b.FieldByName(QString::fromLatin1(c)).SetValue(source->FieldByName(QString::fromLatin1(c)).Value());
+        for (const char* c :
+             {"FOU_CODE", "FOU_RAISOC", "FOU_ADR1", "FOU_ADR2", "FOU_LIEU_DIT", "FOU_BP", "FOU_CP",
+              "FOU_VILLE", "FOU_PAYS", "BDC_LIV", "DF_REMISE", "DF_TYPE_REMISE", "MNT_REMISE"})
+            b.FieldByName(QString::fromLatin1(c))
+                .SetValue(source->FieldByName(QString::fromLatin1(c)).Value());
         for (const char* c : {"DF_CONFIRME", "DF_ANNULEE", "DF_RECEP_PART", "DF_RECEP_TOT", "DF_REGLEE"})
             EcrireChamp(b, c, u("F"));
     }
@@ -651,9 +660,10 @@ bool TMdBdcFournisseur::DupliquerBdc(const QString& numeroSource) {
             EcrireChamp(s, "DF_NUM", numero);
             EcrireChamp(s, "DF_TYPE", u("CF"));
             for (const char* c : {"DF_LIG", "ART_CODE", "ART_DESIGNATION", "ART_QTE", "ART_PU", "DF_MNT_LIG",
-                                  "DF_TYPE_TVA", "DF_SAUT_LG", "DF_NB_LIG", "REF_FOURNISSEUR", "DF_TYPE_REMISE",
-                                  "DF_REMISE", "UNITE", "ART_DESIGNATION_TXT"})
-                s.FieldByName(QString::fromLatin1(c)).SetValue(lignes->FieldByName(QString::fromLatin1(c)).Value());
+                                  "DF_TYPE_TVA", "DF_SAUT_LG", "DF_NB_LIG", "REF_FOURNISSEUR",
+                                  "DF_TYPE_REMISE", "DF_REMISE", "UNITE", "ART_DESIGNATION_TXT"})
+                s.FieldByName(QString::fromLatin1(c))
+                    .SetValue(lignes->FieldByName(QString::fromLatin1(c)).Value());
             EcrireChamp(s, "ART_NB_RECU", 0.0);
             s.Post();
         }
@@ -733,28 +743,34 @@ Controle TMdBdcFournisseur::ControleReglement() {
     TDataSet& a = *TblAchat;
     const QDate date = a.FieldByName(u("AC_DATE")).AsDate();
     if (!date.isValid())
-        return Refus(u("La date de règlement du bon de commande est obligatoire, veuillez vérifier votre saisie"), {},
-                     C::EdAcDate);
+        return Refus(
+            u("La date de règlement du bon de commande est obligatoire, veuillez vérifier votre saisie"), {},
+            C::EdAcDate);
     if (date < WDtDebEx || date > WDtFinEx)
-        return Refus(u("La date de l'opération doit être comprise dans la période de l'exercice comptable"), {},
-                     C::EdAcDate);
+        return Refus(u("La date de l'opération doit être comprise dans la période de l'exercice comptable"),
+                     {}, C::EdAcDate);
     const struct {
         const char* colonne;
         const char* message;
         QString controle;
     } requis[] = {
-        {"AC_TYPE_DEP", "La type de dépense est obligatoire, veuillez vérifier votre saisie", C::CbTypeDepense},
+        {"AC_TYPE_DEP", "La type de dépense est obligatoire, veuillez vérifier votre saisie",
+         C::CbTypeDepense},
         {"AC_REF", "La référence du règlement est obligatoire, veuillez vérifier votre saisie", C::EdAcRef},
-        {"AC_NATURE", "La nature du règlement est obligatoire, veuillez vérifier votre saisie", C::EdAcNature},
-        {"RBA_NOM", "Le poste de trésorerie du règlement est obligatoire, veuillez vérifier votre saisie", C::CbBanque},
-        {"AC_PAIEMENT", "Le mode de règlement est obligatoire, veuillez vérifier votre saisie", C::CbPaiement},
+        {"AC_NATURE", "La nature du règlement est obligatoire, veuillez vérifier votre saisie",
+         C::EdAcNature},
+        {"RBA_NOM", "Le poste de trésorerie du règlement est obligatoire, veuillez vérifier votre saisie",
+         C::CbBanque},
+        {"AC_PAIEMENT", "Le mode de règlement est obligatoire, veuillez vérifier votre saisie",
+         C::CbPaiement},
     };
     for (const auto& r : requis)
         if (Vierge(TexteChamp(a, r.colonne)))
             return Refus(u(r.message), {}, r.controle);
     const double montant = reel(a, "AC_MONTANT");
     if (montant == 0)
-        return Refus(u("Le montant du règlement est obligatoire, veuillez vérifier votre saisie"), {}, C::EdAcMontant);
+        return Refus(u("Le montant du règlement est obligatoire, veuillez vérifier votre saisie"), {},
+                     C::EdAcMontant);
     QrRechDejaRegle->Close();
     QrRechDejaRegle->ParamByName(u("DF_NUM")).SetAsString(NumeroCourant());
     QrRechDejaRegle->Open();
@@ -762,12 +778,14 @@ Controle TMdBdcFournisseur::ControleReglement() {
     QrRechDejaRegle->Close();
     const double total = arrondi(deja + montant, 2);
     if (total > arrondi(TotalLignes(), 2))
-        return Refus(u("Le montant saisi est supérieur au montant du bon de commande fournisseur, veuillez vérifier "
-                       "votre saisie"),
-                     {}, C::EdAcMontant);
+        return Refus(
+            u("Le montant saisi est supérieur au montant du bon de commande fournisseur, veuillez vérifier "
+              "votre saisie"),
+            {}, C::EdAcMontant);
     if (total != arrondi(MontantNetBdc(), 2))
-        return Refus(u("Le montant saisi ne correspond pas au montant attendu, veuillez vérifier votre saisie"), {},
-                     C::EdAcMontant);
+        return Refus(
+            u("Le montant saisi ne correspond pas au montant attendu, veuillez vérifier votre saisie"), {},
+            C::EdAcMontant);
     return std::nullopt;
 }
 
@@ -815,8 +833,9 @@ void TMdBdcFournisseur::ChargerLignesEdition() {
     TSQuery& s = *TblLigCF;
     for (s.First(); !s.Eof(); s.Next()) {
         p.Append();
-        for (const char* c : {"DF_NUM", "DF_LIG", "ART_CODE", "ART_QTE", "ART_PU", "DF_MNT_LIG", "ART_DESIGNATION",
-                              "DF_NB_LIG", "REF_FOURNISSEUR", "ART_NB_RECU", "DF_REMISE", "DF_TYPE_REMISE"})
+        for (const char* c :
+             {"DF_NUM", "DF_LIG", "ART_CODE", "ART_QTE", "ART_PU", "DF_MNT_LIG", "ART_DESIGNATION",
+              "DF_NB_LIG", "REF_FOURNISSEUR", "ART_NB_RECU", "DF_REMISE", "DF_TYPE_REMISE"})
             p.FieldByName(QString::fromLatin1(c)).SetValue(s.FieldByName(QString::fromLatin1(c)).Value());
         EcrireChamp(p, "ART_UNITE", TexteChamp(s, "UNITE"));
         EcrireChamp(p, "SELECTED", u("F"));
@@ -857,7 +876,7 @@ QString TMdBdcFournisseur::ExporterB2B(const QString& dossier, bool titres, cons
         if (progression)
             progression(++fait, total);
     }
-    if (!marque == TBookmark() && l.BookmarkValid(marque))
+    if (marque != TBookmark() && l.BookmarkValid(marque))
         l.GotoBookmark(marque);
     const QString chemin = QDir(dossier).filePath(u("export_B2B-") + HorodatageExport(moment) + u(".xlsx"));
     classeur.save(chemin);

@@ -37,11 +37,30 @@ TEST(Receptions, TheStockFollowsWhatTheSavedOrderSaysWasReceived) {
     const QDate jour(2024, 6, 18);
     const Etape etapes[] = {
         {"a first reception, free line, unmanaged article and service included",
-         [&] { partielle(t, {{1, 2}, {3, 10}, {4, 1}, {5, 2}, {6, 1}}, jour); }, QStringLiteral("A1 2=2, A2 10=10")},
-        {"3 more on the same line", [&] { partielle(t, {{1, 5}}, jour); }, QStringLiteral("A1 3=5")},
-        {"the second line of the same article", [&] { partielle(t, {{2, 3}}, jour); }, QStringLiteral("A1 3=8")},
-        {"then one more on it", [&] { partielle(t, {{2, 4}}, jour); }, QStringLiteral("A1 1=9")},
-        {"a received quantity lowered", [&] { partielle(t, {{3, 7}}, jour); }, QStringLiteral("A2 -3=7")},
+         [&] {
+             partielle(t, {{1, 2}, {3, 10}, {4, 1}, {5, 2}, {6, 1}}, jour);
+         },
+         QStringLiteral("A1 2=2, A2 10=10")},
+        {"3 more on the same line",
+         [&] {
+             partielle(t, {{1, 5}}, jour);
+         },
+         QStringLiteral("A1 3=5")},
+        {"the second line of the same article",
+         [&] {
+             partielle(t, {{2, 3}}, jour);
+         },
+         QStringLiteral("A1 3=8")},
+        {"then one more on it",
+         [&] {
+             partielle(t, {{2, 4}}, jour);
+         },
+         QStringLiteral("A1 1=9")},
+        {"a received quantity lowered",
+         [&] {
+             partielle(t, {{3, 7}}, jour);
+         },
+         QStringLiteral("A2 -3=7")},
         {"a reception cancelled",
          [&] {
              t.recu(3, 9);
@@ -55,7 +74,8 @@ TEST(Receptions, TheStockFollowsWhatTheSavedOrderSaysWasReceived) {
          },
          QStringLiteral("A1 -5=4")},
         {"a save that changes nothing received", [] {}, QString()},
-        {"the rest received in full", [&] { t.md.ReceptionTotale(jour.addDays(1)); }, QStringLiteral("A2 3=10")},
+        {"the rest received in full", [&] { t.md.ReceptionTotale(jour.addDays(1)); },
+         QStringLiteral("A2 3=10")},
     };
     for (const Etape& e : etapes) {
         SCOPED_TRACE(e.nom);
@@ -64,20 +84,27 @@ TEST(Receptions, TheStockFollowsWhatTheSavedOrderSaysWasReceived) {
         ASSERT_EQ(t.enregistrer(), kAccepte);
         EXPECT_EQ(Commandes::stock(avant), e.mouvements);
     }
-    EXPECT_EQ(ValeurSql("SELECT DF_RECEP_TOT || DF_RECEP_PART || ' ' || CAST(DF_DATE_RECEP_TOT AS DATE) FROM FOU_BDC")
-                  .toString(),
-              QStringLiteral("TT 2024-06-19"));
+    EXPECT_EQ(
+        ValeurSql(
+            "SELECT DF_RECEP_TOT || DF_RECEP_PART || ' ' || CAST(DF_DATE_RECEP_TOT AS DATE) FROM FOU_BDC")
+            .toString(),
+        QStringLiteral("TT 2024-06-19"));
     // Each row of the order is dated with its reception (the deletion: now), to the minute, at the price
     // of its lines.
-    EXPECT_EQ(ValeurSql("SELECT LIST(DISTINCT TYPE_STOCK || ' ' || TYPE_MAJ || ' ' || DF_NUM) FROM STOCK").toString(),
+    EXPECT_EQ(ValeurSql("SELECT LIST(DISTINCT TYPE_STOCK || ' ' || TYPE_MAJ || ' ' || DF_NUM) FROM STOCK")
+                  .toString(),
               QStringLiteral("Entree BdC Fournisseur ") + numero);
-    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM STOCK WHERE EXTRACT(SECOND FROM DATE_MAJ) <> 0 OR CAST(DATE_MAJ AS DATE) "
-                        "NOT IN ('2024-06-18', '2024-06-19', '2024-06-15')")
-                  .toInt(),
-              0);
-    EXPECT_DOUBLE_EQ(ValeurSql("SELECT PRIX_UNIT FROM STOCK WHERE ART_CODE = 'A1' ORDER BY ID ROWS 1").toDouble(), 10.01);
-    EXPECT_DOUBLE_EQ(ValeurSql("SELECT PRIX_UNIT FROM STOCK WHERE ART_CODE = 'A1' AND STOCK_QTE = 1").toDouble(),
-                     (5 * 10.01 + 4 * 12.0) / 9)
+    EXPECT_EQ(
+        ValeurSql(
+            "SELECT COUNT(*) FROM STOCK WHERE EXTRACT(SECOND FROM DATE_MAJ) <> 0 OR CAST(DATE_MAJ AS DATE) "
+            "NOT IN ('2024-06-18', '2024-06-19', '2024-06-15')")
+            .toInt(),
+        0);
+    EXPECT_DOUBLE_EQ(
+        ValeurSql("SELECT PRIX_UNIT FROM STOCK WHERE ART_CODE = 'A1' ORDER BY ID ROWS 1").toDouble(), 10.01);
+    EXPECT_DOUBLE_EQ(
+        ValeurSql("SELECT PRIX_UNIT FROM STOCK WHERE ART_CODE = 'A1' AND STOCK_QTE = 1").toDouble(),
+        (5 * 10.01 + 4 * 12.0) / 9)
         << "weighted over the article's lines";
 }
 
@@ -94,9 +121,11 @@ TEST(Receptions, CancelledReceptionsWriteNothing) {
     t.ouvrir();
     ASSERT_TRUE(t.b().Locate(QStringLiteral("DF_NUM"), numero));
     t.md.ChargerLignesBdc();
-    EXPECT_EQ(t.md.ReceptionTotaleListe(QDate(2024, 6, 19)),
-              Refus(Num("La date de livraison de la commande fournisseur ne peut être antérieure à la date d'envoi du "
-                        "bon de commande, <B>veuillez vérifier votre saisie</B>")));
+    EXPECT_EQ(
+        t.md.ReceptionTotaleListe(QDate(2024, 6, 19)),
+        Refus(Num(
+            "La date de livraison de la commande fournisseur ne peut être antérieure à la date d'envoi du "
+            "bon de commande, <B>veuillez vérifier votre saisie</B>")));
     EXPECT_EQ(Commandes::stock(), QString());
     EXPECT_EQ(TexteChamp(t.b(), "DF_RECEP_TOT"), QStringLiteral("F"));
     // A partial reception typed then dropped.
@@ -116,16 +145,18 @@ TEST(Receptions, TheListReceivesInPartThenInFull) {
     t.recu(3, 4);
     t.md.ReceptionPartielleListe(QDate(2024, 6, 18));
     EXPECT_EQ(Commandes::stock(), QStringLiteral("A1 2=2, A2 4=4"));
-    EXPECT_EQ(ValeurSql("SELECT DF_RECEP_PART || DF_RECEP_TOT FROM FOU_BDC").toString(), QStringLiteral("TF"));
+    EXPECT_EQ(ValeurSql("SELECT DF_RECEP_PART || DF_RECEP_TOT FROM FOU_BDC").toString(),
+              QStringLiteral("TF"));
     const int avant = Commandes::dernierMouvement();
     ASSERT_TRUE(t.b().Locate(QStringLiteral("DF_NUM"), numero));
     t.md.ChargerLignesBdc();
     EXPECT_EQ(t.md.ReceptionTotaleListe(QDate(2024, 6, 19)), std::nullopt);
     EXPECT_EQ(Commandes::stock(avant), QStringLiteral("A1 7=9, A2 6=10"));
     EXPECT_EQ(ValeurSql("SELECT SUM(ART_QTE - ART_NB_RECU) FROM LIGNE_CF").toInt(), 0);
-    EXPECT_EQ(ValeurSql("SELECT LIST(DISTINCT CAST(DATE_MAJ AS DATE)) FROM STOCK WHERE ID > :A", {{"A", avant}})
-                  .toString(),
-              QStringLiteral("2024-06-19"));
+    EXPECT_EQ(
+        ValeurSql("SELECT LIST(DISTINCT CAST(DATE_MAJ AS DATE)) FROM STOCK WHERE ID > :A", {{"A", avant}})
+            .toString(),
+        QStringLiteral("2024-06-19"));
 }
 
 TEST(Receptions, AFailedSaveWritesNoStockAndTheNextOneWritesItOnce) {
@@ -135,8 +166,9 @@ TEST(Receptions, AFailedSaveWritesNoStockAndTheNextOneWritesItOnce) {
         const auto ddl = t.base.attach();
         ddl->executeSql(QStringLiteral("CREATE TABLE TST_ECHEC (X INTEGER)"));
         ddl->executeSql(QStringLiteral("CREATE EXCEPTION TST_ECHEC_BDC 'refusé'"));
-        ddl->executeSql(QStringLiteral("CREATE TRIGGER TST_ECHEC_BDC FOR FOU_BDC BEFORE UPDATE AS BEGIN IF (EXISTS "
-                                       "(SELECT 1 FROM TST_ECHEC)) THEN EXCEPTION TST_ECHEC_BDC; END"));
+        ddl->executeSql(
+            QStringLiteral("CREATE TRIGGER TST_ECHEC_BDC FOR FOU_BDC BEFORE UPDATE AS BEGIN IF (EXISTS "
+                           "(SELECT 1 FROM TST_ECHEC)) THEN EXCEPTION TST_ECHEC_BDC; END"));
     }
     ExecuterSql("INSERT INTO TST_ECHEC (X) VALUES (1)");
     partielle(t, {{1, 5}, {3, 10}}, QDate(2024, 6, 18));
