@@ -25,6 +25,7 @@
 #include "platform/ui/Application.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EtatsListes.h"
+#include "printing/ui/FSelImpressionFactures.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FenetresParametres.h"
 #include "setup/ui/AssistantInstallation.h"
@@ -67,6 +68,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
     InstallerEtatsListes();
+    InstallerImpressionFactures();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
