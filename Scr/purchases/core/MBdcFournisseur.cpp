@@ -592,6 +592,14 @@ Controle TMdBdcFournisseur::ChoisirFournisseur(const QString& fouCode) {
     return std::nullopt;
 }
 
+void TMdBdcFournisseur::MarquerEnvoye(const QDate& dateEnvoi) {
+    TDataSet& b = *TblBdc;
+    if (!enSaisie(b))
+        b.Edit();
+    EcrireChamp(b, "DF_CONFIRME", u("T"));
+    EcrireChamp(b, "DF_DATE_CONF", dateEnvoi);
+}
+
 void TMdBdcFournisseur::ChoisirLivraison(const QString& choix, const std::optional<QString>& cliCode) {
     TSQuery& a = *TblBdcLIV;
     if (!a.Active()) {
@@ -712,6 +720,15 @@ bool TMdBdcFournisseur::FournisseurAArticles() {
 
 double TMdBdcFournisseur::QuantiteRecueLigne() const {
     return CdsLigFactAff->IsEmpty() ? 0 : reel(*CdsLigFactAff, "ART_NB_RECU");
+}
+
+Controle TMdBdcFournisseur::ControleQuantiteLigne(double recue) const {
+    if (reel(*CdsLigFactAff, "ARt_QTE") < recue)
+        return Refus(
+            u("La quantité saisie pour cet article est inférieur à la quantité reçue, <B> veuillez vérifier "
+              "votre saisie </B>"),
+            {}, ControlesBdc::EdArtQte);
+    return std::nullopt;
 }
 
 void TMdBdcFournisseur::SupprimerLigne() {

@@ -146,7 +146,9 @@ public:
     double CalculerMontantLigne() const;
 
     // The supplier chosen for the order: its name, category and address copied. Refused once the
-    // order has lines; a supplier gone is told and nothing copied.
+    // order has lines (ControleChangementFournisseur, asked before the picker too); a supplier gone
+    // is told and nothing copied.
+    Controle ControleChangementFournisseur() const;
     Controle ChoisirFournisseur(const QString& fouCode);
     // The delivery choice: "E" the company, "C" the client cliCode (none chosen: the address
     // emptied), "S" the supplier's address, "A" another address (emptied for the dialog).
@@ -166,6 +168,9 @@ public:
     void DeplacerLigne(int sens);
     // The least quantity the current line may be given: what it has received.
     double QuantiteRecueLigne() const;
+    // The line editor's "Enregistrer": the quantity typed not below recue, what the line had
+    // received when the editor opened.
+    Controle ControleQuantiteLigne(double recue) const;
 
     // --- receptions (the editor's)
     // A total reception: every line received in full, the order stamped with the date; the stock
@@ -181,6 +186,9 @@ public:
     void EntrerStockReception(bool entree, const QDateTime& date);
     // A partial-reception dialog's "Valider": a line above its ordered quantity is refused.
     Controle ControleQuantitesRecues();
+
+    // The editor's "Envoyé": the order stamped sent on that date, written by the next save.
+    void MarquerEnvoye(const QDate& dateEnvoi);
 
     // --- the save
     // The header's checks: the date within the fiscal year, the reference, a line, a delivery.
