@@ -48,7 +48,7 @@ const DefRequeteMd kRequetesTableauBord[] = {
                 "AND TERMINEE = 'F' AND COALESCE(STATUS, 0) <> 3"},
     {"QrClientNote",
      "SELECT COUNT(*) AS NB FROM CLI_NOTES WHERE CLI_NOTE_DATE_ECHEANCE < DATEADD(4 DAY TO CURRENT_DATE)"},
-    {"QrAlerteStock", BRV_MD_ALERTE_STOCK("")},
+    {"QrAlerteStock", BRV_MD_ALERTE_STOCK(""), {}, nullptr, "DsAlerteStock"},
     {"QrAlerteStock2", BRV_MD_ALERTE_STOCK(" AND A.FOU_CODE = :FOU_CODE")},
     {"QrRechStock", "SELECT * FROM ARTICLES WHERE ART_GESTION_STOCK = 'T' ORDER BY ART_CODE"},
     {"QrFidClient",

@@ -53,6 +53,10 @@ CREATE OR ALTER TRIGGER BI_STOCK FOR STOCK ACTIVE BEFORE INSERT POSITION 0 AS
   DECLARE VARIABLE V BIGINT;
   DECLARE VARIABLE M BIGINT;
 BEGIN
+  -- The take-over of an older version's data copies its movements as they were, identifiers and
+  -- levels included.
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'REPRISE_STOCK') IS NOT DISTINCT FROM 'T') THEN
+    EXIT;
   EXECUTE PROCEDURE VERROUILLER_STOCK(NEW.ART_CODE);
   -- drawn under the lock, so that the article's movements are numbered in the order they are made
   IF (NEW.ID IS NULL OR NEW.ID = 0) THEN

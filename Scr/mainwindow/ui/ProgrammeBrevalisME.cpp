@@ -26,6 +26,8 @@
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EtatsListes.h"
 #include "printing/ui/FSelImpressionFactures.h"
+#include "purchases/ui/FAlerteStock.h"
+#include "purchases/ui/FenetresAchats.h"
 #include "sales/ui/FNumFact.h"
 #include "sales/ui/InstallationVentes.h"
 #include "settings/core/TParamGeneraux.h"
@@ -72,6 +74,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresVentes();
     InstallerEtatsListes();
     InstallerImpressionFactures();
+    InstallerFenetresAchats();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
@@ -79,6 +82,7 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
 
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
     FenetresControlesDemarrage().saisieNumFact = [](const QString& type) { return SaisieNumFact(type); };
+    FenetresControlesDemarrage().alerteStock = [] { AfficherAlerteStock(); };
 
     FenetresDemarrage fenetres;
     fenetres.tailleEcran = [] {

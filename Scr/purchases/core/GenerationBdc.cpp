@@ -105,6 +105,9 @@ int GenererBdcFournisseurs(const QList<FournisseurGeneration>& fournisseurs,
             progression(p);
     }
     alertes.Close();
+    p.termine = true;
+    if (progression)
+        progression(p);
     MessageDlgInfo(texteNombre(p.generes));
     return p.generes;
 }

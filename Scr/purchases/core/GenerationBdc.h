@@ -17,12 +17,14 @@ QList<FournisseurGeneration> FournisseursEnAlerte();
 QList<FournisseurGeneration> TousFournisseurs();
 
 // What the progress window shows: the supplier being processed (from 1) of the total, the
-// orders written so far and the bar's position (0 to 100).
+// orders written so far and the bar's position (0 to 100); termine once the last supplier is done,
+// before the count is told.
 struct ProgressionGeneration {
     int fournisseur = 0;
     int total = 0;
     int generes = 0;
     int position = 0;
+    bool termine = false;
 };
 
 // The orders of the articles in alert: one unconfirmed order of type "CF" per supplier that has

@@ -567,11 +567,17 @@ void TMdBdcFournisseur::PreparerEdition(bool creation) {
 // ---------------------------------------------------------------------------------------------
 // Supplier and delivery
 
-Controle TMdBdcFournisseur::ChoisirFournisseur(const QString& fouCode) {
+Controle TMdBdcFournisseur::ControleChangementFournisseur() const {
     if (CdsLigFactAff->DisplayRowCount() > 0)
         return Refus(
             u("Vous ne pouvez pas changer le fournisseur lorsque des lignes sur le bon de commande ont été "
               "saisies"));
+    return std::nullopt;
+}
+
+Controle TMdBdcFournisseur::ChoisirFournisseur(const QString& fouCode) {
+    if (auto c = ControleChangementFournisseur())
+        return c;
     TDataSet& b = *TblBdc;
     if (!enSaisie(b))
         b.Edit();

@@ -108,6 +108,7 @@ TMdStock::TMdStock(QObject* parent) : QObject(parent), modele_(kSqlStock) {
 TMdStock::~TMdStock() = default;
 
 void TMdStock::Filtrer(const CriteresStock& c) {
+    criteres_ = c;
     QStringList conditions;
     QVariantMap parametres;
     if (!Vierge(c.code)) {
@@ -129,6 +130,12 @@ void TMdStock::Filtrer(const CriteresStock& c) {
         TblStock->ParamByName(it.key()).SetValue(it.value());
     TblStock->Open();
     TblStock->First();
+}
+
+void TMdStock::Rafraichir(const QString& code) {
+    Filtrer(criteres_);
+    if (!Vierge(code))
+        TblStock->Locate(u("ART_CODE"), code);
 }
 
 void TMdStock::OuvrirDetail() {
@@ -228,10 +235,8 @@ bool TMdStock::EnregistrerMouvement() {
                 m.Edit(); // written nothing: the entry stays as typed
             return false;
         }
-        if (initialisation && TblStock->Active()) {
-            Filtrer(); // the article is listed once it has a movement
-            TblStock->Locate(u("ART_CODE"), code);
-        }
+        if (initialisation && TblStock->Active())
+            Rafraichir(code); // the article is listed once it has a movement
     } else if (m.Active() && m.UpdatesPending()) {
         EnregistrerAvecReessais([&m] { ::Enregistrer(MdBaseFactDev->DbFactDev(), {&m}); });
     }

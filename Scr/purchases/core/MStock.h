@@ -55,10 +55,12 @@ public:
 
     // Reopens the list on its first row under the search boxes and the radio group.
     void Filtrer(const CriteresStock& criteres = {});
+    // The list read again under its last search, back on the article of that code.
+    void Rafraichir(const QString& code);
     // The movements of the current article, for the grid and for the chart.
     void OuvrirDetail();
     // The value of the whole stock, and as the list shows it ("-" for none).
-    double ValeurStock();
+    static double ValeurStock();
     static QString TexteValeurStock(double valeur);
     // A manual movement of the current article (the row put in insert with its defaults).
     void NouveauMouvement();
@@ -76,5 +78,6 @@ private:
     void nouveauMouvement(TDataSet& ds);
     Controle controleMouvement(TDataSet& ds);
     QString modele_;
+    CriteresStock criteres_;
     bool FInitialisation = false;
 };

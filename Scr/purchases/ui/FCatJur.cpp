@@ -1,5 +1,6 @@
 #include "purchases/ui/FCatJur.h"
 
+#include "common/core/AccesChamps.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"

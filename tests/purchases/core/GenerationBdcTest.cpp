@@ -89,12 +89,20 @@ TEST(AlertesStock, TheActiveArticlesAtOrBelowTheirLimitAreInAlertEachSupplierOff
 TEST(AlertesStock, EachSupplierInAlertGetsOneOrderOfItsArticles) {
     Alertes t;
     QList<std::pair<int, int>> barre;
+    bool termine = false;
     EXPECT_EQ(GenererBdcFournisseurs(TousFournisseurs(),
                                      [&](const ProgressionGeneration& p) {
                                          EXPECT_EQ(p.total, 4);
-                                         barre << std::pair{p.fournisseur, p.position};
+                                         if (p.termine) {
+                                             // The progress window goes before the count is told.
+                                             EXPECT_TRUE(shownTexts(MessageSeam::Kind::Info).isEmpty());
+                                             termine = true;
+                                         } else {
+                                             barre << std::pair{p.fournisseur, p.position};
+                                         }
                                      }),
               2);
+    EXPECT_TRUE(termine);
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
               QStringList{QStringLiteral("2 bons de commande fournisseur générés")});
     // Each supplier once, then again when its order is written.
