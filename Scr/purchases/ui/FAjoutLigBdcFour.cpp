@@ -168,7 +168,7 @@ void TFrmAjoutLigBdcFour::activerArticle(bool actif) {
 
 bool TFrmAjoutLigBdcFour::eventFilter(QObject* objet, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
-        if (objet == rve->Texte())
+        if (rve && objet == rve->Texte())
             DataAware::Guarded([this] { ConvertirDesignationTexte(); });
         // No discount: the line is complete as it stands.
         else if (objet == EdTypeRemise && isVisible() && EnSaisie(*md_->CdsLigFactAff) &&

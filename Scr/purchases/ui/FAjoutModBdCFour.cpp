@@ -423,7 +423,7 @@ void TFrmAjoutModBdCFour::showEvent(QShowEvent* e) {
 
 bool TFrmAjoutModBdCFour::eventFilter(QObject* objet, QEvent* e) {
     // The rich designation of the line under the mouse, over the designation column.
-    if (objet == DbgFactDev->viewport() && e->type() == QEvent::ToolTip) {
+    if (DbgFactDev && objet == DbgFactDev->viewport() && e->type() == QEvent::ToolTip) {
         auto* aide = static_cast<QHelpEvent*>(e);
         const QModelIndex i = DbgFactDev->indexAt(aide->pos());
         TClientDataSet& l = *md_->CdsLigFactAff;

@@ -99,7 +99,7 @@ TFrmAjoutModFour::TFrmAjoutModFour(TMdFournisseur& md, QWidget* parent) : TForm(
     EdPort = telephone("EdPort", "FOU_PORT", 10, chiffres, kTelPortable);
     EdSiteWeb = saisie(p, "EdSiteWeb", md_->DsFournisseur, "FOU_SITE_WEB", 40);
     CbModePaiement = listeLiee(p, "CbModePaiement", md_->DsFournisseur, "DF_TYPE_PAIEMENT",
-                               md_->DsTypePaiement, "PAIEMENT", "LIBELLE");
+                               md_->DsTypePaiement, "CODE", "LIBELLE");
     CbModePaiement->setMinimumWidth(220);
     BtnAjoutModePaiement = BoutonOutil(p, "BtnAjoutModePaiement", QStringLiteral("+"),
                                        QStringLiteral("Ajouter un mode de paiement"));
@@ -139,11 +139,11 @@ TFrmAjoutModFour::TFrmAjoutModFour(TMdFournisseur& md, QWidget* parent) : TForm(
                      {QStringLiteral("FOU_TEL"), QStringLiteral("Tél. Fixe"), {}, 110},
                      {QStringLiteral("FOU_PORT"), QStringLiteral("Portable"), {}, 110}});
     BtnCreerContact =
-        Bouton(gbContacts, "BtnCreerContact", QStringLiteral("Créer Contact")).taille(130, 30).gris();
+        Bouton(gbContacts, "BtnCreerContact", QStringLiteral("Créer Contact")).taille(145, 30).gris();
     BtnModifierContact =
-        Bouton(gbContacts, "BtnModifierContact", QStringLiteral("Modifier Contact")).taille(130, 30).gris();
+        Bouton(gbContacts, "BtnModifierContact", QStringLiteral("Modifier Contact")).taille(145, 30).gris();
     BtnSupprimerContact =
-        Bouton(gbContacts, "BtnSupprimerContact", QStringLiteral("Supprimer Contact")).taille(130, 30).gris();
+        Bouton(gbContacts, "BtnSupprimerContact", QStringLiteral("Supprimer Contact")).taille(145, 30).gris();
     contacts_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->TblContactFou); });
     contacts_->Apres = [this] { MajBoutonsContacts(); };
     contacts_->Creer([this] { creerContact(); }, BtnCreerContact);

@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/Navigation.h"
+#include "common/ui/PlacementFenetres.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -22,6 +23,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace ChampsAchats;
 
@@ -159,6 +162,13 @@ void TFrmSelFouGen::AfficherSelection() {
     if (choix)
         RemplirFournisseurs();
     setFixedHeight(choix ? 505 : 350);
+    // Grown while shown, it is moved up as far as needed to stay within the screen.
+    if (isVisible()) {
+        const QRect zone = ZoneDisponible(this);
+        const QRect cadre = frameGeometry();
+        if (cadre.bottom() > zone.bottom())
+            move(x(), std::max(zone.top(), y() - (cadre.bottom() - zone.bottom())));
+    }
 }
 
 void TFrmSelFouGen::RemplirFournisseurs() {

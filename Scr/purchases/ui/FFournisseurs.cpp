@@ -32,6 +32,9 @@ TFrmFournisseurs::TFrmFournisseurs(TMdFournisseur* md, QWidget* parent)
                                 QStringLiteral("Saisir le code postal ou une partie de celui-ci"));
     EdRechVille = AjouterRecherche("EdRechVille", QStringLiteral("Commune"), 60,
                                    QStringLiteral("Saisir la commune ou une partie de celle-ci"));
+    // Five boxes on one row: the long texts narrower, so that the row fits a small screen.
+    for (TAdvEdit* e : {EdRechNom, EdRechCatJur, EdRechVille})
+        e->setFixedWidth(120);
 }
 
 void TFrmFournisseurs::Ouvrir() {

@@ -63,9 +63,9 @@ TFrmReceptPart::TFrmReceptPart(TMdBdcFournisseur& md, QWidget* parent)
     DbgReception->setObjectName(QStringLiteral("DbgReception"));
     auto* modele = new ModeleReception(md_->DsLigFactAff, DbgReception);
     modele->SetColumns({{QStringLiteral("ART_REF_FOURNISSEUR"), QStringLiteral("Produit"), {}, 140},
-                        {QStringLiteral("ART_DESIGNATION_TXT"), QStringLiteral("Désignation"), {}, 380},
-                        {QStringLiteral("ARt_QTE"), QStringLiteral("Qté. Commandée"), {}, 110},
-                        {QStringLiteral("ART_NB_RECU"), QStringLiteral("Qté Totale reçue"), {}, 120}});
+                        {QStringLiteral("ART_DESIGNATION_TXT"), QStringLiteral("Désignation"), {}, 350},
+                        {QStringLiteral("ARt_QTE"), QStringLiteral("Qté. Commandée"), {}, 130},
+                        {QStringLiteral("ART_NB_RECU"), QStringLiteral("Qté Totale reçue"), {}, 130}});
     modele->SetEditable(true);
     modele->AttachView(DbgReception);
     DbgReception->verticalHeader()->hide();

@@ -42,7 +42,7 @@ TFrmStock::TFrmStock(QWidget* parent) : TForm(parent), md_(new TMdStock(this)) {
     EdRechArtCode =
         recherche("EdRechArtCode", 15, 160, QStringLiteral("Saisir le code article ou une partie"));
     EdRechArtLib =
-        recherche("EdRechArtLib", 60, 320, QStringLiteral("Saisir le libellé de l'article ou une partie"));
+        recherche("EdRechArtLib", 60, 260, QStringLiteral("Saisir le libellé de l'article ou une partie"));
     RgArticles = new TRadioGroup(QStringLiteral("RgArticles"), QString(),
                                  {QStringLiteral("Tous les Articles (biens)"),
                                   QStringLiteral("Articles (biens) actifs"),
