@@ -75,7 +75,10 @@ BEGIN
 END^
 
 -- The levels of an article written again as the running sum of its movements in ID order, under
--- its lock; a level already right is left as it is.
+-- its lock; a level already right is left as it is. A first reading without the lock finds
+-- whether any level is wrong: an article whose levels are all right (the usual case, since every
+-- insert sets its level) is left without a write, so that recalculating the whole stock costs
+-- reads only and holds back no other workstation.
 CREATE OR ALTER PROCEDURE RECALCULER_STOCK (
   ART_CODE VARCHAR(15))
 AS
@@ -85,7 +88,23 @@ AS
   DECLARE VARIABLE NIVEAU DOUBLE PRECISION;
   DECLARE VARIABLE LU DOUBLE PRECISION;
   DECLARE VARIABLE CUMUL DOUBLE PRECISION = 0;
+  DECLARE VARIABLE FAUX SMALLINT = 0;
 BEGIN
+  FOR SELECT S.TYPE_STOCK, COALESCE(S.STOCK_QTE, 0), S.SUIVI_STOCK FROM STOCK S
+      WHERE S.ART_CODE = :ART_CODE ORDER BY S.ID
+      INTO :TYPE_STOCK, :QTE, :LU
+  DO
+  BEGIN
+    CUMUL = CUMUL + IIF(TYPE_STOCK IS NOT DISTINCT FROM 'Entree', QTE, -QTE);
+    IF (LU IS DISTINCT FROM CUMUL) THEN
+    BEGIN
+      FAUX = 1;
+      LEAVE;
+    END
+  END
+  IF (FAUX = 0) THEN
+    EXIT;
+  CUMUL = 0;
   EXECUTE PROCEDURE VERROUILLER_STOCK(ART_CODE);
   FOR SELECT S.ID, S.TYPE_STOCK, COALESCE(S.STOCK_QTE, 0), S.SUIVI_STOCK FROM STOCK S
       WHERE S.ART_CODE = :ART_CODE ORDER BY S.ID
@@ -151,12 +170,16 @@ BEGIN
   -- to the minute
   MOMENT = COALESCE(DATE_RECEPTION, CURRENT_TIMESTAMP);
   MOMENT = CAST(LEFT(CAST(MOMENT AS VARCHAR(24)), 16) || ':00' AS TIMESTAMP);
-  FOR SELECT A.ART_CODE, A.UNITE, A.ART_PRIX_ACHAT FROM ARTICLES A
+  -- The order's own articles, found from its lines and its movements (not by testing every
+  -- article of the catalogue), in code order: two saves moving the same articles take their
+  -- locks in the same order.
+  FOR SELECT A.ART_CODE, A.UNITE, A.ART_PRIX_ACHAT
+      FROM (SELECT L.ART_CODE FROM LIGNE_CF L WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = 'CF'
+            UNION
+            SELECT S.ART_CODE FROM STOCK S WHERE S.DF_NUM = :DF_NUM AND S.TYPE_MAJ = 'BdC Fournisseur') C
+      JOIN ARTICLES A ON A.ART_CODE = C.ART_CODE
       WHERE A.ART_GESTION_STOCK = 'T' AND A.TYPE_ART = 'Biens'
-        AND (EXISTS (SELECT 1 FROM LIGNE_CF L WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = 'CF'
-                     AND L.ART_CODE = A.ART_CODE)
-             OR EXISTS (SELECT 1 FROM STOCK S WHERE S.DF_NUM = :DF_NUM AND S.ART_CODE = A.ART_CODE
-                        AND S.TYPE_MAJ = 'BdC Fournisseur'))
+      ORDER BY A.ART_CODE
       INTO :ART, :UNITE, :ACHAT
   DO
   BEGIN

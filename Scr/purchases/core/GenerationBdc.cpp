@@ -20,12 +20,14 @@
 using namespace AchatsInterne;
 
 namespace {
-// The supplier's active articles whose latest level is at or below their limit.
+// The suppliers of the active articles whose latest level is at or below their limit, each once.
+// Drawn from the articles in one pass and joined to the suppliers: a test of each supplier's
+// articles reads the whole catalogue once per supplier.
 const char* const kSqlEnAlerte =
-    "EXISTS (SELECT 1 FROM ARTICLES A JOIN STOCK S ON S.ART_CODE = A.ART_CODE AND S.ID = (SELECT MAX(M.ID) "
-    "FROM "
-    "STOCK M WHERE M.ART_CODE = A.ART_CODE) WHERE A.FOU_CODE = F.FOU_CODE AND A.ACTIF = 'T' AND "
-    "A.ART_ALERTE_STOCK = 'T' AND S.SUIVI_STOCK <= A.ART_STOCK_LIMITE)";
+    "SELECT F.FOU_CODE, F.FOU_RAISOC, F.COD_CIV FROM FOURNISSEUR F JOIN (SELECT DISTINCT A.FOU_CODE FROM "
+    "ARTICLES A JOIN STOCK S ON S.ART_CODE = A.ART_CODE AND S.ID = (SELECT MAX(M.ID) FROM STOCK M WHERE "
+    "M.ART_CODE = A.ART_CODE) WHERE A.ACTIF = 'T' AND A.ART_ALERTE_STOCK = 'T' AND S.SUIVI_STOCK <= "
+    "A.ART_STOCK_LIMITE) E ON E.FOU_CODE = F.FOU_CODE ORDER BY F.FOU_CODE";
 
 QList<FournisseurGeneration> lire(const QString& sql) {
     const std::unique_ptr<TSQuery> q(CreerRequete(nullptr, "QrFournisseur", sql));
@@ -46,8 +48,7 @@ QString texteNombre(int n) {
 } // namespace
 
 QList<FournisseurGeneration> FournisseursEnAlerte() {
-    return lire(u("SELECT F.FOU_CODE, F.FOU_RAISOC, F.COD_CIV FROM FOURNISSEUR F WHERE ") + u(kSqlEnAlerte) +
-                u(" ORDER BY F.FOU_CODE"));
+    return lire(u(kSqlEnAlerte));
 }
 
 QList<FournisseurGeneration> TousFournisseurs() {

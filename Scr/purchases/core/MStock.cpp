@@ -19,20 +19,25 @@ using namespace AchatsInterne;
 
 namespace {
 // One row per article that has movements: the slot %s takes the search's conditions. The
-// entries leave out the returns of credit notes; the level counts every movement.
+// entries leave out the returns of credit notes; the level counts every movement. The movements
+// are summed first by article, kind and credit-note return (a few rows per article), and only
+// those sums joined to the articles: a single grouping over the join evaluates every conditional
+// sum on each of the tens of thousands of movements, three times slower.
 const QString kSqlStock = QStringLiteral(
-    "SELECT S.ART_CODE, A.ART_LIBCOURT, A.ART_STOCK_LIMITE, "
-    "SUM(IIF(S.TYPE_STOCK = 'Entree' AND S.TYPE_MAJ IS DISTINCT FROM 'Avoir facture', S.STOCK_QTE, NULL)) AS "
-    "ENTREE, "
-    "COALESCE(SUM(IIF(S.TYPE_STOCK = 'Sortie', S.STOCK_QTE, NULL)), 0) AS SORTIE, "
-    "COALESCE(SUM(IIF(S.TYPE_STOCK = 'Entree', S.STOCK_QTE, NULL)), 0) - "
-    "COALESCE(SUM(IIF(S.TYPE_STOCK = 'Sortie', S.STOCK_QTE, NULL)), 0) AS SOMME, "
-    "IIF(COUNT(IIF(S.TYPE_STOCK = 'Entree', 1, NULL)) = 0, 0, SUM(IIF(S.TYPE_STOCK = 'Entree', S.STOCK_QTE * "
-    "S.PRIX_UNIT, NULL)) / NULLIF(SUM(IIF(S.TYPE_STOCK = 'Entree', S.STOCK_QTE, NULL)), 0)) AS PRIX_ENTREE, "
-    "IIF(COUNT(IIF(S.TYPE_STOCK = 'Sortie', 1, NULL)) = 0, 0, SUM(IIF(S.TYPE_STOCK = 'Sortie', S.STOCK_QTE * "
-    "S.PRIX_UNIT, NULL)) / NULLIF(SUM(IIF(S.TYPE_STOCK = 'Sortie', S.STOCK_QTE, NULL)), 0)) AS PRIX_SORTIE "
-    "FROM STOCK S JOIN ARTICLES A ON A.ART_CODE = S.ART_CODE %s "
-    "GROUP BY S.ART_CODE, A.ART_LIBCOURT, A.ART_STOCK_LIMITE ORDER BY S.ART_CODE");
+    "SELECT G.ART_CODE, A.ART_LIBCOURT, A.ART_STOCK_LIMITE, "
+    "SUM(IIF(G.T = 'Entree' AND G.AV = 0, G.Q, NULL)) AS ENTREE, "
+    "COALESCE(SUM(IIF(G.T = 'Sortie', G.Q, NULL)), 0) AS SORTIE, "
+    "COALESCE(SUM(IIF(G.T = 'Entree', G.Q, NULL)), 0) - COALESCE(SUM(IIF(G.T = 'Sortie', G.Q, NULL)), 0) AS "
+    "SOMME, "
+    "IIF(SUM(IIF(G.T = 'Entree', G.N, 0)) = 0, 0, "
+    "SUM(IIF(G.T = 'Entree', G.V, NULL)) / NULLIF(SUM(IIF(G.T = 'Entree', G.Q, NULL)), 0)) AS PRIX_ENTREE, "
+    "IIF(SUM(IIF(G.T = 'Sortie', G.N, 0)) = 0, 0, "
+    "SUM(IIF(G.T = 'Sortie', G.V, NULL)) / NULLIF(SUM(IIF(G.T = 'Sortie', G.Q, NULL)), 0)) AS PRIX_SORTIE "
+    "FROM (SELECT S.ART_CODE, S.TYPE_STOCK AS T, IIF(S.TYPE_MAJ = 'Avoir facture', 1, 0) AS AV, "
+    "SUM(S.STOCK_QTE) AS Q, SUM(S.STOCK_QTE * S.PRIX_UNIT) AS V, COUNT(*) AS N FROM STOCK S GROUP BY 1, 2, "
+    "3) G "
+    "JOIN ARTICLES A ON A.ART_CODE = G.ART_CODE %s "
+    "GROUP BY G.ART_CODE, A.ART_LIBCOURT, A.ART_STOCK_LIMITE ORDER BY G.ART_CODE");
 const char* const kColonnesMouvement =
     "ID;ART_CODE;TYPE_STOCK;STOCK_QTE;DF_NUM;DATE_MAJ;TYPE_MAJ;SUIVI_STOCK;PRIX_UNIT;UNITE";
 } // namespace
@@ -264,9 +269,23 @@ void TMdStock::Recalculer() {
             s.EnableControls();
         }
     } fin{s, marque};
-    for (s.First(); !s.Eof(); s.Next()) {
-        const QString code = TexteChamp(s, "ART_CODE");
-        EnregistrerAvecReessais([&code] { Bdd::RECALCULER_STOCK({.ART_CODE = code}); });
+    QStringList codes;
+    for (s.First(); !s.Eof(); s.Next())
+        codes << TexteChamp(s, "ART_CODE");
+    // Fifty articles a transaction: one commit per article would cost more than the reading, and
+    // the locks of the articles rewritten are held a moment only. A lock met rolls the fifty back
+    // and tries them again.
+    constexpr qsizetype kParTransaction = 50;
+    for (qsizetype debut = 0; debut < codes.size(); debut += kParTransaction) {
+        const QStringList lot = codes.mid(debut, kParTransaction);
+        EnregistrerAvecReessais([&lot] {
+            EtapesEnregistrement etapes;
+            etapes.apres = [&lot] {
+                for (const QString& code : lot)
+                    Bdd::RECALCULER_STOCK({.ART_CODE = code});
+            };
+            Enregistrer(MdBaseFactDev->DbFactDev(), {}, etapes);
+        });
     }
     MessageDlgInfo(u("Le recalcul du stock s'est terminé avec succès"));
 }

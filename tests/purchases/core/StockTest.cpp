@@ -100,6 +100,11 @@ TEST(Stock, TheDatabaseKeepsEachArticlesRunningLevel) {
               QStringList{QStringLiteral("Le recalcul du stock s'est terminé avec succès")});
     EXPECT_EQ(Stock::niveaux("A1"), QStringLiteral("-3 2 1 3"));
     EXPECT_EQ(Stock::niveaux("A2"), QStringLiteral("0 0"));
+    // Only its latest level spoilt, the earlier ones right.
+    ExecuterSql(
+        "UPDATE STOCK SET SUIVI_STOCK = 7 WHERE ID = (SELECT MAX(ID) FROM STOCK WHERE ART_CODE = 'A1')");
+    t.md.Recalculer();
+    EXPECT_EQ(Stock::niveaux("A1"), QStringLiteral("-3 2 1 3"));
 }
 
 TEST(Stock, TheListSumsEachArticlesMovementsUnderItsSearch) {
