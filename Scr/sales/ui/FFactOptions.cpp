@@ -130,10 +130,6 @@ TFrmFactOptions::~TFrmFactOptions() {
 
 void TFrmFactOptions::miseEnPlace() {
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    // The fees show as the amounts they are.
-    for (const char* c : {"DF_FRAIS_PORT", "DF_FRAIS_DOSSIER"})
-        if (TField* f = md_->TblFactOpt().FindField(QString::fromLatin1(c)))
-            f->SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
     const bool consultation = md_->Contexte().ModeConsultation;
     const bool frais = FraisOffertsActivite(ParamEnt->Activite());
     const bool port = ParamGene->AppFraisPort() && !consultation && frais;

@@ -183,6 +183,10 @@ TEST(FrmFactOptions, EachOptionIsOfferedByItsSettingTheActivityAndTheMode) {
         EXPECT_FALSE(frm.BtnEnregistrer->isEnabled()) << "nothing typed yet";
         EXPECT_FALSE(frm.BtnAnnuler->isEnabled());
         EXPECT_TRUE(frm.BtnFermer->isEnabled());
+        frm.BtnFermer->setFocus(); // a field being typed shows its plain value
+        QApplication::processEvents();
+        EXPECT_EQ(frm.EdFDP->text(), "5,00") << "the fees show as amounts";
+        EXPECT_EQ(frm.EdFraisDossier->text(), "3,00");
         EXPECT_EQ(frm.LblTotal->text(), "6,00") << "the fees less the 2 % discount of 100.00";
     }
 }
