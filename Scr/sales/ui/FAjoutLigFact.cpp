@@ -453,6 +453,10 @@ TFrmAjoutLigFact::TFrmAjoutLigFact(TMdFactures& md, QWidget* parent)
     champ(l, "ART_PU").SetDisplayFormat(formatPrixUnitaire(troisDec));
     if (md_->TblLigDF().Active())
         champ(md_->TblLigDF(), "ART_PU").SetDisplayFormat(formatPrixUnitaire(troisDec));
+    // The edits were bound before the format was known.
+    for (TDBAdvEdit* e : {c.EdArtPU, c.EdArtPU2})
+        if (FieldBinder* b = e->Binder())
+            b->Refresh();
 
     FrmAjoutLigFact = this;
     md_->Contexte().SaisieLigne = this;

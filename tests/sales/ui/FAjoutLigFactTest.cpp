@@ -257,6 +257,9 @@ TEST(FrmAjoutLigFact, TheWindowIsSetUpByTheDocumentTypeTheModeAndTheCatalogue) {
         EXPECT_EQ(s.p.w<QCheckBox>("CbxGratuit")->isVisibleTo(s.frm.get()), c.offert);
         EXPECT_EQ(s.page(), kPageLigne);
         EXPECT_EQ(s.p.focus(), c.focus);
+        if (c.changement) {
+            EXPECT_EQ(s.p.w<QLineEdit>("EdArtPU")->text(), "10,00") << "the price shows as an amount";
+        }
     }
 }
 
