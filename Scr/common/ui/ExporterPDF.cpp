@@ -166,10 +166,6 @@ QString ExporterPDFAttestation(int numero, const QString& code, rpt::Report& rep
     return epResultat(report, QStringLiteral("Attestation fiscale-%1-%2.pdf").arg(code).arg(numero));
 }
 
-QString ExporterPDFBordereau(int numero, rpt::Report& report) {
-    return epResultat(report, QStringLiteral("Bordereau Remise de chèques - %1.pdf").arg(numero));
-}
-
 void ExporterPDFTresorerie(rpt::Report& report, const QDate& debut, const QDate& fin) {
     epResultat(report, QStringLiteral("Livre de trésorerie du %1 au %2.pdf").arg(epDate(debut), epDate(fin)));
 }

@@ -48,9 +48,6 @@ void ExporterPDF(rpt::Report& report, const QString& dossier, const QString& nom
 QString ExporterPDFSuivi(int numero, const QString& code, rpt::Report& report);
 // "Attestation fiscale-" + code + "-" + number + ".pdf" in the results folder; the path written.
 QString ExporterPDFAttestation(int numero, const QString& code, rpt::Report& report);
-// "Bordereau Remise de chèques - " + the slip's number + ".pdf" in the results folder, "(n)"
-// added unless existing files may be replaced; the path written.
-QString ExporterPDFBordereau(int numero, rpt::Report& report);
 // "Livre de trésorerie du dd-mm-yyyy au dd-mm-yyyy.pdf" in the results folder.
 void ExporterPDFTresorerie(rpt::Report& report, const QDate& debut, const QDate& fin);
 // "Recette du … au ….pdf" (revenue) or "Achats du … au ….pdf" in the results folder.
