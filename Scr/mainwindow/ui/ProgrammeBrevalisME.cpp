@@ -71,9 +71,9 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresMessagerie();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
-    InstallerFenetresVentes();
     InstallerEtatsListes();
     InstallerImpressionFactures();
+    InstallerFenetresVentes();
     InstallerFenetresAchats();
 }
 
