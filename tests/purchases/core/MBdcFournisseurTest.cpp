@@ -268,6 +268,34 @@ TEST(MdBdcFournisseur, ThePaymentMustBeTheNetAmountWithinTheYear) {
     }
 }
 
+// Another workstation's expense took the payment's identifier between the dialog and the save:
+// the save draws the next one and the other expense stays as it was.
+TEST(MdBdcFournisseur, APaymentIdentifierTakenMeanwhileIsDrawnAgain) {
+    Commandes t;
+    ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB) VALUES ('BQ', 'Banque')");
+    t.nouvelle();
+    t.ligne("A1", 2);
+    ASSERT_EQ(t.enregistrer(), kAccepte);
+    ASSERT_TRUE(t.md.NouveauReglement());
+    const int id = t.md.TblAchat->FieldByName(QStringLiteral("ID")).AsInteger();
+    const int exercice = t.md.TblAchat->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger();
+    ExecuterSql(
+        "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_NATURE, AC_MONTANT) VALUES (:E, :I, 'Autre poste', 1)",
+        {{"E", exercice}, {"I", id}});
+    EcrireChamp(*t.md.TblAchat, "AC_DATE", QDate(2024, 6, 20));
+    EcrireChamp(*t.md.TblAchat, "RBA_NOM", QStringLiteral("BQ"));
+    EcrireChamp(*t.md.TblAchat, "AC_PAIEMENT", QStringLiteral("CB"));
+    EXPECT_EQ(t.essayer([&] { t.md.EnregistrerReglement(); }).first, QString());
+    EXPECT_EQ(ValeurSql("SELECT LIST(ID || ' ' || AC_NATURE || ' ' || AC_MONTANT, ' | ') FROM (SELECT * FROM "
+                        "ACHAT ORDER BY ID)")
+                  .toString(),
+              QStringLiteral("%1 Autre poste 1.000000000000000 | %2 Règlement Bdc N°%3 20.02000000000000")
+                  .arg(id)
+                  .arg(id + 1)
+                  .arg(t.md.NumeroCourant()));
+    EXPECT_EQ(ValeurSql("SELECT DF_REGLEE FROM FOU_BDC").toString(), QStringLiteral("T"));
+}
+
 TEST(MdBdcFournisseur, RenumberingMovesThePaymentToo) {
     Commandes t;
     ExecuterSql("INSERT INTO FOU_BDC (DF_NUM, DF_TYPE, FOU_CODE) VALUES ('CF-1', 'CF', '0000001')");
