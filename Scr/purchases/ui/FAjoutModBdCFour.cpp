@@ -287,11 +287,36 @@ TFrmAjoutModBdCFour::TFrmAjoutModBdCFour(TMdBdcFournisseur& md, ModeBdc mode, QW
     v->addWidget(noteObligatoires(p));
     v->addLayout(commandes);
     resize(1280, 720);
-    Tabulation({BtnSelectFour,  EdReference,  EdDateFacture,  DbgFactDev,   BtnAjoutLigne,
-                BtnModifLigne,  BtnSuppLigne, BtnMonter,      BtnDescendre, RgLivraison->Item(0),
-                EdTypeRemPrinc, EdRemise,     BtnCommentaire, BtnImprimer,  BtnApercu,
-                BtnB2B,         BtnEnvoyer,   BtnReglement,   BtnReception, BtnEnregistrer,
-                BtnAnnuler,     BtnFermer});
+    // The line's navigation under the grid, the delivery's four choices together.
+    Tabulation({BtnSelectFour,
+                EdReference,
+                EdDateFacture,
+                DbgFactDev,
+                navigation_->first,
+                navigation_->prec,
+                navigation_->suiv,
+                navigation_->last,
+                BtnAjoutLigne,
+                BtnModifLigne,
+                BtnSuppLigne,
+                BtnMonter,
+                BtnDescendre,
+                RgLivraison->Item(0),
+                RgLivraison->Item(1),
+                RgLivraison->Item(2),
+                RgLivraison->Item(3),
+                EdTypeRemPrinc,
+                EdRemise,
+                BtnCommentaire,
+                BtnImprimer,
+                BtnApercu,
+                BtnB2B,
+                BtnEnvoyer,
+                BtnReglement,
+                BtnReception,
+                BtnEnregistrer,
+                BtnAnnuler,
+                BtnFermer});
 
     ObservateursBdc& o = md_->Observateurs;
     o.AfficherTotaux = [this] { AfficherTotaux(); };

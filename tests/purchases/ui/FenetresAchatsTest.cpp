@@ -208,6 +208,36 @@ TEST(FenetresAchats, ASupplierWithItsContactsIsSavedAndCancellingDropsTheContact
     // Typed whole, with an unknown address: saved under the next code with its contact.
     inNext<TFrmAjoutModFour>([&](TFrmAjoutModFour* dlg) {
         EXPECT_EQ(dlg->DBTCode->text(), QStringLiteral("0000003"));
+        EXPECT_EQ(tabOrder(dlg->CbCatJur, 30), (QStringList{"CbCatJur",
+                                                            "BtnAjoutCatJur",
+                                                            "EdRaisoc",
+                                                            "EdAdr1",
+                                                            "EdAdr2",
+                                                            "EdLieuDit",
+                                                            "EdBP",
+                                                            "EdCP",
+                                                            "EdVille",
+                                                            "CbPays",
+                                                            "ChkAdrInconnue",
+                                                            "ChkAdrForcee",
+                                                            "EdActivite",
+                                                            "EdPrefTel",
+                                                            "EdTelFixe",
+                                                            "EdPrefFax",
+                                                            "EdFax",
+                                                            "EdPrefPort",
+                                                            "EdPort",
+                                                            "EdSiteWeb",
+                                                            "CbModePaiement",
+                                                            "BtnAjoutModePaiement",
+                                                            "GrdContacts",
+                                                            "BtnFirst",
+                                                            "BtnPrec",
+                                                            "BtnSuiv",
+                                                            "BtnLast",
+                                                            "BtnCreerContact",
+                                                            "BtnModifierContact",
+                                                            "BtnSupprimerContact"}));
         choisir(dlg->CbCatJur, QStringLiteral("Société par actions simplifiée"));
         taper(dlg->EdRaisoc, QStringLiteral("Emballages"));
         dlg->ChkAdrInconnue->click();
@@ -414,9 +444,23 @@ TEST(FenetresAchats, AnOrderIsTypedWithItsSupplierAndALineThenReceivedFromTheLis
         });
         dlg->BtnSelectFour->click();
         EXPECT_EQ(dlg->DBTFournisseur->text(), QStringLiteral("Grossiste"));
+        EXPECT_EQ(tabOrder(dlg->BtnSelectFour, 30),
+                  (QStringList{"BtnSelectFour", "EdReference",    "EdDateFacture",  "DbgFactDev",
+                               "BtnFirst",      "BtnPrec",        "BtnSuiv",        "BtnLast",
+                               "BtnAjoutLigne", "BtnModifLigne",  "BtnSuppLigne",   "BtnMonter",
+                               "BtnDescendre",  "RgLivraison_0",  "RgLivraison_1",  "RgLivraison_2",
+                               "RgLivraison_3", "EdTypeRemPrinc", "EdRemise",       "BtnCommentaire",
+                               "BtnImprimer",   "BtnApercu",      "BtnB2B",         "BtnEnvoyer",
+                               "BtnReglement",  "BtnReception",   "BtnEnregistrer", "BtnAnnuler",
+                               "BtnFermer",     "BtnSelectFour"}));
         taper(dlg->EdReference, QStringLiteral("Réassort juin"));
         inNext<TFrmAjoutLigBdcFour>([](TFrmAjoutLigBdcFour* l) {
             EXPECT_EQ(l->focusWidget(), l->EdArtCode);
+            EXPECT_EQ(
+                tabOrder(l->EdArtCode, 14),
+                (QStringList{"EdArtCode", "BtnAideArticle", "BtnAjoutArticle", "rve", "EdRefFournisseur",
+                             "EdArtQte", "EdArtPU", "EdUnite", "BtnAjoutUnite", "EdTypeRemise", "EdMntRemise",
+                             "BtnNouveau", "BtnEnregistrer", "BtnFermer"}));
             taper(l->EdArtCode, QStringLiteral("a1"));
             QTest::keyClick(l->EdArtCode, Qt::Key_Return);
             EXPECT_EQ(l->EdArtCode->text(), QStringLiteral("A1"));
