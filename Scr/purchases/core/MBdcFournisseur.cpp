@@ -179,6 +179,9 @@ void TMdBdcFournisseur::brancherEntete() {
     TblBdcLIV->AfterEdit = [this](TDataSet&) { mettreEnteteEnSaisie(); };
     TblBdcLIV->AfterInsert = TblBdcLIV->AfterEdit;
     TblAchat->AfterPost = [this](TDataSet&) { mettreEnteteEnSaisie(); };
+    TblAchat->AfterOpen = [](TDataSet& ds) {
+        ds.FieldByName(u("AC_MONTANT")).SetDisplayFormat(u(kFormatMontant));
+    };
 }
 
 void TMdBdcFournisseur::remiseGlobaleChange() {

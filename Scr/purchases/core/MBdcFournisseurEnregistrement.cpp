@@ -303,6 +303,7 @@ bool TMdBdcFournisseur::EnregistrerBdc() {
     TDataSet& b = *TblBdc;
     if (!b.Active() || (b.IsEmpty() && !enSaisie(b)))
         return false;
+    b.UpdateRecord(); // the date checked is the one typed
     const QDate date = b.FieldByName(u("DF_DATE")).AsDate();
     if (!date.isValid() || date < WDtDebEx || date > WDtFinEx)
         AppliquerControle(ControleBdc(), Observateurs.MontrerControle);
@@ -790,6 +791,7 @@ Controle TMdBdcFournisseur::ControleReglement() {
 }
 
 void TMdBdcFournisseur::EnregistrerReglement() {
+    TblAchat->UpdateRecord();
     AppliquerControle(ControleReglement(), Observateurs.MontrerControle);
     const QDate date = TblAchat->FieldByName(u("AC_DATE")).AsDate();
     TblAchat->Post();

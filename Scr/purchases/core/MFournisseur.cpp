@@ -366,6 +366,10 @@ QList<TDataSet*> TMdFournisseur::aEcrire() const {
 }
 
 void TMdFournisseur::EnregistrerFournisseur() {
+    // The checks see what the focused control still holds.
+    for (TSQuery* q : {TblFournisseur, TblFouAdr, TblFouTel})
+        if (q->Active())
+            q->UpdateRecord();
     ControlerFournisseur();
     {
         const Drapeau d(FEnregistrement);

@@ -187,8 +187,11 @@ TFrmAjoutModBdCFour::TFrmAjoutModBdCFour(TMdBdcFournisseur& md, ModeBdc mode, QW
     auto* barreLignes = new QHBoxLayout;
     navigation_->AjouterA(barreLignes);
     barreLignes->addStretch();
-    for (QPushButton* b : {BtnAjoutLigne, BtnModifLigne, BtnSuppLigne, BtnMonter, BtnDescendre})
+    // On a narrow screen the window scrolls rather than cutting the captions.
+    for (QPushButton* b : {BtnAjoutLigne, BtnModifLigne, BtnSuppLigne, BtnMonter, BtnDescendre}) {
+        b->setMinimumWidth(b->sizeHint().width());
         barreLignes->addWidget(b);
+    }
 
     // The totals and the global discount.
     HCMntTotHT = ControlesLies::libelle(p, "HCMntTotHT");

@@ -13,6 +13,7 @@
 #include "purchases/core/MCatJur.h"
 #include "purchases/core/MFournisseur.h"
 #include "purchases/core/MStock.h"
+#include "purchases/ui/FAchatBdCFour.h"
 #include "purchases/ui/FAjoutLigBdcFour.h"
 #include "purchases/ui/FAjoutModBdCFour.h"
 #include "purchases/ui/FAjoutModFour.h"
@@ -433,6 +434,7 @@ TEST(FenetresAchats, TheAlertListGeneratesTheOrdersOfTheSuppliersTicked) {
 TEST(FenetresAchats, AnOrderIsTypedWithItsSupplierAndALineThenReceivedFromTheList) {
     Commandes t;
     ParamGene->SetConfAnnulation(false);
+    ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB) VALUES ('BQ', 'Banque')");
     TFrmBdcFournisseur frm;
     frm.show();
     EXPECT_EQ(frm.EdDateDebut->Date(), QDate(2024, 3, 15));
@@ -479,10 +481,50 @@ TEST(FenetresAchats, AnOrderIsTypedWithItsSupplierAndALineThenReceivedFromTheLis
         dlg->BtnEnregistrer->click();
         EXPECT_TRUE(erreurs().isEmpty()) << erreurs().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(dlg->DBTNumero->text().isEmpty());
+
+        // "Régler": the payment of the net amount, refused one cent less, then saved.
+        inNext<TFrmAchatBdCFour>([numero = dlg->DBTNumero->text()](TFrmAchatBdCFour* r) {
+            EXPECT_EQ(r->LblExercice->text(), QStringLiteral("Exercice du 01/01/2024 au 31/12/2024"));
+            EXPECT_EQ(r->EdAcMontant->text(), QStringLiteral("40,04"));
+            EXPECT_EQ(r->EdAcNature->text(), QStringLiteral("Règlement Bdc N°") + numero);
+            EXPECT_EQ(
+                tabOrder(r->EdAcDate, 14),
+                (QStringList{"EdAcDate", "CbTypeDepense", "BtnAjoutTypeDepense", "EdAcRef", "EdAcNature",
+                             "CbBanque", "BtnAjoutBanque", "CbPaiement", "BtnAjoutModePaiement",
+                             "EdAcNumPiece", "EdAcMontant", "BtnEnregistrer", "BtnAnnuler", "BtnFermer"}));
+            // The date is written as the focus leaves it, which needs the window active.
+            r->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+            r->EdAcDate->setFocus();
+            taper(r->EdAcDate, QStringLiteral("20062024"));
+            QTest::keyClick(r->EdAcDate, Qt::Key_Tab);
+            choisir(r->CbBanque, QStringLiteral("Banque"));
+            choisir(r->CbPaiement, QStringLiteral("Carte bancaire"));
+            taper(r->EdAcMontant, QStringLiteral("40,03"));
+            r->BtnEnregistrer->click();
+            EXPECT_EQ(erreurs(), QStringList{Num("Le montant saisi ne correspond pas au montant attendu, "
+                                                 "veuillez vérifier votre saisie")});
+            EXPECT_TRUE(r->isVisible());
+            EXPECT_EQ(r->focusWidget(), r->EdAcMontant);
+            MessageSeam::clear();
+            taper(r->EdAcMontant, QStringLiteral("40,04"));
+            r->BtnEnregistrer->click();
+            EXPECT_FALSE(r->isVisible()) << erreurs().join(QLatin1Char('|')).toStdString();
+        });
+        dlg->BtnReglement->click();
+        EXPECT_TRUE(dlg->ChkReglee->isChecked());
         dlg->BtnFermer->click();
     });
     frm.BtnCreer->click();
     ASSERT_EQ(t.nb("SELECT COUNT(*) FROM FOU_BDC"), 1);
+    EXPECT_EQ(
+        ValeurSql("SELECT A.AC_NATURE || ' ' || A.RBA_NOM || ' ' || A.AC_PAIEMENT || ' ' || CAST(A.AC_DATE "
+                  "AS DATE) || ' ' "
+                  "|| CAST(A.AC_MONTANT AS NUMERIC(15, 2)) || ' ' || B.DF_REGLEE FROM ACHAT A JOIN FOU_BDC B "
+                  "ON B.DF_NUM = A.DF_NUM")
+            .toString(),
+        QStringLiteral("Règlement Bdc N°%1 BQ CB 2024-06-20 40.04 T")
+            .arg(ValeurSql("SELECT DF_NUM FROM FOU_BDC").toString()));
     EXPECT_EQ(
         ValeurSql("SELECT B.DF_REF || ' ' || L.ART_CODE || ' ' || CAST(L.DF_MNT_LIG AS NUMERIC(15, 2)) FROM "
                   "FOU_BDC B JOIN LIGNE_CF L ON L.DF_NUM = B.DF_NUM")
