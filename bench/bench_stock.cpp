@@ -308,7 +308,6 @@ void BM_RecalculerStock(benchmark::State& state) {
             .toInt();
     Mediane(state, fausses ? "recalcul_faux" : "recalcul", durees);
 }
-BENCHMARK(BM_RecalculerStock)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The orders of the first 100 suppliers the selection offers, as "Générer BdC" writes them.
 void BM_Generation100Fournisseurs(benchmark::State& state) {
@@ -420,6 +419,9 @@ void BM_InsertionMouvement(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InsertionMouvement)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+// Last: the levels it spoils leave the file full of old row versions, which the engine then clears
+// while the other measures read.
+BENCHMARK(BM_RecalculerStock)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

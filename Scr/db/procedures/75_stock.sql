@@ -125,10 +125,12 @@ RETURNS (
   VAL_STOCK DOUBLE PRECISION)
 AS
 BEGIN
-  SELECT ARRONDI(COALESCE(SUM(IIF(N.NIVEAU > 0, N.NIVEAU, 0) * COALESCE(A.ART_PRIX_ACHAT, 0)), 0), 2)
-  FROM (SELECT D.ART_CODE, NIVEAU_STOCK(D.ART_CODE) AS NIVEAU
-        FROM (SELECT DISTINCT S.ART_CODE FROM STOCK S WHERE S.ART_CODE IS NOT NULL) D) N
-  LEFT JOIN ARTICLES A ON A.ART_CODE = N.ART_CODE
+  -- From the articles that have a price, each level read on the article index: the movements of
+  -- an article without a price, or no longer in the catalogue, are worth nothing, and a pass over
+  -- every movement to find the articles that moved costs twice as much.
+  SELECT ARRONDI(COALESCE(SUM(IIF(N.NIVEAU > 0, N.NIVEAU, 0) * N.PRIX), 0), 2)
+  FROM (SELECT NIVEAU_STOCK(A.ART_CODE) AS NIVEAU, A.ART_PRIX_ACHAT AS PRIX
+        FROM ARTICLES A WHERE A.ART_PRIX_ACHAT <> 0) N
   INTO :VAL_STOCK;
 END^
 
