@@ -112,4 +112,8 @@ struct ContexteDocument {
     // typed, no date asked.
     std::function<QString(const QString& type)> SaisieNumFact;
     std::function<std::optional<QDate>()> SelectDateFactAC;
+    // The code of a client created by the document's save when codes are typed by hand
+    // (SaisieCodeClient: the prefix and the code's length; empty when cancelled). Unset: no code
+    // is typed and such a client is not created.
+    std::function<QString(const QString& prefixe, int longueur)> SaisieCodeClient;
 };

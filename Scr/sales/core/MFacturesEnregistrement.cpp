@@ -38,22 +38,6 @@ struct RefusEnregistrement {
 // How long a save waits for the numbering held by a save on another workstation.
 constexpr qint64 kAttenteNumerotationMs = 20000;
 
-bool numerotationManuelle(const QString& type) {
-    if (type == QLatin1String("FA"))
-        return WSaisieManuelleFA;
-    if (type == QLatin1String("DV"))
-        return WSaisieManuelleDV;
-    if (type == QLatin1String("BC"))
-        return WSaisieManuelleBC;
-    if (type == QLatin1String("AV"))
-        return WSaisieManuelleAV;
-    if (type == QLatin1String("AA"))
-        return WSaisieManuelleAA;
-    if (type == QLatin1String("CO"))
-        return WSaisieManuelleCO;
-    return false;
-}
-
 struct Drapeau {
     bool& valeur;
     explicit Drapeau(bool& v) : valeur(v) { valeur = true; }
@@ -368,7 +352,7 @@ QString TMdFactures::numeroDocument(const QString& numeroInitial) {
         }
     };
     if (numeroInitial == kNumTemporaire) {
-        if (numerotationManuelle(t) || !numeroSaisi_.isEmpty()) {
+        if (NumerotationManuelle(t) || !numeroSaisi_.isEmpty()) {
             if (numeroSaisi_.isEmpty())
                 throw NumeroASaisir{};
             refuserSiPris(numeroSaisi_);
@@ -381,7 +365,7 @@ QString TMdFactures::numeroDocument(const QString& numeroInitial) {
     }
     // A number given before the save: a typed one must still be free, an automatic one taken on
     // another workstation meanwhile gives way to the next free number.
-    if (numeroInitial == numeroSaisi_ || numerotationManuelle(t)) {
+    if (numeroInitial == numeroSaisi_ || NumerotationManuelle(t)) {
         refuserSiPris(numeroInitial);
         return numeroInitial;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// What the sales document data module's source files share; no other unit includes it.
+// What the source files of the sales documents' rules share; no unit outside them includes it.
 #include "platform/data/Dataset.h"
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "common/core/QrSigma.h"
 #include "settings/core/ComposantsModule.h"
+#include "settings/core/TPrefixe.h"
 
 #include <memory>
 
@@ -41,4 +42,16 @@ QString NumeroDejaUtilise(const QString& type, const QString& numero) {
     if (type == QLatin1String("CF") && trouve("SELECT DF_NUM FROM FOU_BDC WHERE DF_NUM = :NUM", numero))
         return QStringLiteral("Le N° de la commande fournisseur existe déjà, veuillez vérifier votre saisie");
     return {};
+}
+
+bool NumerotationManuelle(const QString& type) {
+    const std::pair<const char*, bool> drapeaux[] = {
+        {"FA", WSaisieManuelleFA}, {"DV", WSaisieManuelleDV}, {"BC", WSaisieManuelleBC},
+        {"AV", WSaisieManuelleAV}, {"AA", WSaisieManuelleAA}, {"AC", WSaisieManuelleAC},
+        {"CF", WSaisieManuelleCF}, {"CO", WSaisieManuelleCO},
+    };
+    for (const auto& [t, manuelle] : drapeaux)
+        if (type == QLatin1String(t))
+            return manuelle;
+    return false;
 }
