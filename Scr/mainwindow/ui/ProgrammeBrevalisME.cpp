@@ -24,6 +24,7 @@
 #include "platform/report/PrinterPort.h"
 #include "platform/ui/Application.h"
 #include "printing/ui/ChoixEditionDocument.h"
+#include "sales/ui/InstallationVentes.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FenetresParametres.h"
 #include "setup/ui/AssistantInstallation.h"
@@ -65,6 +66,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresMessagerie();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
+    InstallerFenetresVentes();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
