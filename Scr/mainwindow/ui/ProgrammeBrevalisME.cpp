@@ -24,6 +24,7 @@
 #include "platform/report/PrinterPort.h"
 #include "platform/ui/Application.h"
 #include "printing/ui/ChoixEditionDocument.h"
+#include "sales/ui/FNumFact.h"
 #include "sales/ui/InstallationVentes.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FenetresParametres.h"
@@ -73,6 +74,7 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
     InstallerFenetresBrevalisME();
 
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
+    FenetresControlesDemarrage().saisieNumFact = [](const QString& type) { return SaisieNumFact(type); };
 
     FenetresDemarrage fenetres;
     fenetres.tailleEcran = [] {
