@@ -313,8 +313,9 @@ bool echanger(TMdFactures& md, int sens) {
         r.renumeroterInterventions({{c, voisin}, {voisin, c}});
         lignes.GotoBookmark(courante);
     }
-    lignes.Locate(QStringLiteral("DF_NB_LIG"), voisin);
     md.MajTotalLignes();
+    // The cursor follows the moved line, so that pressing again moves it further.
+    lignes.Locate(QStringLiteral("DF_NB_LIG"), voisin);
     return true;
 }
 
@@ -355,9 +356,9 @@ void SupprimerLigne(TMdFactures& md) {
         for (lignes.First(); !lignes.Eof(); lignes.Next())
             rang(lignes, ++n);
     }
+    md.MajTotalLignes();
     if (n > 0)
         lignes.Locate(QStringLiteral("DF_NB_LIG"), std::min(a, n));
-    md.MajTotalLignes();
 }
 
 bool MonterLigne(TMdFactures& md) {

@@ -230,7 +230,8 @@ Controle ControleEnTeteDocument(TMdFactures& md) {
         const QString m = messageSansDate(type);
         return m.isEmpty() ? Refus(QStringList{}, {}, kEdDateFacture) : Refus(m, {}, kEdDateFacture);
     }
-    if (type == QLatin1String("FA") && (date.AsDate() > WDtFinEx || date.AsDate() < WDtDebEx))
+    if (type == QLatin1String("FA") && WDtDebEx.isValid() && WDtFinEx.isValid() &&
+        (date.AsDate() > WDtFinEx || date.AsDate() < WDtDebEx))
         return Refus(u("La date de la facture doit être comprise entre le ") +
                          WDtDebEx.toString(QStringLiteral("dd/MM/yyyy")) + u(" et le ") +
                          WDtFinEx.toString(QStringLiteral("dd/MM/yyyy")) +
