@@ -257,8 +257,9 @@ bool PreparerNouveauClient(TMdFactures& md, EtatEditeurDocument& etat) {
         q.CancelUpdates();
     }
     QString code = texte(doc, "CLI_CODE");
+    const bool tire = !ParamGene->SaiManCliCode();
     if (etat.codeClientCree.isEmpty() || code != etat.codeClientCree) {
-        if (ParamGene->SaiManCliCode()) {
+        if (!tire) {
             const auto& saisie = md.Contexte().SaisieCodeClient;
             code = saisie ? saisie(ParamGene->PrefCliVal(), ParamGene->PrefCliNb()).trimmed() : QString();
             if (code.isEmpty()) {
@@ -348,6 +349,7 @@ bool PreparerNouveauClient(TMdFactures& md, EtatEditeurDocument& etat) {
     for (TSQuery* q : {&client, &siege, &adresse, &facturation, &tel})
         q->Post();
     md.SetNouveauClient(true);
+    md.CodeClientTire().NouveauClient(tire);
     return true;
 }
 
@@ -387,7 +389,11 @@ ResultatEnregistrement EnregistrerDocument(TMdFactures& md, EtatEditeurDocument&
         }
         md.NumeroSaisi(numero);
     }
-    if (ClientExiste(texte(doc, "CLI_CODE"))) {
+    // The code this editor gave its new client may have been stored meanwhile by another
+    // workstation: that one is not this document's client.
+    const QString client = texte(doc, "CLI_CODE");
+    const bool clientCree = !etat.codeClientCree.isEmpty() && client == etat.codeClientCree;
+    if (!clientCree && ClientExiste(client)) {
         md.SetNouveauClient(false);
     } else if (!PreparerNouveauClient(md, etat)) {
         return ResultatEnregistrement::Refuse;
@@ -403,7 +409,17 @@ ResultatEnregistrement EnregistrerDocument(TMdFactures& md, EtatEditeurDocument&
     }
 
     try {
-        md.Enregistrer();
+        if (md.NouveauClient()) {
+            // A drawn code taken meanwhile on another workstation gives way to the next free one.
+            etat.codeClientCree = md.CodeClientTire().Ecrire(
+                texte(doc, "CLI_CODE"), [&md] { md.Enregistrer(); },
+                [&md, &etat](const QString& code) {
+                    md.ChangerCodeClient(etat.codeClientCree, code);
+                    etat.codeClientCree = code;
+                });
+        } else {
+            md.Enregistrer();
+        }
     } catch (const EAbort&) {
         // Told already; everything typed stays for a corrected save.
         if (doc.State() == TDataSetState::dsBrowse && !doc.IsEmpty())

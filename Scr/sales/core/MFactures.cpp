@@ -155,6 +155,12 @@ TSQuery& TMdFactures::requete(const QString& nom, bool regles) {
         q->AfterPost = [this](TDataSet&) { mettreDocumentEnSaisie(); };
     else if (nom == QLatin1String("TblContactCli"))
         q->OnNewRecord = ValeursContact;
+    // The rows of a client the save creates: its code, when drawn, may be taken meanwhile.
+    for (const char* client : {"QrClient", "QrCliAdrSiege", "QrCliAdr", "QrCliAdrFact", "QrCliTel"})
+        if (nom == QLatin1String(client))
+            codeClientTire_.Surveiller(*q, true);
+    if (nom == QLatin1String("TblContactCli"))
+        codeClientTire_.Surveiller(*q, false);
     return *q;
 }
 

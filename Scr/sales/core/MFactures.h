@@ -1,4 +1,5 @@
 #pragma once
+#include "clients/core/CodeClientTire.h"
 #include "common/core/MontantsDocument.h"
 #include "sales/core/ContexteDocument.h"
 #include "settings/core/ControlesSaisie.h"
@@ -145,6 +146,13 @@ public:
     // creates its client.
     void SetNouveauClient(bool nouveau) { nouveauClient_ = nouveau; }
     bool NouveauClient() const { return nouveauClient_; }
+    // The new client's code, drawn or typed; a drawn code taken meanwhile on another workstation
+    // gives way to the next free one (the client queries are watched for it).
+    TCodeClientTire& CodeClientTire() { return codeClientTire_; }
+    // The rows waiting to be written that name the client ancien (the document, the new client's
+    // rows and contacts, a deposit invoice, a credit, the interventions) name nouveau instead;
+    // the document is left in edit for the next save.
+    void ChangerCodeClient(const QString& ancien, const QString& nouveau);
     // The validation changed the document's deposit invoices: the short save writes them.
     void SetAcomptesValides(bool valides) { acomptesValides_ = valides; }
     // A number the user typed for the new document (manual numbering); the save checks it again.
@@ -221,6 +229,7 @@ private:
     ContexteDocument contexte_;
     QHash<QString, QObject*> composants_;
     bool nouveauClient_ = false;
+    TCodeClientTire codeClientTire_;
     bool acomptesValides_ = false;
     bool enregistrement_ = false;  // the save runs: its own edits put nothing back in edit
     QString numeroSaisi_;          // typed for the new document, checked again inside the save

@@ -94,6 +94,32 @@ void TMdFactures::Enregistrer() {
         ecrireDocument();
 }
 
+void TMdFactures::ChangerCodeClient(const QString& ancien, const QString& nouveau) {
+    const auto changer = [&](TDataSet& ds) {
+        if (remplacer(ds, {"CLI_CODE"}, ancien, nouveau))
+            ds.Post();
+    };
+    for (const char* nom : {"QrClient", "QrCliAdrSiege", "QrCliAdr", "QrCliAdrFact", "QrCliTel",
+                            "TblContactCli", "QrRechFactAC", "QrCliAvoir_3", "TblIntervention"}) {
+        auto* q = qobject_cast<TSQuery*>(composants_.value(QString::fromLatin1(nom)));
+        if (!q || !q->Active())
+            continue;
+        pourChaqueLigne(*q, [&](TDataSet& ds) {
+            if (ds.UpdateStatus() != TUpdateStatus::usUnmodified)
+                changer(ds);
+        });
+        if (TParam* p = q->Params().FindParam(QStringLiteral("CLI_CODE")); p && p->AsString() == ancien)
+            p->SetAsString(nouveau);
+    }
+    pourChaqueLigne(CdsInterventions(), changer);
+    TSQuery& doc = TblFactures();
+    if (texte(doc, "CLI_CODE") != ancien)
+        return;
+    if (!enSaisie(doc))
+        doc.Edit();
+    ecrire(doc, "CLI_CODE", nouveau);
+}
+
 Controle TMdFactures::EcrireLignesDocument() {
     const TDataSet& doc = TblFactures();
     const QString num = texte(doc, "DF_NUM"), t = texte(doc, "DF_TYPE");

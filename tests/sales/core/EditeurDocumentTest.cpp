@@ -4,6 +4,7 @@
 
 #include "sales/core/EditeurDocument.h"
 #include "sales/core/EnregistrementDocument.h"
+#include "support/DbPeer.h"
 #include "support/MessageSeamHelpers.h"
 
 using namespace EditeurDocument;
@@ -331,6 +332,65 @@ TEST(EnregistrementEditeur, ATypedClientIsStoredUnderANewCodeOnceEvenAfterAFaile
     EXPECT_EQ(Documents::texte(f.doc(), "DF_NUM"), "FA-2024-00001");
     EXPECT_EQ(nombre("SELECT COUNT(*) FROM FACTDEV"), 1);
     EXPECT_EQ(nombre("SELECT COUNT(*) FROM CLIENT WHERE CLI_RAISOC = 'Le Goff'"), 1);
+}
+
+// Two workstations create a client at one moment: the code the document's save drew is taken
+// meanwhile there, not yet committed (seen only when the row is written) or committed after a
+// first save failed; the document and its client are stored whole under the next free code, and
+// the user is told.
+TEST(EnregistrementEditeur, ADrawnClientCodeTakenOnAnotherWorkstationGivesWayToTheNextFreeOne) {
+    for (const bool commitAvant : {false, true}) {
+        SCOPED_TRACE(commitAvant ? "other client committed" : "other client not yet committed");
+        Documents f(QStringLiteral("FA"), [] {
+            ExecuterSql("UPDATE PARAM_GENE_APPLI SET PREF_CLI = 'T', PREF_CLI_VAL = 'C', PREF_CLI_NB = 7, "
+                        "NUM_DEP_CLI = 500");
+        });
+        factureClientSaisi(f);
+        f.md->CdsContactCli().Append();
+        Documents::champ(f.md->CdsContactCli(), "CLI_INTERLOCUTEUR", QStringLiteral("Anne Le Goff"));
+        Documents::champ(f.md->CdsContactCli(), "CLI_CIVILITE", 2);
+        f.md->CdsContactCli().Post();
+        EtatEditeurDocument etat;
+        if (commitAvant) {
+            // A first save fails after drawing its code: the next one keeps it.
+            ExecuterSql("CREATE TRIGGER TST_REFUS_FACTDEV FOR FACTDEV ACTIVE BEFORE INSERT POSITION 99 AS "
+                        "BEGIN EXCEPTION TST_REFUS; END");
+            EXPECT_EQ(EnregistrerDocument(*f.md, etat), ResultatEnregistrement::Refuse);
+            ASSERT_EQ(etat.codeClientCree, "C000500");
+            ExecuterSql("DROP TRIGGER TST_REFUS_FACTDEV");
+        }
+        DbPeer autre(f.base.path());
+        ASSERT_EQ(autre.run("BEGIN").left(2), "OK");
+        ASSERT_EQ(autre
+                      .run("INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, ACTIF) "
+                           "VALUES ('C000500', 'SARL', 'Là-bas', 'T')")
+                      .left(2),
+                  "OK");
+        if (commitAvant) {
+            ASSERT_EQ(autre.run("COMMIT").left(2), "OK");
+        }
+        MessageSeam::clear();
+        ASSERT_EQ(EnregistrerDocument(*f.md, etat), ResultatEnregistrement::Enregistre)
+            << shownTexts(MessageSeam::Kind::Erreur).join(" ").toStdString();
+        if (!commitAvant) {
+            ASSERT_EQ(autre.run("COMMIT").left(2), "OK");
+        }
+        EXPECT_EQ(Documents::texte(f.doc(), "CLI_CODE"), "C000501");
+        EXPECT_TRUE(shownContains(MessageSeam::Kind::Info,
+                                  "Le code client C000500 a été attribué entre-temps sur un autre poste, ce "
+                                  "client est enregistré sous le code C000501"));
+        EXPECT_EQ(ValeurSql("SELECT CLI_RAISOC FROM CLIENT WHERE CLI_CODE = 'C000500'").toString(), "Là-bas");
+        EXPECT_EQ(ValeurSql("SELECT CLI_RAISOC FROM CLIENT WHERE CLI_CODE = 'C000501'").toString(),
+                  "Le Goff");
+        for (const char* table : {"CLI_ADR_SIEGE", "CLI_ADR", "CLI_ADR_FACT", "CLI_TEL", "CONTACT_CLIENT"})
+            EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CLI_CODE = 'C000501'")
+                                 .arg(QString::fromLatin1(table))),
+                      1)
+                << table;
+        EXPECT_EQ(
+            nombre("SELECT COUNT(*) FROM FACTDEV WHERE CLI_CODE = 'C000501' AND DF_NUM = 'FA-2024-00001'"),
+            1);
+    }
 }
 
 TEST(EnregistrementEditeur, AManualClientCodeIsAskedAndNoCodeRefusesTheSave) {
