@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 using EditeurFacture::activer;
 using EditeurFacture::champ;
@@ -91,35 +92,54 @@ TPanneauEntete::TPanneauEntete(IEditeurFacture& editeur, QWidget* parent)
     BtnSelectDevisBdc->setEnabled(false);
     BtnSelectDevis->setEnabled(false);
 
-    auto* grille = new QGridLayout(this);
-    grille->setContentsMargins(6, 4, 6, 4);
-    grille->addWidget(SDBText1, 0, 0, 1, 4);
-    auto* numero = new QHBoxLayout;
-    numero->addWidget(LblFactDev);
-    numero->addWidget(SDBText2);
-    numero->addStretch();
-    grille->addLayout(numero, 0, 4, 1, 3);
-    grille->addWidget(LblReference, 1, 0);
-    grille->addWidget(EdReference, 1, 1, 1, 3);
-    grille->addWidget(LblDateFacture, 1, 4);
-    grille->addWidget(EdDateFacture, 1, 5);
-    grille->addWidget(LblNumBdCClient, 2, 0);
-    grille->addWidget(EdNumBdCClient, 2, 1);
+    // The client: its name, the address the document goes to, and the buttons that choose or
+    // type it.
+    LblAdresseClient = libelle(this, "LblAdresseClient", {});
+    LblAdresseClient->setTextFormat(Qt::PlainText);
+    LblAdresseClient->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(ds_, &TDataSource::dataChanged, this, [this] { afficherAdresse(); });
+    for (auto signal :
+         {&TDataSource::recordChanged, &TDataSource::dataSetChanged, &TDataSource::stateChanged})
+        connect(ds_, signal, this, [this] { afficherAdresse(); });
+    auto* client = new QVBoxLayout;
+    client->setSpacing(2);
+    client->addWidget(SDBText1);
+    client->addWidget(LblAdresseClient);
+    client->addStretch();
+    auto* boutonsClient = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(BtnSelectClient), static_cast<QWidget*>(LblSelectClient),
+                       static_cast<QWidget*>(BtnAjoutClient), static_cast<QWidget*>(LblAjoutClient)})
+        boutonsClient->addWidget(w);
+    boutonsClient->addSpacing(16);
+    for (QWidget* w : {static_cast<QWidget*>(BtnSelectDevisBdc), static_cast<QWidget*>(BtnSelectDevis),
+                       static_cast<QWidget*>(LblSelectDevisBdC)})
+        boutonsClient->addWidget(w);
+    boutonsClient->addStretch();
+    client->addLayout(boutonsClient);
+
+    // The document: its number, reference and date (the date takes the reference's place when
+    // no reference is typed), the client's order number and the entity.
+    document_ = new QGridLayout;
+    document_->setHorizontalSpacing(6);
+    document_->setVerticalSpacing(4);
+    document_->addWidget(LblFactDev, 0, 0);
+    document_->addWidget(SDBText2, 0, 1, 1, 3);
+    placerReferenceEtDate(true);
+    document_->addWidget(LblNumBdCClient, 2, 0);
+    document_->addWidget(EdNumBdCClient, 2, 1);
+    document_->addWidget(CbxEntite, 3, 0);
     auto* entite = new QHBoxLayout;
-    entite->addWidget(CbxEntite);
     entite->addWidget(EdAideEntite, 1);
     entite->addWidget(BtnAideEntite);
-    grille->addLayout(entite, 2, 2, 1, 4);
-    auto* clients = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(BtnSelectClient), static_cast<QWidget*>(LblSelectClient),
-                       static_cast<QWidget*>(BtnAjoutClient), static_cast<QWidget*>(LblAjoutClient),
-                       static_cast<QWidget*>(BtnSelectDevisBdc), static_cast<QWidget*>(BtnSelectDevis),
-                       static_cast<QWidget*>(LblSelectDevisBdC)})
-        clients->addWidget(w);
-    clients->addStretch();
-    grille->addLayout(clients, 3, 0, 1, 7);
-    grille->setColumnStretch(3, 1);
-    grille->setColumnStretch(6, 1);
+    document_->addLayout(entite, 3, 1, 1, 3);
+    document_->setColumnStretch(1, 1);
+    document_->setRowStretch(4, 1);
+
+    auto* racine = new QHBoxLayout(this);
+    racine->setContentsMargins(6, 4, 6, 4);
+    racine->addLayout(client, 1);
+    racine->addSpacing(12);
+    racine->addLayout(document_, 1);
 
     const DialoguesEditeur& dialogues = DialoguesEditeurFacture();
     BtnSelectClient->setEnabled(static_cast<bool>(dialogues.SelectClient));
@@ -135,14 +155,51 @@ QList<QWidget*> TPanneauEntete::OrdreTabulation() const {
             EdNumBdCClient,  CbxEntite,      BtnAideEntite};
 }
 
+void TPanneauEntete::afficherAdresse() {
+    TSQuery& doc = md().TblFactures();
+    if (!doc.Active() || (doc.IsEmpty() && doc.State() == TDataSetState::dsBrowse)) {
+        LblAdresseClient->clear();
+        return;
+    }
+    // The address the document is made out to: the billing address, a copy of the main one when
+    // the client has no other.
+    const auto f = [this](const char* nom) { return champ(md(), nom).trimmed(); };
+    QStringList lignes;
+    for (const char* nom : {"CLI_ADR1_FACT", "CLI_ADR2_FACT", "CLI_LIEU_DIT_FACT", "CLI_BP_FACT"})
+        if (!f(nom).isEmpty())
+            lignes << f(nom);
+    const QString ville = (f("CLI_CP_FACT") + QLatin1Char(' ') + f("CLI_VILLE_FACT")).trimmed();
+    if (!ville.isEmpty())
+        lignes << ville;
+    LblAdresseClient->setText(lignes.join(QLatin1Char('\n')));
+}
+
 void TPanneauEntete::Presenter(const EditeurDocument::PresentationType& p) {
     LblFactDev->setText(p.libelleNumero);
+}
+
+void TPanneauEntete::placerReferenceEtDate(bool reference) {
+    // Without a reference the date takes its place at the head of the row.
+    for (QWidget* w : {static_cast<QWidget*>(LblReference), static_cast<QWidget*>(EdReference),
+                       static_cast<QWidget*>(LblDateFacture), static_cast<QWidget*>(EdDateFacture)})
+        document_->removeWidget(w);
+    if (reference) {
+        document_->addWidget(LblReference, 1, 0);
+        document_->addWidget(EdReference, 1, 1);
+        document_->addWidget(LblDateFacture, 1, 2);
+        document_->addWidget(EdDateFacture, 1, 3);
+    } else {
+        document_->addWidget(LblDateFacture, 1, 0);
+        document_->addWidget(EdDateFacture, 1, 1, Qt::AlignLeft);
+    }
 }
 
 void TPanneauEntete::Afficher() {
     const bool reference = ParamGene->SaisieReference();
     montrer({LblReference, EdReference}, reference);
+    placerReferenceEtDate(reference);
     montrer({CbxEntite, EdAideEntite, BtnAideEntite}, ParamGene->MultiEntites());
+    afficherAdresse();
 }
 
 void TPanneauEntete::entites(bool saisie) {
@@ -152,7 +209,8 @@ void TPanneauEntete::entites(bool saisie) {
         return;
     const QString entite = champ(md(), "ENTITE_RAISOC");
     const bool autre = !entite.isEmpty() && entite != ParamEnt->EntRaisoc();
-    CbxEntite->setEnabled(saisie || entite != ParamEnt->EntRaisoc());
+    // Viewing changes nothing: the box shows the entity, it is not a choice then.
+    CbxEntite->setEnabled(saisie);
     CbxEntite->setChecked(autre);
     activer({EdAideEntite, BtnAideEntite}, saisie && autre);
 }

@@ -2,6 +2,7 @@
 #include "sales/ui/EditeurFacturePanneau.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -36,13 +37,17 @@ public:
 
 private:
     void entites(bool saisie);
+    void afficherAdresse();
+    void placerReferenceEtDate(bool reference);
     void CbxEntiteClick(bool coche);
     void BtnAideEntiteClick();
     void BtnSelectClientClick();
     void BtnAjoutClientClick();
 
     TDataSource* ds_;
+    QGridLayout* document_;
     QLabel* SDBText1;
+    QLabel* LblAdresseClient;
     QLabel* LblFactDev;
     QLabel* SDBText2;
     QLabel* LblReference;

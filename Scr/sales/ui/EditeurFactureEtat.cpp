@@ -164,11 +164,16 @@ void TPanneauEtat::AfficherEtat() {
     }
 }
 
+void TPanneauEtat::RafraichirListes() {
+    EdModePaiement->RefreshList();
+}
+
 void TPanneauEtat::Autoriser() {
     activer({CbxAvoirDevis, LblEcheance, EdDateEcheance, LblModePaiement, EdModePaiement, CbxDebours}, true);
 }
 
-void TPanneauEtat::Bloquer(bool reglee) {
-    activer({CbxAvoirDevis, LblEcheance, EdDateEcheance, CbxDebours}, false);
-    activer({LblModePaiement, EdModePaiement}, !reglee);
+void TPanneauEtat::Bloquer() {
+    // The payment mode of a document viewed serves its cash-in, which comes with the payments'
+    // window: until then nothing of the document changes here.
+    activer({CbxAvoirDevis, LblEcheance, EdDateEcheance, CbxDebours, LblModePaiement, EdModePaiement}, false);
 }

@@ -22,8 +22,9 @@ public:
     // reminders' dates.
     void AfficherEtat();
     void Autoriser();
-    // View: the payment mode stays open until the document is paid.
-    void Bloquer(bool reglee);
+    void Bloquer();
+    // The payment modes read again (their list was reopened).
+    void RafraichirListes();
     QList<QWidget*> OrdreTabulation() const override;
 
 private:

@@ -195,8 +195,9 @@ void TPanneauLignes::ActiverActions() {
 }
 
 void TPanneauLignes::Bloquer() {
+    // The grid stays readable (it scrolls, a double click says the document cannot change):
+    // only the line actions are locked.
     bloque_ = true;
-    DbgFactDev->setEnabled(false);
     for (int i = 0; i < 5; ++i) {
         actions_[size_t(i)]->setEnabled(false);
         for (const auto& jeu : jeux_)

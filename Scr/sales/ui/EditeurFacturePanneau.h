@@ -25,6 +25,8 @@ public:
     virtual void RafraichirTotaux() = 0;
     // The line actions and the navigation follow the current line.
     virtual void RafraichirLignes() = 0;
+    // The requested deposit is open for typing by the document's state and its forced box.
+    virtual void RafraichirAcompte() = 0;
 };
 
 // A panel of the editor, named after its component (PnlEntete, PnlLignes…).

@@ -83,6 +83,7 @@ TPanneauTotaux::TPanneauTotaux(IEditeurFacture& editeur, QWidget* parent)
     SLabel4 = libelle("SLabel4", u("€"));
     CbxAcompteForce = ControlesLies::caseLiee(this, "CbxAcompteForce", u("Forcer"), ds, "ACPT_DV_FORC");
     CbxAcompteForce->setToolTip(u("Forcer le montant de l'acompte demandé"));
+    connect(CbxAcompteForce, &QCheckBox::clicked, this, [this] { editeur_.RafraichirAcompte(); });
 
     LblVersement = new QLabel(u("Versement"));
     LblVersement->setObjectName(QStringLiteral("LblVersement"));
@@ -201,6 +202,10 @@ void TPanneauTotaux::Autoriser() {
 
 void TPanneauTotaux::Bloquer() {
     activer({EdTypeRemPrinc, EdRemise, EdAcompte, CbxAcompteForce}, false);
+}
+
+void TPanneauTotaux::RafraichirListes() {
+    EdTypeRemPrinc->RefreshList();
 }
 
 void TPanneauTotaux::ActiverAcompte(bool actif) {

@@ -28,6 +28,8 @@ public:
     void Bloquer();
     // The requested deposit open for entry (a validated document's only when it is forced).
     void ActiverAcompte(bool actif);
+    // The discount types read again (their list was reopened).
+    void RafraichirListes();
     QList<QWidget*> OrdreTabulation() const override;
 
 private:

@@ -27,6 +27,8 @@
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -59,7 +61,12 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
     setObjectName(QStringLiteral("FrmAjoutModFactures_Light"));
     FrmAjoutModFactures_Light = this;
     md_->Contexte().Editeur = this;
+    // Escape cancels, in view mode too where the cancel button is disabled; Enter moves on in the
+    // fields as Tab does, and keeps its meaning on a button and in the lines.
     EchapAppelle([this] { BtnAnnulerClick(); });
+    EntreeAvance([](QWidget* focus) {
+        return focus && !qobject_cast<QAbstractButton*>(focus) && !qobject_cast<QAbstractItemView*>(focus);
+    });
 
     entete_ = new TPanneauEntete(*this, this);
     lignes_ = new TPanneauLignes(*this, this);
@@ -77,7 +84,7 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
     BtnImprimer = Bouton(this, "BtnImprimer", u("Imprimer")).taille(100, 34);
     ColorerBoutonSurvol(BtnImprimer, 0x9C5A18, 0x9C5A18);
     BtnApercu = Bouton(this, "BtnApercu", u("Aperçu")).taille(100, 34).gris();
-    BtnEncaisser = Bouton(this, "BtnEncaisser", u("Encaisser")).taille(130, 34).gris();
+    BtnEncaisser = Bouton(this, "BtnEncaisser", u("Encaisser")).taille(150, 34).gris();
     BtnAvoir = Bouton(this, "BtnAvoir", u("Avoir")).taille(90, 34).gris();
     BtnFDP_Eco_Part = Bouton(this, "BtnFDP_Eco_Part", u("Frais / Eco-part.")).taille(130, 34).gris();
     BtnFactAC = Bouton(this, "BtnFactAC", u("Acomptes client")).taille(130, 34).gris();
@@ -137,7 +144,9 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
     QList<QWidget*> ordre;
     for (TPanneauEditeur* p : std::initializer_list<TPanneauEditeur*>{entete_, lignes_, totaux_, etatDoc_})
         ordre << p->OrdreTabulation();
-    for (QPushButton* b : {BtnEnregistrer, BtnAnnuler, BtnFermer})
+    for (QPushButton* b : {BtnEnregistrer, BtnAnnuler, BtnFermer, BtnCommentaire, BtnApercu, BtnImprimer,
+                           BtnFinaliser, BtnEncaisser, BtnAvoir, BtnFactAC, BtnVisuAvoirs, BtnFDP_Eco_Part,
+                           BtnIK, BtnTaxeSejour, BtnContrat})
         ordre << b;
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
@@ -183,8 +192,9 @@ void TFrmAjoutModFactures_Light::FormShow() {
     md_->CdsContactCli().EmptyDataSet();
     // The tourist tax: its button, and whether the document has its row yet.
     taxeSejourAbsente_ = true;
+    // A tax the company does not collect has no button, on a credit note either.
+    BtnTaxeSejour->setVisible(ParamGene->GestionTs());
     if (TypeDocument() != QLatin1String("AV")) {
-        BtnTaxeSejour->setVisible(ParamGene->GestionTs());
         TSQuery& taxe = md_->TblTaxeSejour();
         taxeSejourAbsente_ = !ParamGene->GestionTs() || !taxe.Active() || taxe.IsEmpty();
     }
@@ -212,12 +222,27 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
     montrer({BtnAvoir, BtnFactAC}, p.avoirEtAcomptes);
     BtnContrat->setVisible(true);
 
+    // The look-up lists first, so that the lists' controls show the document's values.
+    for (const char* nom : {"QrTypeRemise", "QrTypePaiement"}) {
+        TSQuery& q = md_->Requete(QString::fromLatin1(nom));
+        q.Close();
+        q.Open();
+    }
+    totaux_->RafraichirListes();
+    etatDoc_->RafraichirListes();
+
     const bool creation = Creation(), consultation = Consultation();
     const bool sansClient = champ(*md_, "CLI_CODE").trimmed().isEmpty();
     if (t == QLatin1String("DV") || t == QLatin1String("BC")) {
-        if (creation || sansClient)
-            entete_->AfficherSelectionDevis();
-        AutoriserSaisie();
+        // A quote or an order viewed is shown read-only as any document: nothing of it could be
+        // saved from there.
+        if (consultation) {
+            BloquerSaisie();
+        } else {
+            if (creation || sansClient)
+                entete_->AfficherSelectionDevis();
+            AutoriserSaisie();
+        }
         entete_->MasquerSelectionDevis();
         if (t == QLatin1String("BC"))
             entete_->SelectionDevisCommande(creation);
@@ -259,19 +284,20 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
     const TypeRemise remise = LireTypeRemise(champ(*md_, "DF_TYPE_REMISE"));
     MontrerTypeRemise(remise);
     etatDoc_->AfficherEtat();
-    for (const char* nom : {"QrTypeRemise", "QrTypePaiement"}) {
-        TSQuery& q = md_->Requete(QString::fromLatin1(nom));
-        q.Close();
-        q.Open();
-    }
     const bool validee = champ(*md_, "DF_VALIDE") == QLatin1String("T");
-    totaux_->ActiverAcompte(!(consultation && (t == QLatin1String("FA") || t == QLatin1String("AV"))) &&
-                            (!validee || champ(*md_, "ACPT_DV_FORC") == QLatin1String("T")));
+    RafraichirAcompte();
     if (doc.State() == TDataSetState::dsBrowse && validee)
         lignes_->NavigationInactive();
     else
         lignes_->ActiverNavigation();
     etatBoutonsDocument();
+}
+
+void TFrmAjoutModFactures_Light::RafraichirAcompte() {
+    // A validated document's requested deposit is typed only when it is forced.
+    const bool validee = champ(*md_, "DF_VALIDE") == QLatin1String("T");
+    totaux_->ActiverAcompte(!Consultation() &&
+                            (!validee || champ(*md_, "ACPT_DV_FORC") == QLatin1String("T")));
 }
 
 void TFrmAjoutModFactures_Light::AutoriserSaisie() {
@@ -284,7 +310,7 @@ void TFrmAjoutModFactures_Light::AutoriserSaisie() {
 void TFrmAjoutModFactures_Light::BloquerSaisie() {
     entete_->Bloquer();
     totaux_->Bloquer();
-    etatDoc_->Bloquer(champ(*md_, "DF_REGLEE") == QLatin1String("T"));
+    etatDoc_->Bloquer();
     lignes_->Bloquer();
     activer({BtnEnregistrer, BtnAnnuler}, false);
     if (TypeDocument() == QLatin1String("AV"))

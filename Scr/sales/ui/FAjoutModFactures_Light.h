@@ -52,6 +52,7 @@ public:
     bool Consultation() const override;
     void RafraichirTotaux() override { AfficherTotaux(); }
     void RafraichirLignes() override { EtatLignesChange(); }
+    void RafraichirAcompte() override;
 
     const EtatEditeurDocument& Etat() const { return etat_; }
 

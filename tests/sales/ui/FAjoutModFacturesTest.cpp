@@ -1,79 +1,649 @@
-// The document editor on a real database: its set-up by type and mode, and a saved document's
-// totals as the panel shows them.
+// The document editor on a real database, driven by its component names: its set-up by type and
+// mode, its refusals, its line actions and its totals.
 #include "sales/ui/FAjoutModFactures_Light.h"
 
 #include "sales/core/DocumentsFixture.h"
 #include "sales/core/EditeurDocument.h"
+#include "sales/ui/DialoguesEditeur.h"
+#include "settings/core/TEntreprise.h"
+#include "settings/core/TParamGeneraux.h"
+#include "settings/core/TPrefixe.h"
 #include "support/MessageSeamHelpers.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
+// Texts shown as themselves in the failures.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
-template <typename T = QWidget> T* enfant(QWidget& w, const char* nom) {
-    T* c = w.findChild<T*>(QString::fromLatin1(nom));
-    EXPECT_NE(c, nullptr) << nom;
+
+template <typename T = QWidget> T* enfant(QWidget& w, const QString& nom) {
+    T* c = w.findChild<T*>(nom);
+    EXPECT_NE(c, nullptr) << nom.toStdString();
     return c;
 }
-QString texteDe(QWidget& w, const char* nom) {
-    QLabel* l = enfant<QLabel>(w, nom);
-    return l ? l->text() : QString();
+QString texteDe(QWidget& w, const QString& nom) {
+    if (auto* l = w.findChild<QLabel*>(nom))
+        return l->text();
+    if (auto* b = w.findChild<QAbstractButton*>(nom))
+        return b->text();
+    ADD_FAILURE() << "no label or button " << nom.toStdString();
+    return {};
 }
+bool visible(QWidget& w, const QString& nom) {
+    QWidget* c = enfant(w, nom);
+    return c && c->isVisible();
+}
+bool actif(QWidget& w, const QString& nom) {
+    QWidget* c = enfant(w, nom);
+    return c && c->isEnabled();
+}
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
+int nombre(const char* sql) {
+    return ValeurSql(QString::fromUtf8(sql)).toInt();
+}
+// What a save may have written.
+QString empreinte() {
+    QStringList n;
+    for (const char* table :
+         {"FACTDEV", "LIGNE_DF", "FACTOPT", "FACTACT", "INTERVENTIONS", "CLIENT", "CLI_ADR_SIEGE", "CLI_AVOIR"})
+        n << QStringLiteral("%1=%2").arg(QString::fromLatin1(table)).arg(
+                 ValeurSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt());
+    return n.join(QLatin1Char(' '));
+}
+
+enum class Mode { Creation, Modification, Consultation };
+const char* nomMode(Mode m) {
+    return m == Mode::Creation ? "creation" : m == Mode::Modification ? "modification" : "view";
+}
+
+// The document of the fixture's type handed to the editor as the list hands it: new, stored and
+// open for a change, or stored, validated and open for viewing.
+void ouvrir(Documents& f, Mode mode, int lignes = 2) {
+    f.nouveau();
+    for (int i = 1; i <= lignes; ++i)
+        f.ligne(10.0 * i, 1);
+    if (mode == Mode::Creation)
+        return;
+    f.enregistrer();
+    const QString numero = Documents::texte(f.doc(), "DF_NUM");
+    if (mode == Mode::Consultation)
+        ExecuterSql(QStringLiteral("UPDATE FACTDEV SET DF_VALIDE = 'T' WHERE DF_NUM = '%1'").arg(numero));
+    f.ouvrirListe();
+    ASSERT_TRUE(f.doc().Locate(QStringLiteral("DF_NUM"), numero));
+    if (mode == Mode::Modification)
+        f.md->ModifierDocument();
+    else
+        f.md->VisualiserDocument();
+}
+
+// The dialogs the editor opens: a line dialog that posts what the test typed into the line.
+struct Dialogues {
+    std::function<void(TDataSet&)> saisie;
+    int lignesSaisies = 0;
+    ScopedMember<DialoguesEditeur> garde{DialoguesEditeurFacture(), DialoguesEditeur(DialoguesEditeurFacture())};
+    Dialogues() {
+        DialoguesEditeurFacture().SaisieLigne = [this](TMdFactures& md, QWidget*) {
+            ++lignesSaisies;
+            if (!saisie)
+                return;
+            saisie(md.CdsLigFactAff());
+            md.CdsLigFactAff().Post();
+        };
+    }
+};
+
 } // namespace
 
-TEST(EditeurFenetre, CaptionsAndControlsFollowTheDocumentType) {
-    for (const char* type : {"FA", "DV", "BC", "AV"}) {
-        const QString t = QString::fromLatin1(type);
-        Documents f(t);
-        f.nouveau();
+// ---------------------------------------------------------------------------------------------
+// The set-up by type and mode
+
+TEST(EditeurFenetre, SetUpByTypeAndMode) {
+    struct Type {
+        const char* type;
+        const char* titre;
+        const char* numero;
+        const char* echeance; // null: hidden
+        std::array<const char*, 5> boutons;
+        std::array<const char*, 5> libelles;
+        bool acompte, acompteForce, debours, avoirDevis, modePaiement, relances;
+        const char* validee;    // CbxFactureFinalisee, null: hidden
+        const char* reglee;     // CbxRgltEffectue before payment
+        const char* versement;  // null: PnlVersement hidden
+        bool panneauAvoir, avoirRembourse;
+        const char* aRegler;
+        const char* finaliser;  // null: hidden
+        const char* encaisser;  // null: hidden
+        bool avoirEtAcomptes;   // BtnAvoir, BtnFactAC
+    };
+    const Type types[] = {
+        {"FA", "Factures", "Facture N°", "Date échéance *",
+         {"BtnAjoutLigFact", "BtnModLigFact", "BtnSuppLigFact", "BtnUp", "BtnDown"},
+         {"Ajouter ligne de facture", "Modifier ligne de facture", "Supprimer ligne de facture",
+          "Monter la ligne de facture", "Descendre la ligne de facture"},
+         true, false, true, true, true, true, "Facture validée", "Facture réglée", "Versement", true, true, "Solde",
+         "Valider", "Encaisser", true},
+        {"DV", "Devis", "Devis N°", "Date validité *",
+         {"BtnAjoutLigneDevis", "BtnModifierLigneDevis", "BtnSupprimerLigneDevis", "BtnMonterLigneDevis",
+          "BtnDescendreLigneDevis"},
+         {"Ajouter ligne de devis", "Modifier ligne de devis", "Supprimer ligne de devis",
+          "Monter la ligne de devis", "Descendre la ligne de devis"},
+         true, true, false, true, true, false, nullptr, nullptr, nullptr, true, false, "Total Devis", nullptr, nullptr,
+         false},
+        {"BC", "Bon de Commande", "BdC N°", "Date Livraison *",
+         {"BtnAjoutLigBdC", "BtnModLigBdC", "BtnSuppLigBdC", "BtnUpBdC", "BtnDownBdC"},
+         {"Ajouter ligne au BdC", "Modifier ligne au BdC", "Supprimer ligne au BdC", "Monter la ligne au BdC",
+          "Descendre la ligne au BdC"},
+         true, true, false, true, true, false, nullptr, nullptr, nullptr, true, false, "Total BdC", nullptr, nullptr,
+         false},
+        {"AV", "Avoir", "Avoir N°", nullptr,
+         {"BtnAjoutLigAvoir", "BtnModifierLigneAvoir", "BtnSupprimerLigneAvoir", "BtnMonterLigneAvoir",
+          "BtnDescendreLigneAvoir"},
+         {"Ajouter ligne d'avoir", "Modifier ligne d'avoir", "Supprimer ligne d'avoir",
+          "Monter la ligne d'avoir", "Descendre la ligne d'avoir"},
+         false, false, false, false, false, false, "Avoir validé", "Avoir remboursé", "Remboursement", false, false,
+         "Solde", "Valider", "Rembourser l'avoir", false},
+    };
+    const QStringList tousLesJeux = {"BtnAjoutLigFact", "BtnAjoutLigneDevis", "BtnAjoutLigBdC", "BtnAjoutLigAvoir"};
+    Dialogues dialogues;
+    for (const Type& t : types) {
+        for (const Mode mode : {Mode::Creation, Mode::Modification, Mode::Consultation}) {
+            // The list opens a quote or an order for a change, never for viewing.
+            if (mode == Mode::Consultation && (t.type == std::string("DV") || t.type == std::string("BC")))
+                continue;
+            SCOPED_TRACE(std::string(t.type) + " " + nomMode(mode));
+            Documents f(QString::fromLatin1(t.type));
+            ouvrir(f, mode);
+            TFrmAjoutModFactures_Light w(*f.md);
+            w.show();
+            EXPECT_EQ(w.windowTitle(), u(t.titre));
+            EXPECT_EQ(texteDe(w, "LblFactDev"), u(t.numero));
+            EXPECT_EQ(visible(w, "LblEcheance"), t.echeance != nullptr);
+            EXPECT_EQ(visible(w, "EdDateEcheance"), t.echeance != nullptr);
+            if (t.echeance) {
+                EXPECT_EQ(texteDe(w, "LblEcheance"), u(t.echeance));
+            }
+            EXPECT_EQ(enfant(w, "EdDateEcheance")->toolTip(),
+                      t.type == std::string("BC") ? u("Sélectionner la date de livraison") : QString());
+            // One button set shows, with its labels.
+            for (const QString& jeu : tousLesJeux)
+                EXPECT_EQ(visible(w, jeu), jeu == QLatin1String(t.boutons[0])) << jeu.toStdString();
+            const char* const libelles[5] = {"LblAjoutLigFact", "LblModifLigFacture", "LblSuppLigFacture",
+                                             "LblMonterLigFacture", "LblDownLigFacture"};
+            for (size_t i = 0; i < 5; ++i) {
+                EXPECT_TRUE(visible(w, QString::fromLatin1(t.boutons[i])));
+                EXPECT_EQ(texteDe(w, QString::fromLatin1(libelles[i])), u(t.libelles[i]));
+            }
+            EXPECT_EQ(visible(w, "EdAcompte"), t.acompte);
+            EXPECT_EQ(visible(w, "LblAcompteDemande"), t.acompte);
+            EXPECT_EQ(visible(w, "SLabel4"), t.acompte);
+            EXPECT_EQ(visible(w, "CbxAcompteForce"), t.acompteForce);
+            EXPECT_EQ(visible(w, "CbxDebours"), t.debours);
+            EXPECT_EQ(visible(w, "CbxAvoirDevis"), t.avoirDevis);
+            EXPECT_EQ(visible(w, "EdModePaiement"), t.modePaiement);
+            EXPECT_EQ(visible(w, "LblModePaiement"), t.modePaiement);
+            for (const char* r : {"lblPremiereRelance", "LblDeuxiemeRelance", "LblTroisiemeRelance",
+                                  "LblDatePremiereRelance"})
+                EXPECT_EQ(visible(w, r), t.relances) << r;
+            EXPECT_EQ(visible(w, "CbxFactureFinalisee"), t.validee != nullptr);
+            EXPECT_EQ(visible(w, "CbxRgltEffectue"), t.validee != nullptr);
+            if (t.validee) {
+                EXPECT_EQ(texteDe(w, "CbxFactureFinalisee"), u(t.validee));
+                EXPECT_EQ(texteDe(w, "CbxRgltEffectue"), u(t.reglee));
+                EXPECT_FALSE(actif(w, "CbxFactureFinalisee")); // decided by the document's actions
+                EXPECT_EQ(enfant<QCheckBox>(w, "CbxFactureFinalisee")->isChecked(), mode == Mode::Consultation);
+            }
+            EXPECT_EQ(visible(w, "PnlVersement"), t.versement != nullptr);
+            if (t.versement) {
+                EXPECT_EQ(texteDe(w, "LblVersement"), u(t.versement));
+            }
+            EXPECT_EQ(visible(w, "PnlAvoir"), t.panneauAvoir);
+            EXPECT_EQ(visible(w, "PnlAvoirRembourse"), t.avoirRembourse);
+            EXPECT_TRUE(visible(w, "HCARegler"));
+            EXPECT_EQ(texteDe(w, "LblARegler"), u(t.aRegler));
+            EXPECT_EQ(visible(w, "BtnFinaliser"), t.finaliser != nullptr);
+            if (t.finaliser) {
+                EXPECT_EQ(texteDe(w, "BtnFinaliser"), u(t.finaliser));
+            }
+            EXPECT_EQ(visible(w, "BtnEncaisser"), t.encaisser != nullptr);
+            if (t.encaisser) {
+                EXPECT_EQ(texteDe(w, "BtnEncaisser"), u(t.encaisser));
+            }
+            EXPECT_EQ(visible(w, "BtnAvoir"), t.avoirEtAcomptes);
+            EXPECT_EQ(visible(w, "BtnFactAC"), t.avoirEtAcomptes);
+            EXPECT_EQ(visible(w, "BtnContrat"), !(t.type == std::string("AV") && mode == Mode::Consultation));
+            EXPECT_FALSE(visible(w, "BtnTaxeSejour")); // no tourist tax managed
+            EXPECT_FALSE(visible(w, "CbxRemiseFidelite"));
+
+            // What may be typed: everything while entering, nothing while viewing.
+            const bool saisie = mode != Mode::Consultation;
+            QStringList saisis = {"EdDateFacture", "EdNumBdCClient", "EdTypeRemPrinc", "BtnSelectClient",
+                                  "BtnEnregistrer", "BtnAnnuler", QString::fromLatin1(t.boutons[0]), "ActCreer"};
+            if (t.echeance)
+                saisis << QStringLiteral("EdDateEcheance");
+            if (t.modePaiement)
+                saisis << QStringLiteral("EdModePaiement");
+            if (t.avoirDevis)
+                saisis << QStringLiteral("CbxAvoirDevis");
+            for (const QString& nom : saisis) {
+                if (nom == QLatin1String("ActCreer")) {
+                    EXPECT_EQ(w.findChild<QAction*>(nom)->isEnabled(), saisie);
+                    continue;
+                }
+                EXPECT_EQ(actif(w, nom), saisie) << nom.toStdString();
+            }
+            // The requested deposit: typed unless the document is validated and it is not forced.
+            if (t.acompte) {
+                EXPECT_EQ(actif(w, "EdAcompte"), saisie && Documents::texte(f.doc(), "DF_VALIDE") != "T")
+                    << Documents::texte(f.doc(), "DF_VALIDE").toStdString();
+            }
+            EXPECT_FALSE(actif(w, "EdRemise")); // no global discount
+            EXPECT_TRUE(actif(w, "BtnFermer"));
+            EXPECT_TRUE(actif(w, "DbgFactDev")); // read in view mode too
+            // The actions of the later windows are shown and cannot be used yet.
+            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFinaliser", "BtnAvoir",
+                                       "BtnFactAC", "BtnVisuAvoirs", "BtnFDP_Eco_Part", "BtnIK", "BtnContrat",
+                                       "BtnTaxeSejour", "BtnSelectDevisBdc", "BtnSelectDevis"})
+                EXPECT_FALSE(actif(w, bouton)) << bouton;
+            w.hide();
+        }
+    }
+}
+
+TEST(EditeurFenetre, ColumnWidthsByActivityAndTheOptionsCaptionBySettings) {
+    const struct {
+        int activite;
+        std::array<int, 10> largeurs; // 0: hidden
+    } activites[] = {
+        {0, {130, 250, 0, 86, 40, 80, 80, 100, 64, 100}},
+        {21, {130, 216, 64, 86, 40, 70, 70, 90, 64, 100}},
+        {8, {100, 332, 64, 86, 40, 78, 79, 96, 64, 90}},
+    };
+    for (const auto& a : activites) {
+        Documents f;
+        ParamEnt->SetActivite(a.activite);
+        ouvrir(f, Mode::Creation);
+        TFrmAjoutModFactures_Light w(*f.md);
+        auto* grille = enfant<QTableView>(w, "DbgFactDev");
+        for (int c = 0; c < 10; ++c) {
+            EXPECT_EQ(grille->isColumnHidden(c), a.largeurs[size_t(c)] == 0) << a.activite << " " << c;
+            if (a.largeurs[size_t(c)] > 0) {
+                EXPECT_EQ(grille->columnWidth(c), a.largeurs[size_t(c)]) << a.activite << " " << c;
+            }
+        }
+    }
+    const QStringList entetes = {"Produit",     "Désignation", "B/S",         "Qté ou Hr.", "Unité",
+                                 "P.U. brut",   "Total Brut",  "Type remise", "Remise",     "Total Net"};
+    {
+        Documents f;
+        ouvrir(f, Mode::Creation);
+        TFrmAjoutModFactures_Light w(*f.md);
+        auto* grille = enfant<QTableView>(w, "DbgFactDev");
+        for (int c = 0; c < 10; ++c)
+            EXPECT_EQ(grille->model()->headerData(c, Qt::Horizontal).toString(), entetes[c]);
+        // The designation's plain twin, the discount type in words.
+        EXPECT_EQ(grille->model()->index(0, 1).data().toString(), "Prestation");
+        EXPECT_EQ(grille->model()->index(0, 7).data().toString(), "Aucune");
+    }
+    const struct {
+        bool port, dossier, taxe;
+        const char* libelle;
+    } options[] = {
+        {true, true, true, "Port/Dossier/Taxe séjour"},
+        {false, false, true, "Taxe de séjour"},
+        {false, false, false, "Port/Dossier"},
+    };
+    for (const auto& o : options) {
+        Documents f;
+        ParamGene->SetAppFraisPort(o.port);
+        ParamGene->SetFraisDossier(o.dossier);
+        ParamGene->SetGestionTs(o.taxe);
+        ouvrir(f, Mode::Creation);
         TFrmAjoutModFactures_Light w(*f.md);
         w.show();
-        const auto p = EditeurDocument::Presentation(t);
-        EXPECT_EQ(w.windowTitle(), p.titre) << type;
-        EXPECT_EQ(texteDe(w, "LblFactDev"), p.libelleNumero) << type;
-        EXPECT_EQ(enfant(w, "LblEcheance")->isVisible(), !p.libelleEcheance.isEmpty()) << type;
-        if (!p.libelleEcheance.isEmpty()) {
-            EXPECT_EQ(texteDe(w, "LblEcheance"), p.libelleEcheance) << type;
+        EXPECT_EQ(texteDe(w, "LblFdP"), u(o.libelle));
+        // The tourist tax's button shows where it is managed; its window comes later.
+        EXPECT_EQ(visible(w, "BtnTaxeSejour"), o.taxe);
+    }
+}
+
+TEST(EditeurFenetre, TheDateTakesTheReferencePlaceWithoutReferenceAndEntitiesShowWithMultipleEntities) {
+    for (const bool reference : {true, false}) {
+        Documents f;
+        ParamGene->SetSaisieReference(reference);
+        ParamGene->SetMultiEntites(!reference);
+        ouvrir(f, Mode::Creation);
+        TFrmAjoutModFactures_Light w(*f.md);
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(visible(w, "EdReference"), reference);
+        EXPECT_EQ(visible(w, "LblReference"), reference);
+        QWidget* date = enfant(w, "LblDateFacture");
+        QWidget* bdc = enfant(w, "LblNumBdCClient");
+        // Without reference the date heads its row, in line with the labels below it.
+        EXPECT_EQ(date->x() == bdc->x(), !reference);
+        for (const char* e : {"CbxEntite", "EdAideEntite", "BtnAideEntite"})
+            EXPECT_EQ(visible(w, e), !reference) << e;
+        if (!reference) {
+            // The company's own entity: the box unticked and the name not chosen.
+            EXPECT_TRUE(actif(w, "CbxEntite"));
+            EXPECT_FALSE(enfant<QCheckBox>(w, "CbxEntite")->isChecked());
+            EXPECT_FALSE(actif(w, "BtnAideEntite"));
         }
-        EXPECT_EQ(enfant(w, "EdAcompte")->isVisible(), p.acompte) << type;
-        EXPECT_TRUE(enfant(w, "BtnEnregistrer")->isEnabled()) << type;
-        // The actions of a later version are shown but cannot be used yet.
-        for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser"})
-            EXPECT_FALSE(enfant(w, bouton)->isEnabled()) << type << bouton;
-        w.hide();
     }
 }
 
 TEST(EditeurFenetre, EscapeClosesADocumentOpenForViewing) {
     Documents f;
-    f.nouveau();
-    f.ligne(10, 1);
-    f.enregistrer();
-    f.md->Contexte().ModeCreation = false;
-    f.md->Contexte().ModeConsultation = true;
+    ouvrir(f, Mode::Consultation);
     TFrmAjoutModFactures_Light w(*f.md);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_FALSE(enfant(w, "BtnEnregistrer")->isVisible() && enfant(w, "BtnEnregistrer")->isEnabled());
+    EXPECT_FALSE(actif(w, "BtnAnnuler"));
+    const QString avant = empreinte();
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(empreinte(), avant);
+    EXPECT_EQ(f.doc().State(), TDataSetState::dsBrowse);
 }
 
-TEST(EditeurFenetre, TheSavedTotalIsTheOneShown) {
+TEST(EditeurFenetre, EscapeAndCancelAskFirstWithTheSettingAndDropEverything) {
+    for (const bool reponse : {false, true}) {
+        Documents f;
+        ParamGene->SetConfAnnulation(true);
+        ouvrir(f, Mode::Creation);
+        TFrmAjoutModFactures_Light w(*f.md);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(reponse);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        ASSERT_EQ(MessageSeam::shown().size(), 1);
+        EXPECT_EQ(MessageSeam::shown()[0].text, u("Etes-vous certain de vouloir annuler cette saisie ?"));
+        EXPECT_EQ(w.isVisible(), !reponse);
+        EXPECT_EQ(nombre("SELECT COUNT(*) FROM FACTDEV"), 0);
+    }
+}
+
+TEST(EditeurFenetre, CloseAsksToSaveChangesAndARefusedSaveKeepsTheWindowOpen) {
     Documents f;
-    f.nouveau();
+    ouvrir(f, Mode::Creation);
     TFrmAjoutModFactures_Light w(*f.md);
     w.show();
-    f.ligne(12.5, 3);
-    f.ligne(20, 2);
-    Documents::champ(f.doc(), "DF_TYPE_REMISE", QStringLiteral("P"));
-    Documents::champ(f.doc(), "DF_REMISE", 10.0);
+    Documents::champ(f.doc(), "CLI_RAISOC", QString());
     MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    enfant<QPushButton>(w, "BtnFermer")->click();
+    ASSERT_GE(MessageSeam::shown().size(), 2);
+    EXPECT_EQ(MessageSeam::shown()[0].text, u("Attention, des modifications sont en cours"));
+    EXPECT_EQ(MessageSeam::shown()[0].question, u("Voulez-vous les enregistrer avant de quitter ?"));
+    EXPECT_EQ(MessageSeam::shown()[1].text, u("Vous devez sélectionner ou saisir les coordonnées de votre client"));
+    EXPECT_TRUE(w.isVisible());
+    // Corrected, the same question saves and closes.
+    Documents::champ(f.doc(), "CLI_RAISOC", QStringLiteral("Dupont et Fils"));
+    MessageSeam::queueAnswer(true);
+    enfant<QPushButton>(w, "BtnFermer")->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(nombre("SELECT COUNT(*) FROM FACTDEV"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save's refusals
+
+namespace {
+// A personal-services line of article SP1 billed per day ("D") or per month ("M").
+void ligneServicesPersonne(Documents& f, const char* facturation) {
+    ExecuterSql("INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, UNITE, ACTIF, SERV_PERS) "
+                "VALUES ('SP1', 'Ménage', 'Ménage', 'Services', 'HR', 'T', 'T')");
+    TClientDataSet& l = f.md->CdsLigFactAff();
+    l.Append();
+    Documents::champ(l, "ART_CODE", QStringLiteral("SP1"));
+    Documents::champ(l, "ART_DESIGNATION", QStringLiteral("Ménage"));
+    Documents::champ(l, "TYPE_ART", QStringLiteral("Services"));
+    Documents::champ(l, "SERV_PERS", QStringLiteral("T"));
+    Documents::champ(l, "SP_TYPE_FACTURATION", QString::fromLatin1(facturation));
+    Documents::champ(l, "ART_PU", 25.0);
+    Documents::champ(l, "ARt_QTE", 2.0);
+    Documents::champ(l, "DF_TYPE_REMISE", QStringLiteral("A"));
+    Documents::champ(l, "DF_REMISE", 0.0);
+    l.Post();
+    // Only the interventions each case types.
+    f.md->CdsInterventions().EmptyDataSet();
+}
+// One intervention of that line (DF_LIG 2, after the fixture's first line).
+void intervention(Documents& f, const char* intervenant, const QVariant& debut, const QVariant& fin, double duree) {
+    TClientDataSet& iv = f.md->CdsInterventions();
+    iv.Append();
+    Documents::champ(iv, "DF_NUM", Documents::texte(f.doc(), "DF_NUM"));
+    Documents::champ(iv, "DF_TYPE", Documents::texte(f.doc(), "DF_TYPE"));
+    Documents::champ(iv, "DF_LIG", 2);
+    Documents::champ(iv, "ART_CODE", QStringLiteral("SP1"));
+    Documents::champ(iv, "INT_CODE", QString::fromLatin1(intervenant));
+    Documents::champ(iv, "DATE_PRESTA_DEBUT", debut);
+    Documents::champ(iv, "DATE_PRESTA", fin);
+    Documents::champ(iv, "INT_DUREE", duree);
+    iv.Post();
+}
+QVariant jour(int j) {
+    return QDate(2024, 3, j);
+}
+} // namespace
+
+TEST(EditeurEnregistrement, EveryRefusalIsToldWritesNothingAndFocusesItsControl) {
+    using K = MessageSeam::Kind;
+    struct Cas {
+        const char* cas;
+        const char* type;
+        std::function<void(Documents&)> faute;
+        K genre;
+        QString texte;
+        const char* focus; // null: no control named
+        QString question = {};
+    };
+    const QString fraisPort = u("Le montant des frais de port à rembourser ne peut être supérieur au montant des "
+                                "frais de port de la facture d'origine, veuillez vérifier votre saisie");
+    const QString fraisDossier = u("Le montant des frais de dossier à rembourser ne peut être supérieur au montant "
+                                   "des frais de dossier de la facture d'origine, veuillez vérifier votre saisie");
+    const auto sansDate = [](Documents& f) { Documents::champ(f.doc(), "DF_DATE", QVariant()); };
+    const Cas cas[] = {
+        {"no client name", "FA", [](Documents& f) { Documents::champ(f.doc(), "CLI_RAISOC", QString()); }, K::Erreur,
+         u("Vous devez sélectionner ou saisir les coordonnées de votre client"), "BtnSelectClient"},
+        {"no civility", "DV", [](Documents& f) { Documents::champ(f.doc(), "COD_CIV", QString()); }, K::Erreur,
+         u("Vous devez sélectionner ou saisir les coordonnées de votre client"), "BtnSelectClient"},
+        {"invoice without date", "FA", sansDate, K::Erreur, u("La date de la facture est obligatoire"),
+         "EdDateFacture"},
+        {"quote without date", "DV", sansDate, K::Erreur, u("La date du devis est obligatoire"), "EdDateFacture"},
+        {"credit note without date", "AV", sansDate, K::Erreur, u("La date de l'avoir est obligatoire"),
+         "EdDateFacture"},
+        {"order without date", "BC", sansDate, K::Erreur, u("La date du bon de commande est obligatoire"),
+         "EdDateFacture"},
+        {"invoice dated the day before the fiscal year", "FA",
+         [](Documents& f) { Documents::champ(f.doc(), "DF_DATE", QDateTime(QDate(2023, 12, 31), QTime(0, 0))); },
+         K::Erreur,
+         u("La date de la facture doit être comprise entre le 01/01/2024 et le 31/12/2024 veuillez vérifier votre "
+           "saisie"),
+         "EdDateFacture"},
+        {"total below zero", "FA", [](Documents& f) { f.ligne(-100, 1); }, K::Erreur,
+         u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0.00 €, utilisez pour cela les "
+           "avoirs de factures"),
+         nullptr},
+        {"accepted order kept", "BC", [](Documents& f) { Documents::champ(f.doc(), "DF_REGLEE", QStringLiteral("T")); },
+         K::InfoAsk,
+         u("ATTENTION, ce bon de commande a été accepté, si vous l'enregistrer de nouveau, celui-ci ne sera plus à "
+           "l'état \"ACCEPTE\""),
+         nullptr, u("Confirmez-vous l'enregistrement de ce bon de commande ?")},
+        {"refused order kept", "BC", [](Documents& f) { Documents::champ(f.doc(), "DF_ANNULEE", QStringLiteral("T")); },
+         K::InfoAsk,
+         u("ATTENTION, ce bon de commande a été refusé, si vous l'enregistrer de nouveau, celui-ci ne sera plus à "
+           "l'état \"REFUSE\""),
+         nullptr, u("Confirmez-vous l'enregistrement de ce bon de commande ?")},
+        {"accepted quote kept", "DV", [](Documents& f) { Documents::champ(f.doc(), "DF_REGLEE", QStringLiteral("T")); },
+         K::InfoAsk,
+         u("ATTENTION, ce devis a été accepté, si vous l'enregistrer de nouveau, celui-ci ne sera plus à l'état "
+           "\"ACCEPTE\""),
+         nullptr, u("Confirmez-vous l'enregistrement de ce devis ?")},
+        {"refused quote kept", "DV", [](Documents& f) { Documents::champ(f.doc(), "DF_ANNULEE", QStringLiteral("T")); },
+         K::InfoAsk,
+         u("ATTENTION, ce devis a été refusé, si vous l'enregistrer de nouveau, celui-ci ne sera plus à l'état "
+           "\"REFUSE\""),
+         nullptr, u("Confirmez-vous l'enregistrement de ce devis ?")},
+        {"deposit above the total", "FA", [](Documents& f) { Documents::champ(f.doc(), "DF_ACOMPTE", 500.0); },
+         K::Info, u("Le montant de l'acompte demandé est supérieur au montant total de la facture"), "EdAcompte"},
+        {"credit note refunding more carriage than its invoice's", "AV",
+         [](Documents& f) { f.options(5, 0, 0); }, K::Erreur, fraisPort, nullptr},
+        {"credit note refunding more file fees than its invoice's", "AV",
+         [](Documents& f) { f.options(0, 5, 0); }, K::Erreur, fraisDossier, nullptr},
+        {"personal services without a worker", "FA", [](Documents& f) { ligneServicesPersonne(f, "D"); }, K::Erreur,
+         u("Vous devez saisir un intervenant pour la prestation avec le code article : SP1"), nullptr},
+        {"intervention without its worker", "FA",
+         [](Documents& f) {
+             ligneServicesPersonne(f, "D");
+             intervention(f, "", {}, jour(5), 2);
+         },
+         K::Erreur, u("La sélection d'un intervenant est obligatoire, veuillez vérifier votre saisie"), nullptr},
+        {"daily intervention without its date", "FA",
+         [](Documents& f) {
+             ligneServicesPersonne(f, "D");
+             intervention(f, "IN00001", {}, {}, 2);
+         },
+         K::Erreur, u("La date de prestation est obligatoire, veuillez vérifier votre saisie"), nullptr},
+        {"monthly intervention without its start", "FA",
+         [](Documents& f) {
+             ligneServicesPersonne(f, "M");
+             intervention(f, "IN00001", {}, jour(20), 2);
+         },
+         K::Erreur, u("La date de début de période est obligatoire, veuillez vérifier votre saisie"), nullptr},
+        {"monthly intervention without its end", "FA",
+         [](Documents& f) {
+             ligneServicesPersonne(f, "M");
+             intervention(f, "IN00001", jour(1), {}, 2);
+         },
+         K::Erreur, u("La date de fin de période est obligatoire, veuillez vérifier votre saisie"), nullptr},
+        {"monthly intervention ending before its start", "FA",
+         [](Documents& f) {
+             ligneServicesPersonne(f, "M");
+             intervention(f, "IN00001", jour(20), jour(1), 2);
+         },
+         K::Erreur,
+         u("La date de début de prestation ne peut être supérieure à la date de fin de prestation"), nullptr},
+        {"monthly intervention of one day", "FA",
+         [](Documents& f) {
+             ligneServicesPersonne(f, "M");
+             intervention(f, "IN00001", jour(5), jour(5), 2);
+         },
+         K::Erreur, u("La date de début de prestation ne peut être égale à la date de fin de prestation"), nullptr},
+        {"intervention without its duration", "FA",
+         [](Documents& f) {
+             ligneServicesPersonne(f, "D");
+             intervention(f, "IN00001", {}, jour(5), 0);
+         },
+         K::Erreur, u("La durée de l'intervention est obligatoire, veuillez vérifier votre saisie"), nullptr},
+        {"manual number not typed", "FA",
+         [](Documents&) { AppContext.parametres.WSaisieManuelleFA = true; }, K::Erreur,
+         u("Le document n'a pas été enregistré, aucun numéro ne lui a été donné"), nullptr},
+        {"new client's code not typed", "FA",
+         [](Documents& f) {
+             ParamGene->SetSaiManCliCode(true);
+             f.md->Contexte().SaisieCodeClient = [](const QString&, int) { return QString(); };
+             Documents::champ(f.doc(), "CLI_CODE", QString());
+         },
+         K::Erreur, u("Le document n'a pas été enregistré, aucun code n'a été donné au nouveau client"), nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Documents f(QString::fromLatin1(c.type));
+        ScopedMember<QDate> debut(WDtDebEx, QDate(2024, 1, 1));
+        ScopedMember<QDate> fin(WDtFinEx, QDate(2024, 12, 31));
+        ScopedMember<bool> manuelle(AppContext.parametres.WSaisieManuelleFA, false);
+        ouvrir(f, Mode::Creation, 1);
+        TFrmAjoutModFactures_Light w(*f.md);
+        w.show();
+        enfant(w, "BtnEnregistrer")->setFocus();
+        MessageSeam::clear();
+        ASSERT_NO_THROW(c.faute(f)) << shownTexts(MessageSeam::Kind::Erreur).join(" ").toStdString();
+        const QString avant = empreinte();
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(false);
+        EXPECT_FALSE(w.BtnEnregistrerClick());
+        ASSERT_FALSE(MessageSeam::shown().isEmpty());
+        EXPECT_EQ(MessageSeam::shown().last().kind, c.genre);
+        EXPECT_EQ(MessageSeam::shown().last().text, c.texte);
+        if (!c.question.isEmpty()) {
+            EXPECT_EQ(MessageSeam::shown().last().question, c.question);
+        }
+        ASSERT_NE(w.focusWidget(), nullptr);
+        EXPECT_EQ(w.focusWidget()->objectName(), c.focus ? QString::fromLatin1(c.focus) : u("BtnEnregistrer"));
+        EXPECT_EQ(empreinte(), avant);
+        // Everything typed stays for a corrected save, under no number yet.
+        EXPECT_EQ(Documents::texte(f.doc(), "DF_NUM"), kNumTemporaire);
+        EXPECT_TRUE(f.doc().State() == TDataSetState::dsInsert || f.doc().State() == TDataSetState::dsEdit);
+        EXPECT_TRUE(actif(w, "BtnEnregistrer"));
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
+TEST(EditeurEnregistrement, ACreditNoteAboveWhatItsInvoiceReceivedIsRefusedWithThatAmount) {
+    Documents f(QStringLiteral("AV"));
+    // The invoice: paid 150.00, 60.00 of it refunded already on another credit note.
+    ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, CLI_RAISOC, COD_CIV, DF_DATE, ID_EXERCICE) "
+                "VALUES ('FA-2024-00007', 'FA', 'CL001', 'Dupont et Fils', 'SARL', '2024-02-01', 1)");
+    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, DF_NUM, TYPE_DF, RC_MONTANT) "
+                "VALUES (1, 1, 0, 'CL001', 'FA-2024-00007', 'FA', 150)");
+    ExecuterSql("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE, DF_RBT) "
+                "VALUES ('CL001', 'FA-2024-00007', 'AV-2024-00099', 60, 60, 'T')");
+    f.nouveau();
+    f.ligne(50, 1);
+    Documents::champ(f.doc(), "DF_FA_AV_ASS", QStringLiteral("FA-2024-00007"));
+    f.enregistrer();
+    const QString numero = Documents::texte(f.doc(), "DF_NUM");
+    f.ouvrirListe();
+    ASSERT_TRUE(f.doc().Locate(QStringLiteral("DF_NUM"), numero));
+    f.md->ModifierDocument();
+    TFrmAjoutModFactures_Light w(*f.md);
+    w.show();
+    f.ligne(50, 1); // 100.00 against the 90.00 left
+    const QString avant = empreinte();
+    const double montantAvant = ValeurSql("SELECT SUM(ART_PU) FROM LIGNE_DF WHERE DF_TYPE = 'AV'").toDouble();
+    MessageSeam::clear();
+    EXPECT_FALSE(w.BtnEnregistrerClick());
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{u("Le montant de l'avoir saisi est supérieur au montant réglé (90,00 €) sur la facture N° "
+                            "FA-2024-00007,<B>Veuillez vérifier votre saisie</B>")});
+    EXPECT_EQ(empreinte(), avant);
+    EXPECT_DOUBLE_EQ(ValeurSql("SELECT SUM(ART_PU) FROM LIGNE_DF WHERE DF_TYPE = 'AV'").toDouble(), montantAvant);
+    // Within what is left, it is saved, and its credit follows its new total.
+    TClientDataSet& l = f.md->CdsLigFactAff();
+    l.Last();
+    l.Edit();
+    Documents::champ(l, "ART_PU", 40.0);
+    l.Post();
+    MessageSeam::clear();
+    EXPECT_TRUE(w.BtnEnregistrerClick()) << shownTexts(MessageSeam::Kind::Erreur).join(" ").toStdString();
+    EXPECT_EQ(Documents::texte(f.doc(), "DF_NUM"), numero);
+    EXPECT_DOUBLE_EQ(ValeurSql("SELECT DF_MONTANT FROM FACTDEV WHERE DF_TYPE = 'AV'").toDouble(), 90.0);
+}
+
+TEST(EditeurEnregistrement, SavingAnAcceptedOrderAfterYesDropsItsAcceptance) {
+    Documents f(QStringLiteral("BC"));
+    ouvrir(f, Mode::Creation, 1);
+    Documents::champ(f.doc(), "DF_REGLEE", QStringLiteral("T"));
+    Documents::champ(f.doc(), "DF_DATE_REGLEE", QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
+    TFrmAjoutModFactures_Light w(*f.md);
+    w.show();
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
     ASSERT_TRUE(w.BtnEnregistrerClick()) << shownTexts(MessageSeam::Kind::Erreur).join(" ").toStdString();
-    const double montant = ValeurSql("SELECT DF_MONTANT FROM FACTDEV").toDouble();
-    EXPECT_NEAR(montant, 69.75, 0.005); // (37.50 + 40) less 10 %
-    EXPECT_TRUE(texteDe(w, "HCMntTot").startsWith(QStringLiteral("69,75")))
-        << texteDe(w, "HCMntTot").toStdString();
-    EXPECT_EQ(Documents::texte(f.doc(), "DF_NUM"), "FA-2024-00001");
+    EXPECT_EQ(ValeurSql("SELECT DF_REGLEE FROM FACTDEV").toString(), "F");
+    EXPECT_TRUE(ValeurSql("SELECT DF_DATE_REGLEE FROM FACTDEV").isNull());
+    EXPECT_FALSE(visible(w, "LblAnnulation"));
 }
