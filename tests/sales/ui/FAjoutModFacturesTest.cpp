@@ -55,10 +55,12 @@ int nombre(const char* sql) {
 // What a save may have written.
 QString empreinte() {
     QStringList n;
-    for (const char* table :
-         {"FACTDEV", "LIGNE_DF", "FACTOPT", "FACTACT", "INTERVENTIONS", "CLIENT", "CLI_ADR_SIEGE", "CLI_AVOIR"})
-        n << QStringLiteral("%1=%2").arg(QString::fromLatin1(table)).arg(
-                 ValeurSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt());
+    for (const char* table : {"FACTDEV", "LIGNE_DF", "FACTOPT", "FACTACT", "INTERVENTIONS", "CLIENT",
+                              "CLI_ADR_SIEGE", "CLI_AVOIR"})
+        n << QStringLiteral("%1=%2")
+                 .arg(QString::fromLatin1(table))
+                 .arg(ValeurSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))
+                          .toInt());
     return n.join(QLatin1Char(' '));
 }
 
@@ -91,7 +93,8 @@ void ouvrir(Documents& f, Mode mode, int lignes = 2) {
 struct Dialogues {
     std::function<void(TDataSet&)> saisie;
     int lignesSaisies = 0;
-    ScopedMember<DialoguesEditeur> garde{DialoguesEditeurFacture(), DialoguesEditeur(DialoguesEditeurFacture())};
+    ScopedMember<DialoguesEditeur> garde{DialoguesEditeurFacture(),
+                                         DialoguesEditeur(DialoguesEditeurFacture())};
     Dialogues() {
         DialoguesEditeurFacture().SaisieLigne = [this](TMdFactures& md, QWidget*) {
             ++lignesSaisies;
@@ -117,44 +120,109 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
         std::array<const char*, 5> boutons;
         std::array<const char*, 5> libelles;
         bool acompte, acompteForce, debours, avoirDevis, modePaiement, relances;
-        const char* validee;    // CbxFactureFinalisee, null: hidden
-        const char* reglee;     // CbxRgltEffectue before payment
-        const char* versement;  // null: PnlVersement hidden
+        const char* validee;   // CbxFactureFinalisee, null: hidden
+        const char* reglee;    // CbxRgltEffectue before payment
+        const char* versement; // null: PnlVersement hidden
         bool panneauAvoir, avoirRembourse;
         const char* aRegler;
-        const char* finaliser;  // null: hidden
-        const char* encaisser;  // null: hidden
-        bool avoirEtAcomptes;   // BtnAvoir, BtnFactAC
+        const char* finaliser; // null: hidden
+        const char* encaisser; // null: hidden
+        bool avoirEtAcomptes;  // BtnAvoir, BtnFactAC
     };
     const Type types[] = {
-        {"FA", "Factures", "Facture N°", "Date échéance *",
+        {"FA",
+         "Factures",
+         "Facture N°",
+         "Date échéance *",
          {"BtnAjoutLigFact", "BtnModLigFact", "BtnSuppLigFact", "BtnUp", "BtnDown"},
          {"Ajouter ligne de facture", "Modifier ligne de facture", "Supprimer ligne de facture",
           "Monter la ligne de facture", "Descendre la ligne de facture"},
-         true, false, true, true, true, true, "Facture validée", "Facture réglée", "Versement", true, true, "Solde",
-         "Valider", "Encaisser", true},
-        {"DV", "Devis", "Devis N°", "Date validité *",
+         true,
+         false,
+         true,
+         true,
+         true,
+         true,
+         "Facture validée",
+         "Facture réglée",
+         "Versement",
+         true,
+         true,
+         "Solde",
+         "Valider",
+         "Encaisser",
+         true},
+        {"DV",
+         "Devis",
+         "Devis N°",
+         "Date validité *",
          {"BtnAjoutLigneDevis", "BtnModifierLigneDevis", "BtnSupprimerLigneDevis", "BtnMonterLigneDevis",
           "BtnDescendreLigneDevis"},
          {"Ajouter ligne de devis", "Modifier ligne de devis", "Supprimer ligne de devis",
           "Monter la ligne de devis", "Descendre la ligne de devis"},
-         true, true, false, true, true, false, nullptr, nullptr, nullptr, true, false, "Total Devis", nullptr, nullptr,
+         true,
+         true,
+         false,
+         true,
+         true,
+         false,
+         nullptr,
+         nullptr,
+         nullptr,
+         true,
+         false,
+         "Total Devis",
+         nullptr,
+         nullptr,
          false},
-        {"BC", "Bon de Commande", "BdC N°", "Date Livraison *",
+        {"BC",
+         "Bon de Commande",
+         "BdC N°",
+         "Date Livraison *",
          {"BtnAjoutLigBdC", "BtnModLigBdC", "BtnSuppLigBdC", "BtnUpBdC", "BtnDownBdC"},
          {"Ajouter ligne au BdC", "Modifier ligne au BdC", "Supprimer ligne au BdC", "Monter la ligne au BdC",
           "Descendre la ligne au BdC"},
-         true, true, false, true, true, false, nullptr, nullptr, nullptr, true, false, "Total BdC", nullptr, nullptr,
+         true,
+         true,
+         false,
+         true,
+         true,
+         false,
+         nullptr,
+         nullptr,
+         nullptr,
+         true,
+         false,
+         "Total BdC",
+         nullptr,
+         nullptr,
          false},
-        {"AV", "Avoir", "Avoir N°", nullptr,
+        {"AV",
+         "Avoir",
+         "Avoir N°",
+         nullptr,
          {"BtnAjoutLigAvoir", "BtnModifierLigneAvoir", "BtnSupprimerLigneAvoir", "BtnMonterLigneAvoir",
           "BtnDescendreLigneAvoir"},
          {"Ajouter ligne d'avoir", "Modifier ligne d'avoir", "Supprimer ligne d'avoir",
           "Monter la ligne d'avoir", "Descendre la ligne d'avoir"},
-         false, false, false, false, false, false, "Avoir validé", "Avoir remboursé", "Remboursement", false, false,
-         "Solde", "Valider", "Rembourser l'avoir", false},
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         "Avoir validé",
+         "Avoir remboursé",
+         "Remboursement",
+         false,
+         false,
+         "Solde",
+         "Valider",
+         "Rembourser l'avoir",
+         false},
     };
-    const QStringList tousLesJeux = {"BtnAjoutLigFact", "BtnAjoutLigneDevis", "BtnAjoutLigBdC", "BtnAjoutLigAvoir"};
+    const QStringList tousLesJeux = {"BtnAjoutLigFact", "BtnAjoutLigneDevis", "BtnAjoutLigBdC",
+                                     "BtnAjoutLigAvoir"};
     Dialogues dialogues;
     for (const Type& t : types) {
         for (const Mode mode : {Mode::Creation, Mode::Modification, Mode::Consultation}) {
@@ -201,7 +269,8 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
                 EXPECT_EQ(texteDe(w, "CbxFactureFinalisee"), u(t.validee));
                 EXPECT_EQ(texteDe(w, "CbxRgltEffectue"), u(t.reglee));
                 EXPECT_FALSE(actif(w, "CbxFactureFinalisee")); // decided by the document's actions
-                EXPECT_EQ(enfant<QCheckBox>(w, "CbxFactureFinalisee")->isChecked(), mode == Mode::Consultation);
+                EXPECT_EQ(enfant<QCheckBox>(w, "CbxFactureFinalisee")->isChecked(),
+                          mode == Mode::Consultation);
             }
             EXPECT_EQ(visible(w, "PnlVersement"), t.versement != nullptr);
             if (t.versement) {
@@ -227,8 +296,14 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
 
             // What may be typed: everything while entering, nothing while viewing.
             const bool saisie = mode != Mode::Consultation;
-            QStringList saisis = {"EdDateFacture", "EdNumBdCClient", "EdTypeRemPrinc", "BtnSelectClient",
-                                  "BtnEnregistrer", "BtnAnnuler", QString::fromLatin1(t.boutons[0]), "ActCreer"};
+            QStringList saisis = {"EdDateFacture",
+                                  "EdNumBdCClient",
+                                  "EdTypeRemPrinc",
+                                  "BtnSelectClient",
+                                  "BtnEnregistrer",
+                                  "BtnAnnuler",
+                                  QString::fromLatin1(t.boutons[0]),
+                                  "ActCreer"};
             if (t.echeance)
                 saisis << QStringLiteral("EdDateEcheance");
             if (t.modePaiement)
@@ -282,8 +357,8 @@ TEST(EditeurFenetre, ColumnWidthsByActivityAndTheOptionsCaptionBySettings) {
             }
         }
     }
-    const QStringList entetes = {"Produit",     "Désignation", "B/S",         "Qté ou Hr.", "Unité",
-                                 "P.U. brut",   "Total Brut",  "Type remise", "Remise",     "Total Net"};
+    const QStringList entetes = {"Produit",   "Désignation", "B/S",         "Qté ou Hr.", "Unité",
+                                 "P.U. brut", "Total Brut",  "Type remise", "Remise",     "Total Net"};
     {
         Documents f;
         ouvrir(f, Mode::Creation);
@@ -387,7 +462,8 @@ TEST(EditeurFenetre, CloseAsksToSaveChangesAndARefusedSaveKeepsTheWindowOpen) {
     ASSERT_GE(MessageSeam::shown().size(), 2);
     EXPECT_EQ(MessageSeam::shown()[0].text, u("Attention, des modifications sont en cours"));
     EXPECT_EQ(MessageSeam::shown()[0].question, u("Voulez-vous les enregistrer avant de quitter ?"));
-    EXPECT_EQ(MessageSeam::shown()[1].text, u("Vous devez sélectionner ou saisir les coordonnées de votre client"));
+    EXPECT_EQ(MessageSeam::shown()[1].text,
+              u("Vous devez sélectionner ou saisir les coordonnées de votre client"));
     EXPECT_TRUE(w.isVisible());
     // Corrected, the same question saves and closes.
     Documents::champ(f.doc(), "CLI_RAISOC", QStringLiteral("Dupont et Fils"));
@@ -403,8 +479,9 @@ TEST(EditeurFenetre, CloseAsksToSaveChangesAndARefusedSaveKeepsTheWindowOpen) {
 namespace {
 // A personal-services line of article SP1 billed per day ("D") or per month ("M").
 void ligneServicesPersonne(Documents& f, const char* facturation) {
-    ExecuterSql("INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, UNITE, ACTIF, SERV_PERS) "
-                "VALUES ('SP1', 'Ménage', 'Ménage', 'Services', 'HR', 'T', 'T')");
+    ExecuterSql(
+        "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, UNITE, ACTIF, SERV_PERS) "
+        "VALUES ('SP1', 'Ménage', 'Ménage', 'Services', 'HR', 'T', 'T')");
     TClientDataSet& l = f.md->CdsLigFactAff();
     l.Append();
     Documents::champ(l, "ART_CODE", QStringLiteral("SP1"));
@@ -421,7 +498,8 @@ void ligneServicesPersonne(Documents& f, const char* facturation) {
     f.md->CdsInterventions().EmptyDataSet();
 }
 // One intervention of that line (DF_LIG 2, after the fixture's first line).
-void intervention(Documents& f, const char* intervenant, const QVariant& debut, const QVariant& fin, double duree) {
+void intervention(Documents& f, const char* intervenant, const QVariant& debut, const QVariant& fin,
+                  double duree) {
     TClientDataSet& iv = f.md->CdsInterventions();
     iv.Append();
     Documents::champ(iv, "DF_NUM", Documents::texte(f.doc(), "DF_NUM"));
@@ -450,67 +528,83 @@ TEST(EditeurEnregistrement, EveryRefusalIsToldWritesNothingAndFocusesItsControl)
         const char* focus; // null: no control named
         QString question = {};
     };
-    const QString fraisPort = u("Le montant des frais de port à rembourser ne peut être supérieur au montant des "
-                                "frais de port de la facture d'origine, veuillez vérifier votre saisie");
-    const QString fraisDossier = u("Le montant des frais de dossier à rembourser ne peut être supérieur au montant "
-                                   "des frais de dossier de la facture d'origine, veuillez vérifier votre saisie");
+    const QString fraisPort =
+        u("Le montant des frais de port à rembourser ne peut être supérieur au montant des "
+          "frais de port de la facture d'origine, veuillez vérifier votre saisie");
+    const QString fraisDossier =
+        u("Le montant des frais de dossier à rembourser ne peut être supérieur au montant "
+          "des frais de dossier de la facture d'origine, veuillez vérifier votre saisie");
     const auto sansDate = [](Documents& f) { Documents::champ(f.doc(), "DF_DATE", QVariant()); };
     const Cas cas[] = {
-        {"no client name", "FA", [](Documents& f) { Documents::champ(f.doc(), "CLI_RAISOC", QString()); }, K::Erreur,
-         u("Vous devez sélectionner ou saisir les coordonnées de votre client"), "BtnSelectClient"},
-        {"no civility", "DV", [](Documents& f) { Documents::champ(f.doc(), "COD_CIV", QString()); }, K::Erreur,
-         u("Vous devez sélectionner ou saisir les coordonnées de votre client"), "BtnSelectClient"},
+        {"no client name", "FA", [](Documents& f) { Documents::champ(f.doc(), "CLI_RAISOC", QString()); },
+         K::Erreur, u("Vous devez sélectionner ou saisir les coordonnées de votre client"),
+         "BtnSelectClient"},
+        {"no civility", "DV", [](Documents& f) { Documents::champ(f.doc(), "COD_CIV", QString()); },
+         K::Erreur, u("Vous devez sélectionner ou saisir les coordonnées de votre client"),
+         "BtnSelectClient"},
         {"invoice without date", "FA", sansDate, K::Erreur, u("La date de la facture est obligatoire"),
          "EdDateFacture"},
-        {"quote without date", "DV", sansDate, K::Erreur, u("La date du devis est obligatoire"), "EdDateFacture"},
+        {"quote without date", "DV", sansDate, K::Erreur, u("La date du devis est obligatoire"),
+         "EdDateFacture"},
         {"credit note without date", "AV", sansDate, K::Erreur, u("La date de l'avoir est obligatoire"),
          "EdDateFacture"},
         {"order without date", "BC", sansDate, K::Erreur, u("La date du bon de commande est obligatoire"),
          "EdDateFacture"},
         {"invoice dated the day before the fiscal year", "FA",
-         [](Documents& f) { Documents::champ(f.doc(), "DF_DATE", QDateTime(QDate(2023, 12, 31), QTime(0, 0))); },
+         [](Documents& f) {
+             Documents::champ(f.doc(), "DF_DATE", QDateTime(QDate(2023, 12, 31), QTime(0, 0)));
+         },
          K::Erreur,
-         u("La date de la facture doit être comprise entre le 01/01/2024 et le 31/12/2024 veuillez vérifier votre "
+         u("La date de la facture doit être comprise entre le 01/01/2024 et le 31/12/2024 veuillez vérifier "
+           "votre "
            "saisie"),
          "EdDateFacture"},
         {"total below zero", "FA", [](Documents& f) { f.ligne(-100, 1); }, K::Erreur,
-         u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0.00 €, utilisez pour cela les "
+         u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0.00 €, utilisez pour "
+           "cela les "
            "avoirs de factures"),
          nullptr},
-        {"accepted order kept", "BC", [](Documents& f) { Documents::champ(f.doc(), "DF_REGLEE", QStringLiteral("T")); },
-         K::InfoAsk,
-         u("ATTENTION, ce bon de commande a été accepté, si vous l'enregistrer de nouveau, celui-ci ne sera plus à "
+        {"accepted order kept", "BC",
+         [](Documents& f) { Documents::champ(f.doc(), "DF_REGLEE", QStringLiteral("T")); }, K::InfoAsk,
+         u("ATTENTION, ce bon de commande a été accepté, si vous l'enregistrer de nouveau, celui-ci ne sera "
+           "plus à "
            "l'état \"ACCEPTE\""),
          nullptr, u("Confirmez-vous l'enregistrement de ce bon de commande ?")},
-        {"refused order kept", "BC", [](Documents& f) { Documents::champ(f.doc(), "DF_ANNULEE", QStringLiteral("T")); },
-         K::InfoAsk,
-         u("ATTENTION, ce bon de commande a été refusé, si vous l'enregistrer de nouveau, celui-ci ne sera plus à "
+        {"refused order kept", "BC",
+         [](Documents& f) { Documents::champ(f.doc(), "DF_ANNULEE", QStringLiteral("T")); }, K::InfoAsk,
+         u("ATTENTION, ce bon de commande a été refusé, si vous l'enregistrer de nouveau, celui-ci ne sera "
+           "plus à "
            "l'état \"REFUSE\""),
          nullptr, u("Confirmez-vous l'enregistrement de ce bon de commande ?")},
-        {"accepted quote kept", "DV", [](Documents& f) { Documents::champ(f.doc(), "DF_REGLEE", QStringLiteral("T")); },
-         K::InfoAsk,
-         u("ATTENTION, ce devis a été accepté, si vous l'enregistrer de nouveau, celui-ci ne sera plus à l'état "
+        {"accepted quote kept", "DV",
+         [](Documents& f) { Documents::champ(f.doc(), "DF_REGLEE", QStringLiteral("T")); }, K::InfoAsk,
+         u("ATTENTION, ce devis a été accepté, si vous l'enregistrer de nouveau, celui-ci ne sera plus à "
+           "l'état "
            "\"ACCEPTE\""),
          nullptr, u("Confirmez-vous l'enregistrement de ce devis ?")},
-        {"refused quote kept", "DV", [](Documents& f) { Documents::champ(f.doc(), "DF_ANNULEE", QStringLiteral("T")); },
-         K::InfoAsk,
-         u("ATTENTION, ce devis a été refusé, si vous l'enregistrer de nouveau, celui-ci ne sera plus à l'état "
+        {"refused quote kept", "DV",
+         [](Documents& f) { Documents::champ(f.doc(), "DF_ANNULEE", QStringLiteral("T")); }, K::InfoAsk,
+         u("ATTENTION, ce devis a été refusé, si vous l'enregistrer de nouveau, celui-ci ne sera plus à "
+           "l'état "
            "\"REFUSE\""),
          nullptr, u("Confirmez-vous l'enregistrement de ce devis ?")},
-        {"deposit above the total", "FA", [](Documents& f) { Documents::champ(f.doc(), "DF_ACOMPTE", 500.0); },
-         K::Info, u("Le montant de l'acompte demandé est supérieur au montant total de la facture"), "EdAcompte"},
+        {"deposit above the total", "FA",
+         [](Documents& f) { Documents::champ(f.doc(), "DF_ACOMPTE", 500.0); }, K::Info,
+         u("Le montant de l'acompte demandé est supérieur au montant total de la facture"), "EdAcompte"},
         {"credit note refunding more carriage than its invoice's", "AV",
          [](Documents& f) { f.options(5, 0, 0); }, K::Erreur, fraisPort, nullptr},
         {"credit note refunding more file fees than its invoice's", "AV",
          [](Documents& f) { f.options(0, 5, 0); }, K::Erreur, fraisDossier, nullptr},
-        {"personal services without a worker", "FA", [](Documents& f) { ligneServicesPersonne(f, "D"); }, K::Erreur,
-         u("Vous devez saisir un intervenant pour la prestation avec le code article : SP1"), nullptr},
+        {"personal services without a worker", "FA", [](Documents& f) { ligneServicesPersonne(f, "D"); },
+         K::Erreur, u("Vous devez saisir un intervenant pour la prestation avec le code article : SP1"),
+         nullptr},
         {"intervention without its worker", "FA",
          [](Documents& f) {
              ligneServicesPersonne(f, "D");
              intervention(f, "", {}, jour(5), 2);
          },
-         K::Erreur, u("La sélection d'un intervenant est obligatoire, veuillez vérifier votre saisie"), nullptr},
+         K::Erreur, u("La sélection d'un intervenant est obligatoire, veuillez vérifier votre saisie"),
+         nullptr},
         {"daily intervention without its date", "FA",
          [](Documents& f) {
              ligneServicesPersonne(f, "D");
@@ -522,7 +616,8 @@ TEST(EditeurEnregistrement, EveryRefusalIsToldWritesNothingAndFocusesItsControl)
              ligneServicesPersonne(f, "M");
              intervention(f, "IN00001", {}, jour(20), 2);
          },
-         K::Erreur, u("La date de début de période est obligatoire, veuillez vérifier votre saisie"), nullptr},
+         K::Erreur, u("La date de début de période est obligatoire, veuillez vérifier votre saisie"),
+         nullptr},
         {"monthly intervention without its end", "FA",
          [](Documents& f) {
              ligneServicesPersonne(f, "M");
@@ -541,23 +636,24 @@ TEST(EditeurEnregistrement, EveryRefusalIsToldWritesNothingAndFocusesItsControl)
              ligneServicesPersonne(f, "M");
              intervention(f, "IN00001", jour(5), jour(5), 2);
          },
-         K::Erreur, u("La date de début de prestation ne peut être égale à la date de fin de prestation"), nullptr},
+         K::Erreur, u("La date de début de prestation ne peut être égale à la date de fin de prestation"),
+         nullptr},
         {"intervention without its duration", "FA",
          [](Documents& f) {
              ligneServicesPersonne(f, "D");
              intervention(f, "IN00001", {}, jour(5), 0);
          },
          K::Erreur, u("La durée de l'intervention est obligatoire, veuillez vérifier votre saisie"), nullptr},
-        {"manual number not typed", "FA",
-         [](Documents&) { AppContext.parametres.WSaisieManuelleFA = true; }, K::Erreur,
-         u("Le document n'a pas été enregistré, aucun numéro ne lui a été donné"), nullptr},
+        {"manual number not typed", "FA", [](Documents&) { AppContext.parametres.WSaisieManuelleFA = true; },
+         K::Erreur, u("Le document n'a pas été enregistré, aucun numéro ne lui a été donné"), nullptr},
         {"new client's code not typed", "FA",
          [](Documents& f) {
              ParamGene->SetSaiManCliCode(true);
              f.md->Contexte().SaisieCodeClient = [](const QString&, int) { return QString(); };
              Documents::champ(f.doc(), "CLI_CODE", QString());
          },
-         K::Erreur, u("Le document n'a pas été enregistré, aucun code n'a été donné au nouveau client"), nullptr},
+         K::Erreur, u("Le document n'a pas été enregistré, aucun code n'a été donné au nouveau client"),
+         nullptr},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -582,7 +678,8 @@ TEST(EditeurEnregistrement, EveryRefusalIsToldWritesNothingAndFocusesItsControl)
             EXPECT_EQ(MessageSeam::shown().last().question, c.question);
         }
         ASSERT_NE(w.focusWidget(), nullptr);
-        EXPECT_EQ(w.focusWidget()->objectName(), c.focus ? QString::fromLatin1(c.focus) : u("BtnEnregistrer"));
+        EXPECT_EQ(w.focusWidget()->objectName(),
+                  c.focus ? QString::fromLatin1(c.focus) : u("BtnEnregistrer"));
         EXPECT_EQ(empreinte(), avant);
         // Everything typed stays for a corrected save, under no number yet.
         EXPECT_EQ(Documents::texte(f.doc(), "DF_NUM"), kNumTemporaire);
@@ -617,10 +714,12 @@ TEST(EditeurEnregistrement, ACreditNoteAboveWhatItsInvoiceReceivedIsRefusedWithT
     MessageSeam::clear();
     EXPECT_FALSE(w.BtnEnregistrerClick());
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{u("Le montant de l'avoir saisi est supérieur au montant réglé (90,00 €) sur la facture N° "
-                            "FA-2024-00007,<B>Veuillez vérifier votre saisie</B>")});
+              QStringList{
+                  u("Le montant de l'avoir saisi est supérieur au montant réglé (90,00 €) sur la facture N° "
+                    "FA-2024-00007,<B>Veuillez vérifier votre saisie</B>")});
     EXPECT_EQ(empreinte(), avant);
-    EXPECT_DOUBLE_EQ(ValeurSql("SELECT SUM(ART_PU) FROM LIGNE_DF WHERE DF_TYPE = 'AV'").toDouble(), montantAvant);
+    EXPECT_DOUBLE_EQ(ValeurSql("SELECT SUM(ART_PU) FROM LIGNE_DF WHERE DF_TYPE = 'AV'").toDouble(),
+                     montantAvant);
     // Within what is left, it is saved, and its credit follows its new total.
     TClientDataSet& l = f.md->CdsLigFactAff();
     l.Last();
@@ -646,4 +745,199 @@ TEST(EditeurEnregistrement, SavingAnAcceptedOrderAfterYesDropsItsAcceptance) {
     EXPECT_EQ(ValeurSql("SELECT DF_REGLEE FROM FACTDEV").toString(), "F");
     EXPECT_TRUE(ValeurSql("SELECT DF_DATE_REGLEE FROM FACTDEV").isNull());
     EXPECT_FALSE(visible(w, "LblAnnulation"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines
+
+namespace {
+// The lines shown, as (rank, DF_LIG, unit price), and each intervention's line by its worker.
+QList<std::tuple<int, int, double>> lignesDe(Documents& f) {
+    QList<std::tuple<int, int, double>> r;
+    TClientDataSet& l = f.md->CdsLigFactAff();
+    const TBookmark ici = l.GetBookmark();
+    for (l.First(); !l.Eof(); l.Next())
+        r << std::tuple{l.FieldByName("DF_NB_LIG").AsInteger(), l.FieldByName("DF_LIG").AsInteger(),
+                        l.FieldByName("ART_PU").AsFloat()};
+    l.GotoBookmark(ici);
+    return r;
+}
+QMap<QString, int> interventionsDe(Documents& f) {
+    QMap<QString, int> r;
+    TClientDataSet& iv = f.md->CdsInterventions();
+    for (iv.First(); !iv.Eof(); iv.Next())
+        r.insert(iv.FieldByName("INT_CODE").AsString(), iv.FieldByName("DF_LIG").AsInteger());
+    return r;
+}
+void cliquerLigne(QTableView* grille, int rang) {
+    const QModelIndex i = grille->model()->index(rang - 1, 1);
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(i).center());
+}
+
+// A user's double click: the view only takes it as one on the line its first press went to.
+void doubleCliquerLigne(QTableView* grille, int rang) {
+    cliquerLigne(grille, rang);
+    const QModelIndex i = grille->model()->index(rang - 1, 1);
+    QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(i).center());
+}
+} // namespace
+
+TEST(EditeurLignesFenetre, MovesDeletionsAndCopiesKeepRanksWithTheInterventionsFollowingTheirLine) {
+    using L = std::tuple<int, int, double>;
+    Dialogues dialogues;
+    Documents f;
+    f.nouveau();
+    for (double pu : {10.0, 20.0, 30.0})
+        f.ligne(pu, 1);
+    for (int lig : {2, 3}) {
+        TClientDataSet& iv = f.md->CdsInterventions();
+        iv.Append();
+        Documents::champ(iv, "DF_NUM", kNumTemporaire);
+        Documents::champ(iv, "DF_TYPE", QStringLiteral("FA"));
+        Documents::champ(iv, "DF_LIG", lig);
+        Documents::champ(iv, "INT_CODE", QStringLiteral("IN0000%1").arg(lig));
+        iv.Post();
+    }
+    TFrmAjoutModFactures_Light w(*f.md);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* grille = enfant<QTableView>(w, "DbgFactDev");
+
+    // The last line up with its button: down is closed there.
+    cliquerLigne(grille, 3);
+    EXPECT_TRUE(actif(w, "BtnUp"));
+    EXPECT_FALSE(actif(w, "BtnDown"));
+    EXPECT_TRUE(actif(w, "BtnPrec"));
+    EXPECT_FALSE(actif(w, "BtnSuiv"));
+    enfant<QPushButton>(w, "BtnUp")->click();
+    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
+    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
+    // Ctrl+U takes it on up, to the first line, where up closes and changes nothing.
+    QTest::keyClick(grille, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    EXPECT_FALSE(actif(w, "BtnUp"));
+    EXPECT_TRUE(actif(w, "BtnDown"));
+    QTest::keyClick(grille, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    // The last line down changes nothing either.
+    cliquerLigne(grille, 3);
+    QTest::keyClick(grille, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    // Ctrl+D on the first line: it goes down.
+    cliquerLigne(grille, 1);
+    QTest::keyClick(grille, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
+    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
+
+    // Deleting the second line takes its intervention; the third's follows it to rank 2.
+    cliquerLigne(grille, 2);
+    QTest::keyClick(grille, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 20}}));
+    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 2}}));
+    EXPECT_EQ(texteDe(w, "HCMntTotHT"), "30,00");
+
+    // A copy of the second line opens in the line dialog and comes last, without interventions.
+    cliquerLigne(grille, 2);
+    dialogues.saisie = [](TDataSet&) {};
+    w.findChild<QAction*>("Dupliquerlaligne1")->trigger();
+    EXPECT_EQ(dialogues.lignesSaisies, 1);
+    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 20}, {3, 3, 20}}));
+    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 2}}));
+    EXPECT_EQ(texteDe(w, "HCMntTotHT"), "50,00");
+    EXPECT_EQ(grille->model()->rowCount(), 3);
+
+    // A double click changes the line under it in the dialog; Ctrl+Insert adds one.
+    dialogues.saisie = [](TDataSet& l) { Documents::champ(l, "ARt_QTE", 3.0); };
+    doubleCliquerLigne(grille, 1);
+    EXPECT_EQ(dialogues.lignesSaisies, 2);
+    EXPECT_EQ(texteDe(w, "HCMntTotHT"), "70,00");
+    dialogues.saisie = [](TDataSet& l) {
+        Documents::champ(l, "ART_DESIGNATION", QStringLiteral("Déplacement"));
+        Documents::champ(l, "TYPE_ART", QStringLiteral("Services"));
+        Documents::champ(l, "ART_PU", 15.0);
+        Documents::champ(l, "ARt_QTE", 1.0);
+        Documents::champ(l, "DF_TYPE_REMISE", QStringLiteral("A"));
+        Documents::champ(l, "DF_REMISE", 0.0);
+    };
+    QTest::keyClick(grille, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(dialogues.lignesSaisies, 3);
+    EXPECT_EQ(grille->model()->rowCount(), 4);
+    EXPECT_EQ(grille->model()->index(3, 1).data().toString(), u("Déplacement"));
+    EXPECT_EQ(texteDe(w, "HCMntTotHT"), "85,00");
+    // Saved, the lines keep their ranks.
+    MessageSeam::clear();
+    ASSERT_TRUE(w.BtnEnregistrerClick()) << shownTexts(MessageSeam::Kind::Erreur).join(" ").toStdString();
+    EXPECT_EQ(ValeurSql("SELECT LIST(DF_LIG || ':' || DF_NB_LIG || ':' || CAST(ART_PU AS INTEGER), ' ') FROM "
+                        "(SELECT * FROM LIGNE_DF ORDER BY DF_NB_LIG)")
+                  .toString(),
+              "1:1:10 2:2:20 3:3:20 4:4:15");
+}
+
+TEST(EditeurLignesFenetre, ADocumentViewedRefusesAChangeOfLineAndOffersNoLineAction) {
+    Dialogues dialogues;
+    Documents f;
+    ouvrir(f, Mode::Consultation, 2);
+    TFrmAjoutModFactures_Light w(*f.md);
+    w.show();
+    auto* grille = enfant<QTableView>(w, "DbgFactDev");
+    for (const char* a :
+         {"ActCreer", "ActModifier", "ActSupprimer", "ActMonter", "ActDescendre", "Dupliquerlaligne1"})
+        EXPECT_FALSE(w.findChild<QAction*>(a)->isEnabled()) << a;
+    MessageSeam::clear();
+    doubleCliquerLigne(grille, 1);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{"Cette facture n'est plus modifiable"});
+    EXPECT_EQ(dialogues.lignesSaisies, 0);
+    EXPECT_EQ(f.doc().State(), TDataSetState::dsBrowse);
+}
+
+TEST(EditeurLignesFenetre, DuplicatingWithNoLineIsRefused) {
+    Dialogues dialogues;
+    Documents f;
+    ouvrir(f, Mode::Creation, 0);
+    TFrmAjoutModFactures_Light w(*f.md);
+    w.show();
+    EXPECT_TRUE(actif(w, "BtnAjoutLigFact"));
+    EXPECT_FALSE(actif(w, "BtnModLigFact"));
+    EXPECT_FALSE(actif(w, "BtnSuppLigFact"));
+    for (const char* n : {"BtnFirst", "BtnPrec", "BtnSuiv", "BtnLast"})
+        EXPECT_FALSE(actif(w, n)) << n;
+    MessageSeam::clear();
+    auto* copie = w.findChild<QAction*>("Dupliquerlaligne1");
+    copie->setEnabled(true); // the menu's command, even where the action rules would close it
+    copie->trigger();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{u("Vous devez avoir une ligne présente pour pouvoir la dupliquer")});
+    EXPECT_EQ(f.md->CdsLigFactAff().RecordCount(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The totals
+
+TEST(EditeurTotaux, ThePanelShowsTheModuleFiguresAndTheSavedTotalIsTheOneShown) {
+    Documents f;
+    f.nouveau();
+    TFrmAjoutModFactures_Light w(*f.md);
+    w.show();
+    f.ligne(12.5, 3);
+    f.ligne(20, 2, "P", 10); // 36.00 net
+    Documents::champ(f.doc(), "DF_TYPE_REMISE", QStringLiteral("P"));
+    Documents::champ(f.doc(), "DF_REMISE", 10.0);
+    EXPECT_EQ(texteDe(w, "HCMntTotHT"), "73,50");
+    EXPECT_EQ(texteDe(w, "LblUTRemise"), "%");
+    EXPECT_TRUE(actif(w, "EdRemise"));
+    const QString total = texteDe(w, "HCMntTot");
+    EXPECT_EQ(total, "66,15");
+    EXPECT_EQ(texteDe(w, "HCARegler"), "66,15");
+    MessageSeam::clear();
+    ASSERT_TRUE(w.BtnEnregistrerClick()) << shownTexts(MessageSeam::Kind::Erreur).join(" ").toStdString();
+    EXPECT_NEAR(ValeurSql("SELECT DF_MONTANT FROM FACTDEV").toDouble(), 66.15, 0.001);
+    EXPECT_EQ(texteDe(w, "HCMntTot"), total);
+    EXPECT_EQ(texteDe(w, "SDBText2"), "FA-2024-00001");
+    // An amount discount: its unit; none: its value closed.
+    f.doc().Edit();
+    Documents::champ(f.doc(), "DF_TYPE_REMISE", QStringLiteral("M"));
+    EXPECT_EQ(texteDe(w, "LblUTRemise"), u("€"));
+    Documents::champ(f.doc(), "DF_TYPE_REMISE", QStringLiteral("A"));
+    EXPECT_FALSE(actif(w, "EdRemise"));
 }
