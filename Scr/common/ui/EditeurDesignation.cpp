@@ -1,4 +1,5 @@
 #include "common/ui/EditeurDesignation.h"
+#include "common/ui/Images.h"
 
 #include "common/core/AdresseWeb.h"
 #include "common/core/TexteRiche.h"
@@ -348,10 +349,11 @@ void TEditeurDesignation::InsererImage(const QString& fichier) {
     const QImage image(fichier);
     if (image.isNull())
         return;
-    const QUrl nom = QUrl::fromLocalFile(fichier);
-    texte_->document()->addResource(QTextDocument::ImageResource, nom, image);
+    // Inside the text itself: a designation is printed on other computers than this one.
+    const QString nom = NomImageIntegree(image);
+    texte_->document()->addResource(QTextDocument::ImageResource, QUrl(nom), image);
     QTextImageFormat fmt;
-    fmt.setName(nom.toString());
+    fmt.setName(nom);
     fmt.setWidth(image.width());
     fmt.setHeight(image.height());
     texte_->textCursor().insertImage(fmt);
