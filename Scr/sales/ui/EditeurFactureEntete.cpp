@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Bouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
@@ -27,12 +28,9 @@ using EditeurFacture::montrer;
 using EditeurFacture::u;
 
 namespace {
-TDBAdvEdit* saisie(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne, int limite) {
-    auto* e = new TDBAdvEdit(parent);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->SetDataField(ds, QString::fromLatin1(colonne));
-    if (limite > 0)
-        e->setMaxLength(limite);
+TDBAdvEdit* saisieLimitee(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne, int limite) {
+    TDBAdvEdit* e = ControlesLies::edit(parent, nom, ds, colonne);
+    e->setMaxLength(limite);
     return e;
 }
 } // namespace
@@ -50,7 +48,7 @@ TPanneauEntete::TPanneauEntete(IEditeurFacture& editeur, QWidget* parent)
     SDBText2->setFont(gras);
     FieldBinder::Bind(SDBText2, ds_, QStringLiteral("DF_NUM"));
     LblReference = libelle(this, "LblReference", u("Référence *"));
-    EdReference = saisie(this, "EdReference", ds_, "DF_REF", 60);
+    EdReference = saisieLimitee(this, "EdReference", ds_, "DF_REF", 60);
     LblDateFacture = libelle(this, "LblDateFacture", u("Date *"));
     EdDateFacture = new TDBPlannerDatePicker(this);
     EdDateFacture->setObjectName(QStringLiteral("EdDateFacture"));
@@ -66,10 +64,10 @@ TPanneauEntete::TPanneauEntete(IEditeurFacture& editeur, QWidget* parent)
             ControleDate(EdDateFacture->text(), EdDateFacture);
     };
     LblNumBdCClient = libelle(this, "LblNumBdCClient", u("N° BdC client"));
-    EdNumBdCClient = saisie(this, "EdNumBdCClient", ds_, "NUM_BDC_CLIENT", 30);
+    EdNumBdCClient = saisieLimitee(this, "EdNumBdCClient", ds_, "NUM_BDC_CLIENT", 30);
     CbxEntite = new QCheckBox(u("Autre Entité"), this);
     CbxEntite->setObjectName(QStringLiteral("CbxEntite"));
-    EdAideEntite = saisie(this, "EdAideEntite", ds_, "ENTITE_RAISOC", 64);
+    EdAideEntite = saisieLimitee(this, "EdAideEntite", ds_, "ENTITE_RAISOC", 64);
     EdAideEntite->setReadOnly(true);
     BtnAideEntite = BoutonOutil(this, "BtnAideEntite", QStringLiteral("..."), u("Sélectionner l'entité"));
     BtnSelectClient =
