@@ -28,7 +28,8 @@ using EditeurFacture::montrer;
 using EditeurFacture::u;
 
 namespace {
-TDBAdvEdit* saisieLimitee(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne, int limite) {
+TDBAdvEdit* saisieLimitee(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne,
+                          int limite) {
     TDBAdvEdit* e = ControlesLies::edit(parent, nom, ds, colonne);
     e->setMaxLength(limite);
     return e;

@@ -5,16 +5,20 @@
 #include "sales/core/DocumentsFixture.h"
 #include "sales/core/EditeurDocument.h"
 #include "sales/ui/DialoguesEditeur.h"
+#include "sales/ui/FAjoutClient.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/core/TPrefixe.h"
 #include "support/MessageSeamHelpers.h"
+#include "support/ui/ModalDriver.h"
+#include "support/ui/Pilote.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -940,4 +944,93 @@ TEST(EditeurTotaux, ThePanelShowsTheModuleFiguresAndTheSavedTotalIsTheOneShown) 
     EXPECT_EQ(texteDe(w, "LblUTRemise"), u("€"));
     Documents::champ(f.doc(), "DF_TYPE_REMISE", QStringLiteral("A"));
     EXPECT_FALSE(actif(w, "EdRemise"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A client typed in the document
+
+TEST(EditeurClientSaisi, ATypedClientIsCreatedWithTheDocumentUnderItsDrawnCodeOrNotAtAll) {
+    Dialogues dialogues;
+    DialoguesEditeurFacture().AjoutClientFact = [](TMdFactures& md, bool premiere, QWidget* parent) {
+        return AjoutClientFact(md, premiere, parent);
+    };
+    Documents f(QStringLiteral("FA"), [] {
+        ExecuterSql("UPDATE PARAM_GENE_APPLI SET PREF_CLI = 'T', PREF_CLI_VAL = 'C', PREF_CLI_NB = 7, "
+                    "NUM_DEP_CLI = 500");
+    });
+    f.md->CreerDocument();
+    f.ligne(40, 2);
+    TFrmAjoutModFactures_Light w(*f.md);
+    Pilote p{&w};
+    p.montrer();
+
+    // The entry: a company in Quimper and its manager, with her phone.
+    inNextModal([&f](QWidget* d) {
+        Pilote c{d};
+        c.montrer();
+        Documents::champ(f.doc(), "COD_CIV", QStringLiteral("SARL"));
+        c.clic("RgCivilite_0");
+        c.taper("EdRaisoc", QStringLiteral("Ateliers Le Goff"));
+        c.taper("EdAdresseLig1", QStringLiteral("5 quai de l'Odet"));
+        Documents::champ(f.doc(), "CLI_CP", QStringLiteral("29000"));
+        Documents::champ(f.doc(), "CLI_VILLE", QStringLiteral("QUIMPER"));
+        inNextModal([](QWidget* contact) {
+            Pilote k{contact};
+            k.taper("EdInterlocuteur", QStringLiteral("Anne Le Goff"));
+            k.clic("RgCivilite_1");
+            k.taper("EdTel", QStringLiteral("0298000001"));
+            k.clic("BtnEnregistrer");
+            attendreFermeture(contact);
+        });
+        c.clic("BtnCreer");
+        MessageSeam::clear();
+        c.clic("BtnEnregistrer");
+        attendreFermeture(d);
+    });
+    p.clic("BtnAjoutClient");
+    EXPECT_EQ(texteDe(w, "SDBText1"), "Ateliers Le Goff");
+    EXPECT_EQ(f.md->CdsContactCli().RecordCount(), 1);
+
+    // A save the database refuses leaves neither client nor document, and the window as it was.
+    ExecuterSql("CREATE TRIGGER TST_REFUS_FACTDEV FOR FACTDEV ACTIVE BEFORE INSERT POSITION 99 AS "
+                "BEGIN EXCEPTION TST_REFUS; END");
+    MessageSeam::clear();
+    p.clic("BtnEnregistrer");
+    ASSERT_EQ(shownTexts(MessageSeam::Kind::Standard).size(), 1);
+    EXPECT_TRUE(shownTexts(MessageSeam::Kind::Standard)[0].contains("Refus de la procédure"));
+    for (const char* table : {"CLIENT", "CLI_ADR_SIEGE", "CLI_TEL", "CONTACT_CLIENT", "FACTDEV", "LIGNE_DF"})
+        EXPECT_EQ(
+            ValeurSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt(), 0)
+            << table;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(f.doc().State() == TDataSetState::dsInsert || f.doc().State() == TDataSetState::dsEdit);
+    EXPECT_EQ(Documents::texte(f.doc(), "DF_NUM"), kNumTemporaire);
+    for (const auto& [colonne, valeur] : {std::pair{"CLI_RAISOC", "Ateliers Le Goff"},
+                                          {"COD_CIV", "SARL"},
+                                          {"CLI_ADR1", "5 quai de l'Odet"},
+                                          {"CLI_CP", "29000"},
+                                          {"CLI_VILLE", "QUIMPER"}})
+        EXPECT_EQ(Documents::texte(f.doc(), colonne), QString::fromUtf8(valeur)) << colonne;
+    EXPECT_EQ(Documents::texte(f.md->CdsContactCli(), "CLI_TEL"), "0298000001");
+    EXPECT_EQ(f.md->CdsLigFactAff().RecordCount(), 1);
+    EXPECT_EQ(texteDe(w, "HCMntTotHT"), "80,00");
+
+    // Once the database takes it: the client under the first code of its prefix, with its rows.
+    ExecuterSql("DROP TRIGGER TST_REFUS_FACTDEV");
+    MessageSeam::clear();
+    p.clic("BtnEnregistrer");
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{});
+    EXPECT_EQ(ValeurSql("SELECT LIST(CLI_CODE || ':' || CLI_RAISOC) FROM CLIENT").toString(),
+              "C000500:Ateliers Le Goff");
+    EXPECT_EQ(ValeurSql("SELECT CLI_ADR1 || ' ' || CLI_CP || ' ' || CLI_VILLE FROM CLI_ADR_SIEGE "
+                        "WHERE CLI_CODE = 'C000500'")
+                  .toString(),
+              "5 quai de l'Odet 29000 QUIMPER");
+    EXPECT_EQ(ValeurSql("SELECT LIST(CLI_INTERLOCUTEUR || ':' || CLI_TEL) FROM CONTACT_CLIENT "
+                        "WHERE CLI_CODE = 'C000500'")
+                  .toString(),
+              "Anne Le Goff:0298000001");
+    EXPECT_EQ(nombre("SELECT COUNT(*) FROM CLI_TEL WHERE CLI_CODE = 'C000500'"), 1);
+    EXPECT_EQ(ValeurSql("SELECT LIST(DF_NUM || ':' || CLI_CODE) FROM FACTDEV").toString(),
+              "FA-2024-00001:C000500");
 }
