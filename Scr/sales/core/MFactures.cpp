@@ -640,13 +640,19 @@ void TMdFactures::OuvrirListe(int exercice, const QString& typeRecettes, const Q
                               const QString& condition, const QVariantMap& valeurs) {
     TSQuery& q = TblFactures();
     q.Close();
+    const QString t = type();
+    // Quotes and orders are listed over every fiscal year.
+    const bool tousExercices = t == QLatin1String("DV") || t == QLatin1String("BC");
     const DefRequete* def = DefinitionRequete(QStringLiteral("TblFactures"));
-    q.SetSQL(QString::fromUtf8(def->sql).replace(QLatin1String("%s"), condition));
-    q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(type());
-    q.ParamByName(QStringLiteral("DF_TYPE_2")).SetAsString(typeRecettes);
-    q.ParamByName(QStringLiteral("ID_EXERCICE")).SetAsInteger(exercice);
-    q.ParamByName(QStringLiteral("DATE_DEB")).SetAsDateTime(QDateTime(debut, QTime(0, 0)));
-    q.ParamByName(QStringLiteral("DATE_FIN")).SetAsDateTime(QDateTime(fin, QTime(23, 59, 59)));
+    q.SetSQL(
+        QString::fromUtf8(tousExercices ? kSqlListeDevis : def->sql).replace(QLatin1String("%s"), condition));
+    q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(t);
+    if (!tousExercices) {
+        q.ParamByName(QStringLiteral("DF_TYPE_2")).SetAsString(typeRecettes);
+        q.ParamByName(QStringLiteral("ID_EXERCICE")).SetAsInteger(exercice);
+        q.ParamByName(QStringLiteral("DATE_DEB")).SetAsDateTime(QDateTime(debut, QTime(0, 0)));
+        q.ParamByName(QStringLiteral("DATE_FIN")).SetAsDateTime(QDateTime(fin, QTime(23, 59, 59)));
+    }
     for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
         q.ParamByName(it.key()).SetValue(it.value());
     q.Open();

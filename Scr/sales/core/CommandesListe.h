@@ -1,0 +1,129 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TDataSet;
+class TMdFactures;
+
+// The commands of the sales document list (TFrmFactures) on its selected document, without
+// windows: the window asks the questions, dates and typed numbers first, then runs the command,
+// which writes in one transaction and takes its automatic numbers inside it. The dialogs the
+// commands and the document module need are registered at start-up by the sales windows.
+
+struct DialoguesListe {
+    // The acceptance date of a quote or an order (SelectDateAccept); nothing when cancelled.
+    std::function<std::optional<QDate>(const QString& type)> SelectDateAccept;
+    // The date of a new document of the type (SelectDateFact); nothing when cancelled.
+    std::function<std::optional<QDate>(const QString& type)> SelectDateFact;
+    // The renumbering dialog (ModifNumFact): the new number once the document is renumbered.
+    std::function<std::optional<QString>(const QString& type, const QString& numero)> ModifNumFact;
+    // "Sélection Client": the code chosen.
+    std::function<std::optional<QString>()> SelectClient;
+    // "Confirmation" of a correction: 0 "Corriger", 1 "Annuler".
+    std::function<int()> ConfirmCorrection;
+    // "Sélection de la relance": 0, 1 or 2.
+    std::function<std::optional<int>()> ChoixRelance;
+    // The date of a copy (SelectDateFactDuplication).
+    std::function<std::optional<QDate>(const QString& type)> SelectDateFactDuplication;
+    // The refund window (SaisieRbtAvoir) on the module's CdsRbtAvoir: true when saved.
+    // avoirAcompte: a credit note on a deposit, whose invoice is not touched.
+    std::function<bool(TMdFactures& md, bool avoirAcompte)> SaisieRbtAvoir;
+};
+DialoguesListe& DialoguesListeFenetres();
+
+// --- the number of a new document, asked before a command's transaction
+// Typed (the type's numbering is manual, or its next number cannot be computed), or left to the
+// transaction (saisi empty), which takes the next one under the numbering's lock.
+struct NumeroNouveau {
+    QString type;
+    QDate date;
+    QString saisi;
+};
+// Nothing when the number had to be typed and was not.
+std::optional<NumeroNouveau> DemanderNumero(TMdFactures& md, const QString& type, const QDate& date);
+// Inside the transaction: the typed number when no document holds it, else the next one free;
+// pris, the numbers this transaction took already. A number taken raises a French error.
+QString AttribuerNumero(const NumeroNouveau& n, QStringList& pris);
+
+// --- stock
+// The origin of the last stock movement of a document ("Facture", "Avoir facture"…), empty
+// without one.
+QString DernierMouvementStock(const QString& numero);
+// The document's articles were put back in stock already (RESTOCKER refuses a second time).
+bool DejaRestocke(const QString& numero);
+
+// --- what the buttons need
+// The credit-note rule of a validated invoice (MajBoutonAvoir): no receipt this year and not
+// cancelled, or paid and naming no credit note; and no credit note made for part of it.
+bool AvoirPossible(TMdFactures& md);
+// The entity selectors' items: "TOUTES", then (documents multi-entity) the company and the
+// entities by name.
+QStringList EntitesListe();
+
+// --- quotes and orders
+// Accepted on the date (DF_VALIDE "T", DF_REGLEE "T", DF_ANNULEE "F"): the list row's short save.
+void AccepterDocument(TMdFactures& md, const QDate& date);
+// Refused (DF_VALIDE "F", DF_REGLEE "F", DF_ANNULEE "T", no date), and its links to invoices
+// removed when asked, in one transaction. The invoices stay.
+void RefuserDocument(TMdFactures& md, bool supprimerLiens);
+// The invoices made from the quote or order (LIEN_DEV_FACT).
+QStringList FacturesDuDevis(TMdFactures& md, const QString& numDevis);
+
+// The invoice made from the selected quote or order: every answer given, then one transaction
+// marks the source invoiced, creates the invoice (its lines copied, its deposit invoice when one
+// is asked) and links it. The new invoice's number.
+struct CreationFacture {
+    QDate date;           // the invoice's
+    NumeroNouveau numero; // the invoice's
+    bool acompte = false; // a deposit invoice is made
+    NumeroNouveau numeroAcompte;
+    bool fidelite = false; // the acceptance passes the loyalty data, the invoicing the tourist tax
+};
+QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c);
+
+// --- credit notes
+// The credit notes of the selected invoice: those of its deposit invoices (AVOIR_FACT_AA for an
+// unpaid deposit, AVOIR_FACT_AC for a paid one), the stock back in, then the invoice's own
+// (AVOIR_FACT when paid, ANNUL_FACT when not), all in one transaction.
+struct AvoirAcompte {
+    QString numero; // the deposit invoice's
+    bool paye = false;
+    QDate date;
+    NumeroNouveau avoir;
+};
+struct AvoirFacture {
+    bool reglee = false;
+    QDate date;
+    NumeroNouveau avoir;
+    bool restocker = false;
+    std::vector<AvoirAcompte> acomptes;
+};
+void CreerAvoirFacture(TMdFactures& md, const AvoirFacture& a);
+// The lines of the invoice (LIGNE_DF) whose article is stock-managed.
+bool ArticlesStockes(TMdFactures& md, const QString& numero);
+
+// --- correction
+// Why the selected invoice cannot be corrected (a payment request sent to URSSAF, a credit note
+// on one of its deposits or on itself), empty when it can.
+QString RefusCorrection(TMdFactures& md);
+// A payment request sent to URSSAF names the document (never, while the table is absent).
+bool DemandePaiementUrssaf(const QString& numero, const QString& cliCode);
+
+// --- exports and reminders
+QStringList EntetesExportLignes();
+// One row of the lines' export, for a line of TblLigDF (its designation's plain text).
+QStringList LigneExportLignes(const TDataSet& ligne, const QString& numero);
+QStringList EntetesExportFactures();
+// One row of the period list's export: a credit note's amount negative, the paid amount from the
+// server.
+QStringList LigneExportFactures(const TDataSet& document);
+// The reminder kept in the history (VALIDE_RELANCE), with its note in the task list.
+void HistoriserRelance(const QString& numero, const QString& raisonSociale, bool mail, int niveau);
+// The subject of a document mailed from the list.
+QString SujetMailDocument(const QString& type, const QString& numero, const QString& reference);
+// The subject of a reminder mailed, by its level (1, 2, 3).
+QString SujetMailRelance(const QString& numero, const QString& reference, int niveau);
