@@ -58,6 +58,12 @@ inline const QString kEdPort = QStringLiteral("EdPort");
 // in-memory lines and the cached rows, then Enregistrer posts the header, whose save writes
 // everything in one transaction, gives a new document its number inside it, and has the server
 // compute the stored totals.
+// The order of the document list: a program-built expression on its row X, then the number.
+struct OrdreListe {
+    QString expression = QStringLiteral("X.DF_NUM");
+    bool descendant = true;
+};
+
 class TMdFactures : public QObject {
     Q_OBJECT
 public:
@@ -94,8 +100,12 @@ public:
     // Reopens the list of the current type (WTypeDoc) of a fiscal year, with the documents of
     // typeRecettes paid in [debut, fin]; condition: "" or program-built conditions on the row X
     // ("AND X.CLI_CODE = :CLI") whose parameters take valeurs.
+    // ordre: the column the list is sorted on;
+    // dernieres > 0: only that many rows, the last ones of that order (the list's end shown at
+    // once, however long it is).
     void OuvrirListe(int exercice, const QString& typeRecettes, const QDate& debut, const QDate& fin,
-                     const QString& condition = {}, const QVariantMap& valeurs = {});
+                     const QString& condition = {}, const QVariantMap& valeurs = {}, const OrdreListe& ordre = {},
+                     int dernieres = 0);
     // The hand-overs to the editor: the mode flags, the list row (inserted, put in edit or left),
     // the lines and interventions, the options and the tourist tax of the row.
     void CreerDocument();
