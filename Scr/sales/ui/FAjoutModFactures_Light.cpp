@@ -33,6 +33,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -330,7 +331,8 @@ void TFrmAjoutModFactures_Light::MontrerControle(const QString& controle) {
 }
 
 void TFrmAjoutModFactures_Light::AfficherTotaux() {
-    totaux_->AfficherTotaux();
+    if (!enregistrement_)
+        totaux_->AfficherTotaux();
 }
 
 void TFrmAjoutModFactures_Light::EtatDocumentChange() {
@@ -367,18 +369,21 @@ bool TFrmAjoutModFactures_Light::BtnEnregistrerClick() {
     if (Consultation())
         return false;
     bool enregistre = false;
-    // A failure of the database is shown; the caller learns it from the result.
-    DataAware::Guarded(
-        [&] { enregistre = EnregistrerDocument(*md_, etat_) == ResultatEnregistrement::Enregistre; });
+    {
+        // A failure of the database is shown; the caller learns it from the result.
+        const QScopedValueRollback<bool> enCours(enregistrement_, true);
+        DataAware::Guarded(
+            [&] { enregistre = EnregistrerDocument(*md_, etat_) == ResultatEnregistrement::Enregistre; });
+    }
     if (enregistre) {
-        ActualiserEcran();
+        ActualiserEcran(); // the totals with the rest
     } else {
         TSQuery& doc = md_->TblFactures();
         if (doc.Active() && doc.State() == TDataSetState::dsBrowse && !doc.IsEmpty() && doc.UpdatesPending())
             doc.Edit();
         etatBoutonsDocument();
+        AfficherTotaux();
     }
-    AfficherTotaux();
     return enregistre;
 }
 
