@@ -248,6 +248,8 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
         if (t == QLatin1String("BC"))
             entete_->SelectionDevisCommande(creation);
     } else if (t == QLatin1String("AV") || t == QLatin1String("AA")) {
+        // A credit note is made from an invoice, never from a quote or an order.
+        entete_->MasquerSelectionDevis();
         if (consultation) {
             BloquerSaisie();
         } else {

@@ -296,6 +296,19 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
             EXPECT_EQ(visible(w, "BtnAvoir"), t.avoirEtAcomptes);
             EXPECT_EQ(visible(w, "BtnFactAC"), t.avoirEtAcomptes);
             EXPECT_EQ(visible(w, "BtnContrat"), !(t.type == std::string("AV") && mode == Mode::Consultation));
+            // A new invoice is made from a quote or an order, a new order from a quote; nothing
+            // else is made from one, nor is a document once it exists.
+            const bool nouveau = mode == Mode::Creation;
+            const bool depuisDevisBdC = nouveau && t.type == std::string("FA");
+            const bool depuisDevis = nouveau && t.type == std::string("BC");
+            EXPECT_EQ(visible(w, "BtnSelectDevisBdc"), depuisDevisBdC);
+            EXPECT_EQ(visible(w, "BtnSelectDevis"), depuisDevis);
+            EXPECT_EQ(visible(w, "LblSelectDevisBdC"), depuisDevisBdC || depuisDevis);
+            if (depuisDevisBdC || depuisDevis) {
+                EXPECT_EQ(texteDe(w, "LblSelectDevisBdC"), depuisDevis
+                                                               ? QStringLiteral("Selection Devis")
+                                                               : QStringLiteral("Selection Devis/BdC"));
+            }
             EXPECT_FALSE(visible(w, "BtnTaxeSejour")); // no tourist tax managed
             EXPECT_FALSE(visible(w, "CbxRemiseFidelite"));
 
