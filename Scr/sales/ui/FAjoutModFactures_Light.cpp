@@ -121,7 +121,7 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
     bas->addWidget(totaux_, 2);
     auto* racine = new QVBoxLayout(this);
     racine->setContentsMargins(8, 6, 8, 6);
-    racine->setSpacing(4);
+    racine->setSpacing(3); // the whole of an invoice within a 1024 × 600 screen
     racine->addWidget(entete_);
     racine->addWidget(trait(this));
     racine->addWidget(lignes_, 1);
@@ -193,8 +193,6 @@ void TFrmAjoutModFactures_Light::FormShow() {
     md_->CdsContactCli().EmptyDataSet();
     // The tourist tax: its button, and whether the document has its row yet.
     taxeSejourAbsente_ = true;
-    // A tax the company does not collect has no button, on a credit note either.
-    BtnTaxeSejour->setVisible(ParamGene->GestionTs());
     if (TypeDocument() != QLatin1String("AV")) {
         TSQuery& taxe = md_->TblTaxeSejour();
         taxeSejourAbsente_ = !ParamGene->GestionTs() || !taxe.Active() || taxe.IsEmpty();
@@ -222,6 +220,9 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
     BtnEncaisser->setText(p.libelleEncaisser);
     montrer({BtnAvoir, BtnFactAC}, p.avoirEtAcomptes);
     BtnContrat->setVisible(true);
+    // A tax the company does not collect has no button, on a credit note either. Decided before
+    // the window first shows, so that it opens at the size of the buttons it has.
+    BtnTaxeSejour->setVisible(ParamGene->GestionTs());
 
     // The look-up lists first, so that the lists' controls show the document's values.
     for (const char* nom : {"QrTypeRemise", "QrTypePaiement"}) {
