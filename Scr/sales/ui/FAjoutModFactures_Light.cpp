@@ -39,7 +39,6 @@
 
 QPointer<TFrmAjoutModFactures_Light> FrmAjoutModFactures_Light;
 
-using EditeurFacture::activer;
 using EditeurFacture::champ;
 using EditeurFacture::libelle;
 using EditeurFacture::montrer;
@@ -316,14 +315,14 @@ void TFrmAjoutModFactures_Light::BloquerSaisie() {
     totaux_->Bloquer();
     etatDoc_->Bloquer();
     lignes_->Bloquer();
-    activer({BtnEnregistrer, BtnAnnuler}, false);
+    EditeurFacture::activer({BtnEnregistrer, BtnAnnuler}, false);
     if (TypeDocument() == QLatin1String("AV"))
         BtnContrat->hide();
 }
 
 void TFrmAjoutModFactures_Light::etatBoutonsDocument() {
     const bool saisie = enSaisie(md_->TblFactures()) && !Consultation();
-    activer({BtnEnregistrer, BtnAnnuler}, saisie);
+    EditeurFacture::activer({BtnEnregistrer, BtnAnnuler}, saisie);
 }
 
 // --- what the module tells
