@@ -1,4 +1,4 @@
-#include "mainwindow/core/ValidationFactures.h"
+#include "common/core/ValidationFactures.h"
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
