@@ -772,24 +772,6 @@ TEST(EditeurEnregistrement, SavingAnAcceptedOrderAfterYesDropsItsAcceptance) {
 // The lines
 
 namespace {
-// The lines shown, as (rank, DF_LIG, unit price), and each intervention's line by its worker.
-QList<std::tuple<int, int, double>> lignesDe(Documents& f) {
-    QList<std::tuple<int, int, double>> r;
-    TClientDataSet& l = f.md->CdsLigFactAff();
-    const TBookmark ici = l.GetBookmark();
-    for (l.First(); !l.Eof(); l.Next())
-        r << std::tuple{l.FieldByName("DF_NB_LIG").AsInteger(), l.FieldByName("DF_LIG").AsInteger(),
-                        l.FieldByName("ART_PU").AsFloat()};
-    l.GotoBookmark(ici);
-    return r;
-}
-QMap<QString, int> interventionsDe(Documents& f) {
-    QMap<QString, int> r;
-    TClientDataSet& iv = f.md->CdsInterventions();
-    for (iv.First(); !iv.Eof(); iv.Next())
-        r.insert(iv.FieldByName("INT_CODE").AsString(), iv.FieldByName("DF_LIG").AsInteger());
-    return r;
-}
 void cliquerLigne(QTableView* grille, int rang) {
     const QModelIndex i = grille->model()->index(rang - 1, 1);
     QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(i).center());
@@ -832,30 +814,30 @@ TEST(EditeurLignesFenetre, MovesDeletionsAndCopiesKeepRanksWithTheInterventionsF
     EXPECT_TRUE(actif(w, "BtnPrec"));
     EXPECT_FALSE(actif(w, "BtnSuiv"));
     enfant<QPushButton>(w, "BtnUp")->click();
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
-    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
     // Ctrl+U takes it on up, to the first line, where up closes and changes nothing.
     QTest::keyClick(grille, Qt::Key_U, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
     EXPECT_FALSE(actif(w, "BtnUp"));
     EXPECT_TRUE(actif(w, "BtnDown"));
     QTest::keyClick(grille, Qt::Key_U, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
     // The last line down changes nothing either.
     cliquerLigne(grille, 3);
     QTest::keyClick(grille, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
     // Ctrl+D on the first line: it goes down.
     cliquerLigne(grille, 1);
     QTest::keyClick(grille, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
-    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
 
     // Deleting the second line takes its intervention; the third's follows it to rank 2.
     cliquerLigne(grille, 2);
     QTest::keyClick(grille, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 20}}));
-    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 2}}));
     EXPECT_EQ(texteDe(w, "HCMntTotHT"), "30,00");
 
     // A copy of the second line opens in the line dialog and comes last, without interventions.
@@ -863,8 +845,8 @@ TEST(EditeurLignesFenetre, MovesDeletionsAndCopiesKeepRanksWithTheInterventionsF
     dialogues.saisie = [](TDataSet&) {};
     w.findChild<QAction*>("Dupliquerlaligne1")->trigger();
     EXPECT_EQ(dialogues.lignesSaisies, 1);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 20}, {3, 3, 20}}));
-    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 20}, {3, 3, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 2}}));
     EXPECT_EQ(texteDe(w, "HCMntTotHT"), "50,00");
     EXPECT_EQ(grille->model()->rowCount(), 3);
 
