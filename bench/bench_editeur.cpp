@@ -215,6 +215,21 @@ BENCHMARK(BM_ModifierLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_MonterLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SupprimerLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// One save through "Enregistrer", timed; false, the run told why, when it was refused.
+bool enregistrer(benchmark::State& state, TFrmAjoutModFactures_Light& w, std::vector<double>& durees) {
+    MessageSeam::clear();
+    const auto debut = Horloge::now();
+    const bool ecrit = w.BtnEnregistrerClick();
+    const double d = ms(debut);
+    if (!ecrit) {
+        state.SkipWithError(Refus());
+        return false;
+    }
+    state.SetIterationTime(d / 1000);
+    durees.push_back(d);
+    return true;
+}
+
 // The long invoice's save after one changed line, everything checked and written again.
 void BM_Enregistrer500Lignes(benchmark::State& state) {
     Banc* pb = banc(state);
@@ -231,16 +246,8 @@ void BM_Enregistrer500Lignes(benchmark::State& state) {
         lignes.Edit();
         Champ(lignes, "ARt_QTE", 1.0 + static_cast<double>(durees.size() % 4));
         lignes.Post();
-        MessageSeam::clear();
-        const auto debut = Horloge::now();
-        const bool ecrit = w->BtnEnregistrerClick();
-        const double d = ms(debut);
-        if (!ecrit) {
-            state.SkipWithError(Refus());
+        if (!enregistrer(state, *w, durees))
             break;
-        }
-        state.SetIterationTime(d / 1000);
-        durees.push_back(d);
         w.reset();
         QApplication::processEvents();
     }
@@ -261,16 +268,8 @@ void BM_Enregistrer50Lignes(benchmark::State& state) {
         TFrmAjoutModFactures_Light w(b.md);
         w.show();
         QApplication::processEvents();
-        MessageSeam::clear();
-        const auto debut = Horloge::now();
-        const bool ecrit = w.BtnEnregistrerClick();
-        const double d = ms(debut);
-        if (!ecrit) {
-            state.SkipWithError(Refus());
+        if (!enregistrer(state, w, durees))
             break;
-        }
-        state.SetIterationTime(d / 1000);
-        durees.push_back(d);
     }
     Compter(state, durees);
 }
