@@ -1,6 +1,7 @@
 #include "sales/ui/InstallationVentes.h"
 
 #include "clients/core/MClient.h"
+#include "common/ui/FAideClient.h"
 #include "common/ui/Ouvreurs.h"
 #include "sales/core/ContexteDocument.h"
 #include "sales/core/MFactures.h"
@@ -44,6 +45,10 @@ void InstallerFenetresVentes() {
     };
     editeur.SelectEntite = [](QWidget* parent) { return SelectEntite(parent); };
     editeur.Commentaire = [](TMdFactures& md, QWidget* parent) { OuvrirCommentaire(md, parent); };
+    editeur.SelectClient = [](QWidget*) -> std::optional<QString> {
+        const std::optional<TChoixTiers> choix = SelectClient();
+        return choix ? std::optional<QString>(choix->code) : std::nullopt;
+    };
     EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutModFactures_Light"),
                                     [](QWidget* parent, TMdFactures* md) {
                                         if (!md)
