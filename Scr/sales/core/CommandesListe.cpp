@@ -7,6 +7,7 @@
 #include "common/core/ServicesReglements.h"
 #include "common/core/TexteRiche.h"
 #include "common/core/UCommun.h"
+#include "db/BasePrincipale.h"
 #include "db/procedures/Documents.h"
 #include "db/procedures/Montants.h"
 #include "platform/data/ClientDataSet.h"
@@ -30,7 +31,10 @@ DialoguesListe& DialoguesListeFenetres() {
 namespace {
 
 void clExecuter(const QString& sql, const QVariantMap& valeurs) {
+    // A statement run without an open binds no connection by itself: the principal one, in the
+    // command's transaction.
     TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
     q.SetSQL(sql);
     for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
         q.ParamByName(it.key()).SetValue(it.value());
@@ -700,4 +704,22 @@ void PreparerRemboursementAA(TMdFactures& md, const TDataSet& avoir) {
     ecrire(r, "DF_DEBOURS", texte(avoir, "DF_DEBOURS"));
     ecrire(r, "ENTITE_RAISOC", texte(avoir, "ENTITE_RAISOC"));
     r.Post();
+}
+
+bool RembourserAvoirCourant(TMdFactures& md) {
+    const TDataSet& doc = md.TblFactures();
+    if (!vrai(doc, "DF_VALIDE") &&
+        !MessageDlgInfoAsk(u("L'avoir est toujours à l'état \"brouillon\", vous devez le valider avant de "
+                             "générer le remboursement de l'avoir"),
+                           u("Voulez vous valider l'avoir (Attention, cette opération est irréversible) ?")))
+        return false;
+    TClientDataSet& r = md.Cds(QStringLiteral("CdsRbtAvoir"));
+    if (!r.Active())
+        r.CreateDataSet();
+    r.EmptyDataSet();
+    TSQuery& factures = md.Requete(QStringLiteral("QrFactAss"));
+    factures.Close();
+    factures.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(QStringLiteral("FA"));
+    factures.Open();
+    return md.RembourserAvoir(MdBaseFactDev->ID_Achat(), md.MontantARembourser());
 }

@@ -164,3 +164,9 @@ QString DupliquerSurServeur(TMdFactures& md, const QString& numero, const QStrin
 // The refund record of a credit note on a deposit (a row of its list: DF_NUM, AC, CLI_CODE…) in
 // md's CdsRbtAvoir, emptied first, under the next expense identifier of the year.
 void PreparerRemboursementAA(TMdFactures& md, const TDataSet& avoir);
+
+// --- the editor's refund of its credit note ("Rembourser l'avoir")
+// A draft is validated by the refund, asked first; then CdsRbtAvoir emptied, the invoice picker
+// on the paid and validated invoices, and the refund of what is left to refund
+// (TMdFactures::RembourserAvoir). True when the refund was saved.
+bool RembourserAvoirCourant(TMdFactures& md);

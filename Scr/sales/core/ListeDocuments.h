@@ -121,6 +121,12 @@ Filtre FiltreListe(const QString& type, const Cases& cases, const Recherche& rec
 // The list of invoices between two dates: the date condition's parenthesis closed, the paid in
 // the period added when asked, the states, the entity.
 Filtre FiltrePeriode(const Cases& cases, bool regleesPeriode, const QString& entite);
+// That list: the invoices and credit notes with their civility, dated from :DATE_DEB to :DATE_FIN,
+// its filter at %s (which closes the date condition), the latest first.
+inline const QString kSqlDatesFactures =
+    QStringLiteral("SELECT F.*, C.* FROM FACTDEV F LEFT JOIN CIVILITES C ON F.COD_CIV = C.CODE_CIV "
+                   "WHERE F.DF_TYPE IN ('FA', 'AV') AND (F.DF_DATE BETWEEN :DATE_DEB AND :DATE_FIN %s ORDER "
+                   "BY F.DF_DATE DESC");
 
 // The duplication window's search (the period's dates bound apart): the number and the name
 // contained, case ignored; the type ("DV", "BC", "FA"; empty: the three); the entity.

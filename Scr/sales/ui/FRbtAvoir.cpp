@@ -1,6 +1,7 @@
 #include "sales/ui/FRbtAvoir.h"
 
 #include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
@@ -11,7 +12,6 @@
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
-#include "platform/data/Query.h"
 #include "platform/ui/FieldBinder.h"
 #include "sales/core/MFactures.h"
 #include "settings/core/TParamGeneraux.h"

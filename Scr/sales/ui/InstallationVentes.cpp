@@ -15,6 +15,7 @@
 #include "sales/ui/FSaiCodClient.h"
 #include "sales/ui/FSelEntite.h"
 #include "sales/ui/FSelectionDateFactAC.h"
+#include "sales/ui/InstallationListeVentes.h"
 
 void InstallerFenetresVentes() {
     EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutLigFact"), [](QWidget* parent, TMdFactures* md) {
@@ -56,4 +57,5 @@ void InstallerFenetresVentes() {
                                         TFrmAjoutModFactures_Light fenetre(*md, parent);
                                         fenetre.exec();
                                     });
+    InstallerListeVentes();
 }
