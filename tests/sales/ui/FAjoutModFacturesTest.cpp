@@ -346,8 +346,10 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
             EXPECT_FALSE(actif(w, "EdRemise")); // no global discount
             EXPECT_TRUE(actif(w, "BtnFermer"));
             EXPECT_TRUE(actif(w, "DbgFactDev")); // read in view mode too
+            // A draft is finalised while it is entered; the cash-in waits for the payment windows.
+            EXPECT_EQ(actif(w, "BtnFinaliser"), saisie && Documents::texte(f.doc(), "DF_VALIDE") != "T");
             // The actions of the later windows are shown and cannot be used yet.
-            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFinaliser", "BtnAvoir",
+            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnAvoir",
                                        "BtnFactAC", "BtnVisuAvoirs", "BtnFDP_Eco_Part", "BtnIK", "BtnContrat",
                                        "BtnTaxeSejour", "BtnSelectDevisBdc", "BtnSelectDevis"})
                 EXPECT_FALSE(actif(w, bouton)) << bouton;
