@@ -1,9 +1,9 @@
 // The supplier-order module: the checks and the one-transaction save with the order's number and
 // the stock of what it received, the receptions, the list's changes of state, the duplication,
 // the payment, the print lines and the B2B workbook.
-#include "catalogue/core/ExportClasseur.h"
 #include "common/core/ChampsMemoire.h"
 #include "common/core/Enregistrement.h"
+#include "common/core/ExportClasseur.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"

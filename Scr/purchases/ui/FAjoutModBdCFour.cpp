@@ -1,6 +1,5 @@
 #include "purchases/ui/FAjoutModBdCFour.h"
 
-#include "catalogue/ui/FAttenteExportProduit.h"
 #include "clients/ui/FicheClientPage.h"
 #include "common/core/AccesChamps.h"
 #include "common/core/MBaseFactDev.h"
@@ -14,6 +13,7 @@
 #include "common/ui/ControlesLies.h"
 #include "common/ui/FAideClient.h"
 #include "common/ui/FAideFournisseur.h"
+#include "common/ui/FAttenteExportProduit.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
