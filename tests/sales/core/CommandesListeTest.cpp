@@ -88,6 +88,12 @@ TEST(ListeDocumentsRegles, TheInvoiceCommandsFollowItsState) {
         EXPECT_EQ(actif(Commande::Encaisser), c.encaisser);
         EXPECT_EQ(actif(Commande::Supprimer), c.supprimer);
     }
+    // A flag left empty reads as "F": a validated invoice of an older file is not a draft.
+    const EtatsCommandes ancienne = MajBoutons(
+        QStringLiteral("FA"), {false, QStringLiteral("T"), QStringLiteral("F"), {}}, [] { return true; });
+    EXPECT_FALSE(ancienne.at(Commande::Confirmer).actif.value_or(true));
+    EXPECT_FALSE(ancienne.at(Commande::Supprimer).actif.value_or(true));
+    EXPECT_TRUE(ancienne.at(Commande::Corriger).actif.value_or(false));
     // An empty list offers nothing but the creation.
     const EtatsCommandes vide = MajBoutons(QStringLiteral("FA"), {}, {});
     for (Commande k : {Commande::Confirmer, Commande::Encaisser, Commande::Imprimer, Commande::Supprimer})

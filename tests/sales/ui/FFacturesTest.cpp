@@ -112,7 +112,6 @@ struct Liste {
         w->Grille()->selectRow(r);
         QApplication::processEvents();
         ASSERT_EQ(Documents::texte(w->Md().TblFactures(), "DF_NUM"), numero);
-        w->MajBoutons();
     }
 };
 
@@ -280,6 +279,11 @@ TEST(ListeVentes, TheStateBoxesShowTheirRowsAndNothingElse) {
         return r.join(QLatin1Char(' '));
     };
     EXPECT_EQ(vus(), "FA-A1 FA-B1 FA-R1 FA-V1");
+    // The list opens on its first row, a validated invoice, with its commands.
+    ASSERT_EQ(Documents::texte(w.Md().TblFactures(), "DF_NUM"), "FA-V1");
+    EXPECT_FALSE(ffUtilisable(w.BtnConfirmer));
+    EXPECT_FALSE(ffUtilisable(w.BtnSupprimer));
+    EXPECT_TRUE(ffUtilisable(w.BtnCorriger));
     w.CbxToutesLesFactures->click();
     EXPECT_TRUE(w.CbxFacturesReglees->isEnabled());
     EXPECT_EQ(vus(), "FA-B1"); // no box: the drafts
