@@ -70,9 +70,9 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresMessagerie();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
-    InstallerFenetresVentes();
     InstallerEtatsListes();
     InstallerImpressionFactures();
+    InstallerFenetresVentes();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
