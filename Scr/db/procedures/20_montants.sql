@@ -412,8 +412,12 @@ AS
   DECLARE VARIABLE NET DOUBLE PRECISION;
   DECLARE VARIABLE FIXE DOUBLE PRECISION;
 BEGIN
+  -- Only while the invoice's options carry the discount rate: a column written
+  -- empty by a later change of the row must not fix a total of 0.
   SELECT F.MNT_TOT_ESCOMPTE FROM FACTDEV F
   WHERE F.DF_NUM = :DF_NUM AND F.DF_TYPE = :DF_TYPE AND F.DF_REGLEE = 'T'
+    AND EXISTS (SELECT 1 FROM FACTOPT O WHERE O.DF_NUM = F.DF_NUM
+                AND O.DF_TYPE = F.DF_TYPE AND O.DF_ESCOMPTE > 0)
   INTO :FIXE;
   IF (FIXE IS NOT NULL) THEN
     RETURN FIXE;
