@@ -71,7 +71,7 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
         const TResultatExport& r;
         ~Fin() {
             LogLineArticle(r.log, QString());
-            LogLineArticle(r.log, e.texteNombre + QString::number(r.lignes));
+            LogLineArticle(r.log, e.texteNombre + QString::number(e.compte ? e.compte() : r.lignes));
             LogLineArticle(r.log, QString());
             Encadrer(r.log, Clock::now(), e.texteFin);
         }

@@ -24,6 +24,9 @@ struct TExportClasseur {
     QList<int> nombres;
     // The folder of both files: empty, the Excel-export folder (DossierExportXls).
     QString dossier;
+    // The count the summary line tells (the documents of an export of their lines); unset: the
+    // rows written.
+    std::function<int()> compte;
 };
 
 // "yyyyMMdd-hhmmss"

@@ -4,11 +4,14 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/ServicesReglements.h"
 #include "common/core/TexteRiche.h"
 #include "common/core/UCommun.h"
+#include "db/BasePrincipale.h"
 #include "db/procedures/Documents.h"
 #include "db/procedures/Montants.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/os/Clock.h"
 #include "sales/core/MFactures.h"
 #include "sales/core/MFacturesInterne.h"
 #include "sales/core/NumeroDocument.h"
@@ -28,7 +31,10 @@ DialoguesListe& DialoguesListeFenetres() {
 namespace {
 
 void clExecuter(const QString& sql, const QVariantMap& valeurs) {
+    // A statement run without an open binds no connection by itself: the principal one, in the
+    // command's transaction.
     TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
     q.SetSQL(sql);
     for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
         q.ParamByName(it.key()).SetValue(it.value());
@@ -44,16 +50,30 @@ QVariant clValeur(const QString& sql, const QVariantMap& valeurs) {
     return q.IsEmpty() ? QVariant() : q.Fields().at(0)->Value();
 }
 
-// Work of a command in one transaction of the principal connection, rolled back as a whole.
 void clEnUneTransaction(const std::function<void()>& travail) {
-    EtapesEnregistrement etapes;
-    etapes.avant = travail;
-    ::Enregistrer(MdBaseFactDev->DbFactDev(), {}, etapes);
+    EnUneTransaction(travail);
 }
 
-QString clSaisir(TMdFactures& md, const QString& type) {
-    const auto& saisie = md.Contexte().SaisieNumFact;
+using SaisieNumero = std::function<QString(const QString& type)>;
+
+QString clSaisir(const SaisieNumero& saisie, const QString& type) {
     return saisie ? saisie(type).trimmed() : QString();
+}
+
+std::optional<NumeroNouveau> clDemanderNumero(const SaisieNumero& saisie, const QString& type,
+                                              const QDate& date) {
+    NumeroNouveau n{type, date, {}};
+    if (NumerotationManuelle(type)) {
+        n.saisi = clSaisir(saisie, type);
+    } else if (!MdBaseFactDev->NumeroSuivantType(type, date)) {
+        MessageDlgErreur(TMdBaseFactDev::MessageNumeroImpossible(type));
+        n.saisi = clSaisir(saisie, type);
+    } else {
+        return n;
+    }
+    if (n.saisi.isEmpty())
+        return std::nullopt;
+    return n;
 }
 
 Bdd::Instant clJour(const QDate& d) {
@@ -62,19 +82,14 @@ Bdd::Instant clJour(const QDate& d) {
 
 } // namespace
 
+void EnUneTransaction(const std::function<void()>& travail) {
+    EtapesEnregistrement etapes;
+    etapes.avant = travail;
+    ::Enregistrer(MdBaseFactDev->DbFactDev(), {}, etapes);
+}
+
 std::optional<NumeroNouveau> DemanderNumero(TMdFactures& md, const QString& type, const QDate& date) {
-    NumeroNouveau n{type, date, {}};
-    if (NumerotationManuelle(type)) {
-        n.saisi = clSaisir(md, type);
-    } else if (!MdBaseFactDev->NumeroSuivantType(type, date)) {
-        MessageDlgErreur(TMdBaseFactDev::MessageNumeroImpossible(type));
-        n.saisi = clSaisir(md, type);
-    } else {
-        return n;
-    }
-    if (n.saisi.isEmpty())
-        return std::nullopt;
-    return n;
+    return clDemanderNumero(md.Contexte().SaisieNumFact, type, date);
 }
 
 QString AttribuerNumero(const NumeroNouveau& n, QStringList& pris) {
@@ -374,6 +389,119 @@ void CreerAvoirFacture(TMdFactures& md, const AvoirFacture& a) {
     }
 }
 
+// --- cash-in
+
+double ReglementsEnAttente(const QString& cliCode) {
+    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrRechRgltNAff"));
+    q.Close();
+    q.ParamByName(QStringLiteral("RC_CLI_CODE")).SetAsString(cliCode);
+    q.Open();
+    return q.IsEmpty() ? 0 : q.Fields().at(0)->AsFloat();
+}
+
+namespace {
+
+// A fresh pending receipt: its identifier and order number.
+std::pair<int, int> clNouvelleRecette() {
+    TClientDataSet& r = MdBaseFactDev->Cds(QStringLiteral("CdsRecette"));
+    if (!r.Active())
+        r.CreateDataSet();
+    r.EmptyDataSet();
+    const int id = MdBaseFactDev->ID_Recette();
+    return {id, MdBaseFactDev->ID_Rec_Enca(id)};
+}
+
+void clOuvrirFacture(const QString& numero) {
+    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrFacture"));
+    q.Close();
+    q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(numero);
+    q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(QStringLiteral("FA"));
+    q.Open();
+}
+
+} // namespace
+
+Encaissement EncaisserFactureCourante(TMdFactures& md) {
+    IServicesReglements& services = ServicesReglements();
+    const TDataSet& doc = md.TblFactures();
+    const QString numero = texte(doc, "DF_NUM");
+    const QString cli = texte(doc, "CLI_CODE");
+    // The client's loyalty points follow what the document brings, while a rule is on.
+    if (ParamFid && (ParamFid->FidActif1() || ParamFid->FidActif2()))
+        MdBaseFactDev->NbPointsDroits(cli, numero);
+    if (ReglementsEnAttente(cli) > 0 &&
+        MessageDlgInfoAsk(u("Des règlements de votre client sont en attente d’affectation"),
+                          u("Voulez-vous les affecter au règlement de cette facture ?"))) {
+        const auto [id, ordre] = clNouvelleRecette();
+        md.ReglerFacture(id, ordre, 0, true, true);
+        clOuvrirFacture(numero);
+        services.RgltAAffecter(cli, numero, QString(), QStringLiteral("FA"), false);
+        return Encaissement::Affectation;
+    }
+    const auto choix = services.ChoisirEncaissement();
+    if (!choix)
+        return Encaissement::Abandonne;
+    clOuvrirFacture(numero);
+    if (!vrai(doc, "DF_VALIDE")) {
+        if (!MessageDlgInfoAsk(
+                u("La facture est toujours à l'état \"brouillon\", vous devez la valider avant de "
+                  "générer l'encaissement de la facture"),
+                u("Voulez vous valider la facture (attention, cette opération est irréversible) ?")))
+            return Encaissement::Traite;
+        if (!md.ValiderAvantEncaissement())
+            return Encaissement::Traite;
+        clOuvrirFacture(numero);
+    }
+    const auto [id, ordre] = clNouvelleRecette();
+    TSQuery& verses = md.Requete(QStringLiteral("QrRechAcptRegle"));
+    verses.Close();
+    verses.ParamByName(QStringLiteral("DF_FACT_ASS")).SetAsString(numero);
+    verses.Open();
+    const double acomptesPayes = verses.IsEmpty() ? 0 : reel(verses, "DF_MONTANT");
+    const bool acompte = choix->acompte && services.AcompteDisponible();
+    const auto reglerAcompte = [&](bool seul) {
+        return md.ReglerAcompte(id, ordre, seul, QString(), numero, cli, texte(doc, "CLI_RAISOC"),
+                                texte(doc, "DF_REF"), texte(doc, "DF_TYPE_PAIEMENT"), QString(), 0, QDate(),
+                                true);
+    };
+    if (acompte && choix->reglement) {
+        if (const std::optional<double> paye = reglerAcompte(false))
+            md.ReglerFacture(id, ordre, *paye, false, false);
+    } else if (acompte) {
+        reglerAcompte(true);
+    } else if (choix->reglement) {
+        md.ReglerFacture(id, ordre, acomptesPayes, true, false);
+    }
+    return Encaissement::Traite;
+}
+
+// --- deletion, renumbering, client
+
+bool AcomptePaye(const QString& numFacture) {
+    return clValeur(QStringLiteral("SELECT COUNT(*) FROM FACTACT WHERE DF_FACT_ASS = :DF_FACT_ASS AND "
+                                   "DF_REGLEE = 'T'"),
+                    {{QStringLiteral("DF_FACT_ASS"), numFacture}})
+               .toInt() > 0;
+}
+
+void SupprimerDocument(const QString& type, const QString& numero) {
+    clEnUneTransaction([&] {
+        if (type == QLatin1String("DV"))
+            Bdd::SUPP_DEVIS({.NUM_DEVIS = numero, .EXERCICE = WExercice});
+        else if (type == QLatin1String("BC"))
+            Bdd::SUPP_BDC({.NUM_BDC = numero, .EXERCICE = WExercice});
+        else
+            Bdd::SUPP_FACT({.NUM_FACT = numero, .DF_TYPE = type, .EXERCICE = WExercice});
+    });
+    AppContext.principale.WMajTdB = true;
+}
+
+void ChangerClientDocument(const QString& numero, const QString& type, const QString& cliCode) {
+    clEnUneTransaction(
+        [&] { Bdd::MOD_CLIENT_FACTURE({.DF_NUM = numero, .DF_TYPE = type, .CLI_CODE = cliCode}); });
+    AppContext.principale.WMajTdB = true;
+}
+
 // --- correction
 
 bool DemandePaiementUrssaf(const QString& numero, const QString& cliCode) {
@@ -521,4 +649,77 @@ QString SujetMailRelance(const QString& numero, const QString& reference, int ni
     return QStringLiteral("[") + (ParamEnt ? ParamEnt->EntRaisoc() : QString()) + u("] - Facture N°") +
            numero + QStringLiteral(" - ") + reference + QStringLiteral(" - ") +
            QString::fromLatin1(kNiveaux[std::clamp(niveau, 1, 3) - 1]);
+}
+
+QString DupliquerSurServeur(TMdFactures& md, const QString& numero, const QString& type, int exercice,
+                            const NumeroNouveau& n) {
+    QString nouveau;
+    clEnUneTransaction([&] {
+        md.VerrouillerNumerotation();
+        QStringList pris;
+        nouveau = AttribuerNumero(n, pris);
+        Bdd::DUPLIQUER_FACTURE({.ID_EXERCICE = exercice,
+                                .DF_NUM = numero,
+                                .DF_TYPE = type,
+                                .DF_NUM_NEW = nouveau,
+                                .DF_DATE = clJour(n.date),
+                                .ID_EXERCICE_NEW = WExercice});
+    });
+    return nouveau;
+}
+
+void PreparerRemboursementAA(TMdFactures& md, const TDataSet& avoir) {
+    TClientDataSet& r = md.Cds(QStringLiteral("CdsRbtAvoir"));
+    if (!r.Active())
+        r.CreateDataSet();
+    r.EmptyDataSet();
+    const int id = MdBaseFactDev->ID_Achat();
+    const QString numero = texte(avoir, "DF_NUM");
+    const QString cli = texte(avoir, "CLI_CODE");
+    const double montant = reel(avoir, "DF_MONTANT");
+    r.Append();
+    ecrire(r, "ID_EXERCICE", WExercice);
+    ecrire(r, "ID", id);
+    ecrire(r, "TYPE_DF", QStringLiteral("AA"));
+    ecrire(r, "AV_CLI_CODE", cli);
+    ecrire(r, "AV_NATURE",
+           u("Règlement N°") + QString::number(id) + u(" - Client : ") + cli + u(" - Avoir : ") + numero);
+    ecrire(r, "AV_MONTANT", montant);
+    ecrire(r, "MNT_TOT_AVOIR", montant);
+    ecrire(r, "MNT_REMBOURSER", 0.0);
+    ecrire(r, "AV_PAIEMENT", QString());
+    ecrire(r, "AV_DETAIL", QStringLiteral("F"));
+    ecrire(r, "AV_POINTE", QStringLiteral("F"));
+    ecrire(r, "AV_DATE", Clock::today());
+    ecrire(r, "AV_REF", u("Avoir N°") + numero);
+    ecrire(r, "RBA_NOM", ParamEnt ? ParamEnt->BanqueDefaut() : QString());
+    ecrire(r, "AV_NUM_PIECE", QString());
+    ecrire(r, "AV_TYP_REC", QStringLiteral("AVOIR"));
+    ecrire(r, "DF_NUM", numero);
+    // The list holds no document in the module: what is left to refund is the credit note.
+    ecrire(r, "DF_RESTE", montant);
+    ecrire(r, "CLI_RAISOC", texte(avoir, "CLI_RAISOC"));
+    ecrire(r, "REF_RBT", QString());
+    ecrire(r, "FACT_ASS", texte(avoir, "AC"));
+    ecrire(r, "DF_DEBOURS", texte(avoir, "DF_DEBOURS"));
+    ecrire(r, "ENTITE_RAISOC", texte(avoir, "ENTITE_RAISOC"));
+    r.Post();
+}
+
+bool RembourserAvoirCourant(TMdFactures& md) {
+    const TDataSet& doc = md.TblFactures();
+    if (!vrai(doc, "DF_VALIDE") &&
+        !MessageDlgInfoAsk(u("L'avoir est toujours à l'état \"brouillon\", vous devez le valider avant de "
+                             "générer le remboursement de l'avoir"),
+                           u("Voulez vous valider l'avoir (Attention, cette opération est irréversible) ?")))
+        return false;
+    TClientDataSet& r = md.Cds(QStringLiteral("CdsRbtAvoir"));
+    if (!r.Active())
+        r.CreateDataSet();
+    r.EmptyDataSet();
+    TSQuery& factures = md.Requete(QStringLiteral("QrFactAss"));
+    factures.Close();
+    factures.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(QStringLiteral("FA"));
+    factures.Open();
+    return md.RembourserAvoir(MdBaseFactDev->ID_Achat(), md.MontantARembourser());
 }

@@ -35,6 +35,9 @@ struct DialoguesListe {
 };
 DialoguesListe& DialoguesListeFenetres();
 
+// Work of a command in one transaction of the principal connection, rolled back as a whole.
+void EnUneTransaction(const std::function<void()>& travail);
+
 // --- the number of a new document, asked before a command's transaction
 // Typed (the type's numbering is manual, or its next number cannot be computed), or left to the
 // transaction (saisi empty), which takes the next one under the numbering's lock.
@@ -106,6 +109,28 @@ void CreerAvoirFacture(TMdFactures& md, const AvoirFacture& a);
 // The lines of the invoice (LIGNE_DF) whose article is stock-managed.
 bool ArticlesStockes(TMdFactures& md, const QString& numero);
 
+// --- cash-in (the list's "Encaisser" and the editor's)
+// The client's payments waiting for their allocation (receipts of TEMPO, TEMPO_ACPT).
+double ReglementsEnAttente(const QString& cliCode);
+enum class Encaissement {
+    Abandonne,   // the kind of cash-in not chosen
+    Affectation, // the waiting payments given to the allocation window, nothing else
+    Traite       // the kind chosen: paid, cancelled in a dialog, or a draft left unvalidated
+};
+// The cash-in of the current invoice (its lines loaded): the waiting payments offered first, then
+// the kind of cash-in (the deposit only while its dialog is there); a draft invoice is validated
+// first, its stock out and its state in one save, then the payment dialogs of the payments
+// subsystem (ServicesReglements) write the receipts.
+Encaissement EncaisserFactureCourante(TMdFactures& md);
+
+// --- deletion, renumbering, client
+// A paid deposit invoice of the invoice (an invoice is cancelled by a credit note, refused then).
+bool AcomptePaye(const QString& numFacture);
+// The quote (SUPP_DEVIS), the order (SUPP_BDC) or the credit note (SUPP_FACT) deleted.
+void SupprimerDocument(const QString& type, const QString& numero);
+// The document moved to another client (MOD_CLIENT_FACTURE).
+void ChangerClientDocument(const QString& numero, const QString& type, const QString& cliCode);
+
 // --- correction
 // Why the selected invoice cannot be corrected (a payment request sent to URSSAF, a credit note
 // on one of its deposits or on itself), empty when it can.
@@ -127,3 +152,21 @@ void HistoriserRelance(const QString& numero, const QString& raisonSociale, bool
 QString SujetMailDocument(const QString& type, const QString& numero, const QString& reference);
 // The subject of a reminder mailed, by its level (1, 2, 3).
 QString SujetMailRelance(const QString& numero, const QString& reference, int niveau);
+
+// --- the duplication window
+// The copy made by the server (DUPLIQUER_FACTURE) of the quote, order or invoice numero of the
+// fiscal year exercice, as a draft of the current year dated n.date, its number taken inside the
+// copy's transaction. The new number.
+QString DupliquerSurServeur(TMdFactures& md, const QString& numero, const QString& type, int exercice,
+                            const NumeroNouveau& n);
+
+// --- the credit notes on deposits
+// The refund record of a credit note on a deposit (a row of its list: DF_NUM, AC, CLI_CODE…) in
+// md's CdsRbtAvoir, emptied first, under the next expense identifier of the year.
+void PreparerRemboursementAA(TMdFactures& md, const TDataSet& avoir);
+
+// --- the editor's refund of its credit note ("Rembourser l'avoir")
+// A draft is validated by the refund, asked first; then CdsRbtAvoir emptied, the invoice picker
+// on the paid and validated invoices, and the refund of what is left to refund
+// (TMdFactures::RembourserAvoir). True when the refund was saved.
+bool RembourserAvoirCourant(TMdFactures& md);

@@ -423,6 +423,79 @@ Filtre FiltrePeriode(const Cases& k, bool regleesPeriode, const QString& entite)
     return f;
 }
 
+Filtre FiltreDuplication(const RechercheDuplication& r) {
+    Filtre f;
+    if (donne(r.numero)) {
+        f.condition += QStringLiteral(" AND LOWER(DF_NUM) LIKE :RECH_NUM ESCAPE '!'");
+        f.valeurs[QStringLiteral("RECH_NUM")] = MotifContient(r.numero.trimmed().toLower());
+    }
+    if (r.type == QLatin1String("DV") || r.type == QLatin1String("BC") || r.type == QLatin1String("FA")) {
+        f.condition += QStringLiteral(" AND DF_TYPE = :RECH_TYPE");
+        f.valeurs[QStringLiteral("RECH_TYPE")] = r.type;
+    } else {
+        f.condition += QStringLiteral(" AND DF_TYPE IN ('DV', 'FA', 'BC')");
+    }
+    if (donne(r.nom)) {
+        f.condition += QStringLiteral(" AND LOWER(CLI_RAISOC) LIKE :RECH_NOM ESCAPE '!'");
+        f.valeurs[QStringLiteral("RECH_NOM")] = MotifContient(r.nom.trimmed().toLower());
+    }
+    if (r.entite != QLatin1String("TOUTES")) {
+        f.condition += QStringLiteral(" AND ENTITE_RAISOC = :RECH_ENTITE");
+        f.valeurs[QStringLiteral("RECH_ENTITE")] = r.entite;
+    }
+    return f;
+}
+
+QString QuestionDuplication(const QString& type, const QString& numero) {
+    const char* quoi = type == QLatin1String("DV")   ? "le devis"
+                       : type == QLatin1String("BC") ? "le bon de commande"
+                                                     : "la facture";
+    return QStringLiteral("Etes vous certain de vouloir dupliquer %1 N° %2 ?")
+        .arg(QLatin1String(quoi), numero);
+}
+
+QString LibelleTypeDuplication(const QString& type) {
+    if (type == QLatin1String("DV"))
+        return QStringLiteral("Devis");
+    if (type == QLatin1String("BC"))
+        return QStringLiteral("Bon de commande");
+    if (type == QLatin1String("FA"))
+        return QStringLiteral("Facture");
+    return type;
+}
+
+Filtre FiltreAvoirsAcompte(const QString& numero, const QString& acompte, const QString& client) {
+    Filtre f;
+    if (donne(numero)) {
+        f.condition += QStringLiteral(" AND F.DF_NUM LIKE :RECH_NUM ESCAPE '!'");
+        f.valeurs[QStringLiteral("RECH_NUM")] = MotifContient(numero.trimmed());
+    }
+    if (donne(acompte)) {
+        f.condition += QStringLiteral(" AND LOWER(A.DF_NUM) LIKE :RECH_ACPT ESCAPE '!'");
+        f.valeurs[QStringLiteral("RECH_ACPT")] = MotifContient(acompte.trimmed().toLower());
+    }
+    if (donne(client)) {
+        f.condition += QStringLiteral(" AND LOWER(F.CLI_CODE) LIKE :RECH_CLI ESCAPE '!'");
+        f.valeurs[QStringLiteral("RECH_CLI")] = MotifContient(client.trimmed().toLower());
+    }
+    return f;
+}
+
+BoutonsAvoirAcompte EtatBoutonsAvoirAcompte(bool vide, const QString& valide, const QString& reglee,
+                                            const QString& annulee) {
+    BoutonsAvoirAcompte b;
+    if (vide)
+        return b;
+    b.imprimer = true;
+    if (valide != QLatin1String("T")) {
+        b.supprimer = b.rembourser = b.modifierNumero = true;
+        return b;
+    }
+    b.supprimer = reglee == QLatin1String("F");
+    b.rembourser = b.modifierNumero = reglee != QLatin1String("T") && annulee != QLatin1String("T");
+    return b;
+}
+
 StyleLigne Style(const QString& grille, const QString& valide, const QString& reglee,
                  const QString& annulee) {
     StyleLigne s;

@@ -121,6 +121,39 @@ Filtre FiltreListe(const QString& type, const Cases& cases, const Recherche& rec
 // The list of invoices between two dates: the date condition's parenthesis closed, the paid in
 // the period added when asked, the states, the entity.
 Filtre FiltrePeriode(const Cases& cases, bool regleesPeriode, const QString& entite);
+// That list: the invoices and credit notes with their civility, dated from :DATE_DEB to :DATE_FIN,
+// its filter at %s (which closes the date condition), the latest first.
+inline const QString kSqlDatesFactures =
+    QStringLiteral("SELECT F.*, C.* FROM FACTDEV F LEFT JOIN CIVILITES C ON F.COD_CIV = C.CODE_CIV "
+                   "WHERE F.DF_TYPE IN ('FA', 'AV') AND (F.DF_DATE BETWEEN :DATE_DEB AND :DATE_FIN %s ORDER "
+                   "BY F.DF_DATE DESC");
+
+// The duplication window's search (the period's dates bound apart): the number and the name
+// contained, case ignored; the type ("DV", "BC", "FA"; empty: the three); the entity.
+struct RechercheDuplication {
+    QString numero, type, nom;
+    QString entite = QStringLiteral("TOUTES");
+};
+Filtre FiltreDuplication(const RechercheDuplication& recherche);
+// The documents of the period, from the start to the day after the end, its filter at %s.
+inline const QString kSqlSelDupliDoc =
+    QStringLiteral("SELECT * FROM FACTDEV WHERE DF_DATE BETWEEN :DATE_DEB AND :DATE_FIN %s ORDER BY DF_NUM");
+// "Etes vous certain de vouloir dupliquer le devis N° … ?" (the order, the invoice).
+QString QuestionDuplication(const QString& type, const QString& numero);
+// The shown name of a type in that window: "Devis", "Facture", "Bon de commande".
+QString LibelleTypeDuplication(const QString& type);
+// The list of the credit notes on deposits: the credit note's number, the deposit's number and
+// the client's code contained, case ignored for the last two.
+Filtre FiltreAvoirsAcompte(const QString& numero, const QString& acompte, const QString& client);
+
+// The buttons of the list of the credit notes on deposits, by its current row: a draft may be
+// deleted, refunded and renumbered; a validated one deleted while unpaid, refunded and renumbered
+// while neither paid nor its deposit cancelled. Nothing on an empty list.
+struct BoutonsAvoirAcompte {
+    bool imprimer = false, rembourser = false, supprimer = false, modifierNumero = false;
+};
+BoutonsAvoirAcompte EtatBoutonsAvoirAcompte(bool vide, const QString& valide, const QString& reglee,
+                                            const QString& annulee);
 
 // --- the rows' colours (TColor values, 0x00BBGGRR; nothing: the window's text)
 struct StyleLigne {

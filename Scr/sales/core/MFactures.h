@@ -104,8 +104,8 @@ public:
     // dernieres > 0: only that many rows, the last ones of that order (the list's end shown at
     // once, however long it is).
     void OuvrirListe(int exercice, const QString& typeRecettes, const QDate& debut, const QDate& fin,
-                     const QString& condition = {}, const QVariantMap& valeurs = {}, const OrdreListe& ordre = {},
-                     int dernieres = 0);
+                     const QString& condition = {}, const QVariantMap& valeurs = {},
+                     const OrdreListe& ordre = {}, int dernieres = 0);
     // The hand-overs to the editor: the mode flags, the list row (inserted, put in edit or left),
     // the lines and interventions, the options and the tourist tax of the row.
     void CreerDocument();
@@ -193,6 +193,14 @@ public:
     // rows, the deposit invoice and DF_VALIDE. False, and nothing changed, when the user declined
     // or a number was not given; a failed save raises, everything cancelled.
     bool ValiderFacture();
+    // The draft invoice validated before its cash-in: its stock out (each article asked) and
+    // DF_VALIDE in one save, so that a payment cancelled afterwards never moves the stock again.
+    // False, and nothing changed, when the save refused it.
+    bool ValiderAvantEncaissement();
+    // The correction of a validated invoice: its stock back in (each article asked) and DF_VALIDE
+    // "F" in one save, its payments released in it too when desaffecter (DESAFFECTER_RGLT); a
+    // failed save raises with nothing changed. False when the save refused it.
+    bool DevaliderFacture(bool desaffecter);
     // The stock movement of the stocked articles of the in-memory lines, out of stock (an invoice)
     // or back in (a credit note, a correction), each article asked: the rows wait in
     // TblDetailStock's cache for the document's save. A document moves an article once: out
@@ -287,6 +295,9 @@ private:
     void verifierAcomptes();
     // validation (MFacturesValidation.cpp)
     bool acompteValidation();
+    // preparer (the questions and the cached rows of the validation; false: given up), then
+    // DF_VALIDE and the save; everything thrown away on a refusal or a failure.
+    bool ecrireValidation(const std::function<bool()>& preparer);
 
     ContexteDocument contexte_;
     QHash<QString, QObject*> composants_;

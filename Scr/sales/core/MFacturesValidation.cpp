@@ -103,12 +103,53 @@ bool TMdFactures::ValiderFacture() {
         }
     }
 
-    try {
+    return ecrireValidation([this, t, &doc] {
         if (t == QLatin1String("FA"))
             MouvementStock(true);
         else if (t == QLatin1String("AV"))
             MouvementStock(false);
-        if (reel(doc, "DF_ACOMPTE") > 0 && !acompteValidation()) {
+        return reel(doc, "DF_ACOMPTE") <= 0 || acompteValidation();
+    });
+}
+
+bool TMdFactures::ValiderAvantEncaissement() {
+    acomptesValides_ = false;
+    return ecrireValidation([this] {
+        MouvementStock(true);
+        return true;
+    });
+}
+
+bool TMdFactures::DevaliderFacture(bool desaffecter) {
+    TSQuery& doc = TblFactures();
+    const QString numero = texte(doc, "DF_NUM");
+    try {
+        MouvementStock(false);
+        if (desaffecter)
+            AppelerALEnregistrement([numero] { Bdd::DESAFFECTER_RGLT({.DF_NUM = numero}); });
+        mettreEnSaisie(doc);
+        ecrire(doc, "DF_VALIDE", QStringLiteral("F"));
+        doc.Post();
+    } catch (...) {
+        if (enSaisie(doc))
+            doc.Cancel();
+        AnnulerModifications();
+        throw;
+    }
+    if (doc.UpdatesPending()) {
+        AnnulerModifications();
+        return false;
+    }
+    contexte_.ModeConsultation = true;
+    contexte_.ModeCreation = false;
+    AppContext.principale.WMajTdB = true;
+    return true;
+}
+
+bool TMdFactures::ecrireValidation(const std::function<bool()>& preparer) {
+    TSQuery& doc = TblFactures();
+    try {
+        if (!preparer()) {
             AnnulerModifications();
             return false;
         }

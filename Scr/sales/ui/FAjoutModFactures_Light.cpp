@@ -150,6 +150,7 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
         ordre << b;
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
+    brancherValidation();
     FormCreate();
 }
 
@@ -294,6 +295,7 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
     else
         lignes_->ActiverNavigation();
     etatBoutonsDocument();
+    etatBoutonsValidation();
 }
 
 void TFrmAjoutModFactures_Light::RafraichirAcompte() {

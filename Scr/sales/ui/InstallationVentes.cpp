@@ -1,6 +1,7 @@
 #include "sales/ui/InstallationVentes.h"
 
 #include "clients/core/MClient.h"
+#include "common/ui/FAideClient.h"
 #include "common/ui/Ouvreurs.h"
 #include "sales/core/ContexteDocument.h"
 #include "sales/core/MFactures.h"
@@ -14,6 +15,7 @@
 #include "sales/ui/FSaiCodClient.h"
 #include "sales/ui/FSelEntite.h"
 #include "sales/ui/FSelectionDateFactAC.h"
+#include "sales/ui/InstallationListeVentes.h"
 
 void InstallerFenetresVentes() {
     EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutLigFact"), [](QWidget* parent, TMdFactures* md) {
@@ -44,6 +46,10 @@ void InstallerFenetresVentes() {
     };
     editeur.SelectEntite = [](QWidget* parent) { return SelectEntite(parent); };
     editeur.Commentaire = [](TMdFactures& md, QWidget* parent) { OuvrirCommentaire(md, parent); };
+    editeur.SelectClient = [](QWidget*) -> std::optional<QString> {
+        const std::optional<TChoixTiers> choix = SelectClient();
+        return choix ? std::optional<QString>(choix->code) : std::nullopt;
+    };
     EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutModFactures_Light"),
                                     [](QWidget* parent, TMdFactures* md) {
                                         if (!md)
@@ -51,4 +57,5 @@ void InstallerFenetresVentes() {
                                         TFrmAjoutModFactures_Light fenetre(*md, parent);
                                         fenetre.exec();
                                     });
+    InstallerListeVentes();
 }
