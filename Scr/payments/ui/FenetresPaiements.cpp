@@ -1,6 +1,8 @@
 #include "payments/ui/FenetresPaiements.h"
 
 #include "common/core/ServicesBanques.h"
+#include "common/core/ServicesPrincipale.h"
+#include "common/core/ServicesReglements.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "payments/core/MModePaiement.h"
@@ -9,9 +11,11 @@
 #include "payments/ui/FBanque.h"
 #include "payments/ui/FBordereau.h"
 #include "payments/ui/FEBordereau.h"
+#include "payments/ui/FEncaisFA.h"
 #include "payments/ui/FListeBanque.h"
 #include "payments/ui/FLstVirement.h"
 #include "payments/ui/FModePaiement.h"
+#include "payments/ui/FRgltAAffecter.h"
 #include "payments/ui/FSelBanque.h"
 
 #include <QPointer>
@@ -23,6 +27,28 @@ QPointer<TFrmBanque> FrmBanque;
 QPointer<TFrmBordereau> FrmBordereau;
 QPointer<TFrmLstVirement> FrmLstVirement;
 QPointer<TFrmAjoutModPai> FrmAjoutModPaiSeul;
+
+// The invoice's payment dialogs that the sales documents' cash-in opens. The deposit's belong to
+// the deposits' windows.
+class TServicesReglementsFenetres : public IServicesReglements {
+public:
+    bool FactureDisponible() const override { return true; }
+    std::optional<ChoixEncaissement> ChoisirEncaissement() override { return ::ChoixEncaissement(); }
+    double EncaisserFacture(bool seul) override {
+        const double montant = ::EncaisserFacture(seul);
+        RafraichirTableauBordSiModifie();
+        return montant;
+    }
+    void RgltAAffecter(const QString& cliCode, const QString& numFacture, const QString& numAcompte,
+                       const QString& type, bool) override {
+        {
+            TFrmRgltAAffecter f(nullptr, type == QLatin1String("AC") ? 1 : 0, type, numAcompte, numFacture,
+                                cliCode);
+            f.exec();
+        }
+        RafraichirTableauBordSiModifie();
+    }
+};
 
 template <class T> void fpEnregistrer(const char* nom, QPointer<T>& instance) {
     EnregistrerOuvreur(QString::fromLatin1(nom), [&instance](QWidget* parent) {
@@ -48,5 +74,6 @@ void InstallerFenetresPaiements() {
                        [](QWidget* parent) { AjouterPosteTresorerie(parent); });
 
     InstallerServicesBanques(std::make_shared<TServicesBanquesFenetres>());
+    InstallerServicesReglements(std::make_shared<TServicesReglementsFenetres>());
     InstallerEtatsBordereau();
 }
