@@ -10,6 +10,7 @@
 #include "payments/ui/FAjoutModPai.h"
 #include "payments/ui/FBanque.h"
 #include "payments/ui/FBordereau.h"
+#include "payments/ui/FControleRecette.h"
 #include "payments/ui/FEBordereau.h"
 #include "payments/ui/FEncaisFA.h"
 #include "payments/ui/FListeBanque.h"
@@ -27,6 +28,7 @@ QPointer<TFrmBanque> FrmBanque;
 QPointer<TFrmBordereau> FrmBordereau;
 QPointer<TFrmLstVirement> FrmLstVirement;
 QPointer<TFrmAjoutModPai> FrmAjoutModPaiSeul;
+QPointer<TFrmControleRecette> FrmControleRecette;
 
 // The invoice's payment dialogs that the sales documents' cash-in opens. The deposit's belong to
 // the deposits' windows.
@@ -63,6 +65,7 @@ void InstallerFenetresPaiements() {
     fpEnregistrer("TFrmBanque", FrmBanque);
     fpEnregistrer("TFrmBordereau", FrmBordereau);
     fpEnregistrer("TFrmLstVirement", FrmLstVirement);
+    fpEnregistrer("TFrmControleRecette", FrmControleRecette);
 
     // The quick adds: a module of their own for the time of the entry, which inserts the new row
     // itself; the caller then reads its own list again.

@@ -1,0 +1,31 @@
+#pragma once
+#include "common/ui/Form.h"
+#include "common/ui/Navigation.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class TSDataSource;
+
+// "Facture(s) en erreur lors du controle de cohérence…": the invoices whose amount and what they
+// received disagree, as the consistency check left them in the central module's
+// QrControleCoherence; it does not run the check again.
+class TFrmControleRecette : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmControleRecette(QWidget* parent = nullptr);
+
+    QTableView* GrdCoherence;
+    QLabel* LblMessage;
+    QPushButton* BtnPremier;
+    QPushButton* BtnPrecedent;
+    QPushButton* BtnSuivant;
+    QPushButton* BtnDernier;
+    QPushButton* BtnFermer;
+
+    void EtatNavigation();
+
+private:
+    TSDataSource* ds_;
+    BoutonsNavigation navigation_;
+};
