@@ -14,6 +14,7 @@
 #include "payments/ui/FEBordereau.h"
 #include "payments/ui/FEncaisFA.h"
 #include "payments/ui/FListeBanque.h"
+#include "payments/ui/FListeReglement.h"
 #include "payments/ui/FLstVirement.h"
 #include "payments/ui/FModePaiement.h"
 #include "payments/ui/FRgltAAffecter.h"
@@ -29,6 +30,7 @@ QPointer<TFrmBordereau> FrmBordereau;
 QPointer<TFrmLstVirement> FrmLstVirement;
 QPointer<TFrmAjoutModPai> FrmAjoutModPaiSeul;
 QPointer<TFrmControleRecette> FrmControleRecette;
+QPointer<TFrmListeReglement> FrmListeReglement;
 
 // The invoice's payment dialogs that the sales documents' cash-in opens. The deposit's belong to
 // the deposits' windows.
@@ -66,6 +68,7 @@ void InstallerFenetresPaiements() {
     fpEnregistrer("TFrmBordereau", FrmBordereau);
     fpEnregistrer("TFrmLstVirement", FrmLstVirement);
     fpEnregistrer("TFrmControleRecette", FrmControleRecette);
+    fpEnregistrer("TFrmListeReglement", FrmListeReglement);
 
     // The quick adds: a module of their own for the time of the entry, which inserts the new row
     // itself; the caller then reads its own list again.
