@@ -306,9 +306,16 @@ TFrmEncaisFA::TFrmEncaisFA(bool seulReglement, QWidget* parent) : TForm(parent) 
     int ligne = 0;
     const auto rangee = [&](QGridLayout* g, const QString& texte, QWidget* w, QWidget* apres = nullptr) {
         g->addWidget(new QLabel(texte, w->parentWidget()), ligne, 0);
-        g->addWidget(w, ligne, 1);
-        if (apres)
-            g->addWidget(apres, ligne, 2);
+        if (apres) {
+            // the button or the unit right beside its field
+            auto* h = new QHBoxLayout;
+            h->addWidget(w);
+            h->addWidget(apres);
+            h->addStretch();
+            g->addLayout(h, ligne, 1);
+        } else {
+            g->addWidget(w, ligne, 1);
+        }
         ++ligne;
     };
     rangee(gf, QStringLiteral("Client"), LblClient);
