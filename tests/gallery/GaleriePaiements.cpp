@@ -24,6 +24,7 @@
 #include "payments/ui/FEncaisFA.h"
 #include "payments/ui/FListeBanque.h"
 #include "payments/ui/FListeReglement.h"
+#include "payments/ui/FListeReglementEff.h"
 #include "payments/ui/FLstVirement.h"
 #include "payments/ui/FModePaiement.h"
 #include "payments/ui/FRgltAAffecter.h"
@@ -314,4 +315,8 @@ BRV_GALERIE(TFrmControleRecette, [] {
 BRV_GALERIE(TFrmListeReglement, [] {
     gpExercice();
     return std::make_unique<TFrmListeReglement>();
+});
+BRV_GALERIE_PAGES(TFrmListeReglementEff_2, "PcPages", [] {
+    gpExercice();
+    return std::make_unique<TFrmListeReglementEff_2>();
 });

@@ -27,6 +27,26 @@ public:
     };
     // entite: a trading name, or "TOUTES" (or empty) for every one. Returns the list's totals.
     Totaux OuvrirAttente(int exercice, const QString& entite);
+
+    // "Liste des règlements effectués": the invoices of the fiscal year that received a payment
+    // of their own (RC_DATE, the date they were paid, empty while partly paid; TYPE_DF, TYPE_LIB,
+    // CLI_RAISOC, RC_REF, DF_NUM, DF_TOT_FACT, DF_MNT_REGLE, DF_MNT_REGLE_ACPT, and the credit
+    // notes used on the invoice and on its deposits, positive: DF_MNT_AVOIR_FACT,
+    // DF_MNT_AVOIR_ACPT), highest number first; and the deposits cashed on invoices not yet paid
+    // (ID, TYPE_DF, TYPE_LIB, RC_DATE, CLI_RAISOC, RC_NATURE, DF_NUM, DF_FACT_ASS, DF_TOT_FACT,
+    // DF_MNT_REGLE), by receipt.
+    TSQuery* CdsRgltEff;
+    TSDataSource* DsRgltEff;
+    TSQuery* CdsRgltAcpt;
+    TSDataSource* DsRgltAcpt;
+    struct TotauxEffectues {
+        double facture = 0, regle = 0, regleAcompte = 0, avoirFacture = 0, avoirAcompte = 0;
+        double acomptes = 0; // the deposits' page
+        double reglements() const { return regle + regleAcompte; }
+        double avoirs() const { return avoirFacture + avoirAcompte; }
+        double total() const { return reglements() + avoirs(); }
+    };
+    TotauxEffectues OuvrirEffectues(int exercice, const QString& entite);
 };
 
 // The label of a document type in the payments' lists ("FA" "Facture", "AV" "Avoir", "AC"

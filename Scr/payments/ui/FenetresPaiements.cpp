@@ -15,6 +15,7 @@
 #include "payments/ui/FEncaisFA.h"
 #include "payments/ui/FListeBanque.h"
 #include "payments/ui/FListeReglement.h"
+#include "payments/ui/FListeReglementEff.h"
 #include "payments/ui/FLstVirement.h"
 #include "payments/ui/FModePaiement.h"
 #include "payments/ui/FRgltAAffecter.h"
@@ -31,6 +32,7 @@ QPointer<TFrmLstVirement> FrmLstVirement;
 QPointer<TFrmAjoutModPai> FrmAjoutModPaiSeul;
 QPointer<TFrmControleRecette> FrmControleRecette;
 QPointer<TFrmListeReglement> FrmListeReglement;
+QPointer<TFrmListeReglementEff_2> FrmListeReglementEff;
 
 // The invoice's payment dialogs that the sales documents' cash-in opens. The deposit's belong to
 // the deposits' windows.
@@ -69,6 +71,7 @@ void InstallerFenetresPaiements() {
     fpEnregistrer("TFrmLstVirement", FrmLstVirement);
     fpEnregistrer("TFrmControleRecette", FrmControleRecette);
     fpEnregistrer("TFrmListeReglement", FrmListeReglement);
+    fpEnregistrer("TFrmListeReglementEff_2", FrmListeReglementEff);
 
     // The quick adds: a module of their own for the time of the entry, which inserts the new row
     // itself; the caller then reads its own list again.

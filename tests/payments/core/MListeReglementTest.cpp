@@ -77,3 +77,61 @@ TEST(ListeReglementAttente, AnEntityWithAnApostropheAndADepositLeavingWithItsPai
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListeReglementEffectues, PaymentsOfTheYearWithDepositsAndCreditNotes) {
+    Reglements r;
+    TMdListeReglement md;
+    r.document("FA-2024-0001", {{120}}); // paid: its own payment
+    r.document("FA-2024-0002", {{100}}); // partly paid: no date
+    r.document("FA-2024-0003", {{80}});  // paid by a credit note only: not listed
+    r.document("FA-2024-0004", {{300}}); // a deposit cashed, not paid yet
+    ExecuterSql(
+        "UPDATE FACTDEV SET DF_REGLEE = 'T', DF_DATE_REGLEE = '2024-03-10' WHERE DF_NUM IN ('FA-2024-0001', "
+        "'FA-2024-0003')");
+    ExecuterSql("UPDATE FACTDEV SET ENTITE_RAISOC = 'L''Atelier' WHERE DF_NUM = 'FA-2024-0002'");
+    r.recu(1, "FA-2024-0001", 100);
+    r.recu(2, "FA-2024-0002", 40);
+    for (const char* avoir :
+         {"'FA-2024-0001', 'AV-0001', 'T', 20, 20", "'FA-2024-0003', 'AV-0002', 'T', 80, 80"})
+        ExecuterSql(QStringLiteral("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, DF_RBT, MNT_AVOIR, "
+                                   "MNT_REMBOURSE) VALUES ('CL001', %1)")
+                        .arg(QString::fromLatin1(avoir)));
+    ExecuterSql(
+        "INSERT INTO FACTACT (DF_NUM, CLI_CODE, DF_FACT_ASS, DF_DATE_ACT, DF_MONTANT, DF_REGLEE, DF_VALIDE, "
+        "DF_ANNULEE, ID_EXERCICE) VALUES ('AC-0001', 'CL001', 'FA-2024-0004', '2024-03-02', 90, 'T', 'T', "
+        "'F', 1)");
+    r.recu(3, "AC-0001", 90, "AC");
+    ExecuterSql("UPDATE RECETTE SET ENTITE_RAISOC = 'Atelier Lune'");
+
+    const auto t = md.OuvrirEffectues(1, QStringLiteral("TOUTES"));
+    QStringList l;
+    TSQuery& f = *md.CdsRgltEff;
+    for (f.First(); !f.Eof(); f.Next())
+        l << QStringLiteral("%1|%2|%3|%4|%5")
+                 .arg(f.FieldByName(QStringLiteral("DF_NUM")).AsString(),
+                      f.FieldByName(QStringLiteral("RC_DATE")).AsDate().toString(Qt::ISODate))
+                 .arg(f.FieldByName(QStringLiteral("DF_TOT_FACT")).AsFloat())
+                 .arg(f.FieldByName(QStringLiteral("DF_MNT_REGLE")).AsFloat())
+                 .arg(f.FieldByName(QStringLiteral("DF_MNT_AVOIR_FACT")).AsFloat());
+    EXPECT_EQ(l, QStringList({"FA-2024-0002||100|40|0", "FA-2024-0001|2024-03-10|120|100|20"}));
+    EXPECT_DOUBLE_EQ(t.facture, 220);
+    EXPECT_DOUBLE_EQ(t.reglements(), 140);
+    EXPECT_DOUBLE_EQ(t.avoirs(), 20);
+    EXPECT_DOUBLE_EQ(t.total(), 160);
+    // the deposit of the unpaid invoice, with its invoice's total
+    ASSERT_FALSE(md.CdsRgltAcpt->IsEmpty());
+    EXPECT_EQ(md.CdsRgltAcpt->FieldByName(QStringLiteral("DF_FACT_ASS")).AsString(),
+              QStringLiteral("FA-2024-0004"));
+    EXPECT_DOUBLE_EQ(md.CdsRgltAcpt->FieldByName(QStringLiteral("DF_TOT_FACT")).AsFloat(), 300);
+    EXPECT_DOUBLE_EQ(t.acomptes, 90);
+
+    // one entity; the deposit leaves once its invoice is paid
+    EXPECT_DOUBLE_EQ(md.OuvrirEffectues(1, QStringLiteral("L'Atelier")).reglements(), 40);
+    EXPECT_TRUE(md.CdsRgltAcpt->IsEmpty());
+    ExecuterSql("UPDATE FACTDEV SET DF_REGLEE = 'T' WHERE DF_NUM = 'FA-2024-0004'");
+    EXPECT_DOUBLE_EQ(md.OuvrirEffectues(1, QStringLiteral("TOUTES")).acomptes, 0);
+}
+
+} // namespace

@@ -38,3 +38,29 @@ TEST(FrmListeReglement, TheWaitingInvoicesTheirTotalsAndTheEntityChoice) {
 }
 
 } // namespace
+
+#include "payments/ui/FListeReglementEff.h"
+
+#include <QTabWidget>
+
+namespace {
+
+TEST(FrmListeReglementEff, TheYearsPaymentsOnTwoPagesWithTheirTotals) {
+    Reglements r;
+    r.document("FA-2024-0001", {{120}});
+    r.recu(1, "FA-2024-0001", 100);
+    ExecuterSql("UPDATE FACTDEV SET DF_REGLEE = 'T', DF_DATE_REGLEE = '2024-03-10'");
+    TFrmListeReglementEff_2 f;
+    Pilote p{&f};
+    p.montrer();
+    EXPECT_EQ(f.windowTitle(),
+              QStringLiteral("Liste des règlements effectués pour l'exercice du 01/01/2024 au 31/12/2024"));
+    EXPECT_EQ(p.w<QTabWidget>("PcPages")->currentWidget()->objectName(), QStringLiteral("TsFactures"));
+    EXPECT_EQ(p.w<QTableView>("DbgFactures")->model()->rowCount(), 1);
+    EXPECT_EQ(p.w<QLabel>("LblTotFacture")->text(), QStringLiteral("120,00"));
+    EXPECT_EQ(p.w<QLabel>("LblTotGeneral")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(p.w<QTableView>("DbgAcomptes")->model()->rowCount(), 0);
+    EXPECT_FALSE(p.w<QWidget>("BtnPremierAcpt")->isEnabled());
+}
+
+} // namespace
