@@ -12,6 +12,7 @@
 #include "payments/core/MVirement.h"
 #include "payments/ui/FAideFactBordereau.h"
 #include "payments/ui/FAjoutModBanque.h"
+#include "payments/ui/FAlerteFactures.h"
 #include "payments/ui/FAjoutModListeBanque.h"
 #include "payments/ui/FAjoutModPai.h"
 #include "payments/ui/FBanque.h"
@@ -320,3 +321,4 @@ BRV_GALERIE_PAGES(TFrmListeReglementEff_2, "PcPages", [] {
     gpExercice();
     return std::make_unique<TFrmListeReglementEff_2>();
 });
+BRV_GALERIE(TFrmAlerteFactures, [] { return std::make_unique<TFrmAlerteFactures>(); });

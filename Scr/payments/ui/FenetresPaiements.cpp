@@ -8,6 +8,7 @@
 #include "payments/core/MModePaiement.h"
 #include "payments/ui/FAjoutModBanque.h"
 #include "payments/ui/FAjoutModPai.h"
+#include "payments/ui/FAlerteFactures.h"
 #include "payments/ui/FBanque.h"
 #include "payments/ui/FBordereau.h"
 #include "payments/ui/FControleRecette.h"
@@ -32,6 +33,7 @@ QPointer<TFrmLstVirement> FrmLstVirement;
 QPointer<TFrmAjoutModPai> FrmAjoutModPaiSeul;
 QPointer<TFrmControleRecette> FrmControleRecette;
 QPointer<TFrmListeReglement> FrmListeReglement;
+QPointer<TFrmAlerteFactures> FrmAlerteFactures;
 QPointer<TFrmListeReglementEff_2> FrmListeReglementEff;
 
 // The invoice's payment dialogs that the sales documents' cash-in opens. The deposit's belong to
@@ -71,6 +73,7 @@ void InstallerFenetresPaiements() {
     fpEnregistrer("TFrmLstVirement", FrmLstVirement);
     fpEnregistrer("TFrmControleRecette", FrmControleRecette);
     fpEnregistrer("TFrmListeReglement", FrmListeReglement);
+    fpEnregistrer("TFrmAlerteFactures", FrmAlerteFactures);
     fpEnregistrer("TFrmListeReglementEff_2", FrmListeReglementEff);
 
     // The quick adds: a module of their own for the time of the entry, which inserts the new row
