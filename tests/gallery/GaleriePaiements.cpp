@@ -12,9 +12,9 @@
 #include "payments/core/MVirement.h"
 #include "payments/ui/FAideFactBordereau.h"
 #include "payments/ui/FAjoutModBanque.h"
-#include "payments/ui/FAlerteFactures.h"
 #include "payments/ui/FAjoutModListeBanque.h"
 #include "payments/ui/FAjoutModPai.h"
+#include "payments/ui/FAlerteFactures.h"
 #include "payments/ui/FBanque.h"
 #include "payments/ui/FBordereau.h"
 #include "payments/ui/FBordereauDet.h"
@@ -290,14 +290,16 @@ BRV_GALERIE(TFrmMessageRglt,
 BRV_GALERIE(TFrmMessageRglt2, [] { return std::make_unique<TFrmMessageRglt2>(); });
 BRV_GALERIE(TFrmEncaisFA, [] {
     gpRecette();
-    return std::make_unique<TFrmEncaisFA>(true);
+    return std::make_unique<TFrmEncaisFA>(MdBaseFactDev->Cds(QStringLiteral("CdsRecette")),
+                                          MdBaseFactDev->Cds(QStringLiteral("CdsAvoir")), true);
 });
 BRV_GALERIE(TFrmRgltAAffecter, [] {
     gpRecette();
     TClientDataSet& r = MdBaseFactDev->Cds(QStringLiteral("CdsRecette"));
-    return std::make_unique<TFrmRgltAAffecter>(nullptr, 0, QStringLiteral("FA"), QString(),
-                                               r.FieldByName(QStringLiteral("DF_NUM")).AsString(),
-                                               r.FieldByName(QStringLiteral("RC_CLI_CODE")).AsString());
+    return std::make_unique<TFrmRgltAAffecter>(
+        nullptr, r, MdBaseFactDev->Cds(QStringLiteral("CdsRgltRecette")), 0, QStringLiteral("FA"), QString(),
+        r.FieldByName(QStringLiteral("DF_NUM")).AsString(),
+        r.FieldByName(QStringLiteral("RC_CLI_CODE")).AsString());
 });
 BRV_GALERIE(TFrmAideAcptRgltNAff, [] {
     gpRecette();
@@ -311,7 +313,7 @@ BRV_GALERIE(TFrmControleRecette, [] {
     TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrControleCoherence"));
     q.Close();
     q.Open();
-    return std::make_unique<TFrmControleRecette>();
+    return std::make_unique<TFrmControleRecette>(q);
 });
 BRV_GALERIE(TFrmListeReglement, [] {
     gpExercice();
@@ -321,4 +323,8 @@ BRV_GALERIE_PAGES(TFrmListeReglementEff_2, "PcPages", [] {
     gpExercice();
     return std::make_unique<TFrmListeReglementEff_2>();
 });
-BRV_GALERIE(TFrmAlerteFactures, [] { return std::make_unique<TFrmAlerteFactures>(); });
+BRV_GALERIE(TFrmAlerteFactures, [] {
+    return std::make_unique<TFrmAlerteFactures>(MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
+                                                MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
+                                                MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
+});

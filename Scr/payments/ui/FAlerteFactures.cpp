@@ -16,8 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-TClientDataSet& afListe(const char* nom) {
-    TClientDataSet& cds = MdBaseFactDev->Cds(QString::fromLatin1(nom));
+TClientDataSet& afListe(TClientDataSet& cds) {
     if (!cds.Active())
         cds.Open();
     const QString format = QStringLiteral("### ##0.00;-### ##0.00;0.00");
@@ -33,11 +32,11 @@ QLabel* afTitre(QWidget* parent, const char* nom, const QString& texte) {
 }
 } // namespace
 
-TFrmAlerteFactures::TFrmAlerteFactures(QWidget* parent) : TForm(parent) {
+TFrmAlerteFactures::TFrmAlerteFactures(TClientDataSet& factures, TClientDataSet& devis,
+                                       TClientDataSet& impression, QWidget* parent)
+    : TForm(parent), factures_(afListe(factures)), devis_(afListe(devis)), impression_(impression) {
     setObjectName(QStringLiteral("FrmAlerteFactures"));
     setWindowTitle(QStringLiteral("Liste des factures et des devis dont la date d'échéance est dépassée."));
-    TClientDataSet& factures = afListe("CdsFactures");
-    TClientDataSet& devis = afListe("CdsFacturesDV");
     DbgFactures = CreerGrille(this, "DbgFactures", CreerSource(this, "DsFactures", &factures),
                               {{QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80},
                                {QStringLiteral("DF_NUM"), QStringLiteral("Numéro"), {}, 120},
@@ -92,9 +91,8 @@ TFrmAlerteFactures::TFrmAlerteFactures(QWidget* parent) : TForm(parent) {
     for (QTableView* g : {DbgFactures, DbgDevis})
         connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { EtatNavigation(); });
-    RelierGarde(BtnImprimer, &QPushButton::clicked, this, [this] {
-        EditerAlerteFactures(this, MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
-    });
+    RelierGarde(BtnImprimer, &QPushButton::clicked, this,
+                [this] { EditerAlerteFactures(this, impression_); });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     EchapFerme(Fermeture::Reject);
     EtatNavigation();
@@ -102,6 +100,6 @@ TFrmAlerteFactures::TFrmAlerteFactures(QWidget* parent) : TForm(parent) {
 }
 
 void TFrmAlerteFactures::EtatNavigation() {
-    navFactures_.Etat(&MdBaseFactDev->Cds(QStringLiteral("CdsFactures")));
-    navDevis_.Etat(&MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")));
+    navFactures_.Etat(&factures_);
+    navDevis_.Etat(&devis_);
 }

@@ -3,6 +3,7 @@
 #include "common/ui/Navigation.h"
 
 class QPushButton;
+class TClientDataSet;
 class QTableView;
 
 // "Liste des factures et des devis dont la date d'échéance est dépassée.": the unpaid invoices
@@ -11,7 +12,9 @@ class QTableView;
 class TFrmAlerteFactures : public TForm {
     Q_OBJECT
 public:
-    explicit TFrmAlerteFactures(QWidget* parent = nullptr);
+    // The central module's CdsFactures, CdsFacturesDV and their printed copy CdsFacturesDVFAImp.
+    TFrmAlerteFactures(TClientDataSet& factures, TClientDataSet& devis, TClientDataSet& impression,
+                       QWidget* parent = nullptr);
 
     QTableView* DbgFactures;
     QTableView* DbgDevis;
@@ -21,6 +24,9 @@ public:
     void EtatNavigation();
 
 private:
+    TClientDataSet& factures_;
+    TClientDataSet& devis_;
+    TClientDataSet& impression_;
     BoutonsNavigation navFactures_;
     BoutonsNavigation navDevis_;
 };

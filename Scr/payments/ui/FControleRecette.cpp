@@ -12,12 +12,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmControleRecette::TFrmControleRecette(QWidget* parent) : TForm(parent) {
+TFrmControleRecette::TFrmControleRecette(TSQuery& resultat, QWidget* parent) : TForm(parent), q_(resultat) {
     setObjectName(QStringLiteral("FrmControleRecette"));
     setWindowTitle(
         QStringLiteral("Facture(s) en erreur lors du controle de cohérence entre montant de la facture "
                        "et le montant encaissé pour la facture"));
-    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrControleCoherence"));
+    TSQuery& q = q_;
     const QString montant = QStringLiteral("### ##0.00;-### ##0.00;0.00");
     if (q.Active())
         for (const char* c : {"MNT_FACTURE", "MNT_RECETTE"})
@@ -67,5 +67,5 @@ TFrmControleRecette::TFrmControleRecette(QWidget* parent) : TForm(parent) {
 }
 
 void TFrmControleRecette::EtatNavigation() {
-    navigation_.Etat(&MdBaseFactDev->Requete(QStringLiteral("QrControleCoherence")));
+    navigation_.Etat(&q_);
 }

@@ -6,6 +6,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TSDataSource;
+class TSQuery;
 
 // "Facture(s) en erreur lors du controle de cohérence…": the invoices whose amount and what they
 // received disagree, as the consistency check left them in the central module's
@@ -13,7 +14,8 @@ class TSDataSource;
 class TFrmControleRecette : public TForm {
     Q_OBJECT
 public:
-    explicit TFrmControleRecette(QWidget* parent = nullptr);
+    // resultat: the central module's QrControleCoherence, open.
+    explicit TFrmControleRecette(TSQuery& resultat, QWidget* parent = nullptr);
 
     QTableView* GrdCoherence;
     QLabel* LblMessage;
@@ -26,6 +28,7 @@ public:
     void EtatNavigation();
 
 private:
+    TSQuery& q_;
     TSDataSource* ds_;
     BoutonsNavigation navigation_;
 };

@@ -55,18 +55,10 @@ TSDBLookupComboBox* efListe(QWidget* parent, const char* nom, TSDataSource* list
     return c;
 }
 
-TClientDataSet& efRecette() {
-    TClientDataSet& r = MdBaseFactDev->Cds(QStringLiteral("CdsRecette"));
-    if (!r.Active())
-        r.CreateDataSet();
-    return r;
-}
-
-TClientDataSet& efAvoirs() {
-    TClientDataSet& a = MdBaseFactDev->Cds(QStringLiteral("CdsAvoir"));
-    if (!a.Active())
-        a.CreateDataSet();
-    return a;
+TClientDataSet& efOuverte(TClientDataSet& cds) {
+    if (!cds.Active())
+        cds.CreateDataSet();
+    return cds;
 }
 } // namespace
 
@@ -226,12 +218,14 @@ int ChoixEcartReglement2(QWidget* parent) {
 
 // --- the payment screen
 
-TFrmEncaisFA::TFrmEncaisFA(bool seulReglement, QWidget* parent) : TForm(parent) {
+TFrmEncaisFA::TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool seulReglement,
+                           QWidget* parent)
+    : TForm(parent), recette_(efOuverte(recette)), avoirs_(efOuverte(avoirs)) {
     setObjectName(QStringLiteral("FrmEncaisFA"));
     setWindowTitle(QStringLiteral("Encaisser le paiement de la facture"));
-    enc_ = std::make_unique<TEncaissementFacture>(efRecette(), efAvoirs(), seulReglement);
-    dsRecette_ = CreerSource(this, "DsRecette", &efRecette());
-    dsAvoir_ = CreerSource(this, "DsAvoir", &efAvoirs());
+    enc_ = std::make_unique<TEncaissementFacture>(recette_, avoirs_, seulReglement);
+    dsRecette_ = CreerSource(this, "DsRecette", &recette_);
+    dsAvoir_ = CreerSource(this, "DsAvoir", &avoirs_);
     QrTypePaiement = CreerRequete(this, "QrTypePaiement",
                                   QStringLiteral("SELECT CODE, LIBELLE FROM TYPE_PAIEMENT ORDER BY CODE"));
     QrBanque = CreerRequete(this, "QrBanque",
@@ -347,9 +341,9 @@ TFrmEncaisFA::TFrmEncaisFA(bool seulReglement, QWidget* parent) : TForm(parent) 
     boutonsAvoirs->addWidget(BtnSelUn);
     boutonsAvoirs->addWidget(BtnTous);
     boutonsAvoirs->addStretch();
-    auto* avoirs = new QHBoxLayout;
-    avoirs->addWidget(GrdAvoir, 1);
-    avoirs->addLayout(boutonsAvoirs);
+    auto* ligneAvoirs = new QHBoxLayout;
+    ligneAvoirs->addWidget(GrdAvoir, 1);
+    ligneAvoirs->addLayout(boutonsAvoirs);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(BtnEnregistrer);
@@ -357,7 +351,7 @@ TFrmEncaisFA::TFrmEncaisFA(bool seulReglement, QWidget* parent) : TForm(parent) 
     auto* l = new QVBoxLayout(this);
     l->addLayout(haut);
     l->addWidget(LblAvoirs);
-    l->addLayout(avoirs, 1);
+    l->addLayout(ligneAvoirs, 1);
     l->addLayout(boutons);
 
     setTabOrder(EdDatePaiement, EdModePaiement);
@@ -404,7 +398,7 @@ void TFrmEncaisFA::showEvent(QShowEvent* e) {
 }
 
 void TFrmEncaisFA::afficherMontants() {
-    const TClientDataSet& r = efRecette();
+    const TClientDataSet& r = recette_;
     const auto montant = [&r](const char* c) {
         return core::formatFloat(kEfMontant, r.FieldByName(QString::fromLatin1(c)).AsFloat());
     };
@@ -420,8 +414,8 @@ void TFrmEncaisFA::afficherMontants() {
 }
 
 void TFrmEncaisFA::BtnEnregistrerClick() {
-    const QString numero = TexteChamp(efRecette(), "DF_NUM");
-    const QString type = TexteChamp(efRecette(), "TYPE_DF");
+    const QString numero = TexteChamp(recette_, "DF_NUM");
+    const QString type = TexteChamp(recette_, "TYPE_DF");
     const std::optional<double> encaisse =
         enc_->Encaisser({[this, numero, type] { return ChoixEcartReglement(numero, type, this); },
                          [this] { return ChoixEcartReglement2(this); }});
@@ -438,20 +432,18 @@ void TFrmEncaisFA::BtnAnnulerClick() {
     if (!MessageDlgInfoAsk(
             QStringLiteral("Etes-vous certain de vouloir annuler l'encaissement de la facture ?"), QString()))
         return;
-    TClientDataSet& r = efRecette();
-    r.Cancel();
+    recette_.Cancel();
     reject();
 }
 
 void TFrmEncaisFA::BtnSelUnClick() {
-    TClientDataSet& a = efAvoirs();
-    BasculerSelection(a);
-    BtnTous->setText(ResteNonSelectionne(a) ? QStringLiteral("Tous") : QStringLiteral("Aucun"));
+    BasculerSelection(avoirs_);
+    BtnTous->setText(ResteNonSelectionne(avoirs_) ? QStringLiteral("Tous") : QStringLiteral("Aucun"));
 }
 
 void TFrmEncaisFA::BtnTousClick() {
     const bool tous = BtnTous->text() == QLatin1String("Tous");
-    SelectionnerTout(efAvoirs(), tous);
+    SelectionnerTout(avoirs_, tous);
     BtnTous->setText(tous ? QStringLiteral("Aucun") : QStringLiteral("Tous"));
 }
 
@@ -464,6 +456,7 @@ void TFrmEncaisFA::BtnAjoutBanqueClick() {
 }
 
 double EncaisserFacture(bool seulReglement, QWidget* parent) {
-    TFrmEncaisFA f(seulReglement, parent);
+    TFrmEncaisFA f(MdBaseFactDev->Cds(QStringLiteral("CdsRecette")),
+                   MdBaseFactDev->Cds(QStringLiteral("CdsAvoir")), seulReglement, parent);
     return f.exec() == QDialog::Accepted ? f.MontantEncaisse() : 0;
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class TClientDataSet;
 class TDBAdvEdit;
 class TDBPlannerDatePicker;
 class TEncaissementFacture;
@@ -78,7 +79,9 @@ int ChoixEcartReglement2(QWidget* parent = nullptr);
 class TFrmEncaisFA : public TForm {
     Q_OBJECT
 public:
-    TFrmEncaisFA(bool seulReglement, QWidget* parent = nullptr);
+    // recette, avoirs: the central module's CdsRecette and CdsAvoir.
+    TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool seulReglement,
+                 QWidget* parent = nullptr);
     ~TFrmEncaisFA() override;
 
     QLabel* LblClient;
@@ -123,6 +126,8 @@ private:
     TSDataSource* dsBanques_;
     TSQuery* QrTypePaiement;
     TSQuery* QrBanque;
+    TClientDataSet& recette_;
+    TClientDataSet& avoirs_;
     double encaisse_ = 0;
 };
 

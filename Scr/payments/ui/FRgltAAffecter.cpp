@@ -52,16 +52,14 @@ QLabel* raLibelle(QWidget* parent, const char* nom, const QString& texte = {}) {
 }
 } // namespace
 
-TFrmRgltAAffecter::TFrmRgltAAffecter(QWidget* parent, int mode, const QString& typeDoc,
-                                     const QString& numAcompte, const QString& numFacture,
-                                     const QString& cliCode)
-    : TForm(parent) {
+TFrmRgltAAffecter::TFrmRgltAAffecter(QWidget* parent, TClientDataSet& recette, TClientDataSet& rglt, int mode,
+                                     const QString& typeDoc, const QString& numAcompte,
+                                     const QString& numFacture, const QString& cliCode)
+    : TForm(parent), rglt_(rglt) {
     setObjectName(QStringLiteral("FrmRgltAAffecter"));
     setWindowTitle(QStringLiteral("Sélectionnez les règlements à affecter au paiement de cette facture"));
-    TClientDataSet& recette = MdBaseFactDev->Cds(QStringLiteral("CdsRecette"));
     if (!recette.Active())
         recette.CreateDataSet();
-    TClientDataSet& rglt = MdBaseFactDev->Cds(QStringLiteral("CdsRgltRecette"));
     aff_ = std::make_unique<TAffectationReglements>(
         recette, rglt, mode == 1 ? TAffectationReglements::Acompte : TAffectationReglements::Facture, typeDoc,
         numAcompte, numFacture, cliCode);
@@ -153,13 +151,12 @@ TFrmRgltAAffecter::TFrmRgltAAffecter(QWidget* parent, int mode, const QString& t
 
 TFrmRgltAAffecter::~TFrmRgltAAffecter() {
     // An amount typed and never posted goes with the screen.
-    TClientDataSet& rglt = MdBaseFactDev->Cds(QStringLiteral("CdsRgltRecette"));
-    if (rglt.Active())
-        rglt.Cancel();
+    if (rglt_.Active())
+        rglt_.Cancel();
 }
 
 void TFrmRgltAAffecter::EtatNavigation() {
-    navigation_.Etat(&MdBaseFactDev->Cds(QStringLiteral("CdsRgltRecette")));
+    navigation_.Etat(&rglt_);
 }
 
 void TFrmRgltAAffecter::BtnEnregistrerClick() {

@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class TAffectationReglements;
+class TClientDataSet;
 class TSDataSource;
 class TSQuery;
 
@@ -20,8 +21,10 @@ class TSQuery;
 class TFrmRgltAAffecter : public TForm {
     Q_OBJECT
 public:
-    TFrmRgltAAffecter(QWidget* parent, int mode, const QString& typeDoc, const QString& numAcompte,
-                      const QString& numFacture, const QString& cliCode);
+    // recette, rglt: the central module's CdsRecette and CdsRgltRecette.
+    TFrmRgltAAffecter(QWidget* parent, TClientDataSet& recette, TClientDataSet& rglt, int mode,
+                      const QString& typeDoc, const QString& numAcompte, const QString& numFacture,
+                      const QString& cliCode);
     ~TFrmRgltAAffecter() override;
 
     QLabel* LblTitre;
@@ -44,6 +47,7 @@ public:
     void EtatNavigation();
 
 private:
+    TClientDataSet& rglt_;
     std::unique_ptr<TAffectationReglements> aff_;
     TSDataSource* dsRglt_;
     BoutonsNavigation navigation_;

@@ -1,5 +1,6 @@
 #include "payments/ui/FenetresPaiements.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/core/ServicesBanques.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/core/ServicesReglements.h"
@@ -50,8 +51,9 @@ public:
     void RgltAAffecter(const QString& cliCode, const QString& numFacture, const QString& numAcompte,
                        const QString& type, bool) override {
         {
-            TFrmRgltAAffecter f(nullptr, type == QLatin1String("AC") ? 1 : 0, type, numAcompte, numFacture,
-                                cliCode);
+            TFrmRgltAAffecter f(nullptr, MdBaseFactDev->Cds(QStringLiteral("CdsRecette")),
+                                MdBaseFactDev->Cds(QStringLiteral("CdsRgltRecette")),
+                                type == QLatin1String("AC") ? 1 : 0, type, numAcompte, numFacture, cliCode);
             f.exec();
         }
         RafraichirTableauBordSiModifie();
@@ -71,9 +73,20 @@ void InstallerFenetresPaiements() {
     fpEnregistrer("TFrmBanque", FrmBanque);
     fpEnregistrer("TFrmBordereau", FrmBordereau);
     fpEnregistrer("TFrmLstVirement", FrmLstVirement);
-    fpEnregistrer("TFrmControleRecette", FrmControleRecette);
+    EnregistrerOuvreur(QStringLiteral("TFrmControleRecette"), [](QWidget* parent) {
+        CreerFicheSelect(FrmControleRecette, [parent] {
+            return new TFrmControleRecette(MdBaseFactDev->Requete(QStringLiteral("QrControleCoherence")),
+                                           parent);
+        });
+    });
     fpEnregistrer("TFrmListeReglement", FrmListeReglement);
-    fpEnregistrer("TFrmAlerteFactures", FrmAlerteFactures);
+    EnregistrerOuvreur(QStringLiteral("TFrmAlerteFactures"), [](QWidget* parent) {
+        CreerFicheSelect(FrmAlerteFactures, [parent] {
+            return new TFrmAlerteFactures(MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
+                                          MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
+                                          MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")), parent);
+        });
+    });
     fpEnregistrer("TFrmListeReglementEff_2", FrmListeReglementEff);
 
     // The quick adds: a module of their own for the time of the entry, which inserts the new row

@@ -181,6 +181,8 @@ TEST(DemarrageProgramme, TheSampleBusinessStartsStraightOnTheMainWindowOnItsOpen
     AppContext.release(); // the generator's settings objects: the start makes its own
     ModalNomme nouveautes(QStringLiteral("FrmNews"), Fermer);
     ModalNomme assistant(QStringLiteral("FrmParamEcran1"), [](QWidget* w) { w->close(); });
+    // the sample's overdue invoices, shown at the start when the alert setting is on
+    ModalNomme alerte(QStringLiteral("FrmAlerteFactures"), Fermer);
     GuetPrincipale principale;
 
     EXPECT_EQ(d.lancer(), 0);
