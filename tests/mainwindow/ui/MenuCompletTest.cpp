@@ -166,6 +166,8 @@ TEST(MenuComplet, EveryEnabledEntryDoesItsCommandWithoutAnErrorOnTheSampleBusine
     FenetresDemarrage fenetres = PreparerFenetresBrevalisME();
     fenetres.tailleEcran = [] { return QSize(1366, 768); };
     ModalNomme nouveautes(QStringLiteral("FrmNews"), [](QWidget* w) { w->close(); });
+    // the sample's overdue invoices, shown at the start when the alert setting is on
+    ModalNomme alerte(QStringLiteral("FrmAlerteFactures"), [](QWidget* w) { w->close(); });
     MessageSeam::clear();
     DemarrerBrevalisME(fenetres);
 
