@@ -3,6 +3,7 @@
 #include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Reglements.h"
 #include "gallery/Galerie.h"
 #include "payments/core/MBanque.h"
 #include "payments/core/MBordereau.h"
@@ -13,15 +14,21 @@
 #include "payments/ui/FAjoutModBanque.h"
 #include "payments/ui/FAjoutModListeBanque.h"
 #include "payments/ui/FAjoutModPai.h"
+#include "payments/ui/FAlerteFactures.h"
 #include "payments/ui/FBanque.h"
 #include "payments/ui/FBordereau.h"
 #include "payments/ui/FBordereauDet.h"
 #include "payments/ui/FCommissionBQE.h"
 #include "payments/ui/FCommissionBQEVar.h"
+#include "payments/ui/FControleRecette.h"
 #include "payments/ui/FEBordereau.h"
+#include "payments/ui/FEncaisFA.h"
 #include "payments/ui/FListeBanque.h"
+#include "payments/ui/FListeReglement.h"
+#include "payments/ui/FListeReglementEff.h"
 #include "payments/ui/FLstVirement.h"
 #include "payments/ui/FModePaiement.h"
+#include "payments/ui/FRgltAAffecter.h"
 #include "payments/ui/FSelBanque.h"
 #include "payments/ui/FVirement.h"
 #include "platform/data/ClientDataSet.h"
@@ -99,6 +106,71 @@ template <class Fenetre, class Module>
 std::unique_ptr<QWidget> gpAvecModule(Module* md, std::unique_ptr<Fenetre> f) {
     md->setParent(f.get());
     return f;
+}
+
+// The payment record of a sample invoice, as the cash-in prepares it, with a waiting payment of
+// its client.
+void gpRecette() {
+    gpDonnees();
+    gpExercice();
+    TClientDataSet& r = MdBaseFactDev->Cds(QStringLiteral("CdsRecette"));
+    if (!r.Active())
+        r.CreateDataSet();
+    r.EmptyDataSet();
+    TSQuery q;
+    q.SetSQL(
+        QStringLiteral("SELECT FIRST 1 DF_NUM, CLI_CODE, CLI_RAISOC, DF_REF FROM FACTDEV WHERE DF_TYPE = "
+                       "'FA' ORDER BY DF_NUM"));
+    q.Open();
+    const QString num =
+        q.IsEmpty() ? QStringLiteral("FA-2024-0001") : q.FieldByName(QStringLiteral("DF_NUM")).AsString();
+    const QString cli =
+        q.IsEmpty() ? QStringLiteral("CL00001") : q.FieldByName(QStringLiteral("CLI_CODE")).AsString();
+    const QString nom = q.IsEmpty() ? QStringLiteral("Boulangerie Martin")
+                                    : q.FieldByName(QStringLiteral("CLI_RAISOC")).AsString();
+    r.Append();
+    const std::pair<const char*, QVariant> valeurs[] = {
+        {"ID_EXERCICE", WExercice},
+        {"ID", 12},
+        {"ORDER_ID", 0},
+        {"TYPE_DF", QStringLiteral("FA")},
+        {"RC_CLI_CODE", cli},
+        {"CLI_RAISOC", nom},
+        {"DF_NUM", num},
+        {"RC_NATURE",
+         QStringLiteral("Règlement N°12 - Client : ") + cli + QStringLiteral(" - Facture : ") + num},
+        {"RC_REF", QStringLiteral("Facture N°") + num},
+        {"RC_PAIEMENT", QStringLiteral("CHQ")},
+        {"RBA_NOM", QStringLiteral("CM-PRO")},
+        {"RC_DATE", QDate::currentDate()},
+        {"RC_MONTANT", 845.5},
+        {"DF_RESTE", 845.5},
+        {"MNT_TOT_FACT", 1245.5},
+        {"MNT_ACPTE", 400.0},
+        {"MNT_AVOIR_RBT", 0.0},
+        {"MNT_AVOIR", 0.0},
+        {"REM_FID", QStringLiteral("F")},
+    };
+    for (const auto& [c, v] : valeurs)
+        r.FieldByName(QString::fromLatin1(c)).SetValue(v);
+    r.Post();
+    TSQuery attente;
+    attente.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RECETTE WHERE DF_NUM = 'TEMPO'"));
+    attente.Open();
+    if (attente.Field(0).AsInteger() == 0) {
+        TSQuery ajout;
+        ajout.SetDatabaseName(kNomBasePrincipale);
+        ajout.SetSQL(QStringLiteral(
+            "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, TYPE_DF, RC_CLI_CODE, RC_NATURE, RC_MONTANT, "
+            "RC_PAIEMENT, "
+            "RC_DETAIL, RC_POINTE, RC_DATE, RC_REF, RBA_NOM, RC_TYP_REC, DF_NUM) VALUES (:E, 9001, 1, 'FA', "
+            ":C, "
+            "'Reglement en attente affectation', 300, 'VIR', 'F', 'F', CURRENT_DATE, 'Reglement en attente "
+            "affectation', 'CM-PRO', 'RECETTE', 'TEMPO')"));
+        ajout.ParamByName(QStringLiteral("E")).SetAsInteger(WExercice);
+        ajout.ParamByName(QStringLiteral("C")).SetAsString(cli);
+        ajout.ExecSQL();
+    }
 }
 
 // The printed slip in the preview, its layout kept with the window.
@@ -211,4 +283,48 @@ BRV_GALERIE(TFrmVirement, [] {
     md->TblVirement->FieldByName(QStringLiteral("VIR_NATURE"))
         .SetAsString(QStringLiteral("Dépôt des espèces"));
     return gpAvecModule(md, std::make_unique<TFrmVirement>(*md, true));
+});
+BRV_GALERIE(TFrmChoixEncais, [] { return std::make_unique<TFrmChoixEncais>(); });
+BRV_GALERIE(TFrmMessageRglt,
+            [] { return std::make_unique<TFrmMessageRglt>(QStringLiteral("FA-2024-0001")); });
+BRV_GALERIE(TFrmMessageRglt2, [] { return std::make_unique<TFrmMessageRglt2>(); });
+BRV_GALERIE(TFrmEncaisFA, [] {
+    gpRecette();
+    return std::make_unique<TFrmEncaisFA>(MdBaseFactDev->Cds(QStringLiteral("CdsRecette")),
+                                          MdBaseFactDev->Cds(QStringLiteral("CdsAvoir")), true);
+});
+BRV_GALERIE(TFrmRgltAAffecter, [] {
+    gpRecette();
+    TClientDataSet& r = MdBaseFactDev->Cds(QStringLiteral("CdsRecette"));
+    return std::make_unique<TFrmRgltAAffecter>(
+        nullptr, r, MdBaseFactDev->Cds(QStringLiteral("CdsRgltRecette")), 0, QStringLiteral("FA"), QString(),
+        r.FieldByName(QStringLiteral("DF_NUM")).AsString(),
+        r.FieldByName(QStringLiteral("RC_CLI_CODE")).AsString());
+});
+BRV_GALERIE(TFrmAideAcptRgltNAff, [] {
+    gpRecette();
+    return std::make_unique<TFrmAideAcptRgltNAff>(MdBaseFactDev->Cds(QStringLiteral("CdsRecette"))
+                                                      .FieldByName(QStringLiteral("RC_CLI_CODE"))
+                                                      .AsString(),
+                                                  std::nullopt);
+});
+BRV_GALERIE(TFrmControleRecette, [] {
+    Bdd::CONTROLE_RECETTE();
+    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrControleCoherence"));
+    q.Close();
+    q.Open();
+    return std::make_unique<TFrmControleRecette>(q);
+});
+BRV_GALERIE(TFrmListeReglement, [] {
+    gpExercice();
+    return std::make_unique<TFrmListeReglement>();
+});
+BRV_GALERIE_PAGES(TFrmListeReglementEff_2, "PcPages", [] {
+    gpExercice();
+    return std::make_unique<TFrmListeReglementEff_2>();
+});
+BRV_GALERIE(TFrmAlerteFactures, [] {
+    return std::make_unique<TFrmAlerteFactures>(MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
+                                                MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
+                                                MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
 });

@@ -1,9 +1,13 @@
+#include "common/core/ConfigBDE.h"
+#include "common/core/QrSigma.h"
+#include "common/core/VclDeriv.h"
 #include "db/CreationBase.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/DatabaseLocation.h"
 #include "platform/os/ProgramLock.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
+#include "support/ParametresFixture.h"
 #include "support/ProcessusAide.h"
 #include "support/TempHome.h"
 #include "support/fixture/JeuDonnees.h"
@@ -219,6 +223,13 @@ TEST(Demarrage, ASignalAtTheWizardEndsTheProgramCleanlyAndTheNextStartOpensTheDa
 TEST(Demarrage, ASignalAtTheMainWindowEndsTheProgramCleanlyAndTheNextStartOpensTheDatabase) {
     TempHome t;
     CreerBaseJeuDonnees({});
+    {
+        // The sample business has overdue invoices: without this the start stops on their alert.
+        TSDataBase db;
+        OuvrirBasePrincipale(db);
+        ExecuterSql(QStringLiteral("UPDATE PARAM_GENE_APPLI SET APP_ALERTE_FACT = 'F'"));
+        db.Close();
+    }
     AppContext.release(); // what the generator made: the program makes its own
     SansNouveautes();
     // The sample business has goods at their stock limit, whose list would open before the main

@@ -53,10 +53,11 @@ const DefRequeteMd kRequetesReglements[] = {
     // row instead of failing on the parameter's width.
     {"QrPaiement", "SELECT * FROM TYPE_PAIEMENT WHERE CODE = CAST(:PAIEMENT AS VARCHAR(20))"},
     {"QrRechCommission", "SELECT * FROM COMMISSION_BQE WHERE CODE = :CODE"},
-    // The receipts that SpControleCoherence found inconsistent, with their documents.
+    // The invoices that SpControleCoherence found inconsistent, with their documents: joined on the
+    // type too, or a quote sharing an invoice's number would list it twice.
     {"QrControleCoherence",
      "SELECT C.*, F.DF_REF, F.CLI_RAISOC, F.DF_DATE, F.DF_REGLEE, F.DF_DATE_REGLEE FROM COHERENCE_RECETTE C "
-     "JOIN FACTDEV F ON F.DF_NUM = C.DF_NUM"},
+     "JOIN FACTDEV F ON F.DF_NUM = C.DF_NUM AND F.DF_TYPE = 'FA' ORDER BY C.DF_NUM"},
 };
 
 void CdsRgltRecetteTYPE_DFGetText(TField& champ, QString& texte, bool) {

@@ -400,14 +400,27 @@ BEGIN
 END^
 
 -- Total to pay of a document of FACTDEV, as stored in DF_MONTANT; NULL when
--- there is no such document.
+-- there is no such document. A paid invoice whose payment granted an
+-- early-payment discount keeps the total that the payment fixed (what it
+-- received): the rate, taken on what was left to pay, cannot give it back from
+-- the lines once fees, tourist tax or earlier payments are in it.
 CREATE OR ALTER FUNCTION FACTDEV_TOTAL (
   DF_NUM VARCHAR(15),
   DF_TYPE VARCHAR(2))
 RETURNS DOUBLE PRECISION
 AS
   DECLARE VARIABLE NET DOUBLE PRECISION;
+  DECLARE VARIABLE FIXE DOUBLE PRECISION;
 BEGIN
+  -- Only while the invoice's options carry the discount rate: a column written
+  -- empty by a later change of the row must not fix a total of 0.
+  SELECT F.MNT_TOT_ESCOMPTE FROM FACTDEV F
+  WHERE F.DF_NUM = :DF_NUM AND F.DF_TYPE = :DF_TYPE AND F.DF_REGLEE = 'T'
+    AND EXISTS (SELECT 1 FROM FACTOPT O WHERE O.DF_NUM = F.DF_NUM
+                AND O.DF_TYPE = F.DF_TYPE AND O.DF_ESCOMPTE > 0)
+  INTO :FIXE;
+  IF (FIXE IS NOT NULL) THEN
+    RETURN FIXE;
   NET = FACTDEV_NET(DF_NUM, DF_TYPE);
   IF (NET IS NULL) THEN
     RETURN NULL;
@@ -827,6 +840,7 @@ BEGIN
       OR OLD.DF_TYPE_REMISE_FID IS DISTINCT FROM NEW.DF_TYPE_REMISE_FID
       OR OLD.DF_REMISE_FID IS DISTINCT FROM NEW.DF_REMISE_FID
       OR OLD.DF_REGLEE IS DISTINCT FROM NEW.DF_REGLEE
+      OR OLD.MNT_TOT_ESCOMPTE IS DISTINCT FROM NEW.MNT_TOT_ESCOMPTE
       OR (OLD.DF_MONTANT IS DISTINCT FROM NEW.DF_MONTANT
           AND RDB$GET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT') IS NULL)) THEN
     N = NOTER_MAJ_MONTANT(NEW.DF_NUM, NEW.DF_TYPE);

@@ -307,4 +307,34 @@ BEGIN
   WMONTANT_COMMISSION = TOTAL;
 END^
 
+
+-- The invoices whose amount and what they received disagree to the cent, into
+-- COHERENCE_RECETTE: every validated, not cancelled invoice that is paid, or
+-- that received more than its amount. Its amount is its total to pay (tourist
+-- tax in, discount, early-payment discount and loyalty discount out); what it
+-- received is its receipts, its deposits' receipts and the credit notes used
+-- to pay it, less the credit notes that an over-payment of it gave the client
+-- (their reference is the one the payment writes), which hold the money
+-- received beyond its amount.
+CREATE OR ALTER PROCEDURE CONTROLE_RECETTE
+AS
+BEGIN
+  DELETE FROM COHERENCE_RECETTE;
+  INSERT INTO COHERENCE_RECETTE (DF_NUM, MNT_FACTURE, MNT_RECETTE)
+  SELECT C.DF_NUM, C.MONTANT, C.RECU
+  FROM (SELECT F.DF_NUM, F.DF_REGLEE,
+               ARRONDI(COALESCE(FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE), 0), 2) AS MONTANT,
+               ARRONDI(RECU_DOCUMENT(F.DF_NUM) + RECU_ACOMPTES(F.DF_NUM)
+                       + COALESCE((SELECT SUM(A.AC_MONTANT) FROM ACHAT A
+                                   WHERE A.DF_NUM_RBT = F.DF_NUM AND A.AC_TYPE_DEP = 'AVOIR'), 0)
+                       - COALESCE((SELECT SUM(V.MNT_AVOIR) FROM CLI_AVOIR V
+                                   JOIN FACTDEV D ON D.DF_NUM = V.DF_AVOIR AND D.DF_TYPE = 'AV'
+                                   WHERE V.DF_NUM = F.DF_NUM
+                                     AND D.DF_REF = 'Avoir sur facture ' || F.DF_NUM), 0), 2) AS RECU
+        FROM FACTDEV F
+        WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE IS DISTINCT FROM 'T') C
+  WHERE (C.DF_REGLEE = 'T' AND C.RECU <> C.MONTANT)
+     OR (C.DF_REGLEE IS DISTINCT FROM 'T' AND C.RECU > C.MONTANT);
+END^
+
 SET TERM ; ^

@@ -2,6 +2,7 @@
 // hidden; an entry whose window belongs to a subsystem not registered stays visible and disabled.
 #include "mainwindow/ui/FPrincipale.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesCotisations.h"
 #include "common/ui/FormOpener.h"
@@ -22,6 +23,8 @@
 #include "settings/ui/FAffichage.h"
 #include "settings/ui/FOptions.h"
 #include "settings/ui/FStyleMenu.h"
+
+#include "platform/data/ClientDataSet.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -385,8 +388,16 @@ void TFrmPrincipale::construireMenu() {
     entree(
         MenuDocuments, QStringLiteral("menuduplication"), QStringLiteral("Duplication de Devis/BdC/Factures"),
         [this] { menuduplicationClick(); }, [] { return fmOuvreur("TFrmSelDupliDoc"); });
-    entree(MenuDocuments, {}, QStringLiteral("Factures && Devis à échéance"), {},
-           [] { return fmOuvreur("TFrmAlerteFactures"); });
+    entree(
+        MenuDocuments, {}, QStringLiteral("Factures && Devis à échéance"),
+        [] {
+            // The check opens the alert itself when something is overdue.
+            ListeFacturesEchues();
+            if (MdBaseFactDev->Cds(QStringLiteral("CdsFactures")).IsEmpty() &&
+                MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")).IsEmpty())
+                MessageDlgInfo(QStringLiteral("Aucun devis ou facture à échéance"));
+        },
+        [] { return fmOuvreur("TFrmAlerteFactures"); });
     entree(
         MenuDocuments, {}, QStringLiteral("Validation de factures"), [this] { Validationdefactures1Click(); },
         [] { return fmOuvreur("TFrmValider"); });

@@ -12,6 +12,7 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/FMemoImport.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmLoginAE.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
 #include "import/ui/FenetresImport.h"
@@ -84,6 +85,9 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
     FenetresControlesDemarrage().saisieNumFact = [](const QString& type) { return SaisieNumFact(type); };
     FenetresControlesDemarrage().alerteStock = [] { AfficherAlerteStock(); };
+    FenetresControlesDemarrage().alerteFactures = [] {
+        OuvrirFenetre(QStringLiteral("TFrmAlerteFactures"), QApplication::activeWindow());
+    };
     FenetresControlesDemarrage().memoImport = [](const QString& titre, const QString& fichier) {
         AfficherMemoImport(QApplication::activeWindow(), titre, fichier);
     };

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 

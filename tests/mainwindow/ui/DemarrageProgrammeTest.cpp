@@ -183,6 +183,8 @@ TEST(DemarrageProgramme, TheSampleBusinessStartsStraightOnTheMainWindowOnItsOpen
     ModalNomme assistant(QStringLiteral("FrmParamEcran1"), [](QWidget* w) { w->close(); });
     // Its goods at their stock limit are listed by the start of the day.
     ModalNomme alerte(QStringLiteral("FrmAlerteStock"), Fermer);
+    // the sample's overdue invoices, shown at the start when the alert setting is on
+    ModalNomme alerteFactures(QStringLiteral("FrmAlerteFactures"), Fermer);
     GuetPrincipale principale;
 
     EXPECT_EQ(d.lancer(), 0);

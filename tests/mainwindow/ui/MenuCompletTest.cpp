@@ -168,6 +168,8 @@ TEST(MenuComplet, EveryEnabledEntryDoesItsCommandWithoutAnErrorOnTheSampleBusine
     ModalNomme nouveautes(QStringLiteral("FrmNews"), [](QWidget* w) { w->close(); });
     // The sample business has articles at their stock limit: the start of the day shows them.
     ModalNomme alerte(QStringLiteral("FrmAlerteStock"), [](QWidget* w) { w->close(); });
+    // the sample's overdue invoices, shown at the start when the alert setting is on
+    ModalNomme alerteFactures(QStringLiteral("FrmAlerteFactures"), [](QWidget* w) { w->close(); });
     MessageSeam::clear();
     DemarrerBrevalisME(fenetres);
     EXPECT_TRUE(alerte.vu());

@@ -1,0 +1,118 @@
+#include "payments/ui/FListeReglement.h"
+
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/core/ServicesPrincipale.h"
+#include "common/ui/Bouton.h"
+#include "payments/core/MListeReglement.h"
+#include "platform/context/ApplicationContext.h"
+#include "platform/core/NumberPicture.h"
+#include "sales/core/CommandesListe.h"
+#include "settings/objects/TParamGeneraux.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* lrTotal(QWidget* parent, const char* nom) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(100);
+    return l;
+}
+} // namespace
+
+TFrmListeReglement::TFrmListeReglement(QWidget* parent) : TForm(parent), md_(new TMdListeReglement(this)) {
+    setObjectName(QStringLiteral("FrmListeReglement"));
+    setWindowTitle(QStringLiteral("Liste des règlements en attente"));
+    DbgFD = CreerGrille(this, "DbgFD", md_->DsFactures,
+                        {{QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80},
+                         {QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, 130},
+                         {QStringLiteral("DF_TYPE_LIB"), QStringLiteral("Type"), {}, 70},
+                         {QStringLiteral("DF_REF"), QStringLiteral("Référence"), {}, 220},
+                         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison sociale"), {}, 220},
+                         {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 80},
+                         {QStringLiteral("DF_DEJA_REGLE"), QStringLiteral("Réglé"), {}, 80},
+                         {QStringLiteral("DF_RESTE"), QStringLiteral("En attente"), {}, 80}});
+    LblTotMontant = lrTotal(this, "LblTotMontant");
+    LblTotRegle = lrTotal(this, "LblTotRegle");
+    LblTotReste = lrTotal(this, "LblTotReste");
+    LblEntite = new QLabel(QStringLiteral("Entité"), this);
+    LblEntite->setObjectName(QStringLiteral("LblEntite"));
+    CbEntite = new QComboBox(this);
+    CbEntite->setObjectName(QStringLiteral("CbEntite"));
+    CbEntite->setMinimumWidth(220);
+    CbEntite->addItems(EntitesListe());
+    const int i = CbEntite->findText(ServicesPrincipale().EntiteCourante());
+    CbEntite->setCurrentIndex(i < 0 ? 0 : i);
+    const bool multi = ParamGene && ParamGene->MultiEntites();
+    LblEntite->setVisible(multi);
+    CbEntite->setVisible(multi);
+
+    BoutonsNavigation::Options options;
+    options.noms = BoutonsNavigation::NomsFrancais();
+    options.bulles = BoutonsNavigation::BullesEnregistrement();
+    navigation_ = BoutonsNavigation::Creer(
+        this, md_->TblFactures, [this] { EtatNavigation(); }, options);
+    BtnPremier = navigation_.first;
+    BtnPrecedent = navigation_.prec;
+    BtnSuivant = navigation_.suiv;
+    BtnDernier = navigation_.last;
+    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34).gris();
+
+    auto* haut = new QHBoxLayout;
+    haut->addStretch();
+    haut->addWidget(LblEntite);
+    haut->addWidget(CbEntite);
+    auto* totaux = new QHBoxLayout;
+    totaux->addStretch();
+    auto* lt = new QLabel(QStringLiteral("Totaux"), this);
+    lt->setObjectName(QStringLiteral("LblTotaux"));
+    totaux->addWidget(lt);
+    totaux->addWidget(LblTotMontant);
+    totaux->addWidget(LblTotRegle);
+    totaux->addWidget(LblTotReste);
+    auto* bas = new QHBoxLayout;
+    navigation_.AjouterA(bas);
+    bas->addStretch();
+    bas->addWidget(BtnFermer);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(haut);
+    l->addWidget(DbgFD, 1);
+    l->addLayout(totaux);
+    l->addLayout(bas);
+
+    connect(CbEntite, &QComboBox::currentIndexChanged, this, Garde([this] { Charger(); }));
+    connect(DbgFD->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { EtatNavigation(); });
+    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+    EchapFerme(Fermeture::Reject);
+    resize(1000, 520);
+}
+
+TFrmListeReglement::~TFrmListeReglement() = default;
+
+void TFrmListeReglement::showEvent(QShowEvent* e) {
+    TForm::showEvent(e);
+    Charger();
+}
+
+void TFrmListeReglement::Charger() {
+    const TMdListeReglement::Totaux t = md_->OuvrirAttente(WExercice, CbEntite->currentText());
+    const QString format = QStringLiteral("### ##0.00;-### ##0.00;0.00");
+    LblTotMontant->setText(core::formatFloat(format, t.montant));
+    LblTotRegle->setText(core::formatFloat(format, t.regle));
+    LblTotReste->setText(core::formatFloat(format, t.reste));
+    EtatNavigation();
+}
+
+void TFrmListeReglement::EtatNavigation() {
+    navigation_.Etat(md_->TblFactures);
+}

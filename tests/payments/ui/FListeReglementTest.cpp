@@ -1,0 +1,66 @@
+#include "payments/ui/FListeReglement.h"
+
+#include "payments/core/ReglementsFixture.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "support/ui/Pilote.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrmListeReglement, TheWaitingInvoicesTheirTotalsAndTheEntityChoice) {
+    Reglements r;
+    ParamGene->SetMultiEntites(true);
+    r.document("FA-2024-0001", {{120}});
+    r.document("FA-2024-0002", {{80.5}});
+    ExecuterSql("UPDATE FACTDEV SET ENTITE_RAISOC = 'L''Atelier' WHERE DF_NUM = 'FA-2024-0002'");
+    ExecuterSql("INSERT INTO ENTITE (ENTITE_RAISOC) VALUES ('L''Atelier')");
+    r.recu(1, "FA-2024-0001", 20);
+    TFrmListeReglement f;
+    Pilote p{&f};
+    p.montrer();
+    EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 2);
+    EXPECT_EQ(p.w<QLabel>("LblTotMontant")->text(), QStringLiteral("200,50"));
+    EXPECT_EQ(p.w<QLabel>("LblTotRegle")->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("180,50"));
+    EXPECT_TRUE(p.w<QComboBox>("CbEntite")->isVisible());
+    EXPECT_FALSE(p.w<QWidget>("BtnPremier")->isEnabled());
+    EXPECT_TRUE(p.w<QWidget>("BtnDernier")->isEnabled());
+
+    auto* entite = p.w<QComboBox>("CbEntite");
+    entite->setCurrentIndex(entite->findText(QStringLiteral("L'Atelier")));
+    EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 1);
+    EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("80,50"));
+    EXPECT_FALSE(p.w<QWidget>("BtnDernier")->isEnabled()) << "one row";
+}
+
+} // namespace
+
+#include "payments/ui/FListeReglementEff.h"
+
+#include <QTabWidget>
+
+namespace {
+
+TEST(FrmListeReglementEff, TheYearsPaymentsOnTwoPagesWithTheirTotals) {
+    Reglements r;
+    r.document("FA-2024-0001", {{120}});
+    r.recu(1, "FA-2024-0001", 100);
+    ExecuterSql("UPDATE FACTDEV SET DF_REGLEE = 'T', DF_DATE_REGLEE = '2024-03-10'");
+    TFrmListeReglementEff_2 f;
+    Pilote p{&f};
+    p.montrer();
+    EXPECT_EQ(f.windowTitle(),
+              QStringLiteral("Liste des règlements effectués pour l'exercice du 01/01/2024 au 31/12/2024"));
+    EXPECT_EQ(p.w<QTabWidget>("PcPages")->currentWidget()->objectName(), QStringLiteral("TsFactures"));
+    EXPECT_EQ(p.w<QTableView>("DbgFactures")->model()->rowCount(), 1);
+    EXPECT_EQ(p.w<QLabel>("LblTotFacture")->text(), QStringLiteral("120,00"));
+    EXPECT_EQ(p.w<QLabel>("LblTotGeneral")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(p.w<QTableView>("DbgAcomptes")->model()->rowCount(), 0);
+    EXPECT_FALSE(p.w<QWidget>("BtnPremierAcpt")->isEnabled());
+}
+
+} // namespace
