@@ -10,7 +10,7 @@
 #include <QSet>
 #include <stdexcept>
 
-namespace {
+namespace export_contacts {
 
 const QString kSqlContactsExport = QStringLiteral(
     "SELECT C.CLI_RAISOC, K.CLI_CIVILITE, K.CLI_INTERLOCUTEUR, K.CLI_FONCTION, K.CLI_MAIL, "
@@ -168,7 +168,9 @@ void ecrireFichier(const QString& chemin, const QByteArray& octets) {
         erreurFichier(chemin, f.errorString());
 }
 
-} // namespace
+} // namespace export_contacts
+
+using namespace export_contacts;
 
 QString NomFichierContacts(FormatContacts format) {
     switch (format) {
