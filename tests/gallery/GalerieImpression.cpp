@@ -53,7 +53,7 @@ void giDocuments() {
     for (const char* type : {"FA", "DV"}) {
         const QString t = QString::fromLatin1(type);
         const QString num =
-            t == QLatin1String("FA") ? QStringLiteral("FA-2024-00021") : QStringLiteral("DV-2024-00007");
+            t == QLatin1String("FA") ? QStringLiteral("GAL-FA-00021") : QStringLiteral("GAL-DV-00007");
         giSql(
             QStringLiteral(
                 "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_DATE_ECHEANCE, DF_REGLEE, "
@@ -87,8 +87,10 @@ void giDocuments() {
                            QString::fromLatin1(l.unite)));
         }
     }
-    giSql(QStringLiteral("INSERT INTO LANGUAGE (CODE_LANG, LIBELLE_LANG) VALUES ('EN', 'Anglais')"));
-    giSql(QStringLiteral("INSERT INTO LANGUAGE (CODE_LANG, LIBELLE_LANG) VALUES ('DE', 'Allemand')"));
+    giSql(QStringLiteral("UPDATE OR INSERT INTO LANGUAGE (CODE_LANG, LIBELLE_LANG) VALUES ('EN', 'Anglais') "
+                         "MATCHING (CODE_LANG)"));
+    giSql(QStringLiteral("UPDATE OR INSERT INTO LANGUAGE (CODE_LANG, LIBELLE_LANG) VALUES ('DE', 'Allemand') "
+                         "MATCHING (CODE_LANG)"));
     ParamEdt->SetLogoEntreprise(true);
     ParamEdt->SetBlockAdresse(true);
     ParamEdt->SetImpEnt(true);
@@ -144,8 +146,8 @@ QImage giPage(ClasseEdition classe, const QString& num, const QString& type, boo
     return QImage(dir.filePath(QStringLiteral("page.png")));
 }
 
-const QString kFa = QStringLiteral("FA-2024-00021");
-const QString kDv = QStringLiteral("DV-2024-00007");
+const QString kFa = QStringLiteral("GAL-FA-00021");
+const QString kDv = QStringLiteral("GAL-DV-00007");
 
 } // namespace
 
