@@ -125,7 +125,9 @@ TEST(ProcRelations, ImportClientsRefusesARowItCannotWrite) {
 
 namespace {
 
-const QDate kAujourdhui = QDate::currentDate();
+// The program's today, passed to the procedures as the clock gives it: the rules never read the
+// server's date in these tests.
+const QDate kAujourdhui(2025, 6, 16);
 
 // A loyalty rule and clients taking part (C1, C2) or not (C3).
 struct Fidelite {
@@ -169,6 +171,17 @@ struct Fidelite {
         t.call("MAJ_MONTANT"); // the totals the server keeps
     }
 
+    void init(const QDate& jour = kAujourdhui) {
+        t.call("INIT_FIDELITE", {{"DATE_JOUR", QDateTime(jour, QTime(0, 0))}});
+    }
+    QVariantMap calcul(const QString& client, const QString& num, int limite,
+                       const QDate& jour = kAujourdhui) {
+        return t.call("CALCUL_POINTS_FID", {{"CLI_CODE", client},
+                                            {"DF_NUM", num},
+                                            {"NOMBRE_LIMIT", limite},
+                                            {"DATE_JOUR", QDateTime(jour, QTime(0, 0))}});
+    }
+
     QString ligne(const QString& num) {
         return relTexte(t,
                         "SELECT NB_POINTS || '/' || NB_POINTS_RESTE || ' ' || PEREMPTION || REM_OBTENUE || "
@@ -190,7 +203,7 @@ TEST(ProcRelations, InitFidelitePointsRoundOnceHalfAwayFromZeroOrTruncate) {
           Cas{"F", 125, "12/12 FFF "}, Cas{"F", 619.99, "61/61 FFF "}}) {
         Fidelite f(1, c.arrondi);
         f.facture("FA1", "C1", c.montant);
-        f.t.call("INIT_FIDELITE");
+        f.init();
         EXPECT_EQ(f.ligne("FA1"), c.attendu) << c.arrondi << " " << c.montant;
     }
 }
@@ -201,11 +214,11 @@ TEST(ProcRelations, InitFideliteKeepsForcedRowsExpiresOldOnesAndIsIdempotent) {
     f.facture("FA2", "C1", 100, 400); // paid 13 months ago: expired
     f.facture("FA3", "C2", 250);
     f.facture("FA4", "C3", 250); // a client outside the programme has no row
-    f.t.call("INIT_FIDELITE");
+    f.init();
     f.t.exec("UPDATE FID_CLIENT SET NB_POINTS = 50, NB_POINTS_RESTE = 35, FORCAGE_POINTS = 'T' WHERE DF_NUM "
              "= 'FA1'");
-    f.t.call("INIT_FIDELITE");
-    f.t.call("INIT_FIDELITE");
+    f.init();
+    f.init();
     EXPECT_EQ(f.ligne("FA1"), "50/35 FFT ");
     EXPECT_EQ(f.ligne("FA2"), "10/10 TFF ");
     EXPECT_EQ(f.ligne("FA3"), "25/25 FFF ");
@@ -214,7 +227,7 @@ TEST(ProcRelations, InitFideliteKeepsForcedRowsExpiresOldOnesAndIsIdempotent) {
     // A payment cancelled takes its row away; a row that served a reward stays.
     f.t.exec("UPDATE FID_CLIENT SET REM_OBTENUE = 'T', REM_DF_NUM = 'FA9' WHERE DF_NUM = 'FA2'");
     f.t.exec("UPDATE FACTDEV SET DF_REGLEE = 'F' WHERE DF_NUM IN ('FA2', 'FA3')");
-    f.t.call("INIT_FIDELITE");
+    f.init();
     EXPECT_EQ(f.ligne("FA2"), "10/10 TTF FA9");
     EXPECT_EQ(relEntier(f.t, "SELECT COUNT(*) FROM FID_CLIENT WHERE DF_NUM = 'FA3'"), 0);
 }
@@ -224,11 +237,10 @@ TEST(ProcRelations, CalculPointsFidCountsTheRowsThatStillGiveRights) {
     f.facture("FA1", "C1", 100, 30);
     f.facture("FA2", "C1", 200, 20);
     f.facture("FA3", "C1", 300, 10);
-    f.t.call("INIT_FIDELITE");
+    f.init();
     f.t.exec("UPDATE FID_CLIENT SET PEREMPTION = 'T' WHERE DF_NUM = 'FA1'");
 
-    QVariantMap r =
-        f.t.call("CALCUL_POINTS_FID", {{"CLI_CODE", "C1"}, {"DF_NUM", "FA9"}, {"NOMBRE_LIMIT", 9999}});
+    QVariantMap r = f.calcul("C1", "FA9", 9999);
     EXPECT_EQ(r["NB_FACTURES_TOTAL"].toInt(), 3);
     EXPECT_EQ(r["NB_POINTS_TOTAL"].toInt(), 60);
     EXPECT_DOUBLE_EQ(r["MONTANT_TOTAL"].toDouble(), 600);
@@ -238,14 +250,14 @@ TEST(ProcRelations, CalculPointsFidCountsTheRowsThatStillGiveRights) {
     EXPECT_EQ(relEntier(f.t, "SELECT COUNT(*) FROM FID_CLIENT_TEMP WHERE CLI_CODE = 'C1'"), 2);
 
     // At most NOMBRE_LIMIT rows, the oldest first.
-    r = f.t.call("CALCUL_POINTS_FID", {{"CLI_CODE", "C1"}, {"DF_NUM", ""}, {"NOMBRE_LIMIT", 1}});
+    r = f.calcul("C1", "", 1);
     EXPECT_EQ(r["NB_FACTURES_DROITS"].toInt(), 1);
     EXPECT_EQ(r["NB_POINTS_DROITS"].toInt(), 20);
     EXPECT_EQ(relTexte(f.t, "SELECT LIST(DF_NUM) FROM FID_CLIENT_TEMP WHERE CLI_CODE = 'C1'"), "FA2");
 
     // A document already paid, or a client outside the programme, has no rights.
     for (const auto& [cli, num] : {std::pair{"C1", "FA3"}, std::pair{"C3", "FA9"}}) {
-        r = f.t.call("CALCUL_POINTS_FID", {{"CLI_CODE", cli}, {"DF_NUM", num}, {"NOMBRE_LIMIT", 9999}});
+        r = f.calcul(cli, num, 9999);
         EXPECT_EQ(r["NB_FACTURES_DROITS"].toInt(), -1) << cli << " " << num;
     }
 
@@ -260,13 +272,12 @@ TEST(ProcRelations, RuleTwoRewardsComeEveryNInvoices) {
     for (int i = 1; i <= 10; ++i) {
         const QString num = QStringLiteral("FA%1").arg(i, 2, 10, QLatin1Char('0'));
         // The editor grants the reward when the invoices that count reach N - 1.
-        const QVariantMap r =
-            f.t.call("CALCUL_POINTS_FID", {{"CLI_CODE", "C1"}, {"DF_NUM", num}, {"NOMBRE_LIMIT", 3}});
+        const QVariantMap r = f.calcul("C1", num, 3);
         const bool due = r["NB_FACTURES_DROITS"].toInt() >= 3 - 1;
         if (due)
             recompenses << num;
         f.facture(num, "C1", 100, 100 - i, due ? "T" : "F");
-        f.t.call("INIT_FIDELITE");
+        f.init();
     }
     EXPECT_EQ(recompenses, QStringList({"FA03", "FA06", "FA09"}));
     EXPECT_EQ(f.ligne("FA01"), "0/0 FTF FA03");
@@ -278,10 +289,25 @@ TEST(ProcRelations, RuleOneRewardKeepsThePointsBeyondTheThreshold) {
     Fidelite f(1); // 1 point per 10, threshold 100
     f.facture("FA1", "C1", 800, 30);
     f.facture("FA2", "C1", 700, 20);
-    f.t.call("INIT_FIDELITE");
+    f.init();
     f.facture("FA3", "C1", 300, 10, "T");
-    f.t.call("INIT_FIDELITE");
+    f.init();
     EXPECT_EQ(f.ligne("FA1"), "80/0 FTF FA3");
     EXPECT_EQ(f.ligne("FA2"), "70/50 FFF ");
     EXPECT_EQ(f.ligne("FA3"), "30/30 FFF ");
+}
+
+TEST(ProcRelations, ExpiryIsJudgedOnTheDayTheCallerGives) {
+    Fidelite f(1, "T", 12);           // points valid 12 months
+    f.facture("FA1", "C1", 100, 330); // paid 11 months before today
+    f.facture("FA2", "C1", 200, 10);
+    f.init();
+    EXPECT_EQ(f.ligne("FA1"), "10/10 FFF ");
+    EXPECT_EQ(f.calcul("C1", "FA9", 9999)["NB_POINTS_DROITS"].toInt(), 30);
+    // Two months on, the older row gives no rights, before INIT_FIDELITE marks it and after.
+    const QDate plusTard = kAujourdhui.addMonths(2);
+    EXPECT_EQ(f.calcul("C1", "FA9", 9999, plusTard)["NB_POINTS_DROITS"].toInt(), 20);
+    f.init(plusTard);
+    EXPECT_EQ(f.ligne("FA1"), "10/10 TFF ");
+    EXPECT_EQ(f.calcul("C1", "FA9", 9999, plusTard)["NB_POINTS_DROITS"].toInt(), 20);
 }

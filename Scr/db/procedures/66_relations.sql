@@ -263,11 +263,14 @@ END^
 -- count (neither expired nor used for a reward), oldest payment first, at most NOMBRE_LIMIT of
 -- them and never the row of DF_NUM itself; those rows are the ones a reward consumes, kept in
 -- FID_CLIENT_TEMP for the payment. A client outside the programme, or a document whose row
--- exists already (it was paid), has no rights: NB_FACTURES_DROITS -1.
+-- exists already (it was paid), has no rights: NB_FACTURES_DROITS -1. A row past the rule's
+-- validity on DATE_JOUR (the caller's today; NULL: the server's) counts no more, even before
+-- INIT_FIDELITE marks it expired.
 CREATE OR ALTER PROCEDURE CALCUL_POINTS_FID (
   CLI_CODE VARCHAR(7),
   DF_NUM VARCHAR(15),
-  NOMBRE_LIMIT INTEGER)
+  NOMBRE_LIMIT INTEGER,
+  DATE_JOUR TIMESTAMP)
 RETURNS (
   NB_POINTS_DROITS INTEGER,
   NB_FACTURES_DROITS INTEGER,
@@ -283,8 +286,15 @@ AS
   DECLARE T_POINTS SMALLINT;
   DECLARE T_RESTE SMALLINT;
   DECLARE T_MONTANT DOUBLE PRECISION;
+  DECLARE VALIDITE INTEGER;
 BEGIN
   DF_NUM = COALESCE(DF_NUM, '');
+  DATE_JOUR = COALESCE(CAST(DATE_JOUR AS DATE), CURRENT_DATE);
+  SELECT FIRST 1 IIF(P.FID_ACTIF_1 = 'T', COALESCE(P.FID_VALIDE_1, 0),
+                     IIF(P.FID_ACTIF_2 = 'T', COALESCE(P.FID_VALIDE_2, 0), 0))
+  FROM PARAM_FIDELITE P ORDER BY P.ID
+  INTO :VALIDITE;
+  VALIDITE = COALESCE(VALIDITE, 0);
   SELECT COUNT(*), COALESCE(SUM(R.NB_POINTS), 0), COALESCE(SUM(R.DF_MONTANT), 0)
   FROM FID_CLIENT R WHERE R.CLI_CODE = :CLI_CODE
   INTO :NB_FACTURES_TOTAL, :NB_POINTS_TOTAL, :MONTANT_TOTAL;
@@ -304,6 +314,7 @@ BEGIN
       FROM FID_CLIENT R
       WHERE R.CLI_CODE = :CLI_CODE AND COALESCE(R.PEREMPTION, 'F') <> 'T'
         AND COALESCE(R.REM_OBTENUE, 'F') <> 'T' AND R.DF_NUM <> :DF_NUM
+        AND (:VALIDITE <= 0 OR R.RC_DATE IS NULL OR DATEADD(:VALIDITE MONTH TO R.RC_DATE) >= :DATE_JOUR)
       ORDER BY R.ID_EXERCICE, R.ID_RECETTE
       INTO :T_NUM, :T_TYPE, :T_EX, :T_REC, :T_POINTS, :T_RESTE, :T_MONTANT
   DO
@@ -344,8 +355,10 @@ END^
 -- 3. an invoice added that took the reward consumes the rows before it, as its payment would:
 --    under rule 1 the points held beyond the threshold stay, under rule 2 the earlier counting
 --    invoices and its own row are used, so that the next reward comes N invoices later;
--- 4. rows older than the rule's validity (months after the payment) expire.
-CREATE OR ALTER PROCEDURE INIT_FIDELITE
+-- 4. rows older than the rule's validity (months after the payment) expire on DATE_JOUR, the
+--    caller's today (NULL: the server's).
+CREATE OR ALTER PROCEDURE INIT_FIDELITE (
+  DATE_JOUR TIMESTAMP)
 AS
   DECLARE ACTIF_1 VARCHAR(1);
   DECLARE ACTIF_2 VARCHAR(1);
@@ -462,7 +475,7 @@ BEGIN
   IF (VALIDITE > 0) THEN
     UPDATE FID_CLIENT R SET R.PEREMPTION = 'T'
     WHERE COALESCE(R.PEREMPTION, 'F') <> 'T' AND R.RC_DATE IS NOT NULL
-      AND DATEADD(:VALIDITE MONTH TO R.RC_DATE) < CURRENT_DATE;
+      AND DATEADD(:VALIDITE MONTH TO R.RC_DATE) < COALESCE(CAST(:DATE_JOUR AS DATE), CURRENT_DATE);
 END^
 
 SET TERM ; ^
