@@ -217,6 +217,7 @@ TEST_F(MdBaseFactDevTest, DashboardAlertAndYearQueriesFollowTheirRules) {
     exec("INSERT INTO NOTES (ID, DATE_ECHEANCE, TERMINEE, STATUS) "
          "VALUES ('n4', DATEADD(5 DAY TO CURRENT_DATE), 'F', 1)");
     TSQuery& notes = md->Requete("QrNotes");
+    notes.ParamByName("LIMITE").SetValue(QDateTime(QDate::currentDate().addDays(4), QTime(0, 0)));
     notes.Open();
     EXPECT_EQ(notes.FieldByName("NB").AsInteger(), 1);
     notes.Close();
