@@ -97,20 +97,20 @@ TFrmEArticles::TFrmEArticles(QObject* owner, bool noirEtBlanc, TMdArticles& arti
         else
             libelle(h, QString::fromLatin1(l.valeur), {}, droite, l.haut, 480, 16, f);
     }
-    // The stock table.
+    // The stock table, each column as wide as the room to the next one (its bold caption whole).
     struct Stock {
         const char *legende, *texte, *valeur;
-        qreal gauche;
+        qreal gauche, largeur;
     };
-    const Stock stock[] = {{"LblStockQte", "Produits/Articles en stock", "LblStockQteValeur", 28},
-                           {"LblStockEntree", "Entrée de stock", "LblStockEntreeValeur", 211},
-                           {"LblPrixEntree", "Prix Achat Moyen (€)", "LblPrixEntreeValeur", 339},
-                           {"LblStockSortie", "Sortie de stock", "LblStockSortieValeur", 477},
-                           {"LblPrixSortie", "Prix vente Moyen (€)", "LblPrixSortieValeur", 605}};
+    const Stock stock[] = {{"LblStockQte", "Produits/Articles en stock", "LblStockQteValeur", 28, 178},
+                           {"LblStockEntree", "Entrée de stock", "LblStockEntreeValeur", 211, 125},
+                           {"LblPrixEntree", "Prix Achat Moyen (€)", "LblPrixEntreeValeur", 339, 135},
+                           {"LblStockSortie", "Sortie de stock", "LblStockSortieValeur", 477, 125},
+                           {"LblPrixSortie", "Prix vente Moyen (€)", "LblPrixSortieValeur", 605, 135}};
     for (const Stock& s : stock) {
-        libelle(h, QString::fromLatin1(s.legende), QString::fromUtf8(s.texte), s.gauche, 343, 125, 16,
+        libelle(h, QString::fromLatin1(s.legende), QString::fromUtf8(s.texte), s.gauche, 343, s.largeur, 16,
                 police(9, true), Qt::AlignHCenter);
-        libelle(h, QString::fromLatin1(s.valeur), {}, s.gauche, 364, 125, 16, f, Qt::AlignHCenter);
+        libelle(h, QString::fromLatin1(s.valeur), {}, s.gauche, 364, s.largeur, 16, f, Qt::AlignHCenter);
     }
     libelle(h, QStringLiteral("LblNoteEuros"), QStringLiteral("Les montants sont en €uros sauf précision"),
             29, 390, 400, 14, police(8));

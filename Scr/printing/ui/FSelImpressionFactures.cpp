@@ -10,6 +10,7 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/HTMLabel.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/PlacementFenetres.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
 #include "platform/data/ClientDataSet.h"
@@ -129,7 +130,10 @@ TFrmSelImpressionFactures::TFrmSelImpressionFactures(TMdBaseFactDev& central, QW
     LstClient->setSelectionMode(QAbstractItemView::MultiSelection);
     LstClient->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstClient->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LstClient->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
+    // The grid lines; an item's style sheet drops the selection's own painting, so it is given back.
+    LstClient->setStyleSheet(QStringLiteral(
+        "QTreeWidget::item { border: 1px solid #d0d0d0; } "
+        "QTreeWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
     LstClient->setVisible(false);
     LstClient->setEnabled(false);
 
@@ -192,6 +196,9 @@ void TFrmSelImpressionFactures::tailler(bool liste) {
     setFixedSize(kFsLargeur, hauteur);
     BtnEnregistrer->move(kFsLargeur - 300, hauteur - 52);
     BtnAnnuler->move(kFsLargeur - 130, hauteur - 52);
+    // Grown with its list, the window is placed again so that it stays within a small screen.
+    if (isVisible())
+        PlacerDansEcran(this);
 }
 
 void TFrmSelImpressionFactures::AppliquerSelectionClients() {

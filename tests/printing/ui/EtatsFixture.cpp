@@ -1,7 +1,9 @@
 #include "EtatsFixture.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/Ouvreurs.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "printing/ui/EtatsListes.h"
 #include "settings/objects/TChemins.h"
@@ -106,6 +108,27 @@ void Etats::articles() {
         ExecuterSql("INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE, PRIX_UNIT, SUIVI_STOCK) VALUES "
                     "('VIS/12', :T, :Q, :P, :S)",
                     {{"T", QString::fromLatin1(m.type)}, {"Q", m.qte}, {"P", m.prix}, {"S", m.suivi}});
+}
+
+TClientDataSet& Etats::listeEchues(int n) {
+    TClientDataSet& cds = MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp"));
+    if (!cds.Active())
+        cds.Open();
+    cds.EmptyDataSet();
+    for (int i = 1; i <= n; ++i) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("DF_TYPE")).SetAsString(QStringLiteral("Facture"));
+        cds.FieldByName(QStringLiteral("DF_NUM"))
+            .SetAsString(QStringLiteral("FA-2024-%1").arg(i, 5, 10, QLatin1Char('0')));
+        cds.FieldByName(QStringLiteral("CLI_RAISOC")).SetAsString(QStringLiteral("Dupont et Fils"));
+        cds.FieldByName(QStringLiteral("DF_MONTANT")).SetAsFloat(100 + i);
+        cds.FieldByName(QStringLiteral("DF_DATE")).SetAsDateTime(QDateTime(QDate(2024, 1, 10), QTime(0, 0)));
+        cds.FieldByName(QStringLiteral("DF_DATE_ECHE"))
+            .SetAsDateTime(QDateTime(QDate(2024, 2, 10), QTime(0, 0)));
+        cds.Post();
+    }
+    cds.First();
+    return cds;
 }
 
 TValeursEtat ValeursEtat(const char* code, std::any donnees, const QString& texte) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class TClientDataSet;
 class TFrmEditionOther;
 
 // The business of Edition whose reports go into a results folder of the test (not made yet),
@@ -27,6 +28,8 @@ struct Etats : Edition {
     // Articles: goods followed in stock, goods without stock, a service; their tariffs, an
     // eco-participation, a supplier.
     void articles();
+    // n overdue invoices (FA-2024-00001…, 101.00…) in the central module's list, on its first.
+    static TClientDataSet& listeEchues(int n);
 };
 
 TValeursEtat ValeursEtat(const char* code, std::any donnees = {}, const QString& texte = {});

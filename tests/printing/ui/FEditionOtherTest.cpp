@@ -27,31 +27,9 @@ QAbstractButton* btnEtat(QWidget* w, const char* nom) {
     return b;
 }
 
-// n overdue invoices in the central module's list.
-TClientDataSet& listeEchues(int n) {
-    TClientDataSet& cds = MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp"));
-    if (!cds.Active())
-        cds.Open();
-    cds.EmptyDataSet();
-    for (int i = 1; i <= n; ++i) {
-        cds.Append();
-        cds.FieldByName(QStringLiteral("DF_TYPE")).SetAsString(QStringLiteral("Facture"));
-        cds.FieldByName(QStringLiteral("DF_NUM"))
-            .SetAsString(QStringLiteral("FA-2024-%1").arg(i, 5, 10, QLatin1Char('0')));
-        cds.FieldByName(QStringLiteral("CLI_RAISOC")).SetAsString(QStringLiteral("Dupont et Fils"));
-        cds.FieldByName(QStringLiteral("DF_MONTANT")).SetAsFloat(100 + i);
-        cds.FieldByName(QStringLiteral("DF_DATE")).SetAsDateTime(QDateTime(QDate(2024, 1, 10), QTime(0, 0)));
-        cds.FieldByName(QStringLiteral("DF_DATE_ECHE"))
-            .SetAsDateTime(QDateTime(QDate(2024, 2, 10), QTime(0, 0)));
-        cds.Post();
-    }
-    cds.First();
-    return cds;
-}
-
 TEST(FEditionOther, OnePage_CaptionHintsZoomLimitsPrintEscapeAndTheReportOutlivesIt) {
     Etats f;
-    TClientDataSet& liste = listeEchues(3);
+    TClientDataSet& liste = Etats::listeEchues(3);
     TFrmEAlerteFactures etat(nullptr, false, liste);
     bool vu = false;
     Etats::apercu(*etat.QrEFactures, ValeursEtat("AF", static_cast<TDataSet*>(&liste)),
@@ -95,7 +73,7 @@ TEST(FEditionOther, OnePage_CaptionHintsZoomLimitsPrintEscapeAndTheReportOutlive
 
 TEST(FEditionOther, ManyPages_NavigationAndCaption) {
     Etats f;
-    TClientDataSet& liste = listeEchues(90);
+    TClientDataSet& liste = Etats::listeEchues(90);
     TFrmEAlerteFactures etat(nullptr, false, liste);
     Etats::apercu(*etat.QrEFactures, ValeursEtat("AF"), [&](TFrmEditionOther* w) {
         const int n = w->preview()->pageCount();
@@ -122,7 +100,7 @@ TEST(FEditionOther, PdfTable_FileNamesByCodeAndRule) {
                       {{QStringLiteral("C"), QStringLiteral("VIS/12")}});
     md.OuvrirTarifs();
     md.OuvrirArticlesEdition();
-    TClientDataSet& liste = listeEchues(2);
+    TClientDataSet& liste = Etats::listeEchues(2);
     TSQuery factures;
     factures.SetSQL(
         QStringLiteral("SELECT * FROM FACTDEV WHERE DF_TYPE IN ('FA', 'AV') ORDER BY DF_DATE DESC"));
@@ -195,7 +173,7 @@ TEST(FEditionOther, PdfTable_FileNamesByCodeAndRule) {
 
 TEST(FEditionOther, PdfTable_UnknownCodeOrNoDataRefusedWithoutAFile) {
     Etats f;
-    TClientDataSet& liste = listeEchues(1);
+    TClientDataSet& liste = Etats::listeEchues(1);
     TFrmEAlerteFactures etat(nullptr, false, liste);
     for (const TValeursEtat& v :
          {ValeursEtat("ZZ"), ValeursEtat("RM", {}, QStringLiteral("12")), ValeursEtat("AF")}) {

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,6 +264,17 @@ TEST(ImpressionFactures, AllClients_TheYearsDocumentsEachInTheFolderOfItsType) {
 
     const QString texte = TextePdf(f.factures + Lot::fichier(f.fa1));
     EXPECT_TRUE(texte.contains("Coupe"));
+    // in colour, although the PDF settings ask for black and white
+    const QImage page = PageImage(f.factures + Lot::fichier(f.fa1), QStringLiteral("lot-facture"));
+    ASSERT_FALSE(page.isNull());
+    bool couleur = false;
+    for (int y = 0; y < page.height() && !couleur; y += 2)
+        for (int x = 0; x < page.width() && !couleur; x += 2) {
+            const QColor p = page.pixelColor(x, y);
+            couleur =
+                std::max({p.red(), p.green(), p.blue()}) - std::min({p.red(), p.green(), p.blue()}) > 40;
+        }
+    EXPECT_TRUE(couleur);
     EXPECT_FALSE(texte.contains("Ligne du devis"));
     EXPECT_TRUE(TextePdf(f.avoirs + "AV-2024-001.pdf").contains("AV AV-2024-001"));
     EXPECT_FALSE(WDuplicata);
@@ -388,8 +401,18 @@ TEST(ImpressionFactures, InvoiceWithTouristTaxAndDiscount_TheSamePdfAsTheDocumen
         EnregistrerSortiesDocument(QString::fromLatin1(t), {});
     ASSERT_FALSE(propre.isEmpty());
 
+    // an invoice of three pages for the other client
+    QList<Edition::Ligne> lignes;
+    for (int i = 1; i <= 60; ++i)
+        lignes << Edition::Ligne{.designation = QStringLiteral("Séance n° %1").arg(i), .pu = 10};
+    const QString longue = f.creer(lignes, QStringLiteral("CL002"));
+
+    ScopedMember duplicata(WDuplicata, true); // the last print was a duplicate
     Fenetre e;
     e.generer();
+    const QString pages = TextePdf(f.factures + Lot::fichier(longue));
+    for (const char* p : {"Page 1 / 3", "Page 2 / 3", "Page 3 / 3"})
+        EXPECT_TRUE(pages.contains(QString::fromLatin1(p))) << p;
     const QString lot = f.factures + Lot::fichier(num, "(1)");
     ASSERT_TRUE(QFileInfo::exists(lot));
     const QString texte = TextePdf(lot);
