@@ -7,6 +7,7 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/ControlesLies.h"
+#include "common/ui/FAideClient.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "common/ui/VclDerivControles.h"
@@ -36,15 +37,32 @@ const char* const kColonnesCopiees[] = {"CLI_CIVILITE",  "CLI_INTERLOCUTEUR", "C
                                         "CLI_PREF_PORT", "CLI_PORT",          "CLI_FAX"};
 } // namespace
 
-TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(parent), md_(&md) {
-    setObjectName(QStringLiteral("FrmSaisieContact"));
-    setWindowTitle(QStringLiteral("Saisie / Modification d'un contact"));
+TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent)
+    : TFrmEntreeContact("FrmSaisieContact", QStringLiteral("Saisie / Modification d'un contact"),
+                        *md.TblContactCli, *md.TblClient,
+                        QStringLiteral("Destinataire des factures et devis à envoyer par mail"), false,
+                        parent),
+      md_(&md) {
+    md_->SaisieContact = this;
+}
+
+TFrmSaisieContact::~TFrmSaisieContact() {
+    if (md_ && md_->SaisieContact == this)
+        md_->SaisieContact = nullptr;
+}
+
+TFrmEntreeContact::TFrmEntreeContact(const char* nom, const QString& titre, TDataSet& contacts,
+                                     TDataSet& client, const QString& destinataire, bool choixClient,
+                                     QWidget* parent)
+    : TForm(parent), contacts_(&contacts) {
+    setObjectName(QString::fromLatin1(nom));
+    setWindowTitle(titre);
     EchapAppelle([this] { BtnAnnulerClick(); });
     EntreeAvance([](QWidget* focus) { return !qobject_cast<QPushButton*>(focus); });
     dsContact_ = new TDataSource(this);
-    dsContact_->SetDataSet(md_->TblContactCli);
+    dsContact_->SetDataSet(&contacts);
     dsClient_ = new TDataSource(this);
-    dsClient_->SetDataSet(md_->TblClient);
+    dsClient_->SetDataSet(&client);
 
     DBTCodeClient = new TSDBText(this);
     DBTCodeClient->setObjectName(QStringLiteral("DBTCodeClient"));
@@ -62,6 +80,13 @@ TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(par
         l->addWidget(DBTRaisoc, 1);
         return l;
     }());
+    if (choixClient) {
+        BtnSelClient = bouton(this, "BtnSelClient", QStringLiteral("Sélectionner un client"));
+        BtnSelClient->setToolTip(QStringLiteral("Sélectionner le client du contact"));
+        f->addRow(QStringLiteral("Sélectionner Client"), ligne({BtnSelClient}, true));
+        connect(BtnSelClient, &QPushButton::clicked, this,
+                [this] { DataAware::Guarded([this] { BtnSelClientClick(); }); });
+    }
     RgCivilite =
         new TRadioGroup(QStringLiteral("RgCivilite"), QStringLiteral("Civilité *"),
                         {QStringLiteral("Mle"), QStringLiteral("Mme"), QStringLiteral("M.")}, this, 3);
@@ -96,9 +121,7 @@ TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(par
         saisie(this, "EdPrefPort", dsContact_, "CLI_PREF_PORT", 5, TAdvEditType::etValidChars, kPlusChiffres);
     EdPort = saisie(this, "EdPort", dsContact_, "CLI_PORT", 10, TAdvEditType::etNumeric);
     telephone("Téléphone Port.", EdPrefPort, EdPort, kTelPortable);
-    CbEnvoiFact =
-        caseLiee(this, "CbEnvoiFact", QStringLiteral("Destinataire des factures et devis à envoyer par mail"),
-                 dsContact_, "ENVOI_FACT");
+    CbEnvoiFact = caseLiee(this, "CbEnvoiFact", destinataire, dsContact_, "ENVOI_FACT");
     CbEnvoiFact->setToolTip(QStringLiteral(
         "Cocher cette case si ce contact doit être destinataire des factures ou devis à envoyer par mail"));
     f->addRow(CbEnvoiFact);
@@ -124,8 +147,10 @@ TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(par
     v->addLayout(f);
     v->addStretch();
     v->addLayout(bas);
-    setFixedSize(560, 400);
+    resize(560, choixClient ? 440 : 400);
 
+    if (BtnSelClient)
+        setTabOrder(BtnSelClient, RgCivilite->Item(0));
     setTabOrder(RgCivilite->Item(0), RgCivilite->Item(1));
     setTabOrder(RgCivilite->Item(1), RgCivilite->Item(2));
     QWidget* ordre[] = {
@@ -135,30 +160,40 @@ TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(par
         setTabOrder(ordre[i - 1], ordre[i]);
 
     connect(RgCivilite, &TRadioGroup::Click, this, [this](int i) {
-        TDataSet& ct = *md_->TblContactCli;
+        TDataSet& ct = *contacts_;
         if (!EnEdition(&ct))
             ct.Edit();
         EcrireChamp(ct, "CLI_CIVILITE", i);
     });
-    connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmSaisieContact::BtnEnregistrerClick);
-    connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmSaisieContact::BtnAnnulerClick);
-    connect(BtnFermer, &QPushButton::clicked, this, &TFrmSaisieContact::BtnFermerClick);
-    md_->SaisieContact = this;
+    connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmEntreeContact::BtnEnregistrerClick);
+    connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmEntreeContact::BtnAnnulerClick);
+    connect(BtnFermer, &QPushButton::clicked, this, &TFrmEntreeContact::BtnFermerClick);
 }
 
-TFrmSaisieContact::~TFrmSaisieContact() {
-    if (md_ && md_->SaisieContact == this)
-        md_->SaisieContact = nullptr;
+void TFrmEntreeContact::BtnSelClientClick() {
+    const std::optional<TChoixTiers> choix = SelectClient();
+    if (!choix) {
+        MessageDlgInfo(
+            QStringLiteral("La sélection d'un client est obligatoire lors de l'ajout d'un contact"));
+        return;
+    }
+    TDataSet& ct = *contacts_;
+    if (!EnEdition(&ct))
+        ct.Edit();
+    EcrireChamp(ct, "CLI_CODE", choix->code);
+    EcrireChamp(ct, "CLI_RAISOC", choix->raisonSociale);
 }
 
-void TFrmSaisieContact::showEvent(QShowEvent* e) {
+void TFrmEntreeContact::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     if (!e->spontaneous())
         FormShow();
 }
 
-void TFrmSaisieContact::FormShow() {
-    const TDataSet& ct = *md_->TblContactCli;
+void TFrmEntreeContact::FormShow() {
+    const TDataSet& ct = *contacts_;
+    if (BtnSelClient)
+        BtnSelClient->setVisible(ct.State() == TDataSetState::dsInsert);
     RgCivilite->SetItemIndex(ct.FieldByName(QStringLiteral("CLI_CIVILITE")).AsInteger());
     copie_.clear();
     for (const char* c : kColonnesCopiees)
@@ -167,7 +202,7 @@ void TFrmSaisieContact::FormShow() {
     RgCivilite->Item(std::max(0, RgCivilite->ItemIndex()))->setFocus();
 }
 
-void TFrmSaisieContact::MontrerControle(const QString&, const QString& controle) {
+void TFrmEntreeContact::MontrerControle(const QString&, const QString& controle) {
     auto* w = findChild<QWidget*>(controle);
     if (!w)
         return;
@@ -176,16 +211,16 @@ void TFrmSaisieContact::MontrerControle(const QString&, const QString& controle)
     w->setFocus();
 }
 
-void TFrmSaisieContact::RestaurerContact() {
-    TDataSet& ct = *md_->TblContactCli;
+void TFrmEntreeContact::RestaurerContact() {
+    TDataSet& ct = *contacts_;
     if (!EnEdition(&ct))
         ct.Edit();
     for (const auto& [colonne, valeur] : copie_)
         ct.FieldByName(colonne).SetValue(valeur);
 }
 
-void TFrmSaisieContact::BtnEnregistrerClick() {
-    TDataSet& ct = *md_->TblContactCli;
+void TFrmEntreeContact::BtnEnregistrerClick() {
+    TDataSet& ct = *contacts_;
     if (!EnEdition(&ct))
         return;
     // A refused contact keeps the dialog open on its field (the checks have focused it).
@@ -195,8 +230,8 @@ void TFrmSaisieContact::BtnEnregistrerClick() {
     accept();
 }
 
-void TFrmSaisieContact::abandonner() {
-    TDataSet& ct = *md_->TblContactCli;
+void TFrmEntreeContact::abandonner() {
+    TDataSet& ct = *contacts_;
     if (ct.State() == TDataSetState::dsInsert)
         ct.Cancel();
     else if (ct.State() == TDataSetState::dsEdit)
@@ -205,16 +240,16 @@ void TFrmSaisieContact::abandonner() {
     TForm::reject();
 }
 
-void TFrmSaisieContact::BtnAnnulerClick() {
+void TFrmEntreeContact::BtnAnnulerClick() {
     if (MessageDlgInfoAsk(QStringLiteral("Voulez-vous annuler votre saisie ?"), QString()))
         abandonner();
 }
 
-void TFrmSaisieContact::BtnFermerClick() {
+void TFrmEntreeContact::BtnFermerClick() {
     abandonner();
 }
 
-void TFrmSaisieContact::reject() {
+void TFrmEntreeContact::reject() {
     // The window's own close is "Fermer".
     if (!fin_)
         abandonner();

@@ -14,6 +14,11 @@ ImpressionHistoClient& impressionHisto() {
     return f;
 }
 
+ImpressionRelationClient& impressionRelation() {
+    static ImpressionRelationClient f;
+    return f;
+}
+
 bool aeVide(const TSortiesDocument& s) {
     return !s.Apercu && !s.Impression && !s.Pdf && !s.Mail && !s.Choix;
 }
@@ -105,4 +110,20 @@ bool ImprimerHistoClient(QWidget* parent, const THistoClientImpression& etat) {
     const ImpressionHistoClient f = impressionHisto();
     f(parent, etat);
     return true;
+}
+
+void EnregistrerImpressionRelationClient(ImpressionRelationClient impression) {
+    impressionRelation() = std::move(impression);
+}
+
+bool ImpressionRelationClientDisponible() {
+    return bool(impressionRelation());
+}
+
+std::optional<TSortieRelationClient> ImprimerRelationClient(QWidget* parent,
+                                                            const TEtatRelationClient& etat) {
+    if (!impressionRelation())
+        return std::nullopt;
+    const ImpressionRelationClient f = impressionRelation();
+    return f(parent, etat);
 }

@@ -9,8 +9,10 @@
 #include "clients/ui/FenetresClientsHistorique.h"
 #include "clients/ui/FenetresClientsListe.h"
 #include "clients/ui/FenetresReferences.h"
+#include "clients/ui/FenetresRelations.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmLoginAE.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
 #include "import/ui/FenetresImport.h"
@@ -62,6 +64,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresClientsHistorique();
     InstallerFenetresClientsFiche();
     InstallerFenetresReferences();
+    InstallerFenetresRelations();
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
@@ -79,6 +82,10 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
 
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
     FenetresControlesDemarrage().saisieNumFact = [](const QString& type) { return SaisieNumFact(type); };
+    FenetresControlesDemarrage().listeTaches = [] { OuvrirFenetre(QStringLiteral("TFrmTodoList")); };
+    FenetresControlesDemarrage().notesClients = [](const QString& modele) {
+        OuvrirFenetre(QStringLiteral("TFrmNote"), modele);
+    };
 
     FenetresDemarrage fenetres;
     fenetres.tailleEcran = [] {

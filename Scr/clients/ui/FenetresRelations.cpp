@@ -1,0 +1,27 @@
+#include "clients/ui/FenetresRelations.h"
+
+#include "clients/ui/FContactClient.h"
+#include "clients/ui/FNote.h"
+#include "clients/ui/FTypeSuivi.h"
+#include "common/ui/FormOpener.h"
+#include "common/ui/Ouvreurs.h"
+
+namespace {
+QPointer<TFrmTypeSuivi> FrmTypeSuivi;
+QPointer<TFrmNote> FrmNote;
+QPointer<TFrmContactClient> FrmContactClient;
+} // namespace
+
+void InstallerFenetresRelations() {
+    EnregistrerOuvreur(QStringLiteral("TFrmTypeSuivi"), [](QWidget* parent) {
+        CreerFicheSelect(FrmTypeSuivi, [parent] { return new TFrmTypeSuivi(parent); });
+    });
+    EnregistrerOuvreur<const QString>(QStringLiteral("TFrmNote"), [](QWidget* parent, const QString* modele) {
+        CreerFicheSelect(FrmNote, [parent, modele] {
+            return new TFrmNote(modele && !modele->isEmpty() ? *modele : kModeleToutesNotes, parent);
+        });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmContactClient"), [](QWidget* parent) {
+        CreerFicheSelect(FrmContactClient, [parent] { return new TFrmContactClient(parent); });
+    });
+}
