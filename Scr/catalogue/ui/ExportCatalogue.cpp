@@ -1,11 +1,11 @@
 #include "catalogue/ui/ExportCatalogue.h"
 
-#include "catalogue/core/ExportClasseur.h"
+#include "catalogue/core/ExportsArticles.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
-#include "catalogue/ui/FAttenteExportProduit.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/FAttenteExportProduit.h"
 #include "common/ui/FMemoImport.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"

@@ -2,6 +2,8 @@
 
 #include "clients/ui/FContactClient.h"
 #include "clients/ui/FNote.h"
+#include "clients/ui/FOrigineProspect.h"
+#include "clients/ui/FTodoList.h"
 #include "clients/ui/FTypeSuivi.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
@@ -10,6 +12,9 @@ namespace {
 QPointer<TFrmTypeSuivi> FrmTypeSuivi;
 QPointer<TFrmNote> FrmNote;
 QPointer<TFrmContactClient> FrmContactClient;
+QPointer<TFrmTodoList> FrmTodoList;
+QPointer<TFrmOrigine> FrmOrigine;
+QPointer<TFrmProspect> FrmProspect;
 } // namespace
 
 void InstallerFenetresRelations() {
@@ -23,5 +28,14 @@ void InstallerFenetresRelations() {
     });
     EnregistrerOuvreur(QStringLiteral("TFrmContactClient"), [](QWidget* parent) {
         CreerFicheSelect(FrmContactClient, [parent] { return new TFrmContactClient(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmTodoList"), [](QWidget* parent) {
+        CreerFicheSelect(FrmTodoList, [parent] { return new TFrmTodoList(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmOrigine"), [](QWidget* parent) {
+        CreerFicheSelect(FrmOrigine, [parent] { return new TFrmOrigine(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmProspect"), [](QWidget* parent) {
+        CreerFicheSelect(FrmProspect, [parent] { return new TFrmProspect(parent); });
     });
 }

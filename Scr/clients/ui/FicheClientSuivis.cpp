@@ -35,11 +35,13 @@ TPageClientSuivis::TPageClientSuivis(IFicheClient& fiche)
     Actions()->Modifier([this] { BtnModifierSuiviClick(); }, BtnModifierSuivi, QKeySequence());
     Actions()->Supprimer([this] { BtnSupprimerSuiviClick(); }, BtnSupprimerSuivi, QKeySequence());
     Actions()->Apres = [this] { ActualiserBoutons(); };
-    md().RafraichirSuivis = [this] { ActualiserBoutons(); };
+    mdSuivis_ = &md();
+    mdSuivis_->RafraichirSuivis = [this] { ActualiserBoutons(); };
 }
 
+// The card is half gone when its pages go: the module is reached through the pointer kept.
 TPageClientSuivis::~TPageClientSuivis() {
-    md().RafraichirSuivis = nullptr;
+    mdSuivis_->RafraichirSuivis = nullptr;
 }
 
 void TPageClientSuivis::ActualiserBoutons() {

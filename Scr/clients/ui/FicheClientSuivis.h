@@ -20,6 +20,7 @@ private:
     void BtnSupprimerSuiviClick();
 
     TDataSource* dsSuivis_;
+    TMdClient* mdSuivis_ = nullptr;
     QPushButton* BtnCreerSuivi;
     QPushButton* BtnModifierSuivi;
     QPushButton* BtnSupprimerSuivi;

@@ -62,6 +62,8 @@ protected:
     virtual void Creer() = 0;
     virtual void Modifier() = 0;
     virtual void Supprimer() = 0;
+    // The window's own buttons, set with the others after every move, cancel, search and reload.
+    virtual void EtatPropre() {}
 
     // Runs an action of the user: a silent abort ends it, a database error is shown; the buttons
     // follow in every case.

@@ -1,4 +1,4 @@
-#include "catalogue/core/ExportClasseur.h"
+#include "common/core/ExportClasseur.h"
 
 #include "common/core/LogTaches.h"
 #include "platform/office/Workbook.h"
@@ -8,32 +8,6 @@
 
 #include <QDir>
 #include <stdexcept>
-
-TExportClasseur ExportListeArticles() {
-    return {QStringLiteral("log_export_articles-"),
-            QStringLiteral("export_articles-"),
-            QStringLiteral(" DEBUT DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS"),
-            QStringLiteral(" FIN DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS"),
-            {QStringLiteral("Référence"), QStringLiteral("Libellé"), QStringLiteral("Type article"),
-             QStringLiteral("Unité"), QStringLiteral("Prix d'achat (TTC)"),
-             QStringLiteral("Code fournisseur"), QStringLiteral("Réf. fournisseur"),
-             QStringLiteral("Gestion du stock"), QStringLiteral("Stock limite"),
-             QStringLiteral("Libellé Tarif"), QStringLiteral("Tarif (prix de vente TTC)"),
-             QStringLiteral("Description détaillée")}};
-}
-
-TExportClasseur ExportVentesAnnuelles() {
-    return {QStringLiteral("log_export_articles-ventes-annuelles-"),
-            // no hyphen before the stamp: the name users already know
-            QStringLiteral("export_articles-ventes-annuelles"),
-            QStringLiteral(" DEBUT DU TRAITEMENT D'EXPORT DES ARTICLES (VENTES ANNUELLES)"),
-            QStringLiteral(" FIN DU TRAITEMENT D'EXPORT DES ARTICLES (VENTES ANNUELLES)"),
-            {QStringLiteral("Code Article"), QStringLiteral("Libellé"), QStringLiteral("Janvier"),
-             QStringLiteral("Février"), QStringLiteral("Mars"), QStringLiteral("Avril"),
-             QStringLiteral("Mai"), QStringLiteral("Juin"), QStringLiteral("Juillet"), QStringLiteral("Aout"),
-             QStringLiteral("Septembre"), QStringLiteral("Octobre"), QStringLiteral("Novembre"),
-             QStringLiteral("Décembre"), QStringLiteral("Cumul"), QStringLiteral("Moyenne")}};
-}
 
 QString HorodatageExport(const QDateTime& moment) {
     return moment.toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -67,7 +41,15 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
     const QDateTime debut = Clock::now();
     const QString stamp = HorodatageExport(debut);
     TResultatExport r;
-    r.dossier = DossierExportXls();
+    if (e.dossier.isEmpty()) {
+        r.dossier = DossierExportXls();
+    } else {
+        if (!QDir().mkpath(e.dossier))
+            throw std::runtime_error(QStringLiteral("Le répertoire %1 ne peut être créé")
+                                         .arg(QDir::toNativeSeparators(e.dossier))
+                                         .toStdString());
+        r.dossier = QDir(e.dossier).absolutePath() + QLatin1Char('/');
+    }
     r.log = r.dossier + e.baseLog + stamp + QStringLiteral(".log");
     r.classeur = r.dossier + e.baseClasseur + stamp + QStringLiteral(".xlsx");
     if (chemins)
@@ -79,8 +61,7 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
         const TResultatExport& r;
         ~Fin() {
             LogLineArticle(r.log, QString());
-            LogLineArticle(r.log, QStringLiteral("Nombre d'articles/prestations exportés         : ") +
-                                      QString::number(r.lignes));
+            LogLineArticle(r.log, e.texteNombre + QString::number(r.lignes));
             LogLineArticle(r.log, QString());
             Encadrer(r.log, Clock::now(), e.texteFin);
         }
@@ -94,8 +75,14 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
         if (!suivante(ligne))
             break;
         ++r.lignes;
-        for (int c = 0; c < ligne.size(); ++c)
-            classeur.setText(r.lignes, c, ligne[c]);
+        for (int c = 0; c < ligne.size(); ++c) {
+            bool nombre = false;
+            const double v = e.nombres.contains(c) ? ligne[c].toDouble(&nombre) : 0;
+            if (nombre)
+                classeur.setNumber(r.lignes, c, v);
+            else
+                classeur.setText(r.lignes, c, ligne[c]);
+        }
         if (avancement)
             avancement(r.lignes, total);
     }

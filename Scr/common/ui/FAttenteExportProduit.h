@@ -39,3 +39,17 @@ class TFrmAttenteExportCalculTarif : public TFrmAttenteExportProduit {
 public:
     explicit TFrmAttenteExportCalculTarif(QWidget* parent = nullptr);
 };
+
+// The same window for the origins' export: "Traitement de l'export des origines clients".
+class TFrmAttenteExportOrigine : public TFrmAttenteExportProduit {
+    Q_OBJECT
+public:
+    explicit TFrmAttenteExportOrigine(QWidget* parent = nullptr);
+};
+
+// The same window for the prospects' export: "Traitement de l'export  des prospects".
+class TFrmAttenteExportProspect : public TFrmAttenteExportProduit {
+    Q_OBJECT
+public:
+    explicit TFrmAttenteExportProspect(QWidget* parent = nullptr);
+};

@@ -1,4 +1,4 @@
-#include "catalogue/ui/FAttenteExportProduit.h"
+#include "common/ui/FAttenteExportProduit.h"
 
 #include "platform/core/NumberPicture.h"
 
@@ -81,4 +81,16 @@ TFrmAttenteExportCalculTarif::TFrmAttenteExportCalculTarif(QWidget* parent)
     : TFrmAttenteExportProduit(QStringLiteral("Traitement de l'export Calcul Tarifs"),
                                QStringLiteral("Nombre de tarifs traités"), parent) {
     setObjectName(QStringLiteral("FrmAttenteExportCalculTarif"));
+}
+
+TFrmAttenteExportOrigine::TFrmAttenteExportOrigine(QWidget* parent)
+    : TFrmAttenteExportProduit(QStringLiteral("Traitement de l'export des origines clients"),
+                               QStringLiteral("Nombre de lignes du fichier traitées"), parent) {
+    setObjectName(QStringLiteral("FrmAttenteExportOrigine"));
+}
+
+TFrmAttenteExportProspect::TFrmAttenteExportProspect(QWidget* parent)
+    : TFrmAttenteExportProduit(QStringLiteral("Traitement de l'export  des prospects"),
+                               QStringLiteral("Nombre de lignes du fichier traitées"), parent) {
+    setObjectName(QStringLiteral("FrmAttenteExportProspect"));
 }

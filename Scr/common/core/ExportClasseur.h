@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <functional>
 
-// A workbook export of the catalogue with its task log, both in the Excel-export folder and
-// named with one date-time stamp taken when the export starts. The log opens and closes with a
+// A workbook export (the catalogue's, the origins', the prospects', the loyalty programme's) with
+// its task log, both in one folder and named with one date-time stamp taken when the export
+// starts. The log opens and closes with a
 // line of 75 hyphens around the date and time and the start or end text, and its closing lines
 // are written in every case, even after an error, which then goes on to the caller.
 
@@ -15,11 +16,13 @@ struct TExportClasseur {
     QString texteDebut;   // " DEBUT DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS"
     QString texteFin;
     QStringList entetes; // row 0
+    // The summary line before the count of rows written.
+    QString texteNombre = QStringLiteral("Nombre d'articles/prestations exportés         : ");
+    // The columns written as numbers (their text read as a decimal number); the others as texts.
+    QList<int> nombres;
+    // The folder of both files: empty, the Excel-export folder (DossierExportXls).
+    QString dossier;
 };
-
-// The export of the article list and of the yearly sales.
-TExportClasseur ExportListeArticles();
-TExportClasseur ExportVentesAnnuelles();
 
 // "yyyyMMdd-hhmmss"
 QString HorodatageExport(const QDateTime& moment);
