@@ -120,37 +120,16 @@ bool TMdRepartition::RemplirDetail() {
     return true;
 }
 
-TResultatExport TMdRepartition::Exporter(const Avancement& avancement,
-                                         const std::function<void(const TResultatExport&)>& chemins) {
+TResultatExport TMdRepartition::Exporter(const Avancement& avancement) {
     TDataSet& l = *Tbl;
-    const QVariant place = l.IsEmpty() ? QVariant() : l.FieldByName(QString::fromLatin1(def_.cle)).Value();
-    l.DisableControls();
-    struct Reprise {
-        TDataSet& l;
-        QVariant place;
-        const char* cle;
-        ~Reprise() {
-            if (!place.isNull())
-                l.Locate(QString::fromLatin1(cle), place);
-            l.EnableControls();
-        }
-    } reprise{l, place, def_.cle};
-    int total = 0;
-    for (l.First(); !l.Eof(); l.Next())
-        ++total;
-    l.First();
-    return ExporterClasseur(
-        def_.export_, total,
+    return ExporterJeu(
+        def_.export_, l,
         [&](QStringList& ligne) {
-            if (l.Eof())
-                return false;
             ligne << TexteChamp(l, def_.cle) << opNombre(l.FieldByName(QStringLiteral("CLIENT_ASSOCIES")))
                   << opNombre(l.FieldByName(QStringLiteral("MONTANT")))
                   << opNombre(l.FieldByName(QStringLiteral("CLIENT_FACTURES")));
-            l.Next();
-            return true;
         },
-        avancement, chemins);
+        avancement);
 }
 
 TMdOrigine::TMdOrigine(QObject* parent)

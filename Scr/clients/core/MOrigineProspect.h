@@ -48,8 +48,7 @@ public:
     bool RemplirDetail();
     // The export of the figures: the workbook and its log, the title row first, one row per label
     // in list order; the list keeps its place.
-    TResultatExport Exporter(const Avancement& avancement = {},
-                             const std::function<void(const TResultatExport&)>& chemins = {});
+    TResultatExport Exporter(const Avancement& avancement = {});
     const TDefRepartition& Definition() const { return def_; }
 
 protected:

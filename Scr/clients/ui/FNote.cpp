@@ -3,6 +3,7 @@
 #include "clients/ui/FContactClient.h"
 #include "clients/ui/FicheClientPage.h"
 #include "common/core/AccesChamps.h"
+#include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
@@ -14,6 +15,7 @@
 #include "common/ui/DateSaisie.h"
 #include "common/ui/EditeurDesignation.h"
 #include "common/ui/FAideClient.h"
+#include "common/ui/FListeReference.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
@@ -31,6 +33,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -364,10 +367,8 @@ void TFrmAjoutModNote::BtnEnregistrerClick() {
 }
 
 void TFrmAjoutModNote::BtnAnnulerClick() {
-    if (ParamGene && ParamGene->ConfAnnulation() &&
-        !MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"), QString()))
-        return;
-    reject();
+    if (AnnulationConfirmee())
+        reject();
 }
 
 void TFrmAjoutModNote::done(int r) {

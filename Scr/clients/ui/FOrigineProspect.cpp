@@ -101,27 +101,13 @@ void TFrmRepartition::BtnDetailClick() {
 }
 
 void TFrmRepartition::BtnExportClick() {
-    std::unique_ptr<TFrmAttenteExportProduit> attente(t_.attente(this));
-    attente->SetupProgress();
-    attente->Progress();
-    TResultatExport r;
     try {
-        md_->Exporter(
-            [&](int faits, int total) {
-                attente->Compteurs(faits, total);
-                attente->StepProgress(total <= 1 ? 100 : faits * 100 / total);
-            },
-            [&](const TResultatExport& chemins) { r = chemins; });
+        ExporterAvecAttente(
+            std::unique_ptr<TFrmAttenteExportProduit>(t_.attente(this)),
+            [this](const Avancement& avancement) { return md_->Exporter(avancement); }, t_.resultat, this);
     } catch (const std::runtime_error& e) {
-        attente.reset();
         MessageDlgErreur(QString::fromUtf8(e.what()));
-        return;
     }
-    attente.reset();
-    if (MessageDlgInfoAsk(
-            QStringLiteral("Traitement Terminé avec succès"),
-            QStringLiteral("Cliquez sur Oui pour visualiser le résultat du traitement d'exportation")))
-        AfficherMemoImport(this, t_.resultat, r.log);
 }
 
 TFrmOrigine::TFrmOrigine(QWidget* parent)

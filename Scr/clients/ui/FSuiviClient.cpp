@@ -13,6 +13,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/EditeurDesignation.h"
+#include "common/ui/FListeReference.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -282,10 +283,8 @@ void TFrmAjoutModSuivi::BtnEnregistrerClick() {
 }
 
 void TFrmAjoutModSuivi::BtnAnnulerClick() {
-    if (ParamGene && ParamGene->ConfAnnulation() &&
-        !MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"), QString()))
-        return;
-    reject();
+    if (AnnulationConfirmee())
+        reject();
 }
 
 void TFrmAjoutModSuivi::done(int r) {

@@ -8,6 +8,7 @@
 #include "common/ui/ActionsListe.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/DateSaisie.h"
+#include "common/ui/FListeReference.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
@@ -278,10 +279,8 @@ void TFrmAjoutModTodoList::BtnEnregistrerClick() {
 }
 
 void TFrmAjoutModTodoList::BtnAnnulerClick() {
-    if (ParamGene && ParamGene->ConfAnnulation() &&
-        !MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"), QString()))
-        return;
-    reject();
+    if (AnnulationConfirmee())
+        reject();
 }
 
 void TFrmAjoutModTodoList::done(int r) {

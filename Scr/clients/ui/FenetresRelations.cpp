@@ -1,6 +1,8 @@
 #include "clients/ui/FenetresRelations.h"
 
+#include "clients/ui/FCliDistance.h"
 #include "clients/ui/FContactClient.h"
+#include "clients/ui/FFidClient.h"
 #include "clients/ui/FNote.h"
 #include "clients/ui/FOrigineProspect.h"
 #include "clients/ui/FTodoList.h"
@@ -15,6 +17,9 @@ QPointer<TFrmContactClient> FrmContactClient;
 QPointer<TFrmTodoList> FrmTodoList;
 QPointer<TFrmOrigine> FrmOrigine;
 QPointer<TFrmProspect> FrmProspect;
+QPointer<TFrmFidClient> FrmFidClient;
+QPointer<TFrmFidClientFact> FrmFidClientFact;
+QPointer<TFrmCliDistance> FrmCliDistance;
 } // namespace
 
 void InstallerFenetresRelations() {
@@ -38,4 +43,17 @@ void InstallerFenetresRelations() {
     EnregistrerOuvreur(QStringLiteral("TFrmProspect"), [](QWidget* parent) {
         CreerFicheSelect(FrmProspect, [parent] { return new TFrmProspect(parent); });
     });
+    EnregistrerOuvreur(QStringLiteral("TFrmFidClient"), [](QWidget* parent) {
+        CreerFicheSelect(FrmFidClient, [parent] { return new TFrmFidClient(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmFidClientFact"), [](QWidget* parent) {
+        CreerFicheSelect(FrmFidClientFact, [parent] { return new TFrmFidClientFact(parent); });
+    });
+    // Every client unless a code is given.
+    EnregistrerOuvreur<const QString>(
+        QStringLiteral("TFrmCliDistance"), [](QWidget* parent, const QString* code) {
+            CreerFicheSelect(FrmCliDistance, [parent, code] {
+                return new TFrmCliDistance(code && !code->isEmpty() ? *code : QStringLiteral("*"), parent);
+            });
+        });
 }

@@ -1,6 +1,7 @@
 #include "clients/ui/FicheClientAdresse.h"
 
 #include "clients/core/MClient.h"
+#include "clients/ui/FOrigineProspect.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
@@ -135,9 +136,9 @@ TPageClientAdresse::TPageClientAdresse(IFicheClient& fiche) : TPageFicheSimple("
     connect(CbxAdrInconnue, &QCheckBox::clicked, this, &TPageClientAdresse::CbxAdrInconnueClick);
     connect(RgCivilite, &TRadioGroup::Click, this, [this](int i) { ecrire(*md().TblClient, "CIVILITE", i); });
     connect(BtnAideSiret, &QToolButton::clicked, this, &TPageClientAdresse::BtnAideSiretClick);
-    // Legal categories and origins are added in windows still to come.
+    connect(BtnAjoutOrigine, &QToolButton::clicked, this, &TPageClientAdresse::BtnAjoutOrigineClick);
+    // Legal categories are added in a window still to come.
     BtnAjoutCatJur->setEnabled(false);
-    BtnAjoutOrigine->setEnabled(false);
 }
 
 QList<QWidget*> TPageClientAdresse::OrdreTabulation() const {
@@ -225,6 +226,17 @@ void TPageClientAdresse::CbxAdrInconnueClick() {
 
 void TPageClientAdresse::BtnAideSiretClick() {
     CreerFicheSelect(FrmAideSIRET, [this] { return new TFrmAideSIRET(window()); });
+}
+
+// The new origin is offered at once in the card's own list.
+void TPageClientAdresse::BtnAjoutOrigineClick() {
+    DataAware::Guarded([this] {
+        AjouterOrigine(window());
+        md().QrOrigine->Close();
+        md().QrOrigine->Open();
+        EdOrigine->RefreshList();
+        EdOrigine->setFocus();
+    });
 }
 
 void TPageClientAdresse::AfficherSolde() {

@@ -3,11 +3,13 @@
 #include "clients/core/MClient.h"
 #include "clients/ui/FSuiviClient.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
 #include "common/ui/ActionsListe.h"
 #include "common/ui/ControlesLies.h"
 #include "platform/data/Dataset.h"
 #include "settings/objects/TParamGeneraux.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>

@@ -1,6 +1,7 @@
 #include "common/core/ExportClasseur.h"
 
 #include "common/core/LogTaches.h"
+#include "platform/data/Dataset.h"
 #include "platform/office/Workbook.h"
 #include "platform/os/Clock.h"
 #include "platform/os/WorkFolder.h"
@@ -90,4 +91,42 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
     if (chemins)
         chemins(r);
     return r;
+}
+
+namespace {
+
+class ecParcours {
+public:
+    explicit ecParcours(TDataSet& ds) : ds_(ds), marque_(ds.GetBookmark()) { ds_.DisableControls(); }
+    ~ecParcours() {
+        if (ds_.BookmarkValid(marque_))
+            ds_.GotoBookmark(marque_);
+        ds_.EnableControls();
+    }
+    ecParcours(const ecParcours&) = delete;
+    ecParcours& operator=(const ecParcours&) = delete;
+
+private:
+    TDataSet& ds_;
+    TBookmark marque_;
+};
+
+} // namespace
+
+TResultatExport ExporterJeu(const TExportClasseur& e, TDataSet& ds,
+                            const std::function<void(QStringList&)>& ligne, const Avancement& avancement,
+                            const std::function<void(const TResultatExport&)>& chemins) {
+    ecParcours parcours(ds);
+    const int total = ds.RecordCount();
+    ds.First();
+    return ExporterClasseur(
+        e, total,
+        [&](QStringList& l) {
+            if (ds.Eof())
+                return false;
+            ligne(l);
+            ds.Next();
+            return true;
+        },
+        avancement, chemins);
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class TDataSet;
+
 // A workbook export (the catalogue's, the origins', the prospects', the loyalty programme's) with
 // its task log, both in one folder and named with one date-time stamp taken when the export
 // starts. The log opens and closes with a
@@ -48,3 +50,11 @@ using Avancement = std::function<void(int faits, int total)>;
 TResultatExport ExporterClasseur(const TExportClasseur& export_, int total, const LigneSuivante& suivante,
                                  const Avancement& avancement = {},
                                  const std::function<void(const TResultatExport&)>& chemins = {});
+
+// The rows of a dataset from its first, each filled by `ligne` on the current row; the dataset's
+// display links are suspended meanwhile and its current row comes back afterwards, whatever
+// happens.
+TResultatExport ExporterJeu(const TExportClasseur& export_, TDataSet& ds,
+                            const std::function<void(QStringList& ligne)>& ligne,
+                            const Avancement& avancement = {},
+                            const std::function<void(const TResultatExport&)>& chemins = {});

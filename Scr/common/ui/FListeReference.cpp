@@ -265,11 +265,15 @@ void TFrmSaisieReference::BtnEnregistrerClick() {
     accept();
 }
 
+bool AnnulationConfirmee() {
+    return !(ParamGene && ParamGene->ConfAnnulation()) ||
+           MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"),
+                             QString());
+}
+
 void TFrmSaisieReference::BtnAnnulerClick() {
-    if (ParamGene && ParamGene->ConfAnnulation() &&
-        !MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"), QString()))
-        return;
-    reject();
+    if (AnnulationConfirmee())
+        reject();
 }
 
 void TFrmSaisieReference::done(int r) {

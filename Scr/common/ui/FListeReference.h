@@ -129,3 +129,7 @@ private:
     QGridLayout* champs_ = nullptr;
     int lignes_ = 0;
 };
+
+// The confirm-before-cancelling setting (CONF_ANNULATION) of an entry: true when it is off or the
+// user answers yes to "Etes-vous certain de vouloir annuler cette saisie ?".
+bool AnnulationConfirmee();
