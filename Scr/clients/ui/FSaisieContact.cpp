@@ -1,4 +1,5 @@
 #include "clients/ui/FSaisieContact.h"
+#include "clients/ui/ControlesContact.h"
 #include "clients/ui/FicheClientPage.h"
 
 #include "common/core/MessageDlg.h"
@@ -87,44 +88,18 @@ TFrmEntreeContact::TFrmEntreeContact(const char* nom, const QString& titre, TDat
         connect(BtnSelClient, &QPushButton::clicked, this,
                 [this] { DataAware::Guarded([this] { BtnSelClientClick(); }); });
     }
-    RgCivilite =
-        new TRadioGroup(QStringLiteral("RgCivilite"), QStringLiteral("Civilité *"),
-                        {QStringLiteral("Mle"), QStringLiteral("Mme"), QStringLiteral("M.")}, this, 3);
-    f->addRow(RgCivilite);
-    EdInterlocuteur = saisie(this, "EdInterlocuteur", dsContact_, "CLI_INTERLOCUTEUR", 50);
-    f->addRow(QStringLiteral("Interlocuteur *"), EdInterlocuteur);
-    EdFonction = saisie(this, "EdFonction", dsContact_, "CLI_FONCTION", 50);
-    f->addRow(QStringLiteral("Fonction"), EdFonction);
-    EdMail = saisie(this, "EdMail", dsContact_, "CLI_MAIL", 100);
-    f->addRow(QStringLiteral("Adresse e-mail"), EdMail);
-    const auto telephone = [&](const char* titre, TDBAdvEdit* pref, TDBAdvEdit* num, const QString& hint) {
-        if (pref) {
-            pref->setToolTip(kTelPrefixe);
-            pref->setFixedWidth(60);
-        }
-        num->setToolTip(hint);
-        num->setFixedWidth(130);
-        auto* l = new QHBoxLayout;
-        if (pref)
-            l->addWidget(pref);
-        l->addWidget(num);
-        l->addStretch();
-        f->addRow(QString::fromUtf8(titre), l);
-    };
-    EdPrefTel =
-        saisie(this, "EdPrefTel", dsContact_, "CLI_PREF_TEL", 5, TAdvEditType::etValidChars, kPlusChiffres);
-    EdTel = saisie(this, "EdTel", dsContact_, "CLI_TEL", 10, TAdvEditType::etNumeric);
-    telephone("Téléphone Fixe", EdPrefTel, EdTel, kTelFixe);
-    EdFax = saisie(this, "EdFax", dsContact_, "CLI_FAX", 10, TAdvEditType::etNumeric);
-    telephone("Fax", nullptr, EdFax, kTelFax);
-    EdPrefPort =
-        saisie(this, "EdPrefPort", dsContact_, "CLI_PREF_PORT", 5, TAdvEditType::etValidChars, kPlusChiffres);
-    EdPort = saisie(this, "EdPort", dsContact_, "CLI_PORT", 10, TAdvEditType::etNumeric);
-    telephone("Téléphone Port.", EdPrefPort, EdPort, kTelPortable);
-    CbEnvoiFact = caseLiee(this, "CbEnvoiFact", destinataire, dsContact_, "ENVOI_FACT");
-    CbEnvoiFact->setToolTip(QStringLiteral(
-        "Cocher cette case si ce contact doit être destinataire des factures ou devis à envoyer par mail"));
-    f->addRow(CbEnvoiFact);
+    const ControlesContact c = ControlesContact::Creer(this, dsContact_, f, destinataire);
+    RgCivilite = c.RgCivilite;
+    EdInterlocuteur = c.EdInterlocuteur;
+    EdFonction = c.EdFonction;
+    EdMail = c.EdMail;
+    EdPrefTel = c.EdPrefTel;
+    EdTel = c.EdTel;
+    EdFax = c.EdFax;
+    EdPrefPort = c.EdPrefPort;
+    EdPort = c.EdPort;
+    CbEnvoiFact = c.CbEnvoiFact;
+    contact_ = c;
     auto* note = libelle(this, "LblChampsObligatoires", QStringLiteral("* Champs obligatoires"));
     note->setStyleSheet(QStringLiteral("color: #c00000;"));
 
@@ -149,22 +124,13 @@ TFrmEntreeContact::TFrmEntreeContact(const char* nom, const QString& titre, TDat
     v->addLayout(bas);
     resize(560, choixClient ? 440 : 400);
 
+    QList<QWidget*> ordre;
     if (BtnSelClient)
-        setTabOrder(BtnSelClient, RgCivilite->Item(0));
-    setTabOrder(RgCivilite->Item(0), RgCivilite->Item(1));
-    setTabOrder(RgCivilite->Item(1), RgCivilite->Item(2));
-    QWidget* ordre[] = {
-        RgCivilite->Item(2), EdInterlocuteur, EdFonction,  EdMail,         EdPrefTel,  EdTel,    EdFax,
-        EdPrefPort,          EdPort,          CbEnvoiFact, BtnEnregistrer, BtnAnnuler, BtnFermer};
-    for (size_t i = 1; i < std::size(ordre); ++i)
+        ordre << BtnSelClient;
+    ordre << contact_.Ordre() << BtnEnregistrer << BtnAnnuler << BtnFermer;
+    for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(RgCivilite, &TRadioGroup::Click, this, [this](int i) {
-        TDataSet& ct = *contacts_;
-        if (!EnEdition(&ct))
-            ct.Edit();
-        EcrireChamp(ct, "CLI_CIVILITE", i);
-    });
     connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmEntreeContact::BtnEnregistrerClick);
     connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmEntreeContact::BtnAnnulerClick);
     connect(BtnFermer, &QPushButton::clicked, this, &TFrmEntreeContact::BtnFermerClick);
@@ -194,21 +160,15 @@ void TFrmEntreeContact::FormShow() {
     const TDataSet& ct = *contacts_;
     if (BtnSelClient)
         BtnSelClient->setVisible(ct.State() == TDataSetState::dsInsert);
-    RgCivilite->SetItemIndex(ct.FieldByName(QStringLiteral("CLI_CIVILITE")).AsInteger());
     copie_.clear();
     for (const char* c : kColonnesCopiees)
         copie_[QString::fromLatin1(c)] = ct.FieldByName(QString::fromLatin1(c)).Value();
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    RgCivilite->Item(std::max(0, RgCivilite->ItemIndex()))->setFocus();
+    contact_.Afficher(ct);
 }
 
 void TFrmEntreeContact::MontrerControle(const QString&, const QString& controle) {
-    auto* w = findChild<QWidget*>(controle);
-    if (!w)
-        return;
-    if (auto* g = qobject_cast<TRadioGroup*>(w))
-        w = g->Item(std::max(0, g->ItemIndex()));
-    w->setFocus();
+    ControlesContact::Montrer(this, controle);
 }
 
 void TFrmEntreeContact::RestaurerContact() {

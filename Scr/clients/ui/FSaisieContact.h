@@ -1,5 +1,6 @@
 #pragma once
 #include "clients/core/MClient.h"
+#include "clients/ui/ControlesContact.h"
 #include "common/ui/Form.h"
 
 #include <QPointer>
@@ -64,6 +65,7 @@ private:
     TDataSet* contacts_;
     TDataSource* dsContact_;
     TDataSource* dsClient_;
+    ControlesContact contact_;
     std::map<QString, QVariant> copie_;
     bool fin_ = false;
 };

@@ -1,4 +1,5 @@
 #include "common/ui/EditeurDesignation.h"
+#include "common/ui/Images.h"
 
 #include "common/core/AdresseWeb.h"
 #include "common/core/TexteRiche.h"
@@ -195,10 +196,17 @@ void TEditeurDesignation::Lier(TDataSource* source, const QString& champ) {
             ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
         if (!edite) {
             const QString tape = t->toHtml();
+            const int position = t->textCursor().position();
             if (!b->BeginEdit())
                 return;
-            if (t->toHtml() != tape)
+            if (t->toHtml() != tape) {
+                // The edit showed the field again: what was typed comes back, the caret where it
+                // was, so that the next keys follow the first one.
                 t->setHtml(tape);
+                QTextCursor c = t->textCursor();
+                c.setPosition(std::min(position, t->document()->characterCount() - 1));
+                t->setTextCursor(c);
+            }
         }
         b->SetModified(true);
     });
@@ -348,10 +356,11 @@ void TEditeurDesignation::InsererImage(const QString& fichier) {
     const QImage image(fichier);
     if (image.isNull())
         return;
-    const QUrl nom = QUrl::fromLocalFile(fichier);
-    texte_->document()->addResource(QTextDocument::ImageResource, nom, image);
+    // Inside the text itself: a designation is printed on other computers than this one.
+    const QString nom = NomImageIntegree(image);
+    texte_->document()->addResource(QTextDocument::ImageResource, QUrl(nom), image);
     QTextImageFormat fmt;
-    fmt.setName(nom.toString());
+    fmt.setName(nom);
     fmt.setWidth(image.width());
     fmt.setHeight(image.height());
     texte_->textCursor().insertImage(fmt);

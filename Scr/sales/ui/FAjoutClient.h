@@ -21,12 +21,33 @@ public:
     void BtnEnregistrerClick();
     void BtnAnnulerClick();
     void BtnRazClientClick();
+    void CbxAdrInconnueClick();
+    void CbxAutreAdresseFactClick();
+    void RgCiviliteClick(int index);
+    void ActCreerExecute();
+    void ActModifierExecute();
+    void ActSupprimerExecute();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // The postcode and town look-ups of the fields the focus leaves.
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    // The close box is "Annuler".
+    void reject() override;
 
 private:
+    void FormShow();
+    void InitialiserSaisie();
+    void ActiverAdresseFact(bool actif);
+    void ActiverNavigation();
+    void ActiverBoutonsContact();
+    void ouvrirContact();
+
     struct Controles;
     Controles* c_;
     TMdFactures* md_;
     bool premiereSaisie_;
+    bool fin_ = false;
 };
 
 // Shows the dialog on the module's document record (put in edit first); true when it was closed

@@ -2,6 +2,8 @@
 #include "common/ui/Form.h"
 #include "sales/core/ContexteDocument.h"
 
+#include <QPointer>
+
 class TMdFactures;
 
 // "Ajouter contact client": one contact of the client typed in a document, the current row of
@@ -20,11 +22,17 @@ public:
     void BtnAnnulerClick();
     void BtnFermerClick();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     struct Controles;
     Controles* c_;
     TMdFactures* md_;
 };
+
+// The one open contact window (null while closed).
+extern QPointer<TFrmAjoutContactClientFact> FrmAjoutContactClientFact;
 
 // Shows the contact window on the current contact; the window's modal result.
 int SaisieContactClientFact(TMdFactures& md, QWidget* parent = nullptr);
