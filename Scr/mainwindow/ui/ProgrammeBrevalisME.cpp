@@ -27,6 +27,7 @@
 #include "platform/ui/Application.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EtatsListes.h"
+#include "printing/ui/FERelationClient.h"
 #include "printing/ui/FSelImpressionFactures.h"
 #include "sales/ui/FNumFact.h"
 #include "sales/ui/InstallationVentes.h"
@@ -73,6 +74,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
     InstallerEtatsListes();
+    InstallerEtatsRelations();
     InstallerImpressionFactures();
     InstallerFenetresVentes();
 }
