@@ -89,10 +89,12 @@ int PointsRestantsForces(int acquis, int restants, const QString& points) {
 
 TMdFidClient::TMdFidClient(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MdFidClient"));
-    QrFidClient = CreerRequete(this, "QrFidClient", QString::fromLatin1(kModelePoints).arg(QString()));
+    QrFidClient = CreerRequete(this, "QrFidClient",
+                               QString::fromLatin1(kModelePoints).replace(QStringLiteral("%s"), QString()));
     DsFidClient = CreerSource(this, "DsFidClient", QrFidClient);
     QrFidClientFact =
-        CreerRequete(this, "QrFidClientFact", QString::fromLatin1(kModeleFactures).arg(QString()));
+        CreerRequete(this, "QrFidClientFact",
+                     QString::fromLatin1(kModeleFactures).replace(QStringLiteral("%s"), QString()));
     DsFidClientFact = CreerSource(this, "DsFidClientFact", QrFidClientFact);
     QrFidClientFact->AfterOpen = [](TDataSet& ds) {
         ds.FieldByName(QStringLiteral("MONTANT")).SetDisplayFormat(kFormatMontantFid);

@@ -462,6 +462,12 @@ TFrmForcagePoints::TFrmForcagePoints(TMdFidClient& md, QWidget* parent) : TForm(
     AfficherHint(*this, fdBulles());
 }
 
+// The box that has the focus is left as the window goes: its sibling may be gone already.
+TFrmForcagePoints::~TFrmForcagePoints() {
+    EdPoints->OnExit = nullptr;
+    EdPointsRestants->OnExit = nullptr;
+}
+
 void TFrmForcagePoints::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     EdPoints->setFocus();

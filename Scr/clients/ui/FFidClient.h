@@ -117,6 +117,7 @@ class TFrmForcagePoints : public TForm {
     Q_OBJECT
 public:
     explicit TFrmForcagePoints(TMdFidClient& md, QWidget* parent = nullptr);
+    ~TFrmForcagePoints() override;
 
     TAdvEdit* EdPointsAcquis = nullptr;
     TAdvEdit* EdPoints = nullptr;
