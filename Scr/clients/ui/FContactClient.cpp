@@ -71,7 +71,7 @@ TFrmContactClient::TFrmContactClient(QWidget* parent) : TForm(parent), md_(new T
     RgActif = new TRadioGroup(QStringLiteral("RgActif"), QString(),
                               {QStringLiteral("Tous les clients"), QStringLiteral("Clients actifs"),
                                QStringLiteral("Clients inactfs")},
-                              this, 3);
+                              this, 1); // stacked: the searches and the choice fit a small screen
     RgActif->SetItemIndex(1);
     RgActif->setToolTip(
         QStringLiteral("Afficher les contacts de tous les clients, des clients actifs ou inactifs"));
@@ -134,6 +134,7 @@ TFrmContactClient::TFrmContactClient(QWidget* parent) : TForm(parent), md_(new T
 
     auto* haut = new QHBoxLayout;
     haut->addLayout(recherches, 1);
+    haut->setAlignment(recherches, Qt::AlignBottom); // each label just above its box
     haut->addWidget(RgActif);
     auto* bas = new QHBoxLayout;
     Navigation.AjouterA(bas);

@@ -255,18 +255,18 @@ TFrmFidDetail::TFrmFidDetail(TMdFidClient& md, bool points, const QString& code,
         {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), Qt::AlignRight, 90}};
     if (points) {
         colonnes.push_back(
-            {QStringLiteral("NB_POINTS"), QStringLiteral("Points facture"), Qt::AlignRight, 90});
+            {QStringLiteral("NB_POINTS"), QStringLiteral("Points facture"), Qt::AlignRight, 105});
         colonnes.push_back(
-            {QStringLiteral("NB_POINTS_RESTE"), QStringLiteral("Points restants"), Qt::AlignRight, 95});
-        colonnes.push_back({QStringLiteral("FORCAGE_POINTS"), QStringLiteral("Forçage"), Qt::AlignCenter, 60,
+            {QStringLiteral("NB_POINTS_RESTE"), QStringLiteral("Points restants"), Qt::AlignRight, 110});
+        colonnes.push_back({QStringLiteral("FORCAGE_POINTS"), QStringLiteral("Forçage"), Qt::AlignCenter, 70,
                             QStringLiteral("T")});
         colonnes.push_back({QStringLiteral("PEREMPTION"), QStringLiteral("Points périmés"), Qt::AlignCenter,
-                            95, QStringLiteral("T")});
+                            110, QStringLiteral("T")});
     } else {
-        colonnes.push_back({QStringLiteral("PEREMPTION"), QStringLiteral("Péremption"), Qt::AlignCenter, 85,
+        colonnes.push_back({QStringLiteral("PEREMPTION"), QStringLiteral("Péremption"), Qt::AlignCenter, 95,
                             QStringLiteral("T")});
     }
-    colonnes.push_back({QStringLiteral("REM_OBTENUE"), QStringLiteral("Rem. obtenue"), Qt::AlignCenter, 90,
+    colonnes.push_back({QStringLiteral("REM_OBTENUE"), QStringLiteral("Rem. obtenue"), Qt::AlignCenter, 105,
                         QStringLiteral("T")});
     colonnes.push_back({QStringLiteral("REM_DF_NUM"), QStringLiteral("Réf. remise"), {}, 110});
     GrdDetail = CreerGrille(this, "GrdDetail", md.DsFidClientDetail, {});

@@ -203,10 +203,10 @@ TFrmDetailRepartition::TFrmDetailRepartition(TMdRepartition& md, const char* nom
     EchapFerme(Fermeture::Reject);
     GrdDetail = CreerGrille(this, "GrdDetail", md.DsDetail,
                             {{QStringLiteral("CLI_CODE"), QStringLiteral("Code Client"), {}, 90},
-                             {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 260},
+                             {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 240},
                              {QStringLiteral("MONTANT"), QStringLiteral("Règlement"), Qt::AlignRight, 110},
                              {QStringLiteral("DEVIS"), QStringLiteral("Devis"), Qt::AlignRight, 70},
-                             {QStringLiteral("BDC"), QStringLiteral("Bon de Comm."), Qt::AlignRight, 90},
+                             {QStringLiteral("BDC"), QStringLiteral("Bon de Comm."), Qt::AlignRight, 110},
                              {QStringLiteral("FACTURES"), QStringLiteral("Factures"), Qt::AlignRight, 70}});
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
                     .bulle(QStringLiteral("Fermer la fenêtre"))

@@ -84,7 +84,9 @@ TFrmEntreeContact::TFrmEntreeContact(const char* nom, const QString& titre, TDat
     if (choixClient) {
         BtnSelClient = bouton(this, "BtnSelClient", QStringLiteral("Sélectionner un client"));
         BtnSelClient->setToolTip(QStringLiteral("Sélectionner le client du contact"));
-        f->addRow(QStringLiteral("Sélectionner Client"), ligne({BtnSelClient}, true));
+        // The row goes with its button: an existing contact keeps its client.
+        lblSelClient_ = new QLabel(QStringLiteral("Sélectionner Client"), this);
+        f->addRow(lblSelClient_, ligne({BtnSelClient}, true));
         connect(BtnSelClient, &QPushButton::clicked, this,
                 [this] { DataAware::Guarded([this] { BtnSelClientClick(); }); });
     }
@@ -158,8 +160,11 @@ void TFrmEntreeContact::showEvent(QShowEvent* e) {
 
 void TFrmEntreeContact::FormShow() {
     const TDataSet& ct = *contacts_;
-    if (BtnSelClient)
-        BtnSelClient->setVisible(ct.State() == TDataSetState::dsInsert);
+    if (BtnSelClient) {
+        const bool nouveau = ct.State() == TDataSetState::dsInsert;
+        BtnSelClient->setVisible(nouveau);
+        lblSelClient_->setVisible(nouveau);
+    }
     copie_.clear();
     for (const char* c : kColonnesCopiees)
         copie_[QString::fromLatin1(c)] = ct.FieldByName(QString::fromLatin1(c)).Value();

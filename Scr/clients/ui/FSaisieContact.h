@@ -8,6 +8,7 @@
 #include <map>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class TDataSource;
 class TDBAdvEdit;
@@ -67,6 +68,7 @@ private:
     TDataSource* dsClient_;
     ControlesContact contact_;
     std::map<QString, QVariant> copie_;
+    QLabel* lblSelClient_ = nullptr;
     bool fin_ = false;
 };
 

@@ -86,6 +86,7 @@ private:
     QHBoxLayout* recherches_ = nullptr;
     QHBoxLayout* boutons_ = nullptr;
     QPushButton* dernierBouton_ = nullptr;
+    QList<QPushButton*> boutonsAjoutes_;
     QList<TAdvEdit*> edits_;
     QTimer* attente_ = nullptr;
 };

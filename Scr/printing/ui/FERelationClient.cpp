@@ -93,8 +93,10 @@ qreal TailleNomClientRelation(const QString& nom) {
 }
 
 TFrmERelationClient::TFrmERelationClient(QObject* owner, const QString& nomEtat, const QString& titre,
-                                         bool pdf, bool noirEtBlanc, TDataSet& lignes)
-    : TFrmEListe(owner, nomEtat, titre, pdf, noirEtBlanc, QPageLayout::Portrait), lignes_(&lignes) {
+                                         bool pdf, bool noirEtBlanc, TDataSet& lignes,
+                                         ColonnesImpRelation colonnes)
+    : TFrmEListe(owner, nomEtat, titre, pdf, noirEtBlanc, QPageLayout::Portrait), lignes_(&lignes),
+      colonnes_(colonnes) {
     if (ParamEdt) {
         Etat()->setTopMargin(ParamEdt->TopMargin());
         Etat()->setBottomMargin(ParamEdt->BottomMargin());
@@ -113,7 +115,7 @@ void TFrmERelationClient::blocClient(rpt::Band* b, qreal g, qreal h) {
 
 void TFrmERelationClient::remplirBlocClient(const char* civilite) {
     const TDataSet& d = *lignes_;
-    const QString raisoc = TexteChamp(d, "CLI_RAISOC");
+    const QString raisoc = TexteChamp(d, colonnes_.raisoc);
     const QString civ = rcCivilite(d.FieldByName(QString::fromLatin1(civilite)).AsInteger());
     rpt::Label* c = L("LblCivilite");
     rpt::Label* n = L("LblCliRaisoc");
@@ -126,7 +128,7 @@ void TFrmERelationClient::remplirBlocClient(const char* civilite) {
     f.setPointSizeF(TailleNomClientRelation(raisoc));
     n->setFont(f);
     QStringList lignes;
-    for (const char* col : {"CLI_ADR1", "CLI_ADR2", "CLI_LIEUDIT", "CLI_BP"})
+    for (const char* col : {"CLI_ADR1", "CLI_ADR2", colonnes_.lieuDit, "CLI_BP"})
         if (!rcVide(TexteChamp(d, col)))
             lignes << TexteChamp(d, col);
     const QString ville = (TexteChamp(d, "CLI_CP") + QLatin1Char(' ') + TexteChamp(d, "CLI_VILLE")).trimmed();
@@ -144,7 +146,7 @@ void TFrmERelationClient::remplirBlocClient(const char* civilite) {
 void TFrmERelationClient::corps() {
     rpt::Band* b = bande(int(rpt::BandKind::Detail), QStringLiteral("QrBandDetail"), 30);
     rpt::RichText* t = riche(b, QStringLiteral("QrRichCommentaire"), 33, 6, 700, 20);
-    t->setField(QStringLiteral("CLI_COM"));
+    t->setField(QString::fromLatin1(colonnes_.commentaire));
     t->setFont(police(10));
     t->setAutoStretch(true);
 }
@@ -270,15 +272,16 @@ TFrmESelNote::TFrmESelNote(QObject* owner, bool noirEtBlanc, TDataSet& notes)
     : TFrmESelNote(owner, noirEtBlanc, notes, false) {}
 
 TFrmESelNote::TFrmESelNote(QObject* owner, bool noirEtBlanc, TDataSet& notes, bool pdf)
-    : TFrmENotes(owner, QStringLiteral("QRFactDev"), noirEtBlanc, notes, pdf, false), QRFactDev(Etat()) {}
+    : TFrmENotes(owner, QStringLiteral("QRFactDev"), noirEtBlanc, notes, pdf, false, kColonnesSelNote),
+      QRFactDev(Etat()) {}
 
 TFrmESelNotePDF::TFrmESelNotePDF(QObject* owner, bool noirEtBlanc, TDataSet& notes)
     : TFrmESelNote(owner, noirEtBlanc, notes, true) {}
 
 TFrmENotes::TFrmENotes(QObject* owner, const QString& nomEtat, bool noirEtBlanc, TDataSet& notes, bool pdf,
-                       bool couleurFacture)
-    : TFrmERelationClient(owner, nomEtat, QStringLiteral("Notes"), pdf, noirEtBlanc, notes), QrENotes(Etat()),
-      couleurFacture_(couleurFacture) {
+                       bool couleurFacture, ColonnesImpRelation colonnes)
+    : TFrmERelationClient(owner, nomEtat, QStringLiteral("Notes"), pdf, noirEtBlanc, notes, colonnes),
+      QrENotes(Etat()), couleurFacture_(couleurFacture) {
     // One client a page, its block and dates at the head of its note.
     rpt::Band* g = bande(int(rpt::BandKind::GroupHeader), QStringLiteral("QrGroupeClient"), 170);
     g->setGroupKeyField(QStringLiteral("CLI_CODE"));
@@ -319,13 +322,14 @@ void TFrmENotes::QrGroupeBeforePrint() {
         const TField& f = d.FieldByName(QString::fromLatin1(c));
         return f.IsNull() ? QString() : f.AsDateTime().toString(QStringLiteral("dd/MM/yyyy"));
     };
-    const bool rappel = ChampVrai(d, "CLI_RAPPEL");
+    const ColonnesImpRelation& c = Colonnes();
+    const bool rappel = ChampVrai(d, c.rappel);
     L("LblCoche")->setText(rappel ? QStringLiteral("X") : QString());
     L("LblEcheance")->setVisible(rappel);
     L("LblDateEcheance")->setVisible(rappel);
-    L("LblDateEcheance")->setText(rappel ? date("CLI_DATE_RAPPEL") : QString());
-    L("LblDateCreation")->setText(date("CLI_DATE_CREAT"));
-    L("LblDateModification")->setText(date("CLI_DATE_DERN_MOD"));
+    L("LblDateEcheance")->setText(rappel ? date(c.dateRappel) : QString());
+    L("LblDateCreation")->setText(date(c.dateCreation));
+    L("LblDateModification")->setText(date(c.dateModification));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,23 @@
 // client block (civility "Mle", "Mme", "M." for 1, 2, 3, the name in 11 points up to 20
 // characters, 9 up to 25, 8 beyond, then each address line that is filled, the postcode with the
 // town, the country), the margins of the print settings and the list reports' page footer.
+// The columns of the print rows the reports read: those of a client's follow-up and note
+// (CdsImpSuivi, CdsImpNotes), or those of the central module's rows of several notes
+// (CdsImpSelNote).
+struct ColonnesImpRelation {
+    const char* raisoc = "CLI_RAISOC";
+    const char* lieuDit = "CLI_LIEUDIT";
+    const char* commentaire = "CLI_COM";
+    const char* rappel = "CLI_RAPPEL";
+    const char* dateRappel = "CLI_DATE_RAPPEL";
+    const char* dateCreation = "CLI_DATE_CREAT";
+    const char* dateModification = "CLI_DATE_DERN_MOD";
+};
+inline constexpr ColonnesImpRelation kColonnesSelNote{
+    "RAISOC",           "CLI_LIEU_DIT",           "CLI_COMMENTAIRE",
+    "CLI_NOTE_RAPPEL",  "CLI_NOTE_DATE_ECHEANCE", "CLI_NOTE_DATE_CREAT",
+    "CLI_NOTE_DATE_MOD"};
+
 class TFrmERelationClient : public TFrmEListe {
     Q_OBJECT
 public:
@@ -16,7 +33,8 @@ public:
 
 protected:
     TFrmERelationClient(QObject* owner, const QString& nomEtat, const QString& titre, bool pdf,
-                        bool noirEtBlanc, TDataSet& lignes);
+                        bool noirEtBlanc, TDataSet& lignes, ColonnesImpRelation colonnes = {});
+    const ColonnesImpRelation& Colonnes() const { return colonnes_; }
     // The client block's labels in b from (g, h).
     void blocClient(rpt::Band* b, qreal g, qreal h);
     // Its texts from the current print row; the civility read in `civilite`.
@@ -27,6 +45,7 @@ protected:
 
 private:
     TDataSet* lignes_;
+    ColonnesImpRelation colonnes_;
 };
 
 // "Fiche de suivi": the company block of the print settings (logo, name, header lines, address,
@@ -65,7 +84,7 @@ public:
 
 protected:
     TFrmENotes(QObject* owner, const QString& nomEtat, bool noirEtBlanc, TDataSet& notes, bool pdf,
-               bool couleurFacture);
+               bool couleurFacture, ColonnesImpRelation colonnes = {});
     void remplir() override;
 
 private:

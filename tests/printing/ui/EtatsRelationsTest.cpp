@@ -4,6 +4,7 @@
 #include "EtatsFixture.h"
 
 #include "common/core/ChampsMemoire.h"
+#include "common/core/MBaseFactDev.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/RadioGroup.h"
 #include "platform/data/ClientDataSet.h"
@@ -86,6 +87,34 @@ void notes(TClientDataSet& cds, std::initializer_list<Client> clients) {
     }
 }
 
+// The central module's rows of several notes, in its own columns (the civility as text).
+TClientDataSet& selNotes(std::initializer_list<Client> clients) {
+    TClientDataSet& cds = MdBaseFactDev->Cds(QStringLiteral("CdsImpSelNote"));
+    if (!cds.Active())
+        cds.Open();
+    cds.EmptyDataSet();
+    for (const Client& c : clients) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("CLI_CODE")).SetValue(QString::fromUtf8(c.code));
+        cds.FieldByName(QStringLiteral("RAISOC")).SetValue(QString::fromUtf8(c.raisoc));
+        cds.FieldByName(QStringLiteral("CLI_CIVILITE")).SetValue(QString::number(c.civilite));
+        cds.FieldByName(QStringLiteral("CLI_ADR1")).SetValue(QString::fromUtf8(c.adr1));
+        cds.FieldByName(QStringLiteral("CLI_CP")).SetValue(QStringLiteral("69003"));
+        cds.FieldByName(QStringLiteral("CLI_VILLE")).SetValue(QString::fromUtf8(c.ville));
+        cds.FieldByName(QStringLiteral("CLI_PAYS")).SetValue(QStringLiteral("France"));
+        cds.FieldByName(QStringLiteral("CLI_COMMENTAIRE")).SetValue(QString::fromUtf8(c.note));
+        cds.FieldByName(QStringLiteral("CLI_NOTE_RAPPEL"))
+            .SetValue(c.rappel ? QStringLiteral("T") : QStringLiteral("F"));
+        if (c.rappel)
+            cds.FieldByName(QStringLiteral("CLI_NOTE_DATE_ECHEANCE")).SetValue(QDate(2024, 3, 20));
+        cds.FieldByName(QStringLiteral("CLI_NOTE_DATE_CREAT"))
+            .SetValue(QDateTime(QDate(2024, 1, 5), QTime(9, 0)));
+        cds.Post();
+    }
+    cds.First();
+    return cds;
+}
+
 TValeursEtat valeurs(const char* code, TDataSet& lignes, const QString& texte, const QString& titre = {}) {
     TEtatRelationClient e;
     e.Code = QString::fromLatin1(code);
@@ -148,11 +177,11 @@ TEST(EtatsRelations, FollowUpSheet_WithoutTheCompanyBlockOfTheSettingsNorACivili
 
 TEST(EtatsRelations, SelectedNotes_OneClientAPageWithItsBlockReminderAndDates) {
     Relations f;
-    TClientDataSet cds;
-    notes(cds, {{"C001", "Dupont", 1, "4 rue Neuve", "LYON", "<p>Rappeler lundi</p>", true},
-                {"C002", "Établissements Girard et Fils", 3, "1 quai Est", "VILLEURBANNE",
-                 "<p>Devis à relancer</p>", false},
-                {"C003", "Martin", 0, "9 place Haute", "BRON", "<p>Client fidèle</p>", false}});
+    TClientDataSet& cds =
+        selNotes({{"C001", "Dupont", 1, "4 rue Neuve", "LYON", "<p>Rappeler lundi</p>", true},
+                  {"C002", "Établissements Girard et Fils", 3, "1 quai Est", "VILLEURBANNE",
+                   "<p>Devis à relancer</p>", false},
+                  {"C003", "Martin", 0, "9 place Haute", "BRON", "<p>Client fidèle</p>", false}});
     TFrmESelNote etat(nullptr, false, cds);
     const QString pdf = f.pdf(*etat.QRFactDev, valeurs("N2", cds, {}));
     EXPECT_EQ(QFileInfo(pdf).fileName(), "Notes Clients.pdf");
