@@ -14,7 +14,7 @@
 // - 5 000 travel distances through the HTTPS map service against a loopback stub.
 // A plain program (runs of minutes): run it on two cores.
 //   BRV_RELEASE_DIR=$PWD/build-release bash scripts/build.sh --release --target bench_relations -j3
-//   taskset -c 0,1 build-release/bin/bench_relations
+//   taskset -c 0,1 build-release/bin/bench_relations [fidelite] [listes] [exports] [import] [distances]
 #include "clients/core/DistancesClients.h"
 #include "clients/core/ExportContacts.h"
 #include "clients/core/ImportClients.h"
@@ -466,13 +466,23 @@ void MesurerDistances(Fichier& f) {
 int main(int argc, char** argv) {
     const EcranHorsEcran ecran(QSize(1366, 768));
     QApplication app(argc, argv);
+    // The parts to run, by name (all without one): fidelite listes exports import distances.
+    QStringList parties = app.arguments().mid(1);
+    const auto partie = [&](const char* nom) {
+        return parties.isEmpty() || parties.contains(QString::fromLatin1(nom));
+    };
     try {
         Fichier f;
-        MesurerFidelite();
-        MesurerListes();
-        MesurerExports(f);
-        MesurerImport(f);
-        MesurerDistances(f);
+        if (partie("fidelite"))
+            MesurerFidelite();
+        if (partie("listes"))
+            MesurerListes();
+        if (partie("exports"))
+            MesurerExports(f);
+        if (partie("import"))
+            MesurerImport(f);
+        if (partie("distances"))
+            MesurerDistances(f);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_relations : %s\n", e.what());
         return 1;

@@ -6,8 +6,14 @@
 #include "platform/os/WorkFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace export_contacts {
@@ -40,6 +46,12 @@ QString csv(const QStringList& champs) {
 
 // A text value of a vCard 3.0 line, escaped as RFC 2426 asks.
 QString vcardTexte(const QString& v) {
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char(',') || c == QLatin1Char(';') ||
+               c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    if (std::none_of(v.begin(), v.end(), special))
+        return v; // most values: shared, not copied
     QString out;
     out.reserve(v.size());
     for (int i = 0; i < v.size(); ++i) {
@@ -58,41 +70,41 @@ QString vcardTexte(const QString& v) {
     return out;
 }
 
-// One content line in Windows-1252, folded at 75 octets (CR LF and a blank before each piece).
-QByteArray ligneVCard(const QString& ligne) {
-    const QByteArray octets = EnWindows1252(ligne);
-    QByteArray out;
-    int debut = 0;
-    int largeur = 75;
+// One content line appended to out: its name part and its value in Windows-1252, folded at 75
+// octets (CR LF and a blank before each piece).
+void ligneVCard(QByteArray& out, QLatin1StringView nom, const QString& valeur = {}) {
+    const QByteArray octets = QByteArrayView(nom.data(), nom.size()).toByteArray() + EnWindows1252(valeur);
+    qsizetype debut = 0;
+    qsizetype largeur = 75;
     do {
         if (debut > 0)
             out += "\r\n ";
-        out += octets.mid(debut, largeur);
+        out.append(octets.constData() + debut, std::min(largeur, octets.size() - debut));
         debut += largeur;
         largeur = 74; // the blank that starts a continuation counts
     } while (debut < octets.size());
     out += "\r\n";
-    return out;
 }
 
 QByteArray vcard(const ContactExporte& c) {
     QByteArray out;
-    out += ligneVCard(QStringLiteral("BEGIN:VCARD"));
-    out += ligneVCard(QStringLiteral("VERSION:3.0"));
-    out += ligneVCard(QStringLiteral("FN:") + vcardTexte(c.nom));
-    out += ligneVCard(QStringLiteral("TITLE:") + vcardTexte(TitreLong(c.civilite)));
-    out += ligneVCard(QStringLiteral("EMAIL;TYPE=INTERNET;TYPE=HOME:") + vcardTexte(c.mail));
-    out += ligneVCard(QStringLiteral("TEL;TYPE=CELL:") + vcardTexte(TelephoneExport(c.prefPort, c.port)));
-    out += ligneVCard(QStringLiteral("TEL;TYPE=HOME:") + vcardTexte(TelephoneExport(c.prefTel, c.tel)));
-    out +=
-        ligneVCard(QStringLiteral("TEL;TYPE=HOME;TYPE=FAX:") + vcardTexte(TelephoneExport(c.prefTel, c.fax)));
+    out.reserve(320);
+    ligneVCard(out, QLatin1StringView("BEGIN:VCARD"));
+    ligneVCard(out, QLatin1StringView("VERSION:3.0"));
+    ligneVCard(out, QLatin1StringView("FN:"), vcardTexte(c.nom));
+    ligneVCard(out, QLatin1StringView("TITLE:"), vcardTexte(TitreLong(c.civilite)));
+    ligneVCard(out, QLatin1StringView("EMAIL;TYPE=INTERNET;TYPE=HOME:"), vcardTexte(c.mail));
+    ligneVCard(out, QLatin1StringView("TEL;TYPE=CELL:"), vcardTexte(TelephoneExport(c.prefPort, c.port)));
+    ligneVCard(out, QLatin1StringView("TEL;TYPE=HOME:"), vcardTexte(TelephoneExport(c.prefTel, c.tel)));
+    ligneVCard(out, QLatin1StringView("TEL;TYPE=HOME;TYPE=FAX:"),
+               vcardTexte(TelephoneExport(c.prefTel, c.fax)));
     // The seven components of RFC 2426 in their order (PO box, extended, street, locality,
     // region, postal code, country): the lieu-dit with its PO box first.
     QStringList adr;
     for (const QString& v : {LieuDitBP(c.lieuDit, c.bp), c.adr2, c.adr1, c.ville, QString(), c.cp, c.pays})
         adr << vcardTexte(sansVirgules(v));
-    out += ligneVCard(QStringLiteral("ADR;TYPE=HOME:") + adr.join(QLatin1Char(';')));
-    out += ligneVCard(QStringLiteral("END:VCARD"));
+    ligneVCard(out, QLatin1StringView("ADR;TYPE=HOME:"), adr.join(QLatin1Char(';')));
+    ligneVCard(out, QLatin1StringView("END:VCARD"));
     return out;
 }
 
@@ -111,10 +123,16 @@ bool ldifSur(const QString& v) {
     return true;
 }
 
-QByteArray ligneLdif(const char* attribut, const QString& valeur, bool blanc = false) {
-    if (ldifSur(valeur))
-        return QByteArray(attribut) + (blanc ? ": " : ":") + valeur.toLatin1() + "\r\n";
-    return QByteArray(attribut) + ":: " + valeur.toUtf8().toBase64() + "\r\n";
+void ligneLdif(QByteArray& out, const char* attribut, const QString& valeur, bool blanc = false) {
+    out += attribut;
+    if (ldifSur(valeur)) {
+        out += blanc ? ": " : ":";
+        out += valeur.toLatin1();
+    } else {
+        out += ":: ";
+        out += valeur.toUtf8().toBase64();
+    }
+    out += "\r\n";
 }
 
 // One attribute value of a distinguished name, escaped as RFC 4514 asks.
@@ -123,7 +141,7 @@ QString dnValeur(const QString& v) {
     for (int i = 0; i < v.size(); ++i) {
         const QChar c = v[i];
         const bool bordBlanc = c == QLatin1Char(' ') && (i == 0 || i == v.size() - 1);
-        if (QStringLiteral(",+\"\\<>;=").contains(c) || bordBlanc || (i == 0 && c == QLatin1Char('#')))
+        if (QLatin1StringView(",+\"\\<>;=").contains(c) || bordBlanc || (i == 0 && c == QLatin1Char('#')))
             out += QLatin1Char('\\');
         out += c;
     }
@@ -134,23 +152,24 @@ QByteArray ldif(const ContactExporte& c) {
     const QString titre = TitreLong(c.civilite);
     const QString cn = titre.isEmpty() ? c.nom : titre + QLatin1Char(' ') + c.nom;
     QByteArray out;
-    out += ligneLdif("dn", QStringLiteral("cn=") + dnValeur(cn) + QStringLiteral(",mail=") + dnValeur(c.mail),
-                     true);
+    out.reserve(400);
+    ligneLdif(out, "dn", QStringLiteral("cn=") + dnValeur(cn) + QStringLiteral(",mail=") + dnValeur(c.mail),
+              true);
     for (const char* classe :
          {"top", "person", "organizationalPerson", "inetOrgPerson", "mozillaAbPersonAlpha"})
         out += QByteArray("objectclass: ") + classe + "\r\n";
-    out += ligneLdif("givenName", titre);
-    out += ligneLdif("sn", QString());
-    out += ligneLdif("cn", c.nom);
-    out += ligneLdif("mail", c.mail);
-    out += ligneLdif("telephoneNumber", TelephoneExport(c.prefTel, c.tel));
-    out += ligneLdif("fax", TelephoneExport(c.prefTel, c.fax));
-    out += ligneLdif("mobile", TelephoneExport(c.prefPort, c.port));
-    out += ligneLdif("mozillaHomeStreet", sansVirgules(c.adr1));
-    out += ligneLdif("mozillaHomeLocalityName", sansVirgules(c.ville));
-    out += ligneLdif("mozillaHomePostalCode", sansVirgules(c.cp));
-    out += ligneLdif("mozillaHomeCountryName", sansVirgules(c.pays));
-    out += ligneLdif("Title", sansVirgules(c.fonction));
+    ligneLdif(out, "givenName", titre);
+    ligneLdif(out, "sn", QString());
+    ligneLdif(out, "cn", c.nom);
+    ligneLdif(out, "mail", c.mail);
+    ligneLdif(out, "telephoneNumber", TelephoneExport(c.prefTel, c.tel));
+    ligneLdif(out, "fax", TelephoneExport(c.prefTel, c.fax));
+    ligneLdif(out, "mobile", TelephoneExport(c.prefPort, c.port));
+    ligneLdif(out, "mozillaHomeStreet", sansVirgules(c.adr1));
+    ligneLdif(out, "mozillaHomeLocalityName", sansVirgules(c.ville));
+    ligneLdif(out, "mozillaHomePostalCode", sansVirgules(c.cp));
+    ligneLdif(out, "mozillaHomeCountryName", sansVirgules(c.pays));
+    ligneLdif(out, "Title", sansVirgules(c.fonction));
     out += "\r\n";
     return out;
 }
@@ -166,6 +185,25 @@ void ecrireFichier(const QString& chemin, const QByteArray& octets) {
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
         erreurFichier(chemin, f.errorString());
+}
+
+// The same for one of thousands of small files: renamed once whole, but not flushed to the disk
+// one by one (a flush each costs more than the file).
+void ecrireFichierLot(const QString& chemin, const QByteArray& octets) {
+    const QString provisoire = chemin + QStringLiteral(".part");
+    QFile f(provisoire);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size() ||
+        !f.flush()) {
+        const QString raison = f.errorString();
+        f.remove();
+        erreurFichier(chemin, raison);
+    }
+    f.close();
+    // rename(2) replaces the old file in one step, where QFile::rename refuses to.
+    if (std::rename(QFile::encodeName(provisoire).constData(), QFile::encodeName(chemin).constData()) != 0) {
+        QFile::remove(provisoire);
+        erreurFichier(chemin, QString::fromLocal8Bit(std::strerror(errno)));
+    }
 }
 
 } // namespace export_contacts
@@ -307,6 +345,7 @@ QByteArray ContactsOutlook(const QVector<ContactExporte>& contacts) {
 
 QByteArray ContactsVCard(const QVector<ContactExporte>& contacts) {
     QByteArray out;
+    out.reserve(contacts.size() * 320);
     for (const ContactExporte& c : contacts)
         out += vcard(c);
     return out;
@@ -314,6 +353,7 @@ QByteArray ContactsVCard(const QVector<ContactExporte>& contacts) {
 
 QByteArray ContactsLdif(const QVector<ContactExporte>& contacts) {
     QByteArray out;
+    out.reserve(contacts.size() * 400);
     for (const ContactExporte& c : contacts)
         out += ldif(c);
     return out;
@@ -330,14 +370,22 @@ QStringList ExporterContacts(FormatContacts format, const QVector<ContactExporte
     QStringList ecrits;
     if (format == FormatContacts::VCardParContact) {
         QSet<QString> pris;
+        // The next number to try for a name met again: thousands of contacts share a few names.
+        QHash<QString, int> suivant;
+        const QDir d(dossier);
         for (const ContactExporte& c : contacts) {
             const QString base = QStringLiteral("VCard") + NomFichierSur(c.nom);
             QString nom = base + QStringLiteral(".vcf");
-            for (int n = 2; pris.contains(nom.toLower()); ++n)
-                nom = QStringLiteral("%1 (%2).vcf").arg(base).arg(n);
+            if (pris.contains(nom.toLower())) {
+                int& n = suivant[base.toLower()];
+                n = std::max(n, 2);
+                do
+                    nom = QStringLiteral("%1 (%2).vcf").arg(base).arg(n++);
+                while (pris.contains(nom.toLower()));
+            }
             pris.insert(nom.toLower());
-            const QString chemin = QDir(dossier).filePath(nom);
-            ecrireFichier(chemin, vcard(c));
+            const QString chemin = d.filePath(nom);
+            ecrireFichierLot(chemin, vcard(c));
             ecrits << chemin;
         }
         return ecrits;

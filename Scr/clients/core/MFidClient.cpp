@@ -14,13 +14,13 @@
 namespace {
 
 // "%s": the search conditions, each beginning with " AND ". A row counts while it has neither
-// expired nor served for a reward. SUM and COUNT are words of the SQL language, hence quoted.
+// expired nor served for a reward.
 const char* const kModelePoints =
-    "SELECT F.CLI_CODE, C.CLI_RAISOC, SUM(F.NB_POINTS_RESTE) AS \"SUM\" FROM FID_CLIENT F "
+    "SELECT F.CLI_CODE, C.CLI_RAISOC, SUM(F.NB_POINTS_RESTE) AS POINTS FROM FID_CLIENT F "
     "JOIN CLIENT C ON C.CLI_CODE = F.CLI_CODE WHERE F.PEREMPTION = 'F' AND F.REM_OBTENUE = 'F' %s "
     "GROUP BY F.CLI_CODE, C.CLI_RAISOC ORDER BY F.CLI_CODE";
 const char* const kModeleFactures =
-    "SELECT F.CLI_CODE, C.CLI_RAISOC, SUM(F.DF_MONTANT) AS MONTANT, COUNT(*) AS \"COUNT\" FROM FID_CLIENT F "
+    "SELECT F.CLI_CODE, C.CLI_RAISOC, SUM(F.DF_MONTANT) AS MONTANT, COUNT(*) AS NB_FACTURES FROM FID_CLIENT F "
     "JOIN CLIENT C ON C.CLI_CODE = F.CLI_CODE WHERE F.PEREMPTION = 'F' AND F.REM_OBTENUE = 'F' %s "
     "GROUP BY F.CLI_CODE, C.CLI_RAISOC ORDER BY F.CLI_CODE";
 
@@ -196,7 +196,7 @@ TResultatExport TMdFidClient::ExporterPoints(const Avancement& avancement) {
             {QStringLiteral("Code Client"), QStringLiteral("Raison sociale"), QStringLiteral("Points")}, {2}),
         l,
         [&](QStringList& ligne) {
-            ligne << TexteChamp(l, "CLI_CODE") << TexteChamp(l, "CLI_RAISOC") << fcEntier(l, "SUM");
+            ligne << TexteChamp(l, "CLI_CODE") << TexteChamp(l, "CLI_RAISOC") << fcEntier(l, "POINTS");
         },
         avancement);
 }
@@ -210,7 +210,7 @@ TResultatExport TMdFidClient::ExporterFactures(const Avancement& avancement) {
         l,
         [&](QStringList& ligne) {
             ligne << TexteChamp(l, "CLI_CODE") << TexteChamp(l, "CLI_RAISOC") << fcNombre(l, "MONTANT")
-                  << fcEntier(l, "COUNT");
+                  << fcEntier(l, "NB_FACTURES");
         },
         avancement);
 }

@@ -32,10 +32,10 @@ class TMdFidClient : public QObject {
 public:
     explicit TMdFidClient(QObject* parent = nullptr);
 
-    // CLI_CODE, CLI_RAISOC, SUM (the points left of the counting rows), by code.
+    // CLI_CODE, CLI_RAISOC, POINTS (the points left of the counting rows), by code.
     TSQuery* QrFidClient;
     TSDataSource* DsFidClient;
-    // CLI_CODE, CLI_RAISOC, MONTANT (their amounts), COUNT (the counting rows), by code.
+    // CLI_CODE, CLI_RAISOC, MONTANT (their amounts), NB_FACTURES (the counting rows), by code.
     TSQuery* QrFidClientFact;
     TSDataSource* DsFidClientFact;
     // Every row of :CLI_CODE, latest payment first, with cached updates (UpdFidClientDetail).

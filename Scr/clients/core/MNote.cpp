@@ -1,7 +1,5 @@
 #include "clients/core/MNote.h"
 
-#include "clients/core/MClient.h"
-
 #include "common/core/AccesChamps.h"
 #include "common/core/ChampsMemoire.h"
 #include "common/core/Enregistrement.h"

@@ -112,9 +112,9 @@ TFrmFidListe::TFrmFidListe(bool factures, QWidget* parent)
         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 320}};
     if (factures_) {
         colonnes.push_back({QStringLiteral("MONTANT"), QStringLiteral("Montant Total"), Qt::AlignRight, 120});
-        colonnes.push_back({QStringLiteral("COUNT"), QStringLiteral("Nbr. Factures"), Qt::AlignRight, 100});
+        colonnes.push_back({QStringLiteral("NB_FACTURES"), QStringLiteral("Nbr. Factures"), Qt::AlignRight, 100});
     } else {
-        colonnes.push_back({QStringLiteral("SUM"), QStringLiteral("Points"), Qt::AlignRight, 100});
+        colonnes.push_back({QStringLiteral("POINTS"), QStringLiteral("Points"), Qt::AlignRight, 100});
     }
     GrdFidelite = CreerGrille(this, "GrdFidelite", factures_ ? md_->DsFidClientFact : md_->DsFidClient,
                               std::move(colonnes));
@@ -204,10 +204,10 @@ void TFrmFidListe::BtnDetailClick() {
     }
     if (factures_)
         TFrmFidDetailClientFact(*md_, code, raisoc, l.FieldByName(QStringLiteral("MONTANT")).DisplayText(),
-                                l.FieldByName(QStringLiteral("COUNT")).DisplayText(), this)
+                                l.FieldByName(QStringLiteral("NB_FACTURES")).DisplayText(), this)
             .exec();
     else
-        TFrmFidClientDetail(*md_, code, raisoc, l.FieldByName(QStringLiteral("SUM")).DisplayText(), this)
+        TFrmFidClientDetail(*md_, code, raisoc, l.FieldByName(QStringLiteral("POINTS")).DisplayText(), this)
             .exec();
     Rechercher();
     l.Locate(QStringLiteral("CLI_CODE"), code);

@@ -399,9 +399,9 @@ TEST(RelationsClients, Loyalty_ListsCountOnlyRowsStillGivingRightsSearchedLitera
     Fidelite f;
     TMdFidClient md;
     md.OuvrirPoints();
-    EXPECT_EQ(Fidelite::liste(*md.QrFidClient, "SUM"), "CL001=25;CL003=7");
+    EXPECT_EQ(Fidelite::liste(*md.QrFidClient, "POINTS"), "CL001=25;CL003=7");
     md.OuvrirFactures();
-    EXPECT_EQ(Fidelite::liste(*md.QrFidClientFact, "COUNT"), "CL001=1;CL003=1");
+    EXPECT_EQ(Fidelite::liste(*md.QrFidClientFact, "NB_FACTURES"), "CL001=1;CL003=1");
     EXPECT_EQ(md.QrFidClientFact->FieldByName(QStringLiteral("MONTANT")).DisplayText(), "100,00");
     const struct {
         TRechercheFid recherche;
@@ -413,7 +413,7 @@ TEST(RelationsClients, Loyalty_ListsCountOnlyRowsStillGivingRightsSearchedLitera
                       {{QStringLiteral("  "), QStringLiteral(" ")}, "CL001=25;CL003=7"}};
     for (const auto& r : recherches) {
         md.OuvrirPoints(r.recherche);
-        EXPECT_EQ(Fidelite::liste(*md.QrFidClient, "SUM"), r.attendu) << r.recherche.raisoc.toStdString();
+        EXPECT_EQ(Fidelite::liste(*md.QrFidClient, "POINTS"), r.attendu) << r.recherche.raisoc.toStdString();
     }
     // the detail: every row of the client, latest payment first
     EXPECT_FALSE(md.OuvrirDetail(QStringLiteral("CL999")));

@@ -126,7 +126,7 @@ TEST(RelationsFenetres, LoyaltyDetail_ForcingARowThatCountsThenTheListReadAgain)
                   "DF_NUM = 'FA-1'")
             .toString(),
         "50/35/T");
-    EXPECT_EQ(w.Module()->QrFidClient->FieldByName(QStringLiteral("SUM")).AsInteger(), 35);
+    EXPECT_EQ(w.Module()->QrFidClient->FieldByName(QStringLiteral("POINTS")).AsInteger(), 35);
 }
 
 TEST(RelationsFenetres, LoyaltyCalculation_TheListShowsWhatTheDatabaseRecomputed) {
