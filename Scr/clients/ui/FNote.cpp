@@ -83,9 +83,9 @@ TFrmNote::TFrmNote(const QString& modele, QWidget* parent) : TForm(parent), md_(
     GrdNotes = CreerGrille(
         this, "GrdNotes", md_->DsSuiviNote,
         {{QStringLiteral("CLI_CODE"), QStringLiteral("Code Client"), {}, 90},
-         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 260},
+         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 240},
          {QStringLiteral("CLI_NOTE_DATE_CREAT"), QStringLiteral("Création le..."), {}, 140},
-         {QStringLiteral("CLI_NOTE_DATE_MOD"), QStringLiteral("Dernière Modification le..."), {}, 170},
+         {QStringLiteral("CLI_NOTE_DATE_MOD"), QStringLiteral("Dernière Modification le..."), {}, 190},
          {QStringLiteral("CLI_NOTE_RAPPEL"), QStringLiteral("Rappel"), Qt::AlignCenter, 60,
           QStringLiteral("T")},
          {QStringLiteral("CLI_NOTE_DATE_ECHEANCE"), QStringLiteral("Date rappel"), {}, 100}});
