@@ -8,29 +8,35 @@
 #include "clients/ui/FCliDistance.h"
 #include "clients/ui/FFidClient.h"
 #include "clients/ui/FImpData_2.h"
+#include "clients/ui/FNote.h"
 #include "clients/ui/FOrigineProspect.h"
 #include "clients/ui/FSuiviClient.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/EditeurDesignation.h"
 #include "common/ui/ApercuEtats.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/office/Workbook.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/ObjetsParametres.h"
+#include "settings/core/TParamGeneraux.h"
 #include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
+#include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
 #include "support/net/HttpsStub.h"
 #include "support/net/TestPki.h"
 #include "support/ui/ModalDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -296,7 +302,88 @@ TEST(RelationsFenetres, OriginQuickAdd_TheNewOriginOfferedAtOnce) {
     });
     EXPECT_TRUE(AjouterOrigine(nullptr));
     EXPECT_TRUE(vu);
+    EXPECT_EQ(ValeurSql("SELECT LIST(ORIGINE) FROM ORIGINE_CLIENT WHERE ORIGINE = 'Salon Expo'").toString(),
+              "Salon Expo");
+}
+
+// The notes list end to end: a note created for a picked client, its reminder refused without a
+// due date (the box focused, the window still open), then saved; a second note for that client
+// refused before any entry opens; a deletion asked under the confirm-before-deleting setting.
+TEST(RelationsFenetres, Notes_ReminderNeedsADateThenOneNoteAClientAndTheDeletionAsked) {
+    Base b;
+    Base::client("CL001", "Dupont");
+    ParamGene->SetOpeConfSupp(true);
+    const auto choisirClient = [] {
+        return std::make_unique<ModalNomme>(QStringLiteral("FrmSelClient"), [](QWidget* w) {
+            auto* d = qobject_cast<QDialog*>(w);
+            auto* grille = w->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+            ASSERT_NE(grille, nullptr);
+            grille->setFocus();
+            QTest::keyClick(grille, Qt::Key_Return);
+            if (d->isVisible())
+                d->done(QDialog::Rejected);
+        });
+    };
+    TFrmNote f;
+    f.show();
+    ASSERT_EQ(lignes(f.GrdNotes), 0);
+    EXPECT_FALSE(f.BtnModifier->isEnabled());
+
+    auto lookup = choisirClient();
+    bool saisieVue = false;
+    ModalNomme saisie(QStringLiteral("FrmAjoutModNote"), [&](QWidget* w) {
+        saisieVue = true;
+        auto* e = qobject_cast<TFrmAjoutModNote*>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->LblRaisonSociale->text(), "Dupont");
+        EXPECT_FALSE(e->EdDateEcheance->isEnabled());
+        MessageSeam::clear();
+        e->BtnListeContacts->click();
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList({"Aucun contact pour ce client"}));
+        e->CbxRappel->click();
+        EXPECT_TRUE(e->EdDateEcheance->isEnabled());
+        e->EdNote->Texte()->setPlainText(QStringLiteral("Rappeler pour le devis"));
+        MessageSeam::clear();
+        e->BtnEnregistrer->click();
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+                  QStringList({"La date d'échéance du rappel est obligatoire si vous cochez la case "
+                               "\"Rappel\""}));
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(e->focusWidget(), e->EdDateEcheance);
+        EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLI_NOTES").toInt(), 0);
+        TDataSet& n = *f.Module()->TblSuiviNote;
+        n.FieldByName(QStringLiteral("CLI_NOTE_DATE_ECHEANCE")).SetValue(QDate(2024, 4, 15));
+        e->BtnEnregistrer->click();
+        EXPECT_FALSE(e->isVisible());
+    });
+    f.BtnCreer->click();
+    ASSERT_TRUE(saisieVue);
     EXPECT_EQ(
-        ValeurSql("SELECT LIST(ORIGINE) FROM ORIGINE_CLIENT WHERE ORIGINE = 'Salon Expo'").toString(),
-        "Salon Expo");
+        ValeurSql(
+            "SELECT CLI_CODE || '|' || CLI_NOTE_RAPPEL || '|' || CAST(CLI_NOTE_DATE_ECHEANCE AS DATE) FROM "
+            "CLI_NOTES")
+            .toString(),
+        "CL001|T|2024-04-15");
+    EXPECT_EQ(lignes(f.GrdNotes), 1);
+    EXPECT_TRUE(f.BtnModifier->isEnabled());
+
+    // the same client again: refused, no entry opens
+    lookup = choisirClient();
+    MessageSeam::clear();
+    f.BtnCreer->click();
+    EXPECT_TRUE(lookup->vu());
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList({"Une note existe déjà pour ce client, vous ne pouvez pas en créer une nouvelle"}));
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLI_NOTES").toInt(), 1);
+
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(false);
+    f.BtnSupprimer->click();
+    EXPECT_TRUE(
+        shownContains(MessageSeam::Kind::InfoAsk, "Confirmez-vous la suppression de cette note client ?"));
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLI_NOTES").toInt(), 1);
+    MessageSeam::queueAnswer(true);
+    f.BtnSupprimer->click();
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLI_NOTES").toInt(), 0);
+    EXPECT_EQ(lignes(f.GrdNotes), 0);
 }
