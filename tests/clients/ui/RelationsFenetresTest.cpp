@@ -1,9 +1,10 @@
 // The customer-relation windows driven by their component names: the loyalty list, its detail and
 // the forcing of points, "Calcul programme"; the follow-up entry's print; the client import from a
 // workbook; the travel distances window without a key and against a map stub; the card's quick add
-// of an origin.
+// of an origin; the notes and task lists with their entries.
 #include "clients/core/MClient.h"
 #include "clients/core/MFidClient.h"
+#include "clients/core/MTodoList.h"
 #include "clients/ui/ClientsListeFixture.h"
 #include "clients/ui/FCliDistance.h"
 #include "clients/ui/FFidClient.h"
@@ -11,12 +12,17 @@
 #include "clients/ui/FNote.h"
 #include "clients/ui/FOrigineProspect.h"
 #include "clients/ui/FSuiviClient.h"
+#include "clients/ui/FTodoList.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
-#include "common/ui/EditeurDesignation.h"
 #include "common/ui/ApercuEtats.h"
+#include "common/ui/EditeurDesignation.h"
+#include "common/ui/PlannerDatePicker.h"
+#include "common/ui/TSDBLookupComboBox.h"
+#include "common/ui/VclDerivControles.h"
+#include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/office/Workbook.h"
 #include "platform/os/SecretStore.h"
@@ -36,10 +42,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTextEdit>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -386,4 +392,79 @@ TEST(RelationsFenetres, Notes_ReminderNeedsADateThenOneNoteAClientAndTheDeletion
     f.BtnSupprimer->click();
     EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLI_NOTES").toInt(), 0);
     EXPECT_EQ(lignes(f.GrdNotes), 0);
+}
+
+// The task list through its windows: "Terminé" and the status kept in step by the entry, the
+// refusals with their box focused and nothing written, the saved task under its seven-digit
+// number, its labels in the list, the deletion asked.
+TEST(RelationsFenetres, Tasks_FinishedFlagAndStatusInStepRefusalsThenTheSavedTaskListed) {
+    Base b;
+    ScopedMember horloge(AppContext.fixedNow, QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    ParamGene->SetOpeConfSupp(true);
+    TFrmTodoList f;
+    f.show();
+    ASSERT_EQ(lignes(f.GrdTaches), 0);
+    EXPECT_FALSE(f.BtnModifier->isEnabled());
+    EXPECT_FALSE(f.BtnSupprimer->isEnabled());
+    bool vue = false;
+    ModalNomme saisie(QStringLiteral("FrmAjoutModTodoList"), [&](QWidget* w) {
+        vue = true;
+        auto* e = qobject_cast<TFrmAjoutModTodoList*>(w);
+        ASSERT_NE(e, nullptr);
+        TDataSet& t = *f.Module()->QrNotes;
+        EXPECT_EQ(e->DBTxtNumero->text(), "0000001");
+        EXPECT_FALSE(e->EdDateFin->isEnabled());
+        e->CbxTerminee->click();
+        EXPECT_EQ(e->CbStatut->currentText(), "Terminé");
+        EXPECT_TRUE(e->EdDateFin->isEnabled());
+        e->CbxTerminee->click();
+        EXPECT_EQ(t.FieldByName(QStringLiteral("STATUS")).AsInteger(), 2);
+        EXPECT_FALSE(e->EdDateFin->isEnabled());
+
+        const auto refus = [&](const QString& texte, QWidget* boite) {
+            MessageSeam::clear();
+            e->BtnEnregistrer->click();
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList({texte}));
+            EXPECT_EQ(e->focusWidget(), boite);
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(ValeurSql(QStringLiteral("SELECT COUNT(*) FROM NOTES")).toInt(), 0);
+        };
+        refus(QStringLiteral("<B>La date d'échéance</B> est obligatoire"), e->EdDateEcheance);
+        // due on its creation day: accepted once the subject and detail are there
+        t.FieldByName(QStringLiteral("DATE_ECHEANCE")).SetValue(QDateTime(QDate(2024, 3, 20), QTime()));
+        e->EdSujet->setFocus();
+        QTest::keyClicks(e->EdSujet, QStringLiteral("Relancer Dupont"));
+        QTest::keyClicks(e->EdDetail, QStringLiteral("Devis vitrine"));
+        e->CbxTerminee->click();
+        refus(
+            QStringLiteral("La date de fin est obligatoire lorsque la tâche est marquée comme \"Terminée\""),
+            e->EdDateFin);
+        t.FieldByName(QStringLiteral("DATE_FIN")).SetValue(QDateTime(QDate(2024, 3, 21), QTime()));
+        e->BtnEnregistrer->click();
+        EXPECT_FALSE(e->isVisible());
+    });
+    f.BtnCreer->click();
+    ASSERT_TRUE(vue);
+    EXPECT_EQ(
+        ValeurSql(QStringLiteral("SELECT ID || '|' || SUJET || '|' || LIB_NOTE || '|' || TERMINEE || '|' "
+                                 "|| STATUS || '|' || CAST(DATE_FIN AS DATE) FROM NOTES"))
+            .toString(),
+        "0000001|Relancer Dupont|Devis vitrine|T|3|2024-03-21");
+    ASSERT_EQ(lignes(f.GrdTaches), 1);
+    QStringList textes;
+    for (int c = 0; c < f.GrdTaches->model()->columnCount(); ++c)
+        textes << f.GrdTaches->model()->index(0, c).data().toString();
+    EXPECT_TRUE(textes.contains("Terminé")) << textes.join('|').toStdString();
+    EXPECT_TRUE(textes.contains("Normal")) << textes.join('|').toStdString();
+    EXPECT_TRUE(f.BtnSupprimer->isEnabled());
+
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(false);
+    f.BtnSupprimer->click();
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk, "Confirmez-vous la suppression de cette tâche ?"));
+    EXPECT_EQ(ValeurSql(QStringLiteral("SELECT COUNT(*) FROM NOTES")).toInt(), 1);
+    MessageSeam::queueAnswer(true);
+    f.BtnSupprimer->click();
+    EXPECT_EQ(ValeurSql(QStringLiteral("SELECT COUNT(*) FROM NOTES")).toInt(), 0);
+    EXPECT_EQ(lignes(f.GrdTaches), 0);
 }
