@@ -6,9 +6,11 @@
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/core/UPaiCom1.h"
+#include "db/BasePrincipale.h"
 #include "db/procedures/Imports.h"
 #include "platform/core/DatePicture.h"
 #include "platform/core/NumberPicture.h"
+#include "platform/data/Database.h"
 #include "platform/data/DbTypes.h"
 #include "platform/office/Workbook.h"
 #include "platform/os/Clock.h"
@@ -22,6 +24,8 @@
 namespace import_clients {
 
 const QString kTirets(75, QLatin1Char('-'));
+// Rows written between two commits.
+constexpr int kLotImport = 200;
 const QString kListeCivilites =
     QStringLiteral("MONSIEUR, M, M., MR, MR.,MADEMOISELLE, MLE, MLE., MLLE, MADAME, MME, ME.,ME ");
 
@@ -687,16 +691,49 @@ CompteursImport Import::executer(const SuiviImport& suivi) {
                                  QStringLiteral(" FIN DU TRAITEMENT D'IMPORT DES CLIENTS"));
         LogLineArticle(log_, kTirets);
     };
+    // The rows are committed by batches: a commit per row writes every page it touched to disk
+    // once a row. Each call stays whole: one the server refuses is undone entirely and the batch
+    // goes on. A caller's own transaction is left to it.
+    TDatabase* db = Session::FindDatabase(kNomBasePrincipale);
+    const bool parLots = db && !db->InTransaction();
+    CompteursImport valides = n_; // the counters as the last commit left them
+    int dansLot = 0;
+    const auto valider = [&] {
+        if (!parLots || !db->InTransaction())
+            return;
+        try {
+            db->Commit();
+        } catch (...) {
+            // Nothing of the batch stays: its rows count as errors.
+            db->Rollback();
+            n_.erreurs += (n_.crees - valides.crees) + (n_.majs - valides.majs);
+            n_.crees = valides.crees;
+            n_.majs = valides.majs;
+            throw;
+        }
+        valides = n_;
+        dansLot = 0;
+    };
     try {
         for (ligne_ = premiere; ligne_ <= derniere; ++ligne_) {
+            if (parLots && !db->InTransaction())
+                db->StartTransaction();
             ligne();
+            if (++dansLot >= kLotImport)
+                valider();
             if (suivi) {
                 // A sheet of one row to import goes straight to the end of the bar.
                 const int fait = ligne_ - premiere + 1;
                 suivi(n_, n_.total <= 1 ? 100 : int(std::lround(fait * 100.0 / n_.total)));
             }
         }
+        valider();
     } catch (...) {
+        // An abandon keeps the rows done so far.
+        try {
+            valider();
+        } catch (...) {
+        }
         fin();
         throw;
     }

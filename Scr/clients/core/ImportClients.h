@@ -8,7 +8,7 @@
 
 // The import of clients from the first sheet of a workbook (TFrmImpData_2, TMdImpData): the
 // columns the user chose, the start checks, then every row checked, corrected or refused and
-// handed to IMPORT_CLIENTS, each call in a transaction of its own, with a task log.
+// handed to IMPORT_CLIENTS, each call whole or undone, committed by batches, with a task log.
 
 // Column numbers counted from 1 (column A = 1); 0: the field is not imported.
 struct ColonnesImport {

@@ -3,6 +3,8 @@
 // counters and the rows written.
 #include "clients/core/ImportClients.h"
 #include "common/core/MBaseFactDev.h"
+#include "db/BasePrincipale.h"
+#include "platform/data/Database.h"
 #include "platform/office/Workbook.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
@@ -244,6 +246,46 @@ TEST(ImportClients, HeaderAndFirstLineChooseTheStart) {
     EXPECT_EQ(n.total, 1);
     EXPECT_EQ(n.crees, 1);
     EXPECT_EQ(ValeurSql("SELECT CLI_RAISOC FROM CLIENT").toString(), "C");
+}
+
+// The rows go in by batches: a call the server refuses after it wrote the client leaves nothing
+// of that row, and the rows around it are written; 450 rows cross two commits.
+TEST(ImportClients, ARowRefusedMidwayLeavesNothingAndTheRowsAroundItAreWritten) {
+    BaseImport b;
+    // The contact is written after the client and its addresses: refuse it there.
+    ExecuterSql("CREATE TRIGGER TEST_REFUS_CONTACT FOR CONTACT_CLIENT BEFORE INSERT AS BEGIN IF "
+                "(NEW.CLI_INTERLOCUTEUR = 'Refusé') THEN NEW.CLI_CODE = NULL; END");
+    ColonnesImport c;
+    c.code = 1;
+    c.raisoc = 2;
+    c.fact.adr1 = 3;
+    c.fact.cp = 4;
+    c.fact.ville = 5;
+    c.contacts[0] = {6, 7, 0, 0, 0, 0, 0};
+    QVector<QStringList> f;
+    for (int i = 1; i <= 450; ++i)
+        f << QStringList{QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')),
+                         QStringLiteral("Client %1").arg(i),
+                         "1 rue",
+                         "75011",
+                         "PARIS",
+                         "M.",
+                         i == 300 ? "Refusé" : "Paul"};
+    const CompteursImport n = ImporterClients(c, f, b.log());
+    EXPECT_EQ(n.crees, 449);
+    EXPECT_EQ(n.erreurs, 1);
+    EXPECT_TRUE(lignesLog(b.log()).contains("Une erreur s'est produite sur la ligne 300"));
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLIENT").toInt(), 449);
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CONTACT_CLIENT").toInt(), 449);
+    for (const char* table : {"CLIENT", "CLI_ADR_SIEGE", "CLI_ADR_FACT", "CLI_ADR", "CLI_TEL"})
+        EXPECT_EQ(
+            ValeurSql(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CLI_CODE = 'R300'").arg(QLatin1String(table)))
+                .toInt(),
+            0)
+            << table;
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM CLIENT WHERE CLI_CODE = 'R450'").toInt(), 1);
+    EXPECT_FALSE(Session::FindDatabase(kNomBasePrincipale)->InTransaction());
 }
 
 TEST(ImportClients, WorkbooksXlsxAndXlsImportAlike) {
