@@ -8,6 +8,7 @@
 #include "settings/objects/TChemins.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <stdexcept>
 
 QString HorodatageExport(const QDateTime& moment) {
@@ -51,8 +52,16 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
                                          .toStdString());
         r.dossier = QDir(e.dossier).absolutePath() + QLatin1Char('/');
     }
-    r.log = r.dossier + e.baseLog + stamp + QStringLiteral(".log");
-    r.classeur = r.dossier + e.baseClasseur + stamp + QStringLiteral(".xlsx");
+    // Two exports in the same second would share their names: the later one takes a counter,
+    // so that neither the workbook nor the log of the first is overwritten.
+    QString marque = stamp;
+    for (int n = 2;; ++n) {
+        r.log = r.dossier + e.baseLog + marque + QStringLiteral(".log");
+        r.classeur = r.dossier + e.baseClasseur + marque + QStringLiteral(".xlsx");
+        if (!QFileInfo::exists(r.log) && !QFileInfo::exists(r.classeur))
+            break;
+        marque = stamp + QLatin1Char('-') + QString::number(n);
+    }
     if (chemins)
         chemins(r);
     Encadrer(r.log, debut, e.texteDebut);
@@ -62,7 +71,7 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
         const TResultatExport& r;
         ~Fin() {
             LogLineArticle(r.log, QString());
-            LogLineArticle(r.log, e.texteNombre + QString::number(r.lignes));
+            LogLineArticle(r.log, e.texteNombre + QString::number(e.compte ? e.compte() : r.lignes));
             LogLineArticle(r.log, QString());
             Encadrer(r.log, Clock::now(), e.texteFin);
         }

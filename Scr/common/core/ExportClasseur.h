@@ -8,7 +8,7 @@ class TDataSet;
 
 // A workbook export (the catalogue's, the origins', the prospects', the loyalty programme's) with
 // its task log, both in one folder and named with one date-time stamp taken when the export
-// starts. The log opens and closes with a
+// starts (a counter added when an export of the same second holds them). The log opens and closes with a
 // line of 75 hyphens around the date and time and the start or end text, and its closing lines
 // are written in every case, even after an error, which then goes on to the caller.
 
@@ -24,6 +24,9 @@ struct TExportClasseur {
     QList<int> nombres;
     // The folder of both files: empty, the Excel-export folder (DossierExportXls).
     QString dossier;
+    // The count the summary line tells (the documents of an export of their lines); unset: the
+    // rows written.
+    std::function<int()> compte;
 };
 
 // "yyyyMMdd-hhmmss"

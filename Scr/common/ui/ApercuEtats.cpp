@@ -19,6 +19,11 @@ ImpressionRelationClient& impressionRelation() {
     return f;
 }
 
+ImpressionDatesFactures& impressionDates() {
+    static ImpressionDatesFactures f;
+    return f;
+}
+
 bool aeVide(const TSortiesDocument& s) {
     return !s.Apercu && !s.Impression && !s.Pdf && !s.Mail && !s.Choix;
 }
@@ -126,4 +131,20 @@ std::optional<TSortieRelationClient> ImprimerRelationClient(QWidget* parent,
         return std::nullopt;
     const ImpressionRelationClient f = impressionRelation();
     return f(parent, etat);
+}
+
+void EnregistrerImpressionDatesFactures(ImpressionDatesFactures impression) {
+    impressionDates() = std::move(impression);
+}
+
+bool ImpressionDatesFacturesDisponible() {
+    return bool(impressionDates());
+}
+
+bool ImprimerDatesFactures(QWidget* parent, TDataSet& factures, const QDate& debut, const QDate& fin) {
+    if (!impressionDates())
+        return false;
+    const ImpressionDatesFactures f = impressionDates();
+    f(parent, factures, debut, fin);
+    return true;
 }

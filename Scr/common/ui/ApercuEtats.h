@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -94,3 +95,12 @@ void EnregistrerImpressionRelationClient(ImpressionRelationClient impression);
 bool ImpressionRelationClientDisponible();
 // Nothing, and nothing shown, without the reports or when the user cancelled.
 std::optional<TSortieRelationClient> ImprimerRelationClient(QWidget* parent, const TEtatRelationClient& etat);
+
+// The list of the invoices and credit notes between two dates (report "DF"), over the period
+// window's list, positioned as the window left it.
+using ImpressionDatesFactures =
+    std::function<void(QWidget* parent, TDataSet& factures, const QDate& debut, const QDate& fin)>;
+void EnregistrerImpressionDatesFactures(ImpressionDatesFactures impression);
+bool ImpressionDatesFacturesDisponible();
+// Asks the print choice and prints or previews; false, and nothing shown, without the report.
+bool ImprimerDatesFactures(QWidget* parent, TDataSet& factures, const QDate& debut, const QDate& fin);

@@ -11,6 +11,7 @@
 #include "clients/ui/FenetresReferences.h"
 #include "clients/ui/FenetresRelations.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/FMemoImport.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmLoginAE.h"
@@ -87,6 +88,9 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
     FenetresControlesDemarrage().listeTaches = [] { OuvrirFenetre(QStringLiteral("TFrmTodoList")); };
     FenetresControlesDemarrage().notesClients = [](const QString& modele) {
         OuvrirFenetre(QStringLiteral("TFrmNote"), modele);
+    };
+    FenetresControlesDemarrage().memoImport = [](const QString& titre, const QString& fichier) {
+        AfficherMemoImport(QApplication::activeWindow(), titre, fichier);
     };
 
     FenetresDemarrage fenetres;
