@@ -1,12 +1,14 @@
 // The customer-relation windows driven by their component names: the loyalty list, its detail and
 // the forcing of points, "Calcul programme"; the follow-up entry's print; the client import from a
 // workbook; the travel distances window without a key and against a map stub; the card's quick add
-// of an origin; the notes and task lists with their entries.
+// of an origin; the notes and task lists with their entries; the contact export.
+#include "clients/core/ExportContacts.h"
 #include "clients/core/MClient.h"
 #include "clients/core/MFidClient.h"
 #include "clients/core/MTodoList.h"
 #include "clients/ui/ClientsListeFixture.h"
 #include "clients/ui/FCliDistance.h"
+#include "clients/ui/FExportContact.h"
 #include "clients/ui/FFidClient.h"
 #include "clients/ui/FImpData_2.h"
 #include "clients/ui/FNote.h"
@@ -20,6 +22,7 @@
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/EditeurDesignation.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/VclDerivControles.h"
 #include "platform/context/ApplicationContext.h"
@@ -38,6 +41,8 @@
 #include "support/ui/ModalDriver.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -467,4 +472,34 @@ TEST(RelationsFenetres, Tasks_FinishedFlagAndStatusInStepRefusalsThenTheSavedTas
     f.BtnSupprimer->click();
     EXPECT_EQ(ValeurSql(QStringLiteral("SELECT COUNT(*) FROM NOTES")).toInt(), 0);
     EXPECT_EQ(lignes(f.GrdTaches), 0);
+}
+
+// The contact export window: no format chosen is refused; a format chosen writes its file into
+// the contact export folder, the contacts without an e-mail left out, and says where.
+TEST(RelationsFenetres, ContactExport_AFormatNeededThenItsFileInTheContactsFolder) {
+    Base b;
+    Base::client("CL001", "Dupont");
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_CIVILITE, CLI_MAIL) VALUES "
+                "('CL001', 'Marie Dupont', 1, 'marie@dupont.fr')");
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_CIVILITE, CLI_MAIL) VALUES "
+                "('CL001', 'Sans Adresse', 2, '')");
+    TFrmExportContact f;
+    f.show();
+    MessageSeam::clear();
+    f.BtnExporter->click();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList({"La sélection du format d'exportation est obligatoire"}));
+    EXPECT_FALSE(QDir(DossierExportContacts()).exists(NomFichierContacts(FormatContacts::Google)));
+
+    f.RgFormat->Item(int(FormatContacts::Google))->click();
+    MessageSeam::clear();
+    f.BtnExporter->click();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
+              QStringList({"Les contacts ont été exportés dans le répertoire : " +
+                           QDir::toNativeSeparators(DossierExportContacts())}));
+    QFile fichier(QDir(DossierExportContacts()).filePath(NomFichierContacts(FormatContacts::Google)));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray octets = fichier.readAll();
+    EXPECT_TRUE(octets.contains("marie@dupont.fr"));
+    EXPECT_FALSE(octets.contains("Sans Adresse"));
 }
