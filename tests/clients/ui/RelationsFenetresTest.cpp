@@ -1,7 +1,7 @@
 // The customer-relation windows driven by their component names: the loyalty list, its detail and
 // the forcing of points, "Calcul programme"; the follow-up entry's print; the client import from a
 // workbook; the travel distances window without a key and against a map stub; the card's quick add
-// of an origin; the notes and task lists with their entries; the contact export.
+// of an origin; the follow-ups, notes and task lists with their entries; the contact export.
 #include "clients/core/ExportContacts.h"
 #include "clients/core/MClient.h"
 #include "clients/core/MFidClient.h"
@@ -502,4 +502,64 @@ TEST(RelationsFenetres, ContactExport_AFormatNeededThenItsFileInTheContactsFolde
     const QByteArray octets = fichier.readAll();
     EXPECT_TRUE(octets.contains("marie@dupont.fr"));
     EXPECT_FALSE(octets.contains("Sans Adresse"));
+}
+
+// A client's follow-ups through their windows: the summary required first (its box focused,
+// nothing written), the saved follow-up dated to the second without a modification date; opened
+// again, its modification date is set but kept only by a save, not by "Annuler".
+TEST(RelationsFenetres, FollowUps_SummaryRequiredThenSavedAndTheModificationDateKeptOnlyBySaving) {
+    Base b;
+    Base::client("CL001", "Dupont");
+    ScopedMember horloge(AppContext.fixedNow, QDateTime(QDate(2024, 3, 20), QTime(10, 15, 42)));
+    TMdClient md;
+    md.TblClient->Open();
+    md.OuvrirSatellites();
+    md.OuvrirSuivis();
+    TFrmSuiviClient f(md);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Suivi client N°CL001 - Dupont");
+    EXPECT_FALSE(f.BtnModifier->isEnabled());
+    bool vue = false;
+    auto saisie = std::make_unique<ModalNomme>(QStringLiteral("FrmAjoutModSuivi"), [&](QWidget* w) {
+        vue = true;
+        auto* e = qobject_cast<TFrmAjoutModSuivi*>(w);
+        ASSERT_NE(e, nullptr);
+        MessageSeam::clear();
+        e->BtnEnregistrer->click();
+        ASSERT_EQ(shownTexts(MessageSeam::Kind::Erreur).size(), 1);
+        EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).front().contains("Résumé"));
+        EXPECT_EQ(e->focusWidget(), e->EdResume);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(ValeurSql(QStringLiteral("SELECT COUNT(*) FROM CLI_SUIV")).toInt(), 0);
+        e->EdResume->setFocus();
+        QTest::keyClicks(e->EdResume, QStringLiteral("Écran noir"));
+        TDataSet& s = *md.TblSuiviCli;
+        s.FieldByName(QStringLiteral("CLI_TYPE_SUIVI")).SetValue(2);
+        s.FieldByName(QStringLiteral("STATUS")).SetValue(2);
+        e->BtnEnregistrer->click(); // an empty comment is accepted
+        EXPECT_FALSE(e->isVisible());
+    });
+    f.BtnCreer->click();
+    ASSERT_TRUE(vue);
+    const QString ligne = QStringLiteral(
+        "SELECT CLI_CODE || '|' || CLI_RESUME || '|' || CLI_TYPE_SUIVI || '|' || STATUS || '|' || "
+        "CLI_SUIV_DATE_CREAT || '|' || COALESCE(CAST(CLI_SUIV_DATE_MOD AS VARCHAR(30)), '-') FROM CLI_SUIV");
+    EXPECT_EQ(ValeurSql(ligne).toString(), "CL001|Écran noir|2|2|2024-03-20 10:15:42.0000|-");
+    ASSERT_EQ(lignes(f.GrdSuivis), 1);
+    EXPECT_TRUE(f.BtnModifier->isEnabled());
+
+    AppContext.fixedNow = QDateTime(QDate(2024, 3, 21), QTime(9, 0, 0)); // put back by horloge
+    vue = false;
+    saisie = std::make_unique<ModalNomme>(QStringLiteral("FrmAjoutModSuivi"), [&](QWidget* w) {
+        vue = true;
+        auto* e = qobject_cast<TFrmAjoutModSuivi*>(w);
+        EXPECT_EQ(md.TblSuiviCli->FieldByName(QStringLiteral("CLI_SUIV_DATE_MOD"))
+                      .AsDateTime()
+                      .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                  "21/03/2024 09:00:00");
+        e->BtnAnnuler->click();
+    });
+    f.BtnModifier->click();
+    ASSERT_TRUE(vue);
+    EXPECT_TRUE(ValeurSql(ligne).toString().endsWith("|-"));
 }
