@@ -1,9 +1,11 @@
 // The customer-relation modules on a real database: the entry checks of types, follow-ups,
 // contacts, notes and tasks (text and focus), the task's finished flag and status, one note per
-// client and two tasks' numbers with another process at work, the origins and prospects with
-// their detail and workbook, the loyalty lists, forcing and workbooks.
+// client (from the notes list and from the client's module) and two tasks' numbers with another
+// process at work, the origins and prospects with their detail and workbook, the loyalty lists,
+// forcing and workbooks.
 #include "ClientFixture.h"
 
+#include "clients/core/ListeClients.h"
 #include "clients/core/MContactClient.h"
 #include "clients/core/MFidClient.h"
 #include "clients/core/MNote.h"
@@ -279,6 +281,36 @@ TEST(RelationsClients, TwoProcesses_OneNotePerClient) {
     autre.Filtrer();
     EXPECT_FALSE(autre.CreerNote(QStringLiteral("CL002"), QStringLiteral("Martin")));
     EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur, kMsgNoteExiste));
+}
+
+// The same race from the client's own module (the card, the client list's "Suivi / Note"): the
+// note written alone is refused as a second note, the other workstation's note kept.
+TEST(RelationsClients, TwoProcesses_TheClientsNoteRefusedWhenAnotherWasWrittenMeanwhile) {
+    Clients f;
+    Clients::stocke(QStringLiteral("CL001"), QStringLiteral("Dupont"));
+    f.md->FiltreClients(TousLesClients());
+    ASSERT_TRUE(f.client().Locate(QStringLiteral("CLI_CODE"), QStringLiteral("CL001")));
+    f.md->OuvrirNote();
+    TDataSet& note = *f.md->TblSuiviNote;
+    ASSERT_TRUE(note.IsEmpty());
+    note.Insert();
+    champ(note, "CLI_COMMENTAIRE", QStringLiteral("Poste A"));
+    {
+        DbPeer b(f.base.path());
+        ASSERT_EQ(b.run("INSERT INTO CLI_NOTES (CLI_CODE, CLI_COMMENTAIRE, CLI_NOTE_DATE_CREAT, "
+                        "CLI_NOTE_RAPPEL, PRIORITE, STATUS) VALUES ('CL001', 'Poste B', CURRENT_TIMESTAMP, "
+                        "'F', 0, 0)")
+                      .left(2),
+                  "OK");
+    }
+    MessageSeam::clear();
+    try {
+        f.md->EnregistrerNote();
+    } catch (const EAbort&) {
+    }
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur, kMsgNoteExiste));
+    EXPECT_EQ(ValeurSql("SELECT LIST(CAST(CLI_COMMENTAIRE AS VARCHAR(20)), ';') FROM CLI_NOTES").toString(),
+              "Poste B");
 }
 
 TEST(RelationsClients, Origins_ChecksDeletionDetailAndWorkbook) {
