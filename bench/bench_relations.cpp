@@ -321,16 +321,14 @@ void Peindre(QTableView* grille) {
 }
 
 // The first screen after a keystroke: the box holds all but the last letter, the list shown
-// from it; then the last letter, measured up to the rows painted.
-double Frappe(TAdvEdit* edit, QTableView* grille, const QString& saisie,
-              const std::function<void()>& filtrer) {
+// from it; then the last letter, measured up to the rows painted. The windows search again on
+// each change of their boxes, as a keystroke makes it.
+double Frappe(TAdvEdit* edit, QTableView* grille, const QString& saisie) {
     edit->setText(saisie.left(saisie.size() - 1));
-    filtrer();
     Peindre(grille);
     QElapsedTimer t;
     t.start();
     edit->setText(saisie);
-    filtrer();
     Peindre(grille);
     return secondes(t);
 }
@@ -344,20 +342,13 @@ void MesurerListes() {
              {std::pair{"liste des contacts : une lettre de plus au nom (\"mar\")", "mar"},
               std::pair{"liste des contacts : un nom qu'aucun n'a (\"zzq\")", "zzq"}})
             ligne(quoi,
-                  mediane(7,
-                          [&, s = QString::fromLatin1(saisie)] {
-                              return Frappe(w.EdRechNom, w.GrdContacts, s, [&] { w.Filtrer(); });
-                          }) *
+                  mediane(7, [&, s = QString::fromLatin1(
+                                     saisie)] { return Frappe(w.EdRechNom, w.GrdContacts, s); }) *
                       1000,
                   "ms", 300);
         w.EdRechNom->clear();
         ligne("liste des contacts : une lettre de plus à la raison sociale (\"du\")",
-              mediane(7,
-                      [&] {
-                          return Frappe(w.EdRechRaisoc, w.GrdContacts, QStringLiteral("du"),
-                                        [&] { w.Filtrer(); });
-                      }) *
-                  1000,
+              mediane(7, [&] { return Frappe(w.EdRechRaisoc, w.GrdContacts, QStringLiteral("du")); }) * 1000,
               "ms", 300);
     }
     {
@@ -365,20 +356,11 @@ void MesurerListes() {
         w.show();
         Peindre(w.GrdNotes);
         ligne("liste des notes : une lettre de plus au nom (\"mar\")",
-              mediane(7,
-                      [&] {
-                          return Frappe(w.EdRechNom, w.GrdNotes, QStringLiteral("mar"), [&] { w.Filtrer(); });
-                      }) *
-                  1000,
-              "ms", 300);
+              mediane(7, [&] { return Frappe(w.EdRechNom, w.GrdNotes, QStringLiteral("mar")); }) * 1000, "ms",
+              300);
         w.EdRechNom->clear();
         ligne("liste des notes : une lettre de plus au code (\"001\")",
-              mediane(7,
-                      [&] {
-                          return Frappe(w.EdRechCode, w.GrdNotes, QStringLiteral("001"),
-                                        [&] { w.Filtrer(); });
-                      }) *
-                  1000,
+              mediane(7, [&] { return Frappe(w.EdRechCode, w.GrdNotes, QStringLiteral("001")); }) * 1000,
               "ms", 300);
     }
     {
