@@ -25,6 +25,9 @@ PACKAGES=(
   poppler-utils qpdf fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light
   # the mail servers the mail tests talk to (SMTP, POP3)
   python3-aiosmtpd dovecot-pop3d
+  # old .xls workbooks read by the client import; the readers of the contact exports (vCard,
+  # LDIF) and LibreOffice headless, which turns a test sheet into .xls
+  libfreexl-dev python3-vobject python3-ldap libreoffice-calc-nogui
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "db/MiseAJourBase.h"
 
 #include "db/CreationBase.h"
+#include "db/FusionNotes.h"
 #include "db/SchemaScripts.h"
 #include "platform/data/FirebirdDriver.h"
 
@@ -124,6 +125,13 @@ QStringList majCompleterTable(FbConnection& db, const QString& table, const QStr
     return r;
 }
 
+// What a new unique index needs of the rows already there: a database made before one note per
+// client may hold several notes of a client, merged into one rather than refused or lost.
+void majAvantIndex(FbConnection& db, const QString& index) {
+    if (index == QLatin1String("UX_CLI_NOTES_CLI_CODE"))
+        FusionnerNotesEnDouble(db);
+}
+
 // A statement of a table or procedure script in the form that leaves an existing database as the
 // scripts would have made it: the statements to run (none when the object is already there).
 QStringList majForme(FbConnection& db, const QString& texte, QSet<QString>& tablesCreees) {
@@ -146,11 +154,13 @@ QStringList majForme(FbConnection& db, const QString& texte, QSet<QString>& tabl
         }
         return majCompleterTable(db, nom, texte);
     }
-    if (const auto m = index.match(texte); m.hasMatch())
-        return majExiste(db, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOM"),
-                         m.captured(1))
-                   ? QStringList()
-                   : QStringList{texte};
+    if (const auto m = index.match(texte); m.hasMatch()) {
+        if (majExiste(db, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOM"),
+                      m.captured(1)))
+            return {};
+        majAvantIndex(db, m.captured(1).toUpper());
+        return {texte};
+    }
     if (const auto m = sequence.match(texte); m.hasMatch())
         return majExiste(db, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NOM"),
                          m.captured(1))

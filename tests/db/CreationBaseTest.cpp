@@ -189,6 +189,8 @@ TEST_F(CreatedDatabase, KeysAndIndexesMatchTheManifestWithoutForeignKeys) {
             indexes[name].insert(jsonStrings(ix).join(u','));
         for (const QJsonValue& ix : t.value(QStringLiteral("descending")).toArray())
             indexes[name].insert(jsonStrings(ix).join(u',') + QStringLiteral(" desc"));
+        for (const QJsonValue& ix : t.value(QStringLiteral("unique")).toArray())
+            indexes[name].insert(jsonStrings(ix).join(u',') + QStringLiteral(" unique"));
     }
     auto db = attach();
     QMap<QString, QStringList> actualKeys;
@@ -205,10 +207,11 @@ TEST_F(CreatedDatabase, KeysAndIndexesMatchTheManifestWithoutForeignKeys) {
         EXPECT_EQ(show(actualKeys.value(it.key())), show(it.value())) << it.key().toStdString();
     QMap<QString, QMap<QString, QStringList>> byIndex; // table -> index -> columns
     QSet<QString> descending;                          // index names
+    QSet<QString> uniques;
     for (const auto& r : selectRows(
              *db, QStringLiteral(
                       "SELECT TRIM(I.RDB$RELATION_NAME), TRIM(I.RDB$INDEX_NAME), TRIM(S.RDB$FIELD_NAME), "
-                      "COALESCE(I.RDB$INDEX_TYPE, 0) "
+                      "COALESCE(I.RDB$INDEX_TYPE, 0), COALESCE(I.RDB$UNIQUE_FLAG, 0) "
                       "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
                       "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
                       "RDB$RELATION_CONSTRAINTS RC WHERE RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME) "
@@ -216,13 +219,16 @@ TEST_F(CreatedDatabase, KeysAndIndexesMatchTheManifestWithoutForeignKeys) {
         byIndex[r[0].toString()][r[1].toString()].append(r[2].toString());
         if (r[3].toInt() == 1)
             descending.insert(r[1].toString());
+        if (r[4].toInt() == 1)
+            uniques.insert(r[1].toString());
     }
     QMap<QString, QSet<QString>> actualIndexes;
     for (auto t = byIndex.cbegin(); t != byIndex.cend(); ++t)
         for (auto ix = t.value().cbegin(); ix != t.value().cend(); ++ix)
-            actualIndexes[t.key()].insert(ix.value().join(u',') + (descending.contains(ix.key())
-                                                                       ? QStringLiteral(" desc")
-                                                                       : QString()));
+            actualIndexes[t.key()].insert(
+                ix.value().join(u',') +
+                (descending.contains(ix.key()) ? QStringLiteral(" desc") : QString()) +
+                (uniques.contains(ix.key()) ? QStringLiteral(" unique") : QString()));
     dropProcedureTables(actualIndexes);
     EXPECT_EQ(show(actualIndexes.keys()), show(indexes.keys()));
     for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)

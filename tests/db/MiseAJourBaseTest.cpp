@@ -107,6 +107,13 @@ QStringList scriptsAnciens(const QTemporaryDir& dossier) {
             EXPECT_EQ(texte.count(ports), 2);
             texte.replace(ports, QStringLiteral("\\1SMALLINT"));
         }
+        if (file.endsWith(QStringLiteral("/20_parties.sql"))) {
+            // A client could carry several notes.
+            const QRegularExpression unique(
+                QStringLiteral("CREATE UNIQUE INDEX UX_CLI_NOTES_CLI_CODE[^;]*;"));
+            EXPECT_TRUE(texte.contains(unique));
+            texte.remove(unique);
+        }
         if (file.endsWith(QStringLiteral("/10_listes.sql")))
             texte.remove(QRegularExpression(QStringLiteral("INSERT INTO PERIODICITE [^\\n]*\\n")));
         const QString copie =
@@ -142,6 +149,14 @@ TEST(MiseAJourBase, AnEarlierVersionsDatabaseBecomesWhatANewOneIsAndKeepsItsRows
                            "ART_QTE, DF_MNT_LIG, DF_TYPE_REMISE) VALUES ('FA-1', 'FA', 1, 1, 'X', 12.5, "
                            "4, 50, 'A')"));
         db->executeSql(QStringLiteral("UPDATE FACTDEV SET DF_MONTANT = 999"));
+        // two notes of one client, written from two workstations
+        db->executeSql(QStringLiteral(
+            "INSERT INTO CLI_NOTES (CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_COMMENTAIRE, CLI_NOTE_RAPPEL) VALUES "
+            "('C1', '2024-01-05 09:00:00', '<html><body><p>Rappeler en mars</p></body></html>', 'F')"));
+        db->executeSql(QStringLiteral(
+            "INSERT INTO CLI_NOTES (CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_COMMENTAIRE, CLI_NOTE_RAPPEL, "
+            "CLI_NOTE_DATE_ECHEANCE) VALUES ('C1', '2024-02-10 14:30:00', "
+            "'<html><body><p>Devis envoyé</p></body></html>', 'T', '2024-03-01')"));
         EXPECT_THROW(VerifierBaseProgramme(*db), EBaseEtrangere); // PERIODICITE is missing
         VerifierVersionProgramme(*db);
 
@@ -167,6 +182,15 @@ TEST(MiseAJourBase, AnEarlierVersionsDatabaseBecomesWhatANewOneIsAndKeepsItsRows
     EXPECT_FALSE(lignes(*a, periodes).isEmpty());
     EXPECT_EQ(lignes(*a, QStringLiteral("SELECT DF_NUM, DF_MONTANT FROM FACTDEV")).value("FA-1").toDouble(),
               50.0);
+    // the two notes are one: the newest with its reminder, the older text after its own
+    const QMap<QString, QString> notes =
+        lignes(*a, QStringLiteral("SELECT CLI_CODE, CLI_NOTE_RAPPEL || '|' || CLI_NOTE_DATE_CREAT || '|' || "
+                                  "CLI_COMMENTAIRE FROM CLI_NOTES"));
+    ASSERT_EQ(notes.size(), 1);
+    const QString note = notes.value(QStringLiteral("C1"));
+    EXPECT_TRUE(note.startsWith(QStringLiteral("T|2024-02-10 14:30:00"))) << note.toStdString();
+    EXPECT_LT(note.indexOf(QStringLiteral("Devis envoyé")), note.indexOf(QStringLiteral("Rappeler en mars")));
+    EXPECT_GT(note.indexOf(QStringLiteral("Rappeler en mars")), 0);
     EXPECT_EQ(
         lignes(*a, QStringLiteral("SELECT ID, VERSION FROM SCHEMA_VERSION WHERE ID = 2")).value("2").toInt(),
         EmpreinteScriptsBase());

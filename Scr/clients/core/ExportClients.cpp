@@ -155,10 +155,22 @@ void OuvrirPourCodes(TSQuery& q, const QString& sql, const QString& colonne, con
 } // namespace
 
 QByteArray EnWindows1252(const QString& texte) {
-    QByteArray octets;
-    octets.reserve(texte.size());
-    for (char32_t c : texte.toUcs4())
-        octets.append(Octet1252(c));
+    // One octet a character, written in place: the exports encode every field of thousands of
+    // rows. A character beyond the 16-bit plane (a surrogate pair) is none of the code page's.
+    QByteArray octets(texte.size(), Qt::Uninitialized);
+    char* o = octets.data();
+    const QChar* t = texte.constData();
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(t[i + 1].unicode())) {
+            ++i;
+            *o++ = '?';
+        } else {
+            *o++ = Octet1252(c);
+        }
+    }
+    octets.truncate(o - octets.constData());
     return octets;
 }
 

@@ -1,5 +1,8 @@
 #include "clients/core/MClient.h"
 
+#include "clients/core/MNote.h"
+#include "common/core/ChampsMemoire.h"
+
 #include "clients/core/ListeClients.h"
 
 #include "clients/core/MClientInterne.h"
@@ -79,17 +82,6 @@ const QString kSqlClientMail =
     QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND ENVOI_FACT = 'T' "
                    "AND CLI_MAIL <> '' ORDER BY CLI_INTERLOCUTEUR");
 // Display texts of the contacts: each empty value reads "Non renseigné".
-const QString kSqlContactClient = QStringLiteral(
-    "SELECT X.*, X.TEL_AFF || ' - ' || X.FAX_AFF || ' - ' || X.PORT_AFF AS TELPHONIE FROM ("
-    "SELECT C.CLI_CODE, C.CLI_INTERLOCUTEUR, C.CLI_CIVILITE, C.ENVOI_FACT, "
-    "'E-mail : ' || COALESCE(NULLIF(TRIM(C.CLI_MAIL), ''), 'Non renseigné') AS E_MAIL_AFF, "
-    "'Téléphone fixe : ' || COALESCE(NULLIF(TRIM(COALESCE(C.CLI_PREF_TEL, '') || ' ' || "
-    "COALESCE(C.CLI_TEL, '')), ''), 'Non renseigné') AS TEL_AFF, "
-    "'Fax : ' || COALESCE(NULLIF(TRIM(C.CLI_FAX), ''), 'Non renseigné') AS FAX_AFF, "
-    "'Téléphone mobile : ' || COALESCE(NULLIF(TRIM(COALESCE(C.CLI_PREF_PORT, '') || ' ' || "
-    "COALESCE(C.CLI_PORT, '')), ''), 'Non renseigné') AS PORT_AFF, "
-    "'Fonction : ' || COALESCE(NULLIF(TRIM(C.CLI_FONCTION), ''), 'Non renseigné') AS FONCTION_AFF "
-    "FROM CONTACT_CLIENT C WHERE C.CLI_CODE = :CLI_CODE) X ORDER BY X.CLI_INTERLOCUTEUR");
 
 // Anything that names the client and holds money or documents keeps it.
 const QString kSqlClientUtilise =
@@ -208,7 +200,7 @@ void TMdClient::creerComposants() {
                      QStringLiteral("SELECT CODE, LIBELLE FROM SAP_REF_CODE_VOIES ORDER BY LIBELLE"));
     QrEntreprise = CreerRequete(this, "QrEntreprise", QStringLiteral("SELECT * FROM ENTREPRISE"));
     QrClientMail = CreerRequete(this, "QrClientMail", kSqlClientMail);
-    QrContactClient = CreerRequete(this, "QrContactClient", kSqlContactClient);
+    QrContactClient = CreerRequete(this, "QrContactClient", kSqlContactsAffiches);
 
     TblFactures =
         CreerRequete(this, "TblFactures",
@@ -238,29 +230,14 @@ void TMdClient::creerComposants() {
 
     CdsImpSuivi = new TClientDataSet(this);
     CdsImpSuivi->setObjectName(QStringLiteral("CdsImpSuivi"));
+    CreerChampsMemoire(
+        *CdsImpSuivi,
+        QStringLiteral("CLI_CODE:S7;CLI_RAISOC:S60;CLI_ADR1:S54;CLI_ADR2:S54;CLI_BP:S20;CLI_LIEUDIT:S54;"
+                       "CLI_CP:S10;CLI_VILLE:S54;CLI_PAYS:S54;CLI_COM:M;CIVILITE:I;CLI_RESUME:S60"));
+    CdsImpSuivi->CreateDataSet();
     CdsImpNotes = new TClientDataSet(this);
     CdsImpNotes->setObjectName(QStringLiteral("CdsImpNotes"));
-    for (TClientDataSet* cds : {CdsImpSuivi, CdsImpNotes}) {
-        for (const auto& [nom, type, taille] :
-             std::initializer_list<std::tuple<const char*, TFieldType, int>>{
-                 {"CLI_CODE", TFieldType::ftString, 7},
-                 {"RAISOC", TFieldType::ftString, 60},
-                 {"CLI_CIVILITE", TFieldType::ftInteger, 0},
-                 {"CLI_ADR1", TFieldType::ftString, 38},
-                 {"CLI_ADR2", TFieldType::ftString, 38},
-                 {"CLI_LIEU_DIT", TFieldType::ftString, 38},
-                 {"CLI_BP", TFieldType::ftString, 15},
-                 {"CLI_CP", TFieldType::ftString, 10},
-                 {"CLI_VILLE", TFieldType::ftString, 54},
-                 {"CLI_PAYS", TFieldType::ftString, 54},
-                 {"CLI_COMMENTAIRE", TFieldType::ftMemo, 0},
-                 {"RAPPEL", TFieldType::ftString, 1},
-                 {"DATE_ECHEANCE", TFieldType::ftDateTime, 0},
-                 {"DATE_CREAT", TFieldType::ftDateTime, 0},
-                 {"DATE_MOD", TFieldType::ftDateTime, 0}})
-            cds->CreateField(S(nom), type, taille);
-        cds->CreateDataSet();
-    }
+    CreerChampsImpNote(*CdsImpNotes);
 
     DsClient = CreerSource(this, "DsClient", TblClient);
     DsCliAdrSiege = CreerSource(this, "DsCliAdrSiege", TblCliAdrSiege);
@@ -344,13 +321,7 @@ void TMdClient::brancherRegles() {
     TblcliSAP->AfterDelete = [this](TDataSet&) { marquerClientModifie(); };
     TblcliSAP->AfterCancel = [this](TDataSet&) { lireCliSapActif(); };
 
-    TblSuiviNote->OnNewRecord = [this](TDataSet& ds) { valeursSatellite(ds); };
-    TblSuiviNote->AfterPost = [this](TDataSet&) { marquerClientModifie(); };
-
-    // Each follow-up is written at once, in a transaction of its own.
-    TblSuiviCli->OnNewRecord = [this](TDataSet& ds) { valeursSatellite(ds); };
-    TblSuiviCli->AfterPost = [this](TDataSet& ds) { ::Enregistrer(MdBaseFactDev->DbFactDev(), {&ds}); };
-    TblSuiviCli->AfterDelete = TblSuiviCli->AfterPost;
+    brancherSuivisNotes();
 
     QrFidClient->AfterScroll = [this](TDataSet&) {
         if (RafraichirFidelite)
@@ -371,6 +342,18 @@ void TMdClient::brancherRegles() {
                                  if (action == TUpdateAction::uaSkip)
                                      action = TUpdateAction::uaAbort;
                              });
+        if (q == TblSuiviNote) {
+            // A second note of the client (another workstation's meanwhile) is told as such. The
+            // note is keyed by more than the code: a drawn code held elsewhere is no key clash here.
+            q->OnUpdateError = [suite = q->OnUpdateError](TDataSet& ds, const EDatabaseError& e,
+                                                          TUpdateKind kind, TUpdateAction& action) {
+                if (NoteDejaCreee(e, kind)) {
+                    action = TUpdateAction::uaAbort;
+                    return;
+                }
+                suite(ds, e, kind, action);
+            };
+        }
     }
 }
 
@@ -379,7 +362,7 @@ QString TMdClient::codeCourant() const {
 }
 
 void TMdClient::marquerClientModifie() {
-    if (FEnregistrement || !TblClient->Active())
+    if (FEnregistrement || FNoteSeule || !TblClient->Active())
         return;
     if (TblClient->State() == TDataSetState::dsBrowse && !TblClient->IsEmpty())
         TblClient->Edit();
@@ -744,3 +727,15 @@ Controle TMdClient::ValiderNouveauCodeClient(const QString& ancienCode, const QS
                    QStringLiteral(" a été remplacé par le code ") + nouveau);
     return std::nullopt;
 }
+
+const QString kSqlContactsAffiches = QStringLiteral(
+    "SELECT X.*, X.TEL_AFF || ' - ' || X.FAX_AFF || ' - ' || X.PORT_AFF AS TELPHONIE FROM ("
+    "SELECT C.CLI_CODE, C.CLI_INTERLOCUTEUR, C.CLI_CIVILITE, C.ENVOI_FACT, "
+    "'E-mail : ' || COALESCE(NULLIF(TRIM(C.CLI_MAIL), ''), 'Non renseigné') AS E_MAIL_AFF, "
+    "'Téléphone fixe : ' || COALESCE(NULLIF(TRIM(COALESCE(C.CLI_PREF_TEL, '') || ' ' || "
+    "COALESCE(C.CLI_TEL, '')), ''), 'Non renseigné') AS TEL_AFF, "
+    "'Fax : ' || COALESCE(NULLIF(TRIM(C.CLI_FAX), ''), 'Non renseigné') AS FAX_AFF, "
+    "'Téléphone mobile : ' || COALESCE(NULLIF(TRIM(COALESCE(C.CLI_PREF_PORT, '') || ' ' || "
+    "COALESCE(C.CLI_PORT, '')), ''), 'Non renseigné') AS PORT_AFF, "
+    "'Fonction : ' || COALESCE(NULLIF(TRIM(C.CLI_FONCTION), ''), 'Non renseigné') AS FONCTION_AFF "
+    "FROM CONTACT_CLIENT C WHERE C.CLI_CODE = :CLI_CODE) X ORDER BY X.CLI_INTERLOCUTEUR");

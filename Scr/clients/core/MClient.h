@@ -163,6 +163,10 @@ public:
     // --- windows reached while they are open (null otherwise)
     ICarteClient* Carte = nullptr;           // the client card
     IFenetreClient* SaisieContact = nullptr; // the contact entry dialog
+    IFenetreClient* SaisieSuivi = nullptr;   // the follow-up entry window
+    IFenetreClient* SaisieNote = nullptr;    // the note entry window
+    // The follow-up list's and the card's buttons, after a follow-up scroll or cancel.
+    std::function<void()> RafraichirSuivis;
     // The list window's buttons, after a cancel or a move of the current client.
     std::function<void()> RafraichirListe;
     // The card's contact buttons, after a contact scroll or cancel.
@@ -233,6 +237,27 @@ public:
     // and control) or, once MOD_CODE_CLI has run, nothing after the information box.
     Controle ValiderNouveauCodeClient(const QString& ancienCode, const QString& nouveauCode);
 
+    // --- follow-ups and note (MClientSuivis.cpp)
+    // The follow-ups of the current client, newest first; its note with the head office the
+    // reports print (the list window's "Suivi / Note", without the other satellites).
+    void OuvrirSuivis();
+    void OuvrirNote();
+    // The checks before a follow-up is posted, in their order: summary, type, status.
+    Controle ControleSuivi();
+    // The follow-up entry's save: the follow-up in insert or edit posted (checks and write), the
+    // list read again on it (a new one found by its creation time: the database numbers it).
+    void EnregistrerSuivi();
+    // Deletes the current follow-up and writes it; on a failure the row comes back.
+    void SupprimerSuivi();
+    // The note entry window's save: the note posted alone (the client left as it is) and written
+    // in its own transaction; the client card's save writes it with the client instead.
+    void EnregistrerNote();
+    // The one print row of the follow-up report (the current client with its head office, the
+    // follow-up's summary and comment) and of the one-note report (the head office, or the
+    // delivery address read again for the card's print).
+    void RemplirImpSuivi();
+    void RemplirImpNotes(bool adresseLivraison = false);
+
     // --- history figures (defined with the history, MClientHistorique*.cpp)
     // Over the period, the client's documents and deposit invoices in CdsFactClient and the
     // dashboard figures in CdsTablBord; false (information box) when there is none. solde takes
@@ -257,6 +282,7 @@ signals:
 private:
     void creerComposants();
     void brancherRegles();
+    void brancherSuivisNotes();
     QString codeCourant() const;
     void valeursSatellite(TDataSet& ds);
     void valeursAdresse(TDataSet& ds, bool livraison);
@@ -283,7 +309,18 @@ private:
     bool FCliSapActif = false;
     TCodeClientTire FCodeTire;    // a drawn code taken meanwhile elsewhere gives way
     bool FEnregistrement = false; // the save runs: satellites leave the client row alone
+    bool FNoteSeule = false;      // the note is written alone: the client row stays as it is
 };
+
+// The contacts of :CLI_CODE by name, with their display texts (E_MAIL_AFF, TEL_AFF, FAX_AFF,
+// PORT_AFF, FONCTION_AFF, "Non renseigné" for an empty value, and TELPHONIE): the contact lists
+// of the note entry and of the contact detail window.
+extern const QString kSqlContactsAffiches;
+
+// The checks of a contact row (the card's and the contact list's): its title, name, e-mail, the
+// prefixes and numbers behind "+33", and the e-mail of an invoice recipient; each refusal names
+// the entry control of kCtrlContact…. The name's label is the caller's.
+Controle ControleContactClient(TDataSet& contact);
 
 // The outside name checks of the personal-services data, by the name-check library beside the
 // program (libNorvalis.so), loaded for each call and released after it. False when the library

@@ -418,7 +418,10 @@ Controle TMdClient::rechercheDoublons() {
 
 Controle TMdClient::ControleContact() {
     poserLibellesControles();
-    TDataSet& ct = *TblContactCli;
+    return ControleContactClient(*TblContactCli);
+}
+
+Controle ControleContactClient(TDataSet& ct) {
     if (ct.FieldByName(QStringLiteral("CLI_CIVILITE")).AsInteger() == -1)
         return Refus(kMsgContactCivilite, {}, kCtrlContactCivilite);
     if (auto c = ChampTexteRequis(ct.FieldByName(QStringLiteral("CLI_INTERLOCUTEUR")), {},

@@ -3,8 +3,13 @@
 #include "clients/core/ExportClients.h"
 #include "clients/core/MClient.h"
 #include "clients/ui/FChoixExport.h"
+#include "clients/ui/FChoixSuiviNote.h"
+#include "clients/ui/FExportContact.h"
+#include "clients/ui/FImpData_2.h"
 #include "clients/ui/FInfosCli.h"
 #include "clients/ui/FModCodeCli.h"
+#include "clients/ui/FNote.h"
+#include "clients/ui/FSuiviClient.h"
 #include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
@@ -19,6 +24,7 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/ModeleInscrit.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -26,6 +32,8 @@
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "db/procedures/Clients.h"
+#include "platform/context/ApplicationContext.h"
+#include "platform/os/WorkFolder.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TEntreprise.h"
@@ -74,9 +82,9 @@ constexpr int kColonnesTriables = 9;
 
 // The list's text in green for a client registered for the immediate advance ("OK"), in red when
 // refused ("KO"); the active flag as a tick box.
-class ModeleClients : public DatasetTableModel {
+class ModeleClients : public TModeleInscrit {
 public:
-    using DatasetTableModel::DatasetTableModel;
+    using TModeleInscrit::TModeleInscrit;
     QVariant data(const QModelIndex& index, int role) const override {
         TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
         if (!ds || !index.isValid())
@@ -88,16 +96,7 @@ public:
             const bool actif = f && ds->DisplayValue(index.row(), *f).toString() == QLatin1String("T");
             return actif ? Qt::Checked : Qt::Unchecked;
         }
-        if (role == Qt::ForegroundRole) {
-            if (TField* f = ds->FindField(QStringLiteral("INSCRIT"))) {
-                const QString inscrit = ds->DisplayValue(index.row(), *f).toString().trimmed();
-                if (inscrit == QLatin1String("OK"))
-                    return QColor(Qt::darkGreen);
-                if (inscrit == QLatin1String("KO"))
-                    return QColor(Qt::red);
-            }
-        }
-        return DatasetTableModel::data(index, role);
+        return TModeleInscrit::data(index, role);
     }
 };
 
@@ -266,7 +265,6 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     MnuExportClient->setObjectName(QStringLiteral("MnuExportClient"));
     MnuExportContact = menuExport->addAction(QStringLiteral("Export Contact Clients"));
     MnuExportContact->setObjectName(QStringLiteral("MnuExportContact"));
-    MnuExportContact->setEnabled(false); // the contact export is not offered yet
     BtnExport->setMenu(menuExport);
     auto* menuNumeriser = new QMenu(BtnNumeriser);
     menuNumeriser->setObjectName(QStringLiteral("PmNumeriser"));
@@ -291,9 +289,12 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
                                    {BtnStatistiques, &TFrmClients::BtnStatistiquesClick},
                                    {BtnInfosComp, &TFrmClients::BtnInfosCompClick},
                                    {BtnEnvoiMail, &TFrmClients::BtnEnvoiMailClick},
+                                   {BtnSuiviNote, &TFrmClients::BtnSuiviNoteClick},
+                                   {BtnImport, &TFrmClients::BtnImportClick},
                                    {BtnCalcDistance, &TFrmClients::BtnCalcDistanceClick}})
         RelierGarde(b, &QPushButton::clicked, this, gestionnaire);
     RelierGarde(MnuExportClient, &QAction::triggered, this, &TFrmClients::MnuExportClientClick);
+    RelierGarde(MnuExportContact, &QAction::triggered, this, [this] { OuvrirExportContacts(this); });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     // --- layout: the status and the search entries over the grid, the actions on the right
@@ -428,7 +429,7 @@ void TFrmClients::ActualiserBoutonsClients() {
     const TDataSet& ds = *md_->TblClient;
     const bool liste = ds.Active() && !ds.IsEmpty();
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSupprimer, BtnEnvoiMail, BtnExport, BtnModifCodeCli,
-                                                      BtnInfosComp, BtnActif, BtnCalcDistance})
+                                                      BtnInfosComp, BtnActif, BtnCalcDistance, BtnSuiviNote})
         w->setEnabled(liste);
     ActSupprimer->setEnabled(liste);
     // The card, the history and the articles are other windows: their buttons wait for them.
@@ -439,9 +440,7 @@ void TFrmClients::ActualiserBoutonsClients() {
     ActModifier->setEnabled(liste && carte);
     BtnHistorique->setEnabled(liste && OuvreurDisponible(kHistorique));
     BtnStatistiques->setEnabled(liste && OuvreurDisponible(kArticles));
-    // Follow-ups and notes, the import and the attached documents are not offered yet.
-    BtnSuiviNote->setEnabled(false);
-    BtnImport->setEnabled(false);
+    // The attached documents are not offered yet.
     BtnNumeriser->setEnabled(false);
     ActualiserNavigation();
 }
@@ -516,6 +515,39 @@ void TFrmClients::BtnStatistiquesClick() {
 
 void TFrmClients::BtnInfosCompClick() {
     CreerFicheSelect(FrmInfosCli, [this] { return new TFrmInfosCli(md_, this); });
+}
+
+void TFrmClients::BtnSuiviNoteClick() {
+    const std::optional<int> choix = ChoixSuiviNote();
+    if (!choix)
+        return;
+    if (*choix == 0) {
+        md_->OuvrirSuivis();
+        TFrmSuiviClient(*md_, this).exec();
+        return;
+    }
+    md_->OuvrirNote();
+    TDataSet& note = *md_->TblSuiviNote;
+    const bool nouvelle = note.IsEmpty();
+    if (nouvelle)
+        note.Insert(); // with a new note's values
+    else
+        note.Edit();
+    TFrmAjoutModNote(*md_, nouvelle, this).exec();
+}
+
+void TFrmClients::BtnImportClick() {
+    const QString titre = QStringLiteral("Sélection du fichier");
+    const QString fichier =
+        AppContext.importFileChoice
+            ? AppContext.importFileChoice(this, titre, WorkFolder::path())
+            : QFileDialog::getOpenFileName(this, titre, WorkFolder::path(),
+                                           QStringLiteral("Excel (*.xlsx *.xls *.XLSX *.XLS)"));
+    if (fichier.isEmpty())
+        return;
+    QPointer<TFrmImpData_2> fenetre;
+    CreerFicheSelect(fenetre, [&] { return new TFrmImpData_2(fichier, this); });
+    FiltrerClients();
 }
 
 void TFrmClients::BtnCalcDistanceClick() {

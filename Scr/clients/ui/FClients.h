@@ -88,6 +88,8 @@ public:
     void MnuExportClientClick();
     void BtnEnvoiMailClick();
     void BtnCalcDistanceClick();
+    void BtnSuiviNoteClick();
+    void BtnImportClick();
     void DbgClientDblClick();
     // A click on a column title: the list ordered by that column, the other way on a second click.
     void DbgClientTitleClick(int colonne);

@@ -8,6 +8,7 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/ControlesLies.h"
+#include "common/ui/FAideClient.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "common/ui/VclDerivControles.h"
@@ -37,15 +38,32 @@ const char* const kColonnesCopiees[] = {"CLI_CIVILITE",  "CLI_INTERLOCUTEUR", "C
                                         "CLI_PREF_PORT", "CLI_PORT",          "CLI_FAX"};
 } // namespace
 
-TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(parent), md_(&md) {
-    setObjectName(QStringLiteral("FrmSaisieContact"));
-    setWindowTitle(QStringLiteral("Saisie / Modification d'un contact"));
+TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent)
+    : TFrmEntreeContact("FrmSaisieContact", QStringLiteral("Saisie / Modification d'un contact"),
+                        *md.TblContactCli, *md.TblClient,
+                        QStringLiteral("Destinataire des factures et devis à envoyer par mail"), false,
+                        parent),
+      md_(&md) {
+    md_->SaisieContact = this;
+}
+
+TFrmSaisieContact::~TFrmSaisieContact() {
+    if (md_ && md_->SaisieContact == this)
+        md_->SaisieContact = nullptr;
+}
+
+TFrmEntreeContact::TFrmEntreeContact(const char* nom, const QString& titre, TDataSet& contacts,
+                                     TDataSet& client, const QString& destinataire, bool choixClient,
+                                     QWidget* parent)
+    : TForm(parent), contacts_(&contacts) {
+    setObjectName(QString::fromLatin1(nom));
+    setWindowTitle(titre);
     EchapAppelle([this] { BtnAnnulerClick(); });
     EntreeAvance([](QWidget* focus) { return !qobject_cast<QPushButton*>(focus); });
     dsContact_ = new TDataSource(this);
-    dsContact_->SetDataSet(md_->TblContactCli);
+    dsContact_->SetDataSet(&contacts);
     dsClient_ = new TDataSource(this);
-    dsClient_->SetDataSet(md_->TblClient);
+    dsClient_->SetDataSet(&client);
 
     DBTCodeClient = new TSDBText(this);
     DBTCodeClient->setObjectName(QStringLiteral("DBTCodeClient"));
@@ -63,8 +81,16 @@ TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(par
         l->addWidget(DBTRaisoc, 1);
         return l;
     }());
-    const ControlesContact c = ControlesContact::Creer(
-        this, dsContact_, f, QStringLiteral("Destinataire des factures et devis à envoyer par mail"));
+    if (choixClient) {
+        BtnSelClient = bouton(this, "BtnSelClient", QStringLiteral("Sélectionner un client"));
+        BtnSelClient->setToolTip(QStringLiteral("Sélectionner le client du contact"));
+        // The row goes with its button: an existing contact keeps its client.
+        lblSelClient_ = new QLabel(QStringLiteral("Sélectionner Client"), this);
+        f->addRow(lblSelClient_, ligne({BtnSelClient}, true));
+        connect(BtnSelClient, &QPushButton::clicked, this,
+                [this] { DataAware::Guarded([this] { BtnSelClientClick(); }); });
+    }
+    const ControlesContact c = ControlesContact::Creer(this, dsContact_, f, destinataire);
     RgCivilite = c.RgCivilite;
     EdInterlocuteur = c.EdInterlocuteur;
     EdFonction = c.EdFonction;
@@ -98,32 +124,47 @@ TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(par
     v->addLayout(f);
     v->addStretch();
     v->addLayout(bas);
-    setFixedSize(560, 400);
+    resize(560, choixClient ? 440 : 400);
 
-    QList<QWidget*> ordre = contact_.Ordre();
-    ordre << BtnEnregistrer << BtnAnnuler << BtnFermer;
+    QList<QWidget*> ordre;
+    if (BtnSelClient)
+        ordre << BtnSelClient;
+    ordre << contact_.Ordre() << BtnEnregistrer << BtnAnnuler << BtnFermer;
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmSaisieContact::BtnEnregistrerClick);
-    connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmSaisieContact::BtnAnnulerClick);
-    connect(BtnFermer, &QPushButton::clicked, this, &TFrmSaisieContact::BtnFermerClick);
-    md_->SaisieContact = this;
+    connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmEntreeContact::BtnEnregistrerClick);
+    connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmEntreeContact::BtnAnnulerClick);
+    connect(BtnFermer, &QPushButton::clicked, this, &TFrmEntreeContact::BtnFermerClick);
 }
 
-TFrmSaisieContact::~TFrmSaisieContact() {
-    if (md_ && md_->SaisieContact == this)
-        md_->SaisieContact = nullptr;
+void TFrmEntreeContact::BtnSelClientClick() {
+    const std::optional<TChoixTiers> choix = SelectClient();
+    if (!choix) {
+        MessageDlgInfo(
+            QStringLiteral("La sélection d'un client est obligatoire lors de l'ajout d'un contact"));
+        return;
+    }
+    TDataSet& ct = *contacts_;
+    if (!EnEdition(&ct))
+        ct.Edit();
+    EcrireChamp(ct, "CLI_CODE", choix->code);
+    EcrireChamp(ct, "CLI_RAISOC", choix->raisonSociale);
 }
 
-void TFrmSaisieContact::showEvent(QShowEvent* e) {
+void TFrmEntreeContact::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     if (!e->spontaneous())
         FormShow();
 }
 
-void TFrmSaisieContact::FormShow() {
-    const TDataSet& ct = *md_->TblContactCli;
+void TFrmEntreeContact::FormShow() {
+    const TDataSet& ct = *contacts_;
+    if (BtnSelClient) {
+        const bool nouveau = ct.State() == TDataSetState::dsInsert;
+        BtnSelClient->setVisible(nouveau);
+        lblSelClient_->setVisible(nouveau);
+    }
     copie_.clear();
     for (const char* c : kColonnesCopiees)
         copie_[QString::fromLatin1(c)] = ct.FieldByName(QString::fromLatin1(c)).Value();
@@ -131,20 +172,20 @@ void TFrmSaisieContact::FormShow() {
     contact_.Afficher(ct);
 }
 
-void TFrmSaisieContact::MontrerControle(const QString&, const QString& controle) {
+void TFrmEntreeContact::MontrerControle(const QString&, const QString& controle) {
     ControlesContact::Montrer(this, controle);
 }
 
-void TFrmSaisieContact::RestaurerContact() {
-    TDataSet& ct = *md_->TblContactCli;
+void TFrmEntreeContact::RestaurerContact() {
+    TDataSet& ct = *contacts_;
     if (!EnEdition(&ct))
         ct.Edit();
     for (const auto& [colonne, valeur] : copie_)
         ct.FieldByName(colonne).SetValue(valeur);
 }
 
-void TFrmSaisieContact::BtnEnregistrerClick() {
-    TDataSet& ct = *md_->TblContactCli;
+void TFrmEntreeContact::BtnEnregistrerClick() {
+    TDataSet& ct = *contacts_;
     if (!EnEdition(&ct))
         return;
     // A refused contact keeps the dialog open on its field (the checks have focused it).
@@ -154,8 +195,8 @@ void TFrmSaisieContact::BtnEnregistrerClick() {
     accept();
 }
 
-void TFrmSaisieContact::abandonner() {
-    TDataSet& ct = *md_->TblContactCli;
+void TFrmEntreeContact::abandonner() {
+    TDataSet& ct = *contacts_;
     if (ct.State() == TDataSetState::dsInsert)
         ct.Cancel();
     else if (ct.State() == TDataSetState::dsEdit)
@@ -164,16 +205,16 @@ void TFrmSaisieContact::abandonner() {
     TForm::reject();
 }
 
-void TFrmSaisieContact::BtnAnnulerClick() {
+void TFrmEntreeContact::BtnAnnulerClick() {
     if (MessageDlgInfoAsk(QStringLiteral("Voulez-vous annuler votre saisie ?"), QString()))
         abandonner();
 }
 
-void TFrmSaisieContact::BtnFermerClick() {
+void TFrmEntreeContact::BtnFermerClick() {
     abandonner();
 }
 
-void TFrmSaisieContact::reject() {
+void TFrmEntreeContact::reject() {
     // The window's own close is "Fermer".
     if (!fin_)
         abandonner();

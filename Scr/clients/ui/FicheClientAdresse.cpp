@@ -1,6 +1,7 @@
 #include "clients/ui/FicheClientAdresse.h"
 
 #include "clients/core/MClient.h"
+#include "clients/ui/FOrigineProspect.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
@@ -136,8 +137,7 @@ TPageClientAdresse::TPageClientAdresse(IFicheClient& fiche) : TPageFicheSimple("
     connect(CbxAdrInconnue, &QCheckBox::clicked, this, &TPageClientAdresse::CbxAdrInconnueClick);
     connect(RgCivilite, &TRadioGroup::Click, this, [this](int i) { ecrire(*md().TblClient, "CIVILITE", i); });
     connect(BtnAideSiret, &QToolButton::clicked, this, &TPageClientAdresse::BtnAideSiretClick);
-    // A legal category is added in the purchases' quick dialog when the program has it; origins
-    // in a window still to come.
+    // A legal category is added in the purchases' quick dialog when the program has it.
     BtnAjoutCatJur->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModCatJur")));
     connect(BtnAjoutCatJur, &QToolButton::clicked, this, [this] {
         DataAware::Guarded([this] {
@@ -148,7 +148,7 @@ TPageClientAdresse::TPageClientAdresse(IFicheClient& fiche) : TPageFicheSimple("
         });
         EdCatJur->setFocus();
     });
-    BtnAjoutOrigine->setEnabled(false);
+    connect(BtnAjoutOrigine, &QToolButton::clicked, this, &TPageClientAdresse::BtnAjoutOrigineClick);
 }
 
 QList<QWidget*> TPageClientAdresse::OrdreTabulation() const {
@@ -236,6 +236,17 @@ void TPageClientAdresse::CbxAdrInconnueClick() {
 
 void TPageClientAdresse::BtnAideSiretClick() {
     CreerFicheSelect(FrmAideSIRET, [this] { return new TFrmAideSIRET(window()); });
+}
+
+// The new origin is offered at once in the card's own list.
+void TPageClientAdresse::BtnAjoutOrigineClick() {
+    DataAware::Guarded([this] {
+        AjouterOrigine(window());
+        md().QrOrigine->Close();
+        md().QrOrigine->Open();
+        EdOrigine->RefreshList();
+        EdOrigine->setFocus();
+    });
 }
 
 void TPageClientAdresse::AfficherSolde() {

@@ -31,6 +31,7 @@ private:
     void CbxAdrInconnueClick();
     void CbxForcerCPClick();
     void BtnAideSiretClick();
+    void BtnAjoutOrigineClick();
 
     TDataSource* dsClient_;
     TDataSource* dsSiege_;

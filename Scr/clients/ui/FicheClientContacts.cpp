@@ -9,6 +9,7 @@
 #include "platform/data/Dataset.h"
 #include "settings/core/AccesChamps.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>

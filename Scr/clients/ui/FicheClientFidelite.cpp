@@ -9,6 +9,7 @@
 #include "db/procedures/Cotisations.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/Dataset.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/DataAware.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TParamFidelite.h"
@@ -68,7 +69,8 @@ void TPageClientFidelite::Entrer() {
             const int limite = ParamFid->FidActif2() ? ParamFid->FidNbFactures2() : 9999;
             const auto r = Bdd::CALCUL_POINTS_FID({.CLI_CODE = TexteChamp(*m.TblClient, "CLI_CODE"),
                                                    .DF_NUM = QString(),
-                                                   .NOMBRE_LIMIT = limite});
+                                                   .NOMBRE_LIMIT = limite,
+                                                   .DATE_JOUR = Clock::today()});
             if (r.NB_FACTURES_TOTAL <= 0)
                 return;
             LblFactTotal->setText(QString::number(r.NB_FACTURES_TOTAL));

@@ -4,13 +4,16 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "common/ui/ApercuEtats.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/Images.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/VclDerivControles.h"
 #include "platform/context/ApplicationContext.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Dataset.h"
 #include "platform/os/Clock.h"
 #include "settings/core/AccesChamps.h"
@@ -210,8 +213,19 @@ TPageClientNotes::TPageClientNotes(IFicheClient& fiche) : TPageFicheSimple("AdvN
         BtnItalique->setChecked(f.fontItalic());
         BtnSouligne->setChecked(f.fontUnderline());
     });
-    // The note's report comes with its own subsystem: until then its button shows and stays off.
-    BtnImprimerNote->setEnabled(false);
+    // The note's report is drawn by the printing subsystem: without it the button stays off.
+    BtnImprimerNote->setEnabled(ImpressionRelationClientDisponible());
+    RelierGarde(BtnImprimerNote, &QPushButton::clicked, this, &TPageClientNotes::BtnImprimerNoteClick);
+}
+
+void TPageClientNotes::BtnImprimerNoteClick() {
+    TMdClient& m = md();
+    m.RemplirImpNotes(true);
+    TEtatRelationClient etat;
+    etat.Code = QStringLiteral("NO");
+    etat.Lignes = m.CdsImpNotes;
+    etat.Texte = TexteChamp(*m.TblClient, "CLI_CODE");
+    ImprimerRelationClient(window(), etat);
 }
 
 QList<QWidget*> TPageClientNotes::OrdreTabulation() const {
@@ -252,15 +266,7 @@ void TPageClientNotes::Entrer() {
     if (!note.Active())
         m.OuvrirSatellites();
     if (note.IsEmpty()) {
-        note.Insert();
-        EcrireChamp(note, "CLI_CODE", TexteChamp(*m.TblClient, "CLI_CODE"));
-        EcrireChamp(note, "STATUS", 0);
-        EcrireChamp(note, "PRIORITE", 0);
-        EcrireChamp(note, "CLI_COMMENTAIRE", QString());
-        EcrireChamp(note, "CLI_NOTE_RAPPEL", QStringLiteral("F"));
-        note.FieldByName(QStringLiteral("CLI_NOTE_DATE_ECHEANCE")).Clear();
-        EcrireChamp(note, "CLI_NOTE_DATE_CREAT", maintenantALaSeconde());
-        note.FieldByName(QStringLiteral("CLI_NOTE_DATE_MOD")).Clear();
+        note.Insert(); // with a new note's values (ValeursNouvelleNote)
     } else if (!EnEdition(&note)) {
         note.Edit();
     }

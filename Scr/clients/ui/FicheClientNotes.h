@@ -3,6 +3,7 @@
 
 class QCheckBox;
 class QFontComboBox;
+class QPushButton;
 class QTextEdit;
 class QToolButton;
 class TDBPlannerDatePicker;
@@ -30,6 +31,7 @@ private:
     void ActiverMiseEnForme(bool actif);
     void AppliquerTaille();
     void BtnImageClick();
+    void BtnImprimerNoteClick();
     void LienSaisi();
 
     TDataSource* dsNote_;

@@ -156,7 +156,7 @@ public:
                               QString& typeRemise, double& valeurRemise, bool& acquis, int& pointsDocument,
                               int& pointsDetenus);
     // The points a document of that net amount brings under rule 1 (nbPoints per montant),
-    // rounded to the nearest integer (a half to the even neighbour) or truncated.
+    // rounded to the nearest integer (a half away from zero, as arrondi) or truncated.
     static int PointsFideliteDocument(int nbPoints, double montant, double net, bool arrondir);
     // Whether the reward is earned: rgCalcul 0 counts this document's points with those held, 1
     // only the points held before it.

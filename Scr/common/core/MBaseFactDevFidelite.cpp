@@ -183,8 +183,10 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
 }
 
 int TMdBaseFactDev::PointsFideliteDocument(int nbPoints, double montant, double net, bool arrondir) {
+    // One rounding on every path (the database's INIT_FIDELITE gives the same): "round up to the
+    // point" takes a half away from zero.
     const double points = montant != 0 ? nbPoints * net / montant : 0;
-    return int(arrondir ? ArrondiEntierPair(points) : std::trunc(points));
+    return int(arrondir ? arrondi(points, 0) : std::trunc(points));
 }
 
 bool TMdBaseFactDev::RecompenseFideliteAcquise(int rgCalcul, int detenus, int pointsDocument, int seuil) {

@@ -10,6 +10,7 @@
 #include "db/procedures/Identifiants.h"
 #include "db/procedures/Montants.h"
 #include "db/procedures/Suppressions.h"
+#include "platform/os/Clock.h"
 #include "settings/objects/TParamFidelite.h"
 
 #include <QHash>
@@ -176,7 +177,7 @@ PointsFidFAReglee TMdBaseFactDev::Calcul_Points_Fid_FA_Reglee(const QString& cli
 }
 
 Bdd::CALCUL_POINTS_FID_Sorties TMdBaseFactDev::calculPointsFid(const QString& cliCode, const QString& dfNum) {
-    Bdd::CALCUL_POINTS_FID_Entrees e{.CLI_CODE = cliCode, .DF_NUM = dfNum};
+    Bdd::CALCUL_POINTS_FID_Entrees e{.CLI_CODE = cliCode, .DF_NUM = dfNum, .DATE_JOUR = Clock::today()};
     // The number of invoices of rule 2 when it is active, else no limit under rule 1, else unset.
     const TParamFidelite* f = ParamFid;
     if (f->FidActif2())

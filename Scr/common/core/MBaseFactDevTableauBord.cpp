@@ -45,10 +45,10 @@ const DefRequeteMd kRequetesTableauBord[] = {
     {"QrNbBdC", "SELECT COUNT(*) AS NB FROM FACTDEV WHERE DF_TYPE = 'BC'"},
     {"QrNbFactures", "SELECT COUNT(*) AS NB FROM FACTDEV WHERE DF_TYPE = 'FA'"},
     // Due "within three days": on or before today + 3 days, whatever the time of the due date.
-    {"QrNotes", "SELECT COUNT(*) AS NB FROM NOTES WHERE DATE_ECHEANCE < DATEADD(4 DAY TO CURRENT_DATE) "
+    // :LIMITE the fourth day from the clock's today: due no later than three days from now.
+    {"QrNotes", "SELECT COUNT(*) AS NB FROM NOTES WHERE DATE_ECHEANCE < :LIMITE "
                 "AND TERMINEE = 'F' AND COALESCE(STATUS, 0) <> 3"},
-    {"QrClientNote",
-     "SELECT COUNT(*) AS NB FROM CLI_NOTES WHERE CLI_NOTE_DATE_ECHEANCE < DATEADD(4 DAY TO CURRENT_DATE)"},
+    {"QrClientNote", "SELECT COUNT(*) AS NB FROM CLI_NOTES WHERE CLI_NOTE_DATE_ECHEANCE < :LIMITE"},
     {"QrAlerteStock", BRV_MD_ALERTE_STOCK(""), {}, nullptr, "DsAlerteStock"},
     {"QrAlerteStock2", BRV_MD_ALERTE_STOCK(" AND A.FOU_CODE = :FOU_CODE")},
     {"QrRechStock", "SELECT * FROM ARTICLES WHERE ART_GESTION_STOCK = 'T' ORDER BY ART_CODE"},

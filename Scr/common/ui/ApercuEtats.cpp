@@ -14,6 +14,11 @@ ImpressionHistoClient& impressionHisto() {
     return f;
 }
 
+ImpressionRelationClient& impressionRelation() {
+    static ImpressionRelationClient f;
+    return f;
+}
+
 ImpressionDatesFactures& impressionDates() {
     static ImpressionDatesFactures f;
     return f;
@@ -110,6 +115,22 @@ bool ImprimerHistoClient(QWidget* parent, const THistoClientImpression& etat) {
     const ImpressionHistoClient f = impressionHisto();
     f(parent, etat);
     return true;
+}
+
+void EnregistrerImpressionRelationClient(ImpressionRelationClient impression) {
+    impressionRelation() = std::move(impression);
+}
+
+bool ImpressionRelationClientDisponible() {
+    return bool(impressionRelation());
+}
+
+std::optional<TSortieRelationClient> ImprimerRelationClient(QWidget* parent,
+                                                            const TEtatRelationClient& etat) {
+    if (!impressionRelation())
+        return std::nullopt;
+    const ImpressionRelationClient f = impressionRelation();
+    return f(parent, etat);
 }
 
 void EnregistrerImpressionDatesFactures(ImpressionDatesFactures impression) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TDataSet;
@@ -70,6 +71,30 @@ void EnregistrerImpressionHistoClient(ImpressionHistoClient impression);
 bool ImpressionHistoClientDisponible();
 // Asks the print choice and prints or previews; false, and nothing shown, without the report.
 bool ImprimerHistoClient(QWidget* parent, const THistoClientImpression& etat);
+
+// The customer-relation reports, each over its print rows: one follow-up "RI" (its title, its
+// number for the PDF a mailing attaches), one note "NO" (the client's) or "NO2" (the notes
+// list's), the notes of several clients "N2". The preview keeps the client's code as its text.
+struct TEtatRelationClient {
+    QString Code;
+    TDataSet* Lignes = nullptr;
+    QString Titre;
+    QString Texte;
+    int NumeroSuivi = 0;
+};
+// What the print gave: the mail asked (RI only) and the PDF written for it.
+struct TSortieRelationClient {
+    bool EnvoiMail = false;
+    QString Pdf;
+};
+// Asks the print choice (with the mail for RI), then prints or previews; nothing when the user
+// cancelled.
+using ImpressionRelationClient =
+    std::function<std::optional<TSortieRelationClient>(QWidget* parent, const TEtatRelationClient& etat)>;
+void EnregistrerImpressionRelationClient(ImpressionRelationClient impression);
+bool ImpressionRelationClientDisponible();
+// Nothing, and nothing shown, without the reports or when the user cancelled.
+std::optional<TSortieRelationClient> ImprimerRelationClient(QWidget* parent, const TEtatRelationClient& etat);
 
 // The list of the invoices and credit notes between two dates (report "DF"), over the period
 // window's list, positioned as the window left it.

@@ -2,6 +2,7 @@
 
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/ModeleInscrit.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/objects/TParamGeneraux.h"
 
@@ -13,24 +14,6 @@
 #include <QTableView>
 
 namespace {
-// The list's text is green for a client registered with URSSAF ("OK"), red when refused ("KO").
-class AideClientModel : public DatasetTableModel {
-public:
-    using DatasetTableModel::DatasetTableModel;
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::ForegroundRole && DataSource() && DataSource()->DataSet()) {
-            TDataSet* ds = DataSource()->DataSet();
-            if (TField* f = ds->FindField(QStringLiteral("INSCRIT"))) {
-                const QString inscrit = ds->DisplayValue(index.row(), *f).toString().trimmed();
-                if (inscrit == QLatin1String("OK"))
-                    return QColor(Qt::darkGreen);
-                if (inscrit == QLatin1String("KO"))
-                    return QColor(Qt::red);
-            }
-        }
-        return DatasetTableModel::data(index, role);
-    }
-};
 
 const QString kSelClientSelect = QStringLiteral(
     "SELECT C.CLI_CODE, C.CLI_RAISOC, A.CLI_CP, A.CLI_VILLE, V.LIB_CIV, S.STATUT_DP AS INSCRIT "
@@ -63,7 +46,7 @@ TFrmSelClient::TFrmSelClient(QWidget* parent)
           parent) {
     setObjectName(QStringLiteral("FrmSelClient"));
     // the row colours need the model of this look-up
-    auto* colours = new AideClientModel(Source(), this);
+    auto* colours = new TModeleInscrit(Source(), this);
     colours->SetColumns(model_->Columns());
     colours->AttachView(DBGrid1);
     delete model_;

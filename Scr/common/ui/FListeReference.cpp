@@ -164,6 +164,7 @@ bool TFrmListeReference::ConfirmerSuppression(const QString& question) {
 }
 
 void TFrmListeReference::AjouterBouton(QPushButton* bouton) {
+    boutonsAjoutes_ << bouton;
     boutons_->insertWidget(boutons_->indexOf(BtnFermer), bouton);
     setTabOrder(dernierBouton_, bouton);
     setTabOrder(bouton, BtnFermer);
@@ -182,6 +183,9 @@ void TFrmListeReference::showEvent(QShowEvent* e) {
         attente_->stop();
     Executer([this] { Ouvrir(); });
     for (QPushButton* b : {BtnCreer, BtnModifier, BtnSupprimer, BtnFermer})
+        ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    // The window's own buttons look like the list's beside them.
+    for (QPushButton* b : boutonsAjoutes_)
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     AfficherHint(*this, bulles());
     (edits_.isEmpty() ? static_cast<QWidget*>(DBGrid1) : edits_.first())->setFocus();
@@ -265,11 +269,15 @@ void TFrmSaisieReference::BtnEnregistrerClick() {
     accept();
 }
 
+bool AnnulationConfirmee() {
+    return !(ParamGene && ParamGene->ConfAnnulation()) ||
+           MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"),
+                             QString());
+}
+
 void TFrmSaisieReference::BtnAnnulerClick() {
-    if (ParamGene && ParamGene->ConfAnnulation() &&
-        !MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"), QString()))
-        return;
-    reject();
+    if (AnnulationConfirmee())
+        reject();
 }
 
 void TFrmSaisieReference::done(int r) {

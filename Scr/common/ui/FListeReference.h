@@ -73,7 +73,8 @@ protected:
     void AjouterBouton(QPushButton* bouton);
 
     void showEvent(QShowEvent* e) override;
-    // What else the window's actions depend on, after the kit's rule (EtatBoutons).
+    // What else the window's actions depend on, after the kit's rule (EtatBoutons): its own
+    // buttons, set with the others after every move, cancel, search and reload.
     virtual void EtatActions() {}
 
     TDataSet* ds_;
@@ -86,6 +87,7 @@ private:
     QHBoxLayout* recherches_ = nullptr;
     QHBoxLayout* boutons_ = nullptr;
     QPushButton* dernierBouton_ = nullptr;
+    QList<QPushButton*> boutonsAjoutes_;
     QList<TAdvEdit*> edits_;
     QTimer* attente_ = nullptr;
 };
@@ -129,3 +131,7 @@ private:
     QGridLayout* champs_ = nullptr;
     int lignes_ = 0;
 };
+
+// The confirm-before-cancelling setting (CONF_ANNULATION) of an entry: true when it is off or the
+// user answers yes to "Etes-vous certain de vouloir annuler cette saisie ?".
+bool AnnulationConfirmee();

@@ -371,18 +371,6 @@ BEGIN
   DELETE FROM PARAM_IK;
 END^
 
--- The loyalty rows of every client are recomputed after each save of the
--- settings. The computation comes with the loyalty screens; until then a
--- database without an active loyalty rule has nothing to recompute, and one
--- with a rule refuses the call by name.
-CREATE OR ALTER PROCEDURE INIT_FIDELITE
-AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM PARAM_FIDELITE P WHERE P.FID_ACTIF_1 = 'T' OR P.FID_ACTIF_2 = 'T')) THEN
-    EXIT;
-  EXCEPTION PROCEDURE_NON_DISPONIBLE 'procédure non disponible : INIT_FIDELITE';
-END^
-
 -- The mileage scale changes method (per kilometre "F", lump sum "T") and
 -- keeps its rows.
 CREATE OR ALTER PROCEDURE UPDATE_PARAM_IK (

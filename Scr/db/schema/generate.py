@@ -15,7 +15,8 @@ Rules of the scripts:
   trigger BI_<table>, which assign it when the row comes with NULL or 0 (the dataset layer
   turns an empty integer into 0 before posting) and skip values already taken (rows copied
   from an older edition keep their own numbers);
-- the column lists of "descending" get a descending index IX_<table>_<column>_DESC.
+- the column lists of "descending" get a descending index IX_<table>_<column>_DESC, those of
+  "unique" a unique index UX_<table>_<column>.
 """
 import json
 import os
@@ -64,7 +65,7 @@ def index_name(table, cols, taken):
 def table_ddl(t):
     key = t.get("key", [])
     names = [c["name"] for c in t["columns"]]
-    indexed = [c for ix in t.get("indexes", []) + t.get("descending", []) for c in ix]
+    indexed = [c for ix in t.get("indexes", []) + t.get("descending", []) + t.get("unique", []) for c in ix]
     for k in key + indexed + ([t["assigned"]] if "assigned" in t else []):
         if k not in names:
             sys.exit(f"{t['name']}: unknown column {k}")
@@ -81,6 +82,10 @@ def table_ddl(t):
     taken = set()
     for ix in t.get("indexes", []):
         out.append(f"CREATE INDEX {index_name(t['name'], ix, taken)} ON {t['name']} ({', '.join(ix)});")
+    # one row per value of these columns, also between two workstations writing at once
+    for ix in t.get("unique", []):
+        name = check_name(f"UX_{t['name']}_{ix[0]}")
+        out.append(f"CREATE UNIQUE INDEX {name} ON {t['name']} ({', '.join(ix)});")
     # a descending index finds the last value of a range at once (the last number of a pattern)
     for ix in t.get("descending", []):
         name = check_name(f"IX_{t['name']}_{ix[0]}_DESC")

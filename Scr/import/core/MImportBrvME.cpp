@@ -2,6 +2,8 @@
 
 #include "common/core/LEA.h"
 #include "common/core/LogTaches.h"
+#include "common/core/TexteRiche.h"
+#include "db/FusionNotes.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/SecretStore.h"
 #include "settings/objects/TEntreprise.h"
@@ -277,11 +279,19 @@ void TMdImportBrvME::executerLignes(const EtapeImport& etape) {
         if (ParamEnt)
             ParamEnt->SetEntRaisoc(raison_);
     }
+    const bool notes = etape.cible && QLatin1String(etape.cible) == QLatin1String("CLI_NOTES");
     const auto ecrire = [&] {
         p.ecriture->clearParams();
         bool empreinteNonReprise = false;
-        for (const Preparee::Entree& e : p.entrees)
-            p.ecriture->setParam(e.param, p.valeur(e, ligne.data(), raison_, &empreinteNonReprise));
+        QVariantMap valeurs;
+        for (const Preparee::Entree& e : p.entrees) {
+            const QVariant v = p.valeur(e, ligne.data(), raison_, &empreinteNonReprise);
+            p.ecriture->setParam(e.param, v);
+            if (notes)
+                valeurs.insert(e.def.nom, v);
+        }
+        if (notes && fusionnerNote(valeurs))
+            return;
         if (empreinteNonReprise && p.motDePasse >= 0)
             p.ecriture->setParam(p.motDePasse, QStringLiteral("F"));
         p.ecriture->execute();
@@ -311,6 +321,47 @@ void TMdImportBrvME::executerLignes(const EtapeImport& etape) {
     lecture->close();
     if (etape.libelle)
         compteur(fait, total);
+}
+
+bool TMdImportBrvME::fusionnerNote(const QVariantMap& v) {
+    const QString code = v.value(QStringLiteral("CLI_CODE")).toString();
+    auto lecture = cible_.prepare(QStringLiteral(
+        "SELECT CLI_COMMENTAIRE, CLI_NOTE_DATE_CREAT, CLI_NOTE_DATE_MOD, CLI_NOTE_DATE_ECHEANCE, "
+        "CLI_NOTE_RAPPEL, STATUS, PRIORITE FROM CLI_NOTES WHERE CLI_CODE = :CODE"));
+    lecture->setParam(QStringLiteral("CODE"), code);
+    lecture->open(true);
+    std::vector<QVariant> l(7);
+    const bool existe = lecture->fetch(l.data());
+    lecture->close();
+    if (!existe)
+        return false;
+    const NoteClient copiee{l[0].toString(), l[1].toDateTime(), l[2].toDateTime(), l[3].toDateTime(),
+                            l[4].toString(), l[5].toInt(),      l[6].toInt()};
+    const NoteClient lue{v.value(QStringLiteral("CLI_COMMENTAIRE")).toString(),
+                         v.value(QStringLiteral("CLI_NOTE_DATE_CREAT")).toDateTime(),
+                         v.value(QStringLiteral("CLI_NOTE_DATE_MOD")).toDateTime(),
+                         v.value(QStringLiteral("CLI_NOTE_DATE_ECHEANCE")).toDateTime(),
+                         v.value(QStringLiteral("CLI_NOTE_RAPPEL")).toString(),
+                         v.value(QStringLiteral("STATUS")).toInt(),
+                         v.value(QStringLiteral("PRIORITE")).toInt()};
+    const NoteClient n =
+        FusionnerNotes({copiee, lue}, [](const QString& texte) { return TexteRiche().EnHtml(texte); });
+    const auto date = [](const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    auto maj = cible_.prepare(QStringLiteral("UPDATE CLI_NOTES SET CLI_COMMENTAIRE = :TEXTE, "
+                                             "CLI_NOTE_DATE_CREAT = :CREAT, CLI_NOTE_DATE_MOD = :MODIF, "
+                                             "CLI_NOTE_DATE_ECHEANCE = :ECHEANCE, CLI_NOTE_RAPPEL = :RAPPEL, "
+                                             "STATUS = :STATUS, PRIORITE = :PRIORITE "
+                                             "WHERE CLI_CODE = :CODE"));
+    maj->setParam(QStringLiteral("TEXTE"), n.texte);
+    maj->setParam(QStringLiteral("CREAT"), date(n.creation));
+    maj->setParam(QStringLiteral("MODIF"), date(n.modification));
+    maj->setParam(QStringLiteral("ECHEANCE"), date(n.echeance));
+    maj->setParam(QStringLiteral("RAPPEL"), n.rappel);
+    maj->setParam(QStringLiteral("STATUS"), n.status);
+    maj->setParam(QStringLiteral("PRIORITE"), n.priorite);
+    maj->setParam(QStringLiteral("CODE"), code);
+    maj->execute();
+    return true;
 }
 
 void TMdImportBrvME::refuser(const EtapeImport& etape, const QString& message) {

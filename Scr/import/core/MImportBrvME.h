@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QVariantMap>
 #include <span>
 
 namespace FbDriver {
@@ -76,6 +77,9 @@ private:
     void executerEtape(const EtapeImport& etape);
     void executerSansSource(const EtapeImport& etape);
     void executerLignes(const EtapeImport& etape);
+    // A client's note met again (the older editions keep their notes without a key): merged into
+    // the one copied before rather than refused, so that no text is lost.
+    bool fusionnerNote(const QVariantMap& valeurs);
     void refuser(const EtapeImport& etape, const QString& message);
     void compteur(int fait, int total);
     void repeindre();

@@ -40,8 +40,13 @@ TSQuery& Rouvrir(const char* nom) {
     return q;
 }
 
-int Compte(const char* nom) {
-    TSQuery& q = Rouvrir(nom);
+// The rows due no later than three days from the clock's today.
+int CompteEcheances(const char* nom) {
+    TSQuery& q = MdBaseFactDev->Requete(QString::fromLatin1(nom));
+    q.Close();
+    q.ParamByName(QStringLiteral("LIMITE"))
+        .SetValue(QDateTime(Clock::today().addDays(4), QTime(0, 0), Qt::UTC));
+    q.Open();
     return q.IsEmpty() ? 0 : q.Fields().front()->AsInteger();
 }
 
@@ -81,14 +86,14 @@ void PurgeSauvegardes() {
 // Steps 9 and 10: the tasks and client notes falling due.
 void RappelsEcheances() {
     auto& f = FenetresControlesDemarrage();
-    if (f.listeTaches && Compte("QrNotes") > 0 &&
+    if (f.listeTaches && CompteEcheances("QrNotes") > 0 &&
         MessageDlgInfoAsk(QStringLiteral("Une ou plusieurs tâches arrivent à échéance dans moins de 3 jours"),
                           QStringLiteral("Voulez-vous ouvrir la liste des tâches ?")))
         f.listeTaches();
     if (!f.notesClients)
         return;
     try {
-        if (Compte("QrClientNote") > 0 &&
+        if (CompteEcheances("QrClientNote") > 0 &&
             MessageDlgInfoAsk(QStringLiteral("Le rappel est activé pour une ou plusieurs notes clients"),
                               QStringLiteral("Voulez-vous ouvrir la liste de ces notes ?")))
             f.notesClients(QStringLiteral(" Select N.*, C.CLI_RAISOC , C.CIVILITE  From CLI_NOTES N, CLIENT "

@@ -9,6 +9,7 @@
 #include "clients/ui/FenetresClientsHistorique.h"
 #include "clients/ui/FenetresClientsListe.h"
 #include "clients/ui/FenetresReferences.h"
+#include "clients/ui/FenetresRelations.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/FMemoImport.h"
 #include "common/ui/FormOpener.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Application.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EtatsListes.h"
+#include "printing/ui/FERelationClient.h"
 #include "printing/ui/FSelImpressionFactures.h"
 #include "purchases/ui/FAlerteStock.h"
 #include "purchases/ui/FenetresAchats.h"
@@ -66,6 +68,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresClientsHistorique();
     InstallerFenetresClientsFiche();
     InstallerFenetresReferences();
+    InstallerFenetresRelations();
     InstallerFenetresCatalogueReferences();
     InstallerFenetresCatalogueArticle();
     InstallerFenetresCatalogueListe();
@@ -74,6 +77,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
     InstallerEtatsListes();
+    InstallerEtatsRelations();
     InstallerImpressionFactures();
     InstallerFenetresVentes();
     InstallerFenetresAchats();
@@ -87,6 +91,10 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
     FenetresControlesDemarrage().alerteStock = [] { AfficherAlerteStock(); };
     FenetresControlesDemarrage().alerteFactures = [] {
         OuvrirFenetre(QStringLiteral("TFrmAlerteFactures"), QApplication::activeWindow());
+    };
+    FenetresControlesDemarrage().listeTaches = [] { OuvrirFenetre(QStringLiteral("TFrmTodoList")); };
+    FenetresControlesDemarrage().notesClients = [](const QString& modele) {
+        OuvrirFenetre(QStringLiteral("TFrmNote"), modele);
     };
     FenetresControlesDemarrage().memoImport = [](const QString& titre, const QString& fichier) {
         AfficherMemoImport(QApplication::activeWindow(), titre, fichier);

@@ -225,7 +225,8 @@ struct ApplicationContext {
     std::function<void(const QString& adresse)> openLink;
     // The backup file of "Restauration manuelle"; unset: the open-file dialog.
     std::function<QString(QWidget* parent)> restoreFileChoice;
-    // The older edition's database a take-over reads; unset: the open-file dialog.
+    // The file an import reads (an older edition's database, a workbook of clients); unset: the
+    // open-file dialog.
     std::function<QString(QWidget* parent, const QString& titre, const QString& dossier)> importFileChoice;
     // What a restore does to the program's connections; unset: closes every open one, then opens
     // them again.

@@ -47,5 +47,9 @@ private:
 // long as the row's last filled cell; empty cells are empty texts. Numbers come back as their
 // shortest decimal text ("12.5"). Raises EWorkbookError when the file is no readable .xlsx.
 QVector<QStringList> ReadFirstSheet(const QString& path);
+// The same for an older .xls workbook (BIFF, through libfreexl). Cells as the sheet holds them:
+// dates as "dd/mm/yyyy"; the .xls format keeps no number picture that freexl reads, so a number
+// comes as its decimal text.
+QVector<QStringList> ReadFirstSheetXls(const QString& path);
 
 } // namespace office

@@ -1,9 +1,13 @@
 #include "platform/office/Workbook.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
+#include <QTime>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <unzip.h>
 
 namespace office {
@@ -119,6 +123,86 @@ QString premiereFeuille(Archive& archive) {
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
+// How a number cell is shown: as a date, padded with zeros to a width, or as its number.
+struct Affichage {
+    enum Genre { Nombre, Date, DateHeure, Zeros } genre = Nombre;
+    int largeur = 0;
+};
+
+// A format code as Excel reads it: its text without the quoted parts and the escapes.
+Affichage affichageDe(int id, const QString& code) {
+    if ((id >= 14 && id <= 17) || id == 22)
+        return {id == 22 ? Affichage::DateHeure : Affichage::Date, 0};
+    if (id == 1)
+        return {Affichage::Zeros, 1};
+    QString c;
+    bool cite = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar ch = code[i];
+        if (ch == u'"')
+            cite = !cite;
+        else if (ch == u'\\')
+            ++i;
+        else if (!cite && ch == u'[') {
+            const int fin = code.indexOf(u']', i);
+            i = fin < 0 ? int(code.size()) : fin;
+        } else if (!cite)
+            c += ch.toLower();
+    }
+    c = c.section(u';', 0, 0);
+    if (c.contains(u'y') || c.contains(u'd') || (c.contains(u'm') && !c.contains(u'0')))
+        return {c.contains(u'h') ? Affichage::DateHeure : Affichage::Date, 0};
+    static const QRegularExpression zeros(QStringLiteral("^0+$"));
+    if (zeros.match(c).hasMatch())
+        return {Affichage::Zeros, int(c.size())};
+    return {};
+}
+
+// The display of each cell style (xl/styles.xml's cellXfs), by index.
+QVector<Affichage> affichages(const QByteArray& octets) {
+    QHash<int, QString> codes;
+    QVector<Affichage> out;
+    QXmlStreamReader xml(octets);
+    bool dansXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"numFmt") {
+            codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                         xml.attributes().value(QLatin1String("formatCode")).toString());
+        } else if (xml.isStartElement() && xml.name() == u"cellXfs") {
+            dansXfs = true;
+        } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
+            dansXfs = false;
+        } else if (dansXfs && xml.isStartElement() && xml.name() == u"xf") {
+            const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+            out << affichageDe(id, codes.value(id));
+        }
+    }
+    return out;
+}
+
+QString afficher(double v, const Affichage& a) {
+    switch (a.genre) {
+    case Affichage::Date:
+    case Affichage::DateHeure: {
+        const qint64 jours = qint64(std::floor(v));
+        const QDate d = QDate(1899, 12, 30).addDays(jours);
+        if (a.genre == Affichage::Date)
+            return d.toString(QStringLiteral("dd/MM/yyyy"));
+        const int secondes = int(std::llround((v - double(jours)) * 86400.0));
+        return d.toString(QStringLiteral("dd/MM/yyyy ")) +
+               QTime(0, 0).addSecs(secondes).toString(QStringLiteral("hh:mm"));
+    }
+    case Affichage::Zeros:
+        if (v == std::floor(v) && std::fabs(v) < 1e15)
+            return QStringLiteral("%1").arg(qint64(v), a.largeur, 10, QLatin1Char('0'));
+        break;
+    case Affichage::Nombre:
+        break;
+    }
+    return QString::number(v, 'g', 15);
+}
+
 } // namespace
 
 QVector<QStringList> ReadFirstSheet(const QString& path) {
@@ -127,6 +211,7 @@ QVector<QStringList> ReadFirstSheet(const QString& path) {
     Archive archive(path);
     const QStringList partagees =
         chainesPartagees(archive.lire(QStringLiteral("xl/sharedStrings.xml"), false));
+    const QVector<Affichage> styles = affichages(archive.lire(QStringLiteral("xl/styles.xml"), false));
     const QByteArray feuille = archive.lire(premiereFeuille(archive), true);
 
     QVector<QStringList> lignes;
@@ -143,6 +228,7 @@ QVector<QStringList> ReadFirstSheet(const QString& path) {
             const auto attrs = xml.attributes();
             const int col = colonneDe(attrs.value(QLatin1String("r")));
             const QString type = attrs.value(QLatin1String("t")).toString();
+            const int style = attrs.value(QLatin1String("s")).toInt();
             QString valeur;
             while (!xml.atEnd()) {
                 xml.readNext();
@@ -166,7 +252,7 @@ QVector<QStringList> ReadFirstSheet(const QString& path) {
                 bool ok = false;
                 const double d = valeur.toDouble(&ok);
                 if (ok)
-                    valeur = QString::number(d, 'g', 15);
+                    valeur = afficher(d, style >= 0 && style < styles.size() ? styles[style] : Affichage{});
             }
             if (col < 0 || valeur.isEmpty())
                 continue;

@@ -8,6 +8,7 @@
 #include "common/core/VclDeriv.h"
 #include "db/procedures/Cotisations.h"
 #include "db/procedures/Parametres.h"
+#include "platform/os/Clock.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/FenetreParametrage.h"
@@ -99,7 +100,7 @@ void TMdParametrage::TblEntrepriseAfterPost(TDataSet&) {
             ServicesCotisations().AppliquerProfilCotisations();
             if (nouveauNom != FRaisocInitiale)
                 Bdd::MAJ_ENTITE_RAISOC({.ENTITE_RAISOC = FRaisocInitiale, .NEW_ENTITE_RAISOC = nouveauNom});
-            Bdd::INIT_FIDELITE();
+            Bdd::INIT_FIDELITE({.DATE_JOUR = Clock::today()});
             ServicesCotisations().SeuilsTvaDefaut();
             ServicesCotisations().AccreDef(ent.FieldByName(QStringLiteral("ACTIVITE")).AsInteger(),
                                            TexteChamp(ent, "ENT_CIPAV_PRINC"), TexteChamp(ent, "ENT_CAISSE"));

@@ -149,6 +149,8 @@ TEST(MdClient, SatelliteChangeSavesWithTheClient) {
     // A follow-up is written at once, in its own transaction, its number given by the database.
     f.md->TblSuiviCli->Insert();
     Clients::champ(*f.md->TblSuiviCli, "CLI_RESUME", QStringLiteral("Appel"));
+    Clients::champ(*f.md->TblSuiviCli, "CLI_TYPE_SUIVI", 1);
+    Clients::champ(*f.md->TblSuiviCli, "STATUS", 0);
     f.md->TblSuiviCli->Post();
     EXPECT_EQ(nombre("SELECT COUNT(*) FROM CLI_SUIV WHERE CLI_CODE = :C AND CLI_RESUME = 'Appel'", "X0001"),
               1);

@@ -650,3 +650,35 @@ TEST(ImportAncienneVersion, AltoraSkipsTheRowsOfItsFourProtectedSteps) {
         valeur(r.actuelle(), "SELECT COUNT(*) FROM LANGUAGE WHERE CODE_LANG IN ('01', '02', '03')").toInt(),
         2);
 }
+
+// The older editions keep their notes without a key: a client's second note is merged into the
+// first, not refused, and no text is lost.
+TEST(ImportAncienneVersion, AClientsSeveralNotesBecomeOne) {
+    Reprise r;
+    const QString ancienne = r.ancienne();
+    executer(ancienne,
+             "DELETE FROM CLI_NOTES;\n"
+             "INSERT INTO CLI_NOTES (CLI_CODE, CLI_COMMENTAIRE, CLI_NOTE_RAPPEL, CLI_NOTE_DATE_CREAT) "
+             "VALUES ('CL00002', 'Premier appel', 'F', '2019-03-01 10:00:00');\n"
+             "INSERT INTO CLI_NOTES (CLI_CODE, CLI_COMMENTAIRE, CLI_NOTE_RAPPEL, CLI_NOTE_DATE_CREAT, "
+             "CLI_NOTE_DATE_ECHEANCE) VALUES ('CL00002', 'Relancer le devis', 'T', '2020-05-04 09:00:00', "
+             "'2020-06-01');\n"
+             "INSERT INTO CLI_NOTES (CLI_CODE, CLI_COMMENTAIRE, CLI_NOTE_RAPPEL, CLI_NOTE_DATE_CREAT) "
+             "VALUES ('CL00004', 'Client fidèle', 'F', '2018-01-02 08:00:00');\n");
+    MessageSeam::queueAnswer(true); // the confirmation
+
+    EXPECT_TRUE(r.lancer(EditionAncienne::Vintra, ancienne));
+
+    EXPECT_TRUE(r.journauxVus.isEmpty()) << "no row refused";
+    EXPECT_EQ(valeur(r.actuelle(), "SELECT COUNT(*) FROM CLI_NOTES").toInt(), 2);
+    EXPECT_EQ(
+        valeur(r.actuelle(), "SELECT CLI_NOTE_RAPPEL FROM CLI_NOTES WHERE CLI_CODE = 'CL00002'").toString(),
+        "T");
+    const QString texte =
+        valeur(r.actuelle(), "SELECT CLI_COMMENTAIRE FROM CLI_NOTES WHERE CLI_CODE = 'CL00002'").toString();
+    EXPECT_GT(texte.indexOf("Premier appel"), texte.indexOf("Relancer le devis")) << texte.toStdString();
+    EXPECT_GE(texte.indexOf("Relancer le devis"), 0);
+    EXPECT_EQ(
+        valeur(r.actuelle(), "SELECT CLI_COMMENTAIRE FROM CLI_NOTES WHERE CLI_CODE = 'CL00004'").toString(),
+        "Client fidèle");
+}

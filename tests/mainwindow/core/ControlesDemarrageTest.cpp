@@ -151,3 +151,44 @@ TEST_F(ControlesDemarrageTest, TheContributionRewriteIsOneTransactionOfItsOwn) {
     EXPECT_EQ(ValeurSql("SELECT PER_CALC FROM EXERCICES WHERE ID = 1").toString(), "F");
     InstallerServicesCotisations(nullptr);
 }
+
+TEST_F(ControlesDemarrageTest, ANoteDueInThreeDaysAndATaskDueTomorrowAreAnnounced) {
+    ExecuterSql(
+        "INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, ACTIF) VALUES ('CL001', 'SARL', 'Dupont', 'T')");
+    int taches = 0;
+    QStringList notes;
+    FenetresControlesDemarrage().listeTaches = [&] { ++taches; };
+    FenetresControlesDemarrage().notesClients = [&](const QString& sql) { notes << sql; };
+    const auto tache = [](const char* id, const QDateTime& echeance, const char* terminee, int statut) {
+        ExecuterSql("INSERT INTO NOTES (ID, SUJET, LIB_NOTE, DATE_CREATION, DATE_ECHEANCE, TERMINEE, STATUS, "
+                    "PRIORITE) "
+                    "VALUES (:I, 'Relance', 'Appeler', :C, :E, :T, :S, 2)",
+                    {{"I", id}, {"C", Jour(2024, 3, 1)}, {"E", echeance}, {"T", terminee}, {"S", statut}});
+    };
+    // nothing due: a finished task tomorrow, a task and a note in four days
+    tache("0000001", Jour(2024, 3, 21), "T", 3);
+    tache("0000002", Jour(2024, 3, 24), "F", 0);
+    ExecuterSql(
+        "INSERT INTO CLI_NOTES (CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_NOTE_DATE_ECHEANCE, CLI_NOTE_RAPPEL) "
+        "VALUES ('CL001', :C, :E, 'T')",
+        {{"C", Jour(2024, 3, 1)}, {"E", Jour(2024, 3, 24)}});
+    ControlesDemarrage();
+    EXPECT_EQ(taches, 0);
+    EXPECT_TRUE(notes.isEmpty());
+    EXPECT_FALSE(shownContains(MessageSeam::Kind::InfoAsk, "tâches arrivent à échéance"));
+
+    // the clock's tomorrow and in three days, late in the day
+    tache("0000003", Jour(2024, 3, 21, QTime(18, 0)), "F", 2);
+    ExecuterSql("UPDATE CLI_NOTES SET CLI_NOTE_DATE_ECHEANCE = :E", {{"E", Jour(2024, 3, 23, QTime(20, 0))}});
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    MessageSeam::queueAnswer(true);
+    ControlesDemarrage();
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk,
+                              "Une ou plusieurs tâches arrivent à échéance dans moins de 3 jours"));
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk,
+                              "Le rappel est activé pour une ou plusieurs notes clients"));
+    EXPECT_EQ(taches, 1);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes.front().contains("CLI_NOTE_RAPPEL = 'T' %s"));
+}

@@ -11,6 +11,7 @@
 #include "common/core/ValidationFactures.h"
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/TEntreprise.h"
+#include "settings/core/TParamFidelite.h"
 #include "settings/core/TParamGeneraux.h"
 #include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
@@ -122,6 +123,38 @@ TEST_F(Principale, SettingsEntriesOpenTheirPage) {
     for (const char* nom : {"Coordonnes1", "MentionsContrats1", "Complmentsdinformations1", "Multilingue1"})
         f.Entree(QLatin1String(nom))->trigger();
     EXPECT_EQ(pages, std::vector<int>({0, 25, 26, 14}));
+    EnregistrerOuvreurPage("TFrmParametrage", {});
+}
+
+// The loyalty entry opens the list of the active rule, points before invoices; with neither it
+// only offers the loyalty settings page.
+TEST_F(Principale, LoyaltyEntryOpensTheListOfTheActiveRuleOrOffersItsSettings) {
+    QStringList ouverts;
+    std::vector<int> pages;
+    EnregistrerOuvreur("TFrmFidClient", [&](QWidget*) { ouverts << "points"; });
+    EnregistrerOuvreur("TFrmFidClientFact", [&](QWidget*) { ouverts << "factures"; });
+    EnregistrerOuvreurPage("TFrmParametrage", [&](QWidget*, int page) { pages.push_back(page); });
+    ParamFid->SetFidActif1(true);
+    ParamFid->SetFidActif2(true);
+    TFrmPrincipale f;
+    f.Programmefidlitclients1Click();
+    ParamFid->SetFidActif1(false);
+    f.Programmefidlitclients1Click();
+    EXPECT_EQ(ouverts, QStringList({"points", "factures"}));
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+
+    ParamFid->SetFidActif2(false);
+    MessageSeam::queueAnswer(false);
+    f.Programmefidlitclients1Click();
+    MessageSeam::queueAnswer(true);
+    f.Programmefidlitclients1Click();
+    ASSERT_EQ(MessageSeam::shown().size(), 2);
+    EXPECT_EQ(MessageSeam::shown()[0].text, "Vous n'avez pas paramétré de \"Programme Fidelité Client\"");
+    EXPECT_EQ(MessageSeam::shown()[0].question, "Voulez-vous paramétré un programme ?");
+    EXPECT_EQ(ouverts.size(), 2);
+    EXPECT_EQ(pages, std::vector<int>({20}));
+    EnregistrerOuvreur("TFrmFidClient", {});
+    EnregistrerOuvreur("TFrmFidClientFact", {});
     EnregistrerOuvreurPage("TFrmParametrage", {});
 }
 

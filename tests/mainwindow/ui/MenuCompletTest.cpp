@@ -15,9 +15,11 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -26,21 +28,34 @@ namespace menu_complet {
 
 const QDateTime kMaintenant(QDate(2024, 10, 15), QTime(9, 30));
 
-// Records the pages and files the entries hand to the desktop, instead of opening them.
+// Records the pages and files the entries hand to the desktop, instead of opening them, and
+// stands for the default mail program (xdg-email first on the PATH) that takes the mailings.
 class Bureau : public QObject {
     Q_OBJECT
 public:
     Bureau() {
         for (const char* s : {"http", "https", "file", "mailto"})
             QDesktopServices::setUrlHandler(QLatin1String(s), this, "ouvrir");
+        QFile f(mail_.filePath(QStringLiteral("xdg-email")));
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\nexit 0\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        path_ = qgetenv("PATH");
+        qputenv("PATH", mail_.path().toUtf8() + ":" + path_);
     }
     ~Bureau() override {
         for (const char* s : {"http", "https", "file", "mailto"})
             QDesktopServices::unsetUrlHandler(QLatin1String(s));
+        qputenv("PATH", path_);
     }
     QStringList ouverts;
 public slots:
     void ouvrir(const QUrl& url) { ouverts << url.toString(); }
+
+private:
+    QTemporaryDir mail_;
+    QByteArray path_;
 };
 
 // Closes every modal window as soon as it runs, innermost first, and notes its class.
@@ -93,14 +108,11 @@ bool aPasser(const QString& chemin) {
     return chemin.endsWith(QStringLiteral("> Quitter"));
 }
 
-// What an entry rightly says here: no calculator is installed on a test machine, the sample
-// business's clients have no contact with a mail address, and it has one bank account, where a
-// transfer needs two.
+// What an entry rightly says here: no calculator is installed on a test machine, and the sample
+// business has one bank account, where a transfer needs two.
 bool attendu(const QString& chemin, const QString& texte) {
     return (chemin == QStringLiteral("Dossier > Calculatrice") &&
             texte == QStringLiteral("La calculatrice n'a pas pu être lancée")) ||
-           (chemin.endsWith(QStringLiteral("> Envoi mailing client")) &&
-            texte == QStringLiteral("Aucun destinataire trouvé")) ||
            (chemin == QStringLiteral("Comptabilité > Virement de compte à compte") &&
             texte == QStringLiteral(
                          "Il faut au moins avoir déclaré deux comptes bancaires pour pouvoir effectué un "

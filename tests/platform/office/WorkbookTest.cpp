@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,4 +71,60 @@ TEST(Workbook, FailuresRaiseAFrenchMessageAndWriteNothing) {
     texte.close();
     EXPECT_THROW(ReadFirstSheet(texte.fileName()), office::EWorkbookError);
     EXPECT_THROW(ReadFirstSheet(dir.filePath("absent.xlsx")), office::EWorkbookError);
+}
+
+namespace {
+
+// A sheet as LibreOffice keeps it in flat XML: a postal code held as the number 1000 shown
+// "00000", a date shown "dd/mm/yyyy", a text and a plain number.
+const char* kFods = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+ <office:automatic-styles>
+  <number:number-style style:name="N1"><number:number number:decimal-places="0" number:min-decimal-places="0" number:min-integer-digits="5"/></number:number-style>
+  <number:date-style style:name="N2"><number:day number:style="long"/><number:text>/</number:text>
+   <number:month number:style="long"/><number:text>/</number:text><number:year number:style="long"/></number:date-style>
+  <style:style style:name="cp" style:family="table-cell" style:data-style-name="N1"/>
+  <style:style style:name="cd" style:family="table-cell" style:data-style-name="N2"/>
+ </office:automatic-styles>
+ <office:body><office:spreadsheet><table:table table:name="Feuil1"><table:table-row>
+  <table:table-cell table:style-name="cp" office:value-type="float" office:value="1000"><text:p>01000</text:p></table:table-cell>
+  <table:table-cell table:style-name="cd" office:value-type="date" office:date-value="2024-03-15"><text:p>15/03/2024</text:p></table:table-cell>
+  <table:table-cell office:value-type="string"><text:p>Bourg</text:p></table:table-cell>
+  <table:table-cell office:value-type="float" office:value="12.5"><text:p>12.5</text:p></table:table-cell>
+ </table:table-row></table:table></office:spreadsheet></office:body></office:document>
+)";
+
+// The sheet turned by LibreOffice headless into the format asked ("xlsx", "xls").
+QString convertir(const QTemporaryDir& dir, const QString& format) {
+    const QString source = dir.filePath(QStringLiteral("feuille.fods"));
+    QFile f(source);
+    if (!f.exists()) {
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kFods);
+        f.close();
+    }
+    QProcess lo;
+    lo.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + dir.filePath("lo"),
+                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+                                         QStringLiteral("--outdir"), dir.path(), source});
+    EXPECT_TRUE(lo.waitForFinished(180000));
+    return dir.filePath(QStringLiteral("feuille.") + format);
+}
+
+} // namespace
+
+TEST(Workbook, CellsComeAsExcelShowsThem) {
+    QTemporaryDir dir;
+    const auto xlsx = office::ReadFirstSheet(convertir(dir, QStringLiteral("xlsx")));
+    ASSERT_EQ(xlsx.size(), 1);
+    EXPECT_EQ(xlsx[0], QStringList({"01000", "15/03/2024", "Bourg", "12.5"}));
+    // An .xls keeps no picture freexl reads: the date still reads as a date, the number plainly.
+    const auto xls = office::ReadFirstSheetXls(convertir(dir, QStringLiteral("xls")));
+    ASSERT_EQ(xls.size(), 1);
+    EXPECT_EQ(xls[0], QStringList({"1000", "15/03/2024", "Bourg", "12.5"}));
 }

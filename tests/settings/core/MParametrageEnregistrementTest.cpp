@@ -253,10 +253,13 @@ TEST(ParametrageEnregistrement, AFailedLastStepLeavesTheDatabaseAsItWasAndTheCor
     EXPECT_EQ(ParamEnt->Activite(), 20);
 }
 
-TEST(ParametrageEnregistrement, AnActiveLoyaltyRuleIsRefusedByNameAndNothingIsWritten) {
-    Sauvegarde s;
+TEST(ParametrageEnregistrement, AnActiveLoyaltyRuleIsSavedAndTheLoyaltyRowsRecomputed) {
+    // A loyalty row left from an invoice no longer paid: the recomputation after the save drops it.
+    Sauvegarde s([] {
+        ExecuterSql("INSERT INTO FID_CLIENT (CLI_CODE, DF_NUM, DF_TYPE, ID_EXERCICE, ID_RECETTE, NB_POINTS, "
+                    "NB_POINTS_RESTE, REM_OBTENUE) VALUES ('C1', 'FA-PERDUE', 'FA', 1, 1, 5, 5, 'F')");
+    });
     TMdParametrage& md = *s.md;
-    const QString avant = ContenuTables(kTables);
     TDataSet& fid = *md.QrParamFidelite;
     champ(fid, "FID_ACTIF_1", "T");
     champ(fid, "FID_DATE_DEBUT_1", QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
@@ -265,13 +268,9 @@ TEST(ParametrageEnregistrement, AnActiveLoyaltyRuleIsRefusedByNameAndNothingIsWr
     champ(fid, "FID_NB_TOT_POINTS_1", 100);
     champ(fid, "FID_MODE_CALC_1", 0);
     champ(fid, "FID_REMISE_1", 5.0);
-    champ(*md.TblEntreprise, "ENT_RAISOC", "Atelier Soleil");
-    EXPECT_FALSE(md.Enregistrer());
-    ASSERT_EQ(shownTexts(MessageSeam::Kind::Erreur).size(), 1);
-    EXPECT_TRUE(
-        shownTexts(MessageSeam::Kind::Erreur)[0].contains("procédure non disponible : INIT_FIDELITE"));
-    EXPECT_EQ(ContenuTables(kTables), avant);
-    EXPECT_EQ(md.TblEntreprise->State(), TDataSetState::dsEdit);
+    ASSERT_TRUE(md.Enregistrer()) << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
+    EXPECT_EQ(ValeurSql("SELECT FID_ACTIF_1 FROM PARAM_FIDELITE").toString(), "T");
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM FID_CLIENT").toInt(), 0);
 }
 
 TEST(ParametrageEnregistrement, TheClientSecretIsStoredSealedAndMeasuredAsTyped) {

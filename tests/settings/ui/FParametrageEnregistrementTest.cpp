@@ -63,12 +63,6 @@ struct CasPage {
     std::function<void()> avant = {}; // before the window opens
 };
 
-// The clients' loyalty recomputation comes with the loyalty screens; a stand-in that does nothing
-// lets a rule be switched on here.
-void RecalculFideliteNeutre() {
-    ExecuterSql("CREATE OR ALTER PROCEDURE INIT_FIDELITE AS BEGIN END");
-}
-
 } // namespace
 
 TEST(FrmParametrageEnregistrement, OneChangePerPageIsSavedShownAgainAndHeldInMemory) {
@@ -156,8 +150,7 @@ TEST(FrmParametrageEnregistrement, OneChangePerPageIsSavedShownAgainAndHeldInMem
              emit mode->activated(0);
              f.taper("EdFidRemise2", "10");
          },
-         "EdFidNbFactures2", "5", [] { return ParamFid->FidActif2() && ParamFid->FidNbFactures2() == 5; },
-         RecalculFideliteNeutre},
+         "EdFidNbFactures2", "5", [] { return ParamFid->FidActif2() && ParamFid->FidNbFactures2() == 5; }},
         {22, "mise en page", [](const FenetreParam& f) { f.cocher("CbxEncadrerTabRef"); },
          "CbxEncadrerTabRef", "T", [] { return ParamMEP->MepHeader(); }},
         {23, "options des documents", [](const FenetreParam& f) { f.cocher("DBAdvOfficeCheckBox10"); },
