@@ -130,10 +130,10 @@ void epEcrire(rpt::Report& report, const QString& chemin) {
 #endif
 }
 
-QString epResultat(rpt::Report& report, const QString& nom) {
+QString epResultat(rpt::Report& report, const QString& nom, bool unique = true) {
     const QString dossier =
         epPreparerDossier(epDossier(QStringLiteral("RE")), QStringLiteral("les résultats"));
-    const QString chemin = epChemin(dossier, nom, true);
+    const QString chemin = epChemin(dossier, nom, unique);
     epEcrire(report, chemin);
     return chemin;
 }
@@ -171,7 +171,14 @@ void ExporterPDFLivre(bool recette, rpt::Report& report, const QDate& debut, con
                                 epDate(fin)));
 }
 
-QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::Report& report) {
+QString ExporterPDFResultat(rpt::Report& report, const QString& nomFichier, bool unique) {
+    return epResultat(report, nomFichier, unique);
+}
+
+namespace {
+
+// The document's type, checked, and its folder made; refused without a number.
+const EpType& epDocument(const QString& typeDoc, const QString& numero, QString& dossier) {
     if (numero.trimmed().isEmpty())
         throw rpt::EReportError(
             QStringLiteral("Le document n'a pas de numéro : son fichier PDF ne peut pas être généré."));
@@ -181,8 +188,23 @@ QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::R
             QStringLiteral(
                 "Le type de document %1 n'a pas de dossier : son fichier PDF ne peut pas être généré.")
                 .arg(typeDoc));
-    const QString dossier =
-        epPreparerDossier(epDossier(typeDoc), QStringLiteral("les documents de type %1").arg(typeDoc));
+    dossier = epPreparerDossier(epDossier(typeDoc), QStringLiteral("les documents de type %1").arg(typeDoc));
+    return *type;
+}
+
+} // namespace
+
+QString EcrirePDFDocument(const QString& typeDoc, const QString& numero, rpt::Report& report) {
+    QString dossier;
+    epDocument(typeDoc, numero, dossier);
+    const QString chemin = epChemin(dossier, numero + QStringLiteral(".pdf"), true);
+    epEcrire(report, chemin);
+    return chemin;
+}
+
+QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::Report& report) {
+    QString dossier;
+    const EpType* type = &epDocument(typeDoc, numero, dossier);
 
     // A PDF printer named in the print settings and installed: the printer makes the file.
     const QString imprimante = ParamEdt->ImprimantePdf();
@@ -199,8 +221,5 @@ QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::R
         return QFileDialog::getOpenFileName(nullptr, titre, WorkFolder::path(),
                                             QStringLiteral("Fichiers PDF (*.pdf)"));
     }
-
-    const QString chemin = epChemin(dossier, numero + QStringLiteral(".pdf"), true);
-    epEcrire(report, chemin);
-    return chemin;
+    return EcrirePDFDocument(typeDoc, numero, report);
 }

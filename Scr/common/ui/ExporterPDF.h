@@ -36,6 +36,14 @@ QString ExporterPDFBordereau(int numero, rpt::Report& report);
 void ExporterPDFTresorerie(rpt::Report& report, const QDate& debut, const QDate& fin);
 // "Recette du … au ….pdf" (revenue) or "Achats du … au ….pdf" in the results folder.
 void ExporterPDFLivre(bool recette, rpt::Report& report, const QDate& debut, const QDate& fin);
+// A report's PDF in the results folder under the name given (made safe apart from its
+// extension): "(n)" added unless existing files may be replaced (unique), or always replacing the
+// file of that name (fixed). The path written.
+QString ExporterPDFResultat(rpt::Report& report, const QString& nomFichier, bool unique);
+// The PDF of a document through the built-in export only, whatever the PDF printer of the print
+// settings: number + ".pdf" in the folder of its type, "(n)" added unless files may be replaced.
+// The path written.
+QString EcrirePDFDocument(const QString& typeDoc, const QString& numero, rpt::Report& report);
 // The PDF of a document: number + ".pdf" in the folder of its type (FA, DV, AC, AV, AA, BC, CF,
 // CO), or through the configured PDF printer when it is installed, the user then picking the
 // file produced. The path of the PDF; empty when the user cancelled that pick.

@@ -24,6 +24,8 @@
 #include "platform/report/PrinterPort.h"
 #include "platform/ui/Application.h"
 #include "printing/ui/ChoixEditionDocument.h"
+#include "printing/ui/EtatsListes.h"
+#include "printing/ui/FSelImpressionFactures.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FenetresParametres.h"
 #include "setup/ui/AssistantInstallation.h"
@@ -65,6 +67,8 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresMessagerie();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
+    InstallerEtatsListes();
+    InstallerImpressionFactures();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
