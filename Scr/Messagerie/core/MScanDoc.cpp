@@ -2,6 +2,7 @@
 
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
+#include "settings/core/ComposantsModule.h"
 
 namespace {
 const QString kSqlDocumentsScan = QStringLiteral(

@@ -2,13 +2,18 @@
 
 #include "Messagerie/core/MDocuments.h"
 #include "Messagerie/core/MVisuDocument.h"
+#include "Messagerie/ui/FAideDeclaNOVA.h"
 #include "Messagerie/ui/FAjoutDocStd.h"
 #include "Messagerie/ui/FDocuments.h"
+#include "Messagerie/ui/FEAttestationFiscaleSP.h"
+#include "Messagerie/ui/FLstFacturesSP.h"
 #include "Messagerie/ui/FParam_Doc.h"
 #include "Messagerie/ui/FScanDoc.h"
+#include "Messagerie/ui/FSelAttestationFiscaleSP.h"
 #include "Messagerie/ui/FVisuDocStd.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
+#include "printing/ui/FEditionOther.h"
 
 #include <QPointer>
 
@@ -18,6 +23,9 @@ QPointer<TFrmParam_Doc> FrmParam_Doc;
 QPointer<TFrmAjoutDocStd> FrmAjoutDocStd;
 QPointer<TFrmScanDoc> FrmScanDoc;
 QPointer<TFrmVisuDocuments> FrmVisuDocuments;
+QPointer<TFrmLstFacturesSP> FrmLstFacturesSP;
+QPointer<TFrmAideDeclaNOVA> FrmAideDeclaNOVA;
+QPointer<TFrmSelAttestationFiscaleSP> FrmSelAttestationFiscaleSP;
 } // namespace
 
 bool TServicesDocumentsFenetres::Rattacher(const RattachementDocument& r, QWidget* parent) {
@@ -51,4 +59,24 @@ void InstallerFenetresDocuments() {
     EnregistrerOuvreur(QStringLiteral("TFrmParam_Doc"), [](QWidget* parent) {
         CreerFicheSelect(FrmParam_Doc, [parent] { return new TFrmParam_Doc(parent); });
     });
+    EnregistrerOuvreur(QStringLiteral("TFrmLstFacturesSP"), [](QWidget* parent) {
+        CreerFicheSelect(FrmLstFacturesSP, [parent] { return new TFrmLstFacturesSP(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmAideDeclaNOVA"), [](QWidget* parent) {
+        CreerFicheSelect(FrmAideDeclaNOVA, [parent] { return new TFrmAideDeclaNOVA(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelAttestationFiscaleSP"), [](QWidget* parent) {
+        CreerFicheSelect(FrmSelAttestationFiscaleSP,
+                         [parent] { return new TFrmSelAttestationFiscaleSP(parent); });
+    });
+    // The certificates' preview writes the PDF layout of the lines it shows (the year's).
+    EnregistrerEtatPdf(
+        QStringLiteral("FI"),
+        {NomFichierEtat::Unique,
+         [](const TValeursEtat& v) { return QStringLiteral("Attestation Fiscale - ") + v.Texte + ".pdf"; },
+         [](QObject* owner, const TValeursEtat& v, bool noirEtBlanc) {
+             auto etat = std::make_unique<TFrmEAttestationFiscaleSPPDF>(owner, noirEtBlanc, v.Texte);
+             rpt::Report* report = etat->QRFactDev;
+             return EditionConstruite{std::move(etat), report};
+         }});
 }

@@ -10,6 +10,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/ExporterPDF.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "platform/report/Report.h"
 #include "platform/scan/UWIAScan.h"
 #include "platform/scan/WiaSane.h"

@@ -24,3 +24,11 @@ IServicesDocuments& ServicesDocuments() {
 void InstallerServicesDocuments(std::shared_ptr<IServicesDocuments> services) {
     AppContext.servicesDocuments = std::move(services);
 }
+
+RattachementDocument RattachementClient(const QString& cliCode, const QString& cliRaisoc) {
+    RattachementDocument r;
+    r.type = TypeRattachement::Client;
+    r.cliCode = cliCode;
+    r.cliRaisoc = cliRaisoc;
+    return r;
+}

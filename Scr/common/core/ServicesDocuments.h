@@ -44,6 +44,9 @@ struct RattachementDocument {
     int idRecette = 0;
 };
 
+// A client's record (kind 0).
+RattachementDocument RattachementClient(const QString& cliCode, const QString& cliRaisoc);
+
 class IServicesDocuments {
 public:
     virtual ~IServicesDocuments() = default;

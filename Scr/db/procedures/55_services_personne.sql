@@ -24,6 +24,21 @@ BEGIN
   END
 END^
 
+-- The same for a new intervention, which the invoice detail finds again once written.
+CREATE OR ALTER PROCEDURE ID_INTERVENTION
+RETURNS (
+  X INTEGER)
+AS
+  DECLARE VARIABLE M BIGINT;
+BEGIN
+  X = NEXT VALUE FOR SEQ_INTERVENTIONS;
+  IF (EXISTS (SELECT 1 FROM INTERVENTIONS I WHERE I.ID = :X)) THEN
+  BEGIN
+    SELECT MAX(I.ID) FROM INTERVENTIONS I INTO :M;
+    X = GEN_ID(SEQ_INTERVENTIONS, M - X + 1);
+  END
+END^
+
 -- Whether a payment mode's receipts count for the tax certificates. A mode carries its own
 -- flag; one added before the flag existed counts unless it is cash, which never opens a right
 -- to the tax credit.
