@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Writes the sample business (a company, its clients, articles, documents, receipts and expenses
 # over two fiscal years, ten with --annees 10; fifty clients, N with --clients N; about eighty
-# sales documents a year, N with --documents N) into a new database of FOLDER, which the program
-# then opens: BRV_HOME=FOLDER bash scripts/start.sh
-#   fixture.sh FOLDER [--annees N] [--clients N] [--documents N] [--graine N]
+# sales documents a year, N with --documents N; a personal-services business besides with
+# --factures-sp N, --interventions N and --pieces N attachments) into a new database of FOLDER,
+# which the program then opens: BRV_HOME=FOLDER bash scripts/start.sh
+#   fixture.sh FOLDER [--annees N] [--clients N] [--documents N] [--graine N] [--factures-sp N]
+#              [--interventions N] [--pieces N]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 1 ]; then
-  echo "usage : fixture.sh DOSSIER [--annees N] [--clients N] [--graine N] [--articles N] [--tarifs N] [--documents N]" >&2
+  echo "usage : fixture.sh DOSSIER [--annees N] [--clients N] [--graine N] [--articles N] [--tarifs N] [--documents N] [--factures-sp N] [--interventions N] [--pieces N]" >&2
   exit 2
 fi
 bash "$ROOT/scripts/build.sh" --release --target brv_fixture >/dev/null

@@ -1,5 +1,6 @@
 #include "Messagerie/core/MAttestationFiscaleSP.h"
 
+#include "Messagerie/core/LectureGroupee.h"
 #include "common/core/AccesChamps.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
@@ -7,6 +8,7 @@
 #include "common/core/UPaiCom1.h"
 #include "db/procedures/Compagnon.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Query.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/objects/TEntreprise.h"
 
@@ -29,7 +31,10 @@ const QString kSqlClients = QStringLiteral(
     "ORDER BY C.CLI_CODE");
 
 // The groups of interventions of the client's personal-services lines (nature 270 aside). An
-// intervention whose intervener is gone still counts: it was paid for.
+// intervention whose intervener is gone still counts: it was paid for. The interventions are
+// an outer join kept by "I.ID IS NOT NULL" because the engine does not reorder outer joins: it
+// starts from the client's invoices. As an inner join, on the index statistics of a database
+// filled since its creation (never recomputed), it reads every intervention for each client.
 QString SqlGroupes(const QString& conditions, bool reglement) {
     const QString colonnesReglement =
         reglement ? QStringLiteral(", F.DF_DATE_REGLEE, F.DF_TYPE_PAIEMENT") : QString();
@@ -41,14 +46,15 @@ QString SqlGroupes(const QString& conditions, bool reglement) {
                "F.DF_REMISE AS REMISE_FACT, L.DF_TYPE_REMISE AS TYPE_REM_LIG, L.DF_REMISE AS REMISE_LIG, "
                "I.SP_FACTURATION_MENS, I.DF_LIG, L.CODE_NATURE, L.CODE_ACTIVITE%1, "
                "SUM(I.INT_DUREE) AS DUREE "
-               "FROM LIGNE_DF L "
-               "JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND F.DF_TYPE = 'FA' "
-               "JOIN INTERVENTIONS I ON I.DF_NUM = L.DF_NUM AND I.DF_TYPE = L.DF_TYPE AND I.ART_CODE = "
+               "FROM FACTDEV F "
+               "JOIN LIGNE_DF L ON L.DF_NUM = F.DF_NUM AND L.DF_TYPE = F.DF_TYPE "
+               "LEFT JOIN INTERVENTIONS I ON I.DF_NUM = L.DF_NUM AND I.DF_TYPE = L.DF_TYPE AND I.ART_CODE = "
                "L.ART_CODE "
                "AND I.DF_LIG = L.DF_LIG "
                "JOIN ARTICLES A ON A.ART_CODE = L.ART_CODE "
                "LEFT JOIN INTERVENANT N ON N.INT_CODE = I.INT_CODE "
-               "WHERE L.DF_TYPE = 'FA' AND L.SERV_PERS = 'T' AND COALESCE(L.CODE_NATURE, '') <> '270' "
+               "WHERE I.ID IS NOT NULL AND F.DF_TYPE = 'FA' AND L.SERV_PERS = 'T' "
+               "AND COALESCE(L.CODE_NATURE, '') <> '270' "
                "AND F.CLI_CODE = :CLI_CODE AND F.DF_VALIDE = 'T' %2 "
                "GROUP BY A.ART_LIBCOURT, I.DATE_PRESTA, I.DATE_PRESTA_DEBUT, N.INT_PRENOM, N.INT_NOM, "
                "I.INT_CODE, "
@@ -171,6 +177,7 @@ int TMdAttestationFiscaleSP::Calculer(int annee, const QList<ClientAttestation>&
     if (!cds.Active())
         cds.CreateDataSet();
     cds.EmptyDataSet();
+    TLectureGroupee lecture(TblClient->Database());
     TSQuery& ent = MdBaseFactDev->Requete(QStringLiteral("QrEntreprise"));
     ent.Close();
     ent.Open();
@@ -183,6 +190,7 @@ int TMdAttestationFiscaleSP::Calculer(int annee, const QList<ClientAttestation>&
         if (parClient)
             parClient(c);
     }
+    lecture.Terminer();
     return avecLignes;
 }
 

@@ -1,5 +1,7 @@
 #include "Messagerie/core/MFacturesSP.h"
 
+#include "Messagerie/core/LectureGroupee.h"
+
 #include "common/core/AccesChamps.h"
 #include "common/core/LogTaches.h"
 #include "common/core/ParamEditeur.h"
@@ -142,6 +144,7 @@ TMdFacturesSP::Resultat TMdFacturesSP::Controler(const QDateTime& moment) {
         }
     } retour{f, courante};
     TSQuery& l = *TblLigDF;
+    TLectureGroupee lecture(l.Database());
     for (f.First(); !f.Eof(); f.Next()) {
         const QString num = TexteChamp(f, "DF_NUM");
         l.Close();
@@ -157,6 +160,7 @@ TMdFacturesSP::Resultat TMdFacturesSP::Controler(const QDateTime& moment) {
                                                TexteChamp(l, "ART_CODE"), qte, somme));
         }
     }
+    lecture.Terminer();
     journal.Resume();
     return {journal.Fichier(), journal.Erreurs()};
 }

@@ -43,6 +43,7 @@ THTMLabel* EnteteAnneeSP(QWidget* parent, const QString& html) {
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color: #E7128E;"));
     l->setHTMLText(html);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return l;
 }
 

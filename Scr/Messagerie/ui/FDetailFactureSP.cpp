@@ -40,10 +40,10 @@ TFrmDetailFactureSP::TFrmDetailFactureSP(const FactureSP& facture, QWidget* pare
     setStyleSheet(QStringLiteral("TFrmDetailFactureSP { background: white; }"));
     const Qt::Alignment droite = Qt::AlignRight;
     DbgFD = CreerGrille(this, "DbgFD", md_->DsLigneDF,
-                        {{QStringLiteral("ART_DESIGNATION_TXT"), QStringLiteral("Désignation"), {}, 404},
+                        {{QStringLiteral("ART_DESIGNATION_TXT"), QStringLiteral("Désignation"), {}, 394},
                          {QStringLiteral("ART_QTE"), QStringLiteral("Qté."), droite, 76},
                          {QStringLiteral("ART_PU"), QStringLiteral("P.U. Brut"), droite, 71},
-                         {QStringLiteral("DF_MNT_LIG"), QStringLiteral("Total Brut"), droite, 60},
+                         {QStringLiteral("DF_MNT_LIG"), QStringLiteral("Total Brut"), droite, 70},
                          {QStringLiteral("DF_TYPE_REMISE"), QStringLiteral("Remise"), {}, 66},
                          {QStringLiteral("DF_REMISE"), QStringLiteral("Montant"), droite, 69},
                          {QStringLiteral("DF_MNT_LIG_TTC"), QStringLiteral("Total Net"), droite, 67}});

@@ -352,9 +352,12 @@ void TFrmEAttestationFiscaleSP::Remplir() {
     if (auto* l = QRFactDev->element<rpt::Label>(QStringLiteral("QrAnnee")))
         l->setText(FAnnee);
     const QString siret = ParamEnt ? ParamEnt->EntSiret().trimmed() : QString();
-    if (auto* l = QRFactDev->element<rpt::Label>(QStringLiteral("QrEntSiret")))
+    if (auto* l = QRFactDev->element<rpt::Label>(QStringLiteral("QrEntSiret"))) {
+        const QString naf = siret.isEmpty() ? QString() : ParamEnt->EntNaf().trimmed();
         l->setText(siret.isEmpty() ? QStringLiteral("Immatriculation en cours")
-                                   : siret + QStringLiteral(" - NAF ") + ParamEnt->EntNaf());
+                   : naf.isEmpty() ? siret
+                                   : siret + QStringLiteral(" - NAF ") + naf);
+    }
     // the services' headers in the invoices' colour, or black on white
     const TColor fond = ParamGene ? ParamGene->CouleurFact() : 0xFFFFFF;
     const QColor bande = FNoirEtBlanc ? QColor(Qt::white) : rpt::fromTColor(fond);

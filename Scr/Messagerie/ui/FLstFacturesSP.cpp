@@ -127,8 +127,8 @@ TFrmLstFacturesSP::TFrmLstFacturesSP(QWidget* parent) : TForm(parent), md_(new T
     const Qt::Alignment droite = Qt::AlignRight;
     modele->SetColumns(
         {{QStringLiteral("DF_NUM"), QStringLiteral("Facture"), {}, 100},
-         {QStringLiteral("CLI_CODE"), QStringLiteral("Code Client"), {}, 75},
-         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale / Nom Prénom"), {}, 395},
+         {QStringLiteral("CLI_CODE"), QStringLiteral("Code Client"), {}, 85},
+         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale / Nom Prénom"), {}, 385},
          {QStringLiteral("DF_REF"), QStringLiteral("Référence"), {}, 0},
          {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80},
          {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), droite, 80},
@@ -213,11 +213,12 @@ TFrmLstFacturesSP::TFrmLstFacturesSP(QWidget* parent) : TForm(parent), md_(new T
     actions->addWidget(LblVisualiser, 1, 0, Qt::AlignHCenter);
     actions->addWidget(LblControler, 1, 1, Qt::AlignHCenter);
     auto* filtres = new QGridLayout;
+    // two by two: the window keeps to a small screen's width
     filtres->addWidget(CbxToutesLesFactures, 0, 0);
     filtres->addWidget(CbxFacturesReglees, 1, 0);
     filtres->addWidget(CbxFacturesNonReglees, 1, 1);
-    filtres->addWidget(CbxFacturesValidees, 1, 2);
-    filtres->addWidget(CbxFacturesAnnulees, 1, 3);
+    filtres->addWidget(CbxFacturesValidees, 2, 0);
+    filtres->addWidget(CbxFacturesAnnulees, 2, 1);
     auto* bas = new QHBoxLayout;
     bas->addLayout(actions);
     bas->addSpacing(30);

@@ -82,6 +82,8 @@ TFrmSelAttestationFiscaleSP::TFrmSelAttestationFiscaleSP(QWidget* parent)
     sel->addLayout(annee);
     sel->addWidget(RGSelectionClient);
     sel->addWidget(LstClient, 1);
+    // the room of the list, while it is hidden, stays below the choices
+    sel->addStretch(0);
 
     BtnGenerer = Bouton(this, "BtnGenerer", QStringLiteral("Générer attestations"))
                      .bulle(QStringLiteral("Générer les attestions fiscales (1 fichier PDF par client)"))

@@ -81,24 +81,28 @@ END^
 -- nothing; no intervention is made here (a line without any is for the checks to report).
 CREATE OR ALTER PROCEDURE MAJ_INTERVENTIONS
 AS
-  DECLARE VARIABLE ID INTEGER;
+  DECLARE VARIABLE NUM VARCHAR(15);
+  DECLARE VARIABLE LIG SMALLINT;
   DECLARE VARIABLE CLIENT VARCHAR(7);
   DECLARE VARIABLE UNITE SMALLINT;
   DECLARE VARIABLE MENSUEL VARCHAR(1);
 BEGIN
-  FOR SELECT I.ID, F.CLI_CODE, COALESCE(A.UNIT_J_H, I.UNIT_J_H), IIF(L.SP_TYPE_FACT = 'D', 'F', 'T')
-      FROM INTERVENTIONS I
-      JOIN LIGNE_DF L ON L.DF_NUM = I.DF_NUM AND L.DF_TYPE = I.DF_TYPE AND L.DF_LIG = I.DF_LIG
+  -- Driven by the lines, each reaching its interventions through the invoice index: a scan
+  -- of every intervention joined back to its line and invoice is several times slower, and
+  -- this runs at each opening of the invoice list.
+  FOR SELECT L.DF_NUM, L.DF_LIG, F.CLI_CODE, A.UNIT_J_H, IIF(L.SP_TYPE_FACT = 'D', 'F', 'T')
+      FROM LIGNE_DF L
       JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND F.DF_TYPE = L.DF_TYPE
       LEFT JOIN ARTICLES A ON A.ART_CODE = L.ART_CODE
-      WHERE I.DF_TYPE = 'FA' AND L.SERV_PERS = 'T'
-        AND (I.CLI_CODE IS DISTINCT FROM F.CLI_CODE
-             OR I.UNIT_J_H IS DISTINCT FROM COALESCE(A.UNIT_J_H, I.UNIT_J_H)
-             OR I.SP_FACTURATION_MENS IS DISTINCT FROM IIF(L.SP_TYPE_FACT = 'D', 'F', 'T'))
-      INTO :ID, :CLIENT, :UNITE, :MENSUEL
+      WHERE L.DF_TYPE = 'FA' AND L.SERV_PERS = 'T'
+      INTO :NUM, :LIG, :CLIENT, :UNITE, :MENSUEL
   DO
-    UPDATE INTERVENTIONS SET CLI_CODE = :CLIENT, UNIT_J_H = :UNITE, SP_FACTURATION_MENS = :MENSUEL
-    WHERE ID = :ID;
+    UPDATE INTERVENTIONS I
+    SET CLI_CODE = :CLIENT, UNIT_J_H = COALESCE(:UNITE, I.UNIT_J_H), SP_FACTURATION_MENS = :MENSUEL
+    WHERE I.DF_NUM = :NUM AND I.DF_TYPE = 'FA' AND I.DF_LIG = :LIG
+      AND (I.CLI_CODE IS DISTINCT FROM :CLIENT
+           OR I.UNIT_J_H IS DISTINCT FROM COALESCE(:UNITE, I.UNIT_J_H)
+           OR I.SP_FACTURATION_MENS IS DISTINCT FROM :MENSUEL);
 END^
 
 -- The amount before tax of a personal-services invoice, the base of a discount in euros:
