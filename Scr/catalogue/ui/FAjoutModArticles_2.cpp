@@ -1,7 +1,6 @@
 #include "catalogue/ui/FAjoutModArticles_2.h"
 #include "common/ui/Navigation.h"
 
-#include "catalogue/ui/EditeurDesignation.h"
 #include "catalogue/ui/FArtTarif.h"
 #include "common/core/Enregistrement.h"
 #include "common/core/MessageDlg.h"
@@ -11,6 +10,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/ControlesLies.h"
+#include "common/ui/EditeurDesignation.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Images.h"
 #include "common/ui/Ouvreurs.h"

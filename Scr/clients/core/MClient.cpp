@@ -127,6 +127,11 @@ QString colonneFact(const QString& colonne) {
 }
 } // namespace
 
+std::function<QString(const QString& proposition, int longueurMax)>& TMdClient::DialogueCodeClient() {
+    static std::function<QString(const QString&, int)> dialogue;
+    return dialogue;
+}
+
 TMdClient::TMdClient(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MdClient"));
     creerComposants();
@@ -764,17 +769,20 @@ void TMdClient::executerDansTransaction(const std::function<void()>& appel) {
     }
 }
 
+bool TMdClient::CodeClientExiste(const QString& code) {
+    TSQuery* q = CreerRequete(nullptr, "QrCodeExiste", kSqlCodeExiste);
+    const std::unique_ptr<TSQuery> garde(q);
+    q->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(code);
+    q->Open();
+    return !q->IsEmpty();
+}
+
 Controle TMdClient::ValiderNouveauCodeClient(const QString& ancienCode, const QString& nouveauCode) {
     const QString nouveau = nouveauCode.trimmed();
     if (nouveau.isEmpty())
         return Refus(kMsgNouveauCodeObligatoire, {}, kCtrlNouveauCode);
-    TSQuery* q = CreerRequete(nullptr, "QrCodeExiste", kSqlCodeExiste);
-    const std::unique_ptr<TSQuery> garde(q);
-    q->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(nouveau);
-    q->Open();
-    if (!q->IsEmpty())
+    if (CodeClientExiste(nouveau))
         return Refus(kMsgNouveauCodeExiste, {}, kCtrlNouveauCode);
-    q->Close();
     executerDansTransaction(
         [&] { Bdd::MOD_CODE_CLI({.ANC_CLI_CODE = ancienCode, .NEW_CLI_CODE = nouveau}); });
     MessageDlgInfo(QStringLiteral("Le code client ") + ancienCode +

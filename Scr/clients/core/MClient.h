@@ -171,7 +171,11 @@ public:
     // The code of a new client typed by hand (manual client codes): the proposal (the prefix)
     // and the code length; an empty answer cancels the new client. Unset: nothing is asked and
     // the new client is refused.
-    std::function<QString(const QString& proposition, int longueurMax)> SaisieCodeClient;
+    std::function<QString(const QString& proposition, int longueurMax)> SaisieCodeClient =
+        DialogueCodeClient();
+    // The client-code dialog of the windows, registered at start-up by the sales documents'
+    // windows (sales/ui/InstallationVentes.h): each module made afterwards takes it.
+    static std::function<QString(const QString& proposition, int longueurMax)>& DialogueCodeClient();
 
     // --- the record
     // Reopens TblClient on the list's search entries and order, on the current client when it is
@@ -218,6 +222,8 @@ public:
     // --- deletion and change of code (started by the list window)
     // Documents, deposit invoices, contracts or receipts name the client: it is kept.
     static bool ClientUtilise(const QString& code);
+    // A client of the file has that code.
+    static bool CodeClientExiste(const QString& code);
     // Deletes the current client of TblClient: confirmation when OPE_CONF_SUPP is on; refused
     // with its message when documents, deposit invoices, contracts or receipts name the client.
     // True when the client was deleted (the list is reopened).

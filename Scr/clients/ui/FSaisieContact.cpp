@@ -1,4 +1,5 @@
 #include "clients/ui/FSaisieContact.h"
+#include "clients/ui/ControlesContact.h"
 #include "clients/ui/FicheClientPage.h"
 
 #include "common/core/MessageDlg.h"
@@ -62,46 +63,19 @@ TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(par
         l->addWidget(DBTRaisoc, 1);
         return l;
     }());
-    RgCivilite =
-        new TRadioGroup(QStringLiteral("RgCivilite"), QStringLiteral("Civilité *"),
-                        {QStringLiteral("Mle"), QStringLiteral("Mme"), QStringLiteral("M.")}, this, 3);
-    f->addRow(RgCivilite);
-    EdInterlocuteur = saisie(this, "EdInterlocuteur", dsContact_, "CLI_INTERLOCUTEUR", 50);
-    f->addRow(QStringLiteral("Interlocuteur *"), EdInterlocuteur);
-    EdFonction = saisie(this, "EdFonction", dsContact_, "CLI_FONCTION", 50);
-    f->addRow(QStringLiteral("Fonction"), EdFonction);
-    EdMail = saisie(this, "EdMail", dsContact_, "CLI_MAIL", 100);
-    f->addRow(QStringLiteral("Adresse e-mail"), EdMail);
-    const auto telephone = [&](const char* titre, TDBAdvEdit* pref, TDBAdvEdit* num, const QString& hint) {
-        if (pref) {
-            pref->setToolTip(kTelPrefixe);
-            pref->setFixedWidth(60);
-        }
-        num->setToolTip(hint);
-        num->setFixedWidth(130);
-        auto* l = new QHBoxLayout;
-        if (pref)
-            l->addWidget(pref);
-        l->addWidget(num);
-        l->addStretch();
-        f->addRow(QString::fromUtf8(titre), l);
-    };
-    EdPrefTel =
-        saisie(this, "EdPrefTel", dsContact_, "CLI_PREF_TEL", 5, TAdvEditType::etValidChars, kPlusChiffres);
-    EdTel = saisie(this, "EdTel", dsContact_, "CLI_TEL", 10, TAdvEditType::etNumeric);
-    telephone("Téléphone Fixe", EdPrefTel, EdTel, kTelFixe);
-    EdFax = saisie(this, "EdFax", dsContact_, "CLI_FAX", 10, TAdvEditType::etNumeric);
-    telephone("Fax", nullptr, EdFax, kTelFax);
-    EdPrefPort =
-        saisie(this, "EdPrefPort", dsContact_, "CLI_PREF_PORT", 5, TAdvEditType::etValidChars, kPlusChiffres);
-    EdPort = saisie(this, "EdPort", dsContact_, "CLI_PORT", 10, TAdvEditType::etNumeric);
-    telephone("Téléphone Port.", EdPrefPort, EdPort, kTelPortable);
-    CbEnvoiFact =
-        caseLiee(this, "CbEnvoiFact", QStringLiteral("Destinataire des factures et devis à envoyer par mail"),
-                 dsContact_, "ENVOI_FACT");
-    CbEnvoiFact->setToolTip(QStringLiteral(
-        "Cocher cette case si ce contact doit être destinataire des factures ou devis à envoyer par mail"));
-    f->addRow(CbEnvoiFact);
+    const ControlesContact c = ControlesContact::Creer(
+        this, dsContact_, f, QStringLiteral("Destinataire des factures et devis à envoyer par mail"));
+    RgCivilite = c.RgCivilite;
+    EdInterlocuteur = c.EdInterlocuteur;
+    EdFonction = c.EdFonction;
+    EdMail = c.EdMail;
+    EdPrefTel = c.EdPrefTel;
+    EdTel = c.EdTel;
+    EdFax = c.EdFax;
+    EdPrefPort = c.EdPrefPort;
+    EdPort = c.EdPort;
+    CbEnvoiFact = c.CbEnvoiFact;
+    contact_ = c;
     auto* note = libelle(this, "LblChampsObligatoires", QStringLiteral("* Champs obligatoires"));
     note->setStyleSheet(QStringLiteral("color: #c00000;"));
 
@@ -126,20 +100,11 @@ TFrmSaisieContact::TFrmSaisieContact(TMdClient& md, QWidget* parent) : TForm(par
     v->addLayout(bas);
     setFixedSize(560, 400);
 
-    setTabOrder(RgCivilite->Item(0), RgCivilite->Item(1));
-    setTabOrder(RgCivilite->Item(1), RgCivilite->Item(2));
-    QWidget* ordre[] = {
-        RgCivilite->Item(2), EdInterlocuteur, EdFonction,  EdMail,         EdPrefTel,  EdTel,    EdFax,
-        EdPrefPort,          EdPort,          CbEnvoiFact, BtnEnregistrer, BtnAnnuler, BtnFermer};
-    for (size_t i = 1; i < std::size(ordre); ++i)
+    QList<QWidget*> ordre = contact_.Ordre();
+    ordre << BtnEnregistrer << BtnAnnuler << BtnFermer;
+    for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(RgCivilite, &TRadioGroup::Click, this, [this](int i) {
-        TDataSet& ct = *md_->TblContactCli;
-        if (!EnEdition(&ct))
-            ct.Edit();
-        EcrireChamp(ct, "CLI_CIVILITE", i);
-    });
     connect(BtnEnregistrer, &QPushButton::clicked, this, &TFrmSaisieContact::BtnEnregistrerClick);
     connect(BtnAnnuler, &QPushButton::clicked, this, &TFrmSaisieContact::BtnAnnulerClick);
     connect(BtnFermer, &QPushButton::clicked, this, &TFrmSaisieContact::BtnFermerClick);
@@ -159,21 +124,15 @@ void TFrmSaisieContact::showEvent(QShowEvent* e) {
 
 void TFrmSaisieContact::FormShow() {
     const TDataSet& ct = *md_->TblContactCli;
-    RgCivilite->SetItemIndex(ct.FieldByName(QStringLiteral("CLI_CIVILITE")).AsInteger());
     copie_.clear();
     for (const char* c : kColonnesCopiees)
         copie_[QString::fromLatin1(c)] = ct.FieldByName(QString::fromLatin1(c)).Value();
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    RgCivilite->Item(std::max(0, RgCivilite->ItemIndex()))->setFocus();
+    contact_.Afficher(ct);
 }
 
 void TFrmSaisieContact::MontrerControle(const QString&, const QString& controle) {
-    auto* w = findChild<QWidget*>(controle);
-    if (!w)
-        return;
-    if (auto* g = qobject_cast<TRadioGroup*>(w))
-        w = g->Item(std::max(0, g->ItemIndex()));
-    w->setFocus();
+    ControlesContact::Montrer(this, controle);
 }
 
 void TFrmSaisieContact::RestaurerContact() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "clients/core/MClient.h"
+#include "clients/ui/ControlesContact.h"
 #include "common/ui/Form.h"
 
 #include <QPointer>
@@ -59,6 +60,7 @@ private:
     TMdClient* md_;
     TDataSource* dsContact_;
     TDataSource* dsClient_;
+    ControlesContact contact_;
     std::map<QString, QVariant> copie_;
     bool fin_ = false;
 };

@@ -4,6 +4,7 @@
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesDocuments.h"
 #include "common/core/ServicesSysteme.h"

@@ -7,6 +7,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
+#include "common/ui/Images.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/VclDerivControles.h"
 #include "platform/context/ApplicationContext.h"
@@ -15,11 +16,9 @@
 #include "settings/core/AccesChamps.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,14 +67,6 @@ bool AdresseLien(const QString& mot, QString* cible) {
         return true;
     }
     return false;
-}
-
-QByteArray ImageEnBase64(const QImage& image) {
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
-    return octets.toBase64();
 }
 
 } // namespace
@@ -303,11 +294,7 @@ void TPageClientNotes::AppliquerTaille() {
 }
 
 void TPageClientNotes::BtnImageClick() {
-    const QString fichier = AppContext.pictureChoice
-                                ? AppContext.pictureChoice(window())
-                                : QFileDialog::getOpenFileName(
-                                      window(), QStringLiteral("Sélection l'image à insérer"),
-                                      QDir::rootPath(), QStringLiteral("Images (*.png *.jpeg *.jpg *.bmp)"));
+    const QString fichier = ChoisirImageAInserer(window());
     if (fichier.isEmpty())
         return;
     const QImage image(fichier);
@@ -316,7 +303,7 @@ void TPageClientNotes::BtnImageClick() {
         return;
     }
     // The picture goes inside the note itself, so that the note does not depend on the file.
-    const QString nom = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(ImageEnBase64(image));
+    const QString nom = NomImageIntegree(image);
     EdNote->document()->addResource(QTextDocument::ImageResource, QUrl(nom), image);
     QTextImageFormat f;
     f.setName(nom);

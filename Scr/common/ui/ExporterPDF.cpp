@@ -83,6 +83,12 @@ QString epChemin(const QString& dossier, const QString& nom, bool unique) {
     return chemin;
 }
 
+// The run of many files under way, which flushes their folders once at its end.
+EcritureGroupeePDF*& epGroupe() {
+    static EcritureGroupeePDF* groupe = nullptr;
+    return groupe;
+}
+
 // The PDF written at once or not at all. A symbolic link found under that name in the folder
 // is refused, and the file is never opened through one: the document goes into the folder or
 // nowhere.
@@ -117,7 +123,8 @@ void epEcrire(rpt::Report& report, const QString& chemin) {
             break;
         ecrit += n;
     }
-    const bool ok = ecrit == octets.size() && ::fsync(fd) == 0;
+    EcritureGroupeePDF* groupe = epGroupe();
+    const bool ok = ecrit == octets.size() && (groupe || ::fsync(fd) == 0);
     const int erreur = errno;
     ::close(fd);
     if (!ok || ::rename(travail.constData(), QFile::encodeName(chemin).constData()) != 0) {
@@ -125,6 +132,8 @@ void epEcrire(rpt::Report& report, const QString& chemin) {
         ::unlink(travail.constData());
         echec(QString::fromLocal8Bit(std::strerror(raison)));
     }
+    if (groupe)
+        groupe->noter(QFileInfo(chemin).absolutePath());
 #else
     rpt::writePdf(report.prepare(), chemin);
 #endif
@@ -155,10 +164,6 @@ QString ExporterPDFSuivi(int numero, const QString& code, rpt::Report& report) {
 
 QString ExporterPDFAttestation(int numero, const QString& code, rpt::Report& report) {
     return epResultat(report, QStringLiteral("Attestation fiscale-%1-%2.pdf").arg(code).arg(numero));
-}
-
-QString ExporterPDFBordereau(int numero, rpt::Report& report) {
-    return epResultat(report, QStringLiteral("Bordereau Remise de chèques - %1.pdf").arg(numero));
 }
 
 void ExporterPDFTresorerie(rpt::Report& report, const QDate& debut, const QDate& fin) {
@@ -222,4 +227,35 @@ QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::R
                                             QStringLiteral("Fichiers PDF (*.pdf)"));
     }
     return EcrirePDFDocument(typeDoc, numero, report);
+}
+
+EcritureGroupeePDF::EcritureGroupeePDF() : precedente_(epGroupe()) {
+    epGroupe() = this;
+}
+
+EcritureGroupeePDF::~EcritureGroupeePDF() {
+    epGroupe() = precedente_;
+    if (precedente_) {
+        for (const QString& d : dossiers_)
+            precedente_->noter(d);
+        return;
+    }
+#ifndef Q_OS_WIN
+    // One flush of each folder's file system for all the files written into it.
+    for (const QString& d : dossiers_) {
+        const int fd = ::open(QFile::encodeName(d).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+#ifdef __linux__
+        ::syncfs(fd);
+#else
+        ::fsync(fd);
+#endif
+        ::close(fd);
+    }
+#endif
+}
+
+void EcritureGroupeePDF::noter(const QString& dossier) {
+    dossiers_.insert(dossier);
 }

@@ -1,11 +1,14 @@
 #include "common/ui/Images.h"
 
+#include "platform/context/ApplicationContext.h"
 #include "platform/os/WorkFolder.h"
 
 #include "common/core/MessageDlg.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -156,4 +159,20 @@ bool InstallerLogoEntreprise(const QString& source, int largeurMax, int hauteurM
         QFile::rename(tmp, logo);
     }
     return false;
+}
+
+QString NomImageIntegree(const QImage& image) {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(octets.toBase64());
+}
+
+QString ChoisirImageAInserer(QWidget* parent) {
+    if (AppContext.pictureChoice)
+        return AppContext.pictureChoice(parent);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Sélection l'image à insérer"),
+                                        QDir::rootPath(),
+                                        QStringLiteral("Images (*.png *.jpeg *.jpg *.bmp)"));
 }

@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QString>
 
+class QWidget;
+
 // Pictures of the program (the company logo, the main window's background) are JPEG files worked
 // as 24-bit bitmaps.
 
@@ -29,3 +31,10 @@ QString FichierLogoEntreprise();
 // (RedimensionnerLogo); when it cannot be read or scaled, the former logo comes back. False then,
 // the message already shown.
 bool InstallerLogoEntreprise(const QString& source, int largeurMax, int hauteurMax);
+
+// A picture kept inside a rich text (a note, a designation), so that the text needs no file: its
+// name in the text, "data:image/png;base64,…".
+QString NomImageIntegree(const QImage& image);
+// The picture file to insert into a rich text: the one the tests give (AppContext.pictureChoice),
+// else the one picked in the dialog "Sélection l'image à insérer"; empty when cancelled.
+QString ChoisirImageAInserer(QWidget* parent);

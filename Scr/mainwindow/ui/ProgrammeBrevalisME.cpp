@@ -27,6 +27,8 @@
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EtatsListes.h"
 #include "printing/ui/FSelImpressionFactures.h"
+#include "sales/ui/FNumFact.h"
+#include "sales/ui/InstallationVentes.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/ui/FenetresParametres.h"
 #include "setup/ui/AssistantInstallation.h"
@@ -71,12 +73,14 @@ void InstallerFenetresBrevalisME() {
     InstallerSortiesDocuments();
     InstallerEtatsListes();
     InstallerImpressionFactures();
+    InstallerFenetresVentes();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
     InstallerFenetresBrevalisME();
 
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
+    FenetresControlesDemarrage().saisieNumFact = [](const QString& type) { return SaisieNumFact(type); };
 
     FenetresDemarrage fenetres;
     fenetres.tailleEcran = [] {

@@ -110,7 +110,12 @@ TFrmEFacture::~TFrmEFacture() = default;
 rpt::Element* TFrmEFacture::Controle(const QString& nom) const {
     if (!noms_.contains(nom))
         throw std::logic_error(("contrôle inconnu de l'état : " + nom).toStdString());
-    return QRFactDev->element(nom);
+    if (const auto i = trouves_.constFind(nom); i != trouves_.cend() && *i)
+        return *i;
+    rpt::Element* e = QRFactDev->element(nom);
+    if (e)
+        trouves_.insert(nom, e);
+    return e;
 }
 
 rpt::Band* TFrmEFacture::Bande(const QString& nom) const {

@@ -4,6 +4,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
+#include "common/core/VclDeriv.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/ExporterPDF.h"
@@ -14,6 +15,7 @@
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Database.h"
 #include "platform/os/Clock.h"
 #include "platform/report/Report.h"
 #include "printing/core/LotFactures.h"
@@ -34,6 +36,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -78,7 +81,51 @@ void fsOuvrirDossier(const QString& dossier) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(dossier));
 }
 
+// The connection the program's queries go through (the first one flagged principal).
+TDatabase* fsBasePrincipale() {
+    for (TDatabase* db : Session::Databases())
+        if (auto* sdb = qobject_cast<TSDataBase*>(db); sdb && sdb->DatabasePrincipal())
+            return sdb;
+    return nullptr;
+}
+
 } // namespace
+
+// The run's reads between two of its pauses in one transaction of the connection: each query
+// would otherwise start and end its own, and on a database with forced writes every start waits
+// for the disk, about a hundred times per invoice. The transaction ends at each pause, where the
+// program hears other events, so that nothing else ever finds it open. Nothing of the run writes;
+// it ends in a commit, as the queries' own did.
+class TFrmSelImpressionFactures::Lectures {
+public:
+    explicit Lectures(TDatabase* base) : base_(base) { reprendre(); }
+    ~Lectures() { suspendre(); }
+    Lectures(const Lectures&) = delete;
+    Lectures& operator=(const Lectures&) = delete;
+
+    void reprendre() {
+        if (!ouverte_ && base_ && base_->Connected() && !base_->InTransaction()) {
+            base_->StartTransaction();
+            ouverte_ = true;
+        }
+    }
+    void suspendre() {
+        if (!std::exchange(ouverte_, false) || !base_->InTransaction())
+            return;
+        try {
+            base_->TDatabase::Commit();
+        } catch (...) {
+            try {
+                base_->TDatabase::Rollback();
+            } catch (...) {
+            }
+        }
+    }
+
+private:
+    TDatabase* base_;
+    bool ouverte_ = false;
+};
 
 TFrmSelImpressionFactures::TFrmSelImpressionFactures(TMdBaseFactDev& central, QWidget* parent)
     : TForm(parent), central_(central), donnees_(new TDonneesLot(this)) {
@@ -284,6 +331,10 @@ void TFrmSelImpressionFactures::BtnEnregistrerClick() {
         WDuplicata = false;
         WPremiereRelance = WSecondeRelance = WDerniereRelance = false;
         TReponsesUniques reponses;
+        // Hundreds of files: the disk is flushed once for the run, not at every file.
+        EcritureGroupeePDF groupe;
+        Lectures lectures(fsBasePrincipale());
+        bilan.lectures = &lectures;
 
         int total = 0;
         {
@@ -310,10 +361,22 @@ void TFrmSelImpressionFactures::BtnEnregistrerClick() {
     fsOuvrirDossier(dossier);
 }
 
+void TFrmSelImpressionFactures::afficher(AttenteGuard& attente, Bilan& bilan, const QString& texte) {
+    if (bilan.affiche.isValid() && bilan.affiche.elapsed() < 100)
+        return;
+    attente.setTexte(texte);
+    attente.setProgression(bilan.fait);
+    bilan.affiche.start();
+}
+
 void TFrmSelImpressionFactures::suivant(AttenteGuard& attente, Bilan& bilan) {
-    attente.setProgression(++bilan.fait);
+    ++bilan.fait;
     // The one moment of the run where the user's click on "Annuler" is heard.
+    if (bilan.lectures)
+        bilan.lectures->suspendre();
     QCoreApplication::processEvents();
+    if (bilan.lectures)
+        bilan.lectures->reprendre();
     if (attente.annulee())
         bilan.arret = true;
 }
@@ -323,14 +386,14 @@ void TFrmSelImpressionFactures::genererClient(const QString& cliCode, const Peri
     TDonneesLot& d = *donnees_;
     d.OuvrirClient(cliCode);
     const QString pour = QStringLiteral(" pour le client ") + fsTexte(*d.QrClient, "CLI_RAISOC");
-    attente.setTexte(QStringLiteral("Génération des documents") + pour);
+    afficher(attente, bilan, QStringLiteral("Génération des documents") + pour);
     TClientDataSet& lignes = central_.Cds(QStringLiteral("CdsLigFact"));
 
     WTypeDoc = QStringLiteral("FA");
     d.OuvrirFactures(cliCode, periode);
     for (TSQuery& q = *d.QrFactures; !q.Eof() && !bilan.arret; q.Next()) {
         const QString num = fsTexte(q, "DF_NUM");
-        attente.setTexte(QStringLiteral("Génération de la facture ") + num + pour);
+        afficher(attente, bilan, QStringLiteral("Génération de la facture ") + num + pour);
         central_.ChargerLignesEdition(num, QStringLiteral("FA"));
         d.OuvrirOptions(num, QStringLiteral("FA"), q.FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger());
         {
@@ -346,7 +409,7 @@ void TFrmSelImpressionFactures::genererClient(const QString& cliCode, const Peri
     // subsystems register.
     auto autre = [&](const QString& type, const QString& num, const QString& texte,
                      const std::function<TDonneesEditionPdf()>& preparer) {
-        attente.setTexte(texte + pour);
+        afficher(attente, bilan, texte + pour);
         EditionConstruite edition;
         if (EditionPdfDisponible(type)) {
             TDonneesEditionPdf donnees = preparer();

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ui/Form.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -58,11 +59,14 @@ protected:
     void reject() override;
 
 private:
+    class Lectures;
     struct Bilan {
         int ecrits = 0;  // files written
         int absents = 0; // documents whose type has no layout yet
         int fait = 0;    // documents gone through, for the bar
         bool arret = false;
+        QElapsedTimer affiche; // since the waiting window was last repainted
+        Lectures* lectures = nullptr;
     };
 
     void FormShow();
@@ -73,7 +77,10 @@ private:
     QStringList clientsChoisis() const;
     void genererClient(const QString& cliCode, const PeriodeLot& periode, AttenteGuard& attente,
                        Bilan& bilan);
-    // After a document: the bar moved, the button "Annuler" of the waiting window heard.
+    // The document under way and the bar, repainted at most ten times a second (a repaint per
+    // document would cost a batch a tenth of its time).
+    void afficher(AttenteGuard& attente, Bilan& bilan, const QString& texte);
+    // After a document: the button "Annuler" of the waiting window heard.
     void suivant(AttenteGuard& attente, Bilan& bilan);
 
     TMdBaseFactDev& central_;

@@ -91,6 +91,14 @@ public:
     virtual void EtatAcompteChange(bool enSaisie) = 0; // BtnEnregistrer, BtnAnnuler
 };
 
+// The dialogs every new document context starts with, registered at start-up by the windows of
+// the sales documents (sales/ui/InstallationVentes.h); unset until then.
+struct DialoguesDocument {
+    std::function<QString(const QString& type)> SaisieNumFact;
+    std::function<std::optional<QDate>()> SelectDateFactAC;
+};
+DialoguesDocument& DialoguesDocumentFenetres();
+
 struct ContexteDocument {
     // How the list opened the document (set by its hand-over, read by the editor and the module).
     bool ModeCreation = false;
@@ -110,6 +118,6 @@ struct ContexteDocument {
     // typed by the user (SaisieNumFact: a number no document holds, empty when cancelled); the
     // date of a deposit invoice (SelectDateFactAC: nothing when cancelled). Unset: no number is
     // typed, no date asked.
-    std::function<QString(const QString& type)> SaisieNumFact;
-    std::function<std::optional<QDate>()> SelectDateFactAC;
+    std::function<QString(const QString& type)> SaisieNumFact = DialoguesDocumentFenetres().SaisieNumFact;
+    std::function<std::optional<QDate>()> SelectDateFactAC = DialoguesDocumentFenetres().SelectDateFactAC;
 };

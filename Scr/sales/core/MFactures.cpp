@@ -99,6 +99,11 @@ const TexteType* texteType(const QString& type) {
 
 } // namespace
 
+DialoguesDocument& DialoguesDocumentFenetres() {
+    static DialoguesDocument dialogues;
+    return dialogues;
+}
+
 TMdFactures::TMdFactures(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MdFactures"));
 }

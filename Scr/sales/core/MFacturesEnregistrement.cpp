@@ -16,6 +16,7 @@
 #include "sales/core/MFacturesInterne.h"
 #include "sales/core/NumeroDocument.h"
 #include "settings/core/TParamGeneraux.h"
+#include "settings/core/TPrefixe.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -1,8 +1,41 @@
 #pragma once
+#include "sales/core/Programme.h"
+#include "settings/core/ControlesSaisie.h"
+
 #include <QString>
 
 // The refusal of a number typed for a new document of a type (FA, DV, BC, AV, AA, AC, CO, CF)
 // when a document already holds it, whatever that document's type: the text names the kind of
 // the document found ("Un numéro de facture identique existe déjà, …"); empty when the number is
 // free. The deposit invoices, the contracts and the supplier orders hold numbers too.
-QString NumeroDejaUtilise(const QString& type, const QString& numero);
+QString NumeroDejaUtilise(const QString& type, const QString& numero,
+                          Programme programme = Programme::BrevalisME);
+
+// The component the number dialogs focus on a refusal.
+inline const QString kEdNumFact = QStringLiteral("EdNumFact");
+
+// --- the number of a new document typed by hand (SaisieNumFact)
+struct TextesSaisieNumero {
+    QString titre;  // the window's caption
+    QString entete; // its heading (the program's mark-up)
+};
+TextesSaisieNumero TextesSaisieNumFact(const QString& type, Programme programme = Programme::BrevalisME);
+// "Valider": an empty number, one a document holds, a '/' or a '\' is refused.
+Controle ControleNumeroSaisi(const QString& type, const QString& numero,
+                             Programme programme = Programme::BrevalisME);
+
+// --- the renumbering of a document (ModifNumFact)
+struct TextesModifNumero {
+    QString titre;
+    QString entete;
+};
+TextesModifNumero TextesModifNumFact(const QString& type);
+// "Valider": an empty number or one any document holds (whatever its type, the deposit
+// invoices and supplier orders included: two documents never share a number).
+Controle ControleNouveauNumero(const QString& type, const QString& numero);
+// Renumbers the document of the type everywhere (MOD_NUM_FACT, committed at once); the text of
+// the information box that tells it.
+QString RenumeroterDocument(const QString& type, const QString& ancien, const QString& nouveau);
+
+// --- the number of an invoice outside the file (SaisieNumFactOrphelin)
+Controle ControleNumeroOrphelin(const QString& numero);

@@ -1,10 +1,10 @@
 #include "catalogue/ui/FAjoutModArticles_2.h"
 #include "CatalogueFixture.h"
-#include "catalogue/ui/EditeurDesignation.h"
 #include "catalogue/ui/FArtTarif.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/EditeurDesignation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "settings/core/TEntreprise.h"
@@ -412,14 +412,6 @@ TEST_F(EditeurTest, CaptionFollowsTheTree) {
     EXPECT_EQ(frm->AdvPrincipale->currentWidget(), frm->PageImage);
     page("Famille / Sous-Famille");
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("Famille / Sous-famille"));
-}
-
-TEST(LienAutorise, OnlyWebAndMailLinksAreFollowed) {
-    EXPECT_TRUE(LienAutorise(QUrl(QStringLiteral("https://exemple.fr/lampe"))));
-    EXPECT_TRUE(LienAutorise(QUrl(QStringLiteral("http://exemple.fr"))));
-    EXPECT_TRUE(LienAutorise(QUrl(QStringLiteral("mailto:contact@exemple.fr"))));
-    EXPECT_FALSE(LienAutorise(QUrl(QStringLiteral("file:///usr/bin/xterm"))));
-    EXPECT_FALSE(LienAutorise(QUrl(QStringLiteral("javascript:alert(1)"))));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
+#include "support/ui/Pilote.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,22 +87,9 @@ struct Fiche {
         ASSERT_EQ(items.size(), 1) << entree;
         l->setCurrentItem(items.first());
     }
-    void taper(const char* nom, const QString& texte) const {
-        auto* e = w<QLineEdit>(nom);
-        e->setFocus();
-        e->selectAll();
-        if (texte.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, texte);
-    }
+    void taper(const char* nom, const QString& texte) const { Pilote{frm.get()}.taper(nom, texte); }
     // Leaves the control for the next one, as Tab does.
-    void quitter(const char* nom) const {
-        QWidget* e = w<QWidget>(nom);
-        e->setFocus();
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    void quitter(const char* nom) const { Pilote{frm.get()}.quitter(nom); }
     void choisir(const char* nom, const QString& texte) const {
         auto* c = w<QComboBox>(nom);
         const int i = c->findText(texte);

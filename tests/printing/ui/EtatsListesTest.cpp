@@ -5,7 +5,9 @@
 #include "catalogue/core/MArticles.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/VersionBrevalis.h"
+#include "common/ui/ApercuEtats.h"
 #include "db/BasePrincipale.h"
+#include "mainwindow/core/ControlesDemarrage.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
@@ -285,6 +287,124 @@ TEST(EtatsListes, ClientHistory_PeriodBalanceColourAndCivility) {
     EXPECT_FALSE(page.imprime("LblCivilite"));
     EXPECT_EQ(page.place("LblRaisonSociale").x(), 33);
     EXPECT_EQ(page.texte("LblEnAttente"), "FACTURES EN ATTENTE DE REGLEMENT");
+}
+
+TEST(EtatsListes, EveryListReportsPdf_TitleCaptionsARowAndTheFooter) {
+    Etats f;
+    f.articles();
+    // the overdue documents as the start of the day lists them: invoices first
+    FenetresControlesDemarrage().alerteFactures = [] {};
+    for (const char* sql :
+         {"INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_RAISOC, DF_DATE, DF_DATE_ECHEANCE, "
+          "DF_REGLEE, DF_VALIDE, DF_ANNULEE, DF_DEV_FACT) VALUES ('DV-2023-007', 'DV', "
+          "'Martin', '2023-11-02', '2023-12-02', 'F', 'F', 'F', 'F')",
+          "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_RAISOC, DF_DATE, DF_DATE_ECHEANCE, "
+          "DF_REGLEE, DF_VALIDE, DF_ANNULEE) VALUES ('FA-2024-031', 'FA', 'Dupont et Fils', "
+          "'2024-01-20', '2024-02-19', 'F', 'T', 'F')"})
+        ExecuterSql(QString::fromLatin1(sql));
+    ListeFacturesEchues();
+    FenetresControlesDemarrage().alerteFactures = {};
+    TDataSet& echues = MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp"));
+    TSQuery& stock = MdBaseFactDev->Requete(QStringLiteral("QrAlerteStock"));
+    stock.Close();
+    stock.Open();
+    TMdArticles md;
+    md.OuvrirArticles(QStringLiteral(" Where A.ART_CODE = :C"),
+                      {{QStringLiteral("C"), QStringLiteral("VIS/12")}});
+    md.OuvrirTarifs();
+    md.OuvrirArticlesEdition();
+    TSQuery factures;
+    factures.SetSQL(QStringLiteral("SELECT * FROM FACTDEV WHERE DF_TYPE = 'FA' ORDER BY DF_NUM"));
+    factures.Open();
+    Historique h;
+    const QDateTime debut(QDate(2009, 1, 1), QTime(0, 0)), fin(QDate(2024, 12, 31), QTime(0, 0));
+    TValeursEtat df = ValeursEtat("DF", static_cast<TDataSet*>(&factures));
+    df.DateDebut = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+    df.DateFin = QDateTime(QDate(2024, 3, 31), QTime(0, 0));
+    TValeursEtat hc =
+        ValeursEtat("HC", THistoClientImpression{QStringLiteral("CL001"), QStringLiteral("Dupont et Fils"),
+                                                 debut, fin, false, 0, &h.documents, &h.tableau});
+    hc.CodeClient = QStringLiteral("CL001");
+    hc.RaisonSociale = QStringLiteral("Dupont et Fils");
+    hc.DateDebut = debut;
+    hc.DateFin = fin;
+
+    const struct Cas {
+        const char* code;
+        std::function<std::unique_ptr<TFrmEListe>()> papier;
+        TValeursEtat valeurs;
+        QStringList attendus; // in this order
+    } cas[] = {
+        {"AF",
+         [&] { return std::make_unique<TFrmEAlerteFactures>(nullptr, false, echues); },
+         ValeursEtat("AF", &echues),
+         {"LISTE DES DEVIS ET FACTURES DONT LA DATE D'ECHEANCE EST DEPASSEE :", "Raison Sociale client",
+          "Facture 20/01/2024 FA-2024-031 Dupont et Fils", "Devis 02/11/2023 DV-2023-007 Martin"}},
+        {"AS",
+         [&] { return std::make_unique<TFrmEAlerteStock>(nullptr, false, stock); },
+         ValeursEtat("AS", static_cast<TDataSet*>(&stock)),
+         {"LISTE DES ARTICLES A COMMANDER (STOCK EN ALERTE)", "Qté en stock",
+          "VIS/12 Vis inox 12 mm 15 20 40 25"}},
+        {"AT",
+         [&] { return std::make_unique<TFrmEArticles>(nullptr, false, md); },
+         ValeursEtat("AT", &md, QStringLiteral("VIS/12")),
+         {"Code Article VIS/12", "FICHE ARTICLE", "Produits/Articles en stock", "Particuliers"}},
+        {"TA",
+         [&] { return std::make_unique<TFrmEArticles_Tous>(nullptr, false, *md.TblArticlesEdition); },
+         ValeursEtat("TA", static_cast<TDataSet*>(md.TblArticlesEdition)),
+         {"LISTE DES ARTICLES/PRESTATIONS", "Prix Achat", "VIS/12 Vis inox 12 mm Particuliers 4,20"}},
+        {"DF",
+         [&] {
+             return std::make_unique<TFrmEDatesFactures>(nullptr, false, QStringLiteral("01/01/2024"),
+                                                         QStringLiteral("31/03/2024"), factures);
+         },
+         df,
+         {"LISTE DES FACTURES ENTRE LE 01/01/2024 ET LE 31/03/2024", "Raison Sociale / Nom Prénom",
+          "FA-2024-031"}},
+        {"HC",
+         [&] {
+             return std::make_unique<TFrmEHistoClient>(nullptr, QStringLiteral("CL001"),
+                                                       QStringLiteral("Dupont et Fils"), debut, fin, false, 0,
+                                                       false, h.documents, h.tableau);
+         },
+         hc,
+         {"Code Client : CL001", "HISTORIQUE CLIENT", "Dupont et Fils", "SOLDE 0,00 €", "Acc.Refus",
+          "FA-2024-001"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.code);
+        for (TDataSet* ds : {&echues, static_cast<TDataSet*>(&stock), static_cast<TDataSet*>(&factures),
+                             static_cast<TDataSet*>(&h.documents)})
+            ds->First();
+        const std::unique_ptr<TFrmEListe> papier = c.papier();
+        const QString chemin = f.pdf(*papier->Etat(), c.valeurs);
+        ASSERT_FALSE(chemin.isEmpty());
+        VerifierQpdf(chemin);
+        const QString texte = TextePdf(chemin);
+        qsizetype depuis = 0;
+        for (const QString& attendu : c.attendus) {
+            const qsizetype i = texte.indexOf(attendu, depuis);
+            EXPECT_GE(i, 0) << attendu.toStdString() << "\n" << texte.toStdString();
+            depuis = i < 0 ? depuis : i;
+        }
+        for (const char* pied : {"Brevalis ME Altora + 2024-Update-3.08", "Page n° 1/1"})
+            EXPECT_TRUE(texte.contains(QString::fromUtf8(pied))) << pied << "\n" << texte.toStdString();
+        EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("[Eé]dit[ée] le 15/03/2024"))))
+            << texte.toStdString();
+        if (QLatin1String(c.code) == QLatin1String("HC")) {
+            EXPECT_FALSE(texte.contains("Période du")) << texte.toStdString();
+            // the balance of 0 in its green, as poppler draws it
+            const QImage page = PageImage(chemin, QStringLiteral("historique-solde"));
+            bool vert = false;
+            for (int y = 140; y < 200 && !vert; ++y)
+                for (int x = 520; x < 720 && !vert; ++x) {
+                    const QColor p = page.pixelColor(x, y);
+                    vert = qAbs(p.red() - 0xCC) < 24 && qAbs(p.green() - 0xDB) < 24 &&
+                           qAbs(p.blue() - 0x46) < 24;
+                }
+            EXPECT_TRUE(vert);
+        }
+    }
 }
 
 } // namespace

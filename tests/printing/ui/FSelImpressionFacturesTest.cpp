@@ -1,6 +1,7 @@
 #include "EtatsFixture.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/Attente.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +122,8 @@ struct Lot : Edition {
         fa3 = creer({{.designation = QStringLiteral("Soin"), .pu = 30}});
         date(fa2, QStringLiteral("FA"), le(2024, 12, 31, 14, 30));
         date(fa3, QStringLiteral("FA"), le(2023, 6, 15));
+        // a payment field longer than any payment code still prints
+        modifier(fa2, QStringLiteral("DF_TYPE_PAIEMENT = 'Carte bancaire'"));
         // a quote under the number of the first invoice: its lines are not the invoice's
         ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, CLI_RAISOC, DF_DATE, ID_EXERCICE) "
                     "VALUES (:N, 'DV', 'CL001', 'Dupont et Fils', :D, 1)",
@@ -168,6 +173,14 @@ struct Lot : Edition {
         return NomFichierSur(num) + suffixe + QStringLiteral(".pdf");
     }
 };
+
+// The engine's number of the next transaction, less one (this query's own).
+int transactionCourante() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"));
+    q.Open();
+    return q.Fields().front()->AsInteger();
+}
 
 // The window of the batch, shown, then its run for the year with the clients ticked (all when
 // none is named).
@@ -241,7 +254,12 @@ TEST(ImpressionFactures, AllClients_TheYearsDocumentsEachInTheFolderOfItsType) {
     ScopedMember duplicata(WDuplicata, true);
     Fenetre e;
     WTypeDoc = QStringLiteral("DV");
+    const int avant = transactionCourante();
     e.generer();
+    // each document read in one transaction, not one per query (with forced writes, every start
+    // waits for the disk), and none left open
+    EXPECT_LT(transactionCourante() - avant, 6 * 5);
+    EXPECT_FALSE(MdBaseFactDev->DbFactDev().InTransaction());
 
     // invoices by their date, the one of 31 December at 14:30 included; the invoice of 2023 only
     // through its deposit of 2024
@@ -262,6 +280,17 @@ TEST(ImpressionFactures, AllClients_TheYearsDocumentsEachInTheFolderOfItsType) {
 
     const QString texte = TextePdf(f.factures + Lot::fichier(f.fa1));
     EXPECT_TRUE(texte.contains("Coupe"));
+    // in colour, although the PDF settings ask for black and white
+    const QImage page = PageImage(f.factures + Lot::fichier(f.fa1), QStringLiteral("lot-facture"));
+    ASSERT_FALSE(page.isNull());
+    bool couleur = false;
+    for (int y = 0; y < page.height() && !couleur; y += 2)
+        for (int x = 0; x < page.width() && !couleur; x += 2) {
+            const QColor p = page.pixelColor(x, y);
+            couleur =
+                std::max({p.red(), p.green(), p.blue()}) - std::min({p.red(), p.green(), p.blue()}) > 40;
+        }
+    EXPECT_TRUE(couleur);
     EXPECT_FALSE(texte.contains("Ligne du devis"));
     EXPECT_TRUE(TextePdf(f.avoirs + "AV-2024-001.pdf").contains("AV AV-2024-001"));
     EXPECT_FALSE(WDuplicata);
@@ -355,12 +384,17 @@ TEST(ImpressionFactures, WaitingWindow_BarOverTheYearAndAnnulerStopsAfterTheDocu
                 EXPECT_EQ(a->width(), 600);
                 EXPECT_FALSE(e.w.BtnAnnuler->isEnabled());
                 e.w.close(); // refused while the run goes on
+                // what runs in a pause finds the connection free
+                EXPECT_FALSE(MdBaseFactDev->DbFactDev().InTransaction());
                 a->BtnAnnuler()->click();
             }
     });
     e.generer();
     EXPECT_EQ(total, 6);
-    EXPECT_EQ(texte, "Génération de la facture " + f.fa1 + " pour le client Dupont et Fils");
+    // the document under way or its client's start, as last repainted
+    EXPECT_TRUE(texte == "Génération de la facture " + f.fa1 + " pour le client Dupont et Fils" ||
+                texte == "Génération des documents pour le client Dupont et Fils")
+        << texte.toStdString();
     EXPECT_EQ(Lot::pdfs(f.factures), (QStringList{Lot::fichier(f.fa1)}));
     EXPECT_TRUE(Lot::pdfs(f.acomptes).isEmpty());
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), (QStringList{"1" + kLtMessage + f.factures}));
@@ -388,8 +422,18 @@ TEST(ImpressionFactures, InvoiceWithTouristTaxAndDiscount_TheSamePdfAsTheDocumen
         EnregistrerSortiesDocument(QString::fromLatin1(t), {});
     ASSERT_FALSE(propre.isEmpty());
 
+    // an invoice of three pages for the other client
+    QList<Edition::Ligne> lignes;
+    for (int i = 1; i <= 60; ++i)
+        lignes << Edition::Ligne{.designation = QStringLiteral("Séance n° %1").arg(i), .pu = 10};
+    const QString longue = f.creer(lignes, QStringLiteral("CL002"));
+
+    ScopedMember duplicata(WDuplicata, true); // the last print was a duplicate
     Fenetre e;
     e.generer();
+    const QString pages = TextePdf(f.factures + Lot::fichier(longue));
+    for (const char* p : {"Page 1 / 3", "Page 2 / 3", "Page 3 / 3"})
+        EXPECT_TRUE(pages.contains(QString::fromLatin1(p))) << p;
     const QString lot = f.factures + Lot::fichier(num, "(1)");
     ASSERT_TRUE(QFileInfo::exists(lot));
     const QString texte = TextePdf(lot);

@@ -7,6 +7,7 @@
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
+#include "support/ui/Pilote.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,15 +51,7 @@ struct FenetreParam {
         return t;
     }
     // Types into an edit as the user does: focus, select all, keys.
-    void taper(const char* nom, const QString& texte) const {
-        auto* e = w<QLineEdit>(nom);
-        e->setFocus();
-        e->selectAll();
-        if (texte.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, texte);
-    }
+    void taper(const char* nom, const QString& texte) const { Pilote{frm.get()}.taper(nom, texte); }
     void cocher(const char* nom, bool etat = true) const {
         auto* c = w<QCheckBox>(nom);
         if (c->isChecked() != etat)
