@@ -111,9 +111,6 @@ const QString kMsgNouveauCodeExiste = QStringLiteral(
     "Le numéro du code client que vous avez saisi existe déjà, veuillez vérifier votre saisie");
 const QString kCtrlNouveauCode = QStringLiteral("EdNouveauCode");
 
-// A new client's drawn code may be taken on another workstation several times in a row.
-constexpr int kEssaisCode = 5;
-
 const char* const kColonnesSiegeCopiees[] = {"CLI_ADR1", "CLI_ADR2",  "CLI_LIEU_DIT", "CLI_BP",
                                              "CLI_CP",   "CLI_VILLE", "CLI_PAYS"};
 
@@ -368,23 +365,12 @@ void TMdClient::brancherRegles() {
                                  : q == TblSuiviNote ? QStringList{S("CLI_CODE"), S("CLI_NOTE_DATE_CREAT")}
                                                      : QStringList{S("CLI_CODE")};
         const bool cleParCode = q != TblContactCli && q != TblSuiviNote;
-        q->OnUpdateError = [this, cles, cleParCode](TDataSet& ds, const EDatabaseError& e, TUpdateKind kind,
-                                                    TUpdateAction& action) {
-            if (FCodeAutomatique && kind == TUpdateKind::ukInsert) {
-                if (const auto* moteur = dynamic_cast<const EDBEngineError*>(&e)) {
-                    const FbDriver::FbErrorKind genre = FbDriver::classify(*moteur);
-                    if (genre == FbDriver::FbErrorKind::LockConflict ||
-                        (cleParCode && genre == FbDriver::FbErrorKind::DuplicateKey)) {
-                        FCodePris = true;
-                        action = TUpdateAction::uaFail;
-                        return;
-                    }
-                }
-            }
-            ErreurMiseAJour(e, action, ds, cles);
-            if (action == TUpdateAction::uaSkip)
-                action = TUpdateAction::uaAbort;
-        };
+        FCodeTire.Surveiller(*q, cleParCode,
+                             [cles](const EDatabaseError& e, TDataSet& ds, TUpdateAction& action) {
+                                 ErreurMiseAJour(e, action, ds, cles);
+                                 if (action == TUpdateAction::uaSkip)
+                                     action = TUpdateAction::uaAbort;
+                             });
     }
 }
 
@@ -433,7 +419,7 @@ void TMdClient::categorieChangee(TField& codCiv) {
 void TMdClient::TblClientNewRecord(TDataSet& ds) {
     const TParamGeneraux& pg = *ParamGene;
     QString code;
-    FCodeAutomatique = false;
+    FCodeTire.NouveauClient(false);
     if (pg.SaiManCliCode()) {
         if (SaisieCodeClient)
             code = SaisieCodeClient(pg.PrefCli() ? pg.PrefCliVal() : QString(), pg.PrefCliNb());
@@ -441,9 +427,8 @@ void TMdClient::TblClientNewRecord(TDataSet& ds) {
             throw EAbort(); // cancelled: no new client
     } else {
         code = MdBaseFactDev->NouveauCodeClient();
-        FCodeAutomatique = true;
+        FCodeTire.NouveauClient(true);
     }
-    FCodesPris.clear();
     ds.FieldByName(QStringLiteral("CLI_CODE")).SetAsString(code);
     for (const char* nom : {"CLI_RAISOC", "COD_CIV", "CLI_ACTIVITE", "CLI_SITE_WEB", "DF_TYPE_PAIEMENT",
                             "CODE_PROSPECT", "SIRET", "NUM_TVA_INTRA", "CLI_ORIGINE"})
@@ -646,47 +631,18 @@ void TMdClient::ecrire() {
         explicit Drapeau(bool& v) : d(v) { d = true; }
         ~Drapeau() { d = false; }
     } enCours(FEnregistrement);
-    for (int essai = 1;; ++essai) {
-        FCodePris = false;
-        try {
-            ::Enregistrer(MdBaseFactDev->DbFactDev(), aEcrire());
-            break;
-        } catch (...) {
-            if (!FCodePris || essai >= kEssaisCode) {
-                if (TblClient->State() == TDataSetState::dsBrowse && !TblClient->IsEmpty())
-                    TblClient->Edit(); // everything typed stays, for a corrected save
-                throw;
-            }
-        }
-        FCodesPris << codeCourant();
-        changerCodeCache(codeSuivantLibre());
+    QString code;
+    try {
+        code = FCodeTire.Ecrire(
+            codeTape, [this] { ::Enregistrer(MdBaseFactDev->DbFactDev(), aEcrire()); },
+            [this](const QString& nouveau) { changerCodeCache(nouveau); });
+    } catch (...) {
+        if (TblClient->State() == TDataSetState::dsBrowse && !TblClient->IsEmpty())
+            TblClient->Edit(); // everything typed stays, for a corrected save
+        throw;
     }
-    const QString code = codeCourant();
-    FCodeAutomatique = false;
-    FCodesPris.clear();
-    if (code != codeTape) {
-        MessageDlgInfo(
-            QStringLiteral("Le code client ") + codeTape +
-            QStringLiteral(" a été attribué entre-temps sur un autre poste, ce client est enregistré "
-                           "sous le code ") +
-            code);
+    if (code != codeTape)
         emit CodeClientReattribue(codeTape, code);
-    }
-}
-
-QString TMdClient::codeSuivantLibre() {
-    const TParamGeneraux& pg = *ParamGene;
-    const QString prefixe = pg.PrefCli() ? pg.PrefCliVal() : QString();
-    TSQuery* q = CreerRequete(nullptr, "QrCodesClients", kSqlCodesPrefixe);
-    const std::unique_ptr<TSQuery> garde(q);
-    q->ParamByName(QStringLiteral("PREFIXE")).SetAsString(prefixe);
-    q->Open();
-    // The codes taken by clients not yet committed elsewhere are not seen: those met count too.
-    QStringList existants = FCodesPris;
-    for (q->First(); !q->Eof(); q->Next())
-        existants << q->FieldByName(QStringLiteral("CLI_CODE")).AsString();
-    q->Close();
-    return CodeClientSuivant(prefixe, pg.PrefCliNb(), pg.NumDepCli(), existants);
 }
 
 void TMdClient::changerCodeCache(const QString& nouveau) {
@@ -720,8 +676,7 @@ void TMdClient::AnnulerClient() {
         if (ds->Active() && enSaisie(*ds))
             ds->Cancel();
     ::Annuler(liste);
-    FCodeAutomatique = false;
-    FCodesPris.clear();
+    FCodeTire.NouveauClient(false);
     lireCliSapActif();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "clients/core/CodeClientTire.h"
 #include "clients/core/ListeClients.h"
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/ControlesSaisie.h"
@@ -271,7 +272,6 @@ private:
     QList<TDataSet*> satellites() const;
     QList<TDataSet*> aEcrire() const;
     void ecrire();
-    QString codeSuivantLibre();
     void changerCodeCache(const QString& nouveau);
     // One procedure call in a transaction of its own.
     void executerDansTransaction(const std::function<void()>& appel);
@@ -281,10 +281,8 @@ private:
     Controle rechercheDoublons();
 
     bool FCliSapActif = false;
-    bool FCodeAutomatique = false; // the new client's code was drawn, not typed
-    bool FEnregistrement = false;  // the save runs: satellites leave the client row alone
-    bool FCodePris = false;        // the last save met the new code already taken
-    QStringList FCodesPris;        // the codes met taken during this save
+    TCodeClientTire FCodeTire;    // a drawn code taken meanwhile elsewhere gives way
+    bool FEnregistrement = false; // the save runs: satellites leave the client row alone
 };
 
 // The outside name checks of the personal-services data, by the name-check library beside the

@@ -177,7 +177,9 @@ public:
     std::optional<QString> NumeroSuivantType(const QString& type, const QDate& dateDoc,
                                              const QStringList& enAttente = {});
     static QString MessageNumeroImpossible(const QString& type);
-    QString NouveauCodeClient();
+    // The next free client code; dejaPris: codes met taken though not seen in the table yet (a
+    // client not committed on another workstation).
+    QString NouveauCodeClient(const QStringList& dejaPris = {});
     QString NouveauCodeIntervenant();
 
     // The lines of one document (LIGNE_DF of its number and type) into CdsLigFact as the layouts

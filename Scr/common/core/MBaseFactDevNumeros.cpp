@@ -190,7 +190,7 @@ QString TMdBaseFactDev::Num_BdC_Fou(const QDate& dateDoc) {
                           QStringLiteral(" AND DF_TYPE = 'CF'"), dateDoc, QString::fromUtf8(kMsgNumBdcFou));
 }
 
-QString TMdBaseFactDev::NouveauCodeClient() {
+QString TMdBaseFactDev::NouveauCodeClient(const QStringList& dejaPris) {
     const TParamGeneraux* pg = ParamGene;
     const bool prefixes = pg->PrefCli();
     const QString prefixe = prefixes ? pg->PrefCliVal() : QString();
@@ -202,7 +202,7 @@ QString TMdBaseFactDev::NouveauCodeClient() {
     } else {
         q.SetSQL(QStringLiteral("SELECT CLI_CODE FROM CLIENT"));
     }
-    return CodeClientSuivant(prefixe, pg->PrefCliNb(), pg->NumDepCli(), numerosColonne(q));
+    return CodeClientSuivant(prefixe, pg->PrefCliNb(), pg->NumDepCli(), numerosColonne(q) + dejaPris);
 }
 
 QString TMdBaseFactDev::NouveauCodeIntervenant() {

@@ -34,6 +34,7 @@ class IServicesMessagerie;
 class IServicesBanques;
 class IServicesDocuments;
 class IServicesPrincipale;
+class IServicesReglements;
 class QWidget;
 class TDatabase;
 namespace rpt {
@@ -199,6 +200,9 @@ struct ApplicationContext {
     // The attached documents of a record (common/core/ServicesDocuments.h), registered by the
     // documents' windows.
     std::shared_ptr<IServicesDocuments> servicesDocuments;
+    // The payment dialogs of the sales documents (common/core/ServicesReglements.h), registered
+    // by the payments subsystem.
+    std::shared_ptr<IServicesReglements> servicesReglements;
     // The main window's services (common/core/ServicesPrincipale.h), while it exists.
     std::shared_ptr<IServicesPrincipale> servicesPrincipale;
     // The windows other subsystems open by name (common/ui/Ouvreurs.h), registered at start-up;

@@ -29,6 +29,9 @@ public:
     virtual void MajBoutons() = 0;
     // The text of the list's entity filter EdEntite ("TOUTES", the company or an entity).
     virtual QString EntiteFiltre() const = 0;
+    // "Afficher toutes les factures" (CbxToutesLesFactures) is ticked: an editor open on a document
+    // just validated or cashed is rebuilt for viewing rather than closed.
+    virtual bool ToutesLesFactures() const { return true; }
 };
 
 // The editor TFrmAjoutModFactures_Light.
@@ -96,6 +99,7 @@ public:
 struct DialoguesDocument {
     std::function<QString(const QString& type)> SaisieNumFact;
     std::function<std::optional<QDate>()> SelectDateFactAC;
+    std::function<QString(const QString& prefixe, int longueur)> SaisieCodeClient;
 };
 DialoguesDocument& DialoguesDocumentFenetres();
 
@@ -120,4 +124,9 @@ struct ContexteDocument {
     // typed, no date asked.
     std::function<QString(const QString& type)> SaisieNumFact = DialoguesDocumentFenetres().SaisieNumFact;
     std::function<std::optional<QDate>()> SelectDateFactAC = DialoguesDocumentFenetres().SelectDateFactAC;
+    // The code of a client created by the document's save when codes are typed by hand
+    // (SaisieCodeClient: the prefix and the code's length; empty when cancelled). Unset: no code
+    // is typed and such a client is not created.
+    std::function<QString(const QString& prefixe, int longueur)> SaisieCodeClient =
+        DialoguesDocumentFenetres().SaisieCodeClient;
 };

@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "sales/core/MFactures.h"
 #include "sales/core/MFacturesInterne.h"
+#include "settings/core/TPrefixe.h"
 
 using namespace FacturesInterne;
 

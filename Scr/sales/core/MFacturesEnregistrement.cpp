@@ -39,22 +39,6 @@ struct RefusEnregistrement {
 // How long a save waits for the numbering held by a save on another workstation.
 constexpr qint64 kAttenteNumerotationMs = 20000;
 
-bool numerotationManuelle(const QString& type) {
-    if (type == QLatin1String("FA"))
-        return WSaisieManuelleFA;
-    if (type == QLatin1String("DV"))
-        return WSaisieManuelleDV;
-    if (type == QLatin1String("BC"))
-        return WSaisieManuelleBC;
-    if (type == QLatin1String("AV"))
-        return WSaisieManuelleAV;
-    if (type == QLatin1String("AA"))
-        return WSaisieManuelleAA;
-    if (type == QLatin1String("CO"))
-        return WSaisieManuelleCO;
-    return false;
-}
-
 struct Drapeau {
     bool& valeur;
     explicit Drapeau(bool& v) : valeur(v) { valeur = true; }
@@ -108,6 +92,32 @@ void TMdFactures::Enregistrer() {
     // A save that failed earlier: everything is pending still and is written again.
     if (doc.Active() && doc.UpdatesPending())
         ecrireDocument();
+}
+
+void TMdFactures::ChangerCodeClient(const QString& ancien, const QString& nouveau) {
+    const auto changer = [&](TDataSet& ds) {
+        if (remplacer(ds, {"CLI_CODE"}, ancien, nouveau))
+            ds.Post();
+    };
+    for (const char* nom : {"QrClient", "QrCliAdrSiege", "QrCliAdr", "QrCliAdrFact", "QrCliTel",
+                            "TblContactCli", "QrRechFactAC", "QrCliAvoir_3", "TblIntervention"}) {
+        auto* q = qobject_cast<TSQuery*>(composants_.value(QString::fromLatin1(nom)));
+        if (!q || !q->Active())
+            continue;
+        pourChaqueLigne(*q, [&](TDataSet& ds) {
+            if (ds.UpdateStatus() != TUpdateStatus::usUnmodified)
+                changer(ds);
+        });
+        if (TParam* p = q->Params().FindParam(QStringLiteral("CLI_CODE")); p && p->AsString() == ancien)
+            p->SetAsString(nouveau);
+    }
+    pourChaqueLigne(CdsInterventions(), changer);
+    TSQuery& doc = TblFactures();
+    if (texte(doc, "CLI_CODE") != ancien)
+        return;
+    if (!enSaisie(doc))
+        doc.Edit();
+    ecrire(doc, "CLI_CODE", nouveau);
 }
 
 Controle TMdFactures::EcrireLignesDocument() {
@@ -369,7 +379,7 @@ QString TMdFactures::numeroDocument(const QString& numeroInitial) {
         }
     };
     if (numeroInitial == kNumTemporaire) {
-        if (numerotationManuelle(t) || !numeroSaisi_.isEmpty()) {
+        if (NumerotationManuelle(t) || !numeroSaisi_.isEmpty()) {
             if (numeroSaisi_.isEmpty())
                 throw NumeroASaisir{};
             refuserSiPris(numeroSaisi_);
@@ -382,7 +392,7 @@ QString TMdFactures::numeroDocument(const QString& numeroInitial) {
     }
     // A number given before the save: a typed one must still be free, an automatic one taken on
     // another workstation meanwhile gives way to the next free number.
-    if (numeroInitial == numeroSaisi_ || numerotationManuelle(t)) {
+    if (numeroInitial == numeroSaisi_ || NumerotationManuelle(t)) {
         refuserSiPris(numeroInitial);
         return numeroInitial;
     }
@@ -526,4 +536,24 @@ void TMdFactures::ecrireSuppression() {
             ds && ds->Active())
             liste << ds;
     ::Enregistrer(MdBaseFactDev->DbFactDev(), liste);
+}
+
+void TMdFactures::VerrouillerNumerotation() {
+    try {
+        verrouillerNumerotation();
+    } catch (const RefusEnregistrement& r) {
+        throw EDatabaseError(r.message);
+    }
+}
+
+void TMdFactures::AnnulerModifications() {
+    QList<TDataSet*> caches;
+    for (auto it = composants_.cbegin(); it != composants_.cend(); ++it)
+        if (auto* ds = qobject_cast<TDataSet*>(it.value()); ds && ds->Active() && qobject_cast<TSQuery*>(ds))
+            caches << ds;
+    Annuler(caches);
+    appels_.clear();
+    numeroSaisi_.clear();
+    acomptesSaisis_.clear();
+    acomptesValides_ = false;
 }

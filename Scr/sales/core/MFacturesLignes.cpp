@@ -435,6 +435,9 @@ void TMdFactures::CdsLigFactAffBeforePost(TDataSet& ds) {
         acompteAutomatique();
     }
     MajTotalLignes();
+    // The grid and the lists show the designation's plain twin: it follows the rich text,
+    // whoever wrote it.
+    ecrire(ds, "ART_DESIGNATION_TXT", TexteRiche().TexteBrut(texte(ds, "ART_DESIGNATION")));
     for (TField* f : ds.Fields())
         if (f->DataType() == TFieldType::ftMemo && f->FieldKind() == TFieldKind::fkData)
             f->SetAsString(f->AsString());

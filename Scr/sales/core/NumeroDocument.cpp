@@ -1,5 +1,7 @@
 #include "sales/core/NumeroDocument.h"
 
+#include "settings/core/TPrefixe.h"
+
 #include "common/core/QrSigma.h"
 #include "db/procedures/Documents.h"
 #include "settings/core/ComposantsModule.h"
@@ -223,4 +225,16 @@ Controle ControleNumeroOrphelin(const QString& numero) {
         return Refus(texteNum("Le numéro de facture est obligatoire, veuillez vérifier votre saisie"), {},
                      kEdNumFact);
     return std::nullopt;
+}
+
+bool NumerotationManuelle(const QString& type) {
+    const std::pair<const char*, bool> drapeaux[] = {
+        {"FA", WSaisieManuelleFA}, {"DV", WSaisieManuelleDV}, {"BC", WSaisieManuelleBC},
+        {"AV", WSaisieManuelleAV}, {"AA", WSaisieManuelleAA}, {"AC", WSaisieManuelleAC},
+        {"CF", WSaisieManuelleCF}, {"CO", WSaisieManuelleCO},
+    };
+    for (const auto& [t, manuelle] : drapeaux)
+        if (type == QLatin1String(t))
+            return manuelle;
+    return false;
 }

@@ -39,3 +39,7 @@ QString RenumeroterDocument(const QString& type, const QString& ancien, const QS
 
 // --- the number of an invoice outside the file (SaisieNumFactOrphelin)
 Controle ControleNumeroOrphelin(const QString& numero);
+
+// Whether the documents of a type are numbered by hand (its numbering pattern is "Manuelle"):
+// FA, DV, BC, AV, AA, AC, CF and CO each have their flag; any other type is numbered automatically.
+bool NumerotationManuelle(const QString& type);

@@ -40,14 +40,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace FicheClient;
+// Only the builders used here: the whole namespace would clash with the editor's in a grouped build.
+using FicheClient::ligne;
+using FicheClient::listeLiee;
+using FicheClient::noteObligatoires;
+using FicheClient::saisie;
+using FicheClient::Source;
 
 QPointer<TFrmAjoutLigFact> FrmAjoutLigFact;
 

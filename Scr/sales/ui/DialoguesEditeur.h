@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TMdFactures;
+
+// The dialogs the document editor opens, each through the routine its own unit registers at
+// start-up (InstallerFenetresVentes); while one is missing, the control that opens it is drawn
+// disabled. The client picker "Sélection Client" is the common one.
+struct DialoguesEditeur {
+    // The line entry dialog (TFrmAjoutLigFact) on the current line of CdsLigFactAff, put in insert
+    // or edit before; the dialog posts or cancels it.
+    std::function<void(TMdFactures& md, QWidget* parent)> SaisieLigne;
+    // The client typed in the document (AjoutClientFact): a first entry starts from an empty
+    // client; true on "Valider".
+    std::function<bool(TMdFactures& md, bool premiereSaisie, QWidget* parent)> AjoutClientFact;
+    // The entity picker (SelectEntite): the name chosen, nothing when cancelled.
+    std::function<std::optional<QString>(QWidget* parent)> SelectEntite;
+    // The document's comment (TFrmComment) on the document record, put in edit before.
+    std::function<void(TMdFactures& md, QWidget* parent)> Commentaire;
+    // A stored client (code) chosen in "Sélection Client"; nothing when cancelled.
+    std::function<std::optional<QString>(QWidget* parent)> SelectClient;
+};
+
+// The editor's dialogs, for the whole program (the tests put their own in place).
+DialoguesEditeur& DialoguesEditeurFacture();

@@ -1,0 +1,109 @@
+#pragma once
+#include "common/ui/Form.h"
+#include "sales/core/ContexteDocument.h"
+#include "sales/core/EnregistrementDocument.h"
+#include "sales/ui/EditeurFacturePanneau.h"
+
+#include <QPointer>
+#include <vector>
+
+class QPushButton;
+class TPanneauEntete;
+class TPanneauEtat;
+class TPanneauLignes;
+class TPanneauTotaux;
+
+// The one editor of quotes ("DV"), orders ("BC"), invoices ("FA") and credit notes ("AV"), on the
+// document data module of the list, which has handed the document over (CreerDocument,
+// ModifierDocument, VisualiserDocument) before it opens the editor. The window owns the action
+// buttons and the save; its four panels (header, lines, totals, state; EditeurFacture<Panel>.h)
+// have private controls and reach the window through IEditeurFacture. The module tells the
+// window what changed through IEditeurDocument while it is open (Contexte().Editeur).
+class TFrmAjoutModFactures_Light : public TForm, public IEditeurDocument, public IEditeurFacture {
+    Q_OBJECT
+public:
+    explicit TFrmAjoutModFactures_Light(TMdFactures& md, QWidget* parent = nullptr);
+    ~TFrmAjoutModFactures_Light() override;
+
+    // Rebuilds the window for the document's type and state.
+    void ActualiserEcran();
+    // The save: true once the document is written; false after a refusal or a failure, the window
+    // staying in edit with everything typed. Print, cash-in, finalise, contract and close run it
+    // first and stop on false.
+    bool BtnEnregistrerClick();
+    void BtnAnnulerClick();
+    void BtnFermerClick();
+    // "Finaliser" (a draft validated, FAjoutModFactures_LightValidation.cpp) and "Encaisser" (an
+    // invoice's cash-in; a credit note's "Rembourser l'avoir").
+    void BtnFinaliserClick();
+    void BtnEncaisserClick();
+
+    // IEditeurDocument
+    void MontrerControle(const QString& controle) override;
+    void AfficherTotaux() override;
+    void EtatDocumentChange() override;
+    void EtatLignesChange() override;
+    bool AutreEntite() const override;
+    void MontrerEntite(bool autreEntite) override;
+    void MontrerUniteFidelite(const QString& unite) override;
+    void MontrerTypeRemise(TypeRemise type) override;
+    void RecalculerFidelite() override;
+
+    // IEditeurFacture
+    TMdFactures& Module() const override { return *md_; }
+    QString TypeDocument() const override;
+    bool Creation() const override;
+    bool Consultation() const override;
+    void RafraichirTotaux() override { AfficherTotaux(); }
+    void RafraichirLignes() override { EtatLignesChange(); }
+    void RafraichirAcompte() override;
+
+    const EtatEditeurDocument& Etat() const { return etat_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void AutoriserSaisie();
+    void BloquerSaisie();
+    void etatBoutonsDocument();
+    void brancherValidation();
+    void etatBoutonsValidation();
+    // After a validation or a cash-in: the editor rebuilt for viewing when the list shows every
+    // document, else closed.
+    void apresValidation();
+    // The question of a document being changed when the window closes: false keeps it open.
+    bool quitterAvecModifications();
+
+    TMdFactures* md_;
+    EtatEditeurDocument etat_;
+    TPanneauEntete* entete_;
+    TPanneauLignes* lignes_;
+    TPanneauTotaux* totaux_;
+    TPanneauEtat* etatDoc_;
+    QPushButton* BtnEnregistrer;
+    QPushButton* BtnAnnuler;
+    QPushButton* BtnFermer;
+    QPushButton* BtnFinaliser;
+    QPushButton* BtnImprimer;
+    QPushButton* BtnApercu;
+    QPushButton* BtnEncaisser;
+    QPushButton* BtnAvoir;
+    QPushButton* BtnFDP_Eco_Part;
+    QPushButton* BtnFactAC;
+    QPushButton* BtnVisuAvoirs;
+    QPushButton* BtnCommentaire;
+    QPushButton* BtnIK;
+    QPushButton* BtnContrat;
+    QPushButton* BtnTaxeSejour;
+    bool fermetureDecidee_ = false; // the close question was answered already
+    bool enregistrement_ = false;   // the totals wait for the end of the save, shown once then
+    bool taxeSejourAbsente_ = true; // FTaxeSejourAbsente
+};
+
+// The one open editor (cleared when it closes).
+extern QPointer<TFrmAjoutModFactures_Light> FrmAjoutModFactures_Light;
