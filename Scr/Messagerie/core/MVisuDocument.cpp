@@ -28,6 +28,10 @@ Condition ConditionRattachement(const RattachementDocument& r) {
         return {QStringLiteral("ID_EXERCICE = :ID_EXERCICE AND ID_RECETTE = :ID_RECETTE"),
                 {{QStringLiteral("ID_EXERCICE"), r.idExercice}, {QStringLiteral("ID_RECETTE"), r.idRecette}}};
     case TypeRattachement::Autres:
+        // A credit note goes under this kind with its number: its list is its own attachments,
+        // not every attachment of the business.
+        if (!r.dfNum.isEmpty())
+            return {QStringLiteral("DF_NUM = :DF_NUM"), {{QStringLiteral("DF_NUM"), r.dfNum}}};
         return {QStringLiteral("1 = 1"), {}};
     case TypeRattachement::Devis:
     case TypeRattachement::BonCommande:

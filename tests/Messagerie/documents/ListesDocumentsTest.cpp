@@ -54,13 +54,17 @@ TEST(ListesDocuments, DocumentsDUnRattachement) {
     Documents::document(QStringLiteral("Autre contrat"), QStringLiteral("Contrat"), 30, {},
                         QStringLiteral("CO-2"));
     Documents::document(QStringLiteral("Note"), QStringLiteral("Courrier"), 8);
+    Documents::document(QStringLiteral("Avoir signé"), QStringLiteral("Courrier"), 8, {},
+                        QStringLiteral("AV-1"));
 
     const struct {
         RattachementDocument r;
         QStringList libelles;
     } cas[] = {
         {Record(TypeRattachement::Autres),
-         {"Autre contrat", "Avenant", "Contrat d'entretien", "EDF mars", "Note"}},
+         {"Autre contrat", "Avenant", "Avoir signé", "Contrat d'entretien", "EDF mars", "Note"}},
+        // a credit note's: its own only
+        {Record(TypeRattachement::Autres, {}, QStringLiteral("AV-1")), {"Avoir signé"}},
         {Record(TypeRattachement::Contrat, QStringLiteral("CL001"), QStringLiteral("CO-1")), {"Avenant"}},
         {Record(TypeRattachement::Client, QStringLiteral("CL001")),
          {"Avenant", "Contrat d'entretien", "EDF mars"}},
