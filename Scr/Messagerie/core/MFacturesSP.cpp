@@ -4,6 +4,7 @@
 
 #include "common/core/AccesChamps.h"
 #include "common/core/LogTaches.h"
+#include "common/core/MBaseFactDev.h"
 #include "common/core/ParamEditeur.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
@@ -14,6 +15,8 @@
 #include "platform/core/NumberPicture.h"
 #include "platform/data/HandlerGuard.h"
 #include "settings/core/ComposantsModule.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamGeneraux.h"
 
 #include <QStringList>
 
@@ -163,6 +166,19 @@ TMdFacturesSP::Resultat TMdFacturesSP::Controler(const QDateTime& moment) {
     lecture.Terminer();
     journal.Resume();
     return {journal.Fichier(), journal.Erreurs()};
+}
+
+QStringList TMdFacturesSP::Entites() {
+    QStringList l{QStringLiteral("TOUTES")};
+    if (!ParamGene || !ParamGene->MultiEntites() || !MdBaseFactDev)
+        return l;
+    l << (ParamEnt ? ParamEnt->EntRaisoc() : QString());
+    TSQuery& entites = MdBaseFactDev->Requete(QStringLiteral("QrListeEntites"));
+    entites.Close();
+    entites.Open();
+    for (; !entites.Eof(); entites.Next())
+        l << TexteChamp(entites, "ENTITE_RAISOC");
+    return l;
 }
 
 void TMdFacturesSP::MajInterventions() {

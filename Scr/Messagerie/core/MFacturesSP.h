@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class TSDataSource;
 class TSQuery;
@@ -72,6 +73,9 @@ public:
     // The interventions of the personal-services invoices brought in step with their lines; the
     // documents' stored totals computed again.
     static void MajInterventions();
+    // The entity box's items: "TOUTES", then, documents multi-entity, the company and the
+    // entities by name.
+    static QStringList Entites();
     static void MajMontant();
 
 private:

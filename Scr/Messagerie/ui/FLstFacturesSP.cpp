@@ -243,16 +243,9 @@ TFrmLstFacturesSP::TFrmLstFacturesSP(QWidget* parent) : TForm(parent), md_(new T
     CbxToutesLesFactures->setChecked(true);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
     const bool multi = ParamGene && ParamGene->MultiEntites();
-    EdEntite->addItem(QStringLiteral("TOUTES"));
-    if (multi && MdBaseFactDev) {
-        EdEntite->addItem(ParamEnt ? ParamEnt->EntRaisoc() : QString());
-        TSQuery& entites = MdBaseFactDev->Requete(QStringLiteral("QrListeEntites"));
-        entites.Close();
-        entites.Open();
-        for (; !entites.Eof(); entites.Next())
-            EdEntite->addItem(TexteChamp(entites, "ENTITE_RAISOC"));
+    EdEntite->addItems(TMdFacturesSP::Entites());
+    if (multi)
         EdEntite->setCurrentIndex(std::max(0, EdEntite->findText(ServicesPrincipale().EntiteCourante())));
-    }
     LblEntite->setVisible(multi);
     EdEntite->setVisible(multi);
     TFrmAttenteSP attente;
