@@ -252,6 +252,28 @@ TEST(AttestationFiscaleSP, ContenuDesLignes) {
     EXPECT_DOUBLE_EQ(m2, 320);
 }
 
+// An intervention whose intervener has since been deleted still counts: the service was paid for.
+TEST(AttestationFiscaleSP, UnIntervenantSupprimeNeFaitPasDisparaitreLeService) {
+    ServicesPersonne sp;
+    SP::Facture f;
+    f.reglee = true;
+    f.reglement = QDate(2024, 3, 1);
+    SP::facture(QStringLiteral("M1"), f);
+    SP::ligne(QStringLiteral("M1"), 1, {.qte = 3});
+    SP::intervention(QStringLiteral("M1"), 1, QStringLiteral("MENAGE"),
+                     {.intervenant = QStringLiteral("IN00009"), .duree = 3, .date = QDate(2024, 2, 1)});
+    SP::recette(QStringLiteral("M1"), QStringLiteral("CL001"), QDate(2024, 3, 1), 60);
+
+    TMdAttestationFiscaleSP md;
+    ASSERT_EQ(md.Calculer(2024, {{"CL001", "Dupont"}}), 1);
+    TDataSet& ds = TMdAttestationFiscaleSP::Attestations();
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(ds.FieldByName(QStringLiteral("INT_DUREE")).AsFloat(), 3);
+    EXPECT_DOUBLE_EQ(ds.FieldByName(QStringLiteral("DF_MNT_LIG")).AsFloat(), 60);
+    EXPECT_TRUE(TexteChamp(ds, "INTER").contains(QStringLiteral("IN00009")))
+        << TexteChamp(ds, "INTER").toStdString();
+}
+
 // "Générer attestations": one PDF per client in the results folder, every mandatory mention in
 // it; a second run keeps the first files.
 TEST(AttestationFiscaleSP, UnPdfParClient) {
