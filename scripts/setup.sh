@@ -20,6 +20,8 @@ PACKAGES=(
   libxlsxwriter-dev libminizip-dev
   # mail messages (MIME)
   libgmime-3.0-dev
+  # scanners (SANE; libsane1 brings the "test" backend the scanner tests use)
+  libsane-dev libsane1
   # tests
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils qpdf fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light

@@ -1,5 +1,7 @@
 #include "gallery/Galerie.h"
 
+#include "common/core/QrSigma.h"
+#include "db/BasePrincipale.h"
 #include "platform/report/ReportOutput.h"
 
 #include <QProcess>
@@ -23,6 +25,13 @@ std::vector<EntreeGalerie> FenetresGalerie() {
     std::stable_sort(r.begin(), r.end(),
                      [](const EntreeGalerie& a, const EntreeGalerie& b) { return a.classe < b.classe; });
     return r;
+}
+
+void SqlGalerie(const QString& sql) {
+    TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
+    q.SetSQL(sql);
+    q.ExecSQL();
 }
 
 QImage PagePdfGalerie(const rpt::PreparedReport& pages) {

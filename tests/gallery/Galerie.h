@@ -32,6 +32,9 @@ struct PreparedReport;
 // picture).
 QImage PagePdfGalerie(const rpt::PreparedReport& pages);
 
+// Runs one statement on the sample database (the rows a window shows).
+void SqlGalerie(const QString& sql);
+
 // Adds a window to the gallery; true, so that a static can hold the registration.
 bool EnregistrerGalerie(EntreeGalerie entree);
 // The windows registered, in the order of their class names.

@@ -1,25 +1,50 @@
 // The built-in mail client's windows: the mailbox on a small store, the compose window in its
 // states (new, answer, read-only, plain text), the account settings page by page, the pickers and
-// the wait window.
+// the wait window. The attached documents' windows on a few attachments, the scanning windows on
+// SANE's test device; the personal-services windows on two invoices of services with their
+// interventions, and a page of a fiscal certificate.
 #include "Galerie.h"
+#include "Messagerie/core/MAttestationFiscaleSP.h"
+#include "Messagerie/core/MDetailFactureSP.h"
+#include "Messagerie/core/MDocuments.h"
 #include "Messagerie/core/MMessagerie.h"
+#include "Messagerie/core/MParam_Doc.h"
 #include "Messagerie/core/MessageMime.h"
 #include "Messagerie/core/ParamMessagerie.h"
 #include "Messagerie/ui/DocumentMail.h"
+#include "Messagerie/ui/FAideDeclaNOVA.h"
+#include "Messagerie/ui/FAjoutDocStd.h"
+#include "Messagerie/ui/FAjoutDocument.h"
+#include "Messagerie/ui/FAjoutModDocuments.h"
+#include "Messagerie/ui/FAjoutModParamDoc.h"
 #include "Messagerie/ui/FAttEnvoiMessage.h"
 #include "Messagerie/ui/FChoixAdrMail.h"
 #include "Messagerie/ui/FChoixContact.h"
+#include "Messagerie/ui/FDetailFactureSP.h"
+#include "Messagerie/ui/FDocuments.h"
+#include "Messagerie/ui/FEAttestationFiscaleSP.h"
 #include "Messagerie/ui/FEnvoiMail_2.h"
 #include "Messagerie/ui/FListMessage.h"
+#include "Messagerie/ui/FLstFacturesSP.h"
+#include "Messagerie/ui/FModInterSP.h"
 #include "Messagerie/ui/FParamMessagerie_2.h"
+#include "Messagerie/ui/FParam_Doc.h"
+#include "Messagerie/ui/FScanDoc.h"
+#include "Messagerie/ui/FSelAttestationFiscaleSP.h"
+#include "Messagerie/ui/FVisuDocStd.h"
 #include "Messagerie/ui/InstallationMessagerie.h"
 #include "Messagerie/ui/RVQuoteText.h"
+#include "Messagerie/ui/ScanFenetres.h"
+#include "common/core/QrSigma.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/report/Report.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -122,6 +147,181 @@ TClientDataSet* contacts(const char* mail, const char* sel, bool interlocuteur) 
     return listes.back().get();
 }
 
+// --- attached documents
+
+// Three attachments of the client C0002 "DUPONT & FILS" and its invoice, one of no record.
+void gmDocuments() {
+    static bool faits = false;
+    if (faits)
+        return;
+    faits = true;
+    const struct {
+        int id;
+        const char *libelle, *type, *dfType, *client, *raisoc, *num, *fichier;
+    } docs[] = {
+        {1, "Contrat d'entretien 2024", "Contrat", "0", "C0002", "DUPONT & FILS", "",
+         "contrat-entretien.pdf"},
+        {2, "Bon de livraison signé", "Bon de livraison", "3", "C0002", "DUPONT & FILS", "FA-2024-00011",
+         "bl-0318.pdf"},
+        {3, "Attestation d'assurance", "Attestation", "0", "C0002", "DUPONT & FILS", "", "assurance-rc.pdf"},
+        {4, "Relevé de compteur", "Justificatif", "8", "", "", "", "releve-compteur.jpg"},
+    };
+    for (const auto& d : docs)
+        SqlGalerie(
+            QStringLiteral("INSERT INTO DOCUMENTS (ID, LIBELLE, TYPE_DOC, DF_TYPE, CLI_CODE, CLI_RAISOC, "
+                           "DF_NUM, CHEMIN, FICHIER) VALUES (%1, '%2', '%3', '%4', '%5', '%6', '%7', "
+                           "'/home/atelier/Documents/Clients/', '%8')")
+                .arg(d.id)
+                .arg(QString::fromUtf8(d.libelle).replace(u'\'', QStringLiteral("''")),
+                     QString::fromLatin1(d.type), QString::fromLatin1(d.dfType),
+                     QString::fromLatin1(d.client), QString::fromLatin1(d.raisoc), QString::fromLatin1(d.num),
+                     QString::fromLatin1(d.fichier)));
+    SqlGalerie(QStringLiteral("INSERT INTO PARAM_SCAN (DPI, INTENT, SCAN_AREA) VALUES (150, 0, 0)"));
+}
+
+RattachementDocument gmClient() {
+    return RattachementClient(QStringLiteral("C0002"), QStringLiteral("DUPONT & FILS"));
+}
+
+// The scanning windows list SANE's test device: its configuration alone, set before SANE starts.
+void gmScanner() {
+    static QTemporaryDir dossier;
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    qputenv("SANE_CONFIG_DIR", dossier.path().toLocal8Bit());
+    for (const auto& [nom, contenu] : {std::pair<const char*, QByteArray>{"dll.conf", "test\n"},
+                                       {"test.conf", "number_of_devices 1\nmode Color\n"}}) {
+        QFile f(dossier.filePath(QString::fromLatin1(nom)));
+        f.open(QIODevice::WriteOnly);
+        f.write(contenu);
+    }
+}
+
+// A window on a module of its own, which goes with it.
+template <class Fenetre, class Module, class... A>
+std::unique_ptr<QWidget> gmAvecModule(Module* md, A&&... a) {
+    auto f = std::make_unique<Fenetre>(*md, std::forward<A>(a)...);
+    md->setParent(f.get());
+    return f;
+}
+
+// --- personal services
+
+// Two invoices of services of 2024 with their interventions: C0001's, paid in February, and
+// C0003's of March, waiting for its payment; the interveners, the articles and the organism's
+// declaration.
+void gmServicesPersonne() {
+    static bool faits = false;
+    if (faits)
+        return;
+    faits = true;
+    for (const char* sql : {
+             "INSERT INTO INTERVENANT (INT_CODE, INT_PRENOM, INT_NOM) VALUES ('IN00001', 'Marie', 'Durand')",
+             "INSERT INTO INTERVENANT (INT_CODE, INT_PRENOM, INT_NOM) VALUES ('IN00002', 'Paul', 'Martin')",
+             "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, UNIT_J_H, SAP_CODE_NATURE, SERV_PERS, "
+             "ACTIF) "
+             "VALUES ('GAL-MEN', 'Ménage', 'Services', 0, '010', 'T', 'T')",
+             "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, UNIT_J_H, SAP_CODE_NATURE, SERV_PERS, "
+             "ACTIF) "
+             "VALUES ('GAL-JAR', 'Petits travaux de jardinage', 'Services', 0, '020', 'T', 'T')",
+             "UPDATE OR INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE) VALUES ('C0001', "
+             "'12 rue de la Roquette', '75011', 'PARIS') MATCHING (CLI_CODE)",
+             "UPDATE OR INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE) VALUES ('C0003', "
+             "'5 quai du Port', '13001', 'MARSEILLE') MATCHING (CLI_CODE)",
+         })
+        SqlGalerie(QString::fromUtf8(sql));
+    const struct {
+        const char *num, *client, *raisoc, *date, *reglee;
+        double montant;
+    } factures[] = {{"GAL-FA-SP-01", "C0001", "L''ÉPICERIE DU COIN", "2024-02-05", "2024-02-20", 208},
+                    {"GAL-FA-SP-02", "C0003", "MARTIN Sophie", "2024-03-04", nullptr, 130}};
+    for (const auto& f : factures)
+        SqlGalerie(
+            QStringLiteral("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, CLI_CODE, CLI_RAISOC, DF_VALIDE, "
+                           "DF_REGLEE, DF_ANNULEE, DF_DATE_REGLEE, DF_TYPE_PAIEMENT, ENTITE_RAISOC, "
+                           "INT_CODE, DF_TYPE_REMISE, DF_REMISE, DF_MONTANT, ID_EXERCICE, DF_DEBOURS) "
+                           "VALUES ('%1', 'FA', '%2', '%3', '%4', 'T', '%5', 'F', %6, 'CHQ', "
+                           "'Atelier Lune', 'IN00001', 'A', 0, %7, 1, 'F')")
+                .arg(QString::fromLatin1(f.num), QString::fromLatin1(f.date), QString::fromLatin1(f.client),
+                     QString::fromUtf8(f.raisoc), f.reglee ? QStringLiteral("T") : QStringLiteral("F"),
+                     f.reglee ? QStringLiteral("'%1'").arg(QString::fromLatin1(f.reglee))
+                              : QStringLiteral("NULL"))
+                .arg(f.montant));
+    const struct {
+        const char *num, *article, *texte;
+        int lig;
+        double qte, pu;
+        const char* nature;
+    } lignes[] = {{"GAL-FA-SP-01", "GAL-MEN", "Ménage et repassage", 1, 6, 26, "010"},
+                  {"GAL-FA-SP-01", "GAL-JAR", "Taille des haies", 2, 2, 26, "020"},
+                  {"GAL-FA-SP-02", "GAL-MEN", "Ménage hebdomadaire", 1, 5, 26, "010"}};
+    for (const auto& l : lignes)
+        SqlGalerie(
+            QStringLiteral("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, "
+                           "ART_DESIGNATION_TXT, ART_QTE, ART_PU, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, "
+                           "SERV_PERS, SP_TYPE_FACT, CODE_NATURE, TYPE_ART) VALUES ('%1', 'FA', %2, %2, "
+                           "'%3', '%4', %5, %6, %7, 'A', 0, 'T', 'D', '%8', 'Services')")
+                .arg(QString::fromLatin1(l.num))
+                .arg(l.lig)
+                .arg(QString::fromLatin1(l.article), QString::fromUtf8(l.texte))
+                .arg(l.qte)
+                .arg(l.pu)
+                .arg(l.qte * l.pu)
+                .arg(QString::fromLatin1(l.nature)));
+    const struct {
+        const char *num, *article, *intervenant, *client, *date;
+        int lig;
+        double duree;
+    } interventions[] = {{"GAL-FA-SP-01", "GAL-MEN", "IN00001", "C0001", "2024-02-01", 1, 3},
+                         {"GAL-FA-SP-01", "GAL-MEN", "IN00002", "C0001", "2024-02-02", 1, 3},
+                         {"GAL-FA-SP-01", "GAL-JAR", "IN00002", "C0001", "2024-02-03", 2, 2},
+                         {"GAL-FA-SP-02", "GAL-MEN", "IN00001", "C0003", "2024-03-01", 1, 2.5},
+                         {"GAL-FA-SP-02", "GAL-MEN", "IN00001", "C0003", "2024-03-02", 1, 2.5}};
+    for (const auto& i : interventions)
+        SqlGalerie(
+            QStringLiteral("INSERT INTO INTERVENTIONS (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, INT_CODE, "
+                           "CLI_CODE, DATE_PRESTA, UNIT_J_H, INT_DUREE, SP_FACTURATION_MENS) VALUES ('%1', "
+                           "'FA', %2, '%3', '%4', '%5', '%6', 0, %7, 'F')")
+                .arg(QString::fromLatin1(i.num))
+                .arg(i.lig)
+                .arg(QString::fromLatin1(i.article), QString::fromLatin1(i.intervenant),
+                     QString::fromLatin1(i.client), QString::fromLatin1(i.date))
+                .arg(i.duree));
+    SqlGalerie(
+        QStringLiteral("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, "
+                       "RC_DATE, RC_MONTANT, RC_PAIEMENT, RC_REF) VALUES (1, 20, 1, 'GAL-FA-SP-01', 'FA', "
+                       "'C0001', '2024-02-20', 208, 'CHQ', 'Règlement GAL-FA-SP-01')"));
+    ParamEnt->SetSpAgrSimple(true);
+    ParamEnt->SetSpNumAgrSimple(QStringLiteral("SAP732829320"));
+    ParamEnt->SetSpDateAgrSimple(QDate(2021, 6, 14));
+}
+
+FactureSP gmFactureSP() {
+    gmServicesPersonne();
+    return FactureSP{QStringLiteral("GAL-FA-SP-01"), QStringLiteral("FA"), QStringLiteral("C0001"),
+                     QDate(2024, 2, 5)};
+}
+
+// An intervention editor over the detail's module of the first invoice, on its first intervention.
+template <class Editeur> std::unique_ptr<QWidget> gmEditeur() {
+    auto* md = new TMdDetailFactureSP(gmFactureSP());
+    md->Ouvrir();
+    md->Modifier();
+    return gmAvecModule<Editeur>(md);
+}
+
+// Page 1 of the year's certificates (C0001's).
+QImage gmAttestation() {
+    gmServicesPersonne();
+    TMdAttestationFiscaleSP md;
+    md.ChargerClients(2024);
+    md.Calculer(2024, md.Clients());
+    TFrmEAttestationFiscaleSPPDF e(nullptr, false, QStringLiteral("2024"));
+    e.QRFactDev->prepare();
+    return PagePdfGalerie(e.QRFactDev->prepared());
+}
 } // namespace
 
 BRV_GALERIE(TFrmListMessage, [] { return std::make_unique<TFrmListMessage>(module()); });
@@ -158,3 +358,72 @@ BRV_GALERIE(TFrmAttEnvoiMessage, [] {
     w->ProgressBar->setValue(40);
     return w;
 });
+
+BRV_GALERIE(TFrmDocuments, [] {
+    gmDocuments();
+    return std::make_unique<TFrmDocuments>();
+});
+BRV_GALERIE(TFrmVisuDocuments, [] {
+    gmDocuments();
+    return std::make_unique<TFrmVisuDocuments>(gmClient());
+});
+BRV_GALERIE(TFrmAjoutDocStd, [] {
+    gmDocuments();
+    return gmAvecModule<TFrmAjoutDocStd>(new TMdDocuments, gmClient());
+});
+BRV_GALERIE(TFrmAjoutDocument, [] {
+    gmDocuments();
+    auto* md = new TMdDocuments;
+    md->Ouvrir();
+    md->QrDocuments->Insert();
+    return gmAvecModule<TFrmAjoutDocument>(md);
+});
+BRV_GALERIE(TFrmAjoutModDocument, [] {
+    gmDocuments();
+    gmScanner();
+    auto* md = new TMdDocuments;
+    md->Ouvrir();
+    md->QrDocuments->Insert();
+    return gmAvecModule<TFrmAjoutModDocument>(md);
+});
+BRV_GALERIE(TFrmScanDoc, [] {
+    gmDocuments();
+    gmScanner();
+    return std::make_unique<TFrmScanDoc>(QString(), gmClient());
+});
+BRV_GALERIE(TFrmAttenteScan, [] {
+    auto w = std::make_unique<TFrmAttenteScan>();
+    w->setWindowModality(Qt::NonModal);
+    w->Progression->setValue(35);
+    return w;
+});
+BRV_GALERIE(TFrmParam_Doc, [] { return std::make_unique<TFrmParam_Doc>(); });
+BRV_GALERIE(TFrmAjoutModParamDoc, [] {
+    auto* md = new TMdParamDoc;
+    md->Ouvrir();
+    md->TblParamDoc->Insert();
+    auto f = std::make_unique<TFrmAjoutModParamDoc>(md, 1);
+    md->setParent(f.get());
+    return f;
+});
+BRV_GALERIE(TFrmLstFacturesSP, [] {
+    gmServicesPersonne();
+    return std::make_unique<TFrmLstFacturesSP>();
+});
+BRV_GALERIE(TFrmDetailFactureSP, [] { return std::make_unique<TFrmDetailFactureSP>(gmFactureSP()); });
+BRV_GALERIE(TFrmModInterSP, [] { return gmEditeur<TFrmModInterSP>(); });
+BRV_GALERIE(TFrmModInterSP_M, [] { return gmEditeur<TFrmModInterSP_M>(); });
+BRV_GALERIE(TFrmAideDeclaNOVA, [] {
+    gmServicesPersonne();
+    return std::make_unique<TFrmAideDeclaNOVA>();
+});
+BRV_GALERIE(TFrmSelAttestationFiscaleSP, [] {
+    gmServicesPersonne();
+    return std::make_unique<TFrmSelAttestationFiscaleSP>();
+});
+BRV_GALERIE(TFrmAttenteSP, [] {
+    auto w = std::make_unique<TFrmAttenteSP>();
+    w->setWindowModality(Qt::NonModal);
+    return w;
+});
+BRV_GALERIE_IMAGE(AttestationFiscaleSP, "TFrmEAttestationFiscaleSPPDF-page1", gmAttestation);

@@ -63,3 +63,11 @@ QString VerifierBaseGfix(const QString& base) {
         return QStringLiteral("gfix: %1 %2").arg(gfix.exitCode()).arg(rapport);
     return rapport;
 }
+
+QString SortieProgramme(const QString& programme, const QStringList& arguments, int ms) {
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(ms))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

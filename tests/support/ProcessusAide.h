@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QProcess;
@@ -35,3 +36,7 @@ private:
 // Runs gfix -v -full on the database: its report, empty when the database is clean; "gfix: "
 // and the exit status when it failed.
 QString VerifierBaseGfix(const QString& base);
+
+// Runs a program of the system (pdfinfo, pdftotext…) and gives what it printed on its standard
+// output, read as UTF-8; empty when it could not start or did not end within the time given.
+QString SortieProgramme(const QString& programme, const QStringList& arguments, int ms = 60000);

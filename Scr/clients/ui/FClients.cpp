@@ -10,11 +10,13 @@
 #include "clients/ui/FModCodeCli.h"
 #include "clients/ui/FNote.h"
 #include "clients/ui/FSuiviClient.h"
+#include "common/core/AccesChamps.h"
 #include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
+#include "common/core/ServicesDocuments.h"
 #include "common/core/ServicesMessagerie.h"
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
@@ -275,6 +277,23 @@ TFrmClients::TFrmClients(QWidget* parent) : TForm(parent), md_(new TMdClient(thi
     MnuVisualiser = menuNumeriser->addAction(QStringLiteral("Visualiser document"));
     MnuVisualiser->setObjectName(QStringLiteral("MnuVisualiser"));
     BtnNumeriser->setMenu(menuNumeriser);
+    // Each of the documents' windows for the current client; the list then back on that client.
+    for (QAction* a : {MnuNumeriser, MnuRattacher, MnuVisualiser})
+        connect(a, &QAction::triggered, this, Garde([this, a] {
+                    const RattachementDocument r = RattachementClient(
+                        TexteChamp(*md_->TblClient, "CLI_CODE"), TexteChamp(*md_->TblClient, "CLI_RAISOC"));
+                    if (a == MnuNumeriser)
+                        ServicesDocuments().Numeriser(r, this);
+                    else if (a == MnuRattacher)
+                        ServicesDocuments().Rattacher(r, this);
+                    else if (!ServicesDocuments().ADesDocuments(r))
+                        MessageDlgErreur(QStringLiteral("Aucun document rattaché à ce client"));
+                    else
+                        ServicesDocuments().Visualiser(r, this);
+                    Refreshe(*md_->TblClient, {QStringLiteral("CLI_CODE")});
+                    md_->TblClient->Locate(QStringLiteral("CLI_CODE"), r.cliCode);
+                    ActualiserBoutonsClients();
+                }));
 
     actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->TblClient); });
     ActCreer = actions_->Creer([this] { ActCreerExecute(); }, BtnCreer);
@@ -440,8 +459,7 @@ void TFrmClients::ActualiserBoutonsClients() {
     ActModifier->setEnabled(liste && carte);
     BtnHistorique->setEnabled(liste && OuvreurDisponible(kHistorique));
     BtnStatistiques->setEnabled(liste && OuvreurDisponible(kArticles));
-    // The attached documents are not offered yet.
-    BtnNumeriser->setEnabled(false);
+    BtnNumeriser->setEnabled(liste && ServicesDocuments().Disponible());
     ActualiserNavigation();
 }
 

@@ -6,10 +6,12 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
+#include "common/core/ServicesDocuments.h"
 #include "common/core/ServicesSysteme.h"
 #include "common/core/UCommun.h"
 #include "common/core/VclDeriv.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/RelierGarde.h"
 #include "platform/data/Dataset.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/AccesChamps.h"
@@ -111,9 +113,20 @@ TPageClientDocuments::TPageClientDocuments(IFicheClient& fiche)
     connect(GrilleListe(), &QTableView::clicked, this, [this] { ActualiserBoutons(); });
     for (QLineEdit* e : {static_cast<QLineEdit*>(EdRechTypeDoc), static_cast<QLineEdit*>(EdRechLibelleDoc)})
         connect(e, &QLineEdit::textChanged, this, [this] { FiltrerDocuments(); });
-    // Scanning and attaching come with the windows of their own subsystem.
-    for (QPushButton* b : {BtnNumeriser, BtnRattacher})
-        b->setEnabled(false);
+    // Scanning and attaching open the documents' windows for this client; the list is read again.
+    for (QPushButton* b : {BtnNumeriser, BtnRattacher}) {
+        b->setEnabled(ServicesDocuments().Disponible());
+        connect(b, &QPushButton::clicked, this, Garde([this, b] {
+                    const TDataSet& c = *md().TblClient;
+                    const RattachementDocument r =
+                        RattachementClient(TexteChamp(c, "CLI_CODE"), TexteChamp(c, "CLI_RAISOC"));
+                    if (b == BtnNumeriser)
+                        ServicesDocuments().Numeriser(r, this);
+                    else
+                        ServicesDocuments().Rattacher(r, this);
+                    FiltrerDocuments();
+                }));
+    }
 }
 
 QList<QWidget*> TPageClientDocuments::OrdreTabulation() const {

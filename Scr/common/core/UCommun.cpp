@@ -1,6 +1,7 @@
 #include "common/core/UCommun.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UStdDate.h"
 #include "platform/core/CoreError.h"
@@ -212,4 +213,14 @@ QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecrase
             return essai;
     }
     throw core::ECoreError(QStringLiteral("Impossible de trouver un nom libre pour le fichier %1").arg(nom));
+}
+
+bool ErreurZoneNonRenseignee(TField& champ) {
+    const QString texte = champ.AsString().trimmed();
+    if (!texte.isEmpty())
+        return false;
+    MessageDlgErreur(QStringLiteral("La zone \"") + champ.DisplayLabel() +
+                     QStringLiteral("\" n'a pas été renseignée"));
+    champ.SetAsString(texte);
+    return true;
 }

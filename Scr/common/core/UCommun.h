@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TDataSet;
+class TField;
 
 // Small shared routines: French company identifiers, due dates, period overlap, text colour on a
 // coloured background, one-line postal address.
@@ -49,3 +50,7 @@ QString CheminLogoEntite(const QString& raisonSociale);
 // "(n)" before the extension (at its end when there is none) with the first free n from 1. A
 // symbolic link counts as an existing file.
 QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser);
+
+// A required text field left blank: shows "La zone "<label>" n'a pas été renseignée" in the error
+// box, stores the empty text back into the field and gives true; false when something is typed.
+bool ErreurZoneNonRenseignee(TField& champ);

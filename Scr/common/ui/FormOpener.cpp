@@ -85,16 +85,6 @@ void DonnerFocus(QWidget* control) {
         control->setFocus(Qt::OtherFocusReason);
 }
 
-bool ErreurZoneNonRenseignee(TField& champ) {
-    const QString texte = champ.AsString().trimmed();
-    if (!texte.isEmpty())
-        return false;
-    MessageDlgErreur(QStringLiteral("La zone \"") + champ.DisplayLabel() +
-                     QStringLiteral("\" n'a pas été renseignée"));
-    champ.SetAsString(texte);
-    return true;
-}
-
 bool ChaineDansListe(const QString& texte, const QStringList& liste) {
     const QLocale locale;
     const QString t = locale.toUpper(texte);

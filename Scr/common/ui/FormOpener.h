@@ -1,5 +1,6 @@
 #pragma once
 #include "common/core/Sablier.h"
+#include "common/core/UCommun.h" // ErreurZoneNonRenseignee
 
 #include <QDialog>
 #include <QPointer>
@@ -30,12 +31,6 @@ template <class T> int CreerFicheSelect(QPointer<T>& instance) {
 
 // Gives the focus to a control unless it lies on a page of a tabbed pager that is not shown.
 void DonnerFocus(QWidget* control);
-
-class TField;
-
-// A required text field left blank: shows "La zone "<label>" n'a pas été renseignée" in the error
-// box, stores the empty text back into the field and gives true; false when something is typed.
-bool ErreurZoneNonRenseignee(TField& champ);
 
 // True when the text is one of the list, ignoring case.
 bool ChaineDansListe(const QString& texte, const QStringList& liste);

@@ -418,7 +418,7 @@ CREATE TABLE RELANCE (
   CONSTRAINT PK_RELANCE PRIMARY KEY (DF_NUM, NUMERO_ENVOI)
 );
 
--- DOCUMENTS: files attached to a document, client, supplier, purchase or receipt (scans and other files): the folder and file name of the copy, its kind and label
+-- DOCUMENTS: files attached to a document, client, supplier, purchase or receipt (scans and other files): the folder and file name of the file, its kind and label; the database assigns `ID`
 CREATE TABLE DOCUMENTS (
   CHEMIN        VARCHAR(255),
   CLI_CODE      VARCHAR(7),
@@ -438,6 +438,27 @@ CREATE TABLE DOCUMENTS (
   CONSTRAINT PK_DOCUMENTS PRIMARY KEY (ID)
 );
 CREATE INDEX IX_DOCUMENTS_CLI_CODE ON DOCUMENTS (CLI_CODE, DF_NUM);
+CREATE INDEX IX_DOCUMENTS_DF_NUM ON DOCUMENTS (DF_NUM);
+CREATE INDEX IX_DOCUMENTS_FOU_CODE ON DOCUMENTS (FOU_CODE);
+CREATE INDEX IX_DOCUMENTS_TYPE_DOC ON DOCUMENTS (TYPE_DOC);
+CREATE SEQUENCE SEQ_DOCUMENTS;
+SET TERM ^ ;
+CREATE TRIGGER BI_DOCUMENTS FOR DOCUMENTS ACTIVE BEFORE INSERT POSITION 0 AS
+  DECLARE VARIABLE V BIGINT;
+  DECLARE VARIABLE M BIGINT;
+BEGIN
+  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN
+  BEGIN
+    V = NEXT VALUE FOR SEQ_DOCUMENTS;
+    IF (EXISTS(SELECT 1 FROM DOCUMENTS WHERE ID = :V)) THEN
+    BEGIN
+      SELECT MAX(ID) FROM DOCUMENTS INTO :M;
+      V = GEN_ID(SEQ_DOCUMENTS, M - V + 1);
+    END
+    NEW.ID = V;
+  END
+END^
+SET TERM ; ^
 
 -- REMISE: the discount types and their labels ("P", "M", "A"), listed by type
 CREATE TABLE REMISE (

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 
+#include "Messagerie/ui/InstallationDocuments.h"
 #include "Messagerie/ui/InstallationMessagerie.h"
 #include "books/ui/ServicesLivresFenetres.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
@@ -74,6 +75,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresCatalogueListe();
     InstallerFenetresImport();
     InstallerFenetresMessagerie();
+    InstallerFenetresDocuments();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
     InstallerEtatsListes();

@@ -32,6 +32,7 @@ class IServicesCotisations;
 class IServicesLivres;
 class IServicesMessagerie;
 class IServicesBanques;
+class IServicesDocuments;
 class IServicesPrincipale;
 class IServicesReglements;
 class QWidget;
@@ -196,6 +197,9 @@ struct ApplicationContext {
     std::shared_ptr<IServicesMessagerie> servicesMessagerie;
     // The account pickers of the payments (common/core/ServicesBanques.h), registered likewise.
     std::shared_ptr<IServicesBanques> servicesBanques;
+    // The attached documents of a record (common/core/ServicesDocuments.h), registered by the
+    // documents' windows.
+    std::shared_ptr<IServicesDocuments> servicesDocuments;
     // The payment dialogs of the sales documents (common/core/ServicesReglements.h), registered
     // by the payments subsystem.
     std::shared_ptr<IServicesReglements> servicesReglements;
@@ -223,6 +227,11 @@ struct ApplicationContext {
     // A link followed from a rich text (already checked to be a web or mail address); unset: the
     // desktop's browser or mail program.
     std::function<void(const QString& adresse)> openLink;
+    // The file chosen to attach to a record; unset: the open-file dialog.
+    std::function<QString(QWidget* parent)> documentFileChoice;
+    // A document or a folder handed to the desktop's program for it (already checked to be a
+    // plain file or a folder); unset: the desktop's own opening. False when it failed.
+    std::function<bool(const QString& chemin)> openPath;
     // The backup file of "Restauration manuelle"; unset: the open-file dialog.
     std::function<QString(QWidget* parent)> restoreFileChoice;
     // The file an import reads (an older edition's database, a workbook of clients); unset: the

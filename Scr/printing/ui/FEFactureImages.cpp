@@ -12,9 +12,11 @@ constexpr int kEchelle = 3;
 QImage fiToile(int largeur, int hauteur) {
     QImage img(largeur * kEchelle, hauteur * kEchelle, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    // 288 dots per inch: three times the report's 96
-    img.setDotsPerMeterX(int(96.0 * kEchelle / 0.0254));
-    img.setDotsPerMeterY(int(96.0 * kEchelle / 0.0254));
+    // The report's 96 dots per inch: a font's points give its size in the report's units, and the
+    // painter's scale alone makes the picture three times finer (a finer resolution here would
+    // count in the fonts a second time).
+    img.setDotsPerMeterX(int(96.0 / 0.0254));
+    img.setDotsPerMeterY(int(96.0 / 0.0254));
     return img;
 }
 

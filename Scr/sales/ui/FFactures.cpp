@@ -55,7 +55,6 @@ QString lf(const char* texte) {
 }
 
 const QString kEditeur = QStringLiteral("TFrmAjoutModFactures_Light");
-const QString kVisuDocuments = QStringLiteral("TFrmVisuDocuments");
 
 // Windows colours 0x00BBGGRR of the glass buttons.
 constexpr unsigned kVerreRepos = 14737632, kVerreSurvol = 10921638;
@@ -362,11 +361,10 @@ void TFrmFactures::creerCommandes() {
     Visualiserdocument1->setObjectName(QStringLiteral("Visualiserdocument1"));
     MenuItem5 = PmDocuments->addAction(lf("Exporter sous Excel les lignes du document"));
     MenuItem5->setObjectName(QStringLiteral("MenuItem5"));
-    // Scanning and attaching come with the attached documents' windows.
-    MenuItem1->setEnabled(false);
-    MenuItem2->setEnabled(false);
     BtnNumeriser->setMenu(PmDocuments);
     BtnNumeriser->setPopupMode(QToolButton::InstantPopup);
+    RelierGarde(MenuItem1, &QAction::triggered, this, &TFrmFactures::MenuItem1Click);
+    RelierGarde(MenuItem2, &QAction::triggered, this, &TFrmFactures::MenuItem2Click);
     RelierGarde(Visualiserdocument1, &QAction::triggered, this, &TFrmFactures::Visualiserdocument1Click);
     RelierGarde(MenuItem5, &QAction::triggered, this, &TFrmFactures::MenuItem5Click);
 
@@ -719,7 +717,9 @@ void TFrmFactures::disponibilites() {
     eteindre(Commande::ModifierNumero, static_cast<bool>(DialoguesListeFenetres().ModifNumFact));
     eteindre(Commande::ModifierClient, static_cast<bool>(DialoguesListeFenetres().SelectClient));
     const bool vide = !md_->TblFactures().Active() || md_->TblFactures().IsEmpty();
-    Visualiserdocument1->setEnabled(!vide && OuvreurDisponible(kVisuDocuments));
+    // the attachments' windows, once registered
+    for (QAction* a : {MenuItem1, MenuItem2, Visualiserdocument1})
+        a->setEnabled(!vide && ServicesDocuments().Disponible());
     MenuItem5->setEnabled(!vide && type_ != QLatin1String("AV"));
 }
 

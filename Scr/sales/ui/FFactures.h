@@ -1,4 +1,5 @@
 #pragma once
+#include "common/core/ServicesDocuments.h"
 #include "common/ui/Form.h"
 #include "sales/core/ContexteDocument.h"
 #include "sales/core/ListeDocuments.h"
@@ -130,6 +131,8 @@ public:
     void BtnEnvoiMailClick();
     void BtnModifierNumFactClick();
     void BtnModifierClientClick();
+    void MenuItem1Click();
+    void MenuItem2Click();
     void Visualiserdocument1Click();
     void MenuItem5Click();
     void BtnFirstClick();
@@ -164,6 +167,7 @@ private:
     void appliquerCases();
     void ouvrir(bool dernieres);
     QString champ(const char* nom) const;
+    RattachementDocument rattachement(bool avecRecette) const;
     // The hand-overs: the editor opened on the document prepared.
     void ouvrirEditeur();
     void ModifierDocument();

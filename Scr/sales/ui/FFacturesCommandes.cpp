@@ -5,6 +5,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/ServicesDocuments.h"
 #include "common/core/ServicesMessagerie.h"
 #include "common/core/ServicesReglements.h"
 #include "common/ui/ApercuEtats.h"
@@ -568,8 +569,36 @@ void TFrmFactures::Visualiserdocument1Click() {
             MessageDlgErreur(lc("Aucun document rattaché à ce bon de commande"));
         return;
     }
-    // The viewer reads the document from the list's current row.
-    OuvrirFenetre(QStringLiteral("TFrmVisuDocuments"), *md_, this);
+    ServicesDocuments().Visualiser(rattachement(false), this);
+    Rafraichir();
+}
+
+// The current document as the record of its attachments; a paid one, scanned, takes its receipt
+// and fiscal year as well.
+RattachementDocument TFrmFactures::rattachement(bool avecRecette) const {
+    RattachementDocument r;
+    r.type = TypeRattachementDocument(type_);
+    r.dfNum = champ("DF_NUM");
+    r.cliCode = champ("CLI_CODE");
+    r.cliRaisoc = champ("CLI_RAISOC");
+    if (avecRecette && champ("DF_REGLEE") == QLatin1String("T")) {
+        r.idRecette = champ("RECETTE_ID").toInt();
+        r.idExercice = champ("ID_EXERCICE").toInt();
+    }
+    return r;
+}
+
+void TFrmFactures::MenuItem1Click() {
+    if (md_->TblFactures().IsEmpty())
+        return;
+    ServicesDocuments().Numeriser(rattachement(true), this);
+    Rafraichir();
+}
+
+void TFrmFactures::MenuItem2Click() {
+    if (md_->TblFactures().IsEmpty())
+        return;
+    ServicesDocuments().Rattacher(rattachement(false), this);
     Rafraichir();
 }
 

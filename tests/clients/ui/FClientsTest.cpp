@@ -9,6 +9,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/ServicesDocuments.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -493,6 +494,50 @@ TEST_F(FClientsTest, MenuOpensTheListThroughItsOpener) {
     });
     OuvrirFenetre(QStringLiteral("TFrmClients"));
     EXPECT_TRUE(FrmClients.isNull());
+}
+
+// The documents' menu works on the current client through the documents' services: its records
+// scanned or attached, listed only when it has some; the list comes back on the same client.
+TEST_F(FClientsTest, DocumentsMenuWorksOnTheCurrentClient) {
+    struct Services : IServicesDocuments {
+        QStringList appels;
+        int documents = 0;
+        bool Disponible() const override { return true; }
+        bool Rattacher(const RattachementDocument& r, QWidget*) override {
+            appels << QStringLiteral("R %1 %2 %3").arg(r.type).arg(r.cliCode, r.cliRaisoc);
+            ++documents;
+            return true;
+        }
+        bool Numeriser(const RattachementDocument& r, QWidget*) override {
+            appels << QStringLiteral("N ") + r.cliCode;
+            return false;
+        }
+        void Visualiser(const RattachementDocument& r, QWidget*) override {
+            appels << QStringLiteral("V ") + r.cliCode;
+        }
+        bool ADesDocuments(const RattachementDocument&) override { return documents > 0; }
+    };
+    client("00001", QStringLiteral("UN"));
+    client("00002", QStringLiteral("DEUX"));
+    ouvrir();
+    EXPECT_FALSE(frm->BtnNumeriser->isEnabled()); // no documents' windows
+    auto services = std::make_shared<Services>();
+    ScopedMember<std::shared_ptr<IServicesDocuments>> installes{AppContext.servicesDocuments, services};
+    ouvrir();
+    EXPECT_TRUE(frm->BtnNumeriser->isEnabled());
+    frm->BtnSuiv->click();
+    TDataSet& ds = *frm->Md()->TblClient;
+    const QString courant = ds.FieldByName(QStringLiteral("CLI_CODE")).AsString();
+    const QString nom = ds.FieldByName(QStringLiteral("CLI_RAISOC")).AsString();
+    frm->MnuVisualiser->trigger();
+    EXPECT_EQ(textesMontres(), QStringList{QStringLiteral("Aucun document rattaché à ce client")});
+    frm->MnuRattacher->trigger();
+    frm->MnuNumeriser->trigger();
+    frm->MnuVisualiser->trigger();
+    EXPECT_EQ(services->appels,
+              (QStringList{QStringLiteral("R 0 ") + courant + u' ' + nom, QStringLiteral("N ") + courant,
+                           QStringLiteral("V ") + courant}));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CLI_CODE")).AsString(), courant);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "clients/ui/FicheClientFixture.h"
+#include "common/core/ServicesDocuments.h"
 #include "common/ui/ApercuEtats.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/TParamFidelite.h"
@@ -68,6 +69,45 @@ TEST(FicheClientDocuments, SearchesTakeTheTypedTextLiterallyAndIgnoreCase) {
     }
     EXPECT_FALSE(f.w<QPushButton>("BtnVisualiser")->isEnabled());
     EXPECT_FALSE(f.w<QPushButton>("BtnSupprimerDoc")->isEnabled());
+}
+
+// "Numériser un document" and "Rattacher un document" open the documents' windows for the card's
+// client, and the list is read again: what was attached shows at once.
+TEST(FicheClientDocuments, ScanAndAttachWorkOnTheCardsClientAndTheListShowsWhatWasAttached) {
+    struct Services : IServicesDocuments {
+        QStringList appels;
+        bool Disponible() const override { return true; }
+        bool Rattacher(const RattachementDocument& r, QWidget*) override {
+            appels << QStringLiteral("R %1 %2 %3").arg(r.type).arg(r.cliCode, r.cliRaisoc);
+            ExecuterSql("INSERT INTO DOCUMENTS (ID, TYPE_DOC, LIBELLE, CHEMIN, FICHIER, CLI_CODE, DF_TYPE) "
+                        "VALUES (7, 'PDF', 'Devis signé', '/tmp/', 'd.pdf', :C, '0')",
+                        {{"C", r.cliCode}});
+            return true;
+        }
+        bool Numeriser(const RattachementDocument& r, QWidget*) override {
+            appels << QStringLiteral("N %1 %2").arg(r.type).arg(r.cliCode);
+            return false;
+        }
+    };
+    Fiche f;
+    f.modifier();
+    f.page("Documents");
+    // without the documents' windows, nothing to open
+    EXPECT_FALSE(f.w<QPushButton>("BtnNumeriser")->isEnabled());
+    EXPECT_FALSE(f.w<QPushButton>("BtnRattacher")->isEnabled());
+    f.frm.reset();
+    f.md->TblClient->Cancel();
+
+    auto services = std::make_shared<Services>();
+    const ScopedMember<std::shared_ptr<IServicesDocuments>> installes{AppContext.servicesDocuments, services};
+    f.modifier();
+    f.page("Documents");
+    EXPECT_EQ(lignesDocuments(f), 0);
+    f.clic("BtnNumeriser");
+    EXPECT_EQ(lignesDocuments(f), 0);
+    f.clic("BtnRattacher");
+    EXPECT_EQ(lignesDocuments(f), 1);
+    EXPECT_EQ(services->appels, (QStringList{"N 0 CL001", "R 0 CL001 DURAND Paul"}));
 }
 
 TEST(FicheClientDocuments, ViewOpensPlainDocumentsOnlyAndDeleteRemovesOnlyTheProgramsFiles) {
