@@ -1,8 +1,11 @@
-// The windows of the accounting periods.
+// The windows of the accounting periods and of the revenue book.
 #include "books/core/MExercice.h"
+#include "books/core/MTypeRecette.h"
 #include "books/ui/FAjoutModEx.h"
+#include "books/ui/FAjoutModTypRec.h"
 #include "books/ui/FExercices.h"
 #include "books/ui/FSelExercice.h"
+#include "books/ui/FTypeRecette.h"
 #include "common/core/QrSigma.h"
 #include "gallery/Galerie.h"
 
@@ -16,5 +19,16 @@ BRV_GALERIE(TFrmAjoutModEx, [] {
     md->QrExercice->Open();
     md->QrExercice->Edit();
     md->QrExercice->FieldByName(QStringLiteral("PER_CALC")).SetAsString(QStringLiteral("M"));
+    return frm;
+});
+
+BRV_GALERIE(TFrmTypeRecette, [] { return std::make_unique<TFrmTypeRecette>(); });
+// A new type as "Créer" shows it.
+BRV_GALERIE(TFrmAjoutModTypRec, [] {
+    auto* md = new TMdTypeRecette;
+    auto frm = std::make_unique<TFrmAjoutModTypRec>(*md, true);
+    md->setParent(frm.get());
+    md->Ouvrir();
+    md->Tbl->Insert();
     return frm;
 });

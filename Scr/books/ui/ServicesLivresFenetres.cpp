@@ -2,6 +2,7 @@
 
 #include "books/ui/FExercices.h"
 #include "books/ui/FSelExercice.h"
+#include "books/ui/FTypeRecette.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 
@@ -9,7 +10,8 @@
 
 namespace {
 QPointer<TFrmExercices> FrmExercices;
-}
+QPointer<TFrmTypeRecette> FrmTypeRecette;
+} // namespace
 
 bool TServicesLivresFenetres::SelectExercice(int& id, QDate& debut, QDate& fin) {
     return ::SelectExercice(id, debut, fin);
@@ -23,4 +25,5 @@ bool TServicesLivresFenetres::OuvrirExercices() {
 void InstallerServicesLivresFenetres() {
     InstallerServicesLivres(std::make_shared<TServicesLivresFenetres>());
     EnregistrerOuvreur(QStringLiteral("TFrmExercices"), [](QWidget*) { CreerFicheSelect(FrmExercices); });
+    EnregistrerOuvreur(QStringLiteral("TFrmTypeRecette"), [](QWidget*) { CreerFicheSelect(FrmTypeRecette); });
 }

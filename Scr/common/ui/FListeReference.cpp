@@ -173,6 +173,17 @@ void TFrmListeReference::AjouterBouton(QPushButton* bouton) {
 void TFrmListeReference::EtatBoutons() {
     EtatNavigation(ds_, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
     actions_->Etat();
+    EtatLigne();
+}
+
+void TFrmListeReference::DoubleClicSansEtat() {
+    actions_->DoubleClicPersonnel = [this] {
+        if (!ds_->Active() || ds_->IsEmpty())
+            Creer();
+        else
+            Modifier();
+        EtatBoutons();
+    };
 }
 
 void TFrmListeReference::showEvent(QShowEvent* e) {

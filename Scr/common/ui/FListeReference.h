@@ -71,6 +71,12 @@ protected:
     // A button of the window's own in the row of the list's buttons, before "Fermer" (and in the
     // tab order before it).
     void AjouterBouton(QPushButton* bouton);
+    // What the current row adds to the buttons' states, after the list's own rule (a row that
+    // may not be modified or deleted).
+    virtual void EtatLigne() {}
+    // The double click opens the row even where "Modifier" is disabled for it (creates on an
+    // empty list).
+    void DoubleClicSansEtat();
 
     void showEvent(QShowEvent* e) override;
 
