@@ -1,11 +1,16 @@
 // The windows of the accounting periods and of the revenue book.
 #include "books/core/MExercice.h"
+#include "books/core/MRecette.h"
 #include "books/core/MTypeRecette.h"
 #include "books/ui/FAjoutModEx.h"
+#include "books/ui/FAjoutModRec.h"
 #include "books/ui/FAjoutModTypRec.h"
 #include "books/ui/FExercices.h"
+#include "books/ui/FRecette.h"
 #include "books/ui/FSelExercice.h"
+#include "books/ui/FSelectionDate.h"
 #include "books/ui/FTypeRecette.h"
+#include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "gallery/Galerie.h"
 
@@ -30,5 +35,20 @@ BRV_GALERIE(TFrmAjoutModTypRec, [] {
     md->setParent(frm.get());
     md->Ouvrir();
     md->Tbl->Insert();
+    return frm;
+});
+
+BRV_GALERIE(TFrmRecette, [] { return std::make_unique<TFrmRecette>(); });
+BRV_GALERIE(TFrmSelectionDate, [] { return std::make_unique<TFrmSelectionDate>(); });
+// A new receipt as "Créer" shows it.
+BRV_GALERIE(TFrmAjoutModRec, [] {
+    auto* md = new TMdRecette;
+    auto frm = std::make_unique<TFrmAjoutModRec>(*md, true);
+    md->setParent(frm.get());
+    FiltreLivreRecettes f;
+    f.debut = WDtDebEx;
+    f.fin = WDtFinEx;
+    md->Charger(f);
+    md->TblRecette->Insert();
     return frm;
 });

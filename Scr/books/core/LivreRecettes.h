@@ -19,6 +19,8 @@ struct FiltreLivreRecettes {
 
 // The row's amount: the receipt's, or minus the credit note's.
 inline const QString kChampSomme = QStringLiteral("SUM");
+// The picture of the book's amounts and totals.
+inline const QString kFormatMontantLivre = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 
 // The query's text for this filter; the values go in as parameters (PreparerLivreRecettes).
 QString SqlLivreRecettes(const FiltreLivreRecettes& filtre);

@@ -1,7 +1,10 @@
 #include "books/ui/ServicesLivresFenetres.h"
 
+#include "books/ui/EtatRecette.h"
 #include "books/ui/FExercices.h"
+#include "books/ui/FRecette.h"
 #include "books/ui/FSelExercice.h"
+#include "books/ui/FSelectionDate.h"
 #include "books/ui/FTypeRecette.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
@@ -11,6 +14,8 @@
 namespace {
 QPointer<TFrmExercices> FrmExercices;
 QPointer<TFrmTypeRecette> FrmTypeRecette;
+QPointer<TFrmRecette> FrmRecette;
+QPointer<TFrmSelectionDate> FrmSelectionDate;
 } // namespace
 
 bool TServicesLivresFenetres::SelectExercice(int& id, QDate& debut, QDate& fin) {
@@ -26,4 +31,8 @@ void InstallerServicesLivresFenetres() {
     InstallerServicesLivres(std::make_shared<TServicesLivresFenetres>());
     EnregistrerOuvreur(QStringLiteral("TFrmExercices"), [](QWidget*) { CreerFicheSelect(FrmExercices); });
     EnregistrerOuvreur(QStringLiteral("TFrmTypeRecette"), [](QWidget*) { CreerFicheSelect(FrmTypeRecette); });
+    EnregistrerOuvreur(QStringLiteral("TFrmRecette"), [](QWidget*) { CreerFicheSelect(FrmRecette); });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelectionDate"),
+                       [](QWidget*) { CreerFicheSelect(FrmSelectionDate); });
+    InstallerEtatRecette();
 }
