@@ -9,6 +9,7 @@
 #include "books/ui/FRecette.h"
 #include "books/ui/FSelExercice.h"
 #include "books/ui/FSelectionDate.h"
+#include "books/ui/FSelectionTreso.h"
 #include "books/ui/FTypeRecette.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
@@ -52,3 +53,4 @@ BRV_GALERIE(TFrmAjoutModRec, [] {
     md->TblRecette->Insert();
     return frm;
 });
+BRV_GALERIE(TFrmSelectionTreso, [] { return std::make_unique<TFrmSelectionTreso>(); });

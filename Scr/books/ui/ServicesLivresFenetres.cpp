@@ -1,10 +1,12 @@
 #include "books/ui/ServicesLivresFenetres.h"
 
 #include "books/ui/EtatRecette.h"
+#include "books/ui/EtatTreso.h"
 #include "books/ui/FExercices.h"
 #include "books/ui/FRecette.h"
 #include "books/ui/FSelExercice.h"
 #include "books/ui/FSelectionDate.h"
+#include "books/ui/FSelectionTreso.h"
 #include "books/ui/FTypeRecette.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
@@ -16,6 +18,7 @@ QPointer<TFrmExercices> FrmExercices;
 QPointer<TFrmTypeRecette> FrmTypeRecette;
 QPointer<TFrmRecette> FrmRecette;
 QPointer<TFrmSelectionDate> FrmSelectionDate;
+QPointer<TFrmSelectionTreso> FrmSelectionTreso;
 } // namespace
 
 bool TServicesLivresFenetres::SelectExercice(int& id, QDate& debut, QDate& fin) {
@@ -34,5 +37,8 @@ void InstallerServicesLivresFenetres() {
     EnregistrerOuvreur(QStringLiteral("TFrmRecette"), [](QWidget*) { CreerFicheSelect(FrmRecette); });
     EnregistrerOuvreur(QStringLiteral("TFrmSelectionDate"),
                        [](QWidget*) { CreerFicheSelect(FrmSelectionDate); });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelectionTreso"),
+                       [](QWidget*) { CreerFicheSelect(FrmSelectionTreso); });
     InstallerEtatRecette();
+    InstallerEtatsTreso();
 }
