@@ -63,6 +63,9 @@ TMdRecette::TMdRecette(QObject* parent) : QObject(parent) {
                                                                         {"RC_MONTANT", "Montant"},
                                                                         {"ENTITE_RAISOC", "Entité"}})
             ds.FieldByName(QString::fromLatin1(colonne)).SetDisplayLabel(QString::fromUtf8(libelle));
+        // A zero shows as "-".
+        ds.FieldByName(kChampSomme).SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;-"));
+        ds.FieldByName(QStringLiteral("NB_DOC")).SetDisplayFormat(QStringLiteral("### ##0;-### ##0;-"));
     };
     TblRecette->OnNewRecord = [this](TDataSet& ds) { NouvelleRecette(ds); };
     TblRecette->BeforePost = [this](TDataSet& ds) { Controler(ds); };
