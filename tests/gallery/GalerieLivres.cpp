@@ -7,6 +7,7 @@
 #include "books/ui/FAjoutModTypRec.h"
 #include "books/ui/FExercices.h"
 #include "books/ui/FRecette.h"
+#include "books/ui/FResultat.h"
 #include "books/ui/FSelExercice.h"
 #include "books/ui/FSelectionDate.h"
 #include "books/ui/FSelectionTreso.h"
@@ -54,3 +55,16 @@ BRV_GALERIE(TFrmAjoutModRec, [] {
     return frm;
 });
 BRV_GALERIE(TFrmSelectionTreso, [] { return std::make_unique<TFrmSelectionTreso>(); });
+BRV_GALERIE(TFrmSelectionRes, [] { return std::make_unique<TFrmSelectionRes>(); });
+BRV_GALERIE(TFrmSelEdtResultat, [] { return std::make_unique<TFrmSelEdtResultat>(); });
+// A result with a few posts on each side.
+BRV_GALERIE(TFrmResultat, [] {
+    TResultat r;
+    r.recettes << LigneResultat{QStringLiteral("C.A. initial"), 1200}
+               << LigneResultat{QStringLiteral("RECETTE - Recette"), 18450.5};
+    r.depenses << LigneResultat{QStringLiteral("FOURNIT - Fournitures"), 2310.2}
+               << LigneResultat{QStringLiteral("CHRGES SOC"), 4120};
+    r.totalRecettes = 19650.5;
+    r.totalDepenses = 6430.2;
+    return std::make_unique<TFrmResultat>(r, QDate(2024, 1, 1), QDate(2024, 12, 31));
+});

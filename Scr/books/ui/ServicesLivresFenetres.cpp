@@ -4,6 +4,7 @@
 #include "books/ui/EtatTreso.h"
 #include "books/ui/FExercices.h"
 #include "books/ui/FRecette.h"
+#include "books/ui/FResultat.h"
 #include "books/ui/FSelExercice.h"
 #include "books/ui/FSelectionDate.h"
 #include "books/ui/FSelectionTreso.h"
@@ -19,6 +20,8 @@ QPointer<TFrmTypeRecette> FrmTypeRecette;
 QPointer<TFrmRecette> FrmRecette;
 QPointer<TFrmSelectionDate> FrmSelectionDate;
 QPointer<TFrmSelectionTreso> FrmSelectionTreso;
+QPointer<TFrmSelectionRes> FrmSelectionRes;
+QPointer<TFrmSelEdtResultat> FrmSelEdtResultat;
 } // namespace
 
 bool TServicesLivresFenetres::SelectExercice(int& id, QDate& debut, QDate& fin) {
@@ -39,6 +42,11 @@ void InstallerServicesLivresFenetres() {
                        [](QWidget*) { CreerFicheSelect(FrmSelectionDate); });
     EnregistrerOuvreur(QStringLiteral("TFrmSelectionTreso"),
                        [](QWidget*) { CreerFicheSelect(FrmSelectionTreso); });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelectionRes"),
+                       [](QWidget*) { CreerFicheSelect(FrmSelectionRes); });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelEdtResultat"),
+                       [](QWidget*) { CreerFicheSelect(FrmSelEdtResultat); });
     InstallerEtatRecette();
+    InstallerEtatResultat();
     InstallerEtatsTreso();
 }
