@@ -57,14 +57,17 @@ BRV_GALERIE(TFrmAjoutModRec, [] {
 BRV_GALERIE(TFrmSelectionTreso, [] { return std::make_unique<TFrmSelectionTreso>(); });
 BRV_GALERIE(TFrmSelectionRes, [] { return std::make_unique<TFrmSelectionRes>(); });
 BRV_GALERIE(TFrmSelEdtResultat, [] { return std::make_unique<TFrmSelEdtResultat>(); });
+namespace {
 // A result with a few posts on each side.
-BRV_GALERIE(TFrmResultat, [] {
+std::unique_ptr<TFrmResultat> galResultat() {
     TResultat r;
-    r.recettes << LigneResultat{QStringLiteral("C.A. initial"), 1200}
-               << LigneResultat{QStringLiteral("RECETTE - Recette"), 18450.5};
-    r.depenses << LigneResultat{QStringLiteral("FOURNIT - Fournitures"), 2310.2}
-               << LigneResultat{QStringLiteral("CHRGES SOC"), 4120};
+    r.recettes.append(LigneResultat{QStringLiteral("C.A. initial"), 1200});
+    r.recettes.append(LigneResultat{QStringLiteral("RECETTE - Recette"), 18450.5});
+    r.depenses.append(LigneResultat{QStringLiteral("FOURNIT - Fournitures"), 2310.2});
+    r.depenses.append(LigneResultat{QStringLiteral("CHRGES SOC"), 4120});
     r.totalRecettes = 19650.5;
     r.totalDepenses = 6430.2;
     return std::make_unique<TFrmResultat>(r, QDate(2024, 1, 1), QDate(2024, 12, 31));
-});
+}
+} // namespace
+BRV_GALERIE(TFrmResultat, [] { return galResultat(); });

@@ -59,7 +59,7 @@ TFrmSelectionRes::TFrmSelectionRes(QWidget* parent) : TFrmSelection(parent) {
     setObjectName(QStringLiteral("FrmSelectionRes"));
     HTMLabel1->setHTMLText(kEnteteResultat);
     CbxDiffere = resCaseDiffere(this);
-    resize(420, 230);
+    setFixedSize(420, 230);
     BtnOui->move(BtnOui->x(), 180);
     BtnNon->move(BtnNon->x(), 180);
 }
@@ -136,7 +136,7 @@ TFrmSelEdtResultat::TFrmSelEdtResultat(QWidget* parent) : TFrmSelection(parent) 
     setObjectName(QStringLiteral("FrmSelEdtResultat"));
     HTMLabel1->setHTMLText(kEnteteResultat);
     CbxDiffere = resCaseDiffere(this);
-    resize(420, 230);
+    setFixedSize(420, 230);
     BtnOui->move(BtnOui->x(), 180);
     BtnNon->move(BtnNon->x(), 180);
 }
