@@ -1,7 +1,14 @@
 #include "books/ui/ServicesLivresFenetres.h"
 
+#include "books/ui/EtatRecette.h"
+#include "books/ui/EtatTreso.h"
 #include "books/ui/FExercices.h"
+#include "books/ui/FRecette.h"
+#include "books/ui/FResultat.h"
 #include "books/ui/FSelExercice.h"
+#include "books/ui/FSelectionDate.h"
+#include "books/ui/FSelectionTreso.h"
+#include "books/ui/FTypeRecette.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 
@@ -9,7 +16,13 @@
 
 namespace {
 QPointer<TFrmExercices> FrmExercices;
-}
+QPointer<TFrmTypeRecette> FrmTypeRecette;
+QPointer<TFrmRecette> FrmRecette;
+QPointer<TFrmSelectionDate> FrmSelectionDate;
+QPointer<TFrmSelectionTreso> FrmSelectionTreso;
+QPointer<TFrmSelectionRes> FrmSelectionRes;
+QPointer<TFrmSelEdtResultat> FrmSelEdtResultat;
+} // namespace
 
 bool TServicesLivresFenetres::SelectExercice(int& id, QDate& debut, QDate& fin) {
     return ::SelectExercice(id, debut, fin);
@@ -23,4 +36,17 @@ bool TServicesLivresFenetres::OuvrirExercices() {
 void InstallerServicesLivresFenetres() {
     InstallerServicesLivres(std::make_shared<TServicesLivresFenetres>());
     EnregistrerOuvreur(QStringLiteral("TFrmExercices"), [](QWidget*) { CreerFicheSelect(FrmExercices); });
+    EnregistrerOuvreur(QStringLiteral("TFrmTypeRecette"), [](QWidget*) { CreerFicheSelect(FrmTypeRecette); });
+    EnregistrerOuvreur(QStringLiteral("TFrmRecette"), [](QWidget*) { CreerFicheSelect(FrmRecette); });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelectionDate"),
+                       [](QWidget*) { CreerFicheSelect(FrmSelectionDate); });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelectionTreso"),
+                       [](QWidget*) { CreerFicheSelect(FrmSelectionTreso); });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelectionRes"),
+                       [](QWidget*) { CreerFicheSelect(FrmSelectionRes); });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelEdtResultat"),
+                       [](QWidget*) { CreerFicheSelect(FrmSelEdtResultat); });
+    InstallerEtatRecette();
+    InstallerEtatResultat();
+    InstallerEtatsTreso();
 }

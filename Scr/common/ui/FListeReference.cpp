@@ -177,6 +177,16 @@ void TFrmListeReference::EtatBoutons() {
     EtatActions();
 }
 
+void TFrmListeReference::DoubleClicSansEtat() {
+    actions_->DoubleClicPersonnel = [this] {
+        if (!ds_->Active() || ds_->IsEmpty())
+            Creer();
+        else
+            Modifier();
+        EtatBoutons();
+    };
+}
+
 void TFrmListeReference::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     if (attente_)

@@ -71,6 +71,9 @@ protected:
     // A button of the window's own in the row of the list's buttons, before "Fermer" (and in the
     // tab order before it).
     void AjouterBouton(QPushButton* bouton);
+    // The double click opens the row even where "Modifier" is disabled for it (creates on an
+    // empty list).
+    void DoubleClicSansEtat();
 
     void showEvent(QShowEvent* e) override;
     // What else the window's actions depend on, after the kit's rule (EtatBoutons): its own

@@ -1,0 +1,48 @@
+#pragma once
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+class TClientDataSet;
+class TSDataSource;
+class TSQuery;
+
+// The balance of a treasury post before a date: receipts of every type and credited transfers,
+// less expenses that are no refund (a null refund number is none) and debited transfers, each
+// rounded to the cent.
+double RecetteAnterieure(const QString& compte, const QDate& date);
+double DepenseAnterieure(const QString& compte, const QDate& date);
+double SoldeCompteAu(const QString& compte, double soldeInitial, const QDate& date);
+
+// The treasury book: for one post or for every post ("Tous"), its opening balance at the first
+// day, then each movement of the period with the running balance (CdsTreso, read account by
+// account, month by month, then by date and row), and the totals in and out.
+class TMdTreso : public QObject {
+    Q_OBJECT
+public:
+    explicit TMdTreso(QObject* parent = nullptr);
+    ~TMdTreso() override;
+
+    TSQuery* QrBanque;
+    TSQuery* QrRechBanque;
+    TSQuery* QrRecDep;
+    TClientDataSet* CdsTreso;
+    TSDataSource* DsTreso;
+
+    double TotalRecettesCompte = 0;
+    double TotalDepensesCompte = 0;
+    double TotalRecettes = 0;
+    double TotalDepenses = 0;
+
+    // Builds the book again; compte "Tous": every post, in name order.
+    void Construire(const QString& compte, const QDate& debut, const QDate& fin);
+    // The balance of the last row written (the book's closing balance).
+    double SoldeFinal() const { return soldeFinal_; }
+
+    static QString MoisLiban(int annee, int mois);
+
+private:
+    void ajouterCompte(const QString& compte, const QString& libelle, double soldeInitial, int numero,
+                       const QDate& debut, const QDate& fin);
+    double soldeFinal_ = 0;
+};

@@ -1,0 +1,144 @@
+#include "books/core/MTreso.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "platform/data/ClientDataSet.h"
+#include "settings/core/ObjetsParametres.h"
+#include "support/ContextGuard.h"
+#include "support/ParametresFixture.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two posts: A (1 000.00 at the start) and B (nothing), with movements before, inside and after
+// the year 2024.
+struct Tresorerie {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+
+    Tresorerie() {
+        EcrireParametresValides();
+        CreerObjetsParametres();
+        ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, SOLDE_INITIAL) VALUES ('A', 'Compte A', 1000)");
+        ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, SOLDE_INITIAL) VALUES ('B', 'Compte B', NULL)");
+        // Before the year.
+        recette(1, "A", "2023-12-15 00:00", "GAINSDIV", 100, "Gain");
+        achat(1, "A", "2023-12-16", 30, "'AV1'", "Remboursement");
+        achat(2, "A", "2023-12-17", 20, "NULL", "Cotisations");
+        virement(1, "A", "B", "2023-12-20", 50, "Virement ancien");
+        // Inside.
+        recette(2, "A", "2024-01-05 00:00", "RECETTE", 200.10, "Facture FA1");
+        recette(3, "A", "2024-01-06 00:00", "GAINSDIV", 5, "Ecart");
+        recette(4, "A", "2024-01-07 00:00", "PERTE", 1, "Perte");
+        achat(3, "A", "2024-02-01", 40.05, "NULL", "Echéance de prêt");
+        achat(4, "A", "2024-02-02", 10, "'AV2'", "Remboursement avoir");
+        virement(2, "A", "B", "2024-02-10", 100, "Virement A vers B");
+        recette(5, "B", "2024-12-31 15:00", "RECETTE", 12.345, "Vente du soir");
+        // After.
+        recette(6, "A", "2025-01-01 00:00", "RECETTE", 999, "Plus tard");
+    }
+    static void recette(int id, const char* compte, const char* date, const char* type, double montant,
+                        const char* nature) {
+        ExecuterSql(
+            "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RBA_NOM, RC_DATE, RC_TYP_REC, RC_MONTANT, "
+            "RC_NATURE) VALUES (1, :ID, 1, :C, :D, :T, :M, :N)",
+            {{"ID", id},
+             {"C", QString::fromLatin1(compte)},
+             {"D", QDateTime::fromString(QString::fromLatin1(date), "yyyy-MM-dd HH:mm")},
+             {"T", QString::fromLatin1(type)},
+             {"M", montant},
+             {"N", QString::fromUtf8(nature)}});
+    }
+    static void achat(int id, const char* compte, const char* date, double montant, const char* rbt,
+                      const char* nature) {
+        ExecuterSql(
+            QStringLiteral("INSERT INTO ACHAT (ID_EXERCICE, ID, RBA_NOM, AC_DATE, AC_MONTANT, AC_NATURE, "
+                           "DF_NUM_RBT) VALUES (1, :ID, :C, :D, :M, :N, %1)")
+                .arg(QString::fromLatin1(rbt)),
+            {{"ID", id},
+             {"C", QString::fromLatin1(compte)},
+             {"D", QDate::fromString(QString::fromLatin1(date), Qt::ISODate)},
+             {"M", montant},
+             {"N", QString::fromUtf8(nature)}});
+    }
+    static void virement(int id, const char* deb, const char* cred, const char* date, double montant,
+                         const char* nature) {
+        ExecuterSql("INSERT INTO VIREMENT (ID_EXERCICE, ID_VIREMENT, RBA_NOM_DEB, RBA_NOM_CRED, DATE_VIR, "
+                    "VIR_MONTANT, VIR_NATURE) VALUES (1, :ID, :DEB, :CRED, :D, :M, :N)",
+                    {{"ID", id},
+                     {"DEB", QString::fromLatin1(deb)},
+                     {"CRED", QString::fromLatin1(cred)},
+                     {"D", QDate::fromString(QString::fromLatin1(date), Qt::ISODate)},
+                     {"M", montant},
+                     {"N", QString::fromUtf8(nature)}});
+    }
+    static QStringList lignes(TClientDataSet& cds) {
+        QStringList l;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            l << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                         .arg(cds.FieldByName("RBA_NOM").AsString(), cds.FieldByName("NUM_BANQUE").AsString(),
+                              cds.FieldByName("ID").AsString(), cds.FieldByName("MOIS_LIBAN").AsString(),
+                              cds.FieldByName("RC_DATE").AsDateTime().date().toString("dd/MM"))
+                         .arg(cds.FieldByName("RECETTE").AsFloat())
+                         .arg(cds.FieldByName("DEPENSE").AsFloat())
+                         .arg(cds.FieldByName("SOLDE").AsFloat()) +
+                     " " + cds.FieldByName("RC_NATURE").AsString();
+        return l;
+    }
+};
+
+TEST(Tresorerie, OpeningBalancesCountWhatTheListLeavesOut) {
+    Tresorerie t;
+    struct Cas {
+        const char* compte;
+        double initial;
+        const char* date;
+        double recettes, depenses, solde;
+    };
+    const Cas cas[] = {
+        // Gains before the day count; the refund expense does not; the null refund number does.
+        {"A", 1000, "2024-01-01", 100, 70, 1030},
+        {"B", 0, "2024-01-01", 50, 0, 50},
+        {"A", 1000, "2023-01-01", 0, 0, 1000},
+        {"B", 0, "2025-01-01", 162.35, 0, 162.35},
+    };
+    for (const Cas& c : cas) {
+        const QDate d = QDate::fromString(QString::fromLatin1(c.date), Qt::ISODate);
+        const QString compte = QString::fromLatin1(c.compte);
+        EXPECT_DOUBLE_EQ(RecetteAnterieure(compte, d), c.recettes) << c.compte << c.date;
+        EXPECT_DOUBLE_EQ(DepenseAnterieure(compte, d), c.depenses) << c.compte << c.date;
+        EXPECT_DOUBLE_EQ(SoldeCompteAu(compte, c.initial, d), c.solde) << c.compte << c.date;
+    }
+}
+
+TEST(Tresorerie, TheBookOfEveryPostToTheCent) {
+    Tresorerie t;
+    TMdTreso md;
+    md.Construire(QStringLiteral("Tous"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    EXPECT_EQ(Tresorerie::lignes(*md.CdsTreso),
+              (QStringList{"A 1 1 2024-01 01/01 1030 0 1030 Solde du compte au 01/01/2024",
+                           "A 1 2 2024-01 05/01 200.1 0 1230.1 Facture FA1",
+                           "A 1 3 2024-02 01/02 0 40.05 1190.05 Echéance de prêt",
+                           "A 1 4 2024-02 10/02 0 100 1090.05 Virement A vers B",
+                           "B 2 1 2024-01 01/01 50 0 50 Solde du compte au 01/01/2024",
+                           "B 2 2 2024-02 10/02 100 0 150 Virement A vers B",
+                           "B 2 3 2024-12 31/12 12.345 0 162.35 Vente du soir"}));
+    EXPECT_DOUBLE_EQ(md.TotalRecettes, 1392.45);
+    EXPECT_DOUBLE_EQ(md.TotalDepenses, 140.05);
+    EXPECT_DOUBLE_EQ(md.SoldeFinal(), 162.35);
+    // Built again, the same book.
+    md.Construire(QStringLiteral("Tous"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    EXPECT_EQ(Tresorerie::lignes(*md.CdsTreso).size(), 7);
+
+    // One post: its own totals; a zero opening balance is neither in nor out.
+    md.Construire(QStringLiteral("B"), QDate(2023, 1, 1), QDate(2023, 12, 31));
+    EXPECT_EQ(Tresorerie::lignes(*md.CdsTreso),
+              (QStringList{"B 1 1 2023-01 01/01 0 0 0 Solde du compte au 01/01/2023",
+                           "B 1 2 2023-12 20/12 50 0 50 Virement ancien"}));
+    EXPECT_DOUBLE_EQ(md.TotalRecettesCompte, 50);
+    EXPECT_DOUBLE_EQ(md.TotalDepensesCompte, 0);
+}
+
+} // namespace
