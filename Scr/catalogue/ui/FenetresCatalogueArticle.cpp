@@ -15,3 +15,14 @@ void InstallerFenetresCatalogueArticle() {
                          [md, mode] { return new TFrmAjoutModArticles_2(*md, nullptr, mode); });
     });
 }
+
+bool AjoutArticleDisponible() {
+    return OuvreurDisponible(QStringLiteral("TFrmAjoutModArticles_2"));
+}
+
+void AjouterArticleCatalogue(QWidget* parent) {
+    TMdArticles articles;
+    articles.OuvrirArticles(QStringLiteral(" Where A.ACTIF = 'T'"));
+    articles.TblArticles->Insert();
+    OuvrirFenetre(QStringLiteral("TFrmAjoutModArticles_2"), articles, parent);
+}

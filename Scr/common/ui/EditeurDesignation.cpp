@@ -196,10 +196,17 @@ void TEditeurDesignation::Lier(TDataSource* source, const QString& champ) {
             ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
         if (!edite) {
             const QString tape = t->toHtml();
+            const int position = t->textCursor().position();
             if (!b->BeginEdit())
                 return;
-            if (t->toHtml() != tape)
+            if (t->toHtml() != tape) {
+                // The edit showed the field again: what was typed comes back, the caret where it
+                // was, so that the next keys follow the first one.
                 t->setHtml(tape);
+                QTextCursor c = t->textCursor();
+                c.setPosition(std::min(position, t->document()->characterCount() - 1));
+                t->setTextCursor(c);
+            }
         }
         b->SetModified(true);
     });

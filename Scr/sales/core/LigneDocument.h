@@ -1,6 +1,13 @@
 #pragma once
+#include "settings/core/ControlesSaisie.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
 
 class TDataSet;
+class THandlerGuard;
+class TMdFactures;
 
 // The rules of the line entry dialog that read or change the line being typed (the current row
 // of the document's in-memory lines, CdsLigFactAff).
@@ -19,3 +26,41 @@ bool TarifMinimumAProposer(const TDataSet& ligne);
 // line's amount; nothing for the third. A quantity of 0 cannot share the minimum: the flat rate
 // is applied.
 void AppliquerChoixTarif(TDataSet& ligne, int choix);
+
+// ---------------------------------------------------------------------------------------------
+// The line entry dialog's personal-services page and its checks
+
+// The dialog's pages and the components its refusals focus.
+inline const QString kPageLigne = QStringLiteral("AdvLigFact");
+inline const QString kPageLigneSP = QStringLiteral("AdvLigFactSP");
+inline const QString kRGUniteSP = QStringLiteral("RGUniteSP");
+inline const QString kEdIntervenant = QStringLiteral("EdIntervenant");
+inline const QString kEdDateDebutPerFact = QStringLiteral("EdDateDebutPerFact");
+inline const QString kEdDateFinPerFact = QStringLiteral("EdDateFinPerFact");
+// A refusal naming this button opens the interventions of the line ("Détail des prestations").
+inline const QString kBtnDetailPrestations = QStringLiteral("BtnDetailPrestations");
+inline const QString kBtnCodeNature = QStringLiteral("BtnCodeNature");
+
+// The interventions of the module's current line only (same number, type, rank and article),
+// until the guard ends: then the filter the set had before comes back.
+void FiltrerInterventionsLigne(TMdFactures& md, THandlerGuard& garde);
+
+// A personal-services date before the activation of the client's immediate-advance account
+// (CLI_SAP of the document's client, known to the URSSAF, status "OK"): the question whether to go
+// on; false when the user does not. True without a question otherwise.
+bool ConfirmerDateActivation(TMdFactures& md, const QDate& date);
+
+// The save's checks of a personal-services line (SERV_PERS "T"), in order: its unit, then for a
+// monthly one the worker and the period of its intervention and the activation date, for a
+// detailed one the workers, dates and durations of its interventions and the activation date of
+// the last one. A refusal of the detailed interventions names kBtnDetailPrestations. Nothing for
+// another line.
+Controle ControleLigneServicesPersonne(TMdFactures& md);
+// A line eligible to the immediate advance (SAP_API_TIERS "T") needs its nature code.
+Controle ControleCodeNatureLigne(const TDataSet& ligne);
+
+// The designation of a detailed personal-services line describing its interventions: the
+// article's own designation, an empty paragraph, the title "DETAIL DES PRESTATIONS", then one
+// paragraph per intervention (date and duration, or date and flat rate); the title alone for an
+// article the catalogue no longer has. Qt rich text.
+QString DesignationDetailPrestations(TMdFactures& md);

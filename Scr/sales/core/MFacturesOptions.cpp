@@ -37,8 +37,9 @@ void TMdFactures::brancherOptions(TSQuery& q) {
         for (const auto& [c, l] : libelles)
             ds.FieldByName(QString::fromLatin1(c)).SetDisplayLabel(QString::fromLatin1(l));
         ds.FieldByName(QStringLiteral("DF_ESCOMPTE")).SetDisplayFormat(QStringLiteral("##0.00;-##0.00;0.00"));
-        ds.FieldByName(QStringLiteral("DF_MNT_ESC"))
-            .SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
+        for (const char* c : {"DF_MNT_ESC", "DF_FRAIS_PORT", "DF_FRAIS_DOSSIER"})
+            ds.FieldByName(QString::fromLatin1(c))
+                .SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
         for (const char* c : {"DF_FRAIS_PORT", "DF_FRAIS_DOSSIER", "DF_ESCOMPTE"})
             ds.FieldByName(QString::fromLatin1(c)).OnChange = [this](TField&) { optionsChangees(); };
     };

@@ -248,19 +248,19 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
     c.DbgContactCli->setMinimumHeight(110);
     c.BtnCreer = Bouton(contacts, "BtnCreer", QStringLiteral("Créer    Contact"))
                      .bulle(QStringLiteral("Créer un contact du client"))
-                     .minimum(130, 30)
+                     .minimum(115, 30)
                      .accent();
     c.BtnModifier = Bouton(contacts, "BtnModifier", QStringLiteral("Modifier Contact"))
                         .bulle(QStringLiteral("Modifier le contact sélectionné"))
-                        .minimum(130, 30)
+                        .minimum(115, 30)
                         .gris();
     c.BtnSupprimer = Bouton(contacts, "BtnSupprimer", QStringLiteral("Supprimer Contact"))
                          .bulle(QStringLiteral("Supprimer le contact sélectionné"))
-                         .minimum(130, 30)
+                         .minimum(115, 30)
                          .gris();
     BoutonsNavigation::Options nav;
     nav.bulles = BoutonsNavigation::BullesEnregistrement();
-    nav.taille = {36, 30};
+    nav.taille = {30, 30};
     nav.forme = [](QPushButton* b) {
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     };
@@ -324,8 +324,8 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
     droite->addWidget(c.facturation.groupe);
     droite->addWidget(contacts, 1);
     auto* haut = new QHBoxLayout;
-    haut->addLayout(gauche, 1);
-    haut->addLayout(droite, 1);
+    haut->addLayout(gauche, 5);
+    haut->addLayout(droite, 7);
     auto* bas = new QHBoxLayout;
     bas->addWidget(noteObligatoires(this));
     bas->addStretch();
@@ -334,7 +334,7 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
     auto* v = new QVBoxLayout(this);
     v->addLayout(haut, 1);
     v->addLayout(bas);
-    resize(1080, 640);
+    resize(1240, 640);
 
     QList<QWidget*> ordre = {c.EdCatJur,
                              c.RgCivilite->Item(0),

@@ -70,7 +70,7 @@ TFrmAjoutContactClientFact::TFrmAjoutContactClientFact(TMdFactures& md, QWidget*
     v->addLayout(f);
     v->addStretch();
     v->addLayout(bas);
-    resize(600, 400);
+    resize(600, 360);
 
     QList<QWidget*> ordre = c_->contact.Ordre();
     ordre << c_->BtnEnregistrer << c_->BtnAnnuler << c_->BtnFermer;

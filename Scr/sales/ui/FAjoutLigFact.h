@@ -36,15 +36,37 @@ public:
     void EcrireDesignation(const QString& texte) override;
 
     // --- handlers
-    void BtnEnregistrerClick();
+    // "Enregistrer": false when the line was refused (its message shown, the window open on it).
+    bool BtnEnregistrerClick();
     void BtnNouvelleLigneClick();
     void BtnFermerClick();
     void BtnRechArticleClick();
+    void BtnAjoutArticleClick();
+    void BtnAjoutUniteClick();
+    void BtnCodeNatureClick();
+    void BtnDetailPrestationsClick();
+    void CbxGratuitClick();
+    void RGChoixFacturationClick(int index);
+    void RGUniteSPClick(int index);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // The close box and Escape are "Fermer".
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
+    void FormShow();
+    void appliquerOffert(bool offert);
+    void activerCatalogue();
+    void designationEnTexte();
+    void afficherChoixLigne();
+    bool catalogueVide();
+
     struct Controles;
     Controles* c_;
     TMdFactures* md_;
+    bool fin_ = false;
 };
 
 // The one open line dialog (null while closed).

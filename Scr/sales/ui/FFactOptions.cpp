@@ -36,7 +36,8 @@ TFrmFactOptions::TFrmFactOptions(TMdFactures& md, QWidget* parent) : TForm(paren
     setWindowTitle(QStringLiteral("Options factures"));
     EchapAppelle([this] { BtnAnnulerClick(); });
     EntreeAvance([](QWidget* focus) { return !qobject_cast<QPushButton*>(focus); });
-    dsFactOpt_ = FicheClient::Source(this, &md_->TblFactOpt());
+    // The module's own source: its state changes drive "Valider" and "Annuler".
+    dsFactOpt_ = &md_->Source(QStringLiteral("DsFactOpt"));
 
     const auto montant = [this](const char* nom, const char* colonne, int longueur) {
         TDBAdvEdit* e = FicheClient::saisie(this, nom, dsFactOpt_, colonne, longueur, TAdvEditType::etFloat);

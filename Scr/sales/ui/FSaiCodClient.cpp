@@ -4,10 +4,27 @@
 #include "common/ui/FAideBase.h"
 #include "sales/core/ClientDocument.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 constexpr int kLongueurCode = 7; // CLIENT.CLI_CODE
+
+// The proposed code is a prefix to continue: entering the field puts the caret after it instead
+// of selecting it, so that the first key typed does not wipe it out.
+class CurseurEnFin : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            auto* ed = static_cast<QLineEdit*>(o);
+            // after the edit's own handling of the focus, which may select its text
+            QTimer::singleShot(0, ed, [ed] { ed->end(false); });
+        }
+        return false;
+    }
+};
 
 TDialogueSaisie::Options optionsCodeClient() {
     TDialogueSaisie::Options o;
@@ -24,6 +41,7 @@ TFrmSaiCodClient::TFrmSaiCodClient(const QString& proposition, int longueurMax, 
     EdCodeCli = ChampTexte("EdCodeCli", std::min(LongueurSaisie(longueurMax), kLongueurCode),
                            QStringLiteral("Saisir le code client (7 caractères maximum)"));
     EdCodeCli->setText(proposition);
+    EdCodeCli->installEventFilter(new CurseurEnFin(EdCodeCli));
     PlacerChamp(EdCodeCli);
 }
 
