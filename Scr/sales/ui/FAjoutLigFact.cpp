@@ -40,6 +40,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -47,7 +48,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace FicheClient;
+// Only the builders used here: the whole namespace would clash with the editor's in a grouped build.
+using FicheClient::ligne;
+using FicheClient::listeLiee;
+using FicheClient::noteObligatoires;
+using FicheClient::saisie;
+using FicheClient::Source;
 
 QPointer<TFrmAjoutLigFact> FrmAjoutLigFact;
 
