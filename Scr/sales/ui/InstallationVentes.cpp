@@ -14,6 +14,7 @@
 #include "sales/ui/FSaiCodClient.h"
 #include "sales/ui/FSelEntite.h"
 #include "sales/ui/FSelectionDateFactAC.h"
+#include "sales/ui/InstallationCommandesEditeur.h"
 
 void InstallerFenetresVentes() {
     EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutLigFact"), [](QWidget* parent, TMdFactures* md) {
@@ -51,4 +52,5 @@ void InstallerFenetresVentes() {
                                         TFrmAjoutModFactures_Light fenetre(*md, parent);
                                         fenetre.exec();
                                     });
+    InstallerCommandesEditeur();
 }
