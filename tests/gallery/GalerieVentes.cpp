@@ -53,6 +53,7 @@ std::unique_ptr<QWidget> editeur(const char* type, Mode mode) {
     champ(doc, "CLI_ADR1_FACT", QStringLiteral("12 rue des Lilas"));
     champ(doc, "CLI_CP_FACT", QStringLiteral("29000"));
     champ(doc, "CLI_VILLE_FACT", QStringLiteral("QUIMPER"));
+    champ(doc, "DF_TYPE_PAIEMENT", QStringLiteral("CHQ"));
     TClientDataSet& l = md->CdsLigFactAff();
     ligne(l, "Entretien du jardin", "Services", 35.0, 4.0, "A", 0.0);
     ligne(l, "Taille de la haie de thuyas", "Services", 120.0, 1.0, "P", 10.0);

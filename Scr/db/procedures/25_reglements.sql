@@ -23,10 +23,13 @@ CREATE OR ALTER FUNCTION RECU_ACOMPTES (
 RETURNS DOUBLE PRECISION
 AS
 BEGIN
-  RETURN COALESCE((SELECT SUM(R.RC_MONTANT)
-                   FROM FACTACT A JOIN RECETTE R ON R.DF_NUM = A.DF_NUM AND R.TYPE_DF = 'AC'
-                   WHERE A.DF_FACT_ASS = :NUM_FACT AND A.DF_ANNULEE IS DISTINCT FROM 'T'
-                     AND COALESCE(R.RC_TYP_REC, '') NOT IN ('PERTE', 'GAINSDIV')), 0);
+  -- The document's deposits first, then the receipts of each: as a join the optimiser may read
+  -- every receipt of the file to reach them (the index statistics are those of an empty file).
+  RETURN COALESCE((SELECT SUM((SELECT SUM(R.RC_MONTANT) FROM RECETTE R
+                               WHERE R.DF_NUM = A.DF_NUM AND R.TYPE_DF = 'AC'
+                                 AND COALESCE(R.RC_TYP_REC, '') NOT IN ('PERTE', 'GAINSDIV')))
+                   FROM FACTACT A
+                   WHERE A.DF_FACT_ASS = :NUM_FACT AND A.DF_ANNULEE IS DISTINCT FROM 'T'), 0);
 END^
 
 -- Refunded (or set off) on the credit notes made from a document, or on the

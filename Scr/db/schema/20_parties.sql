@@ -165,6 +165,8 @@ CREATE TABLE CLI_AVOIR (
   MNT_REMBOURSE DOUBLE PRECISION,
   CONSTRAINT PK_CLI_AVOIR PRIMARY KEY (CLI_CODE, DF_NUM, DF_AVOIR)
 );
+CREATE INDEX IX_CLI_AVOIR_DF_NUM ON CLI_AVOIR (DF_NUM);
+CREATE INDEX IX_CLI_AVOIR_DF_AVOIR ON CLI_AVOIR (DF_AVOIR);
 
 -- CLI_SAP: personal-services identity of a client for the URSSAF immediate-advance service: birth and usage names, birth place, structured address, bank-free contact data, the URSSAF identifier and the status of the last request; written by both programs
 CREATE TABLE CLI_SAP (

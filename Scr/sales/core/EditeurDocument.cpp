@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QVariantMap>
 #include <algorithm>
+#include <vector>
 
 namespace EditeurDocument {
 
@@ -235,12 +236,11 @@ Totaux CalculerTotaux(const TMdFactures& constMd) {
     const MontantsDocument m = md.Montants();
     t.options = f(m.options);
     t.total = f(m.total);
-    t.verse = f(md.MontantVerse());
-    const QString num = texte(doc, "DF_NUM");
-    t.avoir = f(MdBaseFactDev->AvoirDisponible(texte(doc, "AVOIR_DEVIS"), texte(doc, "DF_REGLEE"), num,
-                                               texte(doc, "CLI_CODE")));
-    t.aRegler = f(md.MontantARegler());
-    t.avoirRembourse = core::formatFloat(kFormatSigne, MdBaseFactDev->Mnt_Avoir_Remb(num));
+    const TMdFactures::SoldeDocument s = md.Solde();
+    t.verse = f(s.verse);
+    t.avoir = f(s.avoir);
+    t.aRegler = f(s.aRegler);
+    t.avoirRembourse = core::formatFloat(kFormatSigne, s.rembourse);
     return t;
 }
 
@@ -262,11 +262,14 @@ struct Renumerotation {
         garde.DetachDataSetEvents(interventions);
         garde.DisableControls(interventions);
         interventions.ClearFilter();
-        if (sansIndex) {
-            const QString index = lignes.IndexName();
-            lignes.SetIndexName(QString());
-            garde.AtExit([this, index] { lignes.SetIndexName(index); });
-        }
+        if (sansIndex)
+            retirerIndex();
+    }
+    // The lines in the order they were added until the end of the renumbering, sorted once then.
+    void retirerIndex() {
+        const QString index = lignes.IndexName();
+        lignes.SetIndexName(QString());
+        garde.AtExit([this, index] { lignes.SetIndexName(index); });
     }
     // The interventions whose line moves from one rank to another; each row once.
     void renumeroterInterventions(const QHash<int, int>& rangs) {
@@ -352,9 +355,18 @@ void SupprimerLigne(TMdFactures& md) {
     lignes.Delete();
     int n = 0;
     {
+        // The lines in their order, then each given its rank with the order's index off: kept,
+        // it would sort all the lines again at every rank written.
         Renumerotation r(md, false);
+        std::vector<TBookmark> ordre;
+        ordre.reserve(static_cast<size_t>(lignes.RecordCount()));
         for (lignes.First(); !lignes.Eof(); lignes.Next())
+            ordre.push_back(lignes.GetBookmark());
+        r.retirerIndex();
+        for (const TBookmark b : ordre) {
+            lignes.GotoBookmark(b);
             rang(lignes, ++n);
+        }
     }
     md.MajTotalLignes();
     if (n > 0)

@@ -119,6 +119,15 @@ public:
     double MontantTotalFacture() const;
     double MontantARembourser() const;
     double MontantARegler() const;
+    // What was paid on the current document and what is left to pay, read together: each figure
+    // is a query of the server, and the editor shows them all at every change.
+    struct SoldeDocument {
+        double verse = 0;     // MontantVerse
+        double avoir = 0;     // the client's credit the document may use
+        double rembourse = 0; // refunded on the document's credit notes
+        double aRegler = 0;   // MontantARegler
+    };
+    SoldeDocument Solde() const;
     double MontantFacture(const QString& numero, const QString& type) const;
     // MNT_REMISE from the global discount, then the totals and the automatic deposit.
     void CalculRemise();

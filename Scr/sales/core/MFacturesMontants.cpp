@@ -106,16 +106,27 @@ double TMdFactures::MontantARegler() const {
     const TSQuery& doc = document();
     if (vrai(doc, "DF_ANNULEE") || vrai(doc, "DF_REGLEE"))
         return 0;
+    return Solde().aRegler;
+}
+
+TMdFactures::SoldeDocument TMdFactures::Solde() const {
+    const TSQuery& doc = document();
     const QString num = texte(doc, "DF_NUM");
-    const double avoir = MdBaseFactDev->AvoirDisponible(texte(doc, "AVOIR_DEVIS"), texte(doc, "DF_REGLEE"),
-                                                        num, texte(doc, "CLI_CODE"));
+    const double regle = MontantRegle(num, texte(doc, "DF_DEBOURS"));
+    SoldeDocument s;
+    s.verse = arrondi(regle, 2);
+    s.avoir = MdBaseFactDev->AvoirDisponible(texte(doc, "AVOIR_DEVIS"), texte(doc, "DF_REGLEE"), num,
+                                             texte(doc, "CLI_CODE"));
+    s.rembourse = MdBaseFactDev->Mnt_Avoir_Remb(num);
     const QString t = type();
-    if (t != QLatin1String("FA") && t != QLatin1String("DV") && t != QLatin1String("BC") &&
-        t != QLatin1String("CO"))
-        return avoir;
-    return arrondi(MontantTotalFacture() - MontantRegle(num, texte(doc, "DF_DEBOURS")) -
-                       MdBaseFactDev->Mnt_Avoir_Remb(num) + avoir,
-                   2);
+    if (vrai(doc, "DF_ANNULEE") || vrai(doc, "DF_REGLEE"))
+        s.aRegler = 0;
+    else if (t != QLatin1String("FA") && t != QLatin1String("DV") && t != QLatin1String("BC") &&
+             t != QLatin1String("CO"))
+        s.aRegler = s.avoir;
+    else
+        s.aRegler = arrondi(MontantTotalFacture() - regle - s.rembourse + s.avoir, 2);
+    return s;
 }
 
 double TMdFactures::MontantFacture(const QString& numero, const QString& typeDoc) const {

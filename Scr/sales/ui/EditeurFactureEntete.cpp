@@ -120,7 +120,7 @@ TPanneauEntete::TPanneauEntete(IEditeurFacture& editeur, QWidget* parent)
     // no reference is typed), the client's order number and the entity.
     document_ = new QGridLayout;
     document_->setHorizontalSpacing(6);
-    document_->setVerticalSpacing(4);
+    document_->setVerticalSpacing(3);
     document_->addWidget(LblFactDev, 0, 0);
     document_->addWidget(SDBText2, 0, 1, 1, 3);
     placerReferenceEtDate(true);

@@ -76,7 +76,9 @@ TPanneauLignes::TPanneauLignes(IEditeurFacture& editeur, QWidget* parent)
     RveHint->resize(320, 140);
     RveHint->hide();
 
+    // Tight, so that the lines keep their room on a small screen.
     auto* boutons = new QGridLayout;
+    boutons->setVerticalSpacing(2);
     for (int a = 0; a < 5; ++a) {
         QAction* act = new QAction(this);
         act->setObjectName(QString::fromLatin1(kActions[a]));
@@ -87,7 +89,7 @@ TPanneauLignes::TPanneauLignes(IEditeurFacture& editeur, QWidget* parent)
         libelles_[a] = new QLabel(this);
         libelles_[a]->setObjectName(QString::fromLatin1(kLibelles[a]));
         for (int j = 0; j < 4; ++j) {
-            QPushButton* b = Bouton(this, kJeux[j][a], QString::fromUtf8(kSymboles[a])).taille(34, 30).gris();
+            QPushButton* b = Bouton(this, kJeux[j][a], QString::fromUtf8(kSymboles[a])).taille(34, 28).gris();
             jeux_[size_t(j)][size_t(a)] = b;
             connect(b, &QPushButton::clicked, act, &QAction::trigger);
             boutons->addWidget(b, a, 0);

@@ -33,6 +33,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -120,7 +121,7 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
     bas->addWidget(totaux_, 2);
     auto* racine = new QVBoxLayout(this);
     racine->setContentsMargins(8, 6, 8, 6);
-    racine->setSpacing(4);
+    racine->setSpacing(3); // the whole of an invoice within a 1024 × 600 screen
     racine->addWidget(entete_);
     racine->addWidget(trait(this));
     racine->addWidget(lignes_, 1);
@@ -192,8 +193,6 @@ void TFrmAjoutModFactures_Light::FormShow() {
     md_->CdsContactCli().EmptyDataSet();
     // The tourist tax: its button, and whether the document has its row yet.
     taxeSejourAbsente_ = true;
-    // A tax the company does not collect has no button, on a credit note either.
-    BtnTaxeSejour->setVisible(ParamGene->GestionTs());
     if (TypeDocument() != QLatin1String("AV")) {
         TSQuery& taxe = md_->TblTaxeSejour();
         taxeSejourAbsente_ = !ParamGene->GestionTs() || !taxe.Active() || taxe.IsEmpty();
@@ -221,6 +220,9 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
     BtnEncaisser->setText(p.libelleEncaisser);
     montrer({BtnAvoir, BtnFactAC}, p.avoirEtAcomptes);
     BtnContrat->setVisible(true);
+    // A tax the company does not collect has no button, on a credit note either. Decided before
+    // the window first shows, so that it opens at the size of the buttons it has.
+    BtnTaxeSejour->setVisible(ParamGene->GestionTs());
 
     // The look-up lists first, so that the lists' controls show the document's values.
     for (const char* nom : {"QrTypeRemise", "QrTypePaiement"}) {
@@ -247,6 +249,8 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
         if (t == QLatin1String("BC"))
             entete_->SelectionDevisCommande(creation);
     } else if (t == QLatin1String("AV") || t == QLatin1String("AA")) {
+        // A credit note is made from an invoice, never from a quote or an order.
+        entete_->MasquerSelectionDevis();
         if (consultation) {
             BloquerSaisie();
         } else {
@@ -330,7 +334,8 @@ void TFrmAjoutModFactures_Light::MontrerControle(const QString& controle) {
 }
 
 void TFrmAjoutModFactures_Light::AfficherTotaux() {
-    totaux_->AfficherTotaux();
+    if (!enregistrement_)
+        totaux_->AfficherTotaux();
 }
 
 void TFrmAjoutModFactures_Light::EtatDocumentChange() {
@@ -367,18 +372,21 @@ bool TFrmAjoutModFactures_Light::BtnEnregistrerClick() {
     if (Consultation())
         return false;
     bool enregistre = false;
-    // A failure of the database is shown; the caller learns it from the result.
-    DataAware::Guarded(
-        [&] { enregistre = EnregistrerDocument(*md_, etat_) == ResultatEnregistrement::Enregistre; });
+    {
+        // A failure of the database is shown; the caller learns it from the result.
+        const QScopedValueRollback<bool> enCours(enregistrement_, true);
+        DataAware::Guarded(
+            [&] { enregistre = EnregistrerDocument(*md_, etat_) == ResultatEnregistrement::Enregistre; });
+    }
     if (enregistre) {
-        ActualiserEcran();
+        ActualiserEcran(); // the totals with the rest
     } else {
         TSQuery& doc = md_->TblFactures();
         if (doc.Active() && doc.State() == TDataSetState::dsBrowse && !doc.IsEmpty() && doc.UpdatesPending())
             doc.Edit();
         etatBoutonsDocument();
+        AfficherTotaux();
     }
-    AfficherTotaux();
     return enregistre;
 }
 

@@ -92,6 +92,7 @@ private:
     QPushButton* BtnContrat;
     QPushButton* BtnTaxeSejour;
     bool fermetureDecidee_ = false; // the close question was answered already
+    bool enregistrement_ = false;   // the totals wait for the end of the save, shown once then
     bool taxeSejourAbsente_ = true; // FTaxeSejourAbsente
 };
 

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 // Texts shown as themselves in the failures.
 void PrintTo(const QString& s, std::ostream* os) {
@@ -295,6 +296,19 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
             EXPECT_EQ(visible(w, "BtnAvoir"), t.avoirEtAcomptes);
             EXPECT_EQ(visible(w, "BtnFactAC"), t.avoirEtAcomptes);
             EXPECT_EQ(visible(w, "BtnContrat"), !(t.type == std::string("AV") && mode == Mode::Consultation));
+            // A new invoice is made from a quote or an order, a new order from a quote; nothing
+            // else is made from one, nor is a document once it exists.
+            const bool nouveau = mode == Mode::Creation;
+            const bool depuisDevisBdC = nouveau && t.type == std::string("FA");
+            const bool depuisDevis = nouveau && t.type == std::string("BC");
+            EXPECT_EQ(visible(w, "BtnSelectDevisBdc"), depuisDevisBdC);
+            EXPECT_EQ(visible(w, "BtnSelectDevis"), depuisDevis);
+            EXPECT_EQ(visible(w, "LblSelectDevisBdC"), depuisDevisBdC || depuisDevis);
+            if (depuisDevisBdC || depuisDevis) {
+                EXPECT_EQ(texteDe(w, "LblSelectDevisBdC"), depuisDevis
+                                                               ? QStringLiteral("Selection Devis")
+                                                               : QStringLiteral("Selection Devis/BdC"));
+            }
             EXPECT_FALSE(visible(w, "BtnTaxeSejour")); // no tourist tax managed
             EXPECT_FALSE(visible(w, "CbxRemiseFidelite"));
 
@@ -1033,4 +1047,47 @@ TEST(EditeurClientSaisi, ATypedClientIsCreatedWithTheDocumentUnderItsDrawnCodeOr
     EXPECT_EQ(nombre("SELECT COUNT(*) FROM CLI_TEL WHERE CLI_CODE = 'C000500'"), 1);
     EXPECT_EQ(ValeurSql("SELECT LIST(DF_NUM || ':' || CLI_CODE) FROM FACTDEV").toString(),
               "FA-2024-00001:C000500");
+}
+
+// ---------------------------------------------------------------------------------------------
+// A client chosen from the file
+
+TEST(EditeurClientChoisi, TheChosenClientFillsTheHeaderItsTermTheDueDateAndItsDiscountOnceAccepted) {
+    Dialogues dialogues;
+    Documents f;
+    ExecuterSql("INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE, FIN_MOIS, JOURS, CHOIX) VALUES "
+                "('C60', '60 jours', 'F', 0, 2)");
+    ExecuterSql(
+        "INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CIVILITE, ACTIF, CLI_ADR_FACT, CLI_REMISE, "
+        "DF_TYPE_PAIEMENT) VALUES ('CL009', 'SARL', 'Mercier', 2, 'T', 0, 5, 'C60')");
+    ExecuterSql(
+        "INSERT INTO CLI_ADR_SIEGE (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE) VALUES ('CL009', '2 rue Haute', "
+        "'29200', 'BREST')");
+    std::optional<QString> choix = QStringLiteral("CL009");
+    DialoguesEditeurFacture().SelectClient = [&choix](QWidget*) { return choix; };
+    f.md->CreerDocument();
+    Documents::champ(f.doc(), "DF_DATE", QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    f.ligne(100, 2);
+    TFrmAjoutModFactures_Light w(*f.md);
+    Pilote p{&w};
+    p.montrer();
+
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    p.clic("BtnSelectClient");
+    EXPECT_EQ(MessageSeam::shown().size(), 1);
+    EXPECT_EQ(texteDe(w, "SDBText1"), "Mercier");
+    EXPECT_TRUE(texteDe(w, "LblAdresseClient").contains("2 rue Haute"));
+    EXPECT_TRUE(texteDe(w, "LblAdresseClient").contains("29200 BREST"));
+    EXPECT_EQ(enfant<QLineEdit>(w, "EdDateEcheance")->text(), "14/05/2024");
+    EXPECT_EQ(texteDe(w, "HCMntTot"), "190,00");
+
+    // Refused, the discount is not applied; a selection closed without a client changes nothing.
+    MessageSeam::queueAnswer(false);
+    p.clic("BtnSelectClient");
+    EXPECT_EQ(texteDe(w, "HCMntTot"), "200,00");
+    choix.reset();
+    p.clic("BtnSelectClient");
+    EXPECT_EQ(texteDe(w, "SDBText1"), "Mercier");
+    EXPECT_EQ(texteDe(w, "HCMntTot"), "200,00");
 }
