@@ -1,6 +1,6 @@
 #include "common/core/RequeteFiltree.h"
 
-#include "platform/data/Query.h"
+#include "common/core/QrSigma.h"
 
 void RouvrirFiltree(TSQuery& q, const QString& modele, const QStringList& conditions,
                     const QVariantMap& parametres) {

@@ -2,6 +2,7 @@
 #include "common/ui/Form.h"
 #include "sales/core/ContexteDocument.h"
 #include "sales/core/EnregistrementDocument.h"
+#include "sales/core/FideliteDocument.h"
 #include "sales/ui/EditeurFacturePanneau.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 class QPushButton;
 class TPanneauEntete;
 class TPanneauEtat;
+class TPanneauFidelite;
 class TPanneauLignes;
 class TPanneauTotaux;
 
@@ -50,9 +52,23 @@ public:
     QString TypeDocument() const override;
     bool Creation() const override;
     bool Consultation() const override;
-    void RafraichirTotaux() override { AfficherTotaux(); }
+    void RafraichirTotaux() override;
     void RafraichirLignes() override { EtatLignesChange(); }
     void RafraichirAcompte() override;
+    void ClientChange() override;
+    void AcompteForceClick() override;
+    void AvoirDevisClick() override;
+
+    // The charges added from the editor (FAjoutModFactures_LightActions.cpp): a mileage line,
+    // the tourist tax, the fees and options.
+    void BtnIKClick();
+    void BtnTaxeSejourClick();
+    void BtnFDP_Eco_PartClick();
+    // The loyalty display and the reward of the document.
+    void AfficherFidelite();
+    void CalculPointsFidelite();
+    void RemiseFideliteFactures();
+    const FideliteDocument& Fidelite() const { return fidelite_; }
 
     const EtatEditeurDocument& Etat() const { return etat_; }
 
@@ -69,6 +85,12 @@ private:
     void etatBoutonsDocument();
     // The question of a document being changed when the window closes: false keeps it open.
     bool quitterAvecModifications();
+    // The buttons of the actions above, connected and set for the document's state.
+    void brancherActions();
+    void etatBoutonsActions();
+    // The points again after the lines or the fees changed, for an invoice whose client earns
+    // points.
+    void pointsApresChangement(bool contrat = false);
 
     TMdFactures* md_;
     EtatEditeurDocument etat_;
@@ -76,6 +98,8 @@ private:
     TPanneauLignes* lignes_;
     TPanneauTotaux* totaux_;
     TPanneauEtat* etatDoc_;
+    TPanneauFidelite* fideliteDoc_;
+    FideliteDocument fidelite_;
     QPushButton* BtnEnregistrer;
     QPushButton* BtnAnnuler;
     QPushButton* BtnFermer;

@@ -5,6 +5,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/HTMLabel.h"
 #include "common/ui/RelierGarde.h"
+#include "common/ui/UPaiCom1Controles.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/os/Clock.h"

@@ -609,7 +609,7 @@ TEST_F(MdBaseFactDevTest, GlobalDiscountAndLoyaltyRules) {
     EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 25.00, true), 5);
     EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 27.50, true), 6);
     EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 27.50, false), 5);
-    EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 22.50, true), 4); // 4.5: to the even neighbour
+    EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 10, 22.50, true), 5); // 4.5: away from zero
     EXPECT_EQ(TMdBaseFactDev::PointsFideliteDocument(2, 0, 27.50, true), 0);
     EXPECT_TRUE(TMdBaseFactDev::RecompenseFideliteAcquise(1, 100, 0, 100)); // held before this document
     EXPECT_FALSE(TMdBaseFactDev::RecompenseFideliteAcquise(1, 99, 5, 100));

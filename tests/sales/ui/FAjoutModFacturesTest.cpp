@@ -344,10 +344,14 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
             EXPECT_TRUE(actif(w, "BtnFermer"));
             EXPECT_TRUE(actif(w, "DbgFactDev")); // read in view mode too
             // The actions of the later windows are shown and cannot be used yet.
-            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFinaliser", "BtnAvoir",
-                                       "BtnFactAC", "BtnVisuAvoirs", "BtnFDP_Eco_Part", "BtnIK", "BtnContrat",
-                                       "BtnTaxeSejour", "BtnSelectDevisBdc", "BtnSelectDevis"})
+            for (const char* bouton :
+                 {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFinaliser", "BtnAvoir", "BtnFactAC",
+                  "BtnVisuAvoirs", "BtnContrat", "BtnSelectDevisBdc", "BtnSelectDevis"})
                 EXPECT_FALSE(actif(w, bouton)) << bouton;
+            // The charges are added to a document being entered; its tourist tax is always shown.
+            EXPECT_EQ(actif(w, "BtnIK"), saisie);
+            EXPECT_EQ(actif(w, "BtnFDP_Eco_Part"), saisie);
+            EXPECT_TRUE(actif(w, "BtnTaxeSejour"));
             w.hide();
         }
     }
