@@ -258,6 +258,10 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
         if (consultation) {
             BloquerSaisie();
         } else {
+            if (creation && t == QLatin1String("AV") && !avoirPrepare_) {
+                avoirPrepare_ = true;
+                AvoirDepuisFacture();
+            }
             if (!creation && sansClient)
                 entete_->AfficherSelectionDevis();
             AutoriserSaisie();

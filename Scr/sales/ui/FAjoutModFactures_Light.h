@@ -70,6 +70,10 @@ public:
     void RemiseFideliteFactures();
     const FideliteDocument& Fidelite() const { return fidelite_; }
 
+    // A new credit note (FAjoutModFactures_LightAvoir.cpp): made from an invoice of the database,
+    // or on the number of an invoice outside it.
+    void AvoirDepuisFacture();
+
     const EtatEditeurDocument& Etat() const { return etat_; }
 
 protected:
@@ -116,6 +120,7 @@ private:
     QPushButton* BtnContrat;
     QPushButton* BtnTaxeSejour;
     bool fermetureDecidee_ = false; // the close question was answered already
+    bool avoirPrepare_ = false;     // a new credit note's invoice was asked already
     bool enregistrement_ = false;   // the totals wait for the end of the save, shown once then
     bool taxeSejourAbsente_ = true; // FTaxeSejourAbsente
 };

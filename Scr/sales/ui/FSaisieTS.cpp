@@ -2,6 +2,7 @@
 
 #include "clients/ui/FicheClientPage.h"
 #include "common/core/Enregistrement.h"
+#include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
@@ -9,6 +10,7 @@
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "common/ui/VclDerivControles.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
@@ -32,14 +34,14 @@ bool enSaisieTS(const TDataSet& ds) {
 }
 } // namespace
 
-TFrmSaisieTS::TFrmSaisieTS(TMdFactures& md, bool consultation, QWidget* parent)
-    : TForm(parent), md_(&md), consultation_(consultation) {
-    setObjectName(QStringLiteral("FrmSaisieTS"));
-    setWindowTitle(QStringLiteral("Saisir les éléments de la taxe de séjour"));
-    FrmSaisieTS = this;
+TFrmSaisieTaxeSejour::TFrmSaisieTaxeSejour(const Variante& variante, TDataSource* ds, TDataSet& taxe,
+                                           bool consultation, std::function<void()> apresValider,
+                                           QWidget* parent)
+    : TForm(parent), taxe_(&taxe), consultation_(consultation), apresValider_(std::move(apresValider)) {
+    setObjectName(QString::fromLatin1(variante.nom));
+    setWindowTitle(QString::fromUtf8(variante.titre));
     EchapFerme(Fermeture::Reject);
     EntreeAvance([](QWidget* focus) { return !qobject_cast<QPushButton*>(focus); });
-    TDataSource* ds = &md_->Source(QStringLiteral("DsTaxeSejour"));
     const auto entier = [&](const char* nom, const char* colonne, const char* bulle) {
         TDBAdvEdit* e = FicheClient::saisie(this, nom, ds, colonne, 10, TAdvEditType::etNumeric);
         e->setAlignment(Qt::AlignRight);
@@ -65,12 +67,13 @@ TFrmSaisieTS::TFrmSaisieTS(TMdFactures& md, bool consultation, QWidget* parent)
         return t;
     };
     EdNuiteesAss = entier("EdNuiteesAss", "NB_ADULTES", "Saisir le nombre de nuitées assujetties");
-    EdMntTSUnitaire = montant("EdMntTSUnitaire", "MNT_TS", "Saisir le montant unitaire de la taxe de séjour");
+    EdMntTSUnitaire = montant("EdMntTSUnitaire", "MNT_TS", "Montant unitaire de la taxe de séjour");
     EdMoins18 = entier("EdMoins18", "NB_MOINS_18", "Saisir le nombre de nuitées des moins de 18 ans");
     EdSaison = entier("EdSaison", "NB_SAISONNIER", "Saisir le nombre de nuitées des saisonniers");
     EdUrgence = entier("EdUrgence", "NB_URGENCE", "Saisir le nombre de nuitées en hébergement d'urgence");
     EdAutres = entier("EdAutres", "NB_AUTRES_EXO", "Saisir le nombre de nuitées des autres exonérations");
-    EdMntAdd = montant("EdMntAdd", "MNT_TAXE_ADITIONNELLE", "Saisir le montant de la taxe additionnelle");
+    EdMntAdd =
+        montant("EdMntAdd", variante.colonneAdditionnelle, "Saisir le montant de la taxe additionnelle");
 
     BtnValider = Bouton(this, "BtnValider", QStringLiteral("Valider"))
                      .bulle(QStringLiteral("Valider la saisie"))
@@ -84,8 +87,8 @@ TFrmSaisieTS::TFrmSaisieTS(TMdFactures& md, bool consultation, QWidget* parent)
                     .bulle(QStringLiteral("Fermer la fenêtre"))
                     .taille(110, 34)
                     .gris();
-    RelierGarde(BtnValider, &QPushButton::clicked, this, &TFrmSaisieTS::BtnValiderClick);
-    RelierGarde(BtnAnnuler, &QPushButton::clicked, this, &TFrmSaisieTS::BtnAnnulerClick);
+    RelierGarde(BtnValider, &QPushButton::clicked, this, &TFrmSaisieTaxeSejour::BtnValiderClick);
+    RelierGarde(BtnAnnuler, &QPushButton::clicked, this, &TFrmSaisieTaxeSejour::BtnAnnulerClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     const auto libelle = [this](const char* texte) { return new QLabel(QString::fromUtf8(texte), this); };
@@ -147,15 +150,13 @@ TFrmSaisieTS::TFrmSaisieTS(TMdFactures& md, bool consultation, QWidget* parent)
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
 }
 
-TFrmSaisieTS::~TFrmSaisieTS() = default;
-
-void TFrmSaisieTS::showEvent(QShowEvent* e) {
+void TFrmSaisieTaxeSejour::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     if (!e->spontaneous())
         DataAware::Guarded([this] { FormShow(); });
 }
 
-void TFrmSaisieTS::FormShow() {
+void TFrmSaisieTaxeSejour::FormShow() {
     const bool saisie = !consultation_;
     for (TDBAdvEdit* e : {EdNuiteesAss, EdMntTSUnitaire, EdMoins18, EdSaison, EdUrgence, EdAutres, EdMntAdd})
         e->setEnabled(saisie);
@@ -169,28 +170,44 @@ void TFrmSaisieTS::FormShow() {
     (saisie ? static_cast<QWidget*>(EdNuiteesAss) : static_cast<QWidget*>(BtnFermer))->setFocus();
 }
 
-void TFrmSaisieTS::BtnValiderClick() {
+void TFrmSaisieTaxeSejour::BtnValiderClick() {
     if (consultation_)
         return;
     for (TDBAdvEdit* e : {EdNuiteesAss, EdMntTSUnitaire, EdMoins18, EdSaison, EdUrgence, EdAutres, EdMntAdd})
         if (FieldBinder* b = e->Binder())
             b->CommitTyped();
-    TSQuery& taxe = md_->TblTaxeSejour();
-    if (enSaisieTS(taxe))
-        taxe.Post();
-    // The document counts as changed, so that its save writes the tax.
-    TSQuery& doc = md_->TblFactures();
-    if (doc.State() == TDataSetState::dsBrowse)
-        doc.Edit();
-    if (IEditeurDocument* editeur = md_->Contexte().Editeur)
-        editeur->AfficherTotaux();
+    if (enSaisieTS(*taxe_))
+        taxe_->Post();
+    if (apresValider_)
+        apresValider_();
     accept();
 }
 
-void TFrmSaisieTS::BtnAnnulerClick() {
+void TFrmSaisieTaxeSejour::BtnAnnulerClick() {
     if (ParamGene->ConfAnnulation() &&
         !MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"), QString()))
         return;
-    Annuler({&md_->TblTaxeSejour()});
+    Annuler({taxe_});
     reject();
 }
+
+TFrmSaisieTS::TFrmSaisieTS(TMdFactures& md, bool consultation, QWidget* parent)
+    : TFrmSaisieTaxeSejour(
+          {"FrmSaisieTS", "Saisir les éléments de la taxe de séjour", "MNT_TAXE_ADITIONNELLE"},
+          &md.Source(QStringLiteral("DsTaxeSejour")), md.TblTaxeSejour(), consultation,
+          [&md] {
+              // The document counts as changed, so that its save writes the tax.
+              TSQuery& doc = md.TblFactures();
+              if (doc.State() == TDataSetState::dsBrowse)
+                  doc.Edit();
+              if (IEditeurDocument* editeur = md.Contexte().Editeur)
+                  editeur->AfficherTotaux();
+          },
+          parent) {
+    FrmSaisieTS = this;
+}
+
+TFrmSaisieTSAV::TFrmSaisieTSAV(QWidget* parent)
+    : TFrmSaisieTaxeSejour({"FrmSaisieTSAV", "Taxe de séjour à rembourser", "MNT_TAXE_ADITIONELLE"},
+                           &MdBaseFactDev->DataSourceOf(MdBaseFactDev->Cds(QStringLiteral("CdsTaxeSejour"))),
+                           MdBaseFactDev->Cds(QStringLiteral("CdsTaxeSejour")), false, {}, parent) {}

@@ -3,9 +3,13 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "sales/core/MFactures.h"
+#include "sales/ui/DialoguesEditeur.h"
+#include "sales/ui/FAideFacture.h"
+#include "sales/ui/FAideLigFact.h"
 #include "sales/ui/FAjoutModIntervenant.h"
 #include "sales/ui/FIntervenants.h"
 #include "sales/ui/FIntervention.h"
+#include "sales/ui/FSaiNumFactOrphelin.h"
 
 #include <QPointer>
 
@@ -23,4 +27,12 @@ void InstallerCommandesEditeur() {
         if (md)
             SaisieInterventions(*md, parent);
     });
+    DialoguesEditeur& editeur = DialoguesEditeurFacture();
+    editeur.SaisieNumFactOrphelin = [](QWidget* parent) { return SaisieNumFactOrphelin(parent); };
+    editeur.SelectFactureAvoir = [](QString& facture, QWidget* parent) {
+        return SelectFactureAvoir(facture, parent);
+    };
+    editeur.SelectLigFactAvoir = [](const FactureOrigineAvoir& origine, ChoixAvoir& choix, QWidget* parent) {
+        return SelectLigFactAvoir(origine, choix, parent);
+    };
 }

@@ -93,7 +93,7 @@ TEST(IntervenantsFenetres, ListSearchesAndTheEntryCreatesAWorker) {
 
 TEST(IntervenantsFenetres, EntryAloneRefusesAndCancels) {
     Documents d;
-    InstallerCommandesEditeur();
+    FenetresEditeur fenetres;
     ASSERT_TRUE(OuvreurDisponible(QStringLiteral("TFrmAjoutModIntervenant")));
     bool vu = false;
     inNextModal([&](QWidget* w) {
