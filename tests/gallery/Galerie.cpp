@@ -1,5 +1,9 @@
 #include "gallery/Galerie.h"
 
+#include "platform/report/ReportOutput.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -19,4 +23,16 @@ std::vector<EntreeGalerie> FenetresGalerie() {
     std::stable_sort(r.begin(), r.end(),
                      [](const EntreeGalerie& a, const EntreeGalerie& b) { return a.classe < b.classe; });
     return r;
+}
+
+QImage PagePdfGalerie(const rpt::PreparedReport& pages) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    rpt::writePdf(pages, pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                                         QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))});
+    p.waitForFinished(60000);
+    return QImage(dir.filePath(QStringLiteral("page.png")));
 }

@@ -25,6 +25,13 @@ struct EntreeGalerie {
     std::function<QImage()> image = {};
 };
 
+namespace rpt {
+struct PreparedReport;
+}
+// Page 1 of prepared pages as poppler draws their PDF at 96 dots per inch (a printed layout's
+// picture).
+QImage PagePdfGalerie(const rpt::PreparedReport& pages);
+
 // Adds a window to the gallery; true, so that a static can hold the registration.
 bool EnregistrerGalerie(EntreeGalerie entree);
 // The windows registered, in the order of their class names.

@@ -8,7 +8,6 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/WorkFolder.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportOutput.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/FEFacture.h"
 #include "printing/ui/FEdition.h"
@@ -20,8 +19,6 @@
 #include "settings/objects/TParamGeneraux.h"
 
 #include <QCheckBox>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -135,15 +132,7 @@ GiEdition giEdition(ClasseEdition classe, const QString& num, const QString& typ
 // Page 1 of the layout's PDF as pdftoppm draws it at 96 dots per inch.
 QImage giPage(ClasseEdition classe, const QString& num, const QString& type, bool noirEtBlanc = false) {
     GiEdition e = giEdition(classe, num, type, noirEtBlanc);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    rpt::writePdf(e.edition->QRFactDev->prepared(), pdf);
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-f"),
-                                         QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))});
-    p.waitForFinished(60000);
-    return QImage(dir.filePath(QStringLiteral("page.png")));
+    return PagePdfGalerie(e.edition->QRFactDev->prepared());
 }
 
 const QString kFa = QStringLiteral("GAL-FA-00021");

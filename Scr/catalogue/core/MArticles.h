@@ -39,7 +39,6 @@ int IndexPageArticle(const QString& page);
 // Component names of the article editor's controls that a refused check focuses.
 inline const QString kEdCodeArticle = QStringLiteral("EdCodeArticle");
 inline const QString kEdLibCourt = QStringLiteral("EdLibCourt");
-inline const QString kEdDesignation = QStringLiteral("EdDesignation");
 inline const QString kCbTypeArt = QStringLiteral("CbTypeArt");
 inline const QString kEdPrixAchat = QStringLiteral("EdPrixAchat");
 inline const QString kChkServPers = QStringLiteral("ChkServPers");

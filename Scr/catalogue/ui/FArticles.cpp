@@ -430,7 +430,7 @@ void TFrmArticles::BtnImprimerClick() {
         QString());
     if (unSeul) {
         md_->OuvrirTarifs();
-        OuvrirFenetre(kEtatArticle, this);
+        OuvrirFenetre(kEtatArticle, *md_, this);
         return;
     }
     const int choix = RgChoixArticles->ItemIndex();
@@ -438,7 +438,7 @@ void TFrmArticles::BtnImprimerClick() {
                                : choix == 2 ? QStringLiteral(" Where Actif = 'F'")
                                             : QString());
     md_->TblArticlesEdition->First();
-    OuvrirFenetre(kEtatTous, this);
+    OuvrirFenetre(kEtatTous, *md_, this);
 }
 
 void TFrmArticles::BtnExportClick() {

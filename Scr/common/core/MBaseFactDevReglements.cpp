@@ -49,7 +49,9 @@ const DefRequeteMd kRequetesReglements[] = {
     {"QrBanqueEdt_2", "SELECT * FROM BANQUE ORDER BY RBA_NOM"},
     {"QrBanqueEdt", "SELECT * FROM BANQUE WHERE RBA_NOM = :RBA_NOM"},
     {"QrCptBqe", "SELECT COUNT(*) AS NB FROM BANQUE"},
-    {"QrPaiement", "SELECT * FROM TYPE_PAIEMENT WHERE CODE = :PAIEMENT"},
+    // Given a document's payment field, wider than the codes: a value longer than any code finds no
+    // row instead of failing on the parameter's width.
+    {"QrPaiement", "SELECT * FROM TYPE_PAIEMENT WHERE CODE = CAST(:PAIEMENT AS VARCHAR(20))"},
     {"QrRechCommission", "SELECT * FROM COMMISSION_BQE WHERE CODE = :CODE"},
     // The receipts that SpControleCoherence found inconsistent, with their documents.
     {"QrControleCoherence",

@@ -12,10 +12,12 @@ HourglassGuard::~HourglassGuard() {
         attente_->FinSablier();
 }
 
-AttenteGuard::AttenteGuard(TFenetreAttente fenetre, const QString& texte) : attente_(AppContext.waiting) {
+AttenteGuard::AttenteGuard(TFenetreAttente fenetre, const QString& texte,
+                           const TProgressionAttente& progression)
+    : attente_(AppContext.waiting) {
     if (!attente_)
         return;
-    fenetre_ = attente_->OuvrirFenetre(fenetre, texte);
+    fenetre_ = attente_->OuvrirFenetre(fenetre, texte, progression);
     attente_->DebutSablier();
 }
 
@@ -29,6 +31,15 @@ AttenteGuard::~AttenteGuard() {
 void AttenteGuard::setTexte(const QString& texte) {
     if (fenetre_)
         fenetre_->SetTexte(texte);
+}
+
+void AttenteGuard::setProgression(int fait) {
+    if (fenetre_)
+        fenetre_->SetProgression(fait);
+}
+
+bool AttenteGuard::annulee() const {
+    return fenetre_ && fenetre_->Annulee();
 }
 
 void RepeindreFenetreActive() {

@@ -1,7 +1,12 @@
 #include "common/ui/Attente.h"
 
+#include "common/ui/Bouton.h"
+
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -29,6 +34,35 @@ TFrmAttenteBase::TFrmAttenteBase(const QString& caption, const QString& texte, Q
 
 void TFrmAttenteBase::setTexte(const QString& texte) {
     lblAttente_->setText(texte);
+}
+
+void TFrmAttenteBase::AjouterProgression(const TProgressionAttente& p) {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    int hauteur = height();
+    if (p.total > 0) {
+        progression_ = new QProgressBar(this);
+        progression_->setObjectName(QStringLiteral("PbProgression"));
+        progression_->setRange(0, p.total);
+        progression_->setValue(0);
+        progression_->setFormat(QStringLiteral("%v / %m"));
+        layout->addWidget(progression_);
+        hauteur += 30;
+    }
+    if (p.annulable) {
+        annuler_ = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
+                       .bulle(QStringLiteral("Arrêter après le document en cours"))
+                       .taille(110, 30)
+                       .gris();
+        connect(annuler_, &QPushButton::clicked, this, [this] {
+            annulee_ = true;
+            annuler_->setEnabled(false);
+        });
+        layout->addWidget(annuler_, 0, Qt::AlignHCenter);
+        hauteur += 40;
+    }
+    setFixedSize(p.largeur > 0 ? p.largeur : width(), hauteur);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 TFrmAttenteValidation::TFrmAttenteValidation(QWidget* parent)
@@ -60,17 +94,28 @@ TFrmAttenteChrg::TFrmAttenteChrg(QWidget* parent)
 }
 
 namespace {
-// A waiting window of the kit, freed with its handle.
+// A waiting window of the kit, freed with its handle (unless the window it was put over freed it
+// first).
 class FenetreAttenteKit final : public IFenetreAttente {
 public:
-    explicit FenetreAttenteKit(std::unique_ptr<TFrmAttenteBase> fenetre) : fenetre_(std::move(fenetre)) {}
+    explicit FenetreAttenteKit(std::unique_ptr<TFrmAttenteBase> fenetre) : fenetre_(fenetre.release()) {}
+    ~FenetreAttenteKit() override { delete fenetre_.data(); }
     void SetTexte(const QString& texte) override {
+        if (!fenetre_)
+            return;
         fenetre_->setTexte(texte);
         fenetre_->repaint();
     }
+    void SetProgression(int fait) override {
+        if (QProgressBar* b = fenetre_ ? fenetre_->PbProgression() : nullptr) {
+            b->setValue(fait);
+            b->repaint();
+        }
+    }
+    bool Annulee() const override { return fenetre_ && fenetre_->Annulee(); }
 
 private:
-    std::unique_ptr<TFrmAttenteBase> fenetre_;
+    QPointer<TFrmAttenteBase> fenetre_;
 };
 } // namespace
 
@@ -88,7 +133,8 @@ void TAttenteFenetres::RepeindreFenetreActive() {
 }
 
 std::unique_ptr<IFenetreAttente> TAttenteFenetres::OuvrirFenetre(TFenetreAttente fenetre,
-                                                                 const QString& texte) {
+                                                                 const QString& texte,
+                                                                 const TProgressionAttente& progression) {
     std::unique_ptr<TFrmAttenteBase> w;
     switch (fenetre) {
     case TFenetreAttente::Validation:
@@ -109,6 +155,13 @@ std::unique_ptr<IFenetreAttente> TAttenteFenetres::OuvrirFenetre(TFenetreAttente
     }
     if (!texte.isEmpty())
         w->setTexte(texte);
+    if (progression.total > 0 || progression.annulable || progression.largeur > 0) {
+        w->AjouterProgression(progression);
+        // Over a modal window the button would be blocked: the waiting window becomes its child.
+        if (progression.annulable)
+            if (QWidget* modale = QApplication::activeModalWidget())
+                w->setParent(modale, w->windowFlags());
+    }
     w->show();
     w->repaint();
     return std::make_unique<FenetreAttenteKit>(std::move(w));

@@ -5,6 +5,8 @@
 #include <memory>
 
 class QLabel;
+class QProgressBar;
+class QPushButton;
 
 // Plain centred waiting windows, shown without modality while a long step runs.
 class TFrmAttenteBase : public QWidget {
@@ -12,6 +14,12 @@ class TFrmAttenteBase : public QWidget {
 public:
     QLabel* LblAttente() const { return lblAttente_; }
     void setTexte(const QString& texte);
+    // A bar over `total` steps (none when 0) and a button "Annuler" (when asked) under the label,
+    // the window `largeur` pixels wide (0: its own width).
+    void AjouterProgression(const TProgressionAttente& progression);
+    QProgressBar* PbProgression() const { return progression_; }
+    QPushButton* BtnAnnuler() const { return annuler_; }
+    bool Annulee() const { return annulee_; }
 
 protected:
     TFrmAttenteBase(const QString& caption, const QString& texte, QWidget* parent);
@@ -21,6 +29,9 @@ protected:
 
 private:
     QLabel* lblAttente_;
+    QProgressBar* progression_ = nullptr;
+    QPushButton* annuler_ = nullptr;
+    bool annulee_ = false;
 };
 
 // "Veuillez patienter quelques instants ..." with the label LblAttente.
@@ -66,5 +77,6 @@ public:
     void DebutSablier() override;
     void FinSablier() override;
     void RepeindreFenetreActive() override;
-    std::unique_ptr<IFenetreAttente> OuvrirFenetre(TFenetreAttente fenetre, const QString& texte) override;
+    std::unique_ptr<IFenetreAttente> OuvrirFenetre(TFenetreAttente fenetre, const QString& texte,
+                                                   const TProgressionAttente& progression) override;
 };

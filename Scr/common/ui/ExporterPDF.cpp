@@ -83,6 +83,12 @@ QString epChemin(const QString& dossier, const QString& nom, bool unique) {
     return chemin;
 }
 
+// The run of many files under way, which flushes their folders once at its end.
+EcritureGroupeePDF*& epGroupe() {
+    static EcritureGroupeePDF* groupe = nullptr;
+    return groupe;
+}
+
 // The PDF written at once or not at all. A symbolic link found under that name in the folder
 // is refused, and the file is never opened through one: the document goes into the folder or
 // nowhere.
@@ -117,7 +123,8 @@ void epEcrire(rpt::Report& report, const QString& chemin) {
             break;
         ecrit += n;
     }
-    const bool ok = ecrit == octets.size() && ::fsync(fd) == 0;
+    EcritureGroupeePDF* groupe = epGroupe();
+    const bool ok = ecrit == octets.size() && (groupe || ::fsync(fd) == 0);
     const int erreur = errno;
     ::close(fd);
     if (!ok || ::rename(travail.constData(), QFile::encodeName(chemin).constData()) != 0) {
@@ -125,15 +132,17 @@ void epEcrire(rpt::Report& report, const QString& chemin) {
         ::unlink(travail.constData());
         echec(QString::fromLocal8Bit(std::strerror(raison)));
     }
+    if (groupe)
+        groupe->noter(QFileInfo(chemin).absolutePath());
 #else
     rpt::writePdf(report.prepare(), chemin);
 #endif
 }
 
-QString epResultat(rpt::Report& report, const QString& nom) {
+QString epResultat(rpt::Report& report, const QString& nom, bool unique = true) {
     const QString dossier =
         epPreparerDossier(epDossier(QStringLiteral("RE")), QStringLiteral("les résultats"));
-    const QString chemin = epChemin(dossier, nom, true);
+    const QString chemin = epChemin(dossier, nom, unique);
     epEcrire(report, chemin);
     return chemin;
 }
@@ -157,10 +166,6 @@ QString ExporterPDFAttestation(int numero, const QString& code, rpt::Report& rep
     return epResultat(report, QStringLiteral("Attestation fiscale-%1-%2.pdf").arg(code).arg(numero));
 }
 
-QString ExporterPDFBordereau(int numero, rpt::Report& report) {
-    return epResultat(report, QStringLiteral("Bordereau Remise de chèques - %1.pdf").arg(numero));
-}
-
 void ExporterPDFTresorerie(rpt::Report& report, const QDate& debut, const QDate& fin) {
     epResultat(report, QStringLiteral("Livre de trésorerie du %1 au %2.pdf").arg(epDate(debut), epDate(fin)));
 }
@@ -171,7 +176,14 @@ void ExporterPDFLivre(bool recette, rpt::Report& report, const QDate& debut, con
                                 epDate(fin)));
 }
 
-QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::Report& report) {
+QString ExporterPDFResultat(rpt::Report& report, const QString& nomFichier, bool unique) {
+    return epResultat(report, nomFichier, unique);
+}
+
+namespace {
+
+// The document's type, checked, and its folder made; refused without a number.
+const EpType& epDocument(const QString& typeDoc, const QString& numero, QString& dossier) {
     if (numero.trimmed().isEmpty())
         throw rpt::EReportError(
             QStringLiteral("Le document n'a pas de numéro : son fichier PDF ne peut pas être généré."));
@@ -181,8 +193,23 @@ QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::R
             QStringLiteral(
                 "Le type de document %1 n'a pas de dossier : son fichier PDF ne peut pas être généré.")
                 .arg(typeDoc));
-    const QString dossier =
-        epPreparerDossier(epDossier(typeDoc), QStringLiteral("les documents de type %1").arg(typeDoc));
+    dossier = epPreparerDossier(epDossier(typeDoc), QStringLiteral("les documents de type %1").arg(typeDoc));
+    return *type;
+}
+
+} // namespace
+
+QString EcrirePDFDocument(const QString& typeDoc, const QString& numero, rpt::Report& report) {
+    QString dossier;
+    epDocument(typeDoc, numero, dossier);
+    const QString chemin = epChemin(dossier, numero + QStringLiteral(".pdf"), true);
+    epEcrire(report, chemin);
+    return chemin;
+}
+
+QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::Report& report) {
+    QString dossier;
+    const EpType* type = &epDocument(typeDoc, numero, dossier);
 
     // A PDF printer named in the print settings and installed: the printer makes the file.
     const QString imprimante = ParamEdt->ImprimantePdf();
@@ -199,8 +226,36 @@ QString GenererPDFDocument(const QString& typeDoc, const QString& numero, rpt::R
         return QFileDialog::getOpenFileName(nullptr, titre, WorkFolder::path(),
                                             QStringLiteral("Fichiers PDF (*.pdf)"));
     }
+    return EcrirePDFDocument(typeDoc, numero, report);
+}
 
-    const QString chemin = epChemin(dossier, numero + QStringLiteral(".pdf"), true);
-    epEcrire(report, chemin);
-    return chemin;
+EcritureGroupeePDF::EcritureGroupeePDF() : precedente_(epGroupe()) {
+    epGroupe() = this;
+}
+
+EcritureGroupeePDF::~EcritureGroupeePDF() {
+    epGroupe() = precedente_;
+    if (precedente_) {
+        for (const QString& d : dossiers_)
+            precedente_->noter(d);
+        return;
+    }
+#ifndef Q_OS_WIN
+    // One flush of each folder's file system for all the files written into it.
+    for (const QString& d : dossiers_) {
+        const int fd = ::open(QFile::encodeName(d).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+#ifdef __linux__
+        ::syncfs(fd);
+#else
+        ::fsync(fd);
+#endif
+        ::close(fd);
+    }
+#endif
+}
+
+void EcritureGroupeePDF::noter(const QString& dossier) {
+    dossiers_.insert(dossier);
 }

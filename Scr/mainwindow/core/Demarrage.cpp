@@ -190,12 +190,13 @@ void MiseAJourSurDemande() {
     if (!VerifierMiseAJour())
         return;
     if (NouvelleVersionDisponible(LireFichierVersion().derniereVersion))
-        MessageDlgInfo(
-            QStringLiteral("Une nouvelle version d'Brevalis Altora + 2024-Update-3.08 est disponible, "
-                           "elle sera téléchargée automatiquement à votre prochaine ouverture de "
-                           "l'application"));
+        MessageDlgInfo(QStringLiteral("Une nouvelle version d'Brevalis ") + kEditionBrevalis +
+                       QStringLiteral(" est disponible, "
+                                      "elle sera téléchargée automatiquement à votre prochaine ouverture de "
+                                      "l'application"));
     else
-        MessageDlgInfo(QStringLiteral("Votre version d'Brevalis Altora + 2024-Update-3.08 est à jour"));
+        MessageDlgInfo(QStringLiteral("Votre version d'Brevalis ") + kEditionBrevalis +
+                       QStringLiteral(" est à jour"));
 }
 
 void CompleterDossiersDocuments() {

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/core/VersionBrevalis.h"
+
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -8,8 +10,8 @@
 // folders; the program's main() hands them over as the functions below. An empty one is a window
 // not there yet: its step is skipped (a first run without a wizard says so and ends).
 
-inline const QString kVersionBrevalis = QStringLiteral("2024-Update-3.08");
-inline const QString kTitreApplication = QStringLiteral("Brevalis ME [Altora + 2024-Update-3.08]");
+inline const QString kTitreApplication =
+    QStringLiteral("Brevalis ME [") + kEditionBrevalis + QStringLiteral("]");
 
 struct FenetresDemarrage {
     // The screen's size in pixels.

@@ -4,6 +4,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesLivres.h"
+#include "common/core/VersionBrevalis.h"
 #include "mainwindow/core/ChoixExercice.h"
 
 namespace {
@@ -85,7 +86,7 @@ bool ChangerExercice() {
 }
 
 QString TitreFenetrePrincipale() {
-    const QString produit = QStringLiteral("Brevalis me Altora + 2024-Update-3.08");
+    const QString produit = QStringLiteral("Brevalis me ") + kEditionBrevalis;
     if (AppContext.livres.WExercice == 0)
         return produit + QStringLiteral(" - Aucun exercice ouvert");
     return produit + QStringLiteral(" - Exercice : du ") +

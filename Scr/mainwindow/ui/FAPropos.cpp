@@ -3,6 +3,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/ParamEditeur.h"
 #include "common/core/ServicesMessagerie.h"
+#include "common/core/VersionBrevalis.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/HTMLabel.h"
 #include "mainwindow/core/AdressesEditeur.h"
@@ -14,7 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kProduit = QStringLiteral("Brevalis ME Altora + 2024-Update-3.08");
 
 QPushButton* apLien(QWidget* parent, const char* nom, const QString& texte) {
     auto* b = new QPushButton(texte, parent);
@@ -60,9 +60,9 @@ TFrmAPropos::TFrmAPropos(QWidget* parent) : TFrmInformation(parent, "FrmAPropos"
 }
 
 void TFrmAPropos::showEvent(QShowEvent* e) {
-    setWindowTitle(QStringLiteral("A propos d'") + QStringLiteral("Brevalis ME Altora + 2024-Update-3.08"));
-    HTMLabelVersion->setHTMLText(QStringLiteral("<P align=\"center\"><FONT size=\"11\"><B>") + kProduit +
-                                 QStringLiteral("</B></FONT></P>"));
+    setWindowTitle(QStringLiteral("A propos d'") + kProduitBrevalis);
+    HTMLabelVersion->setHTMLText(QStringLiteral("<P align=\"center\"><FONT size=\"11\"><B>") +
+                                 kProduitBrevalis + QStringLiteral("</B></FONT></P>"));
     TFrmInformation::showEvent(e);
 }
 

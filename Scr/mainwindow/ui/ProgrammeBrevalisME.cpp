@@ -24,6 +24,8 @@
 #include "platform/report/PrinterPort.h"
 #include "platform/ui/Application.h"
 #include "printing/ui/ChoixEditionDocument.h"
+#include "printing/ui/EtatsListes.h"
+#include "printing/ui/FSelImpressionFactures.h"
 #include "sales/ui/FNumFact.h"
 #include "sales/ui/InstallationVentes.h"
 #include "settings/core/TParamGeneraux.h"
@@ -67,6 +69,8 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresMessagerie();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
+    InstallerEtatsListes();
+    InstallerImpressionFactures();
     InstallerFenetresVentes();
 }
 

@@ -5,9 +5,9 @@
 #include "payments/core/MBordereau.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/DataSetRowSource.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFonts.h"
+#include "printing/ui/FEditionOther.h"
 #include "settings/objects/TParamImp.h"
 
 namespace {
@@ -215,19 +215,40 @@ QString CodeEtatBordereau(const TDataSet& cds) {
                                                                             : QStringLiteral("RM");
 }
 
+namespace {
+QString ebNomFichier(const QString& numero) {
+    return QStringLiteral("Bordereau Remise de chèques - ") + numero + QStringLiteral(".pdf");
+}
+QString ebNumero(const TDataSet& cds) {
+    return QString::number(cds.FieldByName(QStringLiteral("ID")).AsInteger());
+}
+} // namespace
+
 QString GenererPDFBordereau(TDataSet& cds) {
     const auto etat = CreerEtatBordereau(cds, ParamImp && ParamImp->PdfNoirEtBlanc());
-    return ExporterPDFBordereau(cds.FieldByName(QStringLiteral("ID")).AsInteger(), *etat->QrBordereau);
+    return ExporterPDFResultat(*etat->QrBordereau, ebNomFichier(ebNumero(cds)), true);
 }
 
 void PrevisualiserBordereau(QWidget* parent, TDataSet& cds, bool noirEtBlanc) {
     const auto etat = CreerEtatBordereau(cds, noirEtBlanc);
-    const rpt::PreparedReport& pages = etat->QrBordereau->prepare();
-    rpt::PreviewWindow apercu(&pages, parent);
-    apercu.setPdfHandler([&cds] {
-        const QString chemin = GenererPDFBordereau(cds);
-        MessageDlgInfo(QStringLiteral("La génération du fichier ") + chemin +
-                       QStringLiteral(" a été effectué"));
-    });
-    apercu.exec();
+    PrevisualiserEtat(*etat->QrBordereau, CodeEtatBordereau(cds), ebNumero(cds), {}, {}, &cds, parent);
+}
+
+void InstallerEtatsBordereau() {
+    // The preview's PDF button builds the layout of its code again on the slip's copy.
+    for (const bool ibanBic : {false, true}) {
+        EnregistrerEtatPdf(
+            ibanBic ? QStringLiteral("RM2") : QStringLiteral("RM"),
+            {NomFichierEtat::Unique, [](const TValeursEtat& v) { return ebNomFichier(v.Texte); },
+             [ibanBic](QObject* owner, const TValeursEtat& v, bool noirEtBlanc) {
+                 const auto* cds = std::any_cast<TDataSet*>(&v.Donnees);
+                 if (!cds || !*cds)
+                     return EditionConstruite{};
+                 std::unique_ptr<TFrmEBordereau> e =
+                     ibanBic ? std::make_unique<TFrmEBordereauIBANBIC>(**cds, noirEtBlanc, owner)
+                             : std::make_unique<TFrmEBordereau>(**cds, noirEtBlanc, owner);
+                 rpt::Report* r = e->QrBordereau;
+                 return EditionConstruite{std::unique_ptr<QObject>(e.release()), r};
+             }});
+    }
 }

@@ -43,9 +43,11 @@ std::unique_ptr<TFrmEBordereau> CreerEtatBordereau(TDataSet& cdsBordereau, bool 
 // The report code of that layout: "RM" or "RM2".
 QString CodeEtatBordereau(const TDataSet& cdsBordereau);
 
-// The preview of the slip copied into cdsBordereau, its PDF button writing "Bordereau Remise de
-// chèques - " + the slip's number + ".pdf" into the results folder from the layout built again
-// (black and white as the PDF setting says), then telling the user where.
+// The preview of the slip copied into cdsBordereau under its report code, the slip's number as its
+// text; its PDF button writes "Bordereau Remise de chèques - " + that number + ".pdf" into the
+// results folder from the layout built again (black and white as the PDF setting says).
 void PrevisualiserBordereau(QWidget* parent, TDataSet& cdsBordereau, bool noirEtBlanc);
+// Registers "RM" and "RM2" with the report preview's PDF table (at start-up).
+void InstallerEtatsBordereau();
 // The PDF of the slip's layout in the results folder; the path written.
 QString GenererPDFBordereau(TDataSet& cdsBordereau);

@@ -8,6 +8,7 @@
 #include "payments/ui/FAjoutModPai.h"
 #include "payments/ui/FBanque.h"
 #include "payments/ui/FBordereau.h"
+#include "payments/ui/FEBordereau.h"
 #include "payments/ui/FListeBanque.h"
 #include "payments/ui/FLstVirement.h"
 #include "payments/ui/FModePaiement.h"
@@ -47,4 +48,5 @@ void InstallerFenetresPaiements() {
                        [](QWidget* parent) { AjouterPosteTresorerie(parent); });
 
     InstallerServicesBanques(std::make_shared<TServicesBanquesFenetres>());
+    InstallerEtatsBordereau();
 }

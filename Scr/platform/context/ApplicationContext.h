@@ -209,6 +209,9 @@ struct ApplicationContext {
     QString norvalisFolder; // the folder the name-check library is loaded from; empty: the program's
     // The file the PDF printer produced, asked of the user; unset: the open-file dialog.
     std::function<QString(const QString& titre, const QString& dossier)> pdfFileChoice;
+    // A folder shown in the desktop's file manager (the batch of a year's documents opens the
+    // invoices' one); unset: the desktop's own, through QDesktopServices.
+    std::function<void(const QString& dossier)> openFolder;
     // The folder chosen in the folder dialog of the settings windows; unset: the dialog.
     std::function<QString(QWidget* parent, const QString& titre, const QString& dossier)> folderChoice;
     // The picture file chosen for the company logo; unset: the open-picture dialog.

@@ -9,6 +9,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -75,7 +76,8 @@ DisplayItem Element::baseItem(DisplayItem::Kind kind, const PrintContext& ctx) c
     it.band = ctx.bandName;
     it.rect = QRectF(ctx.origin.x() + left_, ctx.origin.y() + top_, width_, height_);
     // Clipped to the band's height only: a control may run into the side margins.
-    it.clip = ctx.pageWidth > 0 ? QRectF(0, ctx.bandRect.top(), ctx.pageWidth, ctx.bandRect.height()) : ctx.bandRect;
+    it.clip = ctx.pageWidth > 0 ? QRectF(0, ctx.bandRect.top(), ctx.pageWidth, ctx.bandRect.height())
+                                : ctx.bandRect;
     return it;
 }
 
@@ -319,13 +321,24 @@ QString RichText::currentHtml(const PrintContext& ctx) const {
 }
 
 qreal RichText::contentHeight(const QString& html) const {
+    // The heights laid out so far, by text, width and font: a preparation asks twice for each
+    // rich text, and a run of many documents lays out the same designations and footers again
+    // and again. The layout depends on nothing else.
+    thread_local QHash<QString, qreal> hauteurs;
+    const QString cle = font_.key() + QChar(0x1f) + QString::number(width(), 'g', 17) + QChar(0x1f) + html;
+    if (const auto i = hauteurs.constFind(cle); i != hauteurs.cend())
+        return *i;
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&measureDevice()));
     doc.setDocumentMargin(0);
     doc.setDefaultFont(font_);
     doc.setHtml(html);
     doc.setTextWidth(width());
-    return doc.size().height();
+    const qreal h = doc.size().height();
+    if (hauteurs.size() >= 4096)
+        hauteurs.clear();
+    hauteurs.insert(cle, h);
+    return h;
 }
 
 qreal RichText::printedHeight(const PrintContext& ctx) {

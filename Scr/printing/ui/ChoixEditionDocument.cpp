@@ -89,7 +89,8 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSe
     WTypeDoc = ceTexte(entete, "DF_TYPE");
     const GenreEdition genre = GenreEditionDocument(ParamGene->SousTotFact(), ParamEnt->Activite());
     MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).SetIndexName(IndexLignesEdition(genre));
-    const bool nb = sortie == SortieEdition::Impression ? noirEtBlanc : ParamImp->PdfNoirEtBlanc();
+    // A batch writes its PDFs in the colours its caller asks, whatever the PDF settings.
+    const bool nb = sortie == SortieEdition::Pdf ? ParamImp->PdfNoirEtBlanc() : noirEtBlanc;
     return CreerEditionClasse(ClasseEditionDocument(genre, sortie, ParamImp->PdfMentions()), entete, options,
                               taxeSejour, client, nb, owner);
 }

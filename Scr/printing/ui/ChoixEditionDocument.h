@@ -38,9 +38,9 @@ private:
 // The one choice of a layout for a quote, order or invoice: the goods and services kind when the
 // settings ask for subtotals and the company sells both, else the plain one; CdsLigFact on the
 // index that kind reads; for print and preview the print layout in black and white as asked, for
-// a PDF the look and the black and white of the PDF settings (a batch always takes the PDF
-// twins). The current document type (WTypeDoc) becomes the header's. The caller has filled
-// CdsLigFact with the document's lines.
+// a PDF the look and the black and white of the PDF settings; a batch always takes the PDF twins,
+// in the black and white asked. The current document type (WTypeDoc) becomes the header's. The caller has
+// filled CdsLigFact with the document's lines.
 std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSet& entete, TDataSet& options,
                                                    TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
                                                    QObject* owner = nullptr);

@@ -7,7 +7,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/DataSetRowSource.h"
 #include "platform/report/Report.h"
-#include "printing/ui/FSelLangue.h"
+#include "printing/ui/ReponsesEdition.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamEdt.h"
 #include "settings/objects/TParamEntite.h"
@@ -76,7 +76,7 @@ TFrmEFacture::TFrmEFacture(ClasseEdition classe, QObject* owner, TDataSet& entet
                 TraduireDocument(false, false, QStringLiteral("FR"));
             else if (lignes == 1)
                 TraduireDocument(true, false, code);
-            else if (SelectLangue(code))
+            else if (ChoixLangueEdition(code))
                 TraduireDocument(true, false, code);
             else
                 TraduireDocument(false, false, QStringLiteral("FR"));
@@ -110,7 +110,12 @@ TFrmEFacture::~TFrmEFacture() = default;
 rpt::Element* TFrmEFacture::Controle(const QString& nom) const {
     if (!noms_.contains(nom))
         throw std::logic_error(("contrôle inconnu de l'état : " + nom).toStdString());
-    return QRFactDev->element(nom);
+    if (const auto i = trouves_.constFind(nom); i != trouves_.cend() && *i)
+        return *i;
+    rpt::Element* e = QRFactDev->element(nom);
+    if (e)
+        trouves_.insert(nom, e);
+    return e;
 }
 
 rpt::Band* TFrmEFacture::Bande(const QString& nom) const {
@@ -203,11 +208,11 @@ void TFrmEFacture::ChoisirCompte() {
         return;
     }
     if (ParamEdt->ImpRibIban()) {
-        if (const std::optional<CompteBancaireRIB> c = ServicesBanques().SelectBanque())
+        if (const std::optional<CompteBancaireRIB> c = ChoixCompteRIB())
             compte_ = Compte{
                 c->Banque, c->CodeBanque, c->CodeGuichet, c->NumeroCompte, c->CleRIB, c->Domiciliation, {},
                 {}};
-    } else if (const std::optional<CompteBancaireIBAN> c = ServicesBanques().SelectBanqueIBAN()) {
+    } else if (const std::optional<CompteBancaireIBAN> c = ChoixCompteIBAN()) {
         compte_ = Compte{c->Banque, c->CodeBanque, {}, {}, {}, {}, c->IBAN, c->BIC};
     }
 }

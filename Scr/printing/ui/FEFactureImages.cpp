@@ -33,9 +33,7 @@ void fiFeuille(QPainter& p, qreal x, qreal y, qreal l, qreal h) {
     p.drawPath(f);
 }
 
-} // namespace
-
-QImage ImageTampon(TamponDocument tampon) {
+QImage fiTampon(TamponDocument tampon) {
     struct Style {
         const char* mot;
         QColor carre;
@@ -96,7 +94,7 @@ QImage ImageTampon(TamponDocument tampon) {
     return img;
 }
 
-QImage ImageServicesPersonne() {
+QImage fiServicesPersonne() {
     QImage img = fiToile(60, 51);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -123,7 +121,7 @@ QImage ImageServicesPersonne() {
     return img;
 }
 
-QImage ImageCiseaux() {
+QImage fiCiseaux() {
     QImage img = fiToile(16, 12);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -135,4 +133,25 @@ QImage ImageCiseaux() {
     p.drawLine(QPointF(5.5, 4.5), QPointF(15, 9));
     p.drawLine(QPointF(5.5, 7.5), QPointF(15, 3));
     return img;
+}
+
+} // namespace
+
+// Each picture is drawn once: the layouts of a batch ask for them by the thousand.
+QImage ImageTampon(TamponDocument tampon) {
+    static QImage tampons[5];
+    QImage& t = tampons[int(tampon)];
+    if (t.isNull())
+        t = fiTampon(tampon);
+    return t;
+}
+
+QImage ImageServicesPersonne() {
+    static const QImage image = fiServicesPersonne();
+    return image;
+}
+
+QImage ImageCiseaux() {
+    static const QImage image = fiCiseaux();
+    return image;
 }

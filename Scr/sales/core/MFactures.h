@@ -27,7 +27,6 @@ inline const QString kEdAideEntite = QStringLiteral("EdAideEntite");
 inline const QString kEdDateEcheance = QStringLiteral("EdDateEcheance");
 inline const QString kEdArtCode = QStringLiteral("EdArtCode");
 inline const QString kEdTypeArt = QStringLiteral("EdTypeArt");
-inline const QString kEdDesignation = QStringLiteral("EdDesignation");
 inline const QString kEdArtQte = QStringLiteral("EdArtQte");
 inline const QString kEdArtQteSP = QStringLiteral("EdArtQteSP");
 inline const QString kEdArtPU = QStringLiteral("EdArtPU");

@@ -25,6 +25,10 @@ struct EchecControle {
 };
 using Controle = std::optional<EchecControle>;
 
+// The designation editor a refused line or article focuses: the sales documents' line dialog and
+// the article editor name theirs alike.
+inline const QString kEdDesignation = QStringLiteral("EdDesignation");
+
 Controle Refus(const QStringList& messages, const QString& page = {}, const QString& controle = {});
 Controle Refus(const QString& message, const QString& page = {}, const QString& controle = {});
 // The same failure without its place: the older options window changes no page and focuses nothing.

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -181,6 +183,50 @@ TEST(WaitingWindows, GuardShowsThenFreesAndRestoresTheCursorOnError) {
     EXPECT_EQ(TFrmAttParam().findChild<QLabel*>("LblAttente")->text(),
               "Enregistrement de votre paramétrage...");
     EXPECT_EQ(TFrmAttenteMaj().windowTitle(), "Vérification mise à jour...");
+}
+
+TEST(WaitingWindows, BarAndAnnuler_OnlyWhenAskedAndAboveTheModalWindow) {
+    auto trouver = [] {
+        TFrmAttenteBase* seen = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == "FrmAttenteValidation" && w->isVisible())
+                seen = qobject_cast<TFrmAttenteBase*>(w);
+        return seen;
+    };
+    {
+        AttenteGuard g(TFenetreAttente::Validation, "Une étape");
+        ASSERT_NE(trouver(), nullptr);
+        EXPECT_EQ(trouver()->PbProgression(), nullptr);
+        EXPECT_EQ(trouver()->BtnAnnuler(), nullptr);
+        g.setProgression(1); // nothing to move
+        EXPECT_FALSE(g.annulee());
+    }
+    TForm modale;
+    modale.resize(300, 200); // a window of no size never shows, modal or not
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+        vu = true;
+        AttenteGuard g(TFenetreAttente::Validation, "Document 1", {3, true, 600});
+        TFrmAttenteBase* w = trouver();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), &modale);
+        EXPECT_TRUE(w->isWindow());
+        EXPECT_EQ(w->width(), 600);
+        ASSERT_NE(w->PbProgression(), nullptr);
+        EXPECT_EQ(w->PbProgression()->maximum(), 3);
+        g.setProgression(2);
+        EXPECT_EQ(w->PbProgression()->value(), 2);
+        EXPECT_FALSE(g.annulee());
+        ASSERT_NE(w->BtnAnnuler(), nullptr);
+        EXPECT_EQ(w->BtnAnnuler()->text(), "Annuler");
+        w->BtnAnnuler()->click();
+        EXPECT_TRUE(g.annulee());
+        EXPECT_FALSE(w->BtnAnnuler()->isEnabled());
+        modale.reject();
+    });
+    modale.exec();
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(trouver(), nullptr);
 }
 
 #include "FormOpenerTest.moc"

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "printing/ui/FEditionOther.h"
 #include "settings/objects/TChemins.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/ui/ModalDriver.h"
@@ -139,10 +140,13 @@ TEST(FEBordereau, AnEmptySlipPrintsBothCopiesWithACountOfNothing) {
 TEST(FEBordereau, ThePreviewsPdfButtonWritesTheSlipAndSaysWhere) {
     Bordereau t;
     TDataSet& cds = t.copie(1);
+    InstallerEtatsBordereau();
     bool vu = false;
     inNextModal([&](QWidget* fenetre) {
-        auto* w = qobject_cast<rpt::PreviewWindow*>(fenetre);
+        auto* w = qobject_cast<TFrmEditionOther*>(fenetre);
         ASSERT_TRUE(w);
+        EXPECT_EQ(w->Valeurs().CodeEtat, CodeEtatBordereau(cds));
+        EXPECT_EQ(w->Valeurs().Texte, "12");
         vu = w->preview()->pageCount() == 1;
         w->findChild<QAbstractButton*>(QStringLiteral("BtnPdf"))->click();
         w->close();

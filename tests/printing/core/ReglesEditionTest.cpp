@@ -1,4 +1,6 @@
+#include "platform/data/DbValues.h"
 #include "printing/core/ChoixEdition.h"
+#include "printing/core/LotFactures.h"
 #include "printing/core/MentionsDocument.h"
 #include "printing/core/MiseEnPageDocument.h"
 
@@ -134,6 +136,23 @@ TEST(MiseEnPageDocument, StampsNamesPostalCodesAndReferenceRows) {
     EXPECT_EQ(HauteurEntete(0, b), 417);
     EXPECT_EQ(HauteurEntete(1, BasControlesEntete{}), 340);
     EXPECT_FALSE(HauteurEntete(2, b));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LotFactures, YearTypedAndItsPeriod) {
+    const struct {
+        const char* texte;
+        std::optional<int> annee;
+    } cas[] = {{"2024", 2024}, {" 1900 ", 1900}, {"9999", 9999}, {"1899", {}},
+               {"10000", {}},  {"20x4", {}},     {"", {}},       {"2024.5", {}}};
+    for (const auto& c : cas)
+        EXPECT_EQ(AnneeLot(QString::fromLatin1(c.texte)), c.annee) << c.texte;
+    const PeriodeLot p = PeriodeAnnee(2024);
+    EXPECT_EQ(p.Debut, WallClock(QDate(2024, 1, 1)));
+    EXPECT_EQ(p.Fin, WallClock(QDate(2025, 1, 1)));
 }
 
 } // namespace

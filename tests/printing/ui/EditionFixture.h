@@ -5,8 +5,12 @@
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/FEFacture.h"
 #include "sales/core/DocumentsFixture.h"
+#include "support/ui/ModalDriver.h"
+
+#include <gtest/gtest.h>
 
 #include <QPointF>
+#include <QWidget>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -15,6 +19,25 @@
 // Readable strings in the messages of failed checks.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+
+// Drives the next modal window, which must be a W, and closes it whatever the checks found; `vu`
+// (when given) tells that it came.
+template <class W> void dansModale(std::function<void(W*)> conduire, bool* vu = nullptr) {
+    inNextModal([conduire = std::move(conduire), vu](QWidget* w) {
+        auto* e = qobject_cast<W*>(w);
+        ASSERT_NE(e, nullptr) << w->objectName().toStdString();
+        if (vu)
+            *vu = true;
+        struct Fermer {
+            QWidget* w;
+            ~Fermer() {
+                if (w->isVisible())
+                    w->close();
+            }
+        } fermer{w};
+        conduire(e);
+    });
 }
 
 // A business whose documents print: "Atelier Lune" registered at the trades register (RM 456,

@@ -58,18 +58,7 @@ QAbstractButton* bouton(QWidget* w, const char* nom) {
 
 // Drives the preview the next modal window is, and closes it whatever the checks found.
 void dansApercu(std::function<void(TFrmEdition*)> conduire) {
-    inNextModal([conduire = std::move(conduire)](QWidget* w) {
-        auto* e = qobject_cast<TFrmEdition*>(w);
-        ASSERT_NE(e, nullptr) << w->objectName().toStdString();
-        struct Fermer {
-            QWidget* w;
-            ~Fermer() {
-                if (w->isVisible())
-                    w->close();
-            }
-        } fermer{w};
-        conduire(e);
-    });
+    dansModale<TFrmEdition>(std::move(conduire));
 }
 
 TEST(FEdition, Registry_TheOutputsOfInvoicesQuotesAndOrdersOnly) {
