@@ -4,10 +4,17 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "db/procedures/Documents.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/DbTypes.h"
 #include "platform/data/HandlerGuard.h"
 #include "sales/core/MFactures.h"
+#include "sales/core/NumeroDocument.h"
+#include "sales/core/TransactionPrincipale.h"
+#include "settings/core/ComposantsModule.h"
 #include "settings/core/TParamGeneraux.h"
+
+#include <memory>
 
 namespace {
 
@@ -238,4 +245,37 @@ void RemplirAvoir(TMdFactures& md, const QString& facture, const FactureOrigineA
     EcrireChamp(doc, "DF_VALIDE", QStringLiteral("F"));
     EcrireChamp(doc, "DF_ANNULEE", QStringLiteral("F"));
     EcrireChamp(doc, "DF_FA_AV_ASS", facture);
+}
+
+bool StockGereDansFacture(const QString& facture) {
+    const std::unique_ptr<TSQuery> q(CreerRequete(
+        nullptr, "QrRechStock",
+        QStringLiteral("SELECT FIRST 1 L.ART_CODE FROM LIGNE_DF L JOIN ARTICLES A ON A.ART_CODE = L.ART_CODE "
+                       "WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = 'FA' AND A.ART_GESTION_STOCK = 'T'")));
+    q->ParamByName(QStringLiteral("DF_NUM")).SetAsString(facture);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+QString CreerAvoirTotal(const AvoirTotal& a) {
+    QString numero;
+    EnTransactionPrincipale([&] {
+        if (!VerrouillerNumerotation())
+            throw EDatabaseError(kNumerotationOccupee);
+        numero = NumeroSousVerrou(QStringLiteral("AV"), a.numeroSaisi, a.date.date());
+        if (a.restocker)
+            Bdd::RESTOCKER({.DF_NUM = a.facture,
+                            .NUM_AVOIR = numero,
+                            .OPERATION = a.reglee ? QStringLiteral("Avoir sur facture reglee")
+                                                  : QStringLiteral("Annulation facture"),
+                            .DEVALID_FACT = QStringLiteral("F"),
+                            .DF_TYPE = a.type});
+        if (a.reglee)
+            Bdd::AVOIR_FACT(
+                {.NUM_FACT = a.facture, .NUM_AVOIR = numero, .EXERCICE = WExercice, .DATE_FACT = a.date});
+        else
+            Bdd::ANNUL_FACT(
+                {.NUM_FACT = a.facture, .NUM_AVOIR = numero, .EXERCICE = WExercice, .DATE_FACT = a.date});
+    });
+    return numero;
 }

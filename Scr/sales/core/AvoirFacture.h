@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 class TMdFactures;
@@ -38,3 +39,21 @@ void RemplirAvoir(TMdFactures& md, const QString& facture, const FactureOrigineA
 
 // The reference a credit note made from that invoice takes.
 QString ReferenceAvoir(const QString& facture);
+
+// --- the credit note of a whole invoice, from its editor ("Avoir")
+
+// Whether a line of the invoice is of a stock-managed article.
+bool StockGereDansFacture(const QString& facture);
+
+struct AvoirTotal {
+    QString facture;
+    bool reglee = false; // a paid invoice's credit note (AVOIR_FACT), else a cancelling one (ANNUL_FACT)
+    QDateTime date;      // the credit note's date
+    QString numeroSaisi; // typed by hand, or empty for the next number of the date
+    bool restocker = false;
+    QString type; // the invoice's type, for the stock movement
+};
+// The credit note written in one transaction: its number taken under the numbering lock, the
+// articles put back in stock when asked (RESTOCKER), then AVOIR_FACT or ANNUL_FACT. A failure
+// writes nothing and reaches the caller. Returns the credit note's number.
+QString CreerAvoirTotal(const AvoirTotal& avoir);

@@ -31,6 +31,9 @@ struct DialoguesEditeur {
     std::function<bool(QString& facture, QWidget* parent)> SelectFactureAvoir;
     std::function<bool(const FactureOrigineAvoir& origine, ChoixAvoir& choix, QWidget* parent)>
         SelectLigFactAvoir;
+    // The quote (or, with bdc, the quote or order) a document is made from (SelectDevis): its
+    // number, nothing when cancelled.
+    std::function<std::optional<QString>(bool bdc, QWidget* parent)> SelectDevis;
 };
 
 // The editor's dialogs, for the whole program (the tests put their own in place).

@@ -32,7 +32,7 @@ public:
     virtual void ClientChange() {}
     virtual void AcompteForceClick() {}
     virtual void AvoirDevisClick() {}
-    virtual void SelectionDevisClick() {}
+    virtual void SelectionDevisClick(bool /*bdc*/) {}
 };
 
 // A panel of the editor, named after its component (PnlEntete, PnlLignes…).

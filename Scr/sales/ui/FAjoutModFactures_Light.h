@@ -58,6 +58,8 @@ public:
     void ClientChange() override;
     void AcompteForceClick() override;
     void AvoirDevisClick() override;
+    // The document filled from a quote, or (bdc) a quote or an order (TransformerDocument).
+    void SelectionDevisClick(bool bdc) override;
 
     // The charges added from the editor (FAjoutModFactures_LightActions.cpp): a mileage line,
     // the tourist tax, the fees and options.
@@ -73,6 +75,8 @@ public:
     // A new credit note (FAjoutModFactures_LightAvoir.cpp): made from an invoice of the database,
     // or on the number of an invoice outside it.
     void AvoirDepuisFacture();
+    // "Avoir": the credit note of the whole invoice shown, written at once; the editor closes.
+    void BtnAvoirClick();
 
     const EtatEditeurDocument& Etat() const { return etat_; }
 

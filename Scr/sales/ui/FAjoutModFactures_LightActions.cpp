@@ -45,6 +45,7 @@ void TFrmAjoutModFactures_Light::brancherActions() {
     RelierGarde(BtnTaxeSejour, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnTaxeSejourClick);
     RelierGarde(BtnFDP_Eco_Part, &QPushButton::clicked, this,
                 &TFrmAjoutModFactures_Light::BtnFDP_Eco_PartClick);
+    RelierGarde(BtnAvoir, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnAvoirClick);
 }
 
 void TFrmAjoutModFactures_Light::etatBoutonsActions() {
@@ -52,6 +53,9 @@ void TFrmAjoutModFactures_Light::etatBoutonsActions() {
     BtnIK->setEnabled(saisie);
     BtnFDP_Eco_Part->setEnabled(saisie);
     BtnTaxeSejour->setEnabled(true);
+    // A credit note is made on a stored invoice, not yet cancelled.
+    BtnAvoir->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
+                         champ(*md_, "DF_ANNULEE") != QLatin1String("T"));
 }
 
 void TFrmAjoutModFactures_Light::RafraichirTotaux() {

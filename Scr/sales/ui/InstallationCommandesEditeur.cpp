@@ -4,22 +4,33 @@
 #include "common/ui/Ouvreurs.h"
 #include "sales/core/MFactures.h"
 #include "sales/ui/DialoguesEditeur.h"
+#include "sales/ui/FAideDevis.h"
 #include "sales/ui/FAideFacture.h"
 #include "sales/ui/FAideLigFact.h"
 #include "sales/ui/FAjoutModIntervenant.h"
 #include "sales/ui/FIntervenants.h"
 #include "sales/ui/FIntervention.h"
 #include "sales/ui/FSaiNumFactOrphelin.h"
+#include "sales/ui/FSelDevisFusion.h"
 
 #include <QPointer>
 
 namespace {
 QPointer<TFrmIntervenants> FrmIntervenants;
-}
+QPointer<TFrmSelDevisFusion> FrmSelDevisFusion;
+QPointer<TFrmSelBdCFusion> FrmSelBdCFusion;
+} // namespace
 
 void InstallerCommandesEditeur() {
     EnregistrerOuvreur(QStringLiteral("TFrmIntervenants"), [](QWidget* parent) {
         CreerFicheSelect(FrmIntervenants, [parent] { return new TFrmIntervenants(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelDevisFusion"), [](QWidget* parent) {
+        CreerFicheSelect(FrmSelDevisFusion,
+                         [parent] { return new TFrmSelDevisFusion(SorteFusionDevis(), parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmSelBdCFusion"), [](QWidget* parent) {
+        CreerFicheSelect(FrmSelBdCFusion, [parent] { return new TFrmSelBdCFusion(parent); });
     });
     EnregistrerOuvreur(QStringLiteral("TFrmAjoutModIntervenant"),
                        [](QWidget* parent) { SaisieNouvelIntervenant(parent); });
@@ -31,6 +42,11 @@ void InstallerCommandesEditeur() {
     editeur.SaisieNumFactOrphelin = [](QWidget* parent) { return SaisieNumFactOrphelin(parent); };
     editeur.SelectFactureAvoir = [](QString& facture, QWidget* parent) {
         return SelectFactureAvoir(facture, parent);
+    };
+    editeur.SelectDevis = [](bool bdc, QWidget* parent) -> std::optional<QString> {
+        if (const auto choix = SelectDevis(bdc, parent))
+            return choix->numero;
+        return std::nullopt;
     };
     editeur.SelectLigFactAvoir = [](const FactureOrigineAvoir& origine, ChoixAvoir& choix, QWidget* parent) {
         return SelectLigFactAvoir(origine, choix, parent);
