@@ -77,6 +77,8 @@ public:
     void AvoirDepuisFacture();
     // "Avoir": the credit note of the whole invoice shown, written at once; the editor closes.
     void BtnAvoirClick();
+    // "Avoirs client": the credit notes the document's client holds.
+    void BtnVisuAvoirsClick();
 
     const EtatEditeurDocument& Etat() const { return etat_; }
 

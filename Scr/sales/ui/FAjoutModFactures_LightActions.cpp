@@ -2,6 +2,7 @@
 // (mileage, tourist tax, fees), the loyalty display, the client's credit and the forced deposit.
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
 #include "common/ui/RelierGarde.h"
 #include "platform/data/ClientDataSet.h"
@@ -11,6 +12,7 @@
 #include "sales/core/MFactures.h"
 #include "sales/ui/EditeurFactureEtat.h"
 #include "sales/ui/EditeurFactureFidelite.h"
+#include "sales/ui/FAideAvoir.h"
 #include "sales/ui/FAjoutModFactures_Light.h"
 #include "sales/ui/FFactOptions.h"
 #include "sales/ui/FSaisieIK.h"
@@ -46,6 +48,7 @@ void TFrmAjoutModFactures_Light::brancherActions() {
     RelierGarde(BtnFDP_Eco_Part, &QPushButton::clicked, this,
                 &TFrmAjoutModFactures_Light::BtnFDP_Eco_PartClick);
     RelierGarde(BtnAvoir, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnAvoirClick);
+    RelierGarde(BtnVisuAvoirs, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnVisuAvoirsClick);
 }
 
 void TFrmAjoutModFactures_Light::etatBoutonsActions() {
@@ -53,6 +56,7 @@ void TFrmAjoutModFactures_Light::etatBoutonsActions() {
     BtnIK->setEnabled(saisie);
     BtnFDP_Eco_Part->setEnabled(saisie);
     BtnTaxeSejour->setEnabled(true);
+    BtnVisuAvoirs->setEnabled(true);
     // A credit note is made on a stored invoice, not yet cancelled.
     BtnAvoir->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
                          champ(*md_, "DF_ANNULEE") != QLatin1String("T"));
@@ -233,4 +237,14 @@ void TFrmAjoutModFactures_Light::AcompteForceClick() {
         }
         AfficherTotaux();
     });
+}
+
+void TFrmAjoutModFactures_Light::BtnVisuAvoirsClick() {
+    const QString code = champ(*md_, "CLI_CODE").trimmed();
+    if (code.isEmpty()) {
+        MessageDlgErreur(
+            u("Vous devez sélectionner un client afin de pouvoir visualiser les avoirs de ce dernier."));
+        return;
+    }
+    AfficherAvoirsClient(code, champ(*md_, "CLI_RAISOC"), this);
 }

@@ -344,10 +344,12 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
             EXPECT_TRUE(actif(w, "BtnFermer"));
             EXPECT_TRUE(actif(w, "DbgFactDev")); // read in view mode too
             // The actions of the later windows are shown and cannot be used yet.
-            for (const char* bouton :
-                 {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFinaliser", "BtnAvoir", "BtnFactAC",
-                  "BtnVisuAvoirs", "BtnContrat", "BtnSelectDevisBdc", "BtnSelectDevis"})
+            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFinaliser",
+                                       "BtnFactAC", "BtnContrat", "BtnSelectDevisBdc", "BtnSelectDevis"})
                 EXPECT_FALSE(actif(w, bouton)) << bouton;
+            EXPECT_TRUE(actif(w, "BtnVisuAvoirs"));
+            // A stored invoice takes its credit note.
+            EXPECT_EQ(actif(w, "BtnAvoir"), t.type == std::string("FA") && mode != Mode::Creation);
             // The charges are added to a document being entered; its tourist tax is always shown.
             EXPECT_EQ(actif(w, "BtnIK"), saisie);
             EXPECT_EQ(actif(w, "BtnFDP_Eco_Part"), saisie);
