@@ -79,6 +79,12 @@ public:
     void BtnAvoirClick();
     // "Avoirs client": the credit notes the document's client holds.
     void BtnVisuAvoirsClick();
+    // "Imprimer" (the print choice) and "Aperçu" (FAjoutModFactures_LightEdition.cpp), through the
+    // outputs registered for the type (ApercuEtats.h); a document not saved is saved first.
+    void BtnImprimerClick();
+    void BtnApercuClick();
+    void EditerDocument(bool choix);
+    bool SortieDisponible(bool choix) const;
 
     const EtatEditeurDocument& Etat() const { return etat_; }
 

@@ -49,6 +49,8 @@ void TFrmAjoutModFactures_Light::brancherActions() {
                 &TFrmAjoutModFactures_Light::BtnFDP_Eco_PartClick);
     RelierGarde(BtnAvoir, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnAvoirClick);
     RelierGarde(BtnVisuAvoirs, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnVisuAvoirsClick);
+    RelierGarde(BtnImprimer, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnImprimerClick);
+    RelierGarde(BtnApercu, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnApercuClick);
 }
 
 void TFrmAjoutModFactures_Light::etatBoutonsActions() {
@@ -57,6 +59,9 @@ void TFrmAjoutModFactures_Light::etatBoutonsActions() {
     BtnFDP_Eco_Part->setEnabled(saisie);
     BtnTaxeSejour->setEnabled(true);
     BtnVisuAvoirs->setEnabled(true);
+    // The layouts of a type come with their subsystem (those of credit notes later).
+    BtnImprimer->setEnabled(SortieDisponible(true));
+    BtnApercu->setEnabled(SortieDisponible(false));
     // A credit note is made on a stored invoice, not yet cancelled.
     BtnAvoir->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
                          champ(*md_, "DF_ANNULEE") != QLatin1String("T"));

@@ -2,6 +2,7 @@
 // mode, its refusals, its line actions and its totals.
 #include "sales/ui/FAjoutModFactures_Light.h"
 
+#include "VentesFixture.h"
 #include "sales/core/DocumentsFixture.h"
 #include "sales/core/EditeurDocument.h"
 #include "sales/ui/DialoguesEditeur.h"
