@@ -3,32 +3,25 @@
 // fiscal years of 50 000). The module stands as the editor leaves it: the list of the open year's
 // invoices open, the lines typed. The program's target is 50 ms (median).
 //   bash scripts/build.sh --release --target bench_documents && build-release/bin/bench_documents
+#include "FichierDocuments.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
-#include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/core/MFactures.h"
-#include "settings/core/ObjetsParametres.h"
-#include "support/ContextGuard.h"
 #include "support/ParametresFixture.h"
-#include "support/TempHome.h"
-#include "support/fixture/JeuDonnees.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDate>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
 
+using namespace ventes_banc;
 using Horloge = std::chrono::steady_clock;
-constexpr int kDocumentsParAnnee = 50000;
 constexpr int kLignes = 50;
 
 // The editor as the module sees it: nothing to show.
@@ -44,31 +37,6 @@ struct EditeurMuet : IEditeurDocument {
     void RecalculerFidelite() override {}
 };
 
-// The business, written once, then opened as the program opens it, in its open year.
-struct FichierDocuments {
-    TempHome home;
-    BilanJeuDonnees bilan;
-    std::unique_ptr<TMdBaseFactDev> central;
-    std::optional<ScopedMember<QDateTime>> horloge;
-
-    FichierDocuments() {
-        OptionsJeuDonnees o;
-        o.documents = kDocumentsParAnnee;
-        const auto debut = Horloge::now();
-        bilan = CreerBaseJeuDonnees(o);
-        std::fprintf(stderr, "jeu de données : %d documents en %.0f s\n", bilan.documents,
-                     std::chrono::duration<double>(Horloge::now() - debut).count());
-        AppContext.release();
-        horloge.emplace(AppContext.fixedNow, QDateTime(QDate(o.derniereAnnee, 12, 20), QTime(10, 0)));
-        central = std::make_unique<TMdBaseFactDev>();
-        MdBaseFactDev = central.get();
-        CreerObjetsParametres();
-        WExercice = o.annees;
-        WTypeDoc = QStringLiteral("FA");
-    }
-    ~FichierDocuments() { MdBaseFactDev = nullptr; }
-};
-
 // Freed by main(), while the application still exists.
 std::unique_ptr<FichierDocuments> g_fichier;
 
@@ -76,30 +44,6 @@ FichierDocuments& fichier() {
     if (!g_fichier)
         g_fichier = std::make_unique<FichierDocuments>();
     return *g_fichier;
-}
-
-void Champ(TDataSet& ds, const char* nom, const QVariant& valeur) {
-    ds.FieldByName(QString::fromLatin1(nom)).SetValue(valeur);
-}
-
-// A new invoice for a client of the file, its lines typed as the line dialog leaves them.
-void NouvelleFacture(TMdFactures& md, int rang) {
-    md.CreerDocument();
-    TDataSet& doc = md.TblFactures();
-    Champ(doc, "CLI_CODE", QStringLiteral("%1").arg(rang % 40 + 1, 5, 10, QLatin1Char('0')));
-    Champ(doc, "CLI_RAISOC", QStringLiteral("Client du banc"));
-    Champ(doc, "COD_CIV", QStringLiteral("M."));
-    TClientDataSet& l = md.CdsLigFactAff();
-    for (int i = 0; i < kLignes; ++i) {
-        l.Append();
-        Champ(l, "ART_DESIGNATION", QStringLiteral("Prestation %1").arg(i + 1));
-        Champ(l, "TYPE_ART", i % 2 ? QStringLiteral("Services") : QStringLiteral("Biens"));
-        Champ(l, "ART_PU", 12.345 + i);
-        Champ(l, "ARt_QTE", 1.0 + i % 3);
-        Champ(l, "DF_TYPE_REMISE", i % 5 ? QStringLiteral("A") : QStringLiteral("P"));
-        Champ(l, "DF_REMISE", i % 5 ? 0.0 : 10.0);
-        l.Post();
-    }
 }
 
 // Each save timed alone: the median, the slowest tenth and the slowest of the 200 (the first
@@ -115,7 +59,7 @@ void BM_EnregistrerFacture50Lignes(benchmark::State& state) {
     std::vector<double> durees;
     int rang = 0;
     for (auto _ : state) {
-        NouvelleFacture(md, rang++);
+        NouvelleFacture(md, rang++, kLignes);
         const auto debut = Horloge::now();
         if (md.EcrireLignesDocument()) {
             state.SkipWithError("lignes refusées");

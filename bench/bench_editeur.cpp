@@ -8,19 +8,16 @@
 // The program's targets: a line action 50 ms at most, opening and saving 500 ms at most, the
 // 50-line save 50 ms (median).
 //   bash scripts/build.sh --release --target bench_editeur && build-release/bin/bench_editeur
+#include "FichierDocuments.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
-#include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/core/MFactures.h"
 #include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/FAjoutModFactures_Light.h"
-#include "settings/core/ObjetsParametres.h"
 #include "settings/core/TParamGeneraux.h"
 #include "support/ContextGuard.h"
-#include "support/TempHome.h"
-#include "support/fixture/JeuDonnees.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,44 +27,17 @@
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace ventes_banc;
 using Horloge = std::chrono::steady_clock;
-constexpr int kDocumentsParAnnee = 50000;
 constexpr int kLignesLongue = 500;
 constexpr int kLignesCourte = 50;
-
-// The business, written once, then opened as the program opens it, in its open year.
-struct FichierDocuments {
-    TempHome home;
-    BilanJeuDonnees bilan;
-    std::unique_ptr<TMdBaseFactDev> central;
-    std::optional<ScopedMember<QDateTime>> horloge;
-
-    FichierDocuments() {
-        OptionsJeuDonnees o;
-        o.documents = kDocumentsParAnnee;
-        const auto debut = Horloge::now();
-        bilan = CreerBaseJeuDonnees(o);
-        std::fprintf(stderr, "jeu de données : %d documents en %.0f s\n", bilan.documents,
-                     std::chrono::duration<double>(Horloge::now() - debut).count());
-        AppContext.release();
-        horloge.emplace(AppContext.fixedNow, QDateTime(QDate(o.derniereAnnee, 12, 20), QTime(10, 0)));
-        central = std::make_unique<TMdBaseFactDev>();
-        MdBaseFactDev = central.get();
-        CreerObjetsParametres();
-        WExercice = o.annees;
-        WTypeDoc = QStringLiteral("FA");
-    }
-    ~FichierDocuments() { MdBaseFactDev = nullptr; }
-};
 
 // Freed by main(), while the application still exists.
 std::unique_ptr<FichierDocuments> g_fichier;
@@ -76,35 +46,6 @@ FichierDocuments& fichier() {
     if (!g_fichier)
         g_fichier = std::make_unique<FichierDocuments>();
     return *g_fichier;
-}
-
-void Champ(TDataSet& ds, const char* nom, const QVariant& valeur) {
-    ds.FieldByName(QString::fromLatin1(nom)).SetValue(valeur);
-}
-
-// A line as the line dialog leaves it.
-void TaperLigne(TDataSet& l, int i) {
-    Champ(l, "ART_DESIGNATION", QStringLiteral("Prestation %1").arg(i + 1));
-    Champ(l, "TYPE_ART", i % 2 ? QStringLiteral("Services") : QStringLiteral("Biens"));
-    Champ(l, "ART_PU", 12.345 + i % 50);
-    Champ(l, "ARt_QTE", 1.0 + i % 3);
-    Champ(l, "DF_TYPE_REMISE", i % 5 ? QStringLiteral("A") : QStringLiteral("P"));
-    Champ(l, "DF_REMISE", i % 5 ? 0.0 : 10.0);
-}
-
-// A new invoice for a client of the file, with its lines.
-void NouvelleFacture(TMdFactures& md, int rang, int lignes) {
-    md.CreerDocument();
-    TDataSet& doc = md.TblFactures();
-    Champ(doc, "CLI_CODE", QStringLiteral("%1").arg(rang % 40 + 1, 5, 10, QLatin1Char('0')));
-    Champ(doc, "CLI_RAISOC", QStringLiteral("Client du banc"));
-    Champ(doc, "COD_CIV", QStringLiteral("M."));
-    TClientDataSet& l = md.CdsLigFactAff();
-    for (int i = 0; i < lignes; ++i) {
-        l.Append();
-        TaperLigne(l, i);
-        l.Post();
-    }
 }
 
 double ms(Horloge::time_point debut) {
@@ -174,18 +115,22 @@ struct Banc {
 };
 
 std::unique_ptr<Banc> g_banc;
-Banc& banc() {
+// The bench with its long invoice; null, the run told why, when that invoice could not be saved.
+Banc* banc(benchmark::State& state) {
     if (!g_banc)
         g_banc = std::make_unique<Banc>();
-    return *g_banc;
+    if (g_banc->numero.isEmpty()) {
+        state.SkipWithError("facture de 500 lignes refusée");
+        return nullptr;
+    }
+    return g_banc.get();
 }
 
 void BM_Ouvrir500Lignes(benchmark::State& state) {
-    Banc& b = banc();
-    if (b.numero.isEmpty()) {
-        state.SkipWithError("facture de 500 lignes refusée");
+    Banc* pb = banc(state);
+    if (!pb)
         return;
-    }
+    Banc& b = *pb;
     std::vector<double> durees;
     for (auto _ : state) {
         b.trouver();
@@ -208,11 +153,10 @@ BENCHMARK(BM_Ouvrir500Lignes)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 // time (the editor reopened after every ten).
 void ActionLigne(benchmark::State& state,
                  const std::function<void(Banc&, TFrmAjoutModFactures_Light&)>& action) {
-    Banc& b = banc();
-    if (b.numero.isEmpty()) {
-        state.SkipWithError("facture de 500 lignes refusée");
+    Banc* pb = banc(state);
+    if (!pb)
         return;
-    }
+    Banc& b = *pb;
     std::vector<double> durees;
     std::unique_ptr<TFrmAjoutModFactures_Light> w;
     int n = 0;
@@ -271,13 +215,27 @@ BENCHMARK(BM_ModifierLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_MonterLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SupprimerLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// One save through "Enregistrer", timed; false, the run told why, when it was refused.
+bool enregistrer(benchmark::State& state, TFrmAjoutModFactures_Light& w, std::vector<double>& durees) {
+    MessageSeam::clear();
+    const auto debut = Horloge::now();
+    const bool ecrit = w.BtnEnregistrerClick();
+    const double d = ms(debut);
+    if (!ecrit) {
+        state.SkipWithError(Refus());
+        return false;
+    }
+    state.SetIterationTime(d / 1000);
+    durees.push_back(d);
+    return true;
+}
+
 // The long invoice's save after one changed line, everything checked and written again.
 void BM_Enregistrer500Lignes(benchmark::State& state) {
-    Banc& b = banc();
-    if (b.numero.isEmpty()) {
-        state.SkipWithError("facture de 500 lignes refusée");
+    Banc* pb = banc(state);
+    if (!pb)
         return;
-    }
+    Banc& b = *pb;
     std::vector<double> durees;
     for (auto _ : state) {
         b.trouver();
@@ -288,16 +246,8 @@ void BM_Enregistrer500Lignes(benchmark::State& state) {
         lignes.Edit();
         Champ(lignes, "ARt_QTE", 1.0 + static_cast<double>(durees.size() % 4));
         lignes.Post();
-        MessageSeam::clear();
-        const auto debut = Horloge::now();
-        const bool ecrit = w->BtnEnregistrerClick();
-        const double d = ms(debut);
-        if (!ecrit) {
-            state.SkipWithError(Refus());
+        if (!enregistrer(state, *w, durees))
             break;
-        }
-        state.SetIterationTime(d / 1000);
-        durees.push_back(d);
         w.reset();
         QApplication::processEvents();
     }
@@ -307,7 +257,10 @@ BENCHMARK(BM_Enregistrer500Lignes)->UseManualTime()->Unit(benchmark::kMillisecon
 
 // A new 50-line invoice saved through the editor's "Enregistrer", each save timed alone.
 void BM_Enregistrer50Lignes(benchmark::State& state) {
-    Banc& b = banc();
+    Banc* pb = banc(state);
+    if (!pb)
+        return;
+    Banc& b = *pb;
     std::vector<double> durees;
     int rang = 1;
     for (auto _ : state) {
@@ -315,16 +268,8 @@ void BM_Enregistrer50Lignes(benchmark::State& state) {
         TFrmAjoutModFactures_Light w(b.md);
         w.show();
         QApplication::processEvents();
-        MessageSeam::clear();
-        const auto debut = Horloge::now();
-        const bool ecrit = w.BtnEnregistrerClick();
-        const double d = ms(debut);
-        if (!ecrit) {
-            state.SkipWithError(Refus());
+        if (!enregistrer(state, w, durees))
             break;
-        }
-        state.SetIterationTime(d / 1000);
-        durees.push_back(d);
     }
     Compter(state, durees);
 }

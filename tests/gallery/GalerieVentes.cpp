@@ -1,5 +1,7 @@
 // The sales windows: the document editor of each kind, on a new document, on a stored one being
 // changed, and on a validated one viewed.
+#include "GalerieVentes.h"
+
 #include "Galerie.h"
 
 #include "common/core/MBaseFactDev.h"
@@ -12,6 +14,18 @@
 #include "settings/core/ComposantsModule.h"
 
 #include <QDate>
+
+TMdFactures& NouveauDocumentGalerie(const char* type) {
+    if (!MdBaseFactDev)
+        MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
+    WTypeDoc = QString::fromLatin1(type);
+    if (WExercice <= 0)
+        WExercice = 1;
+    TMdFactures* md = AppContext.adopt(std::make_unique<TMdFactures>());
+    md->OuvrirListe(WExercice, WTypeDoc, QDate(2000, 1, 1), QDate(2100, 12, 31));
+    md->CreerDocument();
+    return *md;
+}
 
 namespace {
 
@@ -37,15 +51,7 @@ void ligne(TClientDataSet& l, const char* designation, const char* type, double 
 }
 
 std::unique_ptr<QWidget> editeur(const char* type, Mode mode) {
-    if (!MdBaseFactDev)
-        MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
-    WTypeDoc = QString::fromLatin1(type);
-    if (WExercice <= 0)
-        WExercice = 1;
-    // The module outlives the window for the gallery's run, as the list's does in the program.
-    TMdFactures* md = AppContext.adopt(std::make_unique<TMdFactures>());
-    md->OuvrirListe(WExercice, WTypeDoc, QDate(2000, 1, 1), QDate(2100, 12, 31));
-    md->CreerDocument();
+    TMdFactures* md = &NouveauDocumentGalerie(type);
     TDataSet& doc = md->TblFactures();
     champ(doc, "CLI_RAISOC", QStringLiteral("Dupont et Fils"));
     champ(doc, "COD_CIV", QStringLiteral("SARL"));

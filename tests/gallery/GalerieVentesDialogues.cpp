@@ -2,6 +2,7 @@
 // numbers and dates, comment and options, the client typed in a document and its contact, the
 // entity and client-code pickers.
 #include "Galerie.h"
+#include "GalerieVentes.h"
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
@@ -44,14 +45,7 @@ QString texteRicheVente(const char* fragment) {
 // A new invoice of a typed client, its module living as long as the gallery's run (the list's
 // lives as long as the program).
 TMdFactures& documentVente() {
-    if (!MdBaseFactDev)
-        MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
-    WTypeDoc = QStringLiteral("FA");
-    if (WExercice <= 0)
-        WExercice = 1;
-    TMdFactures* md = AppContext.adopt(std::make_unique<TMdFactures>());
-    md->OuvrirListe(WExercice, WTypeDoc, QDate(2000, 1, 1), QDate(2100, 12, 31));
-    md->CreerDocument();
+    TMdFactures* md = &NouveauDocumentGalerie("FA");
     TDataSet& doc = md->TblFactures();
     champVente(doc, "COD_CIV", QStringLiteral("SARL"));
     champVente(doc, "CIVILITE", 0);

@@ -1,12 +1,11 @@
 #include "catalogue/ui/ExportCatalogue.h"
 
-#include "catalogue/core/ExportClasseur.h"
+#include "catalogue/core/ExportsArticles.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
-#include "catalogue/ui/FAttenteExportProduit.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
-#include "common/ui/FMemoImport.h"
+#include "common/ui/FAttenteExportProduit.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/TParamGeneraux.h"
@@ -22,54 +21,13 @@ QString Nombre(const TField& f) {
     return f.IsNull() ? QString() : core::floatText(f.AsFloat());
 }
 
-// The position and display of a dataset while its rows are walked, put back whatever happens.
-class Parcours {
-public:
-    explicit Parcours(TDataSet& ds) : ds_(ds), marque_(ds.GetBookmark()) { ds_.DisableControls(); }
-    ~Parcours() {
-        if (ds_.BookmarkValid(marque_))
-            ds_.GotoBookmark(marque_);
-        ds_.EnableControls();
-    }
-    Parcours(const Parcours&) = delete;
-    Parcours& operator=(const Parcours&) = delete;
-
-private:
-    TDataSet& ds_;
-    TBookmark marque_;
-};
-
 // The progress window, the export, then the result and the folder told to the user.
 void Executer(const TExportClasseur& e, TDataSet& ds, const std::function<void(QStringList&)>& ligne,
               QWidget* parent) {
-    auto attente = std::make_unique<TFrmAttenteExportProduit>(parent);
-    attente->Progress();
-    attente->SetupProgress();
-    TResultatExport r;
-    {
-        const int total = ds.RecordCount();
-        attente->Compteurs(0, total);
-        Parcours parcours(ds);
-        ds.First();
-        r = ExporterClasseur(
-            e, total,
-            [&](QStringList& l) {
-                if (ds.Eof())
-                    return false;
-                ligne(l);
-                ds.Next();
-                return true;
-            },
-            [&](int faits, int tous) {
-                attente->Compteurs(faits, tous);
-                attente->StepProgress(tous > 0 ? faits * 100 / tous : 100);
-            });
-    }
-    if (MessageDlgInfoAsk(
-            QStringLiteral("Traitement Terminé avec succès"),
-            QStringLiteral("Cliquez sur Oui pour visualiser le résultat du traitement d'exportation")))
-        AfficherMemoImport(parent, QStringLiteral("Résultat de l'exportation des articles/prestations"),
-                           r.log);
+    const TResultatExport r = ExporterAvecAttente(
+        std::make_unique<TFrmAttenteExportProduit>(parent),
+        [&](const Avancement& avancement) { return ExporterJeu(e, ds, ligne, avancement); },
+        QStringLiteral("Résultat de l'exportation des articles/prestations"), parent);
     MessageDlgInfo(QStringLiteral("Votre fichier Excel a été exporté dans le répertoire ") +
                    QDir::toNativeSeparators(r.dossier));
 }

@@ -1,6 +1,6 @@
 #include "catalogue/ui/FArticles.h"
 
-#include "catalogue/core/ExportClasseur.h"
+#include "catalogue/core/ExportsArticles.h"
 #include "catalogue/core/MArticles.h"
 #include "catalogue/core/VentesAnnuelles.h"
 #include "catalogue/ui/ExportCatalogue.h"

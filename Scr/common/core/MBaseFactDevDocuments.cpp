@@ -5,6 +5,7 @@
 #include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
+#include "platform/data/ClientDataSet.h"
 
 namespace {
 // A new deposit invoice: unpaid, not valid, not cancelled, in the current year, for the company.

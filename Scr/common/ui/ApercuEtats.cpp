@@ -14,6 +14,11 @@ ImpressionHistoClient& impressionHisto() {
     return f;
 }
 
+ImpressionDatesFactures& impressionDates() {
+    static ImpressionDatesFactures f;
+    return f;
+}
+
 bool aeVide(const TSortiesDocument& s) {
     return !s.Apercu && !s.Impression && !s.Pdf && !s.Mail && !s.Choix;
 }
@@ -104,5 +109,21 @@ bool ImprimerHistoClient(QWidget* parent, const THistoClientImpression& etat) {
         return false;
     const ImpressionHistoClient f = impressionHisto();
     f(parent, etat);
+    return true;
+}
+
+void EnregistrerImpressionDatesFactures(ImpressionDatesFactures impression) {
+    impressionDates() = std::move(impression);
+}
+
+bool ImpressionDatesFacturesDisponible() {
+    return bool(impressionDates());
+}
+
+bool ImprimerDatesFactures(QWidget* parent, TDataSet& factures, const QDate& debut, const QDate& fin) {
+    if (!impressionDates())
+        return false;
+    const ImpressionDatesFactures f = impressionDates();
+    f(parent, factures, debut, fin);
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -69,3 +70,12 @@ void EnregistrerImpressionHistoClient(ImpressionHistoClient impression);
 bool ImpressionHistoClientDisponible();
 // Asks the print choice and prints or previews; false, and nothing shown, without the report.
 bool ImprimerHistoClient(QWidget* parent, const THistoClientImpression& etat);
+
+// The list of the invoices and credit notes between two dates (report "DF"), over the period
+// window's list, positioned as the window left it.
+using ImpressionDatesFactures =
+    std::function<void(QWidget* parent, TDataSet& factures, const QDate& debut, const QDate& fin)>;
+void EnregistrerImpressionDatesFactures(ImpressionDatesFactures impression);
+bool ImpressionDatesFacturesDisponible();
+// Asks the print choice and prints or previews; false, and nothing shown, without the report.
+bool ImprimerDatesFactures(QWidget* parent, TDataSet& factures, const QDate& debut, const QDate& fin);

@@ -219,3 +219,25 @@ void ControleHeure(const QString& texte, TAdvEdit* edit) {
     dsRefocus(edit);
     throw EAbort();
 }
+
+PeriodeSaisie LirePeriodeSaisie(TPlannerDatePicker* debut, TPlannerDatePicker* fin) {
+    const auto refuser = [](const QString& message, TPlannerDatePicker* picker) {
+        MessageDlgErreur(message);
+        dsRefocus(picker);
+        throw EAbort();
+    };
+    if (debut->text().trimmed().isEmpty())
+        refuser(QStringLiteral("La date de début de période est obligatoire, veuillez vérifier votre saisie"),
+                debut);
+    if (fin->text().trimmed().isEmpty())
+        refuser(QStringLiteral("La date de fin de période est obligatoire, veuillez vérifier votre saisie"),
+                fin);
+    ControleDate(debut->text(), debut);
+    ControleDate(fin->text(), fin);
+    const PeriodeSaisie p{debut->Date(), fin->Date()};
+    if (p.fin < p.debut)
+        refuser(QStringLiteral(
+                    "La date de fin est antérieure à la date de début, veuillez vérifier votre saisie"),
+                fin);
+    return p;
+}

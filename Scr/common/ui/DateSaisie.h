@@ -57,3 +57,11 @@ std::optional<QTime> LireHeureSaisie(const QString& texte);
 // the field and abort silently (EAbort). The same check serves plain and data-aware pickers.
 void ControleDate(const QString& texte, TPlannerDatePicker* picker);
 void ControleHeure(const QString& texte, TAdvEdit* edit);
+
+// The period of a search's two pickers: both dates required ("La date de début de période est
+// obligatoire…", "… de fin …"), the end not before the start; a refusal is shown, its picker
+// focused, and the search aborts silently (EAbort).
+struct PeriodeSaisie {
+    QDate debut, fin;
+};
+PeriodeSaisie LirePeriodeSaisie(TPlannerDatePicker* debut, TPlannerDatePicker* fin);

@@ -22,7 +22,7 @@
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/CommandesPrincipale.h"
 #include "mainwindow/core/ExerciceCourant.h"
-#include "mainwindow/core/ValidationFactures.h"
+#include "common/core/ValidationFactures.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamFidelite.h"

@@ -10,6 +10,7 @@
 #include "clients/ui/FenetresClientsListe.h"
 #include "clients/ui/FenetresReferences.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/FMemoImport.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/TFrmLoginAE.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
@@ -79,6 +80,9 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
 
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
     FenetresControlesDemarrage().saisieNumFact = [](const QString& type) { return SaisieNumFact(type); };
+    FenetresControlesDemarrage().memoImport = [](const QString& titre, const QString& fichier) {
+        AfficherMemoImport(QApplication::activeWindow(), titre, fichier);
+    };
 
     FenetresDemarrage fenetres;
     fenetres.tailleEcran = [] {

@@ -33,6 +33,7 @@ class IServicesLivres;
 class IServicesMessagerie;
 class IServicesBanques;
 class IServicesPrincipale;
+class IServicesReglements;
 class QWidget;
 class TDatabase;
 namespace rpt {
@@ -195,6 +196,9 @@ struct ApplicationContext {
     std::shared_ptr<IServicesMessagerie> servicesMessagerie;
     // The account pickers of the payments (common/core/ServicesBanques.h), registered likewise.
     std::shared_ptr<IServicesBanques> servicesBanques;
+    // The payment dialogs of the sales documents (common/core/ServicesReglements.h), registered
+    // by the payments subsystem.
+    std::shared_ptr<IServicesReglements> servicesReglements;
     // The main window's services (common/core/ServicesPrincipale.h), while it exists.
     std::shared_ptr<IServicesPrincipale> servicesPrincipale;
     // The windows other subsystems open by name (common/ui/Ouvreurs.h), registered at start-up;

@@ -129,6 +129,7 @@ void InstallerEtatsListes() {
                  *h->Documents, *h->TableauBord));
          }});
 
+    EnregistrerImpressionDatesFactures(&EditerDatesFactures);
     EnregistrerImpressionHistoClient([](QWidget* parent, const THistoClientImpression& h) {
         if (!h.Documents || !h.TableauBord)
             return;

@@ -53,6 +53,20 @@ template <class Remplir> void ajouterContactBrut(TClientDataSet& cds, Remplir re
 
 } // namespace
 
+CodePostal ChercherCodePostal(TMdFactures& md, const QString& cp, const QString& ville) {
+    TSQuery& q = md.Requete(QStringLiteral("QrRechCP2"));
+    q.Close();
+    q.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(cp);
+    q.ParamByName(QStringLiteral("VILLE")).SetAsString(ville);
+    q.Open();
+    CodePostal r;
+    if (!q.IsEmpty())
+        r = {true, q.FieldByName(QStringLiteral("CODE_CANTON")).AsInteger(), TexteChamp(q, "LATITUDE"),
+             TexteChamp(q, "LONGITUDE")};
+    q.Close();
+    return r;
+}
+
 std::span<const char* const> ColonnesAdresseClient() {
     return kAdresseClient;
 }

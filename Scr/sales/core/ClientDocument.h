@@ -31,6 +31,15 @@ inline const QString kEdAdresseLig1_Fact = QStringLiteral("EdAdresseLig1_Fact");
 inline const QString kEdCodePostal_Fact = QStringLiteral("EdCodePostal_Fact");
 inline const QString kEdVille_Fact = QStringLiteral("EdVille_Fact");
 
+// The pair (postal code, town) as a row of the postcode reference (CODE_POSTAUX), when it is one,
+// with the canton and the position the client's address rows take from it.
+struct CodePostal {
+    bool trouve = false;
+    int canton = 0;
+    QString latitude, longitude;
+};
+CodePostal ChercherCodePostal(TMdFactures& md, const QString& cp, const QString& ville);
+
 // The address columns of the document record: the main address (seven) and the billing one.
 std::span<const char* const> ColonnesAdresseClient();
 std::span<const char* const> ColonnesAdresseFacturation();

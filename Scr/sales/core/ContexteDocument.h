@@ -29,6 +29,9 @@ public:
     virtual void MajBoutons() = 0;
     // The text of the list's entity filter EdEntite ("TOUTES", the company or an entity).
     virtual QString EntiteFiltre() const = 0;
+    // "Afficher toutes les factures" (CbxToutesLesFactures) is ticked: an editor open on a document
+    // just validated or cashed is rebuilt for viewing rather than closed.
+    virtual bool ToutesLesFactures() const { return true; }
 };
 
 // The editor TFrmAjoutModFactures_Light.

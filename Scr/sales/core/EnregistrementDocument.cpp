@@ -9,6 +9,7 @@
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/HandlerGuard.h"
+#include "sales/core/ClientDocument.h"
 #include "sales/core/EtatDocument.h"
 #include "sales/core/MFactures.h"
 #include "sales/core/MFacturesInterne.h"
@@ -156,26 +157,6 @@ std::optional<ResultatEnregistrement> controlerAvoir(TMdFactures& md, EtatEditeu
     return std::nullopt;
 }
 
-// The pair (postal code, town) of CODE_POSTAUX, when it is one.
-struct CodePostal {
-    bool trouve = false;
-    int canton = 0;
-    QString latitude, longitude;
-};
-CodePostal chercherCodePostal(TMdFactures& md, const QString& cp, const QString& ville) {
-    TSQuery& q = md.Requete(QStringLiteral("QrRechCP2"));
-    q.Close();
-    q.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(cp);
-    q.ParamByName(QStringLiteral("VILLE")).SetAsString(ville);
-    q.Open();
-    CodePostal r;
-    if (!q.IsEmpty())
-        r = {true, q.FieldByName(QStringLiteral("CODE_CANTON")).AsInteger(), texte(q, "LATITUDE"),
-             texte(q, "LONGITUDE")};
-    q.Close();
-    return r;
-}
-
 bool blanc(const QString& t) {
     return t.trimmed().isEmpty();
 }
@@ -188,7 +169,7 @@ void adressePrincipale(TMdFactures& md, TSQuery& q, const TDataSet& doc) {
         ecrire(q, c, doc.FieldByName(QString::fromLatin1(c)).Value());
     ecrire(q, "CLI_KMS", 0.0);
     ecrire(q, "CLI_TEMPS_TRAJET", u("Non Calculé"));
-    const CodePostal cp = chercherCodePostal(md, texte(doc, "CLI_CP"), texte(doc, "CLI_VILLE"));
+    const CodePostal cp = ChercherCodePostal(md, texte(doc, "CLI_CP"), texte(doc, "CLI_VILLE"));
     ecrire(q, "CODE_CANTON", cp.trouve ? cp.canton : 0);
     ecrire(q, "CLI_LAT", cp.trouve ? cp.latitude : QStringLiteral("0"));
     ecrire(q, "CLI_LONG", cp.trouve ? cp.longitude : QStringLiteral("0"));
@@ -316,8 +297,8 @@ bool PreparerNouveauClient(TMdFactures& md, EtatEditeurDocument& etat) {
             doc.FieldByName(autre ? cible : QString::fromLatin1(c)).Value());
     }
     const CodePostal cpFact =
-        autre ? chercherCodePostal(md, texte(doc, "CLI_CP_FACT"), texte(doc, "CLI_VILLE_FACT"))
-              : chercherCodePostal(md, texte(doc, "CLI_CP"), texte(doc, "CLI_VILLE"));
+        autre ? ChercherCodePostal(md, texte(doc, "CLI_CP_FACT"), texte(doc, "CLI_VILLE_FACT"))
+              : ChercherCodePostal(md, texte(doc, "CLI_CP"), texte(doc, "CLI_VILLE"));
     ecrire(facturation, "ADR_FORCEE", cpFact.trouve ? QStringLiteral("F") : QStringLiteral("T"));
     ecrire(facturation, "ADR_INCONNUE",
            !autre && blanc(texte(doc, "CLI_ADR1")) && blanc(texte(doc, "CLI_ADR2")) &&

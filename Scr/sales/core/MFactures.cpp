@@ -637,16 +637,39 @@ void TMdFactures::acompteChange(TField& f) {
 // The list and the hand-overs to the editor
 
 void TMdFactures::OuvrirListe(int exercice, const QString& typeRecettes, const QDate& debut, const QDate& fin,
-                              const QString& condition, const QVariantMap& valeurs) {
+                              const QString& condition, const QVariantMap& valeurs, const OrdreListe& ordre,
+                              int dernieres) {
     TSQuery& q = TblFactures();
     q.Close();
+    const QString t = type();
+    // Quotes and orders are listed over every fiscal year.
+    const bool tousExercices = t == QLatin1String("DV") || t == QLatin1String("BC");
     const DefRequete* def = DefinitionRequete(QStringLiteral("TblFactures"));
-    q.SetSQL(QString::fromUtf8(def->sql).replace(QLatin1String("%s"), condition));
-    q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(type());
-    q.ParamByName(QStringLiteral("DF_TYPE_2")).SetAsString(typeRecettes);
-    q.ParamByName(QStringLiteral("ID_EXERCICE")).SetAsInteger(exercice);
-    q.ParamByName(QStringLiteral("DATE_DEB")).SetAsDateTime(QDateTime(debut, QTime(0, 0)));
-    q.ParamByName(QStringLiteral("DATE_FIN")).SetAsDateTime(QDateTime(fin, QTime(23, 59, 59)));
+    const auto tri = [&ordre](const QString& x, bool inverse) {
+        const auto sens = [inverse](bool descendant) {
+            return descendant != inverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        };
+        QString t = QString(ordre.expression).replace(QLatin1String("X."), x) + sens(ordre.descendant);
+        if (ordre.expression != QLatin1String("X.DF_NUM"))
+            t += QStringLiteral(", ") + x + QStringLiteral("DF_NUM") + sens(true);
+        return t;
+    };
+    QString sql = QString::fromUtf8(tousExercices ? kSqlListeDevis : def->sql).replace(QLatin1String("%s"), condition);
+    // The texts end on their number order, which the order asked replaces.
+    sql.chop(QStringLiteral("ORDER BY X.DF_NUM DESC").size());
+    if (dernieres > 0)
+        sql = QStringLiteral("SELECT Y.* FROM (") + sql + QStringLiteral("ORDER BY ") + tri(QStringLiteral("X."), true) +
+              QStringLiteral(" ROWS %1) Y ORDER BY ").arg(dernieres) + tri(QStringLiteral("Y."), false);
+    else
+        sql += QStringLiteral("ORDER BY ") + tri(QStringLiteral("X."), false);
+    q.SetSQL(sql);
+    q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(t);
+    if (!tousExercices) {
+        q.ParamByName(QStringLiteral("DF_TYPE_2")).SetAsString(typeRecettes);
+        q.ParamByName(QStringLiteral("ID_EXERCICE")).SetAsInteger(exercice);
+        q.ParamByName(QStringLiteral("DATE_DEB")).SetAsDateTime(QDateTime(debut, QTime(0, 0)));
+        q.ParamByName(QStringLiteral("DATE_FIN")).SetAsDateTime(QDateTime(fin, QTime(23, 59, 59)));
+    }
     for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
         q.ParamByName(it.key()).SetValue(it.value());
     q.Open();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TClientDataSet;
@@ -57,6 +58,12 @@ inline const QString kEdPort = QStringLiteral("EdPort");
 // in-memory lines and the cached rows, then Enregistrer posts the header, whose save writes
 // everything in one transaction, gives a new document its number inside it, and has the server
 // compute the stored totals.
+// The order of the document list: a program-built expression on its row X, then the number.
+struct OrdreListe {
+    QString expression = QStringLiteral("X.DF_NUM");
+    bool descendant = true;
+};
+
 class TMdFactures : public QObject {
     Q_OBJECT
 public:
@@ -93,8 +100,12 @@ public:
     // Reopens the list of the current type (WTypeDoc) of a fiscal year, with the documents of
     // typeRecettes paid in [debut, fin]; condition: "" or program-built conditions on the row X
     // ("AND X.CLI_CODE = :CLI") whose parameters take valeurs.
+    // ordre: the column the list is sorted on;
+    // dernieres > 0: only that many rows, the last ones of that order (the list's end shown at
+    // once, however long it is).
     void OuvrirListe(int exercice, const QString& typeRecettes, const QDate& debut, const QDate& fin,
-                     const QString& condition = {}, const QVariantMap& valeurs = {});
+                     const QString& condition = {}, const QVariantMap& valeurs = {},
+                     const OrdreListe& ordre = {}, int dernieres = 0);
     // The hand-overs to the editor: the mode flags, the list row (inserted, put in edit or left),
     // the lines and interventions, the options and the tourist tax of the row.
     void CreerDocument();
@@ -177,6 +188,55 @@ public:
     // message, a database error raises; then nothing is written and every change stays pending.
     void Enregistrer();
 
+    // --- what the list and the editor do to the current document (MFacturesValidation.cpp,
+    // MFacturesReglements.cpp, MFacturesDuplication.cpp)
+    // The validation of the current document (its lines loaded in CdsLigFactAff): every question
+    // first (the confirmation, the deletion of its quote or order, each stocked article, the
+    // deposit invoice's date and number), then one save writes the source's deletion, the stock
+    // rows, the deposit invoice and DF_VALIDE. False, and nothing changed, when the user declined
+    // or a number was not given; a failed save raises, everything cancelled.
+    bool ValiderFacture();
+    // The draft invoice validated before its cash-in: its stock out (each article asked) and
+    // DF_VALIDE in one save, so that a payment cancelled afterwards never moves the stock again.
+    // False, and nothing changed, when the save refused it.
+    bool ValiderAvantEncaissement();
+    // The correction of a validated invoice: its stock back in (each article asked) and DF_VALIDE
+    // "F" in one save, its payments released in it too when desaffecter (DESAFFECTER_RGLT); a
+    // failed save raises with nothing changed. False when the save refused it.
+    bool DevaliderFacture(bool desaffecter);
+    // The stock movement of the stocked articles of the in-memory lines, out of stock (an invoice)
+    // or back in (a credit note, a correction), each article asked: the rows wait in
+    // TblDetailStock's cache for the document's save. A document moves an article once: out
+    // while its movement out stands, back in only what went out.
+    void MouvementStock(bool sortie);
+    // The receipt of the current invoice (FA) or contract (CO) prepared in the central module's
+    // CdsRecette, then (unless sansDialogue) the invoice payment dialog.
+    void ReglerFacture(int idRecette, int ordre, double acompte, bool seul, bool sansDialogue);
+    // The receipt of a deposit invoice of the invoice numFacture (a new deposit number asked when
+    // none is given and none is waiting); with afficher, the amount the deposit dialog cashed.
+    // Nothing, when a new deposit number is not given.
+    std::optional<double> ReglerAcompte(int idRecette, int ordre, bool seul, const QString& numAcompte,
+                                        const QString& numFacture, const QString& cliCode,
+                                        const QString& raisonSociale, const QString& reference,
+                                        const QString& modePaiement, const QString& banque, double montant,
+                                        const QDate& date, bool afficher);
+    // The refund of the current credit note: CdsRbtAvoir prepared, the refund window, then, after
+    // a saved refund and once per credit note, the restock question. True when saved.
+    bool RembourserAvoir(int idRemboursement, double montant);
+    // The save of the refund window (its "Enregistrer"): the refusal of a missing field or an
+    // excessive amount, or nothing once the expense, the credit note's state, the associated
+    // invoice's link (unless avoirAcompte), the client's credit and the tourist tax are written
+    // in one transaction.
+    Controle EnregistrerRemboursement(bool avoirAcompte);
+    // The copy of a quote, order or invoice (its datasets opened on the source) as a new draft of
+    // the year `exercice` dated `date`, numbered at its save; false when the number was not given.
+    bool DupliquerDocument(const QString& source, const QString& type, int exercice, const QDate& date);
+    // Every change waiting in the module's caches thrown away, the work waiting for the save too.
+    void AnnulerModifications();
+    // The numbering's lock for a transaction that takes automatic numbers itself (the list's
+    // commands); a French error when another workstation keeps it too long.
+    void VerrouillerNumerotation();
+
     // --- handlers (named after the component and its event)
     void TblFacturesNewRecord(TDataSet& ds);
     void TblFacturesBeforePost(TDataSet& ds);
@@ -236,6 +296,11 @@ private:
     void remplacerNumero(const QString& ancien, const QString& nouveau);
     void verrouillerNumerotation();
     void verifierAcomptes();
+    // validation (MFacturesValidation.cpp)
+    bool acompteValidation();
+    // preparer (the questions and the cached rows of the validation; false: given up), then
+    // DF_VALIDE and the save; everything thrown away on a refusal or a failure.
+    bool ecrireValidation(const std::function<bool()>& preparer);
 
     ContexteDocument contexte_;
     QHash<QString, QObject*> composants_;

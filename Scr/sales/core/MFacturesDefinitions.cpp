@@ -22,22 +22,29 @@ const char* const kColonnesClientDocument =
 
 namespace {
 
-// The list of the documents of a type (1) with those of a second type paid in a period (2); the
-// "%s" slot takes the list's filter on the row X. A document's receipts are found by its number
-// alone ("+ 0" keeps the year's and the dates' indexes out: combined, they made the opening of a
-// year of thirty thousand invoices last nine seconds).
+// The list of the documents of a type (1) of a fiscal year with those of a second type paid in a
+// period (2); the "%s" slot takes the list's filter on the row X. One statement in the number's
+// order, whose descending index the server walks: the first rows come before the rest is read,
+// and the count of the attached documents is made for the rows read only. A document's receipts
+// are found by its number alone ("+ 0" keeps the year's and the dates' indexes out: combined,
+// they made the opening of a year of thirty thousand invoices last nine seconds).
 const char* const kSqlListe =
-    "SELECT X.* FROM ("
-    "SELECT F.*, C.LIB_CIV, (SELECT COUNT(*) FROM DOCUMENTS D WHERE D.CLI_CODE = F.CLI_CODE) AS NB_DOC "
-    "FROM FACTDEV F LEFT JOIN CIVILITES C ON C.CODE_CIV = F.COD_CIV "
-    "WHERE F.DF_TYPE = :DF_TYPE AND F.ID_EXERCICE = :ID_EXERCICE "
-    "UNION ALL "
-    "SELECT F.*, C.LIB_CIV, (SELECT COUNT(*) FROM DOCUMENTS D WHERE D.CLI_CODE = F.CLI_CODE) AS NB_DOC "
-    "FROM FACTDEV F LEFT JOIN CIVILITES C ON C.CODE_CIV = F.COD_CIV "
-    "WHERE F.DF_TYPE = :DF_TYPE_2 AND NOT (F.DF_TYPE = :DF_TYPE AND F.ID_EXERCICE = :ID_EXERCICE) "
-    "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM AND R.ID_EXERCICE + 0 <= F.ID_EXERCICE "
-    "AND R.RC_DATE + 0 BETWEEN :DATE_DEB AND :DATE_FIN)"
-    ") X WHERE 1 = 1 %s ORDER BY X.DF_NUM DESC";
+    "SELECT X.*, (SELECT COUNT(*) FROM DOCUMENTS D WHERE D.CLI_CODE = X.CLI_CODE AND D.DF_NUM = X.DF_NUM) "
+    "AS NB_DOC FROM (SELECT F.*, C.LIB_CIV FROM FACTDEV F LEFT JOIN CIVILITES C ON C.CODE_CIV = F.COD_CIV) X "
+    "WHERE ((X.DF_TYPE = :DF_TYPE AND X.ID_EXERCICE = :ID_EXERCICE) "
+    "OR (X.DF_TYPE = :DF_TYPE_2 AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = X.DF_NUM "
+    "AND R.ID_EXERCICE + 0 <= X.ID_EXERCICE AND R.RC_DATE + 0 BETWEEN :DATE_DEB AND :DATE_FIN))) %s "
+    "ORDER BY X.DF_NUM DESC";
+
+} // namespace
+
+// The quotes or the orders of every fiscal year.
+const char* const kSqlListeDevis =
+    "SELECT X.*, (SELECT COUNT(*) FROM DOCUMENTS D WHERE D.CLI_CODE = X.CLI_CODE AND D.DF_NUM = X.DF_NUM) "
+    "AS NB_DOC FROM (SELECT F.*, C.LIB_CIV FROM FACTDEV F LEFT JOIN CIVILITES C ON C.CODE_CIV = F.COD_CIV) X "
+    "WHERE X.DF_TYPE = :DF_TYPE %s ORDER BY X.DF_NUM DESC";
+
+namespace {
 
 const DefRequete kRequetes[] = {
     // --- the document and what is saved with it
@@ -62,7 +69,9 @@ const DefRequete kRequetes[] = {
     {"QrRechFactAcpt2", "SELECT * FROM FACTACT ORDER BY DF_NUM", "FACTACT", "DF_NUM"},
     {"QrLienDevFact", "SELECT * FROM LIEN_DEV_FACT ORDER BY ID", "LIEN_DEV_FACT", "ID"},
     {"QrLienDevBdC", "SELECT * FROM LIEN_DEV_BDC ORDER BY ID", "LIEN_DEV_BDC", "ID"},
-    {"TblDetailStock", "SELECT * FROM STOCK WHERE ART_CODE = :ART_CODE ORDER BY ID DESC", "STOCK", "ID"},
+    // The stock movements of the document (:DF_NUM): those its validation adds wait in the cache
+    // and are written by the document's save, in its transaction.
+    {"TblDetailStock", "SELECT * FROM STOCK WHERE DF_NUM = :DF_NUM ORDER BY ID DESC", "STOCK", "ID"},
     {"QrClient",
      "SELECT CLI_CODE, COD_CIV, CLI_RAISOC, CLI_ACTIVITE, CLI_SITE_WEB, CLI_REMISE, CLI_ADR_F, "
      "DF_TYPE_PAIEMENT, CIVILITE, CODE_PROSPECT, ACTIF, SIRET, NUM_TVA_INTRA, CLI_ADR_FACT, PRG_FIDELITE "

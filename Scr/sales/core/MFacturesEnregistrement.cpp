@@ -511,3 +511,23 @@ void TMdFactures::ecrireSuppression() {
             liste << ds;
     ::Enregistrer(MdBaseFactDev->DbFactDev(), liste);
 }
+
+void TMdFactures::VerrouillerNumerotation() {
+    try {
+        verrouillerNumerotation();
+    } catch (const RefusEnregistrement& r) {
+        throw EDatabaseError(r.message);
+    }
+}
+
+void TMdFactures::AnnulerModifications() {
+    QList<TDataSet*> caches;
+    for (auto it = composants_.cbegin(); it != composants_.cend(); ++it)
+        if (auto* ds = qobject_cast<TDataSet*>(it.value()); ds && ds->Active() && qobject_cast<TSQuery*>(ds))
+            caches << ds;
+    Annuler(caches);
+    appels_.clear();
+    numeroSaisi_.clear();
+    acomptesSaisis_.clear();
+    acomptesValides_ = false;
+}

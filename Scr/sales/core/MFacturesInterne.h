@@ -34,6 +34,9 @@ const DefCds* DefinitionCds(const QString& nom);
 extern const char* const kColonnesDocument;
 // The client columns of a document's header, which the copies of a document carry.
 extern const char* const kColonnesClientDocument;
+// The list's text for the quotes and the orders (all fiscal years), in place of the list of a
+// year that TblFactures is defined with; its "%s" takes the same filter on the row X.
+extern const char* const kSqlListeDevis;
 
 // A new contact, in memory or stored: every text empty, no civility chosen, no mail sent.
 void ValeursContact(TDataSet& ds);

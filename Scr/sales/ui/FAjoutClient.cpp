@@ -158,14 +158,7 @@ BlocAdresseDocument creerBloc(QWidget* p, TDataSource* ds, TDataSource* dsPays, 
 
 // The pair is a row of the postcode reference.
 bool cpVilleConnus(TMdFactures& md, const QString& cp, const QString& ville) {
-    TSQuery& q = md.Requete(QStringLiteral("QrRechCP2"));
-    q.Close();
-    q.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(cp);
-    q.ParamByName(QStringLiteral("VILLE")).SetAsString(ville);
-    q.Open();
-    const bool trouve = !q.IsEmpty();
-    q.Close();
-    return trouve;
+    return ChercherCodePostal(md, cp, ville).trouve;
 }
 
 } // namespace

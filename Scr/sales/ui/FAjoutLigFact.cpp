@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTextEdit>

@@ -40,7 +40,6 @@
 
 QPointer<TFrmAjoutModFactures_Light> FrmAjoutModFactures_Light;
 
-using EditeurFacture::activer;
 using EditeurFacture::champ;
 using EditeurFacture::libelle;
 using EditeurFacture::montrer;
@@ -155,6 +154,7 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
     brancherActions();
+    brancherValidation();
     FormCreate();
 }
 
@@ -304,6 +304,7 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
         lignes_->ActiverNavigation();
     etatBoutonsDocument();
     etatBoutonsActions();
+    etatBoutonsValidation();
     AfficherFidelite();
 }
 
@@ -326,14 +327,14 @@ void TFrmAjoutModFactures_Light::BloquerSaisie() {
     totaux_->Bloquer();
     etatDoc_->Bloquer();
     lignes_->Bloquer();
-    activer({BtnEnregistrer, BtnAnnuler}, false);
+    EditeurFacture::activer({BtnEnregistrer, BtnAnnuler}, false);
     if (TypeDocument() == QLatin1String("AV"))
         BtnContrat->hide();
 }
 
 void TFrmAjoutModFactures_Light::etatBoutonsDocument() {
     const bool saisie = enSaisie(md_->TblFactures()) && !Consultation();
-    activer({BtnEnregistrer, BtnAnnuler}, saisie);
+    EditeurFacture::activer({BtnEnregistrer, BtnAnnuler}, saisie);
 }
 
 // --- what the module tells

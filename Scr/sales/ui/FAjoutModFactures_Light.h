@@ -35,6 +35,10 @@ public:
     bool BtnEnregistrerClick();
     void BtnAnnulerClick();
     void BtnFermerClick();
+    // "Finaliser" (a draft validated, FAjoutModFactures_LightValidation.cpp) and "Encaisser" (an
+    // invoice's cash-in; a credit note's "Rembourser l'avoir").
+    void BtnFinaliserClick();
+    void BtnEncaisserClick();
 
     // IEditeurDocument
     void MontrerControle(const QString& controle) override;
@@ -99,6 +103,11 @@ private:
     void AutoriserSaisie();
     void BloquerSaisie();
     void etatBoutonsDocument();
+    void brancherValidation();
+    void etatBoutonsValidation();
+    // After a validation or a cash-in: the editor rebuilt for viewing when the list shows every
+    // document, else closed.
+    void apresValidation();
     // The question of a document being changed when the window closes: false keeps it open.
     bool quitterAvecModifications();
     // The buttons of the actions above, connected and set for the document's state.

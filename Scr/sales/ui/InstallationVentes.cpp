@@ -1,6 +1,7 @@
 #include "sales/ui/InstallationVentes.h"
 
 #include "clients/core/MClient.h"
+#include "common/ui/FAideClient.h"
 #include "common/ui/Ouvreurs.h"
 #include "sales/core/ContexteDocument.h"
 #include "sales/core/MFactures.h"
@@ -15,6 +16,7 @@
 #include "sales/ui/FSelEntite.h"
 #include "sales/ui/FSelectionDateFactAC.h"
 #include "sales/ui/InstallationCommandesEditeur.h"
+#include "sales/ui/InstallationListeVentes.h"
 
 void InstallerFenetresVentes() {
     EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutLigFact"), [](QWidget* parent, TMdFactures* md) {
@@ -45,6 +47,10 @@ void InstallerFenetresVentes() {
     };
     editeur.SelectEntite = [](QWidget* parent) { return SelectEntite(parent); };
     editeur.Commentaire = [](TMdFactures& md, QWidget* parent) { OuvrirCommentaire(md, parent); };
+    editeur.SelectClient = [](QWidget*) -> std::optional<QString> {
+        const std::optional<TChoixTiers> choix = SelectClient();
+        return choix ? std::optional<QString>(choix->code) : std::nullopt;
+    };
     EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutModFactures_Light"),
                                     [](QWidget* parent, TMdFactures* md) {
                                         if (!md)
@@ -53,4 +59,5 @@ void InstallerFenetresVentes() {
                                         fenetre.exec();
                                     });
     InstallerCommandesEditeur();
+    InstallerListeVentes();
 }

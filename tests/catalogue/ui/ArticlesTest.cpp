@@ -263,8 +263,10 @@ TEST_F(ArticlesTest, ExportOfAListOfOneArticleWithoutTariff) {
 TEST_F(ArticlesTest, AFailedExportStillClosesItsLogAndReportsTheError) {
     ScopedMember horloge(AppContext.fixedNow, QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9)));
     const QString dossier = ParamChem->WChemExportXls() + "/";
-    // a folder under the workbook's name: the workbook cannot be written
-    ASSERT_TRUE(QDir().mkpath(dossier + "export_articles-20250506-070809.xlsx"));
+    // a dangling link under the workbook's name: the name looks free, and a link is never written
+    // through
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    ASSERT_TRUE(QFile::link(dossier + "nulle-part.xlsx", dossier + "export_articles-20250506-070809.xlsx"));
     TFrmArticles f;
     f.show();
     MessageSeam::clear();

@@ -8,7 +8,7 @@
 #include "common/core/ServicesLivres.h"
 #include "common/ui/Ouvreurs.h"
 #include "mainwindow/core/ExerciceCourant.h"
-#include "mainwindow/core/ValidationFactures.h"
+#include "common/core/ValidationFactures.h"
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"

@@ -5,8 +5,11 @@
 #include "mainwindow/core/ControlesDemarrage.h"
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "sales/core/ContexteDocument.h"
+#include "sales/ui/DialoguesEditeur.h"
+#include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
+#include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
@@ -44,6 +47,22 @@ TEST(InstallationVentes, TheProgramGivesTheSalesDialogsToTheDocumentsTheClientsA
 
     for (const char* fenetre : {"TFrmAjoutLigFact", "TFrmComment", "TFrmFactOptions"})
         EXPECT_TRUE(OuvreurDisponible(QString::fromLatin1(fenetre))) << fenetre;
+    // The document editor's dialogs, every one given (a missing one leaves its button disabled).
+    const DialoguesEditeur& editeur = DialoguesEditeurFacture();
+    EXPECT_TRUE(editeur.SaisieLigne && editeur.AjoutClientFact && editeur.SelectEntite &&
+                editeur.Commentaire && editeur.SelectClient);
+    // "Sélection Client" is the program's client look-up; left without a choice, no client.
+    EcrireParametresValides();
+    CreerObjetsParametres();
+    inNextModal([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "FrmSelClient");
+        QTest::keyClick(w, Qt::Key_Escape);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "still open";
+            w->close();
+        }
+    });
+    EXPECT_EQ(editeur.SelectClient(nullptr), std::nullopt);
 
     // The start of the day's invoicing of contracts asks the invoice's number by hand.
     const auto& numeroDemarrage = FenetresControlesDemarrage().saisieNumFact;

@@ -10,10 +10,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 // The windows as the module sees them: what each was told.
 struct EditeurTest : IEditeurDocument {
@@ -146,6 +148,26 @@ struct Documents {
         champ(o, "REM_FDP", QString::fromLatin1(remFdp));
         champ(o, "REM_FDD", QString::fromLatin1(remFdd));
         o.Post();
+    }
+    // The lines in their order as (rank, DF_LIG, unit price), and the line of each intervention
+    // by its code; the current line stays current.
+    QList<std::tuple<int, int, double>> rangsLignes() {
+        QList<std::tuple<int, int, double>> r;
+        TClientDataSet& l = md->CdsLigFactAff();
+        const TBookmark ici = l.GetBookmark();
+        for (l.First(); !l.Eof(); l.Next())
+            r << std::tuple{l.FieldByName("DF_NB_LIG").AsInteger(), l.FieldByName("DF_LIG").AsInteger(),
+                            l.FieldByName("ART_PU").AsFloat()};
+        if (ici != 0)
+            l.GotoBookmark(ici);
+        return r;
+    }
+    QMap<QString, int> lignesInterventions() {
+        QMap<QString, int> r;
+        TClientDataSet& iv = md->CdsInterventions();
+        for (iv.First(); !iv.Eof(); iv.Next())
+            r.insert(iv.FieldByName("INT_CODE").AsString(), iv.FieldByName("DF_LIG").AsInteger());
+        return r;
     }
     // The lines written into the stored ones, then the document saved.
     void enregistrer() {

@@ -33,21 +33,6 @@ void troisLignes(Documents& f) {
 }
 
 // The lines as (rank, DF_LIG, price) in display order, and each intervention's (worker, line).
-QList<std::tuple<int, int, double>> lignes(Documents& f) {
-    QList<std::tuple<int, int, double>> r;
-    TClientDataSet& l = f.md->CdsLigFactAff();
-    for (l.First(); !l.Eof(); l.Next())
-        r << std::tuple{l.FieldByName("DF_NB_LIG").AsInteger(), l.FieldByName("DF_LIG").AsInteger(),
-                        l.FieldByName("ART_PU").AsFloat()};
-    return r;
-}
-QMap<QString, int> interventions(Documents& f) {
-    QMap<QString, int> r;
-    TClientDataSet& iv = f.md->CdsInterventions();
-    for (iv.First(); !iv.Eof(); iv.Next())
-        r.insert(iv.FieldByName("INT_CODE").AsString(), iv.FieldByName("DF_LIG").AsInteger());
-    return r;
-}
 void aller(Documents& f, int rang) {
     ASSERT_TRUE(f.md->CdsLigFactAff().Locate("DF_NB_LIG", rang));
 }
@@ -131,33 +116,33 @@ TEST(EditeurLignes, DeleteMoveAndDuplicateKeepRanksAndInterventionsTogether) {
     EXPECT_FALSE(MonterLigne(*f.md));
     aller(f, 3);
     EXPECT_FALSE(DescendreLigne(*f.md));
-    EXPECT_EQ(lignes(f), (QList<L>{{1, 1, 10}, {2, 2, 20}, {3, 3, 30}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 20}, {3, 3, 30}}));
     // The third up: it becomes the second, its intervention with it.
     EXPECT_TRUE(MonterLigne(*f.md));
     EXPECT_EQ(f.md->CdsLigFactAff().FieldByName("DF_NB_LIG").AsInteger(), 2); // the cursor follows it
-    EXPECT_EQ(lignes(f), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
-    EXPECT_EQ(interventions(f), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
     // The first down.
     aller(f, 1);
     EXPECT_TRUE(DescendreLigne(*f.md));
-    EXPECT_EQ(lignes(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
-    EXPECT_EQ(interventions(f), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 1}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 1}}));
     // Deleting the second: the last becomes the second with its intervention.
     aller(f, 2);
     SupprimerLigne(*f.md);
-    EXPECT_EQ(lignes(f), (QList<L>{{1, 1, 30}, {2, 2, 20}}));
-    EXPECT_EQ(interventions(f), (QMap<QString, int>{{"IN00002", 2}, {"IN00003", 1}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 30}, {2, 2, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 2}, {"IN00003", 1}}));
     // Deleting the first takes its intervention away.
     aller(f, 1);
     SupprimerLigne(*f.md);
-    EXPECT_EQ(lignes(f), (QList<L>{{1, 1, 20}}));
-    EXPECT_EQ(interventions(f), (QMap<QString, int>{{"IN00002", 1}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 1}}));
     EXPECT_DOUBLE_EQ(f.md->MntFactHT(), 20.0);
     // A copy is a new last line with the same values and no intervention.
     ASSERT_TRUE(DupliquerLigne(*f.md));
     f.md->CdsLigFactAff().Post();
-    EXPECT_EQ(lignes(f), (QList<L>{{1, 1, 20}, {2, 2, 20}}));
-    EXPECT_EQ(interventions(f).size(), 1);
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 20}, {2, 2, 20}}));
+    EXPECT_EQ(f.lignesInterventions().size(), 1);
 }
 
 TEST(EditeurLignes, MovesHoldPastNineHundredNinetyNineLines) {

@@ -3,10 +3,12 @@
 #include "sales/ui/FAjoutModFactures_Light.h"
 
 #include "VentesFixture.h"
+#include "common/ui/FAideClient.h"
 #include "sales/core/DocumentsFixture.h"
 #include "sales/core/EditeurDocument.h"
 #include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/FAjoutClient.h"
+#include "sales/ui/FAjoutLigFact.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/core/TPrefixe.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -344,6 +347,8 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
             EXPECT_FALSE(actif(w, "EdRemise")); // no global discount
             EXPECT_TRUE(actif(w, "BtnFermer"));
             EXPECT_TRUE(actif(w, "DbgFactDev")); // read in view mode too
+            // A draft is finalised while it is entered; the cash-in waits for the payment windows.
+            EXPECT_EQ(actif(w, "BtnFinaliser"), saisie && Documents::texte(f.doc(), "DF_VALIDE") != "T");
             // The actions of the later windows are shown and cannot be used yet.
             for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFinaliser",
                                        "BtnFactAC", "BtnContrat", "BtnSelectDevisBdc", "BtnSelectDevis"})
@@ -776,24 +781,6 @@ TEST(EditeurEnregistrement, SavingAnAcceptedOrderAfterYesDropsItsAcceptance) {
 // The lines
 
 namespace {
-// The lines shown, as (rank, DF_LIG, unit price), and each intervention's line by its worker.
-QList<std::tuple<int, int, double>> lignesDe(Documents& f) {
-    QList<std::tuple<int, int, double>> r;
-    TClientDataSet& l = f.md->CdsLigFactAff();
-    const TBookmark ici = l.GetBookmark();
-    for (l.First(); !l.Eof(); l.Next())
-        r << std::tuple{l.FieldByName("DF_NB_LIG").AsInteger(), l.FieldByName("DF_LIG").AsInteger(),
-                        l.FieldByName("ART_PU").AsFloat()};
-    l.GotoBookmark(ici);
-    return r;
-}
-QMap<QString, int> interventionsDe(Documents& f) {
-    QMap<QString, int> r;
-    TClientDataSet& iv = f.md->CdsInterventions();
-    for (iv.First(); !iv.Eof(); iv.Next())
-        r.insert(iv.FieldByName("INT_CODE").AsString(), iv.FieldByName("DF_LIG").AsInteger());
-    return r;
-}
 void cliquerLigne(QTableView* grille, int rang) {
     const QModelIndex i = grille->model()->index(rang - 1, 1);
     QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(i).center());
@@ -836,30 +823,30 @@ TEST(EditeurLignesFenetre, MovesDeletionsAndCopiesKeepRanksWithTheInterventionsF
     EXPECT_TRUE(actif(w, "BtnPrec"));
     EXPECT_FALSE(actif(w, "BtnSuiv"));
     enfant<QPushButton>(w, "BtnUp")->click();
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
-    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
     // Ctrl+U takes it on up, to the first line, where up closes and changes nothing.
     QTest::keyClick(grille, Qt::Key_U, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
     EXPECT_FALSE(actif(w, "BtnUp"));
     EXPECT_TRUE(actif(w, "BtnDown"));
     QTest::keyClick(grille, Qt::Key_U, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
     // The last line down changes nothing either.
     cliquerLigne(grille, 3);
     QTest::keyClick(grille, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}));
     // Ctrl+D on the first line: it goes down.
     cliquerLigne(grille, 1);
     QTest::keyClick(grille, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
-    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 30}, {3, 3, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 3}, {"IN00003", 2}}));
 
     // Deleting the second line takes its intervention; the third's follows it to rank 2.
     cliquerLigne(grille, 2);
     QTest::keyClick(grille, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 20}}));
-    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 2}}));
     EXPECT_EQ(texteDe(w, "HCMntTotHT"), "30,00");
 
     // A copy of the second line opens in the line dialog and comes last, without interventions.
@@ -867,8 +854,8 @@ TEST(EditeurLignesFenetre, MovesDeletionsAndCopiesKeepRanksWithTheInterventionsF
     dialogues.saisie = [](TDataSet&) {};
     w.findChild<QAction*>("Dupliquerlaligne1")->trigger();
     EXPECT_EQ(dialogues.lignesSaisies, 1);
-    EXPECT_EQ(lignesDe(f), (QList<L>{{1, 1, 10}, {2, 2, 20}, {3, 3, 20}}));
-    EXPECT_EQ(interventionsDe(f), (QMap<QString, int>{{"IN00002", 2}}));
+    EXPECT_EQ(f.rangsLignes(), (QList<L>{{1, 1, 10}, {2, 2, 20}, {3, 3, 20}}));
+    EXPECT_EQ(f.lignesInterventions(), (QMap<QString, int>{{"IN00002", 2}}));
     EXPECT_EQ(texteDe(w, "HCMntTotHT"), "50,00");
     EXPECT_EQ(grille->model()->rowCount(), 3);
 
@@ -1096,5 +1083,127 @@ TEST(EditeurClientChoisi, TheChosenClientFillsTheHeaderItsTermTheDueDateAndItsDi
     choix.reset();
     p.clic("BtnSelectClient");
     EXPECT_EQ(texteDe(w, "SDBText1"), "Mercier");
+    EXPECT_EQ(erreursMontrees(), "");
     EXPECT_EQ(texteDe(w, "HCMntTot"), "200,00");
+}
+
+// ---------------------------------------------------------------------------------------------
+// A whole invoice through the program's own dialogs
+
+namespace {
+// Chooses the item of a list by its text, with the keyboard, as a user does.
+void choisirDansListe(QComboBox* liste, const QString& texte) {
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Home);
+    for (int i = 0; i < liste->count() && liste->currentText() != texte; ++i)
+        QTest::keyClick(liste, Qt::Key_Down);
+    EXPECT_EQ(liste->currentText(), texte);
+}
+
+// The line dialog opened by the editor's "Ajouter": the article, its tariff, quantity and discount,
+// saved, then closed.
+void saisirLigneCatalogue(const char* tarif, const char* qte, const char* typeRemise, const char* remise) {
+    inNextModal([=](QWidget* d) {
+        Pilote c{d};
+        c.montrer();
+        c.taper("EdArtCode", QStringLiteral("ENTRETIEN"));
+        c.quitter("EdArtCode");
+        choisirDansListe(c.w<QComboBox>("EdArtTarif"), QString::fromUtf8(tarif));
+        c.taper("EdArtQte", QString::fromLatin1(qte));
+        c.quitter("EdArtQte");
+        choisirDansListe(c.w<QComboBox>("EdTypeRemise"), QString::fromUtf8(typeRemise));
+        if (remise) {
+            c.taper("EdMntRemise", QString::fromLatin1(remise));
+            c.quitter("EdMntRemise");
+        }
+        c.clic("BtnEnregistrer");
+        EXPECT_EQ(erreursMontrees(), "");
+        c.clic("BtnFermer");
+        attendreFermeture(d);
+    });
+}
+} // namespace
+
+TEST(EditeurBoutEnBout, AnInvoiceForAStoredClientWithTwoCatalogueLinesIsSavedAtTheTotalItShows) {
+    ScopedMember<DialoguesEditeur> garde{DialoguesEditeurFacture(),
+                                         DialoguesEditeur(DialoguesEditeurFacture())};
+    DialoguesEditeurFacture().SaisieLigne = [](TMdFactures& md, QWidget* parent) {
+        SaisieLigneFacture(md, parent);
+    };
+    DialoguesEditeurFacture().SelectClient = [](QWidget*) -> std::optional<QString> {
+        const std::optional<TChoixTiers> choix = SelectClient();
+        return choix ? std::optional<QString>(choix->code) : std::nullopt;
+    };
+    Documents f;
+    // The catalogue: an upkeep at 10.00 by default (50.00 at least) or 20.00 when urgent; a client.
+    ExecuterSql(
+        "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, UNITE, ACTIF, SERV_PERS) "
+        "VALUES ('ENTRETIEN', 'Entretien', 'Entretien de chaudière', 'Services', 'U', 'T', 'F')");
+    ExecuterSql(
+        "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+        "APPLIQUER_FORFAIT, ART_PRIX_FORFAIT, MNT_A_ZERO) VALUES ('ENTRETIEN', 1, 'Normal', 10, 'T', 'T', "
+        "50, 'F')");
+    ExecuterSql(
+        "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+        "APPLIQUER_FORFAIT, ART_PRIX_FORFAIT, MNT_A_ZERO) VALUES ('ENTRETIEN', 2, 'Urgent', 20.35, 'F', "
+        "'F', 0, 'F')");
+    ExecuterSql("INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CIVILITE, ACTIF, CLI_ADR_FACT) VALUES "
+                "('CL009', 'SARL', 'Mercier', 0, 'T', 0)");
+    for (const char* table : {"CLI_ADR_SIEGE", "CLI_ADR"})
+        ExecuterSql(QStringLiteral("INSERT INTO %1 (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE) VALUES ('CL009', "
+                                   "'2 rue Haute', '29200', 'BREST')")
+                        .arg(QString::fromLatin1(table)));
+    f.md->CreerDocument();
+    TFrmAjoutModFactures_Light w(*f.md);
+    Pilote p{&w};
+    p.montrer();
+    MessageSeam::clear();
+
+    // The client from the program's look-up.
+    inNextModal([](QWidget* d) {
+        auto* choix = qobject_cast<TFrmSelClient*>(d);
+        ASSERT_NE(choix, nullptr);
+        choix->findChild<QLineEdit*>(QStringLiteral("EdRechClient"))->setText(QStringLiteral("CL009"));
+        choix->DBGrid1->doubleClicked(choix->DBGrid1->currentIndex());
+        attendreFermeture(d);
+    });
+    p.clic("BtnSelectClient");
+    EXPECT_EQ(texteDe(w, "SDBText1"), "Mercier");
+
+    // Six hours at the default tariff; three urgent ones less 10 %; 5 % off the whole.
+    saisirLigneCatalogue("Normal", "6", "Aucune", nullptr);
+    p.clic("BtnAjoutLigFact");
+    saisirLigneCatalogue("Urgent", "3", "En %", "10");
+    p.clic("BtnAjoutLigFact");
+    ASSERT_EQ(f.md->CdsLigFactAff().RecordCount(), 2);
+    EXPECT_EQ(texteDe(w, "HCMntTotHT"), "114,95"); // 60.00 + 54.945
+    p.montrer(); // active again after the dialogs, as the focus moves only in the active window
+    choisirDansListe(enfant<QComboBox>(w, "EdTypeRemPrinc"), QStringLiteral("En %"));
+    p.taper("EdRemise", QStringLiteral("5"));
+    p.quitter("EdRemise");
+    const QString affiche = texteDe(w, "HCMntTot");
+    EXPECT_EQ(affiche, "109,20");
+
+    MessageSeam::clear();
+    p.clic("BtnEnregistrer");
+    EXPECT_EQ(erreursMontrees(), "");
+    EXPECT_EQ(ValeurSql("SELECT LIST(DF_NUM || ':' || CLI_CODE) FROM FACTDEV").toString(),
+              "FA-2024-00001:CL009");
+    const double montant = ValeurSql("SELECT DF_MONTANT FROM FACTDEV").toDouble();
+    EXPECT_EQ(QString::number(montant, 'f', 2).replace(u'.', u','), affiche);
+    EXPECT_EQ(
+        ValeurSql("SELECT LIST(DF_NB_LIG || ':' || TAR_ID || ':' || CAST(ART_PU * 100 AS INTEGER), ' ') FROM "
+                  "(SELECT * FROM LIGNE_DF ORDER BY DF_NB_LIG)")
+            .toString(),
+        "1:1:1000 2:2:2035");
+
+    // Saved again after a change: the same number, still one document with its two lines.
+    p.taper("EdNumBdCClient", QStringLiteral("BC-77"));
+    p.quitter("EdNumBdCClient");
+    p.clic("BtnEnregistrer");
+    EXPECT_EQ(erreursMontrees(), "");
+    EXPECT_EQ(ValeurSql("SELECT LIST(DF_NUM || ':' || NUM_BDC_CLIENT) FROM FACTDEV").toString(),
+              "FA-2024-00001:BC-77");
+    EXPECT_EQ(nombre("SELECT COUNT(*) FROM LIGNE_DF"), 2);
+    EXPECT_EQ(texteDe(w, "SDBText2"), "FA-2024-00001");
 }

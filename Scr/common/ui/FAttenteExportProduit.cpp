@@ -1,5 +1,7 @@
-#include "catalogue/ui/FAttenteExportProduit.h"
+#include "common/ui/FAttenteExportProduit.h"
 
+#include "common/core/MessageDlg.h"
+#include "common/ui/FMemoImport.h"
 #include "platform/core/NumberPicture.h"
 
 #include <QCoreApplication>
@@ -81,4 +83,32 @@ TFrmAttenteExportCalculTarif::TFrmAttenteExportCalculTarif(QWidget* parent)
     : TFrmAttenteExportProduit(QStringLiteral("Traitement de l'export Calcul Tarifs"),
                                QStringLiteral("Nombre de tarifs traités"), parent) {
     setObjectName(QStringLiteral("FrmAttenteExportCalculTarif"));
+}
+
+TFrmAttenteExportOrigine::TFrmAttenteExportOrigine(QWidget* parent)
+    : TFrmAttenteExportProduit(QStringLiteral("Traitement de l'export des origines clients"),
+                               QStringLiteral("Nombre de lignes du fichier traitées"), parent) {
+    setObjectName(QStringLiteral("FrmAttenteExportOrigine"));
+}
+
+TFrmAttenteExportProspect::TFrmAttenteExportProspect(QWidget* parent)
+    : TFrmAttenteExportProduit(QStringLiteral("Traitement de l'export  des prospects"),
+                               QStringLiteral("Nombre de lignes du fichier traitées"), parent) {
+    setObjectName(QStringLiteral("FrmAttenteExportProspect"));
+}
+
+TResultatExport ExporterAvecAttente(std::unique_ptr<TFrmAttenteExportProduit> attente,
+                                    const TravailExport& travail, const QString& titreResultat,
+                                    QWidget* parent) {
+    attente->SetupProgress();
+    attente->Progress();
+    const TResultatExport r = travail([&](int faits, int total) {
+        attente->Compteurs(faits, total);
+        attente->StepProgress(total <= 1 ? 100 : faits * 100 / total);
+    });
+    if (MessageDlgInfoAsk(
+            QStringLiteral("Traitement Terminé avec succès"),
+            QStringLiteral("Cliquez sur Oui pour visualiser le résultat du traitement d'exportation")))
+        AfficherMemoImport(parent, titreResultat, r.log);
+    return r;
 }

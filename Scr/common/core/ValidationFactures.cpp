@@ -1,7 +1,9 @@
-#include "mainwindow/core/ValidationFactures.h"
+#include "common/core/ValidationFactures.h"
 
+#include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Documents.h"
 #include "platform/data/ClientDataSet.h"
 #include "settings/objects/TParamGeneraux.h"
 
@@ -70,4 +72,37 @@ bool ChargerFacturesValidees(const QString& entite) {
             vfAjouter(cds, q);
     }
     return !cds.IsEmpty();
+}
+
+void TraiterFacturesCochees(TDataSet& liste, bool devalider, int& faites) {
+    const int exercice = AppContext.livres.WExercice;
+    for (liste.First(); !liste.Eof(); liste.Next()) {
+        if (liste.FieldByName(QStringLiteral("SELECTION")).AsString() != QLatin1String("T"))
+            continue;
+        const QString numero = liste.FieldByName(QStringLiteral("DF_NUM")).AsString();
+        EtapesEnregistrement etapes;
+        etapes.avant = [&] {
+            if (devalider) {
+                Bdd::RESTOCKER({.DF_NUM = numero,
+                                .NUM_AVOIR = QStringLiteral(""),
+                                .OPERATION = QStringLiteral("Devalidation facture"),
+                                .DEVALID_FACT = QStringLiteral("T"),
+                                .DF_TYPE = QStringLiteral("FA")});
+            } else {
+                Bdd::VALID_FACT_1_FACT({.NUM_FACT = numero, .EXERCICE = exercice});
+                Bdd::VALID_FACT_DESTOCK({.NUM_FACT = numero, .EXERCICE = exercice});
+            }
+        };
+        ::Enregistrer(MdBaseFactDev->DbFactDev(), {}, etapes);
+        ++faites;
+    }
+}
+
+QString MessageFacturesTraitees(int nombre, bool devalider) {
+    const QString fait = devalider ? QStringLiteral("dévalidée") : QStringLiteral("validée");
+    if (nombre == 0)
+        return QStringLiteral("Aucune facture ") + fait;
+    if (nombre == 1)
+        return QStringLiteral("1 facture a été ") + fait;
+    return QStringLiteral("%1 factures ont été %2s").arg(nombre).arg(fait);
 }

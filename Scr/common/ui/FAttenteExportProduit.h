@@ -1,5 +1,8 @@
 #pragma once
+#include "common/core/ExportClasseur.h"
+
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -39,3 +42,26 @@ class TFrmAttenteExportCalculTarif : public TFrmAttenteExportProduit {
 public:
     explicit TFrmAttenteExportCalculTarif(QWidget* parent = nullptr);
 };
+
+// The same window for the origins' export: "Traitement de l'export des origines clients".
+class TFrmAttenteExportOrigine : public TFrmAttenteExportProduit {
+    Q_OBJECT
+public:
+    explicit TFrmAttenteExportOrigine(QWidget* parent = nullptr);
+};
+
+// The same window for the prospects' export: "Traitement de l'export  des prospects".
+class TFrmAttenteExportProspect : public TFrmAttenteExportProduit {
+    Q_OBJECT
+public:
+    explicit TFrmAttenteExportProspect(QWidget* parent = nullptr);
+};
+
+// An export as the user runs it: the progress window shown while `travail` writes its rows (the
+// counters and the bar follow it, a list of one row or none full at once), then the question to
+// read the task log in the result window titled `titreResultat`; the progress window is freed
+// in every case and an error goes on to the caller.
+using TravailExport = std::function<TResultatExport(const Avancement& avancement)>;
+TResultatExport ExporterAvecAttente(std::unique_ptr<TFrmAttenteExportProduit> attente,
+                                    const TravailExport& travail, const QString& titreResultat,
+                                    QWidget* parent);

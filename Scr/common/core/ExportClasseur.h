@@ -4,8 +4,11 @@
 #include <QStringList>
 #include <functional>
 
-// A workbook export of the catalogue with its task log, both in the Excel-export folder and
-// named with one date-time stamp taken when the export starts. The log opens and closes with a
+class TDataSet;
+
+// A workbook export (the catalogue's, the origins', the prospects', the loyalty programme's) with
+// its task log, both in one folder and named with one date-time stamp taken when the export
+// starts (a counter added when an export of the same second holds them). The log opens and closes with a
 // line of 75 hyphens around the date and time and the start or end text, and its closing lines
 // are written in every case, even after an error, which then goes on to the caller.
 
@@ -15,11 +18,16 @@ struct TExportClasseur {
     QString texteDebut;   // " DEBUT DU TRAITEMENT D'EXPORT DES ARTICLES / PRESTATIONS"
     QString texteFin;
     QStringList entetes; // row 0
+    // The summary line before the count of rows written.
+    QString texteNombre = QStringLiteral("Nombre d'articles/prestations exportés         : ");
+    // The columns written as numbers (their text read as a decimal number); the others as texts.
+    QList<int> nombres;
+    // The folder of both files: empty, the Excel-export folder (DossierExportXls).
+    QString dossier;
+    // The count the summary line tells (the documents of an export of their lines); unset: the
+    // rows written.
+    std::function<int()> compte;
 };
-
-// The export of the article list and of the yearly sales.
-TExportClasseur ExportListeArticles();
-TExportClasseur ExportVentesAnnuelles();
 
 // "yyyyMMdd-hhmmss"
 QString HorodatageExport(const QDateTime& moment);
@@ -45,3 +53,11 @@ using Avancement = std::function<void(int faits, int total)>;
 TResultatExport ExporterClasseur(const TExportClasseur& export_, int total, const LigneSuivante& suivante,
                                  const Avancement& avancement = {},
                                  const std::function<void(const TResultatExport&)>& chemins = {});
+
+// The rows of a dataset from its first, each filled by `ligne` on the current row; the dataset's
+// display links are suspended meanwhile and its current row comes back afterwards, whatever
+// happens.
+TResultatExport ExporterJeu(const TExportClasseur& export_, TDataSet& ds,
+                            const std::function<void(QStringList& ligne)>& ligne,
+                            const Avancement& avancement = {},
+                            const std::function<void(const TResultatExport&)>& chemins = {});
