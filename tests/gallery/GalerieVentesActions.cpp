@@ -7,6 +7,7 @@
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/core/MFactures.h"
+#include "sales/ui/FAideAvoir.h"
 #include "sales/ui/FAideDevis.h"
 #include "sales/ui/FAideFacture.h"
 #include "sales/ui/FAideLigFact.h"
@@ -124,3 +125,7 @@ BRV_GALERIE(TFrmAideFacture, [] {
     return std::make_unique<TFrmAideFacture>();
 });
 BRV_GALERIE(TFrmAideLigFact, [] { return std::make_unique<TFrmAideLigFact>(lignesAvoir()); });
+BRV_GALERIE(TFrmAideAvoirClient, [] {
+    centralVentes();
+    return std::make_unique<TFrmAideAvoirClient>(QStringLiteral("CL001"), QStringLiteral("Dupont et Fils"));
+});

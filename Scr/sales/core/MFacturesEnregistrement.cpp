@@ -402,7 +402,7 @@ QString TMdFactures::numeroDocument(const QString& numeroInitial) {
 }
 
 void TMdFactures::verrouillerNumerotation() {
-    if (!VerrouillerNumerotation())
+    if (!::VerrouillerNumerotation())
         throw RefusEnregistrement{kNumerotationOccupee};
 }
 

@@ -350,8 +350,8 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
             // A draft is finalised while it is entered; the cash-in waits for the payment windows.
             EXPECT_EQ(actif(w, "BtnFinaliser"), saisie && Documents::texte(f.doc(), "DF_VALIDE") != "T");
             // The actions of the later windows are shown and cannot be used yet.
-            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFinaliser",
-                                       "BtnFactAC", "BtnContrat", "BtnSelectDevisBdc", "BtnSelectDevis"})
+            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFactAC", "BtnContrat",
+                                       "BtnSelectDevisBdc", "BtnSelectDevis"})
                 EXPECT_FALSE(actif(w, bouton)) << bouton;
             EXPECT_TRUE(actif(w, "BtnVisuAvoirs"));
             // A stored invoice takes its credit note.

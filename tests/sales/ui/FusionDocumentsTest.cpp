@@ -30,25 +30,28 @@ const DevisFusion kDevisFusion[] = {
     {"DV-2024-00003", "M", 10, 0, "", "Réglage"},
 };
 
-void ecrireDevisFusion(const DevisFusion& d) {
+void ecrireDevisFusion(const DevisFusion& d, const char* type = "DV") {
     ExecuterSql(
         "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, CLI_RAISOC, CLI_ADR1, CLI_CP, CLI_VILLE, DF_DATE, "
         "ID_EXERCICE, DF_VALIDE, DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE, DF_REMISE, MNT_REMISE, DF_ACOMPTE, "
-        "DF_TYPE_PAIEMENT, DF_REF) VALUES (:N, 'DV', 'CL001', 'Dupont et Fils', '3 rue Haute', '29200', "
+        "DF_TYPE_PAIEMENT, DF_REF) VALUES (:N, :TYPE, 'CL001', 'Dupont et Fils', '3 rue Haute', '29200', "
         "'BREST', '2024-02-01', 1, 'T', 'F', 'F', :T, :R, :R, :A, 'FUS30', 'Travaux')",
         {{"N", QString::fromLatin1(d.numero)},
+         {"TYPE", QString::fromLatin1(type)},
          {"T", QString::fromLatin1(d.typeRemise)},
          {"R", d.remise},
          {"A", d.acompte}});
     ExecuterSql(
         "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_DESIGNATION, ART_DESIGNATION_TXT, "
-        "ART_QTE, ART_PU, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, TYPE_ART) VALUES (:N, 'DV', 1, 1, :D, "
+        "ART_QTE, ART_PU, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, TYPE_ART) VALUES (:N, :TYPE, 1, 1, :D, "
         ":D, 1, 100, 100, 'A', 0, 'Services')",
-        {{"N", QString::fromLatin1(d.numero)}, {"D", QString::fromUtf8(d.ligne)}});
+        {{"N", QString::fromLatin1(d.numero)},
+         {"TYPE", QString::fromLatin1(type)},
+         {"D", QString::fromUtf8(d.ligne)}});
 }
 
 // The list as the main menu fills it: one row per quote, nothing ticked.
-void remplirListeFusion(std::initializer_list<DevisFusion> devis) {
+void remplirListeFusion(std::initializer_list<DevisFusion> devis, const char* type = "DV") {
     TClientDataSet& cds = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
     if (!cds.Active())
         cds.CreateDataSet();
@@ -57,7 +60,7 @@ void remplirListeFusion(std::initializer_list<DevisFusion> devis) {
         cds.Append();
         const std::pair<const char*, QVariant> champs[] = {
             {"DF_NUM", QString::fromLatin1(d.numero)},
-            {"DF_TYPE", QStringLiteral("DV")},
+            {"DF_TYPE", QString::fromLatin1(type)},
             {"CLI_CODE", QStringLiteral("CL001")},
             {"CLI_RAISOC", QStringLiteral("Dupont et Fils")},
             {"CLI_ADR1", QStringLiteral("3 rue Haute")},
@@ -271,4 +274,37 @@ TEST(FusionDevis, AFailedCopyOfLinesLeavesNoInvoiceAndTheDeletionIsAsked) {
             0);
         EXPECT_EQ(compterFusion("SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM = 'DV-2024-00001'"), 1);
     }
+}
+
+TEST(FusionBdC, TwoOrdersMergedWithTheirOwnTextsEnterAnywhereAndDeleted) {
+    BaseFusion f;
+    const DevisFusion commandes[] = {{"BC-2024-00001", "A", 0, 0, "", "Pose"},
+                                     {"BC-2024-00002", "A", 0, 0, "", "Fourniture"}};
+    for (const DevisFusion& c : commandes)
+        ecrireDevisFusion(c, "BC");
+    remplirListeFusion({commandes[0], commandes[1]}, "BC");
+    TFrmSelBdCFusion w;
+    Pilote p{&w};
+    p.montrer();
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Sélection des Bons de commandes à fusionner dans une facture"));
+    EXPECT_FALSE(w.LblNotice->isVisible());
+    p.clic("BtnOk");
+    EXPECT_EQ(erreursMontrees(), QStringLiteral("Aucun bon de commande sélectionné, fusion impossible"));
+    p.clic("BtnTous");
+    const auto date = validerDateFusion("FrmSelectionDateFact");
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true); // the orders deleted
+    w.BtnTous->setFocus();
+    p.touche(Qt::Key_Return);
+    EXPECT_TRUE(date->vu());
+    EXPECT_EQ(erreursMontrees(), "");
+    EXPECT_TRUE(
+        shownContains(MessageSeam::Kind::InfoAsk,
+                      QStringLiteral("Voulez-vous supprimer les bons de commandes ayant permis la création "
+                                     "de la facture ?")));
+    EXPECT_EQ(ValeurSql("SELECT DF_REF FROM FACTDEV WHERE DF_TYPE = 'FA'").toString(),
+              QStringLiteral("Facture sur BdC N° BC-2024-00001 - BC-2024-00002"));
+    EXPECT_EQ(compterFusion("SELECT COUNT(*) FROM LIGNE_DF WHERE DF_TYPE = 'FA'"), 2);
+    EXPECT_EQ(compterFusion("SELECT COUNT(*) FROM FACTDEV WHERE DF_TYPE = 'BC'"), 0);
 }
