@@ -100,11 +100,14 @@ FactureOrigineAvoir lignesAvoir() {
 
 BRV_GALERIE(TFrmSelDevisFusion, [] {
     listeFusion("DV");
-    return std::make_unique<TFrmSelDevisFusion>(SorteFusionDevis());
+    TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+    return std::make_unique<TFrmSelDevisFusion>(SorteFusionDevis(), liste,
+                                                MdBaseFactDev->DataSourceOf(liste));
 });
 BRV_GALERIE(TFrmSelBdCFusion, [] {
     listeFusion("BC");
-    return std::make_unique<TFrmSelBdCFusion>();
+    TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+    return std::make_unique<TFrmSelBdCFusion>(liste, MdBaseFactDev->DataSourceOf(liste));
 });
 BRV_GALERIE(TFrmSelDevis, [] {
     centralVentes();
@@ -114,7 +117,10 @@ BRV_GALERIE(TFrmSaisieIK, [] { return std::make_unique<TFrmSaisieIK>(42, 0.636);
 BRV_GALERIE(TFrmSaisieTS, [] { return std::make_unique<TFrmSaisieTS>(factureVente(), false); });
 BRV_GALERIE(TFrmSaisieTSAV, [] {
     lignesAvoir();
-    return std::make_unique<TFrmSaisieTSAV>();
+    TClientDataSet& taxe = MdBaseFactDev->Cds(QStringLiteral("CdsTaxeSejour"));
+    if (!taxe.Active())
+        taxe.Open();
+    return std::make_unique<TFrmSaisieTSAV>(taxe, MdBaseFactDev->DataSourceOf(taxe));
 });
 BRV_GALERIE(TFrmIntervenants, [] {
     centralVentes();
@@ -124,7 +130,8 @@ BRV_GALERIE(TFrmAideFacture, [] {
     centralVentes();
     return std::make_unique<TFrmAideFacture>();
 });
-BRV_GALERIE(TFrmAideLigFact, [] { return std::make_unique<TFrmAideLigFact>(lignesAvoir()); });
+BRV_GALERIE(TFrmAideLigFact,
+            [] { return std::make_unique<TFrmAideLigFact>(lignesAvoir(), EnsemblesAvoirCentraux()); });
 BRV_GALERIE(TFrmAideAvoirClient, [] {
     centralVentes();
     return std::make_unique<TFrmAideAvoirClient>(QStringLiteral("CL001"), QStringLiteral("Dupont et Fils"));

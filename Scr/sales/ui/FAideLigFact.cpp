@@ -47,8 +47,16 @@ void cocher(TDataSet& ds, bool oui) {
 }
 } // namespace
 
-TFrmAideLigFact::TFrmAideLigFact(const FactureOrigineAvoir& origine, QWidget* parent)
-    : TForm(parent), lignes_(&MdBaseFactDev->Cds(QStringLiteral("CdsLigFact"))), origine_(origine) {
+EnsemblesAvoir EnsemblesAvoirCentraux() {
+    TClientDataSet& lignes = MdBaseFactDev->Cds(QStringLiteral("CdsLigFact"));
+    TClientDataSet& taxe = MdBaseFactDev->Cds(QStringLiteral("CdsTaxeSejour"));
+    return {lignes, MdBaseFactDev->DataSourceOf(lignes), taxe, MdBaseFactDev->DataSourceOf(taxe)};
+}
+
+TFrmAideLigFact::TFrmAideLigFact(const FactureOrigineAvoir& origine, const EnsemblesAvoir& ensembles,
+                                 QWidget* parent)
+    : TForm(parent), lignes_(&ensembles.lignes), taxe_(&ensembles.taxe), sourceTaxe_(&ensembles.sourceTaxe),
+      origine_(origine) {
     setObjectName(QStringLiteral("FrmAideLigFact"));
     setWindowTitle(QStringLiteral("Sélection des lignes de factures à rembourser dans l'avoir"));
     EchapFerme(Fermeture::Reject);
@@ -63,7 +71,7 @@ TFrmAideLigFact::TFrmAideLigFact(const FactureOrigineAvoir& origine, QWidget* pa
         return c;
     };
     DBGrid1 =
-        CreerGrille(this, "DBGrid1", &MdBaseFactDev->DataSourceOf(*lignes_),
+        CreerGrille(this, "DBGrid1", &ensembles.sourceLignes,
                     {col("ART_CODE", "Produit", 90), col("ART_DESIGNATION_TXT", "Désignation", 220),
                      col("TYP_ART", "Type", 70), col("ART_QTE", "Qté/Hr.", 60), col("ART_PU", "P.U.", 70),
                      col("DF_MNT_LIG", "Montant", 80), col("DF_TYPE_REMISE", "Remise", 80),
@@ -130,7 +138,7 @@ TFrmAideLigFact::TFrmAideLigFact(const FactureOrigineAvoir& origine, QWidget* pa
     RelierGarde(BtnTous, &QPushButton::clicked, this, &TFrmAideLigFact::BtnTousClick);
     RelierGarde(BtnValider, &QPushButton::clicked, this, &TFrmAideLigFact::BtnValiderClick);
     RelierGarde(BtnTaxeSejour, &QPushButton::clicked, this, [this] {
-        TFrmSaisieTSAV taxe(this);
+        TFrmSaisieTSAV taxe(*taxe_, *sourceTaxe_, this);
         taxe.exec();
     });
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
@@ -299,7 +307,7 @@ void TFrmAideLigFact::BtnValiderClick() {
 }
 
 bool SelectLigFactAvoir(const FactureOrigineAvoir& origine, ChoixAvoir& choix, QWidget* parent) {
-    TFrmAideLigFact fenetre(origine, parent);
+    TFrmAideLigFact fenetre(origine, EnsemblesAvoirCentraux(), parent);
     if (fenetre.exec() != QDialog::Accepted)
         return false;
     choix = fenetre.Choix();

@@ -9,6 +9,18 @@ class QPushButton;
 class QTableView;
 class TAdvEdit;
 class TClientDataSet;
+class TDataSource;
+
+// The sets the picker works on: the invoice's lines offered (the central module's CdsLigFact) and
+// its tourist tax (CdsTaxeSejour), with their sources.
+struct EnsemblesAvoir {
+    TClientDataSet& lignes;
+    TDataSource& sourceLignes;
+    TClientDataSet& taxe;
+    TDataSource& sourceTaxe;
+};
+// Those of the central module, which PreparerAvoir fills.
+EnsemblesAvoir EnsemblesAvoirCentraux();
 
 // The lines, fees and tourist tax of an invoice to refund in a credit note: the invoice's lines
 // (CdsLigFact of the central module, ticked by "Sélection", a double click or "Tous") with the
@@ -17,7 +29,8 @@ class TClientDataSet;
 class TFrmAideLigFact : public TForm {
     Q_OBJECT
 public:
-    TFrmAideLigFact(const FactureOrigineAvoir& origine, QWidget* parent = nullptr);
+    TFrmAideLigFact(const FactureOrigineAvoir& origine, const EnsemblesAvoir& ensembles,
+                    QWidget* parent = nullptr);
 
     QTableView* DBGrid1;
     BoutonsNavigation Navigation;
@@ -48,6 +61,8 @@ private:
     void FormShow();
     void afficherTotal();
     TClientDataSet* lignes_;
+    TClientDataSet* taxe_;
+    TDataSource* sourceTaxe_;
     FactureOrigineAvoir origine_;
     ChoixAvoir choix_;
     double total_ = 0;

@@ -207,7 +207,6 @@ TFrmSaisieTS::TFrmSaisieTS(TMdFactures& md, bool consultation, QWidget* parent)
     FrmSaisieTS = this;
 }
 
-TFrmSaisieTSAV::TFrmSaisieTSAV(QWidget* parent)
-    : TFrmSaisieTaxeSejour({"FrmSaisieTSAV", "Taxe de séjour à rembourser", "MNT_TAXE_ADITIONELLE"},
-                           &MdBaseFactDev->DataSourceOf(MdBaseFactDev->Cds(QStringLiteral("CdsTaxeSejour"))),
-                           MdBaseFactDev->Cds(QStringLiteral("CdsTaxeSejour")), false, {}, parent) {}
+TFrmSaisieTSAV::TFrmSaisieTSAV(TClientDataSet& taxe, TDataSource& source, QWidget* parent)
+    : TFrmSaisieTaxeSejour({"FrmSaisieTSAV", "Taxe de séjour à rembourser", "MNT_TAXE_ADITIONELLE"}, &source,
+                           taxe, false, {}, parent) {}

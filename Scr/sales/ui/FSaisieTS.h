@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class TDBAdvEdit;
+class TClientDataSet;
 class TDataSet;
 class TDataSource;
 class TMdFactures;
@@ -72,7 +73,8 @@ public:
 class TFrmSaisieTSAV : public TFrmSaisieTaxeSejour {
     Q_OBJECT
 public:
-    explicit TFrmSaisieTSAV(QWidget* parent = nullptr);
+    // taxe: the tax to refund (the central module's CdsTaxeSejour), with its source.
+    TFrmSaisieTSAV(TClientDataSet& taxe, TDataSource& source, QWidget* parent = nullptr);
 };
 
 // The one open window of a document's tax (cleared when it closes).

@@ -48,8 +48,9 @@ bool numeroFusion(const QString& type, const QDate& date, QWidget* parent, QStri
 }
 } // namespace
 
-TFrmSelDevisFusion::TFrmSelDevisFusion(const SorteFusion& sorte, QWidget* parent)
-    : TForm(parent), sorte_(sorte), liste_(&MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"))) {
+TFrmSelDevisFusion::TFrmSelDevisFusion(const SorteFusion& sorte, TClientDataSet& liste, TDataSource& source,
+                                       QWidget* parent)
+    : TForm(parent), sorte_(sorte), liste_(&liste) {
     setObjectName(sorte.type == QLatin1String("DV") ? QStringLiteral("FrmSelDevisFusion")
                                                     : QStringLiteral("FrmSelBdCFusion"));
     setWindowTitle(sorte.titre);
@@ -70,7 +71,7 @@ TFrmSelDevisFusion::TFrmSelDevisFusion(const SorteFusion& sorte, QWidget* parent
         return c;
     };
     DbgListe =
-        CreerGrille(this, "DbgListe", &MdBaseFactDev->DataSourceOf(*liste_),
+        CreerGrille(this, "DbgListe", &source,
                     {col("DF_NUM", sorte.colonneNumero, 140), col("DF_REF", QStringLiteral("Référence"), 330),
                      col("DF_DATE", QStringLiteral("Date"), 90, Qt::AlignCenter),
                      col("DF_SELECTION", QStringLiteral("Sélection"), 70, {}, "T")});

@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TClientDataSet;
+class TDataSource;
 
 // The quotes (TFrmSelDevisFusion) or customer orders (TFrmSelBdCFusion) of one client, listed
 // in the central module's CdsListeDevis, to tick and merge into one new invoice. The two windows
@@ -14,7 +15,9 @@ class TClientDataSet;
 class TFrmSelDevisFusion : public TForm {
     Q_OBJECT
 public:
-    TFrmSelDevisFusion(const SorteFusion& sorte, QWidget* parent = nullptr);
+    // liste: the central module's CdsListeDevis, which the main menu filled, with its source.
+    TFrmSelDevisFusion(const SorteFusion& sorte, TClientDataSet& liste, TDataSource& source,
+                       QWidget* parent = nullptr);
 
     QTableView* DbgListe;
     BoutonsNavigation Navigation;
@@ -41,5 +44,6 @@ private:
 class TFrmSelBdCFusion : public TFrmSelDevisFusion {
     Q_OBJECT
 public:
-    explicit TFrmSelBdCFusion(QWidget* parent = nullptr) : TFrmSelDevisFusion(SorteFusionBdC(), parent) {}
+    TFrmSelBdCFusion(TClientDataSet& liste, TDataSource& source, QWidget* parent = nullptr)
+        : TFrmSelDevisFusion(SorteFusionBdC(), liste, source, parent) {}
 };

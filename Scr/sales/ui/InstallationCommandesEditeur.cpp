@@ -1,7 +1,9 @@
 #include "sales/ui/InstallationCommandesEditeur.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
+#include "platform/data/ClientDataSet.h"
 #include "sales/core/MFactures.h"
 #include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/FAideDevis.h"
@@ -26,11 +28,17 @@ void InstallerCommandesEditeur() {
         CreerFicheSelect(FrmIntervenants, [parent] { return new TFrmIntervenants(parent); });
     });
     EnregistrerOuvreur(QStringLiteral("TFrmSelDevisFusion"), [](QWidget* parent) {
-        CreerFicheSelect(FrmSelDevisFusion,
-                         [parent] { return new TFrmSelDevisFusion(SorteFusionDevis(), parent); });
+        TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+        CreerFicheSelect(FrmSelDevisFusion, [&] {
+            return new TFrmSelDevisFusion(SorteFusionDevis(), liste, MdBaseFactDev->DataSourceOf(liste),
+                                          parent);
+        });
     });
     EnregistrerOuvreur(QStringLiteral("TFrmSelBdCFusion"), [](QWidget* parent) {
-        CreerFicheSelect(FrmSelBdCFusion, [parent] { return new TFrmSelBdCFusion(parent); });
+        TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+        CreerFicheSelect(FrmSelBdCFusion, [&] {
+            return new TFrmSelBdCFusion(liste, MdBaseFactDev->DataSourceOf(liste), parent);
+        });
     });
     EnregistrerOuvreur(QStringLiteral("TFrmAjoutModIntervenant"),
                        [](QWidget* parent) { SaisieNouvelIntervenant(parent); });

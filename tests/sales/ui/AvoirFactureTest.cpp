@@ -255,7 +255,7 @@ TEST(AideLigFact, SelectionTotalsAndTheRefusalsOfValider) {
     f.md->CreerDocument();
     const FactureOrigineAvoir origine = PreparerAvoir(*f.md, QStringLiteral("FA-2024-00010"));
     EXPECT_FALSE(origine.taxeSejour);
-    TFrmAideLigFact dlg(origine);
+    TFrmAideLigFact dlg(origine, EnsemblesAvoirCentraux());
     Pilote p{&dlg};
     p.montrer();
     EXPECT_FALSE(dlg.BtnTaxeSejour->isVisible());

@@ -119,7 +119,8 @@ TEST(FusionDevis, TickingAndTheRefusalsBeforeAnyQuestion) {
     ASSERT_TRUE(OuvreurDisponible(QStringLiteral("TFrmSelDevisFusion")));
     ASSERT_TRUE(OuvreurDisponible(QStringLiteral("TFrmSelBdCFusion")));
     remplirListeFusion({kDevisFusion[0], kDevisFusion[1], kDevisFusion[2]});
-    TFrmSelDevisFusion w(SorteFusionDevis());
+    TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+    TFrmSelDevisFusion w(SorteFusionDevis(), liste, MdBaseFactDev->DataSourceOf(liste));
     Pilote p{&w};
     p.montrer();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Sélection des devis à fusionner dans une facture"));
@@ -170,7 +171,8 @@ TEST(FusionDevis, TickingAndTheRefusalsBeforeAnyQuestion) {
 TEST(FusionDevis, ThreeQuotesMakeOneInvoiceWithTheirDiscountDepositsAndLines) {
     BaseFusion f;
     remplirListeFusion({kDevisFusion[0], kDevisFusion[1], kDevisFusion[2]});
-    TFrmSelDevisFusion w(SorteFusionDevis());
+    TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+    TFrmSelDevisFusion w(SorteFusionDevis(), liste, MdBaseFactDev->DataSourceOf(liste));
     Pilote p{&w};
     p.montrer();
     p.clic("BtnTous");
@@ -225,7 +227,8 @@ TEST(FusionDevis, AFailedCopyOfLinesLeavesNoInvoiceAndTheDeletionIsAsked) {
     {
         SCOPED_TRACE("a quote deleted on another workstation meanwhile");
         remplirListeFusion({kDevisFusion[0], {"DV-2024-00099", "M", 10, 0, "", "Autre"}});
-        TFrmSelDevisFusion w(SorteFusionDevis());
+        TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+        TFrmSelDevisFusion w(SorteFusionDevis(), liste, MdBaseFactDev->DataSourceOf(liste));
         Pilote p{&w};
         p.montrer();
         p.clic("BtnTous");
@@ -242,7 +245,8 @@ TEST(FusionDevis, AFailedCopyOfLinesLeavesNoInvoiceAndTheDeletionIsAsked) {
     {
         SCOPED_TRACE("the date dialog left, then two quotes merged and deleted");
         remplirListeFusion({kDevisFusion[1], kDevisFusion[2]});
-        TFrmSelDevisFusion w(SorteFusionDevis());
+        TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+        TFrmSelDevisFusion w(SorteFusionDevis(), liste, MdBaseFactDev->DataSourceOf(liste));
         Pilote p{&w};
         p.montrer();
         p.clic("BtnTous");
@@ -283,7 +287,8 @@ TEST(FusionBdC, TwoOrdersMergedWithTheirOwnTextsEnterAnywhereAndDeleted) {
     for (const DevisFusion& c : commandes)
         ecrireDevisFusion(c, "BC");
     remplirListeFusion({commandes[0], commandes[1]}, "BC");
-    TFrmSelBdCFusion w;
+    TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsListeDevis"));
+    TFrmSelBdCFusion w(liste, MdBaseFactDev->DataSourceOf(liste));
     Pilote p{&w};
     p.montrer();
     EXPECT_EQ(w.windowTitle(),
