@@ -1,7 +1,7 @@
 #pragma once
 // The sample business of the sales documents' benchmarks: 100 000 documents (two fiscal years of
-// 50 000), written once, then opened as the program opens it, in its open year; and a new invoice
-// typed into the module as the line dialog leaves its lines.
+// 50 000, or as many as asked), written once, then opened as the program opens it, in its open year; and a
+// new invoice typed into the module as the line dialog leaves its lines.
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "platform/context/ApplicationContext.h"
@@ -28,9 +28,11 @@ struct FichierDocuments {
     std::unique_ptr<TMdBaseFactDev> central;
     std::optional<ScopedMember<QDateTime>> horloge;
 
-    FichierDocuments() {
+    // documents: of each fiscal year; annees: the years, the last one open.
+    explicit FichierDocuments(int documents = kDocumentsParAnnee, int annees = 2) {
         OptionsJeuDonnees o;
-        o.documents = kDocumentsParAnnee;
+        o.documents = documents;
+        o.annees = annees;
         const auto debut = std::chrono::steady_clock::now();
         bilan = CreerBaseJeuDonnees(o);
         std::fprintf(stderr, "jeu de données : %d documents en %.0f s\n", bilan.documents,

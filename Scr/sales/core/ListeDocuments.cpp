@@ -212,7 +212,11 @@ EtatsCommandes MajBoutons(const QString& type, const EtatLigne& ligne,
         }
         return e;
     }
-    const QString etat = ligne.valide + ligne.reglee + ligne.annulee;
+    // A flag left empty (a row written without it, an older file) reads as "F", as the colours
+    // read it: otherwise no state matches and the commands stay as the last row left them.
+    const auto drapeau = [](const QString& f) { return f == QLatin1String("T") ? f : QStringLiteral("F"); };
+    const EtatLigne lu{false, drapeau(ligne.valide), drapeau(ligne.reglee), drapeau(ligne.annulee)};
+    const QString etat = lu.valide + lu.reglee + lu.annulee;
     const auto valide = [&] {
         montre({Commande::Visualiser}, true);
         cache({Commande::Modifier});
@@ -252,7 +256,7 @@ EtatsCommandes MajBoutons(const QString& type, const EtatLigne& ligne,
         actif({Commande::Mail, Commande::Imprimer, Commande::Documents, Commande::Modifier,
                Commande::ModifierNumero, Commande::ModifierClient},
               true);
-        const QString vr = ligne.valide + ligne.reglee;
+        const QString vr = lu.valide + lu.reglee;
         if (vr == QLatin1String("FF")) {
             brouillon();
             actif({Commande::Corriger}, false);

@@ -140,6 +140,8 @@ TFrmDatesFactures::TFrmDatesFactures(QWidget* parent) : TForm(parent) {
     g->addWidget(EdEntite, 0, 6);
     g->addWidget(BtnRechercher, 0, 7);
     auto* cases = new QHBoxLayout;
+    // The five boxes side by side stay within a screen 1024 pixels wide.
+    cases->setSpacing(0);
     for (QCheckBox* c : {CbxToutesLesFactures, CbxFacturesReglees, CbxFacturesValidees, CbxFacturesAnnulees,
                          CbxFacturesNonReglees})
         cases->addWidget(c);
@@ -213,6 +215,7 @@ TFrmDatesFactures::TFrmDatesFactures(QWidget* parent) : TForm(parent) {
     bas->addSpacing(12);
     bas->addWidget(BtnFermer);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(titre);
     layout->addWidget(criteres);
     layout->addWidget(DbgFD, 1);

@@ -127,7 +127,7 @@ TFrmRbtAvoir::TFrmRbtAvoir(TMdFactures& md, bool avoirAcompte, QWidget* parent)
     EdBanque->SetDataField(ds, QStringLiteral("RBA_NOM"));
     BtnAjoutBanque = Bouton(saisie, "BtnAjoutBanque", lr("Ajouter un compte bancaire"))
                          .bulle(lr("Ajouter un compte bancaire"))
-                         .taille(190, 26)
+                         .taille(210, 26)
                          .gris();
     BtnAjoutBanque->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModBanque")));
 

@@ -10,6 +10,7 @@
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
 #include "sales/core/CommandesListe.h"
 #include "settings/core/TParamGeneraux.h"
 
@@ -71,6 +72,9 @@ TFrmValider::TFrmValider(TDataSet& liste, bool devalider, QWidget* parent)
     EchapAppelle([this] { BtnFermerClick(); });
     source_ = new TDataSource(this);
     source_->SetDataSet(liste_);
+    // The totals shown as amounts ("1 250,00").
+    if (TField* montant = liste_->FindField(QStringLiteral("DF_MONTANT")))
+        montant->SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
 
     LblTitre = new QLabel(titre, this);
     LblTitre->setObjectName(QStringLiteral("LblTitre"));

@@ -39,6 +39,23 @@ void ltOuvrirSur(Documents& f, const QString& numero) {
     ASSERT_TRUE(f.doc().Locate(QStringLiteral("DF_NUM"), numero)) << numero.toStdString();
 }
 
+// A draft invoice of three stock-managed screws (VIS) at 5.00, with its deposit when asked.
+QString ltFactureStockee(Documents& f, double acompte = 0) {
+    ExecuterSql(
+        "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF, ART_GESTION_STOCK, ART_PRIX_ACHAT) "
+        "VALUES ('VIS', 'Vis inox', 'Produits', 'T', 'T', 2)");
+    f.nouveau();
+    if (acompte > 0)
+        Documents::champ(f.doc(), "DF_ACOMPTE", acompte);
+    f.ligne(5, 3);
+    TClientDataSet& l = f.md->CdsLigFactAff();
+    l.Edit();
+    Documents::champ(l, "ART_CODE", "VIS");
+    l.Post();
+    f.enregistrer();
+    return Documents::texte(f.doc(), "DF_NUM");
+}
+
 } // namespace
 
 // --- the rules as tables
@@ -71,6 +88,12 @@ TEST(ListeDocumentsRegles, TheInvoiceCommandsFollowItsState) {
         EXPECT_EQ(actif(Commande::Encaisser), c.encaisser);
         EXPECT_EQ(actif(Commande::Supprimer), c.supprimer);
     }
+    // A flag left empty reads as "F": a validated invoice of an older file is not a draft.
+    const EtatsCommandes ancienne = MajBoutons(
+        QStringLiteral("FA"), {false, QStringLiteral("T"), QStringLiteral("F"), {}}, [] { return true; });
+    EXPECT_FALSE(ancienne.at(Commande::Confirmer).actif.value_or(true));
+    EXPECT_FALSE(ancienne.at(Commande::Supprimer).actif.value_or(true));
+    EXPECT_TRUE(ancienne.at(Commande::Corriger).actif.value_or(false));
     // An empty list offers nothing but the creation.
     const EtatsCommandes vide = MajBoutons(QStringLiteral("FA"), {}, {});
     for (Commande k : {Commande::Confirmer, Commande::Encaisser, Commande::Imprimer, Commande::Supprimer})
@@ -355,17 +378,7 @@ TEST(CommandesListe, TheDepositCreditNoteListFindsItsDepositAndRefundsIt) {
 
 TEST(CommandesListe, ACashInValidationAndACorrectionMoveTheStockOnceWithTheStateInOneSave) {
     Documents f;
-    ExecuterSql(
-        "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, ACTIF, ART_GESTION_STOCK, ART_PRIX_ACHAT) "
-        "VALUES ('VIS', 'Vis inox', 'Produits', 'T', 'T', 2)");
-    f.nouveau();
-    f.ligne(5, 3);
-    TClientDataSet& l = f.md->CdsLigFactAff();
-    l.Edit();
-    Documents::champ(l, "ART_CODE", "VIS");
-    l.Post();
-    f.enregistrer();
-    const QString numero = Documents::texte(f.doc(), "DF_NUM");
+    const QString numero = ltFactureStockee(f);
     const auto stock = [&] {
         return ValeurSql("SELECT LIST(M) FROM (SELECT TYPE_STOCK || ':' || CAST(STOCK_QTE AS INTEGER) AS M "
                          "FROM STOCK "
@@ -397,4 +410,41 @@ TEST(CommandesListe, ACashInValidationAndACorrectionMoveTheStockOnceWithTheState
     ASSERT_TRUE(f.md->DevaliderFacture(true));
     EXPECT_EQ(stock(), "Sortie:3,Entree:3");
     EXPECT_EQ(ltValeur("SELECT DF_VALIDE FROM FACTDEV WHERE DF_NUM = :N", {{"N", numero}}), "F");
+}
+
+TEST(CommandesListe, AValidationWritesTheStockTheDepositInvoiceAndTheStateAllOrNothing) {
+    Documents f;
+    const QString numero = ltFactureStockee(f, 40);
+    // The save made the deposit invoice, a draft until the invoice is validated.
+    const auto etat = [&] {
+        return ltValeur("SELECT F.DF_VALIDE || ':' || COALESCE((SELECT LIST(TYPE_STOCK || CAST(STOCK_QTE AS "
+                        "INTEGER)) FROM STOCK WHERE DF_NUM = F.DF_NUM), '') || ':' || COALESCE((SELECT "
+                        "LIST(DF_NUM || '=' || CAST(DF_MONTANT AS INTEGER) || DF_VALIDE) FROM FACTACT WHERE "
+                        "DF_FACT_ASS = "
+                        "F.DF_NUM), '') FROM FACTDEV F WHERE F.DF_NUM = :N",
+                        {{"N", numero}});
+    };
+    const auto valider = [&] {
+        ltOuvrirSur(f, numero);
+        f.md->ChargerLignesDocument();
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true); // the validation
+        MessageSeam::queueAnswer(true); // the stock out
+        return f.md->ValiderFacture();
+    };
+
+    // The state refused by the server: neither the stock row nor the deposit invoice stays.
+    ExecuterSql("CREATE TRIGGER TST_REFUS_ETAT FOR FACTDEV ACTIVE BEFORE UPDATE POSITION 99 AS "
+                "BEGIN IF (NEW.DF_VALIDE <> OLD.DF_VALIDE) THEN EXCEPTION TST_REFUS; END");
+    EXPECT_EQ(etat(), "F::AC-00001=40F");
+    EXPECT_ANY_THROW(valider());
+    EXPECT_EQ(etat(), "F::AC-00001=40F");
+    ExecuterSql("DROP TRIGGER TST_REFUS_ETAT");
+
+    ASSERT_TRUE(valider());
+    EXPECT_TRUE(
+        shownContains(MessageSeam::Kind::InfoAsk,
+                      QStringLiteral("Voulez-vous effectuer le destockage du produit (sortie de stock)")))
+        << shownTexts(MessageSeam::Kind::InfoAsk).join(" | ").toStdString();
+    EXPECT_EQ(etat(), "T:Sortie3:AC-00001=40T");
 }
