@@ -52,6 +52,8 @@ TEST(EditionEditeur, TheStoredDocumentPrintsOrPreviewsAfterItsSave) {
     ParamEnt->SetEntAutoEntrepreneur(true);
     {
         SCOPED_TRACE("without layouts");
+        // Another test of the binary may have installed the program's layouts.
+        EnregistrerSortiesDocument(QStringLiteral("FA"), {});
         f.md->ModifierDocument();
         TFrmAjoutModFactures_Light w(*f.md);
         EXPECT_FALSE(Pilote{&w}.w<QPushButton>("BtnImprimer")->isEnabled());
