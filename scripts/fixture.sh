@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Writes the sample business (a company, its clients, articles, documents, receipts and expenses
 # over two fiscal years, ten with --annees 10; fifty clients, N with --clients N; about eighty
-# sales documents a year, N with --documents N) into a new database of FOLDER, which the program
+# sales documents a year, N with --documents N; eight suppliers, the stock of two goods in three
+# and twelve supplier orders a year, with --fournisseurs, --articles-stock, --mouvements,
+# --commandes-fournisseurs and --lignes-commande) into a new database of FOLDER, which the program
 # then opens: BRV_HOME=FOLDER bash scripts/start.sh
 #   fixture.sh FOLDER [--annees N] [--clients N] [--documents N] [--graine N]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 1 ]; then
-  echo "usage : fixture.sh DOSSIER [--annees N] [--clients N] [--graine N] [--articles N] [--tarifs N] [--documents N]" >&2
+  echo "usage : fixture.sh DOSSIER [--annees N] [--clients N] [--graine N] [--articles N] [--tarifs N] [--documents N] [--fournisseurs N] [--articles-stock N] [--mouvements N] [--commandes-fournisseurs N] [--lignes-commande N]" >&2
   exit 2
 fi
 bash "$ROOT/scripts/build.sh" --release --target brv_fixture >/dev/null

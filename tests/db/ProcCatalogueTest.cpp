@@ -93,7 +93,7 @@ TEST(ProcCatalogue, DatabaseHoldsEveryProcedureWithExactlyItsParameters) {
         t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
                                 "AND RDB$PROCEDURE_NAME NOT STARTING WITH 'TST_'"))
             .toInt(),
-        292);
+        294);
 }
 
 // Every procedure still waiting for its body fails with its own name, whatever its inputs,

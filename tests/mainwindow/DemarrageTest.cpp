@@ -221,5 +221,9 @@ TEST(Demarrage, ASignalAtTheMainWindowEndsTheProgramCleanlyAndTheNextStartOpensT
     CreerBaseJeuDonnees({});
     AppContext.release(); // what the generator made: the program makes its own
     SansNouveautes();
+    // The sample business has goods at their stock limit, whose list would open before the main
+    // window and wait there.
+    FbDriver::FbConnection::attach({DatabaseLocation::location()})
+        ->executeSql(QStringLiteral("UPDATE ARTICLES SET ART_ALERTE_STOCK = 'F'"));
     SignauxA("FrmPrincipale");
 }

@@ -424,7 +424,12 @@ void TMdArticles::TblArticlesAfterPost(TDataSet&) {
                                      image);
         };
     }
-    ::Enregistrer(MdBaseFactDev->DbFactDev(), datasets, etapes);
+    const auto ecrire = [&] { ::Enregistrer(MdBaseFactDev->DbFactDev(), datasets, etapes); };
+    // An initial stock takes the article's stock lock, which another workstation may hold a moment.
+    if (TblDetailStock->Active() && TblDetailStock->UpdatesPending())
+        EnregistrerAvecReessais(ecrire);
+    else
+        ecrire();
     if (!temporaire.isEmpty() && !QFile::exists(temporaire))
         FImageTemporaire.clear();
 }

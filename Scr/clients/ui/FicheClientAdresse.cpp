@@ -9,6 +9,7 @@
 #include "common/ui/ControlesLies.h"
 #include "common/ui/FAideSIRET.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/VclDerivControles.h"
@@ -135,8 +136,18 @@ TPageClientAdresse::TPageClientAdresse(IFicheClient& fiche) : TPageFicheSimple("
     connect(CbxAdrInconnue, &QCheckBox::clicked, this, &TPageClientAdresse::CbxAdrInconnueClick);
     connect(RgCivilite, &TRadioGroup::Click, this, [this](int i) { ecrire(*md().TblClient, "CIVILITE", i); });
     connect(BtnAideSiret, &QToolButton::clicked, this, &TPageClientAdresse::BtnAideSiretClick);
-    // Legal categories and origins are added in windows still to come.
-    BtnAjoutCatJur->setEnabled(false);
+    // A legal category is added in the purchases' quick dialog when the program has it; origins
+    // in a window still to come.
+    BtnAjoutCatJur->setEnabled(OuvreurDisponible(QStringLiteral("TFrmAjoutModCatJur")));
+    connect(BtnAjoutCatJur, &QToolButton::clicked, this, [this] {
+        DataAware::Guarded([this] {
+            OuvrirFenetre(QStringLiteral("TFrmAjoutModCatJur"), window());
+            md().QrCatJur->Close();
+            md().QrCatJur->Open();
+            EdCatJur->RefreshList();
+        });
+        EdCatJur->setFocus();
+    });
     BtnAjoutOrigine->setEnabled(false);
 }
 

@@ -7,7 +7,13 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/data/Query.h"
 
+#include <QThread>
 #include <QtDebug>
+
+namespace {
+// The saves of EnregistrerAvecReessais running (one inside another counts once).
+int enReessai = 0;
+} // namespace
 
 bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets) {
     return Enregistrer(database, datasets, {});
@@ -49,6 +55,38 @@ bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets, const E
     return !WErreurMiseAJour;
 }
 
+bool ConflitVerrou(const std::exception& e) {
+    const auto* moteur = dynamic_cast<const EDBEngineError*>(&e);
+    if (!moteur)
+        return false;
+    if (FbDriver::classify(*moteur) == FbDriver::FbErrorKind::LockConflict)
+        return true;
+    // The stock lock of an article that another transaction is making at that very moment.
+    return moteur->message().contains(QStringLiteral("STOCK_VERROUILLE")) ||
+           moteur->message().contains(QStringLiteral("Enregistrement verrouillé par un autre poste"));
+}
+
+void EnregistrerAvecReessais(const std::function<void()>& enregistrer) {
+    ++enReessai;
+    const struct Fin {
+        ~Fin() { --enReessai; }
+    } fin;
+    for (int essai = 1;; ++essai) {
+        try {
+            enregistrer();
+            return;
+        } catch (const std::exception& e) {
+            if (!ConflitVerrou(e))
+                throw;
+            if (essai >= kEssaisVerrou) {
+                MessageDlgErreur(QStringLiteral("Enregistrement verrouillé par un autre poste"));
+                throw EAbort();
+            }
+        }
+        QThread::msleep(kAttenteVerrouMs);
+    }
+}
+
 void Annuler(const QList<TDataSet*>& datasets) {
     TDBDataSet* lastQuery = nullptr;
     for (TDataSet* ds : datasets) {
@@ -81,6 +119,10 @@ QString TexteCleMiseAJour(TDataSet& query, const QStringList& keyFields, bool ol
 bool ErreurMiseAJour(const EDatabaseError& error, TUpdateAction& action, TDataSet& query,
                      const QStringList& keyFields) {
     try {
+        if (enReessai > 0 && ConflitVerrou(error)) {
+            action = TUpdateAction::uaFail;
+            return true;
+        }
         if (const auto* engine = dynamic_cast<const EDBEngineError*>(&error)) {
             switch (FbDriver::classify(*engine)) {
             case FbDriver::FbErrorKind::DuplicateKey:

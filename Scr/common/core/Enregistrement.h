@@ -32,15 +32,31 @@ struct EtapesEnregistrement {
 };
 bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets, const EtapesEnregistrement& etapes);
 
+// A lock conflict with another workstation: a row, or the stock of an article (a movement takes
+// the article's stock lock, db/procedures/75_stock.sql), held by a transaction not yet ended.
+// The save that met it can be tried again once that transaction ends.
+bool ConflitVerrou(const std::exception& e);
+
+// Runs a save that another workstation may hold up for a moment (the saves that write stock
+// movements): on a lock conflict the save has rolled itself back, whole, and it runs again, up
+// to kEssaisVerrou times kAttenteVerrouMs apart; then the error box tells "Enregistrement
+// verrouillé par un autre poste" and a silent abort ends it, nothing written and every change
+// still pending. Meanwhile a lock conflict met by a row is not told (ErreurMiseAJour lets it go
+// on as it is). Any other failure reaches the caller at once.
+inline constexpr int kEssaisVerrou = 5;
+inline constexpr int kAttenteVerrouMs = 200;
+void EnregistrerAvecReessais(const std::function<void()>& enregistrer);
+
 // Throws away the cached updates of the active datasets (queries and client datasets); when a
 // query was among them and its connection is inside a transaction, rolls that back without
 // BeforeCommit.
 void Annuler(const QList<TDataSet*>& datasets);
 
 // Shows the French message of a failed row update in the standard error dialog and sets action
-// to skip: duplicate key (with the key fields' new values), lock conflict, procedure exception or
-// check (the server's text), any other engine error, or a row changed or deleted on another
-// workstation (with the key fields' old values). Other errors leave action as it is. Always true.
+// to skip (a lock conflict met inside EnregistrerAvecReessais: nothing shown, and action set to
+// fail, so that the save is tried again): duplicate key (with the key fields' new values), lock conflict,
+// procedure exception or check (the server's text), any other engine error, or a row changed or deleted on
+// another workstation (with the key fields' old values). Other errors leave action as it is. Always true.
 // keyFields: the key field names of query, in order.
 bool ErreurMiseAJour(const EDatabaseError& error, TUpdateAction& action, TDataSet& query,
                      const QStringList& keyFields);

@@ -198,6 +198,10 @@ public:
     // CdsRgltRecette applies only then).
     bool FenetreRgltAAffecterOuverte = false;
 
+    // The lines total of the supplier order being worked on, after the lines' own discounts: kept
+    // by the order's module as its lines change, read by its payment's checks and its layout.
+    double FTotalLignes = 0;
+
 private:
     TSStoredProc& procedure(const QString& composant);
     TSDataBase& baseImport(const QString& composant, const QString& nomBase);

@@ -5,15 +5,16 @@
 
 namespace {
 // Articles to reorder: active, alert on, the stock after their latest movement at or below the
-// limit; ENTREE empty when there was no entry, SORTIE 0 when there was no exit.
+// limit; ENTREE empty when there was no entry, SORTIE 0 when there was no exit. The latest level
+// is read for the articles with an alert only, and the sums for those in alert only.
 #define BRV_MD_ALERTE_STOCK(condition)                                                                       \
-    "SELECT A.ART_CODE, A.ART_LIBCOURT, S.SUIVI_STOCK, A.ART_STOCK_LIMITE, (SELECT SUM(E.STOCK_QTE) FROM "   \
-    "STOCK E WHERE E.ART_CODE = A.ART_CODE AND E.TYPE_STOCK = 'Entree') AS ENTREE, COALESCE((SELECT "        \
-    "SUM(O.STOCK_QTE) FROM STOCK O WHERE O.ART_CODE = A.ART_CODE AND O.TYPE_STOCK = 'Sortie'), 0) AS "       \
-    "SORTIE "                                                                                                \
-    "FROM ARTICLES A JOIN STOCK S ON S.ART_CODE = A.ART_CODE AND S.ID = (SELECT MAX(M.ID) FROM STOCK M "     \
-    "WHERE M.ART_CODE = A.ART_CODE) WHERE A.ACTIF = 'T' AND A.ART_ALERTE_STOCK = 'T' AND S.SUIVI_STOCK <= "  \
-    "A.ART_STOCK_LIMITE" condition " ORDER BY A.ART_CODE"
+    "SELECT X.ART_CODE, X.ART_LIBCOURT, X.SUIVI_STOCK, X.ART_STOCK_LIMITE, (SELECT SUM(E.STOCK_QTE) FROM "   \
+    "STOCK E WHERE E.ART_CODE = X.ART_CODE AND E.TYPE_STOCK = 'Entree') AS ENTREE, COALESCE((SELECT "        \
+    "SUM(O.STOCK_QTE) FROM STOCK O WHERE O.ART_CODE = X.ART_CODE AND O.TYPE_STOCK = 'Sortie'), 0) AS "       \
+    "SORTIE FROM (SELECT A.ART_CODE, A.ART_LIBCOURT, A.ART_STOCK_LIMITE, (SELECT FIRST 1 S.SUIVI_STOCK "     \
+    "FROM STOCK S WHERE S.ART_CODE = A.ART_CODE ORDER BY S.ART_CODE DESC, S.ID DESC) AS SUIVI_STOCK FROM "   \
+    "ARTICLES A WHERE A.ACTIF = 'T' AND A.ART_ALERTE_STOCK = 'T'" condition ") X "                           \
+    "WHERE X.SUIVI_STOCK <= X.ART_STOCK_LIMITE ORDER BY X.ART_CODE"
 
 // The receipts of one calendar year.
 #define BRV_MD_CA_ANNEE(annee, suivante)                                                                     \
@@ -48,7 +49,7 @@ const DefRequeteMd kRequetesTableauBord[] = {
                 "AND TERMINEE = 'F' AND COALESCE(STATUS, 0) <> 3"},
     {"QrClientNote",
      "SELECT COUNT(*) AS NB FROM CLI_NOTES WHERE CLI_NOTE_DATE_ECHEANCE < DATEADD(4 DAY TO CURRENT_DATE)"},
-    {"QrAlerteStock", BRV_MD_ALERTE_STOCK("")},
+    {"QrAlerteStock", BRV_MD_ALERTE_STOCK(""), {}, nullptr, "DsAlerteStock"},
     {"QrAlerteStock2", BRV_MD_ALERTE_STOCK(" AND A.FOU_CODE = :FOU_CODE")},
     {"QrRechStock", "SELECT * FROM ARTICLES WHERE ART_GESTION_STOCK = 'T' ORDER BY ART_CODE"},
     {"QrFidClient",

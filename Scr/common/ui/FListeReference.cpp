@@ -173,6 +173,7 @@ void TFrmListeReference::AjouterBouton(QPushButton* bouton) {
 void TFrmListeReference::EtatBoutons() {
     EtatNavigation(ds_, BtnPremier, BtnPrecedent, BtnSuivant, BtnDernier);
     actions_->Etat();
+    EtatActions();
 }
 
 void TFrmListeReference::showEvent(QShowEvent* e) {

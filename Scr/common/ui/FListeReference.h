@@ -73,6 +73,8 @@ protected:
     void AjouterBouton(QPushButton* bouton);
 
     void showEvent(QShowEvent* e) override;
+    // What else the window's actions depend on, after the kit's rule (EtatBoutons).
+    virtual void EtatActions() {}
 
     TDataSet* ds_;
     DatasetTableModel* model_ = nullptr;

@@ -15,7 +15,7 @@ SET TERM ^ ;
 --   with quotes and orders, deposits, contract invoicings, receipts, expenses
 --   and loyalty rows;
 -- - a deposit invoice: its receipts;
--- - a supplier order: its lines and delivery address;
+-- - a supplier order: its lines, delivery address and payment;
 -- and for each the reminders, credits, credit notes that name it, follow-ups,
 -- stock movements, attached files, payment-service rows and cheque slips.
 -- A number that no document bears is refused rather than reported as done.
@@ -74,6 +74,8 @@ BEGIN
     UPDATE FOU_BDC SET DF_NUM = :NEW_NUM_FACT WHERE DF_NUM = :ANC_NUM_FACT;
     UPDATE LIGNE_CF SET DF_NUM = :NEW_NUM_FACT WHERE DF_NUM = :ANC_NUM_FACT;
     UPDATE BDC_LIV SET DF_NUM = :NEW_NUM_FACT WHERE DF_NUM = :ANC_NUM_FACT;
+    -- its payment in the expenses book
+    UPDATE ACHAT SET DF_NUM = :NEW_NUM_FACT WHERE DF_NUM = :ANC_NUM_FACT;
   END
   ELSE
     EXCEPTION DOCUMENT_INTROUVABLE 'Aucun document ne porte le numéro ' || COALESCE(ANC_NUM_FACT, '');

@@ -282,18 +282,6 @@ BEGIN
   UPDATE ARTICLES A SET A.ACTIF = :ACTIF_ART WHERE A.ART_CODE = :ART_CODE;
 END^
 
--- Quantity of the article already received on a supplier order.
-CREATE OR ALTER PROCEDURE STOCK_RECH_BDC (
-  ART_CODE VARCHAR(15),
-  DF_NUM VARCHAR(15))
-RETURNS (
-  RECEPTION DOUBLE PRECISION)
-AS
-BEGIN
-  RECEPTION = COALESCE((SELECT SUM(L.ART_NB_RECU) FROM LIGNE_CF L
-                        WHERE L.DF_NUM = :DF_NUM AND L.ART_CODE = :ART_CODE), 0);
-END^
-
 -- The stock starts again from nothing: every movement goes and every article
 -- holds 0 ("Ré-initialiser les données du stock").
 CREATE OR ALTER PROCEDURE SUPP_STOCK
@@ -313,11 +301,14 @@ BEGIN
   DELETE FROM FAMILLE F WHERE F.CODE_FAMILLE = :FAM_CODE;
 END^
 
+-- The order, its lines, its delivery address and its attached documents' rows; the stock it
+-- entered stays, as received.
 CREATE OR ALTER PROCEDURE SUPP_BDC_FOU (
   NUM_BDC VARCHAR(15),
   EXERCICE INTEGER)
 AS
 BEGIN
+  DELETE FROM DOCUMENTS D WHERE D.DF_NUM = :NUM_BDC;
   DELETE FROM LIGNE_CF L WHERE L.DF_NUM = :NUM_BDC;
   DELETE FROM BDC_LIV B WHERE B.DF_NUM = :NUM_BDC;
   DELETE FROM FOU_BDC B WHERE B.DF_NUM = :NUM_BDC;

@@ -34,6 +34,7 @@ CREATE TABLE ARTICLES (
   UNIT_J_H            SMALLINT,
   CONSTRAINT PK_ARTICLES PRIMARY KEY (ART_CODE)
 );
+CREATE INDEX IX_ARTICLES_FOU_CODE ON ARTICLES (FOU_CODE);
 
 -- ART_TARIF: tariffs of an article: price, margin, charges and the resulting net margin; one tariff is the default (`ART_TAR_DEFAUT` = 'T'); identifier from `ID_TARIF`
 CREATE TABLE ART_TARIF (
@@ -105,7 +106,7 @@ CREATE TABLE ECO_PART (
   CONSTRAINT PK_ECO_PART PRIMARY KEY (CODE)
 );
 
--- STOCK: stock movements of an article; the database assigns `ID`
+-- STOCK: stock movements of an article; the database assigns `ID` and the running level `SUIVI_STOCK`
 CREATE TABLE STOCK (
   ART_CODE    VARCHAR(15),
   DATE_MAJ    TIMESTAMP,
@@ -120,6 +121,9 @@ CREATE TABLE STOCK (
   CONSTRAINT PK_STOCK PRIMARY KEY (ID)
 );
 CREATE INDEX IX_STOCK_ART_CODE ON STOCK (ART_CODE);
+CREATE INDEX IX_STOCK_ART_CODE_2 ON STOCK (ART_CODE, ID);
+CREATE INDEX IX_STOCK_DF_NUM ON STOCK (DF_NUM);
+CREATE DESCENDING INDEX IX_STOCK_ART_CODE_DESC ON STOCK (ART_CODE, ID);
 CREATE SEQUENCE SEQ_STOCK;
 SET TERM ^ ;
 CREATE TRIGGER BI_STOCK FOR STOCK ACTIVE BEFORE INSERT POSITION 0 AS
@@ -138,6 +142,12 @@ BEGIN
   END
 END^
 SET TERM ; ^
+
+-- STOCK_VERROU: one row per article whose stock has moved: the lock that the movements of one article take in turn, apart from the article's own row
+CREATE TABLE STOCK_VERROU (
+  ART_CODE VARCHAR(15) NOT NULL,
+  CONSTRAINT PK_STOCK_VERROU PRIMARY KEY (ART_CODE)
+);
 
 -- ARTICLE_DETAIL: work table filled by `ARTICLES_DETAIL` and `ARTICLES_DETAIL_PERIODE`: the document lines of an article or of a period with their discounts
 CREATE TABLE ARTICLE_DETAIL (

@@ -28,6 +28,15 @@ ResultatImport ImportAncienneVersion(EditionAncienne edition, FbDriver::FbConnec
     ResultatImport resultat;
     db.StartTransaction();
     try {
+        // The old movements keep their levels: the stock trigger leaves this transaction's alone.
+        {
+            auto contexte = db.Connection().prepare(QStringLiteral(
+                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'REPRISE_STOCK', 'T') FROM RDB$DATABASE"));
+            contexte->open();
+            QVariant lu[1];
+            contexte->fetch(lu);
+            contexte->close();
+        }
         Bdd::PURGE_DATA_IMPORT();
         if (edition == EditionAncienne::Vintra) {
             TMdImportBrvME copie(source, db.Connection(), attente, journal);

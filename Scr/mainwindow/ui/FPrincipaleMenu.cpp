@@ -11,6 +11,7 @@
 #include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/CommandesPrincipale.h"
+#include "mainwindow/core/ControlesDemarrage.h"
 #include "mainwindow/core/Demarrage.h"
 #include "mainwindow/ui/FAPropos.h"
 #include "mainwindow/ui/FActus.h"
@@ -308,8 +309,13 @@ void TFrmPrincipale::construireMenu() {
     entree(
         stock, QStringLiteral("Stock1"), QStringLiteral("Stock"), [this] { ImgStockInactifClick(); },
         [] { return fmOuvreur("TFrmStock"); });
-    entree(stock, {}, QStringLiteral("Liste des produits à commander (limite de seuil)"), {},
-           [] { return fmOuvreur("TFrmAlerteStock"); });
+    entree(
+        stock, {}, QStringLiteral("Liste des produits à commander (limite de seuil)"),
+        [] {
+            if (!AlerteStock())
+                MessageDlgInfo(QStringLiteral("Aucun produit avec un seuil limite de stock atteint"));
+        },
+        [] { return fmOuvreur("TFrmAlerteStock"); });
     entree(stock, {}, QStringLiteral("Ré-initialiser les données du stock"),
            [this] { Rinitialiserlesdonnesdustock1Click(); });
     entreeFenetre(MenuArticles, {}, QStringLiteral("Origine (provenance des clients)"),

@@ -27,6 +27,8 @@
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EtatsListes.h"
 #include "printing/ui/FSelImpressionFactures.h"
+#include "purchases/ui/FAlerteStock.h"
+#include "purchases/ui/FenetresAchats.h"
 #include "sales/ui/FNumFact.h"
 #include "sales/ui/InstallationVentes.h"
 #include "settings/core/TParamGeneraux.h"
@@ -73,6 +75,7 @@ void InstallerFenetresBrevalisME() {
     InstallerEtatsListes();
     InstallerImpressionFactures();
     InstallerFenetresVentes();
+    InstallerFenetresAchats();
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
@@ -80,6 +83,7 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
 
     FenetresControlesDemarrage().imprimantes = [] { return rpt::PrinterPort::current().printerNames(); };
     FenetresControlesDemarrage().saisieNumFact = [](const QString& type) { return SaisieNumFact(type); };
+    FenetresControlesDemarrage().alerteStock = [] { AfficherAlerteStock(); };
     FenetresControlesDemarrage().memoImport = [](const QString& titre, const QString& fichier) {
         AfficherMemoImport(QApplication::activeWindow(), titre, fichier);
     };

@@ -555,6 +555,12 @@ void TDataSet::Edit() {
     DoAfterEdit();
 }
 
+void TDataSet::UpdateRecord() {
+    CheckActive();
+    if (brv_data::IsEditing(state_))
+        Notify(NotifyKind::UpdateData);
+}
+
 void TDataSet::Post() {
     CheckActive();
     if (!brv_data::IsEditing(state_))

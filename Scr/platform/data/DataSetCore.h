@@ -86,6 +86,9 @@ public:
     void Cancel();
     void Delete();
     void CheckBrowseMode(); // posts a pending edit (after letting bound controls write theirs)
+    // Lets the bound controls write what they hold and not yet wrote, so that checks made before
+    // Post see what the user typed.
+    void UpdateRecord();
     void CheckActive() const;
 
     // --- search and positions

@@ -42,6 +42,16 @@ bool Vierge(const QString& t) {
     return t.trimmed().isEmpty();
 }
 
+void AppliquerControle(const Controle& refus, const std::function<void(const QString& controle)>& montrer) {
+    if (!refus)
+        return;
+    for (const QString& message : refus->messages)
+        MessageDlgErreur(message);
+    if (montrer && !refus->controle.isEmpty())
+        montrer(refus->controle);
+    throw EAbort();
+}
+
 Controle ChampTexteRequis(TField& champ, const QString& page, const QString& controle,
                           const QStringList& suite) {
     if (!ChampAlphaNonRenseigne(champ))

@@ -34,6 +34,10 @@ Controle Refus(const QString& message, const QString& page = {}, const QString& 
 // The same failure without its place: the older options window changes no page and focuses nothing.
 Controle SansPlace(Controle controle);
 
+// A refused check shown: its messages in the error box, its control focused through montrer, then
+// the silent abort. Nothing when it passed.
+void AppliquerControle(const Controle& refus, const std::function<void(const QString& controle)>& montrer);
+
 // Empty once its leading and trailing blanks are removed.
 bool Vierge(const QString& texte);
 // A required field, as the required-field routines test it (their trimming included): the

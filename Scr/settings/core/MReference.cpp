@@ -57,13 +57,7 @@ bool TMdReference::Existe(const QString& sql, const QVariantMap& parametres) {
 }
 
 void TMdReference::AppliquerControle(const Controle& refus) const {
-    if (!refus)
-        return;
-    for (const QString& message : refus->messages)
-        MessageDlgErreur(message);
-    if (MontrerControle && !refus->controle.isEmpty())
-        MontrerControle(refus->controle);
-    throw EAbort();
+    ::AppliquerControle(refus, MontrerControle);
 }
 
 bool TMdReference::EnCreation(const TDataSet& ds) {

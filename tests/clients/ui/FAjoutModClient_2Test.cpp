@@ -8,6 +8,7 @@
 #include "support/ui/FocusChain.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -278,4 +279,25 @@ TEST(FrmAjoutModClient_2, AnnulerAsksOnlyWithTheSettingAndEscapeAsksToSave) {
     EXPECT_TRUE(MessageSeam::shown().isEmpty());
     EXPECT_FALSE(f.frm->isVisible());
     EXPECT_EQ(ValeurSql("SELECT CLI_RAISOC FROM CLIENT WHERE CLI_CODE = 'CL001'").toString(), "AUTRE NOM");
+}
+
+// The category quick add belongs to the purchases: with its window registered, the card's "+"
+// opens it and offers the new category at once.
+TEST(FrmAjoutModClient_2, TheCategoryQuickAddIsOfferedOnceItsWindowExistsAndListsWhatItAdded) {
+    {
+        Fiche f;
+        f.creer();
+        EXPECT_FALSE(f.w<QWidget>("BtnAjoutCatJur")->isEnabled()) << "no window registered";
+    }
+    Fiche f;
+    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModCatJur"), [](QWidget*) {
+        ExecuterSql("INSERT INTO CIVILITES (CODE_CIV, LIB_CIV, CIV_PRO, PRG_FIDELITE, SUPP_POSS) VALUES "
+                    "('COOP', 'Coopérative', 0, 'F', 'T')");
+    });
+    f.creer();
+    auto* liste = f.w<QComboBox>("EdCatJur");
+    EXPECT_LT(liste->findText(QStringLiteral("Coopérative")), 0);
+    f.clic("BtnAjoutCatJur");
+    EXPECT_GE(liste->findText(QStringLiteral("Coopérative")), 0);
+    EXPECT_EQ(f.focus(), "EdCatJur");
 }

@@ -181,11 +181,14 @@ TEST(DemarrageProgramme, TheSampleBusinessStartsStraightOnTheMainWindowOnItsOpen
     AppContext.release(); // the generator's settings objects: the start makes its own
     ModalNomme nouveautes(QStringLiteral("FrmNews"), Fermer);
     ModalNomme assistant(QStringLiteral("FrmParamEcran1"), [](QWidget* w) { w->close(); });
+    // Its goods at their stock limit are listed by the start of the day.
+    ModalNomme alerte(QStringLiteral("FrmAlerteStock"), Fermer);
     GuetPrincipale principale;
 
     EXPECT_EQ(d.lancer(), 0);
 
     EXPECT_TRUE(nouveautes.vu());
+    EXPECT_TRUE(alerte.vu());
     EXPECT_FALSE(assistant.vu());
     EXPECT_TRUE(principale.vu().vue);
     EXPECT_EQ(principale.vu().titre,

@@ -166,8 +166,11 @@ TEST(MenuComplet, EveryEnabledEntryDoesItsCommandWithoutAnErrorOnTheSampleBusine
     FenetresDemarrage fenetres = PreparerFenetresBrevalisME();
     fenetres.tailleEcran = [] { return QSize(1366, 768); };
     ModalNomme nouveautes(QStringLiteral("FrmNews"), [](QWidget* w) { w->close(); });
+    // The sample business has articles at their stock limit: the start of the day shows them.
+    ModalNomme alerte(QStringLiteral("FrmAlerteStock"), [](QWidget* w) { w->close(); });
     MessageSeam::clear();
     DemarrerBrevalisME(fenetres);
+    EXPECT_TRUE(alerte.vu());
 
     EXPECT_TRUE(parcouru);
     EXPECT_GT(essayees, 40);

@@ -29,6 +29,7 @@
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/ui/FocusChain.h"
+#include "support/ui/Frappe.h"
 #include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>
@@ -71,25 +72,6 @@ template <class T> void inNext(std::function<void(T*)> drive) {
     });
 }
 
-// Typed as the user types: key by key (the box's own filters apply), the accented letters, which
-// the test keyboard does not have, inserted.
-void taper(QLineEdit* e, const QString& texte) {
-    e->setFocus();
-    e->selectAll();
-    for (const QChar c : texte) {
-        if (c.unicode() < 128)
-            QTest::keyClick(e, c.toLatin1());
-        else
-            e->insert(QString(c));
-    }
-}
-
-void choisir(QComboBox* c, const QString& texte) {
-    const int i = c->findText(texte);
-    ASSERT_GE(i, 0) << texte.toStdString();
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-}
 } // namespace
 
 TEST(FenetresPaiements, APaymentModeTypedInLowerCaseWithItsTermAndTheTabOrder) {

@@ -1,0 +1,26 @@
+#include "Frappe.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void taper(QLineEdit* e, const QString& texte) {
+    e->setFocus();
+    e->selectAll();
+    if (texte.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar c : texte) {
+        if (c.unicode() < 128)
+            QTest::keyClick(e, c.toLatin1());
+        else
+            e->insert(QString(c));
+    }
+}
+
+void choisir(QComboBox* c, const QString& texte) {
+    const int i = c->findText(texte);
+    ASSERT_GE(i, 0) << texte.toStdString();
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
