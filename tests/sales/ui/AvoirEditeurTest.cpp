@@ -31,8 +31,11 @@ void factureStock(bool reglee) {
     ExecuterSql(
         "INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_PORT, DF_FRAIS_DOSSIER, DF_ESCOMPTE, REM_FDP, "
         "REM_FDD) VALUES ('FA-2024-00020', 'FA', 0, 0, 0, 'F', 'F')");
-    ExecuterSql("INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE, TYPE_MAJ, SUIVI_STOCK, DF_NUM) "
-                "VALUES ('LAMPE', 'Sortie', 2, 'Facture', 8, 'FA-2024-00020')");
+    // The database keeps the running level: ten in stock before the invoice.
+    ExecuterSql("INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE, TYPE_MAJ) "
+                "VALUES ('LAMPE', 'Entree', 10, 'Inventaire')");
+    ExecuterSql("INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE, TYPE_MAJ, DF_NUM) "
+                "VALUES ('LAMPE', 'Sortie', 2, 'Facture', 'FA-2024-00020')");
     if (reglee)
         ExecuterSql(
             "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, DF_NUM, TYPE_DF, RC_MONTANT) "
@@ -59,12 +62,13 @@ TEST(AvoirEditeur, PaidAndUnpaidInvoicesTheirStockAndAFailureThatWritesNothing) 
     const Cas cas[] = {
         {"paid: a total credit note", true, false,
          "Confirmez-vous la création d'un avoir total pour cette facture ?", "F", "1|100",
-         "Avoir sur facture reglee 10|Facture 8", 1},
+         "Avoir sur facture reglee 10|Facture 8|Inventaire 10", 1},
         {"validated, unpaid: a cancelling credit note", false, false,
          "Confirmez-vous la création d'un avoir pour annuler cette facture ?", "T", "0|",
-         "Annulation facture 10|Facture 8", 1},
+         "Annulation facture 10|Facture 8|Inventaire 10", 1},
         {"the credit note fails", true, true,
-         "Confirmez-vous la création d'un avoir total pour cette facture ?", "F", "0|", "Facture 8", 0},
+         "Confirmez-vous la création d'un avoir total pour cette facture ?", "F", "0|",
+         "Facture 8|Inventaire 10", 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
