@@ -10,6 +10,7 @@
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/core/MFactures.h"
+#include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/FAjoutModFactures_Light.h"
 #include "settings/core/ComposantsModule.h"
 
@@ -19,6 +20,13 @@ TMdFactures& NouveauDocumentGalerie(const char* type) {
     if (!MdBaseFactDev)
         MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
     WTypeDoc = QString::fromLatin1(type);
+    if (WTypeDoc == QLatin1String("AV")) {
+        // A new credit note asks for its invoice when it shows: the gallery draws it without one.
+        DialoguesEditeur& dialogues = DialoguesEditeurFacture();
+        dialogues.SaisieNumFactOrphelin = nullptr;
+        dialogues.SelectFactureAvoir = nullptr;
+        dialogues.SelectLigFactAvoir = nullptr;
+    }
     if (WExercice <= 0)
         WExercice = 1;
     TMdFactures* md = AppContext.adopt(std::make_unique<TMdFactures>());

@@ -2,6 +2,7 @@
 
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/RequeteFiltree.h"
 #include "db/procedures/Suppressions.h"
 #include "settings/core/ComposantsModule.h"
 
@@ -24,15 +25,7 @@ TMdEcoPart::TMdEcoPart(QObject* parent)
 }
 
 void TMdEcoPart::Filtrer(const QStringList& conditions, const QVariantMap& parametres) {
-    Tbl->Close();
-    const QString where = conditions.isEmpty()
-                              ? QString()
-                              : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
-    Tbl->SetSQL(QString(modele_).replace(QStringLiteral("%s"), where));
-    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
-        Tbl->ParamByName(it.key()).SetValue(it.value());
-    Tbl->Open();
-    Tbl->First();
+    RouvrirFiltree(*Tbl, modele_, conditions, parametres);
 }
 
 bool TMdEcoPart::Reserve(const QString& code) {

@@ -4,6 +4,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/RequeteFiltree.h"
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
 #include "db/procedures/Suppressions.h"
@@ -52,15 +53,7 @@ TMdCodePostaux::TMdCodePostaux(QObject* parent) : QObject(parent), modele_(kSqlC
 TMdCodePostaux::~TMdCodePostaux() = default;
 
 void TMdCodePostaux::Filtrer(const QStringList& conditions, const QVariantMap& parametres) {
-    TblCodePostaux->Close();
-    const QString where = conditions.isEmpty()
-                              ? QString()
-                              : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
-    TblCodePostaux->SetSQL(QString(modele_).replace(QStringLiteral("%s"), where));
-    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
-        TblCodePostaux->ParamByName(it.key()).SetValue(it.value());
-    TblCodePostaux->Open();
-    TblCodePostaux->First();
+    RouvrirFiltree(*TblCodePostaux, modele_, conditions, parametres);
 }
 
 void TMdCodePostaux::TblCodePostauxNewRecord(TDataSet& ds) {

@@ -84,6 +84,8 @@ public:
     double Calcul_CA_Init_Dep(const QDate& debut, const QDate& fin);
     PointsFidFAReglee Calcul_Points_Fid_FA_Reglee(const QString& cliCode, const QString& dfNum);
     int NbPointsDroits(const QString& cliCode, const QString& dfNum);
+    // CALCUL_POINTS_FID for a client and a document, with the limit of the active rule.
+    static Bdd::CALCUL_POINTS_FID_Sorties Calcul_Points_Fid(const QString& cliCode, const QString& dfNum);
     int NbFacturesDroits(const QString& cliCode, const QString& dfNum);
     double Calcul_Remise(const QString& dfNum, const QString& dfType);
     double Calcul_Remise_Contrat(const QString& dfNumCo);
@@ -208,8 +210,6 @@ private:
                                          const QDate& dateDoc, const QStringList& enAttente);
     QString prochainNumero(const QString& colonneModele, const QString& table, const QString& colonneNumero,
                            const QString& condition, const QDate& dateDoc, const QString& messageErreur);
-    // CALCUL_POINTS_FID for a client and a document, with the limit of the active rule.
-    static Bdd::CALCUL_POINTS_FID_Sorties calculPointsFid(const QString& cliCode, const QString& dfNum);
 
     std::unique_ptr<TSDataBase> dbFactDev_;
     QHash<QString, QObject*> composants_;

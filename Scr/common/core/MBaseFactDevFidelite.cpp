@@ -155,7 +155,7 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
         }
     };
     if (r->FidActif1() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
-        const auto points = calculPointsFid(cliCode, dfNum);
+        const auto points = Calcul_Points_Fid(cliCode, dfNum);
         if (points.NB_FACTURES_DROITS < 0)
             return;
         pointsDetenus = points.NB_POINTS_DROITS;
@@ -172,7 +172,7 @@ void TMdBaseFactDev::CalculPointsFidelite(const QString& cliCode, const QString&
         return;
     }
     if (r->FidActif2() && ClientFidelite(cliCode, QStringLiteral("F"), QString())) {
-        if (calculPointsFid(cliCode, dfNum).NB_FACTURES_DROITS < r->FidNbFactures2() - 1) {
+        if (Calcul_Points_Fid(cliCode, dfNum).NB_FACTURES_DROITS < r->FidNbFactures2() - 1) {
             typeRemise = typeRemiseDoc;
             valeurRemise = valeurRemiseDoc;
             return;

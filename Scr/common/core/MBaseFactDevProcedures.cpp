@@ -176,7 +176,8 @@ PointsFidFAReglee TMdBaseFactDev::Calcul_Points_Fid_FA_Reglee(const QString& cli
     return p;
 }
 
-Bdd::CALCUL_POINTS_FID_Sorties TMdBaseFactDev::calculPointsFid(const QString& cliCode, const QString& dfNum) {
+Bdd::CALCUL_POINTS_FID_Sorties TMdBaseFactDev::Calcul_Points_Fid(const QString& cliCode,
+                                                                 const QString& dfNum) {
     Bdd::CALCUL_POINTS_FID_Entrees e{.CLI_CODE = cliCode, .DF_NUM = dfNum, .DATE_JOUR = Clock::today()};
     // The number of invoices of rule 2 when it is active, else no limit under rule 1, else unset.
     const TParamFidelite* f = ParamFid;
@@ -188,14 +189,14 @@ Bdd::CALCUL_POINTS_FID_Sorties TMdBaseFactDev::calculPointsFid(const QString& cl
 }
 
 int TMdBaseFactDev::NbPointsDroits(const QString& cliCode, const QString& dfNum) {
-    const auto r = calculPointsFid(cliCode, dfNum);
+    const auto r = Calcul_Points_Fid(cliCode, dfNum);
     if (r.NB_FACTURES_TOTAL < 1)
         return 0;
     return r.NB_POINTS_DROITS;
 }
 
 int TMdBaseFactDev::NbFacturesDroits(const QString& cliCode, const QString& dfNum) {
-    return calculPointsFid(cliCode, dfNum).NB_FACTURES_DROITS;
+    return Calcul_Points_Fid(cliCode, dfNum).NB_FACTURES_DROITS;
 }
 
 double TMdBaseFactDev::Calcul_Remise(const QString& dfNum, const QString& dfType) {

@@ -676,6 +676,8 @@ void TMdFactures::OuvrirListe(int exercice, const QString& typeRecettes, const Q
 }
 
 void TMdFactures::CreerDocument() {
+    // What an earlier document left for its save never reaches this one.
+    appels_.clear();
     contexte_.ChangementEtat = false;
     contexte_.ModeConsultation = false;
     contexte_.ModeCreation = true;
@@ -685,6 +687,7 @@ void TMdFactures::CreerDocument() {
 }
 
 void TMdFactures::ModifierDocument() {
+    appels_.clear();
     contexte_.ChangementEtat = false;
     contexte_.ModeConsultation = false;
     contexte_.ModeCreation = false;
@@ -694,6 +697,7 @@ void TMdFactures::ModifierDocument() {
 }
 
 void TMdFactures::VisualiserDocument() {
+    appels_.clear();
     contexte_.ChangementEtat = false;
     contexte_.ModeConsultation = true;
     contexte_.ModeCreation = false;

@@ -114,6 +114,9 @@ public:
     // The lines of the current document into CdsLigFactAff and its interventions into
     // CdsInterventions, the plain designations made from the rich ones.
     void ChargerLignesDocument();
+    // Those of another document (the quote or order a document is made from), under their own
+    // number and type; the save writes them under the document's.
+    void ChargerLignesDocument(const QString& num, const QString& type);
     // The options and (when managed) the tourist tax of the current document.
     void OuvrirOptionsEtTaxe();
 

@@ -12,7 +12,10 @@ using namespace FacturesInterne;
 
 void TMdFactures::ChargerLignesDocument() {
     const TDataSet& doc = TblFactures();
-    const QString num = texte(doc, "DF_NUM"), t = texte(doc, "DF_TYPE");
+    ChargerLignesDocument(texte(doc, "DF_NUM"), texte(doc, "DF_TYPE"));
+}
+
+void TMdFactures::ChargerLignesDocument(const QString& num, const QString& t) {
     const auto ouvrir = [&](TSQuery& q) {
         q.Close();
         q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(num);

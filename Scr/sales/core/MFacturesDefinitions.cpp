@@ -91,7 +91,6 @@ const DefRequete kRequetes[] = {
     {"QrInterventionsDocument",
      "SELECT * FROM INTERVENTIONS WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_LIG, INT_CODE"},
     // The numbering's lock, held by a save that numbers until it ends.
-    {"QrVerrouNumerotation", "SELECT ID FROM PREFIXE WITH LOCK"},
     {"QrNumeroActe", "SELECT DF_NUM FROM FACTACT WHERE DF_NUM = :DF_NUM"},
 
     // --- interventions of one line

@@ -11,16 +11,12 @@
 #include "db/procedures/Documents.h"
 #include "db/procedures/Montants.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/FirebirdDriver.h"
 #include "sales/core/MFactures.h"
 #include "sales/core/MFacturesInterne.h"
 #include "sales/core/NumeroDocument.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/core/TPrefixe.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QThread>
 #include <vector>
 
 using namespace FacturesInterne;
@@ -35,9 +31,6 @@ struct NumeroASaisir {
 struct RefusEnregistrement {
     QString message;
 };
-
-// How long a save waits for the numbering held by a save on another workstation.
-constexpr qint64 kAttenteNumerotationMs = 20000;
 
 struct Drapeau {
     bool& valeur;
@@ -409,27 +402,8 @@ QString TMdFactures::numeroDocument(const QString& numeroInitial) {
 }
 
 void TMdFactures::verrouillerNumerotation() {
-    // One save at a time gives numbers: the other workstations wait here for its commit, then
-    // see the numbers it took.
-    TSQuery& verrou = Requete(QStringLiteral("QrVerrouNumerotation"));
-    QElapsedTimer attente;
-    attente.start();
-    for (;;) {
-        try {
-            verrou.Close();
-            verrou.Open();
-            verrou.Close();
-            return;
-        } catch (const EDBEngineError& e) {
-            verrou.Close();
-            if (FbDriver::classify(e) != FbDriver::FbErrorKind::LockConflict ||
-                attente.elapsed() > kAttenteNumerotationMs)
-                throw RefusEnregistrement{QStringLiteral(
-                    "La numérotation des documents est occupée par un enregistrement sur un autre poste, "
-                    "veuillez enregistrer de nouveau dans quelques instants")};
-            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
-        }
-    }
+    if (!::VerrouillerNumerotation())
+        throw RefusEnregistrement{kNumerotationOccupee};
 }
 
 void TMdFactures::verifierAcomptes() {

@@ -2,10 +2,17 @@
 
 #include "settings/core/TPrefixe.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "db/procedures/Documents.h"
 #include "settings/core/ComposantsModule.h"
 
+#include "platform/data/DbTypes.h"
+#include "platform/data/FirebirdDriver.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
 #include <memory>
 
 namespace {
@@ -237,4 +244,41 @@ bool NumerotationManuelle(const QString& type) {
         if (type == QLatin1String(t))
             return manuelle;
     return false;
+}
+
+bool VerrouillerNumerotation() {
+    // How long a save waits for the numbering held by a save on another workstation.
+    constexpr qint64 kAttenteMs = 20000;
+    const std::unique_ptr<TSQuery> verrou(
+        CreerRequete(nullptr, "QrVerrouNumerotation", QStringLiteral("SELECT ID FROM PREFIXE WITH LOCK")));
+    QElapsedTimer attente;
+    attente.start();
+    for (;;) {
+        try {
+            verrou->Close();
+            verrou->Open();
+            verrou->Close();
+            return true;
+        } catch (const EDBEngineError& e) {
+            verrou->Close();
+            if (FbDriver::classify(e) != FbDriver::FbErrorKind::LockConflict ||
+                attente.elapsed() > kAttenteMs)
+                return false;
+            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+        }
+    }
+}
+
+QString NumeroSousVerrou(const QString& type, const QString& saisi, const QDate& date,
+                         const QStringList& pris) {
+    if (!saisi.isEmpty()) {
+        const QString refus = NumeroDejaUtilise(type, saisi);
+        if (!refus.isEmpty())
+            throw EDatabaseError(refus);
+        return saisi;
+    }
+    const auto suivant = MdBaseFactDev->NumeroSuivantType(type, date, pris);
+    if (!suivant)
+        throw EDatabaseError(TMdBaseFactDev::MessageNumeroImpossible(type));
+    return *suivant;
 }

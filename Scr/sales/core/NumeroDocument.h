@@ -2,7 +2,9 @@
 #include "sales/core/Programme.h"
 #include "settings/core/ControlesSaisie.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The refusal of a number typed for a new document of a type (FA, DV, BC, AV, AA, AC, CO, CF)
 // when a document already holds it, whatever that document's type: the text names the kind of
@@ -43,3 +45,17 @@ Controle ControleNumeroOrphelin(const QString& numero);
 // Whether the documents of a type are numbered by hand (its numbering pattern is "Manuelle"):
 // FA, DV, BC, AV, AA, AC, CF and CO each have their flag; any other type is numbered automatically.
 bool NumerotationManuelle(const QString& type);
+
+// Inside the transaction that takes new numbers: waits (a while at most) for the numbering that
+// a save on another workstation holds, then holds it until the commit, so that two saves never
+// take the same number. False when it stayed held too long.
+bool VerrouillerNumerotation();
+inline const QString kNumerotationOccupee =
+    QStringLiteral("La numérotation des documents est occupée par un enregistrement sur un autre poste, "
+                   "veuillez enregistrer de nouveau dans quelques instants");
+
+// Inside the transaction, once the numbering is locked: the number typed by hand, refused when a
+// document took it meanwhile, or the next one of the type for the date (the numbers pris counted
+// as taken). Raises EDatabaseError with the refusal.
+QString NumeroSousVerrou(const QString& type, const QString& saisi, const QDate& date,
+                         const QStringList& pris = {});

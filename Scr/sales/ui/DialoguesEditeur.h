@@ -5,6 +5,8 @@
 
 class QWidget;
 class TMdFactures;
+struct ChoixAvoir;
+struct FactureOrigineAvoir;
 
 // The dialogs the document editor opens, each through the routine its own unit registers at
 // start-up (InstallerFenetresVentes); while one is missing, the control that opens it is drawn
@@ -22,6 +24,16 @@ struct DialoguesEditeur {
     std::function<void(TMdFactures& md, QWidget* parent)> Commentaire;
     // A stored client (code) chosen in "Sélection Client"; nothing when cancelled.
     std::function<std::optional<QString>(QWidget* parent)> SelectClient;
+    // A new credit note: the number of its invoice outside the database (SaisieNumFactOrphelin,
+    // empty when none was typed), or the invoice of the database it is made from
+    // (SelectFactureAvoir) and what of it is refunded (SelectLigFactAvoir, on CdsLigFact).
+    std::function<QString(QWidget* parent)> SaisieNumFactOrphelin;
+    std::function<bool(QString& facture, QWidget* parent)> SelectFactureAvoir;
+    std::function<bool(const FactureOrigineAvoir& origine, ChoixAvoir& choix, QWidget* parent)>
+        SelectLigFactAvoir;
+    // The quote (or, with bdc, the quote or order) a document is made from (SelectDevis): its
+    // number, nothing when cancelled.
+    std::function<std::optional<QString>(bool bdc, QWidget* parent)> SelectDevis;
 };
 
 // The editor's dialogs, for the whole program (the tests put their own in place).

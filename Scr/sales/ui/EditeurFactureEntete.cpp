@@ -87,9 +87,9 @@ TPanneauEntete::TPanneauEntete(IEditeurFacture& editeur, QWidget* parent)
     BtnSelectDevis =
         Bouton(this, "BtnSelectDevis", u("Devis")).bulle(u("Sélectionner un devis")).taille(90, 30).gris();
     LblSelectDevisBdC = libelle(this, "LblSelectDevisBdC", u("Selection Devis/BdC"));
-    // Transforming a quote or an order comes with the list's transformations.
-    BtnSelectDevisBdc->setEnabled(false);
-    BtnSelectDevis->setEnabled(false);
+    const bool selection = static_cast<bool>(DialoguesEditeurFacture().SelectDevis);
+    BtnSelectDevisBdc->setEnabled(selection);
+    BtnSelectDevis->setEnabled(selection);
 
     // The client: its name, the address the document goes to, and the buttons that choose or
     // type it.
@@ -147,6 +147,9 @@ TPanneauEntete::TPanneauEntete(IEditeurFacture& editeur, QWidget* parent)
     RelierGarde(BtnAideEntite, &QToolButton::clicked, this, &TPanneauEntete::BtnAideEntiteClick);
     RelierGarde(BtnSelectClient, &QPushButton::clicked, this, &TPanneauEntete::BtnSelectClientClick);
     RelierGarde(BtnAjoutClient, &QPushButton::clicked, this, &TPanneauEntete::BtnAjoutClientClick);
+    RelierGarde(BtnSelectDevisBdc, &QPushButton::clicked, this,
+                [this] { editeur_.SelectionDevisClick(true); });
+    RelierGarde(BtnSelectDevis, &QPushButton::clicked, this, [this] { editeur_.SelectionDevisClick(false); });
 }
 
 QList<QWidget*> TPanneauEntete::OrdreTabulation() const {

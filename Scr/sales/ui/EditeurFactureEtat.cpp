@@ -63,9 +63,11 @@ TPanneauEtat::TPanneauEtat(IEditeurFacture& editeur, QWidget* parent)
     CbxAvoirDevis = ControlesLies::caseLiee(this, "CbxAvoirDevis", u("Appliquer Avoir"), ds, "AVOIR_DEVIS");
     CbxDebours = ControlesLies::caseLiee(this, "CbxDebours", u("Facture de débours"), ds, "DF_DEBOURS");
     CbxRemiseFidelite =
-        ControlesLies::caseLiee(this, "CbxRemiseFidelite", u("Remise fidélité"), ds, "REM_FID");
-    // The loyalty display comes with the loyalty programme's screens.
+        ControlesLies::caseLiee(this, "CbxRemiseFidelite", u("Remise fidélité appliquée"), ds, "REM_FID");
+    // What the loyalty programme decides, never typed; shown with the loyalty display.
+    CbxRemiseFidelite->setEnabled(false);
     CbxRemiseFidelite->hide();
+    connect(CbxAvoirDevis, &QCheckBox::clicked, this, [this] { editeur_.AvoirDevisClick(); });
 
     auto* g = new QGridLayout(this);
     g->setContentsMargins(6, 2, 6, 2);
@@ -162,6 +164,10 @@ void TPanneauEtat::AfficherEtat() {
         }
         q.Close();
     }
+}
+
+void TPanneauEtat::MontrerRemiseFidelite(bool visible) {
+    CbxRemiseFidelite->setVisible(visible);
 }
 
 void TPanneauEtat::RafraichirListes() {

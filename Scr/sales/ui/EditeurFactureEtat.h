@@ -23,6 +23,8 @@ public:
     void AfficherEtat();
     void Autoriser();
     void Bloquer();
+    // The loyalty reward's box, shown with the loyalty display.
+    void MontrerRemiseFidelite(bool visible);
     // The payment modes read again (their list was reopened).
     void RafraichirListes();
     QList<QWidget*> OrdreTabulation() const override;

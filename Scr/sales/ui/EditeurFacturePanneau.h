@@ -27,6 +27,12 @@ public:
     virtual void RafraichirLignes() = 0;
     // The requested deposit is open for typing by the document's state and its forced box.
     virtual void RafraichirAcompte() = 0;
+    // What the panels' own controls start in the window: a client chosen or typed, the deposit
+    // forced or not, the client's credit applied or not, a quote or an order to start from.
+    virtual void ClientChange() {}
+    virtual void AcompteForceClick() {}
+    virtual void AvoirDevisClick() {}
+    virtual void SelectionDevisClick(bool /*bdc*/) {}
 };
 
 // A panel of the editor, named after its component (PnlEntete, PnlLignes…).

@@ -83,7 +83,10 @@ TPanneauTotaux::TPanneauTotaux(IEditeurFacture& editeur, QWidget* parent)
     SLabel4 = libelle("SLabel4", u("€"));
     CbxAcompteForce = ControlesLies::caseLiee(this, "CbxAcompteForce", u("Forcer"), ds, "ACPT_DV_FORC");
     CbxAcompteForce->setToolTip(u("Forcer le montant de l'acompte demandé"));
-    connect(CbxAcompteForce, &QCheckBox::clicked, this, [this] { editeur_.RafraichirAcompte(); });
+    connect(CbxAcompteForce, &QCheckBox::clicked, this, [this] {
+        editeur_.RafraichirAcompte();
+        editeur_.AcompteForceClick();
+    });
 
     LblVersement = new QLabel(u("Versement"));
     LblVersement->setObjectName(QStringLiteral("LblVersement"));

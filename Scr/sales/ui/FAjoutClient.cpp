@@ -40,7 +40,12 @@
 #include <memory>
 #include <optional>
 
-using namespace FicheClient;
+using FicheClient::ligne;
+using FicheClient::listeCP;
+using FicheClient::listeLiee;
+using FicheClient::noteObligatoires;
+using FicheClient::saisie;
+using FicheClient::Source;
 
 // One address block of the entry, the main one or the billing one (its names ending in "_Fact").
 struct BlocAdresseDocument {
@@ -467,7 +472,7 @@ void TFrmAjoutClientFact::CbxAutreAdresseFactClick() {
 }
 
 void TFrmAjoutClientFact::RgCiviliteClick(int index) {
-    ecrire(md_->TblFactures(), "CIVILITE", index);
+    FicheClient::ecrire(md_->TblFactures(), "CIVILITE", index);
 }
 
 void TFrmAjoutClientFact::BtnEnregistrerClick() {

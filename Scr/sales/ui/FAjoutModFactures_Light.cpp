@@ -22,6 +22,7 @@
 #include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/EditeurFactureEntete.h"
 #include "sales/ui/EditeurFactureEtat.h"
+#include "sales/ui/EditeurFactureFidelite.h"
 #include "sales/ui/EditeurFactureLignes.h"
 #include "sales/ui/EditeurFactureTotaux.h"
 #include "settings/core/TEntreprise.h"
@@ -57,7 +58,7 @@ QFrame* trait(QWidget* parent) {
 } // namespace
 
 TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget* parent)
-    : TForm(parent), md_(&md) {
+    : TForm(parent), md_(&md), fidelite_(md) {
     setObjectName(QStringLiteral("FrmAjoutModFactures_Light"));
     FrmAjoutModFactures_Light = this;
     md_->Contexte().Editeur = this;
@@ -72,6 +73,7 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
     lignes_ = new TPanneauLignes(*this, this);
     totaux_ = new TPanneauTotaux(*this, this);
     etatDoc_ = new TPanneauEtat(*this, this);
+    fideliteDoc_ = new TPanneauFidelite(*this, this);
 
     BtnEnregistrer = Bouton(this, "BtnEnregistrer", u("Enregistrer"))
                          .bulle(u("Enregistrer le document"))
@@ -97,8 +99,8 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
     BtnContrat = Bouton(this, "BtnContrat", u("Contrat")).taille(100, 34);
     ColorerBoutonSurvol(BtnContrat, 0x9C5A18, 0x9C5A18);
     BtnTaxeSejour = Bouton(this, "BtnTaxeSejour", u("Taxe de séjour")).taille(130, 34).gris();
-    // Printing, credit notes, cash-in, deposits, fees, mileage, contracts and the tourist tax come
-    // with their own windows; until then their buttons are shown and disabled.
+    // The actions of the document's state start disabled; those built are set for the document
+    // (etatBoutonsActions), the others stay so until their windows come.
     for (QPushButton* b : {BtnFinaliser, BtnImprimer, BtnApercu, BtnEncaisser, BtnAvoir, BtnFDP_Eco_Part,
                            BtnFactAC, BtnVisuAvoirs, BtnIK, BtnContrat, BtnTaxeSejour})
         b->setEnabled(false);
@@ -117,6 +119,7 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
         principaux->addWidget(b);
     auto* bas = new QHBoxLayout;
     bas->addWidget(etatDoc_, 3);
+    bas->addWidget(fideliteDoc_);
     bas->addWidget(totaux_, 2);
     auto* racine = new QVBoxLayout(this);
     racine->setContentsMargins(8, 6, 8, 6);
@@ -150,6 +153,7 @@ TFrmAjoutModFactures_Light::TFrmAjoutModFactures_Light(TMdFactures& md, QWidget*
         ordre << b;
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
+    brancherActions();
     brancherValidation();
     FormCreate();
 }
@@ -254,6 +258,10 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
         if (consultation) {
             BloquerSaisie();
         } else {
+            if (creation && t == QLatin1String("AV") && !avoirPrepare_) {
+                avoirPrepare_ = true;
+                AvoirDepuisFacture();
+            }
             if (!creation && sansClient)
                 entete_->AfficherSelectionDevis();
             AutoriserSaisie();
@@ -295,7 +303,9 @@ void TFrmAjoutModFactures_Light::ActualiserEcran() {
     else
         lignes_->ActiverNavigation();
     etatBoutonsDocument();
+    etatBoutonsActions();
     etatBoutonsValidation();
+    AfficherFidelite();
 }
 
 void TFrmAjoutModFactures_Light::RafraichirAcompte() {
@@ -357,15 +367,18 @@ void TFrmAjoutModFactures_Light::MontrerEntite(bool autre) {
     entete_->MontrerEntite(autre);
 }
 
-void TFrmAjoutModFactures_Light::MontrerUniteFidelite(const QString&) {
-    // The loyalty display comes with the loyalty programme's screens.
+void TFrmAjoutModFactures_Light::MontrerUniteFidelite(const QString& unite) {
+    fidelite_.MontrerUnite(unite);
+    fideliteDoc_->Afficher(fidelite_.Affichage());
 }
 
 void TFrmAjoutModFactures_Light::MontrerTypeRemise(TypeRemise type) {
     totaux_->MontrerTypeRemise(type);
 }
 
-void TFrmAjoutModFactures_Light::RecalculerFidelite() {}
+void TFrmAjoutModFactures_Light::RecalculerFidelite() {
+    CalculPointsFidelite();
+}
 
 // --- the save
 

@@ -2,6 +2,7 @@
 #include "common/ui/Form.h"
 #include "sales/core/ContexteDocument.h"
 #include "sales/core/EnregistrementDocument.h"
+#include "sales/core/FideliteDocument.h"
 #include "sales/ui/EditeurFacturePanneau.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 class QPushButton;
 class TPanneauEntete;
 class TPanneauEtat;
+class TPanneauFidelite;
 class TPanneauLignes;
 class TPanneauTotaux;
 
@@ -54,9 +56,39 @@ public:
     QString TypeDocument() const override;
     bool Creation() const override;
     bool Consultation() const override;
-    void RafraichirTotaux() override { AfficherTotaux(); }
+    void RafraichirTotaux() override;
     void RafraichirLignes() override { EtatLignesChange(); }
     void RafraichirAcompte() override;
+    void ClientChange() override;
+    void AcompteForceClick() override;
+    void AvoirDevisClick() override;
+    // The document filled from a quote, or (bdc) a quote or an order (TransformerDocument).
+    void SelectionDevisClick(bool bdc) override;
+
+    // The charges added from the editor (FAjoutModFactures_LightActions.cpp): a mileage line,
+    // the tourist tax, the fees and options.
+    void BtnIKClick();
+    void BtnTaxeSejourClick();
+    void BtnFDP_Eco_PartClick();
+    // The loyalty display and the reward of the document.
+    void AfficherFidelite();
+    void CalculPointsFidelite();
+    void RemiseFideliteFactures();
+    const FideliteDocument& Fidelite() const { return fidelite_; }
+
+    // A new credit note (FAjoutModFactures_LightAvoir.cpp): made from an invoice of the database,
+    // or on the number of an invoice outside it.
+    void AvoirDepuisFacture();
+    // "Avoir": the credit note of the whole invoice shown, written at once; the editor closes.
+    void BtnAvoirClick();
+    // "Avoirs client": the credit notes the document's client holds.
+    void BtnVisuAvoirsClick();
+    // "Imprimer" (the print choice) and "Aperçu" (FAjoutModFactures_LightEdition.cpp), through the
+    // outputs registered for the type (ApercuEtats.h); a document not saved is saved first.
+    void BtnImprimerClick();
+    void BtnApercuClick();
+    void EditerDocument(bool choix);
+    bool SortieDisponible(bool choix) const;
 
     const EtatEditeurDocument& Etat() const { return etat_; }
 
@@ -78,6 +110,12 @@ private:
     void apresValidation();
     // The question of a document being changed when the window closes: false keeps it open.
     bool quitterAvecModifications();
+    // The buttons of the actions above, connected and set for the document's state.
+    void brancherActions();
+    void etatBoutonsActions();
+    // The points again after the lines or the fees changed, for an invoice whose client earns
+    // points.
+    void pointsApresChangement(bool contrat = false);
 
     TMdFactures* md_;
     EtatEditeurDocument etat_;
@@ -85,6 +123,8 @@ private:
     TPanneauLignes* lignes_;
     TPanneauTotaux* totaux_;
     TPanneauEtat* etatDoc_;
+    TPanneauFidelite* fideliteDoc_;
+    FideliteDocument fidelite_;
     QPushButton* BtnEnregistrer;
     QPushButton* BtnAnnuler;
     QPushButton* BtnFermer;
@@ -101,6 +141,7 @@ private:
     QPushButton* BtnContrat;
     QPushButton* BtnTaxeSejour;
     bool fermetureDecidee_ = false; // the close question was answered already
+    bool avoirPrepare_ = false;     // a new credit note's invoice was asked already
     bool enregistrement_ = false;   // the totals wait for the end of the save, shown once then
     bool taxeSejourAbsente_ = true; // FTaxeSejourAbsente
 };

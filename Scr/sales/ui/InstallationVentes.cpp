@@ -15,6 +15,7 @@
 #include "sales/ui/FSaiCodClient.h"
 #include "sales/ui/FSelEntite.h"
 #include "sales/ui/FSelectionDateFactAC.h"
+#include "sales/ui/InstallationCommandesEditeur.h"
 #include "sales/ui/InstallationListeVentes.h"
 
 void InstallerFenetresVentes() {
@@ -57,5 +58,6 @@ void InstallerFenetresVentes() {
                                         TFrmAjoutModFactures_Light fenetre(*md, parent);
                                         fenetre.exec();
                                     });
+    InstallerCommandesEditeur();
     InstallerListeVentes();
 }

@@ -2,6 +2,7 @@
 // mode, its refusals, its line actions and its totals.
 #include "sales/ui/FAjoutModFactures_Light.h"
 
+#include "VentesFixture.h"
 #include "common/ui/FAideClient.h"
 #include "sales/core/DocumentsFixture.h"
 #include "sales/core/EditeurDocument.h"
@@ -349,10 +350,16 @@ TEST(EditeurFenetre, SetUpByTypeAndMode) {
             // A draft is finalised while it is entered; the cash-in waits for the payment windows.
             EXPECT_EQ(actif(w, "BtnFinaliser"), saisie && Documents::texte(f.doc(), "DF_VALIDE") != "T");
             // The actions of the later windows are shown and cannot be used yet.
-            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnAvoir",
-                                       "BtnFactAC", "BtnVisuAvoirs", "BtnFDP_Eco_Part", "BtnIK", "BtnContrat",
-                                       "BtnTaxeSejour", "BtnSelectDevisBdc", "BtnSelectDevis"})
+            for (const char* bouton : {"BtnImprimer", "BtnApercu", "BtnEncaisser", "BtnFactAC", "BtnContrat",
+                                       "BtnSelectDevisBdc", "BtnSelectDevis"})
                 EXPECT_FALSE(actif(w, bouton)) << bouton;
+            EXPECT_TRUE(actif(w, "BtnVisuAvoirs"));
+            // A stored invoice takes its credit note.
+            EXPECT_EQ(actif(w, "BtnAvoir"), t.type == std::string("FA") && mode != Mode::Creation);
+            // The charges are added to a document being entered; its tourist tax is always shown.
+            EXPECT_EQ(actif(w, "BtnIK"), saisie);
+            EXPECT_EQ(actif(w, "BtnFDP_Eco_Part"), saisie);
+            EXPECT_TRUE(actif(w, "BtnTaxeSejour"));
             w.hide();
         }
     }

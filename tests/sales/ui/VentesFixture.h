@@ -1,5 +1,8 @@
 #pragma once
 #include "sales/core/DocumentsFixture.h"
+#include "sales/ui/DialoguesEditeur.h"
+#include "sales/ui/InstallationCommandesEditeur.h"
+#include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
@@ -26,3 +29,11 @@ inline void attendreFermeture(QWidget* w) {
                   << erreursMontrees().toStdString();
     static_cast<QDialog*>(w)->reject();
 }
+
+// The program's openers and editor dialogs (InstallerCommandesEditeur) for one test, the
+// editor's dialogs put back as they were when it ends, so that no later test meets a real window.
+struct FenetresEditeur {
+    ScopedMember<DialoguesEditeur> garde{DialoguesEditeurFacture(),
+                                         DialoguesEditeur(DialoguesEditeurFacture())};
+    FenetresEditeur() { InstallerCommandesEditeur(); }
+};
