@@ -17,6 +17,20 @@ namespace {
 // "NAME in|out position TYPE" for every parameter of signatures.txt, whose lines read
 // NAME(INPUT:TYPE, ...) -> (OUTPUT:TYPE, ...) [=> ...], or -> (like OTHER) for the outputs of
 // another procedure.
+// Every procedure of the catalogue, those without parameters included (the lists compared below
+// hold one row per parameter).
+int nombreSignatures() {
+    QFile f(QStringLiteral(":/db/procedures/signatures.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    int n = 0;
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString l = raw.trimmed();
+        if (!l.isEmpty() && !l.startsWith(u'#'))
+            ++n;
+    }
+    return n;
+}
+
 QStringList catExpected() {
     QFile f(QStringLiteral(":/db/procedures/signatures.txt"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -93,7 +107,8 @@ TEST(ProcCatalogue, DatabaseHoldsEveryProcedureWithExactlyItsParameters) {
         t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
                                 "AND RDB$PROCEDURE_NAME NOT STARTING WITH 'TST_'"))
             .toInt(),
-        294);
+        nombreSignatures())
+        << "a procedure without parameters missing from the catalogue, or the other way round";
 }
 
 // Every procedure still waiting for its body fails with its own name, whatever its inputs,

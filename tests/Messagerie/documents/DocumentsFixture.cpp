@@ -3,6 +3,9 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -77,6 +80,26 @@ QTemporaryDir& DossierSane() {
     dll.write("test\n");
     return true;
 }();
+
+// The SANE test device's reader thread, ended by a cancelled scan, can leave the C library's
+// locale lock taken; a library finaliser then waits on it for ever at the process's exit. The run
+// ends here, its verdict as exit code, without the finalisers (every test has cleaned up after
+// itself by then, the SANE settings folder removed here).
+class SortieSansFinaliseurs : public ::testing::Environment {
+public:
+    void TearDown() override {
+        const bool reussi = ::testing::UnitTest::GetInstance()->Passed();
+        std::printf("[==========] %d tests, %d en échec\n",
+                    ::testing::UnitTest::GetInstance()->test_to_run_count(),
+                    ::testing::UnitTest::GetInstance()->failed_test_count());
+        DossierSane().remove();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(reussi ? 0 : 1);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kSortie =
+    ::testing::AddGlobalTestEnvironment(new SortieSansFinaliseurs);
 
 } // namespace
 
