@@ -289,10 +289,12 @@ void gmServicesPersonne() {
                 .arg(QString::fromLatin1(i.article), QString::fromLatin1(i.intervenant),
                      QString::fromLatin1(i.client), QString::fromLatin1(i.date))
                 .arg(i.duree));
-    SqlGalerie(
-        QStringLiteral("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, "
-                       "RC_DATE, RC_MONTANT, RC_PAIEMENT, RC_REF) VALUES (1, 20, 1, 'GAL-FA-SP-01', 'FA', "
-                       "'C0001', '2024-02-20', 208, 'CHQ', 'Règlement GAL-FA-SP-01')"));
+    // after the receipts the sample business may hold already
+    SqlGalerie(QStringLiteral(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, "
+        "RC_DATE, RC_MONTANT, RC_PAIEMENT, RC_REF) SELECT 1, COALESCE(MAX(ID), 0) + 1, 1, 'GAL-FA-SP-01', "
+        "'FA', "
+        "'C0001', '2024-02-20', 208, 'CHQ', 'Règlement GAL-FA-SP-01' FROM RECETTE WHERE ID_EXERCICE = 1"));
     ParamEnt->SetSpAgrSimple(true);
     ParamEnt->SetSpNumAgrSimple(QStringLiteral("SAP732829320"));
     ParamEnt->SetSpDateAgrSimple(QDate(2021, 6, 14));

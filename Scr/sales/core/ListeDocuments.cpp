@@ -173,7 +173,7 @@ std::optional<Disposition> ReglerColonnes(const QString& type, int longueur, boo
     return d;
 }
 
-EtatsCommandes MajBoutons(const QString& type, const EtatActions& ligne,
+EtatsCommandes MajBoutons(const QString& type, const EtatLigne& ligne,
                           const std::function<bool()>& avoirPossible) {
     EtatsCommandes e;
     const auto regler = [&e](Commande c, std::optional<bool> visible, std::optional<bool> actif) {
@@ -215,7 +215,7 @@ EtatsCommandes MajBoutons(const QString& type, const EtatActions& ligne,
     // A flag left empty (a row written without it, an older file) reads as "F", as the colours
     // read it: otherwise no state matches and the commands stay as the last row left them.
     const auto drapeau = [](const QString& f) { return f == QLatin1String("T") ? f : QStringLiteral("F"); };
-    const EtatActions lu{false, drapeau(ligne.valide), drapeau(ligne.reglee), drapeau(ligne.annulee)};
+    const EtatLigne lu{false, drapeau(ligne.valide), drapeau(ligne.reglee), drapeau(ligne.annulee)};
     const QString etat = lu.valide + lu.reglee + lu.annulee;
     const auto valide = [&] {
         montre({Commande::Visualiser}, true);

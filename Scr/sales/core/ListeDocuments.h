@@ -88,12 +88,12 @@ struct EtatCommande {
     std::optional<bool> actif;
 };
 using EtatsCommandes = std::map<Commande, EtatCommande>;
-struct EtatActions {
+struct EtatLigne {
     bool vide = true;
     QString valide, reglee, annulee; // DF_VALIDE, DF_REGLEE, DF_ANNULEE
 };
 // avoirPossible: the credit-note rule of a validated invoice (MajBoutonAvoir), asked only then.
-EtatsCommandes MajBoutons(const QString& type, const EtatActions& ligne,
+EtatsCommandes MajBoutons(const QString& type, const EtatLigne& ligne,
                           const std::function<bool()>& avoirPossible);
 
 // --- the state boxes

@@ -684,7 +684,7 @@ void TFrmFactures::appliquer(Commande c, const EtatCommande& etat) {
 
 void TFrmFactures::MajBoutons() {
     TSQuery& q = md_->TblFactures();
-    EtatActions ligne;
+    EtatLigne ligne;
     ligne.vide = !q.Active() || q.IsEmpty();
     if (!ligne.vide) {
         ligne.valide = champ("DF_VALIDE");
