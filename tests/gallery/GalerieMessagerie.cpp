@@ -315,12 +315,13 @@ template <class Editeur> std::unique_ptr<QWidget> gmEditeur() {
 }
 
 // Page 1 of the year's certificates (C0001's).
-QImage gmAttestation() {
+// The printed certificate (Etat) or its PDF twin.
+template <class Etat> QImage gmAttestation() {
     gmServicesPersonne();
     TMdAttestationFiscaleSP md;
     md.ChargerClients(2024);
     md.Calculer(2024, md.Clients());
-    TFrmEAttestationFiscaleSPPDF e(nullptr, false, QStringLiteral("2024"));
+    Etat e(nullptr, false, QStringLiteral("2024"));
     e.QRFactDev->prepare();
     return PagePdfGalerie(e.QRFactDev->prepared());
 }
@@ -428,4 +429,7 @@ BRV_GALERIE(TFrmAttenteSP, [] {
     w->setWindowModality(Qt::NonModal);
     return w;
 });
-BRV_GALERIE_IMAGE(AttestationFiscaleSP, "TFrmEAttestationFiscaleSPPDF-page1", gmAttestation);
+BRV_GALERIE_IMAGE(AttestationFiscaleSP, "TFrmEAttestationFiscaleSP-page1",
+                  gmAttestation<TFrmEAttestationFiscaleSP>);
+BRV_GALERIE_IMAGE(AttestationFiscaleSPPDF, "TFrmEAttestationFiscaleSPPDF-page1",
+                  gmAttestation<TFrmEAttestationFiscaleSPPDF>);

@@ -331,15 +331,33 @@ BRV_GALERIE_IMAGE(EtatSuivi, "TFrmESuiviPDF-page1", [] {
     TFrmESuiviPDF etat(nullptr, false, QStringLiteral("Rapport d'intervention"), *md->CdsImpSuivi);
     return grPage(etat.QrESuivi);
 });
+BRV_GALERIE_IMAGE(EtatSuiviEcran, "TFrmESuivi-page1", [] {
+    std::unique_ptr<TMdClient> md(grClientSuivis());
+    md->RemplirImpSuivi();
+    TFrmESuivi etat(nullptr, false, QStringLiteral("Rapport d'intervention"), *md->CdsImpSuivi);
+    return grPage(etat.QrESuivi);
+});
 BRV_GALERIE_IMAGE(EtatNotes, "TFrmENotesPDF-page1", [] {
     std::unique_ptr<TMdNote> md(grNotes());
     md->RemplirImpNotes();
     TFrmENotesPDF etat(nullptr, false, *md->CdsImpNotes);
     return grPage(etat.QrENotes);
 });
+BRV_GALERIE_IMAGE(EtatNotesEcran, "TFrmENotes-page1", [] {
+    std::unique_ptr<TMdNote> md(grNotes());
+    md->RemplirImpNotes();
+    TFrmENotes etat(nullptr, false, *md->CdsImpNotes);
+    return grPage(etat.QrENotes);
+});
 BRV_GALERIE_IMAGE(EtatSelNotes, "TFrmESelNotePDF-page1", [] {
     grDonnees();
     RemplirImpSelNote({});
     TFrmESelNotePDF etat(nullptr, false, MdBaseFactDev->Cds(QStringLiteral("CdsImpSelNote")));
+    return grPage(etat.QRFactDev);
+});
+BRV_GALERIE_IMAGE(EtatSelNotesEcran, "TFrmESelNote-page1", [] {
+    grDonnees();
+    RemplirImpSelNote({});
+    TFrmESelNote etat(nullptr, false, MdBaseFactDev->Cds(QStringLiteral("CdsImpSelNote")));
     return grPage(etat.QRFactDev);
 });
