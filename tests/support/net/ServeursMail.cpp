@@ -270,15 +270,17 @@ int ServeurPop3::nombreRetr() const {
     for (;;) {
         const QString log = QString::fromUtf8(lire(dossier(QStringLiteral("dovecot.log"))));
         const int connexions = int(log.count(QStringLiteral("pop3-login: Info: Login:")));
-        const int fins = int(log.count(QStringLiteral(": Info: Disconnected")));
-        // Under load the log may not hold the session's login yet: wait for one at least.
-        if ((connexions > 0 && fins >= connexions) || t.elapsed() > 10000) {
-            int n = 0;
-            auto it = retr.globalMatch(log);
-            while (it.hasNext())
-                n += it.next().captured(1).toInt();
-            return n;
+        // Only a logged-in session's end carries its figures; the login process's own
+        // "Disconnected" lines (the start-up probe of the port) do not count as one.
+        int fins = 0, n = 0;
+        auto it = retr.globalMatch(log);
+        while (it.hasNext()) {
+            n += it.next().captured(1).toInt();
+            ++fins;
         }
+        // Under load the log may not hold the session's login yet: wait for one at least.
+        if ((connexions > 0 && fins >= connexions) || t.elapsed() > 10000)
+            return n;
         QThread::msleep(50);
     }
 }
