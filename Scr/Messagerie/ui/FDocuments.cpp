@@ -6,6 +6,7 @@
 #include "Messagerie/ui/FAjoutModDocuments.h"
 #include "common/core/AccesChamps.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/ActionsListe.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/RelierGarde.h"
@@ -39,13 +40,9 @@ TFrmDocuments::TFrmDocuments(QWidget* parent) : TForm(parent), md_(new TMdDocume
     BtnVisualiser = Bouton(this, "BtnVisualiser", QStringLiteral("Visualiser document")).minimum(160, 34);
     BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer")).taille(110, 34);
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34);
-    ActSupprimer = new QAction(QStringLiteral("Supprimer"), this);
-    ActSupprimer->setObjectName(QStringLiteral("ActSupprimer"));
-    ActSupprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    ActSupprimer->setShortcutContext(Qt::WindowShortcut);
-    addAction(ActSupprimer);
-    connect(ActSupprimer, &QAction::triggered, this, Garde([this] { ActSupprimerExecute(); }));
-    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->QrDocuments); });
+    actions_->Apres = [this] { EtatBoutons(); };
+    ActSupprimer = actions_->Supprimer([this] { SupprimerDocument(*md_); }, BtnSupprimer);
     RelierGarde(BtnAjouter, &QPushButton::clicked, this, &TFrmDocuments::BtnAjouterClick);
     RelierGarde(BtnNumeriser, &QPushButton::clicked, this, &TFrmDocuments::BtnNumeriserClick);
     RelierGarde(BtnVisualiser, &QPushButton::clicked, this, &TFrmDocuments::BtnVisualiserClick);
@@ -120,14 +117,4 @@ void TFrmDocuments::BtnVisualiserClick() {
     if (!ds.Active() || ds.IsEmpty())
         return;
     OuvrirDocument(TexteChamp(ds, "CHEMIN"), TexteChamp(ds, "FICHIER"), false);
-}
-
-void TFrmDocuments::ActSupprimerExecute() {
-    if (!ActSupprimer->isEnabled())
-        return;
-    struct Apres {
-        TFrmDocuments* f;
-        ~Apres() { f->EtatBoutons(); }
-    } apres{this};
-    SupprimerDocument(*md_);
 }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class ActionsListe;
 class QAction;
 class QPushButton;
 class QTableView;
@@ -35,7 +36,6 @@ public:
     void BtnAjouterClick();
     void BtnNumeriserClick();
     void BtnVisualiserClick();
-    void ActSupprimerExecute();
     void EtatBoutons();
 
 protected:
@@ -44,4 +44,5 @@ protected:
 private:
     TMdDocuments* md_;
     bool premier_ = true;
+    ActionsListe* actions_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "common/core/AccesChamps.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/ActionsListe.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/RelierGarde.h"
 
@@ -47,13 +48,9 @@ TFrmVisuDocuments::TFrmVisuDocuments(const RattachementDocument& r, QWidget* par
     BtnVisualiser = Bouton(this, "BtnVisualiser", QStringLiteral("Visualiser fichier")).minimum(150, 34);
     BtnSupprimer = Bouton(this, "BtnSupprimer", QStringLiteral("Supprimer")).taille(110, 34);
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34);
-    ActSupprimer = new QAction(QStringLiteral("Supprimer"), this);
-    ActSupprimer->setObjectName(QStringLiteral("ActSupprimer"));
-    ActSupprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    ActSupprimer->setShortcutContext(Qt::WindowShortcut);
-    addAction(ActSupprimer);
-    connect(ActSupprimer, &QAction::triggered, this, Garde([this] { ActSupprimerExecute(); }));
-    connect(BtnSupprimer, &QPushButton::clicked, ActSupprimer, &QAction::trigger);
+    actions_ = new ActionsListe(this, [this] { return static_cast<TDataSet*>(md_->QrDocuments); });
+    actions_->Apres = [this] { EtatBoutons(); };
+    ActSupprimer = actions_->Supprimer([this] { SupprimerDocument(*md_); }, BtnSupprimer);
     RelierGarde(BtnVisualiser, &QPushButton::clicked, this, &TFrmVisuDocuments::BtnVisualiserClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     md_->EtatBoutons = [this] { EtatBoutons(); };
@@ -125,14 +122,4 @@ void TFrmVisuDocuments::BtnVisualiserClick() {
     if (!ds.Active() || ds.IsEmpty())
         return;
     OuvrirDocument(TexteChamp(ds, "CHEMIN"), TexteChamp(ds, "FICHIER"), true);
-}
-
-void TFrmVisuDocuments::ActSupprimerExecute() {
-    if (!ActSupprimer->isEnabled())
-        return;
-    struct Apres {
-        TFrmVisuDocuments* f;
-        ~Apres() { f->EtatBoutons(); }
-    } apres{this};
-    SupprimerDocument(*md_);
 }

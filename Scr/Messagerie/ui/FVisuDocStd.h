@@ -3,6 +3,7 @@
 #include "common/ui/Form.h"
 #include "common/ui/Navigation.h"
 
+class ActionsListe;
 class QAction;
 class QPushButton;
 class QTableView;
@@ -30,7 +31,6 @@ public:
 
     void Rechercher();
     void BtnVisualiserClick();
-    void ActSupprimerExecute();
     void EtatBoutons();
 
 protected:
@@ -39,4 +39,5 @@ protected:
 private:
     TMdVisuDocument* md_;
     bool premier_ = true;
+    ActionsListe* actions_ = nullptr;
 };
