@@ -6,7 +6,10 @@
 #include "Messagerie/ui/FAjoutModParamDoc.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesSysteme.h"
+#include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
 #include "common/ui/ColorerBouton.h"
+#include "common/ui/TSDBLookupComboBox.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/Dataset.h"
 #include "settings/objects/TParamGeneraux.h"
@@ -44,6 +47,25 @@ void SupprimerDocument(TMdDocumentsBase& md) {
         return;
     if (!SupprimerFichierDocument(f.chemin, f.fichier))
         MessageDlgErreur(QStringLiteral("Suppression du fichier impossible"));
+}
+
+ChampsDocument CreerChampsDocument(QWidget* parent, TMdDocumentsBase& md, int largeurNom) {
+    ChampsDocument c;
+    c.type = new TSDBLookupComboBox(parent);
+    c.type->setObjectName(kEdTypeDoc);
+    c.type->setFixedWidth(240);
+    c.type->setToolTip(QStringLiteral("Sélectionner le type de document"));
+    c.type->SetListSource(md.DsTypePDF, QStringLiteral("DIF_LIB"), QStringLiteral("DIF_LIB"));
+    c.type->SetDataField(md.DsDocuments, QStringLiteral("TYPE_DOC"));
+    c.ajoutType = BoutonOutil(parent, "BtnAjoutDepense", QStringLiteral("+"),
+                              QStringLiteral("Ajouter un type de dépense"));
+    c.libelle = new TDBAdvEdit(parent);
+    c.libelle->setObjectName(kEdNomDoc);
+    c.libelle->setMaxLength(60);
+    c.libelle->setMinimumWidth(largeurNom);
+    c.libelle->setToolTip(QStringLiteral("référence du document"));
+    c.libelle->SetDataField(md.DsDocuments, QStringLiteral("LIBELLE"));
+    return c;
 }
 
 void AjouterTypeDocument(TMdDocumentsBase& md, QWidget* parent) {

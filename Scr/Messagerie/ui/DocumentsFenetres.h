@@ -2,8 +2,11 @@
 #include <QString>
 
 class QPushButton;
+class QToolButton;
 class QWidget;
+class TDBAdvEdit;
 class TMdDocumentsBase;
+class TSDBLookupComboBox;
 
 // What the attachment windows share: opening a row's file, deleting a row (and its file when the
 // user wants), the quick creation of a document type, and the buttons' colours.
@@ -21,6 +24,15 @@ void SupprimerDocument(TMdDocumentsBase& md);
 // The add-type button: a type entered in "Ajout / Modification type de document" on a data module
 // of its own; then the window's type list is read again.
 void AjouterTypeDocument(TMdDocumentsBase& md, QWidget* parent);
+
+// The two fields every attachment entry starts with, made in parent on the module's row: the
+// document type (with its add-type button) and the document's label, largeurNom wide at least.
+struct ChampsDocument {
+    TSDBLookupComboBox* type;
+    QToolButton* ajoutType;
+    TDBAdvEdit* libelle;
+};
+ChampsDocument CreerChampsDocument(QWidget* parent, TMdDocumentsBase& md, int largeurNom);
 
 // "Annuler" of an attachment entry: the question when the setting asks for it; true when the
 // entry was dropped.

@@ -24,20 +24,10 @@ TFrmAjoutDocBase::TFrmAjoutDocBase(const QString& caption, TMdDocuments& md, QWi
     EchapFerme(Fermeture::Reject);
     EntreeAvance([](QWidget* f) { return !qobject_cast<QAbstractButton*>(f); });
 
-    EdTypeDoc = new TSDBLookupComboBox(this);
-    EdTypeDoc->setObjectName(kEdTypeDoc);
-    EdTypeDoc->setFixedWidth(240);
-    EdTypeDoc->setToolTip(QStringLiteral("Sélectionner le type de document"));
-    EdTypeDoc->SetListSource(md_.DsTypePDF, QStringLiteral("DIF_LIB"), QStringLiteral("DIF_LIB"));
-    EdTypeDoc->SetDataField(md_.DsDocuments, QStringLiteral("TYPE_DOC"));
-    BtnAjoutDepense = BoutonOutil(this, "BtnAjoutDepense", QStringLiteral("+"),
-                                  QStringLiteral("Ajouter un type de dépense"));
-    EdNomDoc = new TDBAdvEdit(this);
-    EdNomDoc->setObjectName(kEdNomDoc);
-    EdNomDoc->setMaxLength(60);
-    EdNomDoc->setMinimumWidth(340);
-    EdNomDoc->setToolTip(QStringLiteral("référence du document"));
-    EdNomDoc->SetDataField(md_.DsDocuments, QStringLiteral("LIBELLE"));
+    const ChampsDocument champs = CreerChampsDocument(this, md_, 340);
+    EdTypeDoc = champs.type;
+    BtnAjoutDepense = champs.ajoutType;
+    EdNomDoc = champs.libelle;
     BtnRepPDF = Bouton(this, "BtnRepPDF", QStringLiteral("Sélectionner le fichier *")).minimum(190, 30);
     LblChemPDF = new QLabel(this);
     LblChemPDF->setObjectName(QStringLiteral("LblChemPDF"));

@@ -41,20 +41,10 @@ TFrmAjoutModDocument::TFrmAjoutModDocument(TMdDocuments& md, QWidget* parent) : 
     EdId->setFocusPolicy(Qt::NoFocus);
     EdId->setFixedWidth(90);
     EdId->SetDataField(md_.DsDocuments, QStringLiteral("ID"));
-    EdTypeDoc = new TSDBLookupComboBox(doc);
-    EdTypeDoc->setObjectName(kEdTypeDoc);
-    EdTypeDoc->setFixedWidth(240);
-    EdTypeDoc->setToolTip(QStringLiteral("Sélectionner le type de document"));
-    EdTypeDoc->SetListSource(md_.DsTypePDF, QStringLiteral("DIF_LIB"), QStringLiteral("DIF_LIB"));
-    EdTypeDoc->SetDataField(md_.DsDocuments, QStringLiteral("TYPE_DOC"));
-    BtnAjoutDepense = BoutonOutil(doc, "BtnAjoutDepense", QStringLiteral("+"),
-                                  QStringLiteral("Ajouter un type de dépense"));
-    EdNomDoc = new TDBAdvEdit(doc);
-    EdNomDoc->setObjectName(kEdNomDoc);
-    EdNomDoc->setMaxLength(60);
-    EdNomDoc->setMinimumWidth(300);
-    EdNomDoc->setToolTip(QStringLiteral("référence du document"));
-    EdNomDoc->SetDataField(md_.DsDocuments, QStringLiteral("LIBELLE"));
+    const ChampsDocument champs = CreerChampsDocument(doc, md_, 300);
+    EdTypeDoc = champs.type;
+    BtnAjoutDepense = champs.ajoutType;
+    EdNomDoc = champs.libelle;
     Rattachement = new TChoixRattachement(doc, md_, QStringLiteral("Rechercher un document à rattacher"));
     BtnRepPDF = Bouton(doc, "BtnRepPDF", QStringLiteral("Répertoire de sauvegarde *")).minimum(200, 30);
     LblChemPDF = new QLabel(doc);
