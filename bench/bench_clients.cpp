@@ -12,7 +12,7 @@
 #include "common/ui/AdvEdit.h"
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/ObjetsParametres.h"
-#include "settings/ui/RadioGroup.h"
+#include "common/ui/RadioGroup.h"
 #include "support/ContextGuard.h"
 #include "support/TempHome.h"
 #include "support/fixture/JeuDonnees.h"
