@@ -17,6 +17,7 @@
 #include "sales/core/CommandesListe.h"
 #include "sales/ui/FDatesFactures.h"
 #include "sales/ui/FFactures.h"
+#include "sales/ui/FFactures_AA.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
@@ -347,6 +348,24 @@ TEST(ListeVentes, EachListFitsTheLeastScreenWithItsCommandsTitlesAndNumbersWhole
         EXPECT_EQ(g->model()->index(0, colonne).data().toString(),
                   QString::number(stocke, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
+}
+
+TEST(ListeVentes, TheDepositCreditNotesShowTheirAmountsInTheirOwnPicture) {
+    Liste l;
+    ffDocument("AA", QStringLiteral("AA-2024-00001"), "TFF");
+    ExecuterSql("UPDATE FACTDEV SET DF_MONTANT = 1388.88 WHERE DF_TYPE = 'AA'");
+    ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_AC_AV_ASS, ID_EXERCICE) VALUES ('AC-2024-00001', "
+                "'AA-2024-00001', 1)");
+    TFrmFactures_AA w;
+    w.show();
+    QApplication::processEvents();
+    QAbstractItemModel* m = w.DbgAcompte->model();
+    int montant = 0;
+    while (montant < m->columnCount() &&
+           m->headerData(montant, Qt::Horizontal).toString() != QLatin1String("Montant"))
+        ++montant;
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, montant).data().toString(), QStringLiteral("1 388,88"));
 }
 
 // --- the commands that write
