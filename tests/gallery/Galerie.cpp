@@ -2,6 +2,7 @@
 
 #include "common/core/QrSigma.h"
 #include "db/BasePrincipale.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 
 #include <QProcess>
@@ -32,6 +33,11 @@ void SqlGalerie(const QString& sql) {
     q.SetDatabaseName(kNomBasePrincipale);
     q.SetSQL(sql);
     q.ExecSQL();
+}
+
+QImage PageEtatGalerie(rpt::Report& etat) {
+    etat.prepare();
+    return PagePdfGalerie(etat.prepare());
 }
 
 QImage PagePdfGalerie(const rpt::PreparedReport& pages) {

@@ -31,6 +31,11 @@ struct PreparedReport;
 // Page 1 of prepared pages as poppler draws their PDF at 96 dots per inch (a printed layout's
 // picture).
 QImage PagePdfGalerie(const rpt::PreparedReport& pages);
+namespace rpt {
+class Report;
+}
+// Page 1 of a report, prepared twice as a print is, so that its "Page n°…/ total" is known.
+QImage PageEtatGalerie(rpt::Report& etat);
 
 // Runs one statement on the sample database (the rows a window shows).
 void SqlGalerie(const QString& sql);

@@ -265,6 +265,12 @@ BRV_GALERIE(TFrmEStock, [] {
     etat->setParent(w.get());
     return w;
 });
+// Page 1 of the stock report's PDF twin.
+BRV_GALERIE_IMAGE(EtatStockPDF, "TFrmEStockPDF", [] {
+    std::unique_ptr<TMdStock> md(gaStock());
+    TFrmEStockPDF etat(nullptr, false, *md->TblStock);
+    return PageEtatGalerie(*etat.QrStock);
+});
 BRV_GALERIE(TFrmAlerteStock, [] {
     gaDonnees();
     TSQuery& alertes = MdBaseFactDev->Requete(QStringLiteral("QrAlerteStock"));

@@ -124,54 +124,55 @@ TDataSet& geEchues() {
     return cds;
 }
 
-GeEtat geAlerteFactures() {
+// Each report below is made by its printed layout or (Etat) its PDF twin.
+template <class Etat = TFrmEAlerteFacturesPDF> GeEtat geAlerteFactures() {
     GeEtat e;
-    e.edition = std::make_unique<TFrmEAlerteFacturesPDF>(nullptr, false, geEchues());
+    e.edition = std::make_unique<Etat>(nullptr, false, geEchues());
     return e;
 }
 
-GeEtat geAlerteStock() {
+template <class Etat> GeEtat geAlerteStock() {
     geArticles();
     GeEtat e;
     TSQuery& stock = MdBaseFactDev->Requete(QStringLiteral("QrAlerteStock"));
     stock.Close();
     stock.Open();
-    e.edition = std::make_unique<TFrmEAlerteStockPDF>(nullptr, false, stock);
+    e.edition = std::make_unique<Etat>(nullptr, false, stock);
     return e;
 }
 
-GeEtat geArticle() {
+template <class Etat> GeEtat geArticle() {
     geArticles();
     GeEtat e;
     e.md = std::make_unique<TMdArticles>();
     e.md->OuvrirArticles(QStringLiteral(" Where A.ART_CODE = :C"),
                          {{QStringLiteral("C"), QStringLiteral("VIS-12")}});
     e.md->OuvrirTarifs();
-    e.edition = std::make_unique<TFrmEArticlesPDF>(nullptr, false, *e.md);
+    e.edition = std::make_unique<Etat>(nullptr, false, *e.md);
     return e;
 }
 
-GeEtat geArticlesTous() {
+template <class Etat> GeEtat geArticlesTous() {
     geArticles();
     GeEtat e;
     e.md = std::make_unique<TMdArticles>();
     e.md->OuvrirArticles({}, {});
     e.md->OuvrirArticlesEdition();
-    e.edition = std::make_unique<TFrmEArticles_TousPDF>(nullptr, false, *e.md->TblArticlesEdition);
+    e.edition = std::make_unique<Etat>(nullptr, false, *e.md->TblArticlesEdition);
     return e;
 }
 
-GeEtat geDatesFactures() {
+template <class Etat> GeEtat geDatesFactures() {
     GeEtat e;
     e.requete = std::make_unique<TSQuery>();
     e.requete->SetSQL(QStringLiteral("SELECT * FROM FACTDEV WHERE DF_TYPE IN ('FA', 'AV') ORDER BY DF_NUM"));
     e.requete->Open();
-    e.edition = std::make_unique<TFrmEDatesFacturesPDF>(nullptr, false, QStringLiteral("01/01/2024"),
-                                                        QStringLiteral("31/03/2024"), *e.requete);
+    e.edition = std::make_unique<Etat>(nullptr, false, QStringLiteral("01/01/2024"),
+                                       QStringLiteral("31/03/2024"), *e.requete);
     return e;
 }
 
-GeEtat geHistorique() {
+template <class Etat> GeEtat geHistorique() {
     GeEtat e;
     e.documents = std::make_unique<TClientDataSet>();
     for (const char* c : {"TYPE_DF", "DF_NUM", "DF_REFERENCE", "DF_VALIDEE", "DF_REGLEE", "DF_ANNULEE"})
@@ -206,10 +207,10 @@ GeEtat geHistorique() {
     e.tableau = std::make_unique<TClientDataSet>();
     e.tableau->CreateField(QStringLiteral("NB_DEVIS"), TFieldType::ftInteger);
     e.tableau->CreateDataSet();
-    e.edition = std::make_unique<TFrmEHistoClientPDF>(
-        nullptr, QStringLiteral("C0002"), QStringLiteral("DUPONT & FILS"),
-        QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 12, 31), QTime(0, 0)), false, 640,
-        false, *e.documents, *e.tableau);
+    e.edition = std::make_unique<Etat>(nullptr, QStringLiteral("C0002"), QStringLiteral("DUPONT & FILS"),
+                                       QDateTime(QDate(2024, 1, 1), QTime(0, 0)),
+                                       QDateTime(QDate(2024, 12, 31), QTime(0, 0)), false, 640, false,
+                                       *e.documents, *e.tableau);
     return e;
 }
 
@@ -244,7 +245,7 @@ BRV_GALERIE(TFrmSelImpressionFactures, [] {
     return w;
 });
 BRV_GALERIE(TFrmEditionOther,
-            [] { return std::make_unique<GeApercu>(std::make_unique<GeEtat>(geAlerteFactures())); });
+            [] { return std::make_unique<GeApercu>(std::make_unique<GeEtat>(geAlerteFactures<>())); });
 [[maybe_unused]] static const bool galerieAttenteProgression = EnregistrerGalerie(
     {QStringLiteral("TFrmAttenteValidation-progression"),
      [] {
@@ -256,10 +257,13 @@ BRV_GALERIE(TFrmEditionOther,
      },
      {}});
 
-BRV_GALERIE_IMAGE(EtatAlerteFactures, "TFrmEAlerteFacturesPDF-page1",
-                  [] { return gePage(geAlerteFactures); });
-BRV_GALERIE_IMAGE(EtatAlerteStock, "TFrmEAlerteStockPDF-page1", [] { return gePage(geAlerteStock); });
-BRV_GALERIE_IMAGE(EtatArticle, "TFrmEArticlesPDF-page1", [] { return gePage(geArticle); });
-BRV_GALERIE_IMAGE(EtatArticlesTous, "TFrmEArticles_TousPDF-page1", [] { return gePage(geArticlesTous); });
-BRV_GALERIE_IMAGE(EtatDatesFactures, "TFrmEDatesFacturesPDF-page1", [] { return gePage(geDatesFactures); });
-BRV_GALERIE_IMAGE(EtatHistoClient, "TFrmEHistoClientPDF-page1", [] { return gePage(geHistorique); });
+// Page 1 of each list report, under its layout's name and its PDF twin's.
+#define GE_ETAT(Nom, faire)                                                                                  \
+    BRV_GALERIE_IMAGE(Etat##Nom, #Nom, [] { return gePage(faire<Nom>); });                                   \
+    BRV_GALERIE_IMAGE(Etat##Nom##PDF, #Nom "PDF", [] { return gePage(faire<Nom##PDF>); })
+GE_ETAT(TFrmEAlerteFactures, geAlerteFactures);
+GE_ETAT(TFrmEAlerteStock, geAlerteStock);
+GE_ETAT(TFrmEArticles, geArticle);
+GE_ETAT(TFrmEArticles_Tous, geArticlesTous);
+GE_ETAT(TFrmEDatesFactures, geDatesFactures);
+GE_ETAT(TFrmEHistoClient, geHistorique);

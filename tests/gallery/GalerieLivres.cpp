@@ -1,7 +1,12 @@
-// The windows of the accounting periods and of the revenue book.
+// The windows of the accounting periods and of the revenue book, and page 1 of the printed revenue
+// and treasury books.
+#include "books/core/LivreRecettes.h"
 #include "books/core/MExercice.h"
 #include "books/core/MRecette.h"
+#include "books/core/MTreso.h"
 #include "books/core/MTypeRecette.h"
+#include "books/ui/EtatRecette.h"
+#include "books/ui/EtatTreso.h"
 #include "books/ui/FAjoutModEx.h"
 #include "books/ui/FAjoutModRec.h"
 #include "books/ui/FAjoutModTypRec.h"
@@ -14,7 +19,10 @@
 #include "books/ui/FTypeRecette.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "common/core/UPaiCom1.h"
 #include "gallery/Galerie.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/Report.h"
 
 BRV_GALERIE(TFrmExercices, [] { return std::make_unique<TFrmExercices>(); });
 BRV_GALERIE(TFrmSelExercice, [] { return std::make_unique<TFrmSelExercice>(); });
@@ -71,3 +79,47 @@ std::unique_ptr<TFrmResultat> galResultat() {
 }
 } // namespace
 BRV_GALERIE(TFrmResultat, [] { return galResultat(); });
+
+namespace {
+// The current fiscal year of the sample.
+std::pair<QDate, QDate> glExercice() {
+    if (WDtDebEx.isValid() && WDtFinEx.isValid())
+        return {WDtDebEx, WDtFinEx};
+    return {QDate(2024, 1, 1), QDate(2024, 12, 31)};
+}
+
+// The year's revenue book by its printed layout or (Etat) its PDF twin, totals as the print
+// computes them.
+template <class Etat> QImage glLivreRecettes() {
+    FiltreLivreRecettes filtre;
+    std::tie(filtre.debut, filtre.fin) = glExercice();
+    TSQuery livre;
+    PreparerLivreRecettes(livre, filtre);
+    livre.Open();
+    const double initial = MontantInitialLivre(filtre.debut, filtre.fin, filtre.entite);
+    Etat etat(nullptr, arrondi(SommeLivre(livre) + initial, 2), initial, false, filtre.debut, filtre.fin,
+              livre);
+    return PageEtatGalerie(*etat.QrRecette);
+}
+
+// The year's treasury of every account: its layout (T1), or the shared layout of the four books
+// drawn as the book of every post without monthly subtotals (T2).
+QImage glTreso(bool livre) {
+    const auto [debut, fin] = glExercice();
+    TMdTreso md;
+    md.Construire(QStringLiteral("Tous"), debut, fin);
+    std::unique_ptr<TFrmETresoLivre> etat;
+    if (livre)
+        etat = std::make_unique<TFrmETreso_2>(nullptr, false, debut, fin, md.TotalRecettes, md.TotalDepenses,
+                                              *md.CdsTreso);
+    else
+        etat = std::make_unique<TFrmETreso>(nullptr, debut, fin, md.TotalRecettes, md.TotalDepenses,
+                                            md.SoldeFinal(), false, *md.CdsTreso);
+    return PageEtatGalerie(*etat->QrTreso);
+}
+} // namespace
+
+BRV_GALERIE_IMAGE(EtatRecette, "TFrmERecette", glLivreRecettes<TFrmERecette>);
+BRV_GALERIE_IMAGE(EtatRecettePDF, "TFrmERecettePDF", glLivreRecettes<TFrmERecettePDF>);
+BRV_GALERIE_IMAGE(EtatTreso, "TFrmETreso", [] { return glTreso(false); });
+BRV_GALERIE_IMAGE(EtatTresoLivre, "TFrmETresoLivre", [] { return glTreso(true); });

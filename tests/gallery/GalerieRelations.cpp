@@ -196,9 +196,16 @@ QString grClasseurImport() {
     return fichier;
 }
 
-QImage grPage(rpt::Report* etat) {
-    etat->prepare();
-    return PagePdfGalerie(etat->prepare());
+std::unique_ptr<QWidget> grAjoutOrigine() {
+    auto* md = grRepartition<TMdOrigine>("ORIGINE", "Salon artisanal");
+    md->Tbl->Append();
+    return grPossede(md, std::make_unique<TFrmAjoutModOrigine>(*md));
+}
+
+std::unique_ptr<QWidget> grDetailOrigine() {
+    auto* md = grRepartition<TMdOrigine>("ORIGINE", "Salon artisanal");
+    md->RemplirDetail();
+    return grPossede(md, std::make_unique<TFrmDetailOrigine>(*md));
 }
 
 } // namespace
@@ -276,26 +283,21 @@ BRV_GALERIE(TFrmProspect, [] {
     grDonnees();
     return std::make_unique<TFrmProspect>();
 });
-BRV_GALERIE(TFrmAjoutModOrigine, [] {
-    auto* md = grRepartition<TMdOrigine>("ORIGINE", "Salon artisanal");
-    md->Tbl->Append();
-    return grPossede(md, std::make_unique<TFrmAjoutModOrigine>(*md));
-});
+BRV_GALERIE(TFrmAjoutModOrigine, grAjoutOrigine);
 BRV_GALERIE(TFrmAjoutModProspect, [] {
     auto* md = grRepartition<TMdProspect>("LIBELLE", "Recommandation");
     md->Tbl->Append();
     return grPossede(md, std::make_unique<TFrmAjoutModProspect>(*md));
 });
-BRV_GALERIE(TFrmDetailOrigine, [] {
-    auto* md = grRepartition<TMdOrigine>("ORIGINE", "Salon artisanal");
-    md->RemplirDetail();
-    return grPossede(md, std::make_unique<TFrmDetailOrigine>(*md));
-});
+BRV_GALERIE(TFrmDetailOrigine, grDetailOrigine);
 BRV_GALERIE(TFrmDetailProspect, [] {
     auto* md = grRepartition<TMdProspect>("LIBELLE", "Recommandation");
     md->RemplirDetail();
     return grPossede(md, std::make_unique<TFrmDetailProspect>(*md));
 });
+// The entry and the detail shared by the origins and the prospects, drawn on the origins.
+BRV_GALERIE(TFrmAjoutModRepartition, grAjoutOrigine);
+BRV_GALERIE(TFrmDetailRepartition, grDetailOrigine);
 BRV_GALERIE(TFrmAttenteExportOrigine, [] { return std::make_unique<TFrmAttenteExportOrigine>(); });
 BRV_GALERIE(TFrmAttenteExportProspect, [] { return std::make_unique<TFrmAttenteExportProspect>(); });
 BRV_GALERIE(TFrmFidClient, [] {
@@ -325,39 +327,34 @@ BRV_GALERIE(TFrmForcagePoints, [] {
 });
 BRV_GALERIE(TFrmCliDistance, [] { return std::make_unique<TFrmCliDistance>(); });
 
-BRV_GALERIE_IMAGE(EtatSuivi, "TFrmESuiviPDF-page1", [] {
+// Page 1 of the follow-up sheet, of one client's notes and of the notes of several clients, each
+// by its printed layout or its PDF twin (Etat).
+namespace {
+template <class Etat> QImage grSuivi() {
     std::unique_ptr<TMdClient> md(grClientSuivis());
     md->RemplirImpSuivi();
-    TFrmESuiviPDF etat(nullptr, false, QStringLiteral("Rapport d'intervention"), *md->CdsImpSuivi);
-    return grPage(etat.QrESuivi);
-});
-BRV_GALERIE_IMAGE(EtatSuiviEcran, "TFrmESuivi-page1", [] {
-    std::unique_ptr<TMdClient> md(grClientSuivis());
-    md->RemplirImpSuivi();
-    TFrmESuivi etat(nullptr, false, QStringLiteral("Rapport d'intervention"), *md->CdsImpSuivi);
-    return grPage(etat.QrESuivi);
-});
-BRV_GALERIE_IMAGE(EtatNotes, "TFrmENotesPDF-page1", [] {
+    Etat etat(nullptr, false, QStringLiteral("Rapport d'intervention"), *md->CdsImpSuivi);
+    return PageEtatGalerie(*etat.QrESuivi);
+}
+template <class Etat> QImage grNotesClient() {
     std::unique_ptr<TMdNote> md(grNotes());
     md->RemplirImpNotes();
-    TFrmENotesPDF etat(nullptr, false, *md->CdsImpNotes);
-    return grPage(etat.QrENotes);
-});
-BRV_GALERIE_IMAGE(EtatNotesEcran, "TFrmENotes-page1", [] {
-    std::unique_ptr<TMdNote> md(grNotes());
-    md->RemplirImpNotes();
-    TFrmENotes etat(nullptr, false, *md->CdsImpNotes);
-    return grPage(etat.QrENotes);
-});
-BRV_GALERIE_IMAGE(EtatSelNotes, "TFrmESelNotePDF-page1", [] {
+    Etat etat(nullptr, false, *md->CdsImpNotes);
+    return PageEtatGalerie(*etat.QrENotes);
+}
+template <class Etat> QImage grSelNotes() {
     grDonnees();
     RemplirImpSelNote({});
-    TFrmESelNotePDF etat(nullptr, false, MdBaseFactDev->Cds(QStringLiteral("CdsImpSelNote")));
-    return grPage(etat.QRFactDev);
-});
-BRV_GALERIE_IMAGE(EtatSelNotesEcran, "TFrmESelNote-page1", [] {
-    grDonnees();
-    RemplirImpSelNote({});
-    TFrmESelNote etat(nullptr, false, MdBaseFactDev->Cds(QStringLiteral("CdsImpSelNote")));
-    return grPage(etat.QRFactDev);
-});
+    Etat etat(nullptr, false, MdBaseFactDev->Cds(QStringLiteral("CdsImpSelNote")));
+    return PageEtatGalerie(*etat.QRFactDev);
+}
+} // namespace
+BRV_GALERIE_IMAGE(EtatSuivi, "TFrmESuivi", grSuivi<TFrmESuivi>);
+BRV_GALERIE_IMAGE(EtatSuiviPDF, "TFrmESuiviPDF", grSuivi<TFrmESuiviPDF>);
+// The three share the layout of TFrmERelationClient (the client block, the comment's body): the
+// follow-up sheet shows it.
+BRV_GALERIE_IMAGE(EtatRelationClient, "TFrmERelationClient", grSuivi<TFrmESuivi>);
+BRV_GALERIE_IMAGE(EtatNotes, "TFrmENotes", grNotesClient<TFrmENotes>);
+BRV_GALERIE_IMAGE(EtatNotesPDF, "TFrmENotesPDF", grNotesClient<TFrmENotesPDF>);
+BRV_GALERIE_IMAGE(EtatSelNotes, "TFrmESelNote", grSelNotes<TFrmESelNote>);
+BRV_GALERIE_IMAGE(EtatSelNotesPDF, "TFrmESelNotePDF", grSelNotes<TFrmESelNotePDF>);

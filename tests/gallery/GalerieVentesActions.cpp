@@ -1,17 +1,24 @@
 // The sales windows the editor and the menu open for their actions: the merge of quotes or
 // orders, the quote picker, the mileage and tourist-tax entries, the workers, the invoice and
-// lines picked for a credit note.
+// lines picked for a credit note, the interventions of a line, the waiting window of a
+// transformation, and the kit's one-row picker.
 #include "Galerie.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/ui/FChoixLigne.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/core/MFactures.h"
+#include "sales/core/MIntervenants.h"
 #include "sales/ui/FAideAvoir.h"
 #include "sales/ui/FAideDevis.h"
 #include "sales/ui/FAideFacture.h"
 #include "sales/ui/FAideLigFact.h"
+#include "sales/ui/FAjoutModIntervenant.h"
+#include "sales/ui/FAttente.h"
 #include "sales/ui/FIntervenants.h"
+#include "sales/ui/FIntervention.h"
 #include "sales/ui/FSaisieIK.h"
 #include "sales/ui/FSaisieTS.h"
 #include "sales/ui/FSelDevisFusion.h"
@@ -96,6 +103,52 @@ FactureOrigineAvoir lignesAvoir() {
     return o;
 }
 
+// Two workers when the sample has none (codes apart from those the personal-services pages write).
+void intervenantsVente() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM INTERVENANT"));
+    q.Open();
+    if (q.FieldByName(QStringLiteral("N")).AsInteger() > 0)
+        return;
+    SqlGalerie(QStringLiteral("INSERT INTO INTERVENANT (INT_CODE, INT_CIV, INT_PRENOM, INT_NOM, INT_CP, "
+                              "INT_VILLE) VALUES ('IN00091', 'Mme', 'Claire', 'Lemoine', '29200', 'BREST')"));
+    SqlGalerie(QStringLiteral("INSERT INTO INTERVENANT (INT_CODE, INT_CIV, INT_PRENOM, INT_NOM, INT_CP, "
+                              "INT_VILLE) VALUES ('IN00092', 'M.', 'Yann', 'Le Goff', '29200', 'BREST')"));
+}
+
+// A personal-services line of 3 hours billed in detail, with two interventions of its workers.
+TMdFactures& interventionsVente() {
+    intervenantsVente();
+    TMdFactures& md = factureVente();
+    TClientDataSet& l = md.CdsLigFactAff();
+    l.Append();
+    ecrireVente(l, "ART_DESIGNATION", QStringLiteral("Ménage"));
+    ecrireVente(l, "ART_DESIGNATION_TXT", QStringLiteral("Ménage"));
+    ecrireVente(l, "TYPE_ART", QStringLiteral("Services"));
+    ecrireVente(l, "ARt_QTE", 3.0);
+    ecrireVente(l, "ART_PU", 25.0);
+    l.Post();
+    TSQuery intervenants;
+    intervenants.SetSQL(QStringLiteral("SELECT FIRST 2 INT_CODE FROM INTERVENANT ORDER BY INT_CODE"));
+    intervenants.Open();
+    TClientDataSet& i = md.CdsInterventions();
+    const std::pair<QDate, double> jours[] = {{QDate(2024, 3, 12), 1.5}, {QDate(2024, 3, 19), 1.5}};
+    for (const auto& [jour, duree] : jours) {
+        i.Append();
+        for (const char* c : {"DF_NUM", "DF_TYPE", "DF_LIG", "ART_CODE"})
+            i.FieldByName(QString::fromLatin1(c)).SetValue(l.FieldByName(QString::fromLatin1(c)).Value());
+        ecrireVente(i, "INT_CODE", intervenants.FieldByName(QStringLiteral("INT_CODE")).AsString());
+        ecrireVente(i, "DATE_PRESTA", jour);
+        ecrireVente(i, "UNIT_J_H", 0);
+        ecrireVente(i, "INT_DUREE", duree);
+        i.Post();
+        if (!intervenants.Eof())
+            intervenants.Next();
+    }
+    i.First();
+    return md;
+}
+
 } // namespace
 
 BRV_GALERIE(TFrmSelDevisFusion, [] {
@@ -136,3 +189,32 @@ BRV_GALERIE(TFrmAideAvoirClient, [] {
     centralVentes();
     return std::make_unique<TFrmAideAvoirClient>(QStringLiteral("CL001"), QStringLiteral("Dupont et Fils"));
 });
+BRV_GALERIE(TFrmAjoutModIntervenant, [] {
+    intervenantsVente();
+    auto* md = new TMdIntervenants;
+    md->Filtrer();
+    md->TblIntervenants->Edit();
+    auto w = std::make_unique<TFrmAjoutModIntervenant>(md);
+    md->setParent(w.get());
+    return w;
+});
+BRV_GALERIE(TFrmIntervention, [] { return std::make_unique<TFrmIntervention>(interventionsVente()); });
+BRV_GALERIE(TFrmAttente, [] {
+    auto w = std::make_unique<TFrmAttente>(QStringLiteral("Récupération des données du devis"));
+    w->Avancer(TFrmAttente::kVisibleDes);
+    return w;
+});
+namespace {
+// The kit's picker as a dialog without options of its own shows it: the fiscal years.
+std::unique_ptr<QWidget> choixLigne() {
+    TFrmChoixLigne::Options o;
+    o.nom = QStringLiteral("FrmChoixLigne");
+    o.titre = QStringLiteral("Sélection d'un exercice");
+    o.taille = QSize(420, 320);
+    o.sql = QStringLiteral("SELECT ID, DT_DEB_EX, DT_FIN_EX FROM EXERCICES ORDER BY DT_DEB_EX DESC");
+    o.colonnes = {{QStringLiteral("DT_DEB_EX"), QStringLiteral("Début"), {}, 120},
+                  {QStringLiteral("DT_FIN_EX"), QStringLiteral("Fin"), {}, 120}};
+    return std::make_unique<TFrmChoixLigne>(o, nullptr);
+}
+} // namespace
+BRV_GALERIE(TFrmChoixLigne, choixLigne);

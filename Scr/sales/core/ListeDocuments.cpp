@@ -141,9 +141,9 @@ std::optional<Disposition> ReglerColonnes(const QString& type, int longueur, boo
     const int nom = reference ? l.nomRef : l.nomSansRef;
     const int ref = reference ? l.refRef : 0;
     d.champs = {5, l.largeurNumero, 5 + l.largeurNumero + 5, nom, 5 + l.largeurNumero + 5 + nom + 5, ref};
-    // An invoice's number column follows the reference only; the other lists always take theirs.
-    if (!facture || reference)
-        d.largeurs[u("DF_NUM")] = l.colonneNumero;
+    // Every list takes the number column of its numbers' length: an invoice list without the
+    // reference kept the form's 78 pixels, which cut every number of 13 or 15 characters.
+    d.largeurs[u("DF_NUM")] = l.colonneNumero;
     d.largeurs[u("CLI_RAISOC")] = nom;
     d.largeurs[u("DF_REF")] = ref;
     if (facture || avoir) {

@@ -59,6 +59,11 @@ QString TypeSource(const QString& numero) {
 }
 
 QString TransformerDocument(TMdFactures& md, const Transformation& t) {
+    const auto avancer = [&t](int position) {
+        if (t.avancement)
+            t.avancement(position);
+    };
+    avancer(10);
     const QString typeSource = TypeSource(t.source);
     const auto source =
         requete("QrSelectDevis", "SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE");
@@ -73,9 +78,11 @@ QString TransformerDocument(TMdFactures& md, const Transformation& t) {
     const QString numero = TexteChamp(doc, "DF_NUM");
     const bool facture = cible == QLatin1String("FA");
 
+    avancer(30);
     md.ChargerLignesDocument(t.source, typeSource);
     renumeroter(md.CdsLigFactAff(), numero, cible);
     renumeroter(md.CdsInterventions(), numero, cible);
+    avancer(50);
 
     EcrireChamp(doc, "DF_DATE", QDateTime(t.date, QTime(0, 0)));
     for (const char* c : kEnteteCommun)
@@ -111,6 +118,7 @@ QString TransformerDocument(TMdFactures& md, const Transformation& t) {
         EcrireChamp(doc, c, QStringLiteral("F"));
     EcrireChamp(doc, "DF_FA_AV_ASS", QString());
     EcrireChamp(doc, "DF_DEV_FACT", QStringLiteral("T"));
+    avancer(70);
 
     // The options: the source's carriage and file fees, no early-payment discount.
     const auto optionsSource = requete(
@@ -142,11 +150,13 @@ QString TransformerDocument(TMdFactures& md, const Transformation& t) {
     EcrireChamp(options, "REM_FDD", ParamGene->RemFdd() ? QStringLiteral("T") : QStringLiteral("F"));
     EcrireChamp(options, "REM_FDP", ParamGene->RemFdp() ? QStringLiteral("T") : QStringLiteral("F"));
     options.Post();
+    avancer(90);
 
     const QString sourceLiee = t.source;
     md.AppelerALEnregistrement([&md, sourceLiee, cible] {
         LierALaSource(sourceLiee, cible, TexteChamp(md.TblFactures(), "DF_NUM"));
     });
+    avancer(100);
     return facture ? QStringLiteral("Transformation du devis ou du bon de commande en facture terminée")
                    : QStringLiteral("Transformation du devis en bon de commande terminée");
 }

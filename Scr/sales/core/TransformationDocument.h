@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class TMdFactures;
 
@@ -13,6 +14,8 @@ class TMdFactures;
 struct Transformation {
     QString source; // DF_NUM of the quote or order
     QDate date;     // the document's date
+    // Told how far the filling has gone, from 10 to 100 (a waiting window's bar); may be empty.
+    std::function<void(int)> avancement = {};
 };
 
 // The type of the quote or order of that number ("DV" or "BC"), empty when there is none.

@@ -5,6 +5,7 @@
 #include "sales/core/TransformationDocument.h"
 #include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/FAjoutModFactures_Light.h"
+#include "sales/ui/FAttente.h"
 #include "sales/ui/FSelectionDateFact.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/core/TParamGeneraux.h"
@@ -42,7 +43,14 @@ void TFrmAjoutModFactures_Light::SelectionDevisClick(bool bdc) {
     if (!date)
         return;
     // The document keeps "NUM_TEMPORAIRE" (or the number it was saved under): its save numbers it.
-    const QString fin = TransformerDocument(*md_, {.source = *source, .date = *date});
+    QString fin;
+    {
+        // The waiting window goes before the end message, also when the filling fails.
+        TFrmAttente attente(QStringLiteral("Récupération des données du devis"), this);
+        fin = TransformerDocument(*md_, {.source = *source, .date = *date, .avancement = [&attente](int p) {
+                                             attente.Avancer(p);
+                                         }});
+    }
     AfficherFidelite();
     RafraichirLignes();
     AfficherTotaux();

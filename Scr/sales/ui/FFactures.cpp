@@ -23,6 +23,7 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "sales/core/CommandesListe.h"
+#include "sales/ui/DispositionFluide.h"
 #include "sales/ui/ModeleDocuments.h"
 #include "settings/core/TParamGeneraux.h"
 
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QPointer<TFrmFactures> FrmFactures;
 
@@ -130,23 +132,22 @@ void TFrmFactures::creerCases() {
     const PresentationListe& p = Presentation(type_);
     PnlCases = new QWidget(this);
     PnlCases->setObjectName(QStringLiteral("PnlCases"));
-    PnlCases->setFixedHeight(26);
-    const auto boite = [this](const char* nom, const QString& texte, int gauche, int largeur) {
+    const auto boite = [this](const char* nom, const QString& texte) {
         auto* c = new QCheckBox(texte, PnlCases);
         c->setObjectName(QString::fromLatin1(nom));
-        c->setGeometry(gauche, 3, largeur, 20);
         return c;
     };
-    // The quotes' and orders' "en cours" and "refusés" take the places of the invoices' second
-    // and third boxes; their "acceptés" then takes the fourth place.
-    const bool devis = p.gaucheValidees >= 0;
-    CbxToutesLesFactures = boite("CbxToutesLesFactures", p.cases[0], 5, 205);
-    CbxFacturesReglees = boite("CbxFacturesReglees", p.cases[1], devis ? 686 : 216, 230);
-    CbxFacturesValidees = boite("CbxFacturesValidees", p.cases[2], devis ? p.gaucheValidees : 451, 230);
-    CbxFacturesAnnulees = boite("CbxFacturesAnnulees", p.cases[3], devis ? p.gaucheAnnulees : 686, 210);
-    CbxFacturesNonReglees = boite("CbxFacturesNonReglees", kLibelleNonReglees, 900, 230);
+    CbxToutesLesFactures = boite("CbxToutesLesFactures", p.cases[0]);
+    CbxFacturesReglees = boite("CbxFacturesReglees", p.cases[1]);
+    CbxFacturesValidees = boite("CbxFacturesValidees", p.cases[2]);
+    CbxFacturesAnnulees = boite("CbxFacturesAnnulees", p.cases[3]);
+    CbxFacturesNonReglees = boite("CbxFacturesNonReglees", kLibelleNonReglees);
     CbxFacturesNonReglees->setVisible(p.nonReglees);
-    PnlCases->setMinimumWidth(p.nonReglees ? 1130 : 900);
+    // The boxes in a row that wraps on a narrow window. The quotes' and orders' "en cours" and
+    // "refusés" come second and third, their "acceptés" last.
+    auto* rangee = new DispositionFluide(PnlCases, 12, 2);
+    for (QCheckBox* c : OrdreCases())
+        rangee->addWidget(c);
     const std::pair<QCheckBox*, Case> liens[] = {{CbxToutesLesFactures, Toutes},
                                                  {CbxFacturesReglees, Reglees},
                                                  {CbxFacturesValidees, Validees},
@@ -166,7 +167,7 @@ void TFrmFactures::creerCases() {
     LblEntite->setObjectName(QStringLiteral("LblEntite"));
     EdEntite = new QComboBox(this);
     EdEntite->setObjectName(QStringLiteral("EdEntite"));
-    EdEntite->setMinimumWidth(220);
+    EdEntite->setMinimumWidth(180);
     LblEntite->setBuddy(EdEntite);
     EdEntite->addItems(EntitesListe());
     const bool multi = ParamGene && ParamGene->MultiEntites();
@@ -437,21 +438,40 @@ void TFrmFactures::creerCommandes() {
     }
 }
 
+QList<QCheckBox*> TFrmFactures::OrdreCases() const {
+    if (Presentation(type_).gaucheValidees >= 0)
+        return {CbxToutesLesFactures, CbxFacturesValidees, CbxFacturesAnnulees, CbxFacturesReglees};
+    return {CbxToutesLesFactures, CbxFacturesReglees, CbxFacturesValidees, CbxFacturesAnnulees,
+            CbxFacturesNonReglees};
+}
+
 void TFrmFactures::disposer() {
+    // The entity beside the boxes; both give way to the grid on a narrow window.
+    const bool avecEntite = !EdEntite->isHidden();
+    auto* entite = new QWidget(this);
+    auto* ligneEntite = new QHBoxLayout(entite);
+    ligneEntite->setContentsMargins(0, 0, 0, 0);
+    ligneEntite->addWidget(LblEntite);
+    ligneEntite->addWidget(EdEntite);
+    entite->setVisible(avecEntite);
     auto* filtres = new QHBoxLayout;
     filtres->addWidget(PnlCases, 1);
-    filtres->addWidget(LblEntite);
-    filtres->addWidget(EdEntite);
+    filtres->addWidget(entite, 0, Qt::AlignTop | Qt::AlignRight);
 
-    auto* navigation = new QHBoxLayout;
+    // The navigation, the glass buttons and "Fermer" at the right end, on as many rows as the
+    // width needs.
+    auto* groupeNavigation = new QWidget(this);
+    auto* ligneNavigation = new QHBoxLayout(groupeNavigation);
+    ligneNavigation->setContentsMargins(0, 0, 10, 0);
+    ligneNavigation->setSpacing(2);
     for (QPushButton* b : {BtnFirst, BtnPrec, BtnSuiv, BtnLast})
-        navigation->addWidget(b);
-    navigation->addSpacing(16);
+        ligneNavigation->addWidget(b);
+    auto* navigation = new DispositionFluide(nullptr, 6, 4);
+    navigation->addWidget(groupeNavigation);
     for (QPushButton* b :
          {BtnNouveau, BtnModifier, BtnVisualiser, BtnDupliquer, BtnModifierNumFact, BtnModifierClient})
         navigation->addWidget(b);
-    navigation->addStretch();
-    navigation->addWidget(BtnQuitter);
+    navigation->AjouterADroite(BtnQuitter);
 
     auto* gauche = new QVBoxLayout;
     gauche->addLayout(filtres);
@@ -486,16 +506,10 @@ void TFrmFactures::disposer() {
     racine->addLayout(gauche, 1);
     racine->addLayout(droite);
 
-    QList<QWidget*> ordre{CbxToutesLesFactures,
-                          CbxFacturesReglees,
-                          CbxFacturesValidees,
-                          CbxFacturesAnnulees,
-                          CbxFacturesNonReglees,
-                          EdEntite,
-                          EdRechNum,
-                          EdRechRaisoc,
-                          EdRechRef,
-                          grille_};
+    QList<QWidget*> ordre;
+    for (QCheckBox* c : OrdreCases())
+        ordre << c;
+    ordre << EdEntite << EdRechNum << EdRechRaisoc << EdRechRef << grille_;
     for (QWidget* w :
          {static_cast<QWidget*>(BtnFirst), static_cast<QWidget*>(BtnPrec), static_cast<QWidget*>(BtnSuiv),
           static_cast<QWidget*>(BtnLast), static_cast<QWidget*>(BtnNouveau),
@@ -536,6 +550,7 @@ void TFrmFactures::ReglerColonnes() {
     const std::optional<Disposition> d = ListeDocuments::ReglerColonnes(
         type_, LongueurNumero(type_), ParamGene && ParamGene->SaisieReference());
     if (!d) {
+        TitresEntiers();
         if (type_ == QLatin1String("FA"))
             EdRechNum->setFocus();
         return;
@@ -558,8 +573,20 @@ void TFrmFactures::ReglerColonnes() {
                 grille_->setColumnWidth(c, it->second);
         }
     }
+    TitresEntiers();
     if (d->focusNumero)
         EdRechNum->setFocus();
+}
+
+// A column is never narrower than its title with the sort mark: the widths of the layouts were
+// measured on another font and cut "N° Facture".
+void TFrmFactures::TitresEntiers() {
+    if (!grille_)
+        return;
+    QHeaderView* titres = grille_->horizontalHeader();
+    for (int c = 0; c < titres->count(); ++c)
+        if (!grille_->isColumnHidden(c))
+            grille_->setColumnWidth(c, std::max(grille_->columnWidth(c), titres->sectionSizeHint(c)));
 }
 
 // --- filters

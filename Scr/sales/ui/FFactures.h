@@ -160,9 +160,12 @@ private:
     void creerRecherche();
     void creerGrilles();
     void creerCommandes();
+    // The state boxes in the order they show (and take the focus).
+    QList<QCheckBox*> OrdreCases() const;
     void disposer();
     void FormShow();
     void ReglerColonnes();
+    void TitresEntiers();
     void CliquerCase(ListeDocuments::Case c);
     void appliquerCases();
     void ouvrir(bool dernieres);

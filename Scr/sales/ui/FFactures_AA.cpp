@@ -88,6 +88,7 @@ TFrmFactures_AA::TFrmFactures_AA(QWidget* parent)
     DbgAcompte->verticalHeader()->setDefaultSectionSize(22);
     DbgAcompte->horizontalHeader()->setStretchLastSection(true);
     auto* modele = new ModeleDocuments(mdAA_->DsFactureAA, &StyleAvoirAcompte, DbgAcompte);
+    modele->FormatMontant(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
     modele->SetColumns(
         {{QStringLiteral("DF_NUM"), la("N° Avoir"), {}, 130},
          {QStringLiteral("AC"), la("N° Acompte"), {}, 130},

@@ -6,6 +6,8 @@
 #include "sales/core/MIntervenants.h"
 #include "sales/ui/FAjoutModIntervenant.h"
 
+#include <QBoxLayout>
+
 TFrmIntervenants::TFrmIntervenants(QWidget* parent) : TFrmIntervenants(new TMdIntervenants, parent) {}
 
 TFrmIntervenants::TFrmIntervenants(TMdIntervenants* md, QWidget* parent)
@@ -32,6 +34,17 @@ TFrmIntervenants::TFrmIntervenants(TMdIntervenants* md, QWidget* parent)
     EdRechVille = AjouterRecherche("EdRechVille", QStringLiteral("Commune"), 60,
                                    QStringLiteral("Saisir la commune ou une partie de celle-ci"));
     md_->EtatBoutons = [this] { EtatBoutons(); };
+    // The three long searches shrink on a small screen (down to 110 pixels) rather than push the
+    // window past it; they keep their width where there is room.
+    for (TAdvEdit* e : {EdRechNom, EdRechPrenom, EdRechVille}) {
+        const int largeur = e->maximumWidth();
+        e->setMinimumWidth(110);
+        e->setMaximumWidth(largeur);
+        e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        for (QBoxLayout* rangee : findChildren<QBoxLayout*>())
+            if (rangee->setStretchFactor(e, 1))
+                break;
+    }
 }
 
 void TFrmIntervenants::Ouvrir() {

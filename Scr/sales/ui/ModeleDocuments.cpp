@@ -1,5 +1,6 @@
 #include "sales/ui/ModeleDocuments.h"
 
+#include "platform/core/NumberPicture.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 
@@ -27,7 +28,7 @@ QVariant ModeleDocuments::data(const QModelIndex& index, int role) const {
                 return t;
         }
         if (nom == QLatin1String("DF_MONTANT"))
-            return v.isNull() ? QString() : QString::asprintf("%.2f", v.toDouble());
+            return v.isNull() ? QString() : core::formatFloat(formatMontant_, v.toDouble());
         if (nom.startsWith(QLatin1String("DF_DATE")))
             return v.isNull() ? QString() : v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     }

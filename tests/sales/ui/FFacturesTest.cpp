@@ -17,6 +17,7 @@
 #include "sales/core/CommandesListe.h"
 #include "sales/ui/FDatesFactures.h"
 #include "sales/ui/FFactures.h"
+#include "sales/ui/FFactures_AA.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -302,6 +304,68 @@ TEST(ListeVentes, TheStateBoxesShowTheirRowsAndNothingElse) {
     w.CbxFacturesNonReglees->click(); // alone: the others disabled
     EXPECT_FALSE(w.CbxFacturesValidees->isEnabled());
     EXPECT_EQ(vus(), "FA-A1 FA-B1 FA-V1");
+}
+
+TEST(ListeVentes, EachListFitsTheLeastScreenWithItsCommandsTitlesAndNumbersWhole) {
+    for (const char* type : {"FA", "DV", "BC", "AV"}) {
+        SCOPED_TRACE(type);
+        Liste l{QString::fromLatin1(type)};
+        // The widest lists: every box, the entity, the longest numbers.
+        ParamGene->SetMultiEntites(true);
+        const QString numero = QStringLiteral("%1-2024-00001").arg(QLatin1String(type));
+        ffDocument(type, numero, "TFF");
+        ExecuterSql("UPDATE FACTDEV SET DF_MONTANT = 1388.88");
+        TFrmFactures& w = l.ouvrir();
+        const QSize moindre = w.minimumSizeHint().expandedTo(w.minimumSize());
+        EXPECT_LE(moindre.width(), 1024);
+        EXPECT_LE(moindre.height(), 600);
+        for (const QSize ecran : {QSize(1366, 768), QSize(1024, 600)}) {
+            SCOPED_TRACE(ecran.width());
+            w.resize(ecran);
+            QApplication::processEvents();
+            EXPECT_LE(w.width(), ecran.width());
+            for (QWidget* c : w.findChildren<QWidget*>()) {
+                if (c->objectName().isEmpty() || c->isWindow() || !c->isVisibleTo(&w))
+                    continue;
+                const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+                EXPECT_TRUE(w.rect().contains(r)) << c->objectName().toStdString();
+            }
+        }
+        QTableView* g = w.Grille();
+        QHeaderView* titres = g->horizontalHeader();
+        for (int c = 0; c < titres->count(); ++c) {
+            if (!g->isColumnHidden(c)) {
+                EXPECT_GE(g->columnWidth(c), titres->sectionSizeHint(c)) << c;
+            }
+        }
+        EXPECT_GE(g->columnWidth(0), g->fontMetrics().horizontalAdvance(numero));
+        // The amount with the decimal comma, whatever the stored total.
+        const double stocke = ValeurSql("SELECT DF_MONTANT FROM FACTDEV").toDouble();
+        int colonne = 0;
+        while (colonne < titres->count() &&
+               g->model()->headerData(colonne, Qt::Horizontal).toString() != QLatin1String("Montant"))
+            ++colonne;
+        EXPECT_EQ(g->model()->index(0, colonne).data().toString(),
+                  QString::number(stocke, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+}
+
+TEST(ListeVentes, TheDepositCreditNotesShowTheirAmountsInTheirOwnPicture) {
+    Liste l;
+    ffDocument("AA", QStringLiteral("AA-2024-00001"), "TFF");
+    ExecuterSql("UPDATE FACTDEV SET DF_MONTANT = 1388.88 WHERE DF_TYPE = 'AA'");
+    ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_AC_AV_ASS, ID_EXERCICE) VALUES ('AC-2024-00001', "
+                "'AA-2024-00001', 1)");
+    TFrmFactures_AA w;
+    w.show();
+    QApplication::processEvents();
+    QAbstractItemModel* m = w.DbgAcompte->model();
+    int montant = 0;
+    while (montant < m->columnCount() &&
+           m->headerData(montant, Qt::Horizontal).toString() != QLatin1String("Montant"))
+        ++montant;
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, montant).data().toString(), QStringLiteral("1 388,88"));
 }
 
 // --- the commands that write

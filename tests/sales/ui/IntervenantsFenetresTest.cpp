@@ -33,6 +33,8 @@ TEST(IntervenantsFenetres, ListSearchesAndTheEntryCreatesAWorker) {
     TFrmIntervenants liste;
     Pilote p{&liste};
     p.montrer();
+    // Its five searches fit the least screen.
+    EXPECT_LE(liste.minimumSizeHint().width(), 1024);
     EXPECT_EQ(lignesGrille(&liste, "DBGrid1"), 2);
     p.taper("EdRechNom", uIntv("D'ALÈS"));
     liste.AppliquerRecherche();

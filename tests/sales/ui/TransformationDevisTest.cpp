@@ -7,7 +7,11 @@
 #include "common/core/MBaseFactDev.h"
 #include "platform/data/ClientDataSet.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +67,27 @@ struct ChoixDevis {
                     }};
 };
 
+// What the waiting window of a transformation showed when it came up: caption, label and bar.
+struct AttenteVue : QObject {
+    QString vue;
+    AttenteVue() { qApp->installEventFilter(this); }
+    ~AttenteVue() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("FrmAttente")) {
+            auto* w = static_cast<QWidget*>(o);
+            vue = w->windowTitle() + "|" + w->findChild<QLabel*>(QStringLiteral("LblAttente"))->text() + "|" +
+                  QString::number(w->findChild<QProgressBar*>(QStringLiteral("PbProgression"))->value());
+        }
+        return false;
+    }
+};
+
+bool attenteOuverte() {
+    const auto fenetres = QApplication::topLevelWidgets();
+    return std::any_of(fenetres.begin(), fenetres.end(),
+                       [](QWidget* w) { return w->objectName() == QLatin1String("FrmAttente"); });
+}
+
 } // namespace
 
 TEST(TransformationDevis, AQuoteFillsTheNewInvoiceInMemoryAndTheSaveLinksAndMarksIt) {
@@ -77,9 +102,14 @@ TEST(TransformationDevis, AQuoteFillsTheNewInvoiceInMemoryAndTheSaveLinksAndMark
     MessageSeam::clear();
     {
         ChoixDevis choix;
+        AttenteVue attente;
         p.clic("BtnSelectDevisBdc");
         EXPECT_TRUE(choix.devis.vu());
         EXPECT_TRUE(choix.date.vu());
+        // Shown once the header is copied, gone before the end message.
+        EXPECT_EQ(attente.vue, QStringLiteral("Veuillez patienter quelques instants...|Récupération des "
+                                              "données du devis|70"));
+        EXPECT_FALSE(attenteOuverte());
     }
     EXPECT_EQ(erreursMontrees(), "");
     EXPECT_TRUE(
