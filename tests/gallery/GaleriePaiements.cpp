@@ -334,8 +334,9 @@ BRV_GALERIE(TFrmAlerteFactures, [] {
                                                 MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
 });
 BRV_GALERIE(TFrmRelance, [] {
-    gpExecuter("UPDATE OR INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE, ENVOI_MAIL) SELECT FIRST 3 "
-               "DF_NUM, 1, DF_DATE + 30, 'F' FROM FACTDEV WHERE DF_TYPE = 'FA' AND DF_REGLEE = 'F' ORDER BY DF_NUM");
+    gpExecuter("INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE, ENVOI_MAIL) SELECT FIRST 3 F.DF_NUM, 1, "
+               "F.DF_DATE + 30, 'F' FROM FACTDEV F WHERE F.DF_TYPE = 'FA' AND F.DF_REGLEE = 'F' AND NOT EXISTS "
+               "(SELECT 1 FROM RELANCE R WHERE R.DF_NUM = F.DF_NUM) ORDER BY F.DF_NUM");
     return std::make_unique<TFrmRelance>();
 });
 BRV_GALERIE(TFrmListeAttVal, [] {

@@ -71,7 +71,7 @@ TFrmListeAttVal::TFrmListeAttVal(QWidget* parent) : TForm(parent), md_(new TMdLi
     connect(DbgFactures, &QTableView::clicked, this, [this] { EtatNavigation(); });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     EchapFerme(Fermeture::Reject);
-    resize(920, 520);
+    resize(960, 520);
 }
 
 TFrmListeAttVal::~TFrmListeAttVal() = default;
