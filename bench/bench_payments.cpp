@@ -179,7 +179,9 @@ void BM_PaiementAvecCommission(benchmark::State& state) {
         e.Preparer();
         const auto debut = Horloge::now();
         // The one-invoice path of the cash-in, whose commission is booked inside its transaction.
-        e.Enregistrer({.cas = 9}, {});
+        DecisionEncaissement solde;
+        solde.cas = 9;
+        e.Enregistrer(solde, {});
         const double d = ms(debut);
         state.SetIterationTime(d / 1000);
         durees.push_back(d);
