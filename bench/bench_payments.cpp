@@ -187,6 +187,8 @@ void BM_PaiementAvecCommission(benchmark::State& state) {
         durees.push_back(d);
     }
     compter(state, durees);
+    state.counters["commissions"] =
+        ValeurSql(QStringLiteral("SELECT COUNT(*) FROM ACHAT WHERE AC_NATURE = 'Commission bancaire'")).toDouble();
 }
 
 } // namespace

@@ -187,12 +187,14 @@ TMdFacturesReglees::TotauxSelection TMdFacturesReglees::ChargerFactures(
         EcrireChamp(l, "DF_DEJA_REGLE", regle);
         EcrireChamp(l, "AVOIR", pris ? QStringLiteral("T") : QStringLiteral("F"));
         EcrireChamp(l, "MNT_AVOIR", credit);
-        EcrireChamp(l, "DF_RESTE", frR2(montant - regle + credit));
+        // A credit larger than the rest leaves nothing to pay in money.
+        const double reste = std::max(0.0, frR2(montant - regle + credit));
+        EcrireChamp(l, "DF_RESTE", reste);
         l.Post();
         t.montant += montant;
         t.regle += regle;
         t.avoir += credit;
-        t.reste += frR2(montant - regle + credit);
+        t.reste += reste;
     }
     l.MergeChangeLog();
     l.First();

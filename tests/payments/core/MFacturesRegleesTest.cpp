@@ -348,4 +348,24 @@ TEST(MdFacturesReglees, TheClientCreditTaken_CreditNotesUsedAndNeverCountedTwice
               QStringLiteral("AVOIR:30.00:FA-2024-0001"));
 }
 
+TEST(MdFacturesReglees, ACreditAboveTheRest_TheCreditNotesAloneSettleTheInvoice) {
+    Assistant a;
+    a.document("FA-2023-0009", {{200}});
+    a.avoir("AV-0001", "FA-2023-0009", 150);
+    a.document("FA-2024-0001", {{120}}, "FA", "T");
+    a.charger();
+    a.cocher({"FA-2024-0001"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    EXPECT_DOUBLE_EQ(a.md.TotalSelection(), 0) << "never a negative rest";
+    a.reglement(0, kSolderFactures);
+    a.md.ConstruireLignes();
+    EXPECT_EQ(a.lignes(), QStringList{QStringLiteral("FA-2024-0001=0")});
+    ASSERT_TRUE(a.terminer());
+    EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
+    EXPECT_EQ(Assistant::nb("SELECT COUNT(*) FROM RECETTE"), 0);
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
+              QStringLiteral("F:120.00"))
+        << "only what the invoice needed is used";
+}
+
 } // namespace
