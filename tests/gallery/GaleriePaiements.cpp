@@ -5,6 +5,7 @@
 #include "common/core/QrSigma.h"
 #include "db/procedures/Reglements.h"
 #include "gallery/Galerie.h"
+#include "mainwindow/core/ControlesDemarrage.h"
 #include "payments/core/MBanque.h"
 #include "payments/core/MBordereau.h"
 #include "payments/core/MFacturesReglees.h"
@@ -329,6 +330,12 @@ BRV_GALERIE_PAGES(TFrmListeReglementEff_2, "PcPages", [] {
     return std::make_unique<TFrmListeReglementEff_2>();
 });
 BRV_GALERIE(TFrmAlerteFactures, [] {
+    // The lists as the check of overdue documents fills them, its window left to the gallery.
+    auto& fenetre = FenetresControlesDemarrage().alerteFactures;
+    const auto avant = fenetre;
+    fenetre = [] {};
+    ListeFacturesEchues();
+    fenetre = avant;
     return std::make_unique<TFrmAlerteFactures>(MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
                                                 MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
                                                 MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
