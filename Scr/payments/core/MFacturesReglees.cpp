@@ -262,6 +262,14 @@ QString TMdFacturesReglees::VerifierReglement() {
                      "EdMntTotal");
     if (r.FieldByName(QStringLiteral("DATE_PAIEMENT")).IsNull())
         return obligatoire("Date de règlement", "EdDatePaiement");
+    // A receipt is booked in the current fiscal year: a date outside it is confirmed first, as
+    // the payment of one invoice asks.
+    const QDate date = r.FieldByName(QStringLiteral("DATE_PAIEMENT")).AsDate();
+    if (((WDtDebEx.isValid() && date < WDtDebEx) || (WDtFinEx.isValid() && date > WDtFinEx)) &&
+        !MessageDlgInfoAsk(
+            QStringLiteral("La date de paiement de la facture n'est pas comprise dans la période de l'exercice"),
+            QStringLiteral("Confirmez-vous votre saisie ?")))
+        return QStringLiteral("EdDatePaiement");
     if (TexteChamp(r, "DF_TYPE_PAIEMENT").trimmed().isEmpty())
         return obligatoire("Mode de Paiement", "EdModePaiement");
     if (TexteChamp(r, "RBA_NOM").trimmed().isEmpty())

@@ -448,9 +448,7 @@ TFrmFacturesRegleesEtp3::TFrmFacturesRegleesEtp3(TMdFacturesReglees& md, QWidget
 
 void TFrmFacturesRegleesEtp3::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
-    // The amount received is the ceiling of what the lines cash.
-    LblMntAEncaisser->setText(core::formatFloat(
-        kFrMontant, md_.CdsRepartition->FieldByName(QStringLiteral("MNT_TOTAL")).AsFloat()));
+    AfficherMontant();
     md_.CdsFacturesEtp3->First();
     EtatNavigation();
     EdRcMontant->setFocus();
@@ -459,13 +457,28 @@ void TFrmFacturesRegleesEtp3::showEvent(QShowEvent* e) {
 void TFrmFacturesRegleesEtp3::BtnTerminerClick() {
     md_.CdsFacturesEtp3->UpdateRecord();
     md_.CdsFacturesEtp3->CheckBrowseMode();
-    const bool fini = md_.Terminer(
-        [this](const QString& num, const QString& type) { return ChoixEcartReglement(num, type, this); });
+    bool fini = false;
+    try {
+        fini = md_.Terminer(
+            [this](const QString& num, const QString& type) { return ChoixEcartReglement(num, type, this); });
+    } catch (...) {
+        // The invoices recorded before the failure have left the lines and the amount.
+        AfficherMontant();
+        EtatNavigation();
+        throw;
+    }
+    AfficherMontant();
     if (fini) {
         done(kEtapeTerminee);
         return;
     }
     EdRcMontant->setFocus();
+}
+
+void TFrmFacturesRegleesEtp3::AfficherMontant() {
+    // The amount received, less what the run recorded: the ceiling of what the lines cash.
+    LblMntAEncaisser->setText(core::formatFloat(
+        kFrMontant, md_.CdsRepartition->FieldByName(QStringLiteral("MNT_TOTAL")).AsFloat()));
 }
 
 void TFrmFacturesRegleesEtp3::EtatNavigation() {

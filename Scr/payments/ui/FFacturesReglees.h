@@ -123,6 +123,7 @@ public:
 
     void BtnTerminerClick();
     void EtatNavigation();
+    void AfficherMontant();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -225,6 +225,18 @@ TEST(MdFacturesReglees, StepTwoRefusals_TheMessageAndTheControl) {
     }
     a.reglement(120, kSolderFactures, true);
     EXPECT_EQ(a.md.VerifierReglement(), QString());
+
+    // A date outside the fiscal year is confirmed first.
+    a.md.CdsRepartition->Edit();
+    Assistant::champs(*a.md.CdsRepartition, {{"DATE_PAIEMENT", QDate(2025, 1, 2)}});
+    a.md.CdsRepartition->Post();
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(false);
+    EXPECT_EQ(a.md.VerifierReglement(), QStringLiteral("EdDatePaiement"));
+    EXPECT_EQ(MessageSeam::shown().last().text,
+              QStringLiteral("La date de paiement de la facture n'est pas comprise dans la période de l'exercice"));
+    MessageSeam::queueAnswer(true);
+    EXPECT_EQ(a.md.VerifierReglement(), QString());
 }
 
 TEST(MdFacturesReglees, SettledInOneRun_ConsecutiveReceiptsTheDepositAndTheCommission) {

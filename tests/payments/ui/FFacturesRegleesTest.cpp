@@ -111,6 +111,55 @@ TEST(FrmFacturesReglees, ThreeStepsEqualSplitRecordedInvoiceByInvoice) {
     EXPECT_EQ(Reglements::nb("SELECT COUNT(*) FROM FACTDEV WHERE DF_REGLEE = 'F' AND DF_VALIDE = 'T'"), 3);
 }
 
+TEST(FrmFacturesReglees, AFailingInvoice_TheStepStaysWithWhatIsLeftAndATryAgainPaysItOnce) {
+    Reglements r;
+    ExecuterSql("UPDATE OR INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE) VALUES ('VIR', 'Virement')");
+    r.document("FA-2024-0001", {{120}});
+    r.document("FA-2024-0002", {{80}});
+    ExecuterSql("CREATE EXCEPTION E_FACTURE_TEST 'facture refusée'");
+    ExecuterSql("CREATE TRIGGER T_FACTURE_TEST FOR RECETTE BEFORE INSERT AS BEGIN IF (NEW.DF_NUM = "
+                "'FA-2024-0002') THEN EXCEPTION E_FACTURE_TEST; END");
+    TFrmFacturesReglees f;
+    Pilote p{&f};
+    p.montrer();
+    p.clic("BtnTous");
+    TMdFacturesReglees& md = *f.Md();
+    bool vu = false;
+    inNextModal([&](QWidget* w2) {
+        TClientDataSet& rep = *md.CdsRepartition;
+        rep.Edit();
+        Reglements::champs(rep, {{"DATE_PAIEMENT", QDate(2024, 3, 15)},
+                                 {"DF_TYPE_PAIEMENT", QStringLiteral("VIR")},
+                                 {"RBA_NOM", QStringLiteral("BQ2")},
+                                 {"NATURE_RGLT", QStringLiteral("Règlement groupé")},
+                                 {"REF_RGLT", QStringLiteral("VIR-88")}});
+        rep.Post();
+        inNextModal([&](QWidget* w3) {
+            vu = true;
+            Pilote s{w3};
+            s.montrer();
+            MessageSeam::queueAnswer(true);
+            s.clic("BtnTerminer");
+            ASSERT_TRUE(w3->isVisible()) << "the failure stops the run on its step";
+            QAbstractItemModel* m = s.w<QTableView>("DbgFD")->model();
+            ASSERT_EQ(m->rowCount(), 1);
+            EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("FA-2024-0002"));
+            EXPECT_EQ(s.w<QLabel>("LblMntAEncaisser")->text(), QStringLiteral("80,00")) << "what is left to spread";
+            EXPECT_EQ(Reglements::nb("SELECT COUNT(*) FROM RECETTE"), 1);
+            ExecuterSql("DROP TRIGGER T_FACTURE_TEST");
+            MessageSeam::queueAnswer(true);
+            s.clic("BtnTerminer");
+            EXPECT_FALSE(w3->isVisible());
+        });
+        Pilote{w2}.clic("BtnEtapeSuivante");
+    });
+    p.clic("BtnEtapeSuivante");
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(Reglements::texte(QStringLiteral("SELECT LIST(DF_NUM, ' ') FROM (SELECT DF_NUM FROM RECETTE ORDER BY ID)")),
+              QStringLiteral("FA-2024-0001 FA-2024-0002"));
+    EXPECT_EQ(Reglements::nb("SELECT COUNT(*) FROM FACTDEV WHERE DF_REGLEE = 'T'"), 2);
+}
+
 TEST(FrmFacturesReglees, NothingToCash_TheMessageAndTheControlsOff) {
     Reglements r;
     MessageSeam::clear();
