@@ -119,7 +119,8 @@ TMdFacturesReglees::TMdFacturesReglees(QObject* parent) : TMdListeReglement(pare
                             {"AVOIR", kTexte},
                             {"DF_RESTE", kReel},
                             {"DF_TYPE_REMISE", kTexte},
-                            {"REM_FID", kTexte}});
+                            {"REM_FID", kTexte},
+                            {"DF_FACT_ASS", kTexte}});
     DsFactures1 = CreerSource(this, "DsFactures1", CdsFactures);
     CdsRepartition = new TClientDataSet(this);
     CdsRepartition->setObjectName(QStringLiteral("CdsRepartition"));
@@ -180,7 +181,7 @@ TMdFacturesReglees::TotauxSelection TMdFacturesReglees::ChargerFactures(
         const double regle = frReel(q, "DF_DEJA_REGLE");
         l.Append();
         for (const char* c : {"DF_NUM", "DF_TYPE", "DF_TYPE_LIB", "DF_REF", "DF_DATE", "CLI_CODE", "CLI_RAISOC",
-                              "ENTITE_RAISOC", "DF_TYPE_REMISE", "REM_FID"})
+                              "ENTITE_RAISOC", "DF_TYPE_REMISE", "REM_FID", "DF_FACT_ASS"})
             EcrireChamp(l, c, q.FieldValue(QString::fromLatin1(c)));
         EcrireChamp(l, "SELECTION", QStringLiteral("F"));
         EcrireChamp(l, "DF_MONTANT", montant);
@@ -208,13 +209,31 @@ bool TMdFacturesReglees::PreparerReglement() {
     const TBookmark position = l.GetBookmark();
     totalSelection_ = 0;
     nombreSelection_ = 0;
+    QStringList factures;
+    QList<std::pair<QString, QString>> acomptes; // deposit invoice, its invoice
     for (l.First(); !l.Eof(); l.Next())
         if (TexteChamp(l, "SELECTION") == QLatin1String("T")) {
             totalSelection_ += frReel(l, "DF_RESTE");
             ++nombreSelection_;
+            if (TexteChamp(l, "DF_TYPE") == QLatin1String("AC"))
+                acomptes << std::pair{TexteChamp(l, "DF_NUM"), TexteChamp(l, "DF_FACT_ASS")};
+            else
+                factures << TexteChamp(l, "DF_NUM");
         }
     if (l.BookmarkValid(position))
         l.GotoBookmark(position);
+    // An invoice's rest counts its deposits as not yet received: paying both in one run would
+    // cash the deposit twice.
+    for (const auto& [acompte, facture] : acomptes)
+        if (factures.contains(facture)) {
+            MessageDlgErreur(QStringLiteral("La facture ") + facture + QStringLiteral(" et sa facture d'acompte ") +
+                             acompte +
+                             QStringLiteral(" ne peuvent pas être encaissées par le même règlement, veuillez "
+                                            "vérifier votre saisie"));
+            totalSelection_ = 0;
+            nombreSelection_ = 0;
+            return false;
+        }
     totalSelection_ = frR2(totalSelection_);
     if (nombreSelection_ == 0) {
         MessageDlgErreur(QStringLiteral("Vous devez sélectionner au moins une facture avant de cliquer sur \"Etape "

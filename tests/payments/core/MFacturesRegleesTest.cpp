@@ -177,7 +177,13 @@ TEST(MdFacturesReglees, TheListTheSelectionAndTheTotals) {
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
               QStringList{QStringLiteral("Vous devez sélectionner au moins une facture avant de cliquer sur \"Etape "
                                          "Suivante\", Veuillez vérifier votre saisie")});
-    a.cocher({"FA-2024-0001", "FA-2024-0002"});
+    a.cocher({"FA-2024-0001", "AC-0001"});
+    MessageSeam::clear();
+    EXPECT_FALSE(a.md.PreparerReglement()) << "the deposit would be cashed twice";
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("La facture FA-2024-0001 et sa facture d'acompte AC-0001 ne peuvent pas être "
+                                         "encaissées par le même règlement, veuillez vérifier votre saisie")});
+    a.cocher({"AC-0001", "FA-2024-0002"});
     ASSERT_TRUE(a.md.PreparerReglement());
     EXPECT_DOUBLE_EQ(a.md.TotalSelection(), 160.5);
     EXPECT_EQ(a.md.NombreSelection(), 2);
