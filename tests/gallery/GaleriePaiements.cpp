@@ -5,11 +5,14 @@
 #include "common/core/QrSigma.h"
 #include "db/procedures/Reglements.h"
 #include "gallery/Galerie.h"
+#include "mainwindow/core/ControlesDemarrage.h"
 #include "payments/core/MBanque.h"
 #include "payments/core/MBordereau.h"
+#include "payments/core/MFacturesReglees.h"
 #include "payments/core/MListeBanque.h"
 #include "payments/core/MModePaiement.h"
 #include "payments/core/MVirement.h"
+#include "payments/core/SelectionListe.h"
 #include "payments/ui/FAideFactBordereau.h"
 #include "payments/ui/FAjoutModBanque.h"
 #include "payments/ui/FAjoutModListeBanque.h"
@@ -23,11 +26,14 @@
 #include "payments/ui/FControleRecette.h"
 #include "payments/ui/FEBordereau.h"
 #include "payments/ui/FEncaisFA.h"
+#include "payments/ui/FFacturesReglees.h"
+#include "payments/ui/FListeAttVal.h"
 #include "payments/ui/FListeBanque.h"
 #include "payments/ui/FListeReglement.h"
 #include "payments/ui/FListeReglementEff.h"
 #include "payments/ui/FLstVirement.h"
 #include "payments/ui/FModePaiement.h"
+#include "payments/ui/FRelance.h"
 #include "payments/ui/FRgltAAffecter.h"
 #include "payments/ui/FSelBanque.h"
 #include "payments/ui/FVirement.h"
@@ -324,7 +330,63 @@ BRV_GALERIE_PAGES(TFrmListeReglementEff_2, "PcPages", [] {
     return std::make_unique<TFrmListeReglementEff_2>();
 });
 BRV_GALERIE(TFrmAlerteFactures, [] {
+    // The lists as the check of overdue documents fills them, its window left to the gallery.
+    auto& fenetre = FenetresControlesDemarrage().alerteFactures;
+    const auto avant = fenetre;
+    fenetre = [] {};
+    ListeFacturesEchues();
+    fenetre = avant;
     return std::make_unique<TFrmAlerteFactures>(MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
                                                 MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
                                                 MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
+});
+BRV_GALERIE(TFrmRelance, [] {
+    gpExecuter("INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE, ENVOI_MAIL) SELECT FIRST 3 F.DF_NUM, 1, "
+               "F.DF_DATE + 30, 'F' FROM FACTDEV F WHERE F.DF_TYPE = 'FA' AND F.DF_REGLEE = 'F' AND NOT EXISTS "
+               "(SELECT 1 FROM RELANCE R WHERE R.DF_NUM = F.DF_NUM) ORDER BY F.DF_NUM");
+    return std::make_unique<TFrmRelance>();
+});
+BRV_GALERIE(TFrmListeAttVal, [] {
+    gpExercice();
+    return std::make_unique<TFrmListeAttVal>();
+});
+BRV_GALERIE(TFrmFacturesReglees, [] {
+    gpExercice();
+    return std::make_unique<TFrmFacturesReglees>();
+});
+
+namespace {
+// The wizard's module with the first three invoices of the list ticked and their payment typed,
+// spread equally.
+TMdFacturesReglees* gpAssistant() {
+    gpDonnees();
+    gpExercice();
+    auto* md = new TMdFacturesReglees;
+    md->ChargerFactures(WExercice, QStringLiteral("TOUTES"), [](const QString&, double) { return false; });
+    TClientDataSet& l = *md->CdsFactures;
+    int n = 0;
+    for (l.First(); !l.Eof() && n < 3; l.Next(), ++n)
+        BasculerSelection(l);
+    if (!md->PreparerReglement())
+        return md;
+    TClientDataSet& r = *md->CdsRepartition;
+    r.Edit();
+    r.FieldByName(QStringLiteral("CHOIX_REPART")).SetAsInteger(kRepartitionEgale);
+    r.FieldByName(QStringLiteral("DATE_PAIEMENT")).SetAsDate(WDtDebEx.isValid() ? WDtDebEx.addDays(60) : QDate(2024, 3, 1));
+    r.FieldByName(QStringLiteral("DF_TYPE_PAIEMENT")).SetAsString(QStringLiteral("VIR"));
+    r.FieldByName(QStringLiteral("NATURE_RGLT")).SetAsString(QStringLiteral("Règlement de trois factures"));
+    r.FieldByName(QStringLiteral("REF_RGLT")).SetAsString(QStringLiteral("VIR-2024-118"));
+    r.Post();
+    md->ConstruireLignes();
+    return md;
+}
+} // namespace
+
+BRV_GALERIE(TFrmFacturesRegleesEtp2, [] {
+    auto* md = gpAssistant();
+    return gpAvecModule(md, std::make_unique<TFrmFacturesRegleesEtp2>(*md));
+});
+BRV_GALERIE(TFrmFacturesRegleesEtp3, [] {
+    auto* md = gpAssistant();
+    return gpAvecModule(md, std::make_unique<TFrmFacturesRegleesEtp3>(*md));
 });

@@ -252,42 +252,57 @@ void ListeFacturesEchues() {
     TClientDataSet& factures = MdBaseFactDev->Cds(QStringLiteral("CdsFactures"));
     TClientDataSet& devis = MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV"));
     TClientDataSet& imp = MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp"));
-    const auto remplir = [&](TClientDataSet& cds, const char* requete, bool avecRelances) {
+    // Each list is one query: the totals, what was paid (the refunded credit counted as paid on
+    // an invoice) and the last reminder computed by the server for every row at once.
+    static const char* const kSqlFactures = R"(
+SELECT F.DF_NUM, F.DF_TYPE, F.DF_REF, F.DF_DATE, F.CLI_RAISOC, F.DF_DATE_ECHEANCE,
+       COALESCE(FACTDEV_NET(F.DF_NUM, F.DF_TYPE), 0) AS MONTANT,
+       RECU_DOCUMENT(F.DF_NUM) + RECU_ACOMPTES(F.DF_NUM) + ARRONDI(REMBOURSE_AVOIRS(F.DF_NUM), 2) AS REGLE,
+       R.NUMERO_ENVOI, R.DATE_RELANCE
+FROM FACTDEV F
+LEFT JOIN RELANCE R ON R.DF_NUM = F.DF_NUM
+  AND R.NUMERO_ENVOI = (SELECT MAX(R2.NUMERO_ENVOI) FROM RELANCE R2 WHERE R2.DF_NUM = F.DF_NUM)
+WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' AND F.DF_REGLEE = 'F'
+  AND CAST(F.DF_DATE_ECHEANCE AS DATE) <= :AUJOURDHUI
+ORDER BY F.DF_NUM)";
+    static const char* const kSqlDevis = R"(
+SELECT F.DF_NUM, F.DF_TYPE, F.DF_REF, F.DF_DATE, F.CLI_RAISOC, F.DF_DATE_ECHEANCE,
+       COALESCE(FACTDEV_NET(F.DF_NUM, F.DF_TYPE), 0) AS MONTANT,
+       RECU_DOCUMENT(F.DF_NUM) + RECU_ACOMPTES(F.DF_NUM) AS REGLE,
+       CAST(NULL AS SMALLINT) AS NUMERO_ENVOI, CAST(NULL AS TIMESTAMP) AS DATE_RELANCE
+FROM FACTDEV F
+WHERE F.DF_TYPE = 'DV' AND F.DF_ANNULEE = 'F' AND F.DF_DEV_FACT = 'F' AND F.DF_REGLEE = 'F'
+  AND CAST(F.DF_DATE_ECHEANCE AS DATE) <= :AUJOURDHUI
+ORDER BY F.DF_NUM)";
+    const auto remplir = [&](TClientDataSet& cds, const char* sql, bool avecRelances) {
         if (!cds.Active())
             cds.Open();
         cds.EmptyDataSet();
-        TSQuery& q = Rouvrir(requete);
+        TSQuery q;
+        q.SetSQL(QString::fromUtf8(sql));
+        q.ParamByName("AUJOURDHUI").SetAsDate(aujourdhui);
+        q.Open();
         for (q.First(); !q.Eof(); q.Next()) {
-            const QDate echeance = q.FieldByName("DF_DATE_ECHEANCE").AsDate();
-            if (!echeance.isValid() || echeance > aujourdhui || Texte(q, "DF_REGLEE") != "F")
-                continue;
-            const QString num = Texte(q, "DF_NUM"), type = Texte(q, "DF_TYPE");
-            const double montant = MdBaseFactDev->Calcul_Montant_Fact(num, type);
-            double regle = MdBaseFactDev->Calcul_Montant_Regle(num);
-            if (avecRelances)
-                regle += MdBaseFactDev->Mnt_Avoir_Remb(num);
+            const double montant = q.FieldByName("MONTANT").AsFloat();
+            const double regle = q.FieldByName("REGLE").AsFloat();
             cds.Append();
             for (const char* c : {"DF_NUM", "DF_TYPE", "DF_REF", "DF_DATE", "CLI_RAISOC"})
                 cds.FieldByName(c).SetValue(q.FieldByName(c).Value());
-            cds.FieldByName("DF_DATE_ECHE").SetAsDate(echeance);
+            cds.FieldByName("DF_DATE_ECHE").SetAsDate(q.FieldByName("DF_DATE_ECHEANCE").AsDate());
             cds.FieldByName("DF_MONTANT").SetAsFloat(montant);
             cds.FieldByName("DF_DEJA_REGLE").SetAsFloat(regle);
             cds.FieldByName("DF_RESTE").SetAsFloat(montant - regle);
             if (avecRelances) {
-                TSQuery& r = MdBaseFactDev->Requete(QStringLiteral("QrRelance"));
-                r.Close();
-                r.ParamByName("DF_NUM").SetValue(num);
-                r.Open();
-                cds.FieldByName("NB_RELANCE")
-                    .SetAsInteger(r.IsEmpty() ? 0 : r.FieldByName("NUMERO_ENVOI").AsInteger());
-                if (!r.IsEmpty())
-                    cds.FieldByName("DATE_RELANCE").SetAsDate(r.FieldByName("DATE_RELANCE").AsDate());
+                const bool relance = !q.FieldByName("NUMERO_ENVOI").IsNull();
+                cds.FieldByName("NB_RELANCE").SetAsInteger(relance ? q.FieldByName("NUMERO_ENVOI").AsInteger() : 0);
+                if (relance)
+                    cds.FieldByName("DATE_RELANCE").SetAsDate(q.FieldByName("DATE_RELANCE").AsDate());
             }
             cds.Post();
         }
     };
-    remplir(factures, "QrFactures", true);
-    remplir(devis, "QrFacturesDV", false);
+    remplir(factures, kSqlFactures, true);
+    remplir(devis, kSqlDevis, false);
     if (factures.IsEmpty() && devis.IsEmpty())
         return;
     if (!imp.Active())

@@ -15,8 +15,9 @@ public:
     explicit TMdListeReglement(QObject* parent = nullptr);
 
     // DF_NUM, DF_TYPE, DF_TYPE_LIB ("Facture", "Acompte"), DF_REF, DF_DATE, CLI_CODE, CLI_RAISOC,
-    // DF_MONTANT, DF_DEJA_REGLE, DF_RESTE, REM_FID, ENTITE_RAISOC, NUM_BDC_CLIENT; by date, then
-    // number. Each figure is computed by the one query.
+    // DF_MONTANT, DF_DEJA_REGLE, DF_RESTE, REM_FID, ENTITE_RAISOC, NUM_BDC_CLIENT, AVOIR_DEVIS,
+    // DF_TYPE_REMISE, MNT_AVOIR_CLIENT (the client's open credit notes but those of the invoice
+    // itself, negative) and DF_FACT_ASS (a deposit invoice's invoice); by date, then number. Each figure is computed by the one query.
     TSQuery* TblFactures;
     TSDataSource* DsFactures;
 

@@ -1,10 +1,18 @@
 #include "payments/ui/ChampsPaiements.h"
 
+#include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ControlesLies.h"
+#include "platform/ui/DatasetTableModel.h"
+#include "sales/core/CommandesListe.h"
+#include "settings/objects/TParamGeneraux.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -38,4 +46,52 @@ TDBAdvEdit* ChampMontant(QWidget* parent, const char* nom, TDataSource* ds, cons
                 touche = QChar();
         };
     return e;
+}
+
+void AppliquerLargeurs(QTableView* grille, const std::optional<LargeursNumero>& largeurs, const char* numero,
+                       const char* nom, const char* reference) {
+    const auto* modele = grille ? dynamic_cast<DatasetTableModel*>(grille->model()) : nullptr;
+    if (!largeurs || !modele)
+        return;
+    const auto& colonnes = modele->Columns();
+    for (int c = 0; c < int(colonnes.size()); ++c) {
+        const QString& champ = colonnes[size_t(c)].FieldName;
+        if (champ == QLatin1String(numero))
+            grille->setColumnWidth(c, largeurs->numero);
+        else if (champ == QLatin1String(nom))
+            grille->setColumnWidth(c, largeurs->nom);
+        else if (champ == QLatin1String(reference)) {
+            grille->setColumnHidden(c, largeurs->reference == 0);
+            if (largeurs->reference > 0)
+                grille->setColumnWidth(c, largeurs->reference);
+        }
+    }
+}
+
+ChoixEntite CreerChoixEntite(QWidget* parent) {
+    ChoixEntite c;
+    c.libelle = new QLabel(QStringLiteral("Entité"), parent);
+    c.libelle->setObjectName(QStringLiteral("LblEntite"));
+    c.choix = new QComboBox(parent);
+    c.choix->setObjectName(QStringLiteral("CbEntite"));
+    c.choix->setMinimumWidth(220);
+    c.choix->addItems(EntitesListe());
+    const int i = c.choix->findText(ServicesPrincipale().EntiteCourante());
+    c.choix->setCurrentIndex(i < 0 ? 0 : i);
+    const bool multi = ParamGene && ParamGene->MultiEntites();
+    c.libelle->setVisible(multi);
+    c.choix->setVisible(multi);
+    c.libelle->setBuddy(c.choix);
+    c.ligne = new QHBoxLayout;
+    c.ligne->addStretch();
+    c.ligne->addWidget(c.libelle);
+    c.ligne->addWidget(c.choix);
+    return c;
+}
+
+BoutonsNavigation NavigationListe(QWidget* parent, TDataSet* ds, std::function<void()> apres) {
+    BoutonsNavigation::Options options;
+    options.noms = BoutonsNavigation::NomsFrancais();
+    options.bulles = BoutonsNavigation::BullesEnregistrement();
+    return BoutonsNavigation::Creer(parent, ds, std::move(apres), options);
 }

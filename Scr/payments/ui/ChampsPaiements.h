@@ -1,5 +1,11 @@
 #pragma once
+#include "common/ui/Navigation.h"
+#include "payments/core/LargeursColonnes.h"
 
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QTableView;
 class QWidget;
 class TDataSource;
 class TDBAdvEdit;
@@ -9,3 +15,23 @@ class TDBAdvEdit;
 // selects the amount whole.
 TDBAdvEdit* ChampMontant(QWidget* parent, const char* nom, TDataSource* ds, const char* colonne, int entiers,
                          int decimales, bool signe);
+
+// The number, client-name and reference columns of a list set to the widths of the numbers'
+// length (the reference hidden when it takes none); nothing changes without them.
+void AppliquerLargeurs(QTableView* grille, const std::optional<LargeursNumero>& largeurs,
+                       const char* numero = "DF_NUM", const char* nom = "CLI_RAISOC",
+                       const char* reference = "DF_REF");
+
+
+// The entity choice "Entité" of the payments' lists: "TOUTES", then the company and every entity
+// with the multi-entity setting on, starting on the main window's choice; hidden with the setting
+// off. ligne holds the label and the choice at its right end.
+struct ChoixEntite {
+    QLabel* libelle;
+    QComboBox* choix;
+    QHBoxLayout* ligne;
+};
+ChoixEntite CreerChoixEntite(QWidget* parent);
+
+// The four navigation buttons of a payments' list, BtnPremier to BtnDernier with their hints.
+BoutonsNavigation NavigationListe(QWidget* parent, TDataSet* ds, std::function<void()> apres);

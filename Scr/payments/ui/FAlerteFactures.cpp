@@ -4,9 +4,13 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/RelierGarde.h"
+#include "payments/core/LargeursColonnes.h"
+#include "payments/ui/ChampsPaiements.h"
 #include "platform/data/ClientDataSet.h"
 #include "printing/ui/EtatsListes.h"
 #include "settings/core/ComposantsModule.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -38,22 +42,22 @@ TFrmAlerteFactures::TFrmAlerteFactures(TClientDataSet& factures, TClientDataSet&
     setObjectName(QStringLiteral("FrmAlerteFactures"));
     setWindowTitle(QStringLiteral("Liste des factures et des devis dont la date d'échéance est dépassée."));
     DbgFactures = CreerGrille(this, "DbgFactures", CreerSource(this, "DsFactures", &factures),
-                              {{QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80},
+                              {{QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 90},
                                {QStringLiteral("DF_NUM"), QStringLiteral("Numéro"), {}, 120},
                                {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 230},
-                               {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 85},
-                               {QStringLiteral("DF_DEJA_REGLE"), QStringLiteral("Réglé"), {}, 85},
-                               {QStringLiteral("DF_RESTE"), QStringLiteral("En Att."), {}, 85},
-                               {QStringLiteral("DF_DATE_ECHE"), QStringLiteral("Echéance"), {}, 80},
-                               {QStringLiteral("NB_RELANCE"), QStringLiteral("Relance"), {}, 60},
-                               {QStringLiteral("DATE_RELANCE"), QStringLiteral("Dernière le"), {}, 80}});
+                               {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 80},
+                               {QStringLiteral("DF_DEJA_REGLE"), QStringLiteral("Réglé"), {}, 80},
+                               {QStringLiteral("DF_RESTE"), QStringLiteral("En Att."), {}, 80},
+                               {QStringLiteral("DF_DATE_ECHE"), QStringLiteral("Echéance"), {}, 100},
+                               {QStringLiteral("NB_RELANCE"), QStringLiteral("Relance"), {}, 66},
+                               {QStringLiteral("DATE_RELANCE"), QStringLiteral("Dernière le"), {}, 109}});
     DbgDevis = CreerGrille(this, "DbgDevis", CreerSource(this, "DsDevis", &devis),
-                           {{QStringLiteral("DF_DATE"), QStringLiteral("Emis le..."), {}, 80},
+                           {{QStringLiteral("DF_DATE"), QStringLiteral("Emis le..."), {}, 90},
                             {QStringLiteral("DF_NUM"), QStringLiteral("Numéro"), {}, 120},
                             {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 230},
                             {QStringLiteral("DF_REF"), QStringLiteral("Référence"), {}, 240},
-                            {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 85},
-                            {QStringLiteral("DF_DATE_ECHE"), QStringLiteral("Echéance"), {}, 80}});
+                            {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 80},
+                            {QStringLiteral("DF_DATE_ECHE"), QStringLiteral("Echéance"), {}, 90}});
     const auto navigation = [this](TDataSet* ds, const QString& suffixe) {
         BoutonsNavigation::Options o;
         o.noms = BoutonsNavigation::NomsFrancais(suffixe);
@@ -64,7 +68,7 @@ TFrmAlerteFactures::TFrmAlerteFactures(TClientDataSet& factures, TClientDataSet&
     navFactures_ = navigation(&factures, QStringLiteral("Fact"));
     navDevis_ = navigation(&devis, QStringLiteral("Devis"));
     BtnImprimer = Bouton(this, "BtnImprimer", QStringLiteral("Imprimer"))
-                      .bulle(QStringLiteral("Imprimer la liste des factures et des devis à échéance"))
+                      .bulle(QStringLiteral("Imprimer les listes de factures & devis"))
                       .taille(110, 34);
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34).gris();
 
@@ -96,7 +100,16 @@ TFrmAlerteFactures::TFrmAlerteFactures(TClientDataSet& factures, TClientDataSet&
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     EchapFerme(Fermeture::Reject);
     EtatNavigation();
+    ReglerColonnes();
     resize(1040, 600);
+}
+
+void TFrmAlerteFactures::ReglerColonnes() {
+    if (!ParamPref)
+        return;
+    AppliquerLargeurs(DbgFactures, LargeursColonnes(ListeCreances::FacturesEchues, ParamPref->LgNumFA(), false));
+    AppliquerLargeurs(DbgDevis, LargeursColonnes(ListeCreances::DevisEchus, ParamPref->LgNumDV(),
+                                                 ParamGene && ParamGene->SaisieReference()));
 }
 
 void TFrmAlerteFactures::EtatNavigation() {

@@ -22,6 +22,8 @@ public:
     QPushButton* BtnFermer;
 
     void EtatNavigation();
+    // The number and client-name columns by the length of the invoices' and quotes' numbers.
+    void ReglerColonnes();
 
 private:
     TClientDataSet& factures_;

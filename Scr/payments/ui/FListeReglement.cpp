@@ -4,6 +4,8 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/Bouton.h"
+#include "common/ui/RelierGarde.h"
+#include "payments/ui/ChampsPaiements.h"
 #include "payments/core/MListeReglement.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/core/NumberPicture.h"
@@ -44,33 +46,17 @@ TFrmListeReglement::TFrmListeReglement(QWidget* parent) : TForm(parent), md_(new
     LblTotMontant = lrTotal(this, "LblTotMontant");
     LblTotRegle = lrTotal(this, "LblTotRegle");
     LblTotReste = lrTotal(this, "LblTotReste");
-    LblEntite = new QLabel(QStringLiteral("Entité"), this);
-    LblEntite->setObjectName(QStringLiteral("LblEntite"));
-    CbEntite = new QComboBox(this);
-    CbEntite->setObjectName(QStringLiteral("CbEntite"));
-    CbEntite->setMinimumWidth(220);
-    CbEntite->addItems(EntitesListe());
-    const int i = CbEntite->findText(ServicesPrincipale().EntiteCourante());
-    CbEntite->setCurrentIndex(i < 0 ? 0 : i);
-    const bool multi = ParamGene && ParamGene->MultiEntites();
-    LblEntite->setVisible(multi);
-    CbEntite->setVisible(multi);
+    const ChoixEntite entite = CreerChoixEntite(this);
+    LblEntite = entite.libelle;
+    CbEntite = entite.choix;
 
-    BoutonsNavigation::Options options;
-    options.noms = BoutonsNavigation::NomsFrancais();
-    options.bulles = BoutonsNavigation::BullesEnregistrement();
-    navigation_ = BoutonsNavigation::Creer(
-        this, md_->TblFactures, [this] { EtatNavigation(); }, options);
+    navigation_ = NavigationListe(this, md_->TblFactures, [this] { EtatNavigation(); });
     BtnPremier = navigation_.first;
     BtnPrecedent = navigation_.prec;
     BtnSuivant = navigation_.suiv;
     BtnDernier = navigation_.last;
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34).gris();
 
-    auto* haut = new QHBoxLayout;
-    haut->addStretch();
-    haut->addWidget(LblEntite);
-    haut->addWidget(CbEntite);
     auto* totaux = new QHBoxLayout;
     totaux->addStretch();
     auto* lt = new QLabel(QStringLiteral("Totaux"), this);
@@ -84,7 +70,7 @@ TFrmListeReglement::TFrmListeReglement(QWidget* parent) : TForm(parent), md_(new
     bas->addStretch();
     bas->addWidget(BtnFermer);
     auto* l = new QVBoxLayout(this);
-    l->addLayout(haut);
+    l->addLayout(entite.ligne);
     l->addWidget(DbgFD, 1);
     l->addLayout(totaux);
     l->addLayout(bas);

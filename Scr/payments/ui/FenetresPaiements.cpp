@@ -15,11 +15,14 @@
 #include "payments/ui/FControleRecette.h"
 #include "payments/ui/FEBordereau.h"
 #include "payments/ui/FEncaisFA.h"
+#include "payments/ui/FFacturesReglees.h"
+#include "payments/ui/FListeAttVal.h"
 #include "payments/ui/FListeBanque.h"
 #include "payments/ui/FListeReglement.h"
 #include "payments/ui/FListeReglementEff.h"
 #include "payments/ui/FLstVirement.h"
 #include "payments/ui/FModePaiement.h"
+#include "payments/ui/FRelance.h"
 #include "payments/ui/FRgltAAffecter.h"
 #include "payments/ui/FSelBanque.h"
 
@@ -36,6 +39,9 @@ QPointer<TFrmControleRecette> FrmControleRecette;
 QPointer<TFrmListeReglement> FrmListeReglement;
 QPointer<TFrmAlerteFactures> FrmAlerteFactures;
 QPointer<TFrmListeReglementEff_2> FrmListeReglementEff;
+QPointer<TFrmRelance> FrmRelance;
+QPointer<TFrmListeAttVal> FrmListeAttVal;
+QPointer<TFrmFacturesReglees> FrmFacturesReglees;
 
 // The invoice's payment dialogs that the sales documents' cash-in opens. The deposit's belong to
 // the deposits' windows.
@@ -88,6 +94,9 @@ void InstallerFenetresPaiements() {
         });
     });
     fpEnregistrer("TFrmListeReglementEff_2", FrmListeReglementEff);
+    fpEnregistrer("TFrmRelance", FrmRelance);
+    fpEnregistrer("TFrmListeAttVal", FrmListeAttVal);
+    fpEnregistrer("TFrmFacturesReglees", FrmFacturesReglees);
 
     // The quick adds: a module of their own for the time of the entry, which inserts the new row
     // itself; the caller then reads its own list again.

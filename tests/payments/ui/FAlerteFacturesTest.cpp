@@ -7,6 +7,19 @@
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
+#include "common/ui/RadioGroup.h"
+#include "printing/ui/EtatsListes.h"
+#include "printing/ui/FEditionOther.h"
+#include "printing/ui/FImpAper.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
+#include "support/ProcessusAide.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -43,6 +56,63 @@ TEST(FrmAlerteFactures, TheOverdueInvoicesAndQuotesAsTheCheckFoundThem) {
     });
     ListeFacturesEchues();
     EXPECT_TRUE(vue);
+}
+
+TEST(FrmAlerteFactures, PrintedToPdf_BothListsReadBackAndTheColumnsByNumberLength) {
+    Reglements r;
+    InstallerFenetresPaiements();
+    InstallerEtatsListes();
+    const QString resultats = r.base.home().root() + QStringLiteral("/Resultats/");
+    ParamChem->SetChemResultat(resultats);
+    ParamGene->SetReplaceFichier(false);
+    ParamGene->SetSaisieReference(true);
+    ParamPref->SetLgNumFA(15);
+    ParamPref->SetLgNumDV(8);
+    ScopedMember<std::function<void()>> seam{FenetresControlesDemarrage().alerteFactures, [] {}};
+    r.document("FA-2024-0001", {{120}});
+    r.document("DV-2024-0001", {{300}}, "DV");
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = '2024-03-01'");
+    ExecuterSql("UPDATE FACTDEV SET DF_DEV_FACT = 'F' WHERE DF_TYPE = 'DV'");
+    ExecuterSql("UPDATE CLIENT SET CLI_RAISOC = 'L''Atelier' WHERE CLI_CODE = 'CL001'");
+    ExecuterSql("UPDATE FACTDEV SET CLI_RAISOC = 'L''Atelier' WHERE DF_TYPE = 'DV'");
+    ListeFacturesEchues();
+    TFrmAlerteFactures f(MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
+                         MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
+                         MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
+    Pilote p{&f};
+    p.montrer();
+    EXPECT_EQ(p.w<QTableView>("DbgFactures")->columnWidth(1), 150);
+    EXPECT_EQ(p.w<QTableView>("DbgFactures")->columnWidth(2), 128);
+    EXPECT_EQ(p.w<QTableView>("DbgDevis")->columnWidth(1), 90);
+    EXPECT_EQ(p.w<QTableView>("DbgDevis")->columnWidth(2), 193);
+    EXPECT_EQ(p.w<QTableView>("DbgDevis")->columnWidth(3), 371);
+    EXPECT_EQ(p.w<QWidget>("BtnImprimer")->toolTip(), QStringLiteral("Imprimer les listes de factures & devis"));
+
+    bool apercu = false;
+    inNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFrmImpAper*>(w);
+        ASSERT_NE(d, nullptr);
+        d->RgChoixImpression->SetItemIndex(1);
+        inNextModal([&](QWidget* e) {
+            auto* edition = qobject_cast<TFrmEditionOther*>(e);
+            ASSERT_NE(edition, nullptr);
+            EXPECT_EQ(edition->Valeurs().CodeEtat, QStringLiteral("AF"));
+            apercu = true;
+            edition->findChild<QAbstractButton*>(QStringLiteral("BtnPdf"))->click();
+            edition->close();
+        });
+        d->BtnValider->click();
+    });
+    p.clic("BtnImprimer");
+    ASSERT_TRUE(apercu);
+    const QString pdf = QDir(resultats).absoluteFilePath(QStringLiteral("Alerte Devis Factures.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString texte = SortieProgramme(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                              .simplified();
+    for (const char* attendu : {"LISTE DES DEVIS ET FACTURES DONT LA DATE D'ECHEANCE EST DEPASSEE",
+                                "Facture 01/03/2024 FA-2024-0001 Dupont et Fils", "Devis 01/03/2024 DV-2024-0001 L'Atelier",
+                                "120,00", "300,00"})
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,389 @@
+#include "payments/core/MFacturesReglees.h"
+
+#include "common/core/AccesChamps.h"
+#include "common/core/UPaiCom1.h"
+#include "payments/core/EncaissementFacture.h"
+#include "payments/core/LargeursColonnes.h"
+#include "payments/core/ReglementsFixture.h"
+#include "payments/core/SelectionListe.h"
+#include "platform/data/ClientDataSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// --- the spread of the amount received
+
+TEST(RepartirReglement, EachModeOverTheTickedRests) {
+    struct Cas {
+        const char* nom;
+        int mode;
+        std::vector<double> restes;
+        double recu;
+        std::vector<double> attendu;
+    };
+    const Cas table[] = {
+        {"equal, 100 over three", kRepartitionEgale, {50, 50, 50}, 100, {33.33, 33.33, 33.34}},
+        {"equal, the share above a rest", kRepartitionEgale, {10, 80, 80}, 120, {10, 40, 70}},
+        {"equal, 60 over three big ones: the last never negative", kRepartitionEgale, {40, 40, 40}, 60,
+         {20, 20, 20}},
+        {"equal, the last capped at its rest", kRepartitionEgale, {100, 100, 5}, 150, {50, 50, 5}},
+        {"equal, one cent over two", kRepartitionEgale, {1, 1}, 0.01, {0.01, 0}},
+        {"equal, nothing received", kRepartitionEgale, {10, 20}, 0, {0, 0}},
+        {"settle: each rest", kSolderFactures, {12.5, 80}, 92.5, {12.5, 80}},
+        {"manual: 0 each", kSaisieManuelle, {12.5, 80}, 92.5, {0, 0}},
+    };
+    for (const Cas& c : table) {
+        const std::vector<double> l = RepartirReglement(c.mode, c.restes, c.recu);
+        ASSERT_EQ(l.size(), c.attendu.size()) << c.nom;
+        double somme = 0;
+        for (size_t i = 0; i < l.size(); ++i) {
+            EXPECT_DOUBLE_EQ(l[i], c.attendu[i]) << c.nom << " line " << i;
+            EXPECT_GE(l[i], 0) << c.nom;
+            EXPECT_LE(l[i], c.restes[i]) << c.nom;
+            somme += l[i];
+        }
+        if (c.mode == kRepartitionEgale) {
+            EXPECT_LE(arrondi(somme, 2), c.recu) << c.nom;
+        }
+    }
+}
+
+TEST(LargeursColonnes, TheNumberColumnWidensWithTheNumbers) {
+    struct Cas {
+        ListeCreances liste;
+        int longueur;
+        bool reference;
+        std::optional<LargeursNumero> attendu;
+    };
+    const auto l = [](int n, int nom, int ref) { return std::optional<LargeursNumero>(LargeursNumero{n, nom, ref}); };
+    const Cas table[] = {
+        {ListeCreances::AttenteValidation, 8, true, l(100, 240, 330)},
+        {ListeCreances::AttenteValidation, 13, false, l(115, 555, 0)},
+        {ListeCreances::AttenteValidation, 15, true, l(130, 210, 330)},
+        {ListeCreances::FacturesEchues, 13, true, l(140, 138, 0)},
+        {ListeCreances::DevisEchus, 8, true, l(90, 193, 371)},
+        {ListeCreances::DevisEchus, 15, false, l(150, 504, 0)},
+        {ListeCreances::FacturesReglees, 8, true, l(100, 173, 181)},
+        {ListeCreances::FacturesReglees, 15, false, l(130, 324, 0)},
+        {ListeCreances::FacturesReglees, 10, true, std::nullopt},
+    };
+    for (const Cas& c : table) {
+        const auto r = LargeursColonnes(c.liste, c.longueur, c.reference);
+        ASSERT_EQ(r.has_value(), c.attendu.has_value()) << int(c.liste) << "/" << c.longueur;
+        if (!r)
+            continue;
+        EXPECT_EQ(r->numero, c.attendu->numero) << int(c.liste) << "/" << c.longueur;
+        EXPECT_EQ(r->nom, c.attendu->nom) << int(c.liste) << "/" << c.longueur;
+        EXPECT_EQ(r->reference, c.attendu->reference) << int(c.liste) << "/" << c.longueur;
+    }
+}
+
+// --- the wizard on the database
+
+struct Assistant : Reglements {
+    TMdFacturesReglees md;
+    QStringList avoirsProposes;
+
+    Assistant() {
+        ExecuterSql("UPDATE OR INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE) VALUES ('VIR', 'Virement')");
+    }
+    static void acompte(const char* num, const char* facture, double montant) {
+        ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_DATE_ACT, DF_MONTANT, DF_VALIDE, "
+                    "DF_REGLEE, DF_ANNULEE, ID_EXERCICE) VALUES (:N, :F, 'CL001', '2024-03-02', :M, 'T', 'F', 'F', 1)",
+                    {{"N", QString::fromLatin1(num)}, {"F", QString::fromLatin1(facture)}, {"M", montant}});
+    }
+    TMdFacturesReglees::TotauxSelection charger(bool prendre = true, const QString& entite = QStringLiteral("TOUTES")) {
+        return md.ChargerFactures(1, entite, [this, prendre](const QString& num, double credit) {
+            avoirsProposes << num + QStringLiteral(":") + QString::number(credit);
+            return prendre;
+        });
+    }
+    void cocher(std::initializer_list<const char*> nums) {
+        for (const char* n : nums) {
+            ASSERT_TRUE(md.CdsFactures->Locate(QStringLiteral("DF_NUM"), QString::fromLatin1(n))) << n;
+            BasculerSelection(*md.CdsFactures);
+        }
+    }
+    void reglement(double recu, int mode, bool commission = false) {
+        TClientDataSet& r = *md.CdsRepartition;
+        r.Edit();
+        champs(r, {{"MNT_TOTAL", recu},
+                   {"CHOIX_REPART", mode},
+                   {"DATE_PAIEMENT", QDate(2024, 3, 15)},
+                   {"DF_TYPE_PAIEMENT", QStringLiteral("VIR")},
+                   {"RBA_NOM", QStringLiteral("BQ2")},
+                   {"NATURE_RGLT", QStringLiteral("Règlement groupé")},
+                   {"REF_RGLT", QStringLiteral("VIR-88")}});
+        if (commission)
+            champs(r, {{"COMMISSION", QStringLiteral("T")},
+                       {"MNT_COMMISSION", 1.5},
+                       {"NATURE_COMM", QStringLiteral("Frais de virement")},
+                       {"REF_COMM", QStringLiteral("FR-1")},
+                       {"AC_TYP_DEP", QStringLiteral("FBANC")}});
+        r.Post();
+    }
+    void montant(const char* num, double rc) {
+        ASSERT_TRUE(md.CdsFacturesEtp3->Locate(QStringLiteral("DF_NUM"), QString::fromLatin1(num))) << num;
+        md.CdsFacturesEtp3->Edit();
+        champs(*md.CdsFacturesEtp3, {{"RC_MONTANT", rc}});
+        md.CdsFacturesEtp3->Post();
+    }
+    QStringList lignes() {
+        QStringList l;
+        TClientDataSet& e = *md.CdsFacturesEtp3;
+        for (e.First(); !e.Eof(); e.Next())
+            l << TexteChamp(e, "DF_NUM") + QStringLiteral("=") +
+                     QString::number(e.FieldByName(QStringLiteral("RC_MONTANT")).AsFloat());
+        return l;
+    }
+    // "Terminer" confirmed, the gap dialog answered.
+    bool terminer(int ecart = kChoixCorriger) {
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true);
+        return md.Terminer([ecart](const QString&, const QString&) { return ecart; });
+    }
+    static QString recettes() {
+        return texte(QStringLiteral(
+            "SELECT LIST(ID || ':' || TYPE_DF || ':' || DF_NUM || ':' || CAST(RC_MONTANT AS NUMERIC(12, 2)) || ':' || RC_PAIEMENT || ':' "
+            "|| RBA_NOM || ':' || RC_REF, ' ') FROM (SELECT * FROM RECETTE ORDER BY ID)"));
+    }
+    static QString facture(const char* num, const char* colonnes = "DF_REGLEE || DF_VALIDE || COALESCE(RECETTE_ID, '')") {
+        return texte(QStringLiteral("SELECT %1 FROM FACTDEV WHERE DF_TYPE = 'FA' AND DF_NUM = '%2'")
+                         .arg(QString::fromLatin1(colonnes), QString::fromLatin1(num)));
+    }
+};
+
+TEST(MdFacturesReglees, TheListTheSelectionAndTheTotals) {
+    Assistant a;
+    a.document("FA-2024-0001", {{120}});
+    a.document("FA-2024-0002", {{80.5}}, "FA", "T");
+    a.avoir("AV-0001", "FA-2023-0009", 30, 10);
+    a.recu(1, "FA-2024-0001", 20);
+    a.acompte("AC-0001", "FA-2024-0001", 15);
+    const auto t = a.charger();
+    EXPECT_EQ(a.avoirsProposes, QStringList{QStringLiteral("FA-2024-0002:-20")})
+        << "only the invoice that applies credit notes is asked";
+    EXPECT_DOUBLE_EQ(t.montant, 215.5);
+    EXPECT_DOUBLE_EQ(t.regle, 20);
+    EXPECT_DOUBLE_EQ(t.avoir, -20);
+    EXPECT_DOUBLE_EQ(t.reste, 175.5);
+    ASSERT_TRUE(a.md.CdsFactures->Locate(QStringLiteral("DF_NUM"), QStringLiteral("AC-0001")));
+    EXPECT_EQ(TexteChamp(*a.md.CdsFactures, "DF_TYPE_LIB"), QStringLiteral("Acompte"));
+    EXPECT_EQ(TexteChamp(*a.md.CdsFactures, "DF_REF"), QStringLiteral("Facture acompte sur facture N° FA-2024-0001"));
+
+    MessageSeam::clear();
+    EXPECT_FALSE(a.md.PreparerReglement());
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Vous devez sélectionner au moins une facture avant de cliquer sur \"Etape "
+                                         "Suivante\", Veuillez vérifier votre saisie")});
+    a.cocher({"FA-2024-0001", "AC-0001"});
+    MessageSeam::clear();
+    EXPECT_FALSE(a.md.PreparerReglement()) << "the deposit would be cashed twice";
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("La facture FA-2024-0001 et sa facture d'acompte AC-0001 ne peuvent pas être "
+                                         "encaissées par le même règlement, veuillez vérifier votre saisie")});
+    a.cocher({"AC-0001", "FA-2024-0002"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    EXPECT_DOUBLE_EQ(a.md.TotalSelection(), 160.5);
+    EXPECT_EQ(a.md.NombreSelection(), 2);
+    EXPECT_DOUBLE_EQ(a.md.CdsRepartition->FieldByName(QStringLiteral("MNT_TOTAL")).AsFloat(), 160.5);
+}
+
+TEST(MdFacturesReglees, StepTwoRefusals_TheMessageAndTheControl) {
+    Assistant a;
+    a.document("FA-2024-0001", {{120}});
+    a.charger();
+    a.cocher({"FA-2024-0001"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    struct Cas {
+        std::initializer_list<std::pair<const char*, QVariant>> valeurs;
+        QString message;
+        const char* controle;
+    };
+    const QString si = QStringLiteral("Si vous cochez la case \"Imputer une commission sur ce règlement\", ");
+    const Cas table[] = {
+        {{{"MNT_TOTAL", 120.01}},
+         QStringLiteral("Le montant encaissé à répartir ne peut être supérieur au total des factures sélectionnées, "
+                        "veuillez vérifier votre saisie"),
+         "EdMntTotal"},
+        {{{"DATE_PAIEMENT", QVariant()}}, Obligatoire("Date de règlement"), "EdDatePaiement"},
+        {{{"DF_TYPE_PAIEMENT", QStringLiteral("  ")}}, Obligatoire("Mode de Paiement"), "EdModePaiement"},
+        {{{"RBA_NOM", QString()}}, Obligatoire("Poste de trésorerie"), "EdBanque"},
+        {{{"NATURE_RGLT", QString()}}, Obligatoire("Nature règlement"), "EdNatureRglt"},
+        {{{"REF_RGLT", QString()}}, Obligatoire("Référence règlement"), "EdRefRglt"},
+        {{{"COMMISSION", QStringLiteral("T")}, {"MNT_COMMISSION", 0.0}},
+         si + QStringLiteral("le montant de la commission doit être supérieur à 0.00"), "EdMntCommission"},
+        {{{"COMMISSION", QStringLiteral("T")}, {"MNT_COMMISSION", 2.0}, {"NATURE_COMM", QString()}},
+         si + QStringLiteral("le nature de la commission est obligatoire"), "EdNatureComm"},
+        {{{"COMMISSION", QStringLiteral("T")}, {"MNT_COMMISSION", 2.0}, {"NATURE_COMM", QStringLiteral("Frais")},
+          {"AC_TYP_DEP", QString()}},
+         si + QStringLiteral("le type de dépense associé à la commission est obligatoire"), "EdTypeDepense"},
+    };
+    for (const Cas& c : table) {
+        a.reglement(120, kSolderFactures);
+        a.md.CdsRepartition->Edit();
+        Assistant::champs(*a.md.CdsRepartition, c.valeurs);
+        a.md.CdsRepartition->Post();
+        MessageSeam::clear();
+        EXPECT_EQ(a.md.VerifierReglement(), QString::fromLatin1(c.controle));
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{c.message});
+    }
+    a.reglement(120, kSolderFactures, true);
+    EXPECT_EQ(a.md.VerifierReglement(), QString());
+
+    // A date outside the fiscal year is confirmed first.
+    a.md.CdsRepartition->Edit();
+    Assistant::champs(*a.md.CdsRepartition, {{"DATE_PAIEMENT", QDate(2025, 1, 2)}});
+    a.md.CdsRepartition->Post();
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(false);
+    EXPECT_EQ(a.md.VerifierReglement(), QStringLiteral("EdDatePaiement"));
+    EXPECT_EQ(MessageSeam::shown().last().text,
+              QStringLiteral("La date de paiement de la facture n'est pas comprise dans la période de l'exercice"));
+    MessageSeam::queueAnswer(true);
+    EXPECT_EQ(a.md.VerifierReglement(), QString());
+}
+
+TEST(MdFacturesReglees, SettledInOneRun_ConsecutiveReceiptsTheDepositAndTheCommission) {
+    Assistant a;
+    a.recu(7, "FA-2023-0001", 10);
+    a.document("FA-2024-0001", {{120}});
+    a.document("FA-2024-0002", {{80.5}});
+    a.document("FA-2024-0003", {{300}});
+    a.acompte("AC-0001", "FA-2024-0003", 50);
+    a.charger();
+    a.cocher({"FA-2024-0001", "FA-2024-0002", "AC-0001"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    a.reglement(250.5, kSolderFactures, true);
+    ASSERT_EQ(a.md.VerifierReglement(), QString());
+    a.md.ConstruireLignes();
+    EXPECT_EQ(a.lignes(), (QStringList{QStringLiteral("FA-2024-0001=120"), QStringLiteral("FA-2024-0002=80.5"),
+                                       QStringLiteral("AC-0001=50")}));
+    ASSERT_TRUE(a.terminer());
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{QStringLiteral("Traitement terminé avec succès")});
+    EXPECT_EQ(Assistant::recettes(),
+              QStringLiteral("7:FA:FA-2023-0001:10.00:CHQ:BQ1:Réf 8:FA:FA-2024-0001:120.00:VIR:BQ2:VIR-88 "
+                             "9:FA:FA-2024-0002:80.50:VIR:BQ2:VIR-88 10:AC:AC-0001:50.00:VIR:BQ2:VIR-88"));
+    EXPECT_EQ(Assistant::facture("FA-2024-0001"), QStringLiteral("TT8"));
+    EXPECT_EQ(Assistant::facture("FA-2024-0002"), QStringLiteral("TT9"));
+    EXPECT_EQ(Assistant::facture("FA-2024-0003"), QStringLiteral("FT")) << "the deposit's invoice is not paid";
+    EXPECT_EQ(Assistant::texte(QStringLiteral(
+                  "SELECT DF_REGLEE || ':' || CAST(DF_DATE_REGLEE AS DATE) || ':' || RECETTE_ID FROM FACTACT")),
+              QStringLiteral("T:2024-03-15:10"));
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT LIST(CAST(AC_MONTANT AS NUMERIC(12, 2)) || ':' || AC_TYPE_DEP || ':' || AC_NATURE || "
+                                              "':' || RBA_NOM || ':' || GEN_AUTO_ECH) FROM ACHAT")),
+              QStringLiteral("1.50:FBANC:Frais de virement:BQ2:T"));
+    EXPECT_TRUE(a.md.Enregistre());
+}
+
+TEST(MdFacturesReglees, StepThreeRefusalsAndTheGapChoices) {
+    Assistant a;
+    a.document("FA-2024-0001", {{120}});
+    a.document("FA-2024-0002", {{80}});
+    a.charger();
+    a.cocher({"FA-2024-0001", "FA-2024-0002"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    a.reglement(150, kSaisieManuelle);
+    a.md.ConstruireLignes();
+
+    a.montant("FA-2024-0001", 120.01);
+    EXPECT_FALSE(a.terminer());
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Le montant du règlement de la facture FA-2024-0001 est supérieur au montant "
+                                         "restant à régler, veuillez vérifier votre saisie")});
+    a.montant("FA-2024-0001", 120);
+    a.montant("FA-2024-0002", 40);
+    EXPECT_FALSE(a.terminer(kChoixPaiementPartiel));
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Le montant total des encaissements est supérieur au montant du règlement, "
+                                         "veuillez vérifier votre saisie")})
+        << "160 cashed on 150 received, though each line is within its invoice";
+    EXPECT_EQ(Assistant::nb("SELECT COUNT(*) FROM RECETTE"), 0);
+
+    // 30 on the second invoice: its gap of 50 closed by a discount, the first settled.
+    a.montant("FA-2024-0002", 30);
+    ASSERT_TRUE(a.terminer(kChoixRemise));
+    EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
+    EXPECT_EQ(Assistant::facture("FA-2024-0002", "DF_REGLEE || ':' || CAST(MNT_REMISE AS NUMERIC(12, 2))"),
+              QStringLiteral("T:50.00"));
+    EXPECT_DOUBLE_EQ(Assistant::reel(QStringLiteral("SELECT SUM(RC_MONTANT) FROM RECETTE")), 150);
+}
+
+TEST(MdFacturesReglees, TheSecondInvoiceFailing_TheFirstStaysPaid) {
+    Assistant a;
+    a.document("FA-2024-0001", {{120}});
+    a.document("FA-2024-0002", {{80}});
+    ExecuterSql("CREATE EXCEPTION E_FACTURE_TEST 'facture refusée'");
+    ExecuterSql("CREATE TRIGGER T_FACTURE_TEST FOR RECETTE BEFORE INSERT AS BEGIN IF (NEW.DF_NUM = "
+                "'FA-2024-0002') THEN EXCEPTION E_FACTURE_TEST; END");
+    a.charger();
+    a.cocher({"FA-2024-0001", "FA-2024-0002"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    a.reglement(200, kSolderFactures, true);
+    a.md.ConstruireLignes();
+    try {
+        a.terminer();
+    } catch (const std::exception&) {
+        // the failure reaches the window's error box
+    }
+    EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
+    EXPECT_EQ(Assistant::facture("FA-2024-0002", "DF_REGLEE"), QStringLiteral("F"));
+    EXPECT_EQ(Assistant::recettes().count(QStringLiteral("FA-2024-0002")), 0);
+    EXPECT_EQ(Assistant::nb("SELECT COUNT(*) FROM ACHAT"), 0) << "no commission for a run that stopped";
+    EXPECT_FALSE(shownContains(MessageSeam::Kind::Info, QStringLiteral("Traitement terminé avec succès")));
+
+    // Nothing of the failed attempt waits: paid again once the cause is gone, once.
+    ExecuterSql("DROP TRIGGER T_FACTURE_TEST");
+    a.charger();
+    a.cocher({"FA-2024-0002"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    a.reglement(80, kSolderFactures);
+    a.md.ConstruireLignes();
+    ASSERT_TRUE(a.terminer());
+    EXPECT_EQ(Assistant::nb("SELECT COUNT(*) FROM RECETTE WHERE DF_NUM = 'FA-2024-0002'"), 1);
+    EXPECT_EQ(Assistant::nb("SELECT COUNT(*) FROM RECETTE"), 2);
+}
+
+TEST(MdFacturesReglees, TheClientCreditTaken_CreditNotesUsedAndNeverCountedTwice) {
+    Assistant a;
+    a.document("FA-2023-0009", {{200}});
+    a.avoir("AV-0001", "FA-2023-0009", 30);
+    a.document("FA-2024-0001", {{120}}, "FA", "T");
+    a.charger();
+    a.cocher({"FA-2024-0001"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    EXPECT_DOUBLE_EQ(a.md.TotalSelection(), 90);
+    a.reglement(90, kSolderFactures);
+    a.md.ConstruireLignes();
+    ASSERT_TRUE(a.terminer());
+    EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
+    EXPECT_DOUBLE_EQ(Assistant::reel(QStringLiteral("SELECT RC_MONTANT FROM RECETTE WHERE DF_NUM = 'FA-2024-0001'")),
+                     90);
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
+              QStringLiteral("T:30.00"));
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT AC_TYPE_DEP || ':' || CAST(AC_MONTANT AS NUMERIC(12, 2)) || ':' || DF_NUM_RBT FROM ACHAT")),
+              QStringLiteral("AVOIR:30.00:FA-2024-0001"));
+}
+
+TEST(MdFacturesReglees, ACreditAboveTheRest_TheCreditNotesAloneSettleTheInvoice) {
+    Assistant a;
+    a.document("FA-2023-0009", {{200}});
+    a.avoir("AV-0001", "FA-2023-0009", 150);
+    a.document("FA-2024-0001", {{120}}, "FA", "T");
+    a.charger();
+    a.cocher({"FA-2024-0001"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    EXPECT_DOUBLE_EQ(a.md.TotalSelection(), 0) << "never a negative rest";
+    a.reglement(0, kSolderFactures);
+    a.md.ConstruireLignes();
+    EXPECT_EQ(a.lignes(), QStringList{QStringLiteral("FA-2024-0001=0")});
+    ASSERT_TRUE(a.terminer());
+    EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
+    EXPECT_EQ(Assistant::nb("SELECT COUNT(*) FROM RECETTE"), 0);
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
+              QStringLiteral("F:120.00"))
+        << "only what the invoice needed is used";
+}
+
+} // namespace

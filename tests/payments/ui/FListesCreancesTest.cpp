@@ -1,0 +1,72 @@
+#include "payments/ui/FListeAttVal.h"
+#include "payments/ui/FRelance.h"
+
+#include "payments/core/ReglementsFixture.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
+#include "support/ui/Pilote.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrmRelance, TypingInTheFiltersReloadsTheList) {
+    Reglements r;
+    r.document("FA-2024-0001", {{120}});
+    r.document("FA-2024-0002", {{80}}, "FA", "F", "CL002");
+    ExecuterSql("INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE) VALUES ('FA-2024-0001', 1, '2024-03-01')");
+    ExecuterSql("INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE) VALUES ('FA-2024-0002', 1, '2024-03-02')");
+    TFrmRelance f;
+    Pilote p{&f};
+    p.montrer();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Liste relance envoyées pour impayés"));
+    QAbstractItemModel* m = p.w<QTableView>("DbgRelance")->model();
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("120,00"));
+    p.taper("EdRechClient", QStringLiteral("l002"));
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("FA-2024-0002"));
+    EXPECT_FALSE(p.w<QWidget>("BtnDernier")->isEnabled()) << "one row";
+    p.taper("EdRechNum", QStringLiteral("FA-2024-0001"));
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_FALSE(p.w<QWidget>("BtnPremier")->isEnabled());
+    EXPECT_EQ(p.w<QWidget>("BtnFermer")->toolTip(), QStringLiteral("Fermer la fenêtre"));
+}
+
+TEST(FrmListeAttVal, TheDraftsTheirTotalTheEntityAndTheColumnWidths) {
+    Reglements r;
+    ParamGene->SetMultiEntites(true);
+    ParamGene->SetSaisieReference(false);
+    ParamPref->SetLgNumFA(13);
+    r.document("FA-2024-0001", {{100}});
+    r.document("FA-2024-0002", {{80.5}});
+    ExecuterSql("UPDATE FACTDEV SET DF_VALIDE = 'F'");
+    ExecuterSql("UPDATE FACTDEV SET ENTITE_RAISOC = 'L''Atelier' WHERE DF_NUM = 'FA-2024-0002'");
+    ExecuterSql("INSERT INTO ENTITE (ENTITE_RAISOC) VALUES ('L''Atelier')");
+    TFrmListeAttVal f;
+    Pilote p{&f};
+    p.montrer();
+    auto* g = p.w<QTableView>("DbgFactures");
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(p.w<QLabel>("LblTotal")->text(), QStringLiteral("180,50"));
+    EXPECT_EQ(g->columnWidth(1), 115);
+    EXPECT_TRUE(g->isColumnHidden(3)) << "no reference entry: no reference column";
+    EXPECT_EQ(g->columnWidth(4), 555);
+    auto* entite = p.w<QComboBox>("CbEntite");
+    EXPECT_TRUE(entite->isVisible());
+    entite->setCurrentIndex(entite->findText(QStringLiteral("L'Atelier")));
+    EXPECT_EQ(g->model()->rowCount(), 1);
+    EXPECT_EQ(p.w<QLabel>("LblTotal")->text(), QStringLiteral("80,50"));
+    entite->setCurrentIndex(entite->findText(QStringLiteral("TOUTES")));
+    ExecuterSql("UPDATE FACTDEV SET DF_VALIDE = 'T'");
+    entite->setCurrentIndex(entite->findText(QStringLiteral("L'Atelier")));
+    EXPECT_EQ(g->model()->rowCount(), 0);
+    EXPECT_EQ(p.w<QLabel>("LblTotal")->text(), QStringLiteral("0,00"));
+    for (const char* nom : {"BtnPremier", "BtnPrecedent", "BtnSuivant", "BtnDernier"})
+        EXPECT_FALSE(p.w<QWidget>(nom)->isEnabled()) << nom;
+}
+
+} // namespace
