@@ -157,3 +157,44 @@ template <class Dialogue> std::unique_ptr<QWidget> galSaisieInitCA() {
 } // namespace
 BRV_GALERIE(TFrmAjoutModInitCAEnt, [] { return galSaisieInitCA<TFrmAjoutModInitCAEnt>(); });
 BRV_GALERIE(TFrmAjoutModInitCADepEnt, [] { return galSaisieInitCA<TFrmAjoutModInitCADepEnt>(); });
+
+// The revenue statistics.
+#include "books/ui/FStatRecette.h"
+
+BRV_GALERIE(TFrmStatRecette, [] { return std::make_unique<TFrmStatRecette>(); });
+namespace {
+StatRecette galStat() {
+    StatRecette s;
+    const auto ligne = [&s](int ex, const char* type, const char* lib, const QDate& d, double m, const char* nature,
+                            const char* client) {
+        LigneStatRecette l;
+        l.exercice = ex;
+        l.codeType = QString::fromUtf8(type);
+        l.libelleType = QString::fromUtf8(lib);
+        l.date = d;
+        l.montant = m;
+        l.nature = QString::fromUtf8(nature);
+        l.cliRaisoc = QString::fromUtf8(client);
+        l.periodeDu = QDate(2022 + ex, 1, 1);
+        l.periodeAu = QDate(2022 + ex, 12, 31);
+        s.lignes << l;
+        s.total += m;
+    };
+    ligne(1, "RECETTE", "Recette", QDate(2023, 3, 2), 1250, "Règlement facture FA-2023-00012", "Menuiserie Léa Martin");
+    ligne(1, "RECETTE", "Recette", QDate(2023, 5, 17), 830.4, "Règlement facture FA-2023-00019", "L'Atelier du Parquet");
+    ligne(1, "CONSEIL", "Conseil", QDate(2023, 6, 1), 300, "Diagnostic chantier", "Non précisé");
+    ligne(2, "AVOIR", "Avoir", QDate(2024, 1, 15), -120, "Avoir du règlement N° 4 - Avoir N°AV-2024-00001",
+          "L'Atelier du Parquet");
+    ligne(2, "RECETTE", "Recette", QDate(2024, 2, 3), 2140.5, "Règlement facture FA-2024-00003", "Menuiserie Léa Martin");
+    s.initial = 600;
+    return s;
+}
+} // namespace
+BRV_GALERIE_IMAGE(EtatStatRecette, "TFrmEStatRecette", [] {
+    TFrmEStatRecettePDF e(nullptr, galStat(), QStringLiteral(": Tous"), QStringLiteral(": Tous"), false);
+    return PagePdfGalerie(e.Etat()->prepare());
+});
+BRV_GALERIE_IMAGE(EtatStatRecette2, "TFrmEStatRecette_2", [] {
+    TFrmEStatRecette_2PDF e(nullptr, galStat(), QStringLiteral(": Tous"), QStringLiteral(": Tous"), false);
+    return PagePdfGalerie(e.Etat()->prepare());
+});

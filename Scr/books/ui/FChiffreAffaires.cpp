@@ -19,7 +19,7 @@ namespace {
 const QString kFormatCA = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 const QString kFormatPart = QStringLiteral("##0.00%;-##0.00%;0.00%");
 const QColor kBleuCA(0, 194, 242);
-const QString kJour = QStringLiteral("dd/MM/yyyy");
+const QString kJourCA = QStringLiteral("dd/MM/yyyy");
 
 // Prints or previews a ranking under its code, after the print choice; a cancelled choice ends
 // silently.
@@ -32,8 +32,8 @@ TValeursEtat caValeurs(const QString& code, const QDate& debut, const QDate& fin
     v.CodeEtat = code;
     v.DateDebut = QDateTime(debut, QTime(0, 0));
     v.DateFin = QDateTime(fin, QTime(0, 0));
-    v.DateDebutTexte = debut.toString(kJour);
-    v.DateFinTexte = fin.toString(kJour);
+    v.DateDebutTexte = debut.toString(kJourCA);
+    v.DateFinTexte = fin.toString(kJourCA);
     v.Donnees = c;
     return v;
 }
@@ -63,7 +63,7 @@ void TFrmSelCAClient::BtnOuiClick() {
     const std::optional<TChoixImpression> choix = ChoixImpression(this);
     if (!choix)
         return;
-    TFrmECAClient etat(nullptr, choix->NoirEtBlanc, c, debut.toString(kJour), fin.toString(kJour));
+    TFrmECAClient etat(nullptr, choix->NoirEtBlanc, c, debut.toString(kJourCA), fin.toString(kJourCA));
     caSortir(etat, choix->Choix, caValeurs(QStringLiteral("CL"), debut, fin, c), this);
 }
 
@@ -84,7 +84,7 @@ void TFrmSelCAModPai::BtnOuiClick() {
     const std::optional<TChoixImpression> choix = ChoixImpression(this);
     if (!choix)
         return;
-    TFrmECAModPai etat(nullptr, choix->NoirEtBlanc, c, debut.toString(kJour), fin.toString(kJour));
+    TFrmECAModPai etat(nullptr, choix->NoirEtBlanc, c, debut.toString(kJourCA), fin.toString(kJourCA));
     caSortir(etat, choix->Choix, caValeurs(QStringLiteral("MO"), debut, fin, c), this);
 }
 
@@ -129,7 +129,7 @@ void TFrmSelCAArticle::BtnOuiClick() {
     const std::optional<TChoixImpression> choix = ChoixImpression(this);
     if (!choix)
         return; // the dialog stays open for another run
-    TFrmECAArticle etat(nullptr, choix->NoirEtBlanc, c, debut->toString(kJour), fin->toString(kJour), genre_);
+    TFrmECAArticle etat(nullptr, choix->NoirEtBlanc, c, debut->toString(kJourCA), fin->toString(kJourCA), genre_);
     TValeursEtat v = caValeurs(QStringLiteral("FAM"), *debut, *fin, c);
     v.TypeCA = genre_;
     v.TexteCA = QStringLiteral("Texte");

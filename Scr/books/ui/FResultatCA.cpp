@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kJour = QStringLiteral("dd/MM/yyyy");
+const QString kJourResCA = QStringLiteral("dd/MM/yyyy");
 }
 
 TFrmSelectionCA::TFrmSelectionCA(QWidget* parent) : TFrmSelection(parent) {
@@ -48,7 +48,7 @@ TFrmResultatCA::TFrmResultatCA(const QList<CAMois>& mois, const QDate& debut, co
     : TForm(parent) {
     setObjectName(QStringLiteral("FrmResultatCA"));
     setWindowTitle(QStringLiteral("Chiffres d'affaires sur la période du %1 au %2")
-                       .arg(debut.toString(kJour), fin.toString(kJour)));
+                       .arg(debut.toString(kJourResCA), fin.toString(kJourResCA)));
     EchapFerme(Fermeture::Reject);
     cds_ = std::make_unique<TClientDataSet>();
     cds_->CreateField(QStringLiteral("MOIS_ANNEE"), TFieldType::ftString, 7);

@@ -11,6 +11,7 @@
 #include "books/ui/FSelExercice.h"
 #include "books/ui/FSelectionDate.h"
 #include "books/ui/FSelectionTreso.h"
+#include "books/ui/FStatRecette.h"
 #include "books/ui/FTypeRecette.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
@@ -69,6 +70,7 @@ void InstallerServicesLivresFenetres() {
     });
     InstallerEtatRecette();
     InstallerEtatsCA();
+    InstallerEtatStatRecette();
     InstallerEtatResultat();
     InstallerEtatsTreso();
 }
