@@ -17,6 +17,7 @@
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
+#include "books/ui/ApercuLivres.h"
 #include "support/ui/ModalDriver.h"
 
 #include <QLabel>
@@ -63,12 +64,6 @@ QStringList textesEtat(const rpt::PreparedReport& p, const QString& nom) {
     return t;
 }
 
-QString textePdf(const QString& chemin) {
-    QProcess pr;
-    pr.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-    pr.waitForFinished(60000);
-    return QString::fromUtf8(pr.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("\\s+")), " ");
-}
 
 TEST(TFrmECAArticle, EachKindKeepsItsColumnsAndHeading) {
     BaseCAFenetre b;
@@ -111,22 +106,9 @@ TEST(TFrmSelCAClient, PreviewAndPdfOfTheRanking) {
     BaseCAFenetre b;
     TFrmSelCAClient sel;
     sel.show();
-    QString chemin;
-    inNextModal([&chemin](QWidget* w) {
-        auto* d = qobject_cast<TFrmImpAper*>(w);
-        ASSERT_NE(d, nullptr);
-        d->RgChoixImpression->SetItemIndex(1);
-        inNextModal([&chemin](QWidget* w2) {
-            auto* apercu = qobject_cast<TFrmEditionOther*>(w2);
-            ASSERT_NE(apercu, nullptr);
-            chemin = apercu->ExporterPdf();
-            apercu->close();
-        });
-        d->BtnValider->click();
-    });
-    sel.BtnOui->click();
+    const QString chemin = ApercuPuisPdf([&] { sel.BtnOui->click(); });
     EXPECT_TRUE(chemin.endsWith("CA par client-01012024-31122024.pdf")) << chemin.toStdString();
-    const QString texte = textePdf(chemin);
+    const QString texte = TextePdfLivres(chemin);
     for (const char* attendu : {"CHIFFRE D'AFFAIRE PAR CLIENT", "Période sélectionnée du : 01/01/2024 au 31/12/2024",
                                 "C1 - L'Atelier 250,00 0 100,00%"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();

@@ -12,6 +12,7 @@
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
+#include "books/ui/ApercuLivres.h"
 #include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>
@@ -23,12 +24,6 @@
 
 namespace {
 
-QString textePdfStat(const QString& chemin) {
-    QProcess pr;
-    pr.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-    pr.waitForFinished(60000);
-    return QString::fromUtf8(pr.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("\\s+")), " ");
-}
 
 TEST(TFrmStatRecette, APagePerYearWithItsTotalsAndTheInitialTurnover) {
     TestDatabase base;
@@ -62,22 +57,9 @@ TEST(TFrmStatRecette, APagePerYearWithItsTotalsAndTheInitialTurnover) {
     EXPECT_EQ(f.CbPosteRecette->currentText(), "Tous");
     EXPECT_EQ(f.CbClient->currentText(), "Tous");
     f.CbssTot->setChecked(true);
-    QString chemin;
-    inNextModal([&chemin](QWidget* w) {
-        auto* d = qobject_cast<TFrmImpAper*>(w);
-        ASSERT_NE(d, nullptr);
-        d->RgChoixImpression->SetItemIndex(1);
-        inNextModal([&chemin](QWidget* w2) {
-            auto* apercu = qobject_cast<TFrmEditionOther*>(w2);
-            ASSERT_NE(apercu, nullptr);
-            chemin = apercu->ExporterPdf();
-            apercu->close();
-        });
-        d->BtnValider->click();
-    });
-    f.BtnOui->click();
+    const QString chemin = ApercuPuisPdf([&] { f.BtnOui->click(); });
     EXPECT_TRUE(chemin.endsWith("Stats Recettes.pdf")) << chemin.toStdString();
-    const QString texte = textePdfStat(chemin);
+    const QString texte = TextePdfLivres(chemin);
     for (const char* attendu :
          {"Poste de recette : Tous", "Clients : Tous", "Exercice 01/01/2023 - 31/12/2023",
           "TOTAL EXERCICE : 01/01/2023 - 31/12/2023 500,00", "TOTAL : RECETTE - Recette 250,50",
