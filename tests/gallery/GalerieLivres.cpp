@@ -198,3 +198,13 @@ BRV_GALERIE_IMAGE(EtatStatRecette2, "TFrmEStatRecette_2", [] {
     TFrmEStatRecette_2PDF e(nullptr, galStat(), QStringLiteral(": Tous"), QStringLiteral(": Tous"), false);
     return PagePdfGalerie(e.Etat()->prepare());
 });
+
+// The treasury graph of every post over the sample's fiscal year.
+#include "books/core/MTreso.h"
+#include "books/ui/FTresoGraph.h"
+
+BRV_GALERIE(TFrmTreso_Graph, [] {
+    TMdTreso md;
+    const GraphTreso g = ConstruireGraphTreso(md, QStringLiteral("Tous"), WDtDebEx, WDtFinEx);
+    return std::make_unique<TFrmTreso_Graph>(g, WDtDebEx, WDtFinEx, QStringLiteral("Tous"));
+});

@@ -6,6 +6,9 @@
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/ComposantsModule.h"
 
+#include <QMap>
+#include <algorithm>
+
 namespace {
 const QString kSqlTresoBanques =
     QStringLiteral("SELECT RBA_NOM, RBA_LIB, SOLDE_INITIAL FROM BANQUE ORDER BY RBA_NOM");
@@ -193,4 +196,85 @@ void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, doub
               recette ? 0 : montant, solde, TexteChamp(*QrRecDep, "RC_NATURE"));
     }
     QrRecDep->Close();
+}
+
+QList<PointTreso> SoldesJournaliers(double ouverture, const QList<std::pair<QDate, double>>& mouvements,
+                                    const QDate& debut, const QDate& fin) {
+    QList<PointTreso> points{{debut, arrondi(ouverture, 2)}};
+    double solde = ouverture;
+    for (const auto& [date, montant] : mouvements) {
+        solde = arrondi(solde + montant, 2);
+        if (points.last().date == date)
+            points.last().solde = solde;
+        else
+            points << PointTreso{date, solde};
+    }
+    if (points.last().date != fin)
+        points << PointTreso{fin, solde};
+    return points;
+}
+
+GraphTreso ConstruireGraphTreso(TMdTreso& md, const QString& compte, const QDate& debut, const QDate& fin) {
+    GraphTreso g;
+    const auto serie = [&md, &debut, &fin](const QString& nom, const QString& libelle, double initial) {
+        SerieTreso s;
+        s.titre = nom + QStringLiteral(" - ") + libelle;
+        md.QrRecDep->Close();
+        md.QrRecDep->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(nom);
+        md.QrRecDep->ParamByName(QStringLiteral("DATEDEB")).SetValue(tresoMinuit(debut));
+        md.QrRecDep->ParamByName(QStringLiteral("DATEFIN")).SetValue(tresoMinuit(fin.addDays(1)));
+        md.QrRecDep->Open();
+        QList<std::pair<QDate, double>> mouvements;
+        for (; !md.QrRecDep->Eof(); md.QrRecDep->Next()) {
+            const double m = arrondi(md.QrRecDep->FieldByName(QStringLiteral("RC_MONTANT")).AsFloat(), 2);
+            mouvements << std::pair{md.QrRecDep->FieldByName(QStringLiteral("RC_DATE")).AsDateTime().date(),
+                                    TexteChamp(*md.QrRecDep, "SENS") == QLatin1String("R") ? m : -m};
+        }
+        md.QrRecDep->Close();
+        s.points = SoldesJournaliers(SoldeCompteAu(nom, initial, debut), mouvements, debut, fin);
+        return s;
+    };
+    if (compte == QLatin1String("Tous")) {
+        md.QrBanque->Close();
+        md.QrBanque->Open();
+        QList<SerieTreso> comptes;
+        for (md.QrBanque->First(); !md.QrBanque->Eof(); md.QrBanque->Next())
+            comptes << serie(TexteChamp(*md.QrBanque, "RBA_NOM"), TexteChamp(*md.QrBanque, "RBA_LIB"),
+                             md.QrBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat());
+        // The sum, day by day, of each post's balance at the end of that day.
+        QMap<QDate, double> jours;
+        for (const SerieTreso& s : comptes)
+            for (const PointTreso& p : s.points)
+                jours.insert(p.date, 0);
+        for (const SerieTreso& s : comptes) {
+            int i = 0;
+            for (auto it = jours.begin(); it != jours.end(); ++it) {
+                while (i + 1 < s.points.size() && s.points[i + 1].date <= it.key())
+                    ++i;
+                it.value() = arrondi(it.value() + s.points[i].solde, 2);
+            }
+        }
+        SerieTreso cumul;
+        cumul.titre = QStringLiteral("Cumul");
+        if (jours.isEmpty())
+            cumul.points = SoldesJournaliers(0, {}, debut, fin);
+        for (auto it = jours.cbegin(); it != jours.cend(); ++it)
+            cumul.points << PointTreso{it.key(), it.value()};
+        g.series << cumul << comptes;
+    } else {
+        md.QrRechBanque->Close();
+        md.QrRechBanque->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
+        md.QrRechBanque->Open();
+        if (!md.QrRechBanque->IsEmpty())
+            g.series << serie(TexteChamp(*md.QrRechBanque, "RBA_NOM"), TexteChamp(*md.QrRechBanque, "RBA_LIB"),
+                              md.QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat());
+    }
+    bool premier = true;
+    for (const SerieTreso& s : g.series)
+        for (const PointTreso& p : s.points) {
+            g.mini = premier ? p.solde : std::min(g.mini, p.solde);
+            g.maxi = premier ? p.solde : std::max(g.maxi, p.solde);
+            premier = false;
+        }
+    return g;
 }
