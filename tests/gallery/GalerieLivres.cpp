@@ -208,3 +208,17 @@ BRV_GALERIE(TFrmTreso_Graph, [] {
     const GraphTreso g = ConstruireGraphTreso(md, QStringLiteral("Tous"), WDtDebEx, WDtFinEx);
     return std::make_unique<TFrmTreso_Graph>(g, WDtDebEx, WDtFinEx, QStringLiteral("Tous"));
 });
+
+#include "books/ui/FClotureExercice.h"
+
+// The closing half done: the invoices written, the deposits under way, the expense book greyed.
+BRV_GALERIE(TFrmAttenteCloture, [] {
+    auto frm = std::make_unique<TFrmAttenteCloture>();
+    for (EtapeCloture e : {EtapeCloture::AvoirsAcomptes, EtapeCloture::Achats})
+        frm->Preparer(e, true);
+    frm->Progression(EtapeCloture::Factures, 100);
+    frm->Terminee(EtapeCloture::Factures);
+    frm->Progression(EtapeCloture::Acomptes, 40);
+    return frm;
+});
+BRV_GALERIE(TFrmMessageClotureValidation, [] { return std::make_unique<TFrmMessageClotureValidation>(); });

@@ -9,14 +9,14 @@
 #include <tuple>
 
 namespace {
-const QString kSqlRecettes = QStringLiteral(
+const QString kSqlStatRecettes = QStringLiteral(
     "SELECT R.ID_EXERCICE, R.RC_DATE, R.ID, R.RC_MONTANT, R.RC_TYP_REC, T.LIB_TYP_REC, R.RC_NATURE, "
     "C.CLI_CODE, C.CLI_RAISOC, E.DT_DEB_EX, E.DT_FIN_EX, R.TYPE_DF, R.DF_NUM "
     "FROM RECETTE R LEFT OUTER JOIN CLIENT C ON R.RC_CLI_CODE = C.CLI_CODE "
     "JOIN TYPE_RECETTE T ON R.RC_TYP_REC = T.CODE_TYP_REC JOIN EXERCICES E ON R.ID_EXERCICE = E.ID "
     "WHERE 1 = 1 %1 ORDER BY R.ID_EXERCICE, R.RC_DATE, R.RC_MONTANT, R.ID");
 // The credit notes of the documents, each once, in the order they were recorded.
-const QString kSqlAvoirs = QStringLiteral(
+const QString kSqlStatAvoirs = QStringLiteral(
     "SELECT A.ID_EXERCICE, A.ID, A.DF_NUM, A.DF_NUM_AV, A.AC_DATE, A.AC_MONTANT, E.DT_DEB_EX, E.DT_FIN_EX "
     "FROM ACHAT A JOIN EXERCICES E ON A.ID_EXERCICE = E.ID "
     "WHERE A.AC_TYPE_DEP = 'AVOIR' AND COALESCE(A.DF_NUM, '') <> '' ORDER BY A.ID_EXERCICE, A.ID");
@@ -42,7 +42,7 @@ StatRecette CalculerStatRecette(const FiltreStatRecette& f) {
     if (f.entite != QLatin1String("TOUTES"))
         conditions += QStringLiteral(" AND R.ENTITE_RAISOC = :ENTITE_RAISOC");
     TSQuery q;
-    q.SetSQL(kSqlRecettes.arg(conditions));
+    q.SetSQL(kSqlStatRecettes.arg(conditions));
     if (!f.typeRecette.isEmpty())
         q.ParamByName(QStringLiteral("RC_TYPE_REC")).SetValue(f.typeRecette);
     if (!f.client.isEmpty())
@@ -60,7 +60,7 @@ StatRecette CalculerStatRecette(const FiltreStatRecette& f) {
     QMultiHash<QString, Avoir> avoirs;
     {
         TSQuery a;
-        a.SetSQL(kSqlAvoirs);
+        a.SetSQL(kSqlStatAvoirs);
         a.Open();
         for (; !a.Eof(); a.Next())
             avoirs.insert(stTexte(a, "DF_NUM"),
