@@ -15,17 +15,20 @@ const QString kSqlTresoBanques =
 const QString kSqlTresoBanque = QStringLiteral(
     "SELECT RBA_NOM, RBA_LIB, SOLDE_INITIAL FROM BANQUE WHERE RBA_NOM = CAST(:RBA_NOM AS VARCHAR(20))");
 // Before the day: every receipt type, expenses without a refund number (null or empty).
-const QString kSqlRecetteAnt = QStringLiteral("SELECT (SELECT COALESCE(SUM(RC_MONTANT), 0) FROM RECETTE "
-                                              "WHERE RBA_NOM = :RBA_NOM AND RC_DATE < :DATE_DEBUT) + "
-                                              "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
-                                              "RBA_NOM_CRED = :RBA_NOM AND DATE_VIR < :DATE_DEBUT) "
-                                              "AS RECETTE FROM RDB$DATABASE");
-const QString kSqlDepenseAnt = QStringLiteral("SELECT (SELECT COALESCE(SUM(AC_MONTANT), 0) FROM ACHAT WHERE "
-                                              "RBA_NOM = :RBA_NOM AND AC_DATE < :DATE_DEBUT "
-                                              "AND COALESCE(DF_NUM_RBT, '') = '') + "
-                                              "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
-                                              "RBA_NOM_DEB = :RBA_NOM AND DATE_VIR < :DATE_DEBUT) "
-                                              "AS DEPENSE FROM RDB$DATABASE");
+const QString kSqlSousRecetteAnt = QStringLiteral("(SELECT COALESCE(SUM(RC_MONTANT), 0) FROM RECETTE "
+                                                  "WHERE RBA_NOM = :RBA_NOM AND RC_DATE < :DATE_DEBUT) + "
+                                                  "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
+                                                  "RBA_NOM_CRED = :RBA_NOM AND DATE_VIR < :DATE_DEBUT)");
+const QString kSqlSousDepenseAnt = QStringLiteral("(SELECT COALESCE(SUM(AC_MONTANT), 0) FROM ACHAT WHERE "
+                                                  "RBA_NOM = :RBA_NOM AND AC_DATE < :DATE_DEBUT "
+                                                  "AND COALESCE(DF_NUM_RBT, '') = '') + "
+                                                  "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
+                                                  "RBA_NOM_DEB = :RBA_NOM AND DATE_VIR < :DATE_DEBUT)");
+const QString kSqlRecetteAnt = QStringLiteral("SELECT %1 AS RECETTE FROM RDB$DATABASE").arg(kSqlSousRecetteAnt);
+const QString kSqlDepenseAnt = QStringLiteral("SELECT %1 AS DEPENSE FROM RDB$DATABASE").arg(kSqlSousDepenseAnt);
+// Both in one statement, for the opening balance of each account.
+const QString kSqlSoldeAnt = QStringLiteral("SELECT %1 AS RECETTE, %2 AS DEPENSE FROM RDB$DATABASE")
+                                 .arg(kSqlSousRecetteAnt, kSqlSousDepenseAnt);
 // The period's movements of one post; "GAINSDIV" and "PERTE" stay out of the list (they count in
 // the opening balance). The end day is whole whatever the hour of a row.
 const QString kSqlRecDep = QStringLiteral(
@@ -52,12 +55,16 @@ QDateTime tresoMinuit(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
 }
 
-double tresoSomme(const QString& sql, const QString& colonne, const QString& compte, const QDate& date) {
-    TSQuery q;
+void tresoOuvrir(TSQuery& q, const QString& sql, const QString& compte, const QDate& date) {
     q.SetSQL(sql);
     q.ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
     q.ParamByName(QStringLiteral("DATE_DEBUT")).SetValue(tresoMinuit(date));
     q.Open();
+}
+
+double tresoSomme(const QString& sql, const QString& colonne, const QString& compte, const QDate& date) {
+    TSQuery q;
+    tresoOuvrir(q, sql, compte, date);
     return arrondi(q.FieldByName(colonne).AsFloat(), 2);
 }
 } // namespace
@@ -71,7 +78,11 @@ double DepenseAnterieure(const QString& compte, const QDate& date) {
 }
 
 double SoldeCompteAu(const QString& compte, double soldeInitial, const QDate& date) {
-    return arrondi(RecetteAnterieure(compte, date) + soldeInitial - DepenseAnterieure(compte, date), 2);
+    TSQuery q;
+    tresoOuvrir(q, kSqlSoldeAnt, compte, date);
+    const double recettes = arrondi(q.FieldByName(QStringLiteral("RECETTE")).AsFloat(), 2);
+    const double depenses = arrondi(q.FieldByName(QStringLiteral("DEPENSE")).AsFloat(), 2);
+    return arrondi(recettes + soldeInitial - depenses, 2);
 }
 
 TMdTreso::TMdTreso(QObject* parent) : QObject(parent) {
@@ -115,6 +126,9 @@ void TMdTreso::Construire(const QString& compte, const QDate& debut, const QDate
     TotalRecettesCompte = TotalDepensesCompte = TotalRecettes = TotalDepenses = 0;
     soldeFinal_ = 0;
     CdsTreso->DisableControls();
+    // Rows appended in arrival order, sorted once at the end: under its index every post would
+    // sort the whole view again.
+    CdsTreso->SetIndexName(QString());
     if (compte == QLatin1String("Tous")) {
         QrBanque->Close();
         QrBanque->Open();
@@ -132,6 +146,7 @@ void TMdTreso::Construire(const QString& compte, const QDate& debut, const QDate
                           QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(), 1, debut,
                           fin);
     }
+    CdsTreso->SetIndexName(QStringLiteral("Treso"));
     CdsTreso->First();
     CdsTreso->EnableControls();
 }

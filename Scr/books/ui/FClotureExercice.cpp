@@ -4,6 +4,7 @@
 #include "books/core/MTreso.h"
 #include "books/ui/EtatRecette.h"
 #include "books/ui/EtatTreso.h"
+#include "common/core/LectureGroupee.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -66,6 +67,15 @@ public:
     void Document(EtapeCloture etape, const QString& num, const QString& facture, const QString& client) override {
         TDonneesLot& d = donnees_;
         d.OuvrirClient(client);
+        // the document's other reads in one transaction of the client's connection, ended
+        // before the waiting window hears its events
+        TLectureGroupee lecture(d.QrClient->Database());
+        document(etape, num, facture, client);
+        lecture.Terminer();
+    }
+
+    void document(EtapeCloture etape, const QString& num, const QString& facture, const QString& client) {
+        TDonneesLot& d = donnees_;
         if (etape == EtapeCloture::Factures) {
             WTypeDoc = QStringLiteral("FA");
             central_.ChargerLignesEdition(num, WTypeDoc);
@@ -224,6 +234,10 @@ TFrmMessageClotureValidation::TFrmMessageClotureValidation(QWidget* parent) : TF
     resize(560, 240);
 }
 
+std::unique_ptr<IEditionsCloture> CreerEditionsCloture(int exercice) {
+    return std::make_unique<EditionsCloture>(*MdBaseFactDev, exercice);
+}
+
 int ConfirmerValidationCloture(QWidget* parent) {
     TFrmMessageClotureValidation d(parent);
     const int r = d.exec();
@@ -262,9 +276,9 @@ bool CloturerExercice(QWidget* parent, int exercice, const QDate& debut, const Q
         TFrmAttenteCloture attente(parent);
         attente.show();
         attente.repaint();
-        EditionsCloture editions(*MdBaseFactDev, exercice);
+        const std::unique_ptr<IEditionsCloture> editions = CreerEditionsCloture(exercice);
         EcritureGroupeePDF groupe;
-        bilan = GenererDocumentsExercice(exercice, debut, fin, attente, editions);
+        bilan = GenererDocumentsExercice(exercice, debut, fin, attente, *editions);
     }
     if (cloturer) {
         if (!MarquerExerciceCloture(exercice)) {

@@ -3,6 +3,7 @@
 #include "common/ui/Form.h"
 
 #include <QMap>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -39,6 +40,10 @@ public:
     QPushButton* BtnAbandonner;
 };
 int ConfirmerValidationCloture(QWidget* parent = nullptr);
+
+// The layouts of the closing: the invoices through the sales layouts' choice, the deposits and
+// credit notes through the builders registered for them, the revenue and treasury books.
+std::unique_ptr<IEditionsCloture> CreerEditionsCloture(int exercice);
 
 // The closing of the year (Clôturer Exercice), or the regeneration of its files (Générer
 // Documents, cloturer false): the checks and the questions of the closing, the work behind the
