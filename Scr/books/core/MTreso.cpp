@@ -26,9 +26,15 @@ const QString kSqlSousDepenseAnt = QStringLiteral("(SELECT COALESCE(SUM(AC_MONTA
                                                   "RBA_NOM_DEB = :RBA_NOM AND DATE_VIR < :DATE_DEBUT)");
 const QString kSqlRecetteAnt = QStringLiteral("SELECT %1 AS RECETTE FROM RDB$DATABASE").arg(kSqlSousRecetteAnt);
 const QString kSqlDepenseAnt = QStringLiteral("SELECT %1 AS DEPENSE FROM RDB$DATABASE").arg(kSqlSousDepenseAnt);
-// Both in one statement, for the opening balance of each account.
+// Both in one statement, for the opening balance of an account.
 const QString kSqlSoldeAnt = QStringLiteral("SELECT %1 AS RECETTE, %2 AS DEPENSE FROM RDB$DATABASE")
                                  .arg(kSqlSousRecetteAnt, kSqlSousDepenseAnt);
+// Every account with its sums before the day, in one statement for "Tous".
+const QString kSqlTresoBanquesAnt =
+    QStringLiteral("SELECT B.RBA_NOM, B.RBA_LIB, B.SOLDE_INITIAL, %1 AS RECETTE, %2 AS DEPENSE FROM BANQUE B "
+                   "ORDER BY B.RBA_NOM")
+        .arg(QString(kSqlSousRecetteAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")),
+             QString(kSqlSousDepenseAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")));
 // The period's movements of one post; "GAINSDIV" and "PERTE" stay out of the list (they count in
 // the opening balance). The end day is whole whatever the hour of a row.
 const QString kSqlRecDep = QStringLiteral(
@@ -77,12 +83,38 @@ double DepenseAnterieure(const QString& compte, const QDate& date) {
     return tresoSomme(kSqlDepenseAnt, QStringLiteral("DEPENSE"), compte, date);
 }
 
-double SoldeCompteAu(const QString& compte, double soldeInitial, const QDate& date) {
-    TSQuery q;
-    tresoOuvrir(q, kSqlSoldeAnt, compte, date);
+namespace {
+// The opening balance from a row holding the sums before the day, RECETTE and DEPENSE.
+double tresoSoldeLu(const TDataSet& q, double soldeInitial) {
     const double recettes = arrondi(q.FieldByName(QStringLiteral("RECETTE")).AsFloat(), 2);
     const double depenses = arrondi(q.FieldByName(QStringLiteral("DEPENSE")).AsFloat(), 2);
     return arrondi(recettes + soldeInitial - depenses, 2);
+}
+
+struct CompteOuvert {
+    QString nom, libelle;
+    double initial, ouverture;
+};
+
+// Every account in name order with its balance at the start of the day, in one statement.
+QList<CompteOuvert> tresoComptesAu(const QDate& date) {
+    TSQuery q;
+    q.SetSQL(kSqlTresoBanquesAnt);
+    q.ParamByName(QStringLiteral("DATE_DEBUT")).SetValue(tresoMinuit(date));
+    q.Open();
+    QList<CompteOuvert> comptes;
+    for (; !q.Eof(); q.Next()) {
+        const double initial = q.FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat();
+        comptes << CompteOuvert{TexteChamp(q, "RBA_NOM"), TexteChamp(q, "RBA_LIB"), initial, tresoSoldeLu(q, initial)};
+    }
+    return comptes;
+}
+} // namespace
+
+double SoldeCompteAu(const QString& compte, double soldeInitial, const QDate& date) {
+    TSQuery q;
+    tresoOuvrir(q, kSqlSoldeAnt, compte, date);
+    return tresoSoldeLu(q, soldeInitial);
 }
 
 TMdTreso::TMdTreso(QObject* parent) : QObject(parent) {
@@ -130,28 +162,25 @@ void TMdTreso::Construire(const QString& compte, const QDate& debut, const QDate
     // sort the whole view again.
     CdsTreso->SetIndexName(QString());
     if (compte == QLatin1String("Tous")) {
-        QrBanque->Close();
-        QrBanque->Open();
         int numero = 0;
-        for (QrBanque->First(); !QrBanque->Eof(); QrBanque->Next())
-            ajouterCompte(TexteChamp(*QrBanque, "RBA_NOM"), TexteChamp(*QrBanque, "RBA_LIB"),
-                          QrBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(), ++numero, debut,
-                          fin);
+        for (const CompteOuvert& c : tresoComptesAu(debut))
+            ajouterCompte(c.nom, c.libelle, c.ouverture, ++numero, debut, fin);
     } else {
         QrRechBanque->Close();
         QrRechBanque->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
         QrRechBanque->Open();
         if (!QrRechBanque->IsEmpty())
             ajouterCompte(TexteChamp(*QrRechBanque, "RBA_NOM"), TexteChamp(*QrRechBanque, "RBA_LIB"),
-                          QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(), 1, debut,
-                          fin);
+                          SoldeCompteAu(compte, QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(),
+                                        debut),
+                          1, debut, fin);
     }
     CdsTreso->SetIndexName(QStringLiteral("Treso"));
     CdsTreso->First();
     CdsTreso->EnableControls();
 }
 
-void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, double soldeInitial, int numero,
+void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, double ouverture, int numero,
                              const QDate& debut, const QDate& fin) {
     const auto ligne = [&](int id, int annee, int mois, const QDate& date, double recette, double depense,
                            double solde, const QString& nature) {
@@ -172,7 +201,7 @@ void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, doub
         CdsTreso->Post();
         soldeFinal_ = solde;
     };
-    double solde = SoldeCompteAu(compte, soldeInitial, debut);
+    double solde = ouverture;
     if (solde > 0) {
         TotalRecettesCompte = solde;
         TotalDepensesCompte = 0;
@@ -231,7 +260,7 @@ QList<PointTreso> SoldesJournaliers(double ouverture, const QList<std::pair<QDat
 
 GraphTreso ConstruireGraphTreso(TMdTreso& md, const QString& compte, const QDate& debut, const QDate& fin) {
     GraphTreso g;
-    const auto serie = [&md, &debut, &fin](const QString& nom, const QString& libelle, double initial) {
+    const auto serie = [&md, &debut, &fin](const QString& nom, const QString& libelle, double ouverture) {
         SerieTreso s;
         s.titre = nom + QStringLiteral(" - ") + libelle;
         md.QrRecDep->Close();
@@ -246,16 +275,13 @@ GraphTreso ConstruireGraphTreso(TMdTreso& md, const QString& compte, const QDate
                                     TexteChamp(*md.QrRecDep, "SENS") == QLatin1String("R") ? m : -m};
         }
         md.QrRecDep->Close();
-        s.points = SoldesJournaliers(SoldeCompteAu(nom, initial, debut), mouvements, debut, fin);
+        s.points = SoldesJournaliers(ouverture, mouvements, debut, fin);
         return s;
     };
     if (compte == QLatin1String("Tous")) {
-        md.QrBanque->Close();
-        md.QrBanque->Open();
         QList<SerieTreso> comptes;
-        for (md.QrBanque->First(); !md.QrBanque->Eof(); md.QrBanque->Next())
-            comptes << serie(TexteChamp(*md.QrBanque, "RBA_NOM"), TexteChamp(*md.QrBanque, "RBA_LIB"),
-                             md.QrBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat());
+        for (const CompteOuvert& c : tresoComptesAu(debut))
+            comptes << serie(c.nom, c.libelle, c.ouverture);
         // The sum, day by day, of each post's balance at the end of that day.
         QMap<QDate, double> jours;
         for (const SerieTreso& s : comptes)
@@ -282,7 +308,8 @@ GraphTreso ConstruireGraphTreso(TMdTreso& md, const QString& compte, const QDate
         md.QrRechBanque->Open();
         if (!md.QrRechBanque->IsEmpty())
             g.series << serie(TexteChamp(*md.QrRechBanque, "RBA_NOM"), TexteChamp(*md.QrRechBanque, "RBA_LIB"),
-                              md.QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat());
+                              SoldeCompteAu(compte, md.QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(),
+                                            debut));
     }
     bool premier = true;
     for (const SerieTreso& s : g.series)

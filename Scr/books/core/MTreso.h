@@ -44,7 +44,8 @@ public:
     static QString MoisLiban(int annee, int mois);
 
 private:
-    void ajouterCompte(const QString& compte, const QString& libelle, double soldeInitial, int numero,
+    // ouverture: the balance at the start of the period.
+    void ajouterCompte(const QString& compte, const QString& libelle, double ouverture, int numero,
                        const QDate& debut, const QDate& fin);
     double soldeFinal_ = 0;
 };
