@@ -33,6 +33,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Medianes.h"
+
 #include "support/EcranHorsEcran.h"
 
 #include <QApplication>
@@ -47,13 +49,8 @@
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
 constexpr int kAnnees = 10;
 constexpr int kDerniereAnnee = 2024;
-
-double Secondes(Horloge::time_point debut) {
-    return std::chrono::duration<double>(Horloge::now() - debut).count();
-}
 
 // The business, written once, then opened as the program opens it, in its open year, on the
 // 20th of December.
@@ -108,19 +105,6 @@ FichierStock& fichier() {
 
 FbDriver::FbConnection& Connexion() {
     return MdBaseFactDev->DbFactDev().Connection();
-}
-
-// The medians of the runs, for the ratios printed at the end.
-std::map<std::string, double> g_medianes;
-
-void Mediane(benchmark::State& state, const char* nom, std::vector<double> durees) {
-    if (durees.empty())
-        return;
-    std::sort(durees.begin(), durees.end());
-    const double m = durees[durees.size() / 2];
-    g_medianes[nom] = m;
-    state.counters["mediane_ms"] = m * 1000;
-    state.counters["max_ms"] = durees.back() * 1000;
 }
 
 // The rows on the screen are painted now.

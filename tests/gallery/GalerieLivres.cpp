@@ -123,3 +123,154 @@ BRV_GALERIE_IMAGE(EtatRecette, "TFrmERecette", glLivreRecettes<TFrmERecette>);
 BRV_GALERIE_IMAGE(EtatRecettePDF, "TFrmERecettePDF", glLivreRecettes<TFrmERecettePDF>);
 BRV_GALERIE_IMAGE(EtatTreso, "TFrmETreso", [] { return glTreso(false); });
 BRV_GALERIE_IMAGE(EtatTresoLivre, "TFrmETresoLivre", [] { return glTreso(true); });
+
+// The turnover rankings and the cashed turnover by month.
+#include "books/ui/FChiffreAffaires.h"
+#include "books/ui/FResultatCA.h"
+#include "platform/report/Report.h"
+
+BRV_GALERIE(TFrmSelCAClient, [] { return std::make_unique<TFrmSelCAClient>(); });
+BRV_GALERIE(TFrmSelCAModPai, [] { return std::make_unique<TFrmSelCAModPai>(); });
+BRV_GALERIE(TFrmSelCAArticle, [] { return std::make_unique<TFrmSelCAArticle>(2); });
+BRV_GALERIE(TFrmSelectionCA, [] { return std::make_unique<TFrmSelectionCA>(); });
+namespace {
+std::unique_ptr<TFrmResultatCA> galResultatCA() {
+    QList<CAMois> mois;
+    mois << CAMois{QStringLiteral("11/2023"), 1840, 2310, 4150} << CAMois{QStringLiteral("12/2023"), 0, 1205, 1205}
+         << CAMois{QStringLiteral("01/2024"), 960, 0, 960} << CAMois{QStringLiteral("02/2024"), -120, 2875, 2755};
+    return std::make_unique<TFrmResultatCA>(mois, QDate(2023, 11, 15), QDate(2024, 2, 10));
+}
+} // namespace
+BRV_GALERIE(TFrmResultatCA, [] { return galResultatCA(); });
+namespace {
+ClassementCA galClassement(bool familles) {
+    ClassementCA c;
+    const auto ligne = [&c, familles](const char* libelle, const char* sous, double m, double q, const char* t) {
+        LigneCA l;
+        l.libelle = QString::fromUtf8(libelle);
+        if (familles) {
+            l.famille = l.libelle;
+            l.sousFamille = QString::fromUtf8(sous);
+        }
+        l.montant = m;
+        l.qte = q;
+        l.typeArt = QString::fromLatin1(t);
+        l.nombre = int(q);
+        c.lignes << l;
+        c.total += m;
+    };
+    ligne(familles ? "BOIS - Bois massif" : "C0001 - Menuiserie Léa Martin", "CHENE - Chêne", 12450.5, 14,
+          "Biens");
+    ligne(familles ? "POSE - Pose et finitions" : "C0002 - L'Atelier du Parquet", "PARQ - Parquets", 8320,
+          9, "Services");
+    ligne(familles ? "Non renseignée" : " - ", "Non renseignée", 615.25, 2, "Services");
+    for (LigneCA& l : c.lignes)
+        l.pourcentage = PartDuTotal(l.montant, c.total);
+    return c;
+}
+} // namespace
+BRV_GALERIE_IMAGE(EtatCAClient, "TFrmECAClient", [] {
+    TFrmECAClientPDF e(nullptr, false, galClassement(false), QStringLiteral("01/01/2024"),
+                       QStringLiteral("31/12/2024"));
+    return PagePdfGalerie(e.Etat()->prepare());
+});
+BRV_GALERIE_IMAGE(EtatCAModPai, "TFrmECAModPai", [] {
+    ClassementCA c = galClassement(false);
+    c.lignes[0].libelle = QStringLiteral("CHQ - Chèque");
+    c.lignes[1].libelle = QStringLiteral("VIR - Virement bancaire");
+    c.lignes[2].libelle = QStringLiteral("ESP - Espèces");
+    TFrmECAModPaiPDF e(nullptr, false, c, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+    return PagePdfGalerie(e.Etat()->prepare());
+});
+BRV_GALERIE_IMAGE(EtatCAArticle, "TFrmECAArticle", [] {
+    TFrmECAArticlePDF e(nullptr, false, galClassement(true), QStringLiteral("01/01/2024"),
+                        QStringLiteral("31/12/2024"), 2);
+    return PagePdfGalerie(e.Etat()->prepare());
+});
+
+// The initial turnover and expenses.
+#include "books/core/MInitCA.h"
+#include "books/ui/FInitCA.h"
+
+BRV_GALERIE(TFrmInitCA, [] { return std::make_unique<TFrmInitCA>(); });
+BRV_GALERIE(TFrmInitCADep, [] { return std::make_unique<TFrmInitCADep>(); });
+BRV_GALERIE(TFrmInitCAEnt, [] { return std::make_unique<TFrmInitCAEnt>(); });
+BRV_GALERIE(TFrmInitCADepEnt, [] { return std::make_unique<TFrmInitCADepEnt>(); });
+namespace {
+// A new entity row as "Créer" shows it.
+template <class Dialogue> std::unique_ptr<QWidget> galSaisieInitCA() {
+    auto* md = new TMdInitCAEnt;
+    auto frm = std::make_unique<Dialogue>(*md, true);
+    md->setParent(frm.get());
+    md->Ouvrir();
+    md->QrInitCA->Insert();
+    return frm;
+}
+} // namespace
+BRV_GALERIE(TFrmAjoutModInitCAEnt, [] { return galSaisieInitCA<TFrmAjoutModInitCAEnt>(); });
+BRV_GALERIE(TFrmAjoutModInitCADepEnt, [] { return galSaisieInitCA<TFrmAjoutModInitCADepEnt>(); });
+
+// The revenue statistics.
+#include "books/ui/FStatRecette.h"
+
+BRV_GALERIE(TFrmStatRecette, [] { return std::make_unique<TFrmStatRecette>(); });
+namespace {
+StatRecette galStat() {
+    StatRecette s;
+    const auto ligne = [&s](int ex, const char* type, const char* lib, const QDate& d, double m, const char* nature,
+                            const char* client) {
+        LigneStatRecette l;
+        l.exercice = ex;
+        l.codeType = QString::fromUtf8(type);
+        l.libelleType = QString::fromUtf8(lib);
+        l.date = d;
+        l.montant = m;
+        l.nature = QString::fromUtf8(nature);
+        l.cliRaisoc = QString::fromUtf8(client);
+        l.periodeDu = QDate(2022 + ex, 1, 1);
+        l.periodeAu = QDate(2022 + ex, 12, 31);
+        s.lignes << l;
+        s.total += m;
+    };
+    ligne(1, "RECETTE", "Recette", QDate(2023, 3, 2), 1250, "Règlement facture FA-2023-00012", "Menuiserie Léa Martin");
+    ligne(1, "RECETTE", "Recette", QDate(2023, 5, 17), 830.4, "Règlement facture FA-2023-00019", "L'Atelier du Parquet");
+    ligne(1, "CONSEIL", "Conseil", QDate(2023, 6, 1), 300, "Diagnostic chantier", "Non précisé");
+    ligne(2, "AVOIR", "Avoir", QDate(2024, 1, 15), -120, "Avoir du règlement N° 4 - Avoir N°AV-2024-00001",
+          "L'Atelier du Parquet");
+    ligne(2, "RECETTE", "Recette", QDate(2024, 2, 3), 2140.5, "Règlement facture FA-2024-00003", "Menuiserie Léa Martin");
+    s.initial = 600;
+    return s;
+}
+} // namespace
+BRV_GALERIE_IMAGE(EtatStatRecette, "TFrmEStatRecette", [] {
+    TFrmEStatRecettePDF e(nullptr, galStat(), QStringLiteral(": Tous"), QStringLiteral(": Tous"), false);
+    return PagePdfGalerie(e.Etat()->prepare());
+});
+BRV_GALERIE_IMAGE(EtatStatRecette2, "TFrmEStatRecette_2", [] {
+    TFrmEStatRecette_2PDF e(nullptr, galStat(), QStringLiteral(": Tous"), QStringLiteral(": Tous"), false);
+    return PagePdfGalerie(e.Etat()->prepare());
+});
+
+// The treasury graph of every post over the sample's fiscal year.
+#include "books/core/MTreso.h"
+#include "books/ui/FTresoGraph.h"
+
+BRV_GALERIE(TFrmTreso_Graph, [] {
+    TMdTreso md;
+    const GraphTreso g = ConstruireGraphTreso(md, QStringLiteral("Tous"), WDtDebEx, WDtFinEx);
+    return std::make_unique<TFrmTreso_Graph>(g, WDtDebEx, WDtFinEx, QStringLiteral("Tous"));
+});
+
+#include "books/ui/FClotureExercice.h"
+
+// The closing half done: the invoices written, the deposits under way, the expense book greyed.
+BRV_GALERIE(TFrmAttenteCloture, [] {
+    auto frm = std::make_unique<TFrmAttenteCloture>();
+    for (EtapeCloture e : {EtapeCloture::AvoirsAcomptes, EtapeCloture::Achats})
+        frm->Preparer(e, true);
+    frm->Progression(EtapeCloture::Factures, 100);
+    frm->Terminee(EtapeCloture::Factures);
+    frm->Progression(EtapeCloture::Acomptes, 40);
+    return frm;
+});
+BRV_GALERIE(TFrmMessageClotureValidation, [] { return std::make_unique<TFrmMessageClotureValidation>(); });

@@ -1,6 +1,6 @@
 #include "Messagerie/core/MFacturesSP.h"
 
-#include "Messagerie/core/LectureGroupee.h"
+#include "common/core/LectureGroupee.h"
 
 #include "common/core/AccesChamps.h"
 #include "common/core/LogTaches.h"

@@ -6,23 +6,35 @@
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/ComposantsModule.h"
 
+#include <QMap>
+#include <algorithm>
+
 namespace {
 const QString kSqlTresoBanques =
     QStringLiteral("SELECT RBA_NOM, RBA_LIB, SOLDE_INITIAL FROM BANQUE ORDER BY RBA_NOM");
 const QString kSqlTresoBanque = QStringLiteral(
     "SELECT RBA_NOM, RBA_LIB, SOLDE_INITIAL FROM BANQUE WHERE RBA_NOM = CAST(:RBA_NOM AS VARCHAR(20))");
 // Before the day: every receipt type, expenses without a refund number (null or empty).
-const QString kSqlRecetteAnt = QStringLiteral("SELECT (SELECT COALESCE(SUM(RC_MONTANT), 0) FROM RECETTE "
-                                              "WHERE RBA_NOM = :RBA_NOM AND RC_DATE < :DATE_DEBUT) + "
-                                              "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
-                                              "RBA_NOM_CRED = :RBA_NOM AND DATE_VIR < :DATE_DEBUT) "
-                                              "AS RECETTE FROM RDB$DATABASE");
-const QString kSqlDepenseAnt = QStringLiteral("SELECT (SELECT COALESCE(SUM(AC_MONTANT), 0) FROM ACHAT WHERE "
-                                              "RBA_NOM = :RBA_NOM AND AC_DATE < :DATE_DEBUT "
-                                              "AND COALESCE(DF_NUM_RBT, '') = '') + "
-                                              "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
-                                              "RBA_NOM_DEB = :RBA_NOM AND DATE_VIR < :DATE_DEBUT) "
-                                              "AS DEPENSE FROM RDB$DATABASE");
+const QString kSqlSousRecetteAnt = QStringLiteral("(SELECT COALESCE(SUM(RC_MONTANT), 0) FROM RECETTE "
+                                                  "WHERE RBA_NOM = :RBA_NOM AND RC_DATE < :DATE_DEBUT) + "
+                                                  "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
+                                                  "RBA_NOM_CRED = :RBA_NOM AND DATE_VIR < :DATE_DEBUT)");
+const QString kSqlSousDepenseAnt = QStringLiteral("(SELECT COALESCE(SUM(AC_MONTANT), 0) FROM ACHAT WHERE "
+                                                  "RBA_NOM = :RBA_NOM AND AC_DATE < :DATE_DEBUT "
+                                                  "AND COALESCE(DF_NUM_RBT, '') = '') + "
+                                                  "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
+                                                  "RBA_NOM_DEB = :RBA_NOM AND DATE_VIR < :DATE_DEBUT)");
+const QString kSqlRecetteAnt = QStringLiteral("SELECT %1 AS RECETTE FROM RDB$DATABASE").arg(kSqlSousRecetteAnt);
+const QString kSqlDepenseAnt = QStringLiteral("SELECT %1 AS DEPENSE FROM RDB$DATABASE").arg(kSqlSousDepenseAnt);
+// Both in one statement, for the opening balance of an account.
+const QString kSqlSoldeAnt = QStringLiteral("SELECT %1 AS RECETTE, %2 AS DEPENSE FROM RDB$DATABASE")
+                                 .arg(kSqlSousRecetteAnt, kSqlSousDepenseAnt);
+// Every account with its sums before the day, in one statement for "Tous".
+const QString kSqlTresoBanquesAnt =
+    QStringLiteral("SELECT B.RBA_NOM, B.RBA_LIB, B.SOLDE_INITIAL, %1 AS RECETTE, %2 AS DEPENSE FROM BANQUE B "
+                   "ORDER BY B.RBA_NOM")
+        .arg(QString(kSqlSousRecetteAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")),
+             QString(kSqlSousDepenseAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")));
 // The period's movements of one post; "GAINSDIV" and "PERTE" stay out of the list (they count in
 // the opening balance). The end day is whole whatever the hour of a row.
 const QString kSqlRecDep = QStringLiteral(
@@ -49,12 +61,16 @@ QDateTime tresoMinuit(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
 }
 
-double tresoSomme(const QString& sql, const QString& colonne, const QString& compte, const QDate& date) {
-    TSQuery q;
+void tresoOuvrir(TSQuery& q, const QString& sql, const QString& compte, const QDate& date) {
     q.SetSQL(sql);
     q.ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
     q.ParamByName(QStringLiteral("DATE_DEBUT")).SetValue(tresoMinuit(date));
     q.Open();
+}
+
+double tresoSomme(const QString& sql, const QString& colonne, const QString& compte, const QDate& date) {
+    TSQuery q;
+    tresoOuvrir(q, sql, compte, date);
     return arrondi(q.FieldByName(colonne).AsFloat(), 2);
 }
 } // namespace
@@ -67,8 +83,38 @@ double DepenseAnterieure(const QString& compte, const QDate& date) {
     return tresoSomme(kSqlDepenseAnt, QStringLiteral("DEPENSE"), compte, date);
 }
 
+namespace {
+// The opening balance from a row holding the sums before the day, RECETTE and DEPENSE.
+double tresoSoldeLu(const TDataSet& q, double soldeInitial) {
+    const double recettes = arrondi(q.FieldByName(QStringLiteral("RECETTE")).AsFloat(), 2);
+    const double depenses = arrondi(q.FieldByName(QStringLiteral("DEPENSE")).AsFloat(), 2);
+    return arrondi(recettes + soldeInitial - depenses, 2);
+}
+
+struct CompteOuvert {
+    QString nom, libelle;
+    double initial, ouverture;
+};
+
+// Every account in name order with its balance at the start of the day, in one statement.
+QList<CompteOuvert> tresoComptesAu(const QDate& date) {
+    TSQuery q;
+    q.SetSQL(kSqlTresoBanquesAnt);
+    q.ParamByName(QStringLiteral("DATE_DEBUT")).SetValue(tresoMinuit(date));
+    q.Open();
+    QList<CompteOuvert> comptes;
+    for (; !q.Eof(); q.Next()) {
+        const double initial = q.FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat();
+        comptes << CompteOuvert{TexteChamp(q, "RBA_NOM"), TexteChamp(q, "RBA_LIB"), initial, tresoSoldeLu(q, initial)};
+    }
+    return comptes;
+}
+} // namespace
+
 double SoldeCompteAu(const QString& compte, double soldeInitial, const QDate& date) {
-    return arrondi(RecetteAnterieure(compte, date) + soldeInitial - DepenseAnterieure(compte, date), 2);
+    TSQuery q;
+    tresoOuvrir(q, kSqlSoldeAnt, compte, date);
+    return tresoSoldeLu(q, soldeInitial);
 }
 
 TMdTreso::TMdTreso(QObject* parent) : QObject(parent) {
@@ -112,28 +158,29 @@ void TMdTreso::Construire(const QString& compte, const QDate& debut, const QDate
     TotalRecettesCompte = TotalDepensesCompte = TotalRecettes = TotalDepenses = 0;
     soldeFinal_ = 0;
     CdsTreso->DisableControls();
+    // Rows appended in arrival order, sorted once at the end: under its index every post would
+    // sort the whole view again.
+    CdsTreso->SetIndexName(QString());
     if (compte == QLatin1String("Tous")) {
-        QrBanque->Close();
-        QrBanque->Open();
         int numero = 0;
-        for (QrBanque->First(); !QrBanque->Eof(); QrBanque->Next())
-            ajouterCompte(TexteChamp(*QrBanque, "RBA_NOM"), TexteChamp(*QrBanque, "RBA_LIB"),
-                          QrBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(), ++numero, debut,
-                          fin);
+        for (const CompteOuvert& c : tresoComptesAu(debut))
+            ajouterCompte(c.nom, c.libelle, c.ouverture, ++numero, debut, fin);
     } else {
         QrRechBanque->Close();
         QrRechBanque->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
         QrRechBanque->Open();
         if (!QrRechBanque->IsEmpty())
             ajouterCompte(TexteChamp(*QrRechBanque, "RBA_NOM"), TexteChamp(*QrRechBanque, "RBA_LIB"),
-                          QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(), 1, debut,
-                          fin);
+                          SoldeCompteAu(compte, QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(),
+                                        debut),
+                          1, debut, fin);
     }
+    CdsTreso->SetIndexName(QStringLiteral("Treso"));
     CdsTreso->First();
     CdsTreso->EnableControls();
 }
 
-void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, double soldeInitial, int numero,
+void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, double ouverture, int numero,
                              const QDate& debut, const QDate& fin) {
     const auto ligne = [&](int id, int annee, int mois, const QDate& date, double recette, double depense,
                            double solde, const QString& nature) {
@@ -154,7 +201,7 @@ void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, doub
         CdsTreso->Post();
         soldeFinal_ = solde;
     };
-    double solde = SoldeCompteAu(compte, soldeInitial, debut);
+    double solde = ouverture;
     if (solde > 0) {
         TotalRecettesCompte = solde;
         TotalDepensesCompte = 0;
@@ -193,4 +240,83 @@ void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, doub
               recette ? 0 : montant, solde, TexteChamp(*QrRecDep, "RC_NATURE"));
     }
     QrRecDep->Close();
+}
+
+QList<PointTreso> SoldesJournaliers(double ouverture, const QList<std::pair<QDate, double>>& mouvements,
+                                    const QDate& debut, const QDate& fin) {
+    QList<PointTreso> points{{debut, arrondi(ouverture, 2)}};
+    double solde = ouverture;
+    for (const auto& [date, montant] : mouvements) {
+        solde = arrondi(solde + montant, 2);
+        if (points.last().date == date)
+            points.last().solde = solde;
+        else
+            points << PointTreso{date, solde};
+    }
+    if (points.last().date != fin)
+        points << PointTreso{fin, solde};
+    return points;
+}
+
+GraphTreso ConstruireGraphTreso(TMdTreso& md, const QString& compte, const QDate& debut, const QDate& fin) {
+    GraphTreso g;
+    const auto serie = [&md, &debut, &fin](const QString& nom, const QString& libelle, double ouverture) {
+        SerieTreso s;
+        s.titre = nom + QStringLiteral(" - ") + libelle;
+        md.QrRecDep->Close();
+        md.QrRecDep->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(nom);
+        md.QrRecDep->ParamByName(QStringLiteral("DATEDEB")).SetValue(tresoMinuit(debut));
+        md.QrRecDep->ParamByName(QStringLiteral("DATEFIN")).SetValue(tresoMinuit(fin.addDays(1)));
+        md.QrRecDep->Open();
+        QList<std::pair<QDate, double>> mouvements;
+        for (; !md.QrRecDep->Eof(); md.QrRecDep->Next()) {
+            const double m = arrondi(md.QrRecDep->FieldByName(QStringLiteral("RC_MONTANT")).AsFloat(), 2);
+            mouvements << std::pair{md.QrRecDep->FieldByName(QStringLiteral("RC_DATE")).AsDateTime().date(),
+                                    TexteChamp(*md.QrRecDep, "SENS") == QLatin1String("R") ? m : -m};
+        }
+        md.QrRecDep->Close();
+        s.points = SoldesJournaliers(ouverture, mouvements, debut, fin);
+        return s;
+    };
+    if (compte == QLatin1String("Tous")) {
+        QList<SerieTreso> comptes;
+        for (const CompteOuvert& c : tresoComptesAu(debut))
+            comptes << serie(c.nom, c.libelle, c.ouverture);
+        // The sum, day by day, of each post's balance at the end of that day.
+        QMap<QDate, double> jours;
+        for (const SerieTreso& s : comptes)
+            for (const PointTreso& p : s.points)
+                jours.insert(p.date, 0);
+        for (const SerieTreso& s : comptes) {
+            int i = 0;
+            for (auto it = jours.begin(); it != jours.end(); ++it) {
+                while (i + 1 < s.points.size() && s.points[i + 1].date <= it.key())
+                    ++i;
+                it.value() = arrondi(it.value() + s.points[i].solde, 2);
+            }
+        }
+        SerieTreso cumul;
+        cumul.titre = QStringLiteral("Cumul");
+        if (jours.isEmpty())
+            cumul.points = SoldesJournaliers(0, {}, debut, fin);
+        for (auto it = jours.cbegin(); it != jours.cend(); ++it)
+            cumul.points << PointTreso{it.key(), it.value()};
+        g.series << cumul << comptes;
+    } else {
+        md.QrRechBanque->Close();
+        md.QrRechBanque->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
+        md.QrRechBanque->Open();
+        if (!md.QrRechBanque->IsEmpty())
+            g.series << serie(TexteChamp(*md.QrRechBanque, "RBA_NOM"), TexteChamp(*md.QrRechBanque, "RBA_LIB"),
+                              SoldeCompteAu(compte, md.QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(),
+                                            debut));
+    }
+    bool premier = true;
+    for (const SerieTreso& s : g.series)
+        for (const PointTreso& p : s.points) {
+            g.mini = premier ? p.solde : std::min(g.mini, p.solde);
+            g.maxi = premier ? p.solde : std::max(g.maxi, p.solde);
+            premier = false;
+        }
+    return g;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QDate>
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <utility>
 
 class TClientDataSet;
 class TSDataSource;
@@ -42,7 +44,30 @@ public:
     static QString MoisLiban(int annee, int mois);
 
 private:
-    void ajouterCompte(const QString& compte, const QString& libelle, double soldeInitial, int numero,
+    // ouverture: the balance at the start of the period.
+    void ajouterCompte(const QString& compte, const QString& libelle, double ouverture, int numero,
                        const QDate& debut, const QDate& fin);
     double soldeFinal_ = 0;
 };
+
+// The treasury graph: the balance at the end of each day of the period, from the opening balance
+// at the first day to the last day, a day with movements taking the balance after all of them.
+struct PointTreso {
+    QDate date;
+    double solde = 0;
+    bool operator==(const PointTreso&) const = default;
+};
+struct SerieTreso {
+    QString titre; // "RBA_NOM - RBA_LIB", or "Cumul"
+    QList<PointTreso> points;
+};
+struct GraphTreso {
+    // One post: its series. "Tous": "Cumul", the day's sum of the posts' balances, then each post
+    // in name order.
+    QList<SerieTreso> series;
+    double mini = 0, maxi = 0; // over every point drawn
+};
+// The days' balances of an opening balance and the signed movements (date, amount) in order.
+QList<PointTreso> SoldesJournaliers(double ouverture, const QList<std::pair<QDate, double>>& mouvements,
+                                    const QDate& debut, const QDate& fin);
+GraphTreso ConstruireGraphTreso(TMdTreso& md, const QString& compte, const QDate& debut, const QDate& fin);

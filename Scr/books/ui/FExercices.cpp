@@ -3,12 +3,14 @@
 
 #include "books/core/MExercice.h"
 #include "books/ui/FAjoutModEx.h"
+#include "books/ui/FClotureExercice.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/ActionsListe.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -84,6 +86,8 @@ TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExerci
     ActCloturer->setShortcutContext(Qt::WindowShortcut);
     addAction(ActCloturer);
     connect(BtnCloturer, &QPushButton::clicked, ActCloturer, &QAction::trigger);
+    connect(ActCloturer, &QAction::triggered, this, Garde([this] { ActCloturerExecute(); }));
+    RelierGarde(BtnGenerer, &QPushButton::clicked, this, &TFrmExercices::BtnGenererDocumentsClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     // A double click anywhere in the grid, an empty one included.
     actions_->DoubleClic(DbgExercice);
@@ -131,10 +135,36 @@ void TFrmExercices::EtatBoutons() {
         !vide && ds.FieldByName(QStringLiteral("EX_CLOTURE")).AsString() == QLatin1String("T");
     ActModifier->setEnabled(!vide && !cloture);
     BtnModifier->setEnabled(!vide && !cloture);
-    // The closing of a period and the regeneration of its documents are not offered here.
-    ActCloturer->setEnabled(false);
-    BtnCloturer->setEnabled(false);
-    BtnGenerer->setEnabled(false);
+    // An open period is closed; a closed one has its files written again.
+    ActCloturer->setEnabled(!vide && !cloture);
+    BtnCloturer->setEnabled(!vide && !cloture);
+    BtnGenerer->setEnabled(cloture);
+}
+
+void TFrmExercices::travailCloture(bool cloturer) {
+    TDataSet& ds = *md_->QrExercice;
+    if (!ds.Active() || ds.IsEmpty())
+        return;
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    const QDate debut = ds.FieldByName(QStringLiteral("DT_DEB_EX")).Value().toDate();
+    const QDate fin = ds.FieldByName(QStringLiteral("DT_FIN_EX")).Value().toDate();
+    const bool fait = CloturerExercice(this, id, debut, fin, cloturer);
+    if (fait && cloturer) {
+        // The grid shows the period ticked, still on it.
+        ds.Close();
+        ds.Open();
+        ds.Locate(QStringLiteral("ID"), id);
+    }
+    EtatBoutons();
+}
+
+void TFrmExercices::ActCloturerExecute() {
+    if (ActCloturer->isEnabled())
+        travailCloture(true);
+}
+
+void TFrmExercices::BtnGenererDocumentsClick() {
+    travailCloture(false);
 }
 
 void TFrmExercices::ouvrirPeriode() {

@@ -35,6 +35,9 @@ public:
     void ActCreerExecute();
     void ActModifierExecute();
     void DbgExerciceDblClick();
+    // "Clôturer Exercice" (Ctrl+C) on an open period; "Générer Documents" on a closed one.
+    void ActCloturerExecute();
+    void BtnGenererDocumentsClick();
     // The buttons by the list and the period it is on.
     void EtatBoutons();
 
@@ -45,6 +48,7 @@ protected:
 
 private:
     void ouvrirPeriode();
+    void travailCloture(bool cloturer);
 
     ActionsListe* actions_ = nullptr;
     TMdExercice* md_;

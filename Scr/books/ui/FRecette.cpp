@@ -4,6 +4,7 @@
 #include "books/core/MRecette.h"
 #include "books/ui/EtatRecette.h"
 #include "books/ui/FAjoutModRec.h"
+#include "books/ui/FStatRecette.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -28,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -124,6 +126,7 @@ TFrmRecette::TFrmRecette(QWidget* parent) : TForm(parent), md_(new TMdRecette(th
     RelierGarde(BtnRechercher, &QPushButton::clicked, this, &TFrmRecette::BtnRechercherClick);
     RelierGarde(BtnPointer, &QPushButton::clicked, this, &TFrmRecette::BtnPointerClick);
     RelierGarde(BtnImprimer, &QPushButton::clicked, this, &TFrmRecette::BtnImprimerClick);
+    RelierGarde(BtnStatistiques, &QPushButton::clicked, this, &TFrmRecette::BtnStatistiquesClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* haut = new QHBoxLayout;
@@ -208,13 +211,20 @@ void TFrmRecette::BtnRechercherClick() {
     ChargerRecettes();
 }
 
+void TFrmRecette::BtnStatistiquesClick() {
+    static QPointer<TFrmStatRecette> fenetre;
+    CreerFicheSelect(fenetre, [this] { return new TFrmStatRecette(EdEntite->currentText(), this); });
+}
+
 void TFrmRecette::MajBoutons() {
     const bool lignes = md_->TblRecette->Active() && !md_->TblRecette->IsEmpty();
     for (QPushButton* b : {BtnSupprimer, BtnPointer, BtnImprimer})
         b->setEnabled(lignes);
-    // Statistics and attached documents are windows of their own, not yet there.
-    for (QPushButton* b : {BtnStatistiques, BtnNumeriser, BtnRattacher, BtnVisuDoc})
+    // The attached documents are windows of their own, not yet there.
+    for (QPushButton* b : {BtnNumeriser, BtnRattacher, BtnVisuDoc})
         b->setEnabled(false);
+    // The statistics span every fiscal year, whatever the list shows.
+    BtnStatistiques->setEnabled(true);
     ActSupprimer->setEnabled(lignes);
     // A credit-note row is no receipt: the dialog has nothing of it to save.
     const bool modifiable = lignes && !TMdRecette::LigneAvoir(*md_->TblRecette);

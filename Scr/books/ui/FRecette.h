@@ -57,6 +57,7 @@ public:
     void ActModifierExecute();
     void ActSupprimerExecute();
     void BtnPointerClick();
+    void BtnStatistiquesClick();
     void BtnImprimerClick();
     // Loads the book of the range, entity, search and disbursement choice shown.
     void ChargerRecettes();

@@ -2,6 +2,7 @@
 
 #include "books/core/MTreso.h"
 #include "books/ui/EtatTreso.h"
+#include "books/ui/FTresoGraph.h"
 #include "common/core/AccesChamps.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
@@ -76,13 +77,12 @@ TFrmSelectionTreso::TFrmSelectionTreso(QWidget* parent) : TForm(parent), md_(new
                  .bulle(QStringLiteral("Afficher le graphique"))
                  .taille(100, 34);
     BtnNon->move(220, 200);
-    // The treasury graph is a window of its own, not there yet.
-    BtnNon->setEnabled(false);
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
                     .bulle(QStringLiteral("Fermer la fenêtre"))
                     .taille(100, 34);
     BtnFermer->move(330, 200);
     RelierGarde(BtnOui, &QPushButton::clicked, this, &TFrmSelectionTreso::BtnOuiClick);
+    RelierGarde(BtnNon, &QPushButton::clicked, this, &TFrmSelectionTreso::BtnNonClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
 }
@@ -106,7 +106,7 @@ void TFrmSelectionTreso::showEvent(QShowEvent* e) {
     CbPosteTreso->setCurrentIndex(0);
 }
 
-bool TFrmSelectionTreso::Construire() {
+bool TFrmSelectionTreso::DatesValides() {
     const auto refuser = [](const QString& message, QWidget* focus) {
         MessageDlgErreur(message);
         focus->setFocus();
@@ -129,9 +129,33 @@ bool TFrmSelectionTreso::Construire() {
             QStringLiteral(
                 "La date de fin est antérieure à la date de début, veuillez vérifier votre saisie"),
             EdDateDebut);
+    return true;
+}
+
+bool TFrmSelectionTreso::Construire() {
+    if (!DatesValides())
+        return false;
     HourglassGuard sablier;
     md_->Construire(CbPosteTreso->currentText(), EdDateDebut->Date(), EdDateFin->Date());
     return true;
+}
+
+void TFrmSelectionTreso::BtnNonClick() {
+    // The same checks of the dates as "Valider".
+    if (!DatesValides())
+        return;
+    const QString compte = CbPosteTreso->currentText();
+    const QDate debut = EdDateDebut->Date(), fin = EdDateFin->Date();
+    GraphTreso graph;
+    QString poste = compte;
+    {
+        HourglassGuard sablier;
+        graph = ConstruireGraphTreso(*md_, compte, debut, fin);
+        if (compte != QLatin1String("Tous") && !graph.series.isEmpty())
+            poste = graph.series.first().titre;
+    }
+    TFrmTreso_Graph fenetre(graph, debut, fin, poste, this);
+    fenetre.exec();
 }
 
 void TFrmSelectionTreso::BtnOuiClick() {

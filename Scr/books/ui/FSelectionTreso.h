@@ -26,6 +26,10 @@ public:
     QPushButton* BtnFermer;
 
     void BtnOuiClick();
+    // "Graphique": the graph of the chosen post or of every post over the period.
+    void BtnNonClick();
+    // The dates given and in order; else the refusal shown and false.
+    bool DatesValides();
     // The checks of "Valider", then the book built; false when a check refused.
     bool Construire();
 

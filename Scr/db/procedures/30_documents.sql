@@ -401,7 +401,9 @@ BEGIN
   UPDATE CONTRATS C SET C.DF_CLOS = 'T' WHERE C.DF_NUM_CO = :DF_NUM_CO;
 END^
 
--- Validates the draft invoices of a fiscal year.
+-- Before a fiscal year is closed: its drafts made final, the invoices, the credit notes (on an
+-- invoice or on a deposit) and the deposit invoices of its invoices, none cancelled, as the
+-- closing's question says.
 CREATE OR ALTER PROCEDURE VALID_FACT (
   EXERCICE INTEGER)
 RETURNS (
@@ -409,10 +411,15 @@ RETURNS (
 AS
 BEGIN
   UPDATE FACTDEV F SET F.DF_VALIDE = 'T'
-  WHERE F.DF_TYPE = 'FA' AND F.ID_EXERCICE = :EXERCICE
+  WHERE F.DF_TYPE IN ('FA', 'AV', 'AA') AND F.ID_EXERCICE = :EXERCICE
     AND F.DF_VALIDE IS DISTINCT FROM 'T' AND F.DF_ANNULEE IS DISTINCT FROM 'T'
     AND F.DF_NUM <> 'NUM_TEMPORAIRE';
   NOMBRE = ROW_COUNT;
+  UPDATE FACTACT A SET A.DF_VALIDE = 'T'
+  WHERE A.DF_VALIDE IS DISTINCT FROM 'T' AND A.DF_ANNULEE IS DISTINCT FROM 'T'
+    AND EXISTS (SELECT 1 FROM FACTDEV F WHERE F.DF_NUM = A.DF_FACT_ASS AND F.DF_TYPE = 'FA'
+                AND F.ID_EXERCICE = :EXERCICE);
+  NOMBRE = NOMBRE + ROW_COUNT;
 END^
 
 -- Before a fiscal year is closed: the number of its invoices still unpaid
@@ -429,16 +436,44 @@ BEGIN
   INTO :X;
 END^
 
+-- The drafts VALID_FACT makes final: invoices, credit notes and deposit invoices of the year.
 CREATE OR ALTER PROCEDURE CLOT_EXE_RECH_FACT_NV (
   EXERCICE INTEGER)
 RETURNS (
   X INTEGER)
 AS
 BEGIN
-  SELECT COUNT(*) FROM FACTDEV F
-  WHERE F.DF_TYPE = 'FA' AND F.ID_EXERCICE = :EXERCICE
-    AND F.DF_VALIDE IS DISTINCT FROM 'T' AND F.DF_ANNULEE IS DISTINCT FROM 'T'
+  SELECT (SELECT COUNT(*) FROM FACTDEV F
+          WHERE F.DF_TYPE IN ('FA', 'AV', 'AA') AND F.ID_EXERCICE = :EXERCICE
+            AND F.DF_VALIDE IS DISTINCT FROM 'T' AND F.DF_ANNULEE IS DISTINCT FROM 'T'
+            AND F.DF_NUM <> 'NUM_TEMPORAIRE')
+       + (SELECT COUNT(*) FROM FACTACT A
+          WHERE A.DF_VALIDE IS DISTINCT FROM 'T' AND A.DF_ANNULEE IS DISTINCT FROM 'T'
+            AND EXISTS (SELECT 1 FROM FACTDEV F WHERE F.DF_NUM = A.DF_FACT_ASS AND F.DF_TYPE = 'FA'
+                        AND F.ID_EXERCICE = :EXERCICE))
+  FROM RDB$DATABASE
   INTO :X;
+END^
+
+-- Marks the year closed when it has no draft and no invoice waiting for payment, counted again in
+-- the same statement: a document another workstation left since the closing's checks refuses it.
+-- FAIT: 1 when the year was marked.
+CREATE OR ALTER PROCEDURE CLOTURER_EXERCICE (
+  EXERCICE INTEGER)
+RETURNS (
+  FAIT INTEGER)
+AS
+DECLARE VARIABLE NV INTEGER;
+DECLARE VARIABLE NR INTEGER;
+BEGIN
+  FAIT = 0;
+  EXECUTE PROCEDURE CLOT_EXE_RECH_FACT_NV(EXERCICE) RETURNING_VALUES :NV;
+  EXECUTE PROCEDURE CLOT_EXE_FACT_NR(EXERCICE) RETURNING_VALUES :NR;
+  IF (NV = 0 AND NR = 0) THEN
+  BEGIN
+    UPDATE EXERCICES SET EX_CLOTURE = 'T' WHERE ID = :EXERCICE;
+    FAIT = ROW_COUNT;
+  END
 END^
 
 CREATE OR ALTER PROCEDURE CLOT_EXE_FACT_NV (

@@ -392,6 +392,44 @@ BEGIN
       AND (:TOUS = 1 OR L.ART_CODE = :ART_CODE)) Q;
 END^
 
+-- The sold lines of a period, selected rather than written to the work table so that two
+-- workstations asking at once never mix their rows: one row per line of a validated, not
+-- cancelled invoice or credit note dated in the period (its end day whole), a credit note's
+-- quantity and amount negative, the amount net after the line's own discount as ARTICLES_DETAIL
+-- gives it; a line without article but with a price or a quantity comes too, with the line's type; an article's family and
+-- sub-family come from the catalogue.
+CREATE OR ALTER PROCEDURE ARTICLES_DETAIL_PERIODE (
+  DATE_DEB TIMESTAMP,
+  DATE_FIN TIMESTAMP)
+RETURNS (
+  ART_CODE VARCHAR(15),
+  FAMILLE VARCHAR(7),
+  SOUS_FAMILLE VARCHAR(7),
+  TYPE_ART VARCHAR(8),
+  ART_QTE DOUBLE PRECISION,
+  DF_MONTANT DOUBLE PRECISION)
+AS
+  DECLARE DEBUT DATE;
+  DECLARE FIN DATE;
+BEGIN
+  DEBUT = CAST(DATE_DEB AS DATE);
+  FIN = DATEADD(1 DAY TO CAST(DATE_FIN AS DATE));
+  FOR SELECT NULLIF(TRIM(L.ART_CODE), ''), NULLIF(TRIM(A.FAMILLE), ''), NULLIF(TRIM(A.SOUS_FAMILLE), ''),
+             COALESCE(NULLIF(TRIM(L.TYPE_ART), ''), A.TYPE_ART),
+             IIF(F.DF_TYPE = 'AV', -1, 1) * COALESCE(L.ART_QTE, 0),
+             IIF(F.DF_TYPE = 'AV', -1, 1) * LIGNE_DF_NET(L.ART_PU, L.ART_QTE, L.DF_TYPE_REMISE, L.DF_REMISE)
+    FROM LIGNE_DF L
+    JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND F.DF_TYPE = L.DF_TYPE
+    LEFT JOIN ARTICLES A ON A.ART_CODE = L.ART_CODE
+    WHERE F.DF_TYPE IN ('FA', 'AV') AND F.DF_VALIDE = 'T' AND COALESCE(F.DF_ANNULEE, 'F') <> 'T'
+      AND F.DF_DATE >= :DEBUT AND F.DF_DATE < :FIN
+      -- a text line (no article, no price, no quantity) sells nothing
+      AND (COALESCE(TRIM(L.ART_CODE), '') <> '' OR COALESCE(L.ART_QTE, 0) <> 0 OR COALESCE(L.ART_PU, 0) <> 0)
+    INTO :ART_CODE, :FAMILLE, :SOUS_FAMILLE, :TYPE_ART, :ART_QTE, :DF_MONTANT
+  DO
+    SUSPEND;
+END^
+
 -- The quantities and amounts sold per article and month of a year, from the sold lines
 -- (ARTICLES_DETAIL), with the average price of each month.
 CREATE OR ALTER PROCEDURE ARTICLES_VENTES_ANNUELLES (

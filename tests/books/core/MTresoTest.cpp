@@ -141,4 +141,54 @@ TEST(Tresorerie, TheBookOfEveryPostToTheCent) {
     EXPECT_DOUBLE_EQ(md.TotalDepensesCompte, 0);
 }
 
+TEST(GraphTreso, DailyBalancesFromTheFirstDayToTheLast) {
+    const QDate d1(2024, 1, 1), d2(2024, 1, 2), d3(2024, 1, 31);
+    struct Cas {
+        const char* nom;
+        QList<std::pair<QDate, double>> mouvements;
+        QDate fin;
+        QList<PointTreso> points;
+    };
+    const Cas cas[] = {
+        {"two on one day", {{d2, 10}, {d2, -3.5}}, d3, {{d1, 100}, {d2, 106.5}, {d3, 106.5}}},
+        {"none", {}, d3, {{d1, 100}, {d3, 100}}},
+        {"one day, none", {}, d1, {{d1, 100}}},
+        {"on the first day", {{d1, 0.1}, {d3, 0.2}}, d3, {{d1, 100.1}, {d3, 100.3}}},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(SoldesJournaliers(100, c.mouvements, d1, c.fin), c.points) << c.nom;
+}
+
+TEST(GraphTreso, EveryPostAndTheirDailySum) {
+    Tresorerie t;
+    TMdTreso md;
+    const QDate debut(2024, 1, 1), fin(2024, 12, 31);
+    const GraphTreso g = ConstruireGraphTreso(md, QStringLiteral("Tous"), debut, fin);
+    ASSERT_EQ(g.series.size(), 3);
+    EXPECT_EQ(g.series[0].titre, "Cumul");
+    EXPECT_EQ(g.series[1].titre, "A - Compte A");
+    EXPECT_EQ(g.series[2].titre, "B - Compte B");
+    // A: 1 000 + the gain before - the expense before - the transfer (the refund is none); then
+    // the invoice, the loan and the transfer (the gain, the loss and the refund of the year are
+    // no movement of the list).
+    EXPECT_EQ(g.series[1].points, (QList<PointTreso>{{debut, 1030},
+                                                     {QDate(2024, 1, 5), 1230.1},
+                                                     {QDate(2024, 2, 1), 1190.05},
+                                                     {QDate(2024, 2, 10), 1090.05},
+                                                     {fin, 1090.05}}));
+    EXPECT_EQ(g.series[2].points,
+              (QList<PointTreso>{{debut, 50}, {QDate(2024, 2, 10), 150}, {fin, 162.35}}));
+    const QList<double> cumul{1080, 1280.1, 1240.05, 1240.05, 1252.4};
+    ASSERT_EQ(g.series[0].points.size(), cumul.size());
+    for (int i = 0; i < cumul.size(); ++i)
+        EXPECT_DOUBLE_EQ(g.series[0].points[i].solde, cumul[i]) << i;
+    EXPECT_DOUBLE_EQ(g.mini, 50);
+    EXPECT_DOUBLE_EQ(g.maxi, 1280.1);
+    // One post: its series alone, the minimum from its own first balance.
+    const GraphTreso a = ConstruireGraphTreso(md, QStringLiteral("A"), debut, fin);
+    ASSERT_EQ(a.series.size(), 1);
+    EXPECT_DOUBLE_EQ(a.mini, 1030);
+    EXPECT_DOUBLE_EQ(a.maxi, 1230.1);
+}
+
 } // namespace

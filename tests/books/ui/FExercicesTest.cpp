@@ -121,16 +121,19 @@ TEST(TFrmExercices, ListsNewestFirstAndButtonsFollowThePeriod) {
     EXPECT_FALSE(f.actif("BtnFirst"));
     EXPECT_FALSE(f.actif("BtnPrec"));
     EXPECT_TRUE(f.actif("BtnSuiv"));
-    // The closing is not offered from here.
-    EXPECT_FALSE(f.actif("BtnCloturer"));
+    // An open period is closed from here; its files are written again only once closed.
+    EXPECT_TRUE(f.actif("BtnCloturer"));
     EXPECT_FALSE(f.actif("BtnGenerer"));
-    EXPECT_FALSE(f.frm->ActCloturer->isEnabled());
+    EXPECT_TRUE(f.frm->ActCloturer->isEnabled());
     // On the closed one, last row: no modification, and a double click says why.
     f.w<QPushButton>("BtnLast")->click();
     EXPECT_FALSE(f.actif("BtnModifier"));
     EXPECT_FALSE(f.frm->ActModifier->isEnabled());
     EXPECT_TRUE(f.actif("BtnFirst"));
     EXPECT_FALSE(f.actif("BtnLast"));
+    EXPECT_FALSE(f.actif("BtnCloturer"));
+    EXPECT_FALSE(f.frm->ActCloturer->isEnabled());
+    EXPECT_TRUE(f.actif("BtnGenerer"));
     f.frm->DbgExerciceDblClick();
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
               QStringList{"Vous ne pouvez pas modifier les éléments d'un exercice clôturé"});

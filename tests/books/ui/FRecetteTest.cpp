@@ -96,8 +96,9 @@ TEST(TFrmRecette, ListsTheBookWithItsTotalAndRowActions) {
     EXPECT_TRUE(frm.BtnModifier->isEnabled());
     frm.BtnSupprimer->click();
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{"Suppression de cette opération interdite"});
-    for (QPushButton* b : {frm.BtnStatistiques, frm.BtnNumeriser, frm.BtnRattacher, frm.BtnVisuDoc})
+    for (QPushButton* b : {frm.BtnNumeriser, frm.BtnRattacher, frm.BtnVisuDoc})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(frm.BtnStatistiques->isEnabled());
 
     // A range without rows: the initial turnover alone, every row action off.
     frm.EdDateDebut->setDate(QDate(2024, 6, 1));

@@ -3,6 +3,7 @@
 #include "books/ui/FAjoutModTypRec.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/AdvEdit.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TParamGeneraux.h"
 #include "support/ContextGuard.h"

@@ -113,6 +113,9 @@ bool aPasser(const QString& chemin) {
 bool attendu(const QString& chemin, const QString& texte) {
     return (chemin == QStringLiteral("Dossier > Calculatrice") &&
             texte == QStringLiteral("La calculatrice n'a pas pu être lancée")) ||
+           // the sample business's first year is closed: its initial figures stay as they are
+           (chemin.startsWith(QStringLiteral("Paramétrage général > Initialisation Chiffre d'Affaires > ")) &&
+            texte == QStringLiteral("Vous ne pouvez pas initialiser les données sur un exercice clôturé")) ||
            (chemin == QStringLiteral("Comptabilité > Virement de compte à compte") &&
             texte == QStringLiteral(
                          "Il faut au moins avoir déclaré deux comptes bancaires pour pouvoir effectué un "
