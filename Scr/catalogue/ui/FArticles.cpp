@@ -6,6 +6,8 @@
 #include "catalogue/ui/ExportCatalogue.h"
 #include "catalogue/ui/FArtVentesAnn.h"
 #include "catalogue/ui/FCodeArt.h"
+#include "catalogue/ui/FDetailVente.h"
+#include "catalogue/ui/FModeCodeArt.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -20,6 +22,7 @@
 #include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "platform/core/ValueText.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -182,6 +185,8 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     connect(BtnImprimer, &QPushButton::clicked, this, &TFrmArticles::BtnImprimerClick);
     connect(BtnExport, &QPushButton::clicked, this, &TFrmArticles::BtnExportClick);
     connect(BtnStatMensuelles, &QPushButton::clicked, this, &TFrmArticles::BtnStatMensuellesClick);
+    RelierGarde(BtnModifierRef, &QPushButton::clicked, this, &TFrmArticles::BtnModifierRefClick);
+    RelierGarde(BtnDetailVentes, &QPushButton::clicked, this, &TFrmArticles::BtnDetailVentesClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     // Buttons on the right, in the order of the work; navigation under the list.
@@ -206,9 +211,8 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     setTabOrder(EdRechLib, RgChoixArticles);
     setTabOrder(RgChoixArticles, DbgArticles);
 
-    // Windows of later work: visible, and enabled once their window exists.
-    for (QPushButton* b : {BtnModifierRef, BtnDetailVentes, BtnImport})
-        b->setEnabled(false);
+    // The import: visible, and enabled once its window exists.
+    BtnImport->setEnabled(false);
 
     RecalculerTarifs();
 }
@@ -339,7 +343,8 @@ void TFrmArticles::EtatBoutons() {
     const bool rempli = !ListeVide();
     BtnCreer->setEnabled(OuvreurDisponible(kEditeur));
     BtnModifier->setEnabled(rempli && OuvreurDisponible(kEditeur));
-    for (QPushButton* b : {BtnSupprimer, BtnActInact, BtnDupliquer, BtnExport, BtnStatMensuelles})
+    for (QPushButton* b : {BtnSupprimer, BtnActInact, BtnDupliquer, BtnExport, BtnStatMensuelles,
+                           BtnModifierRef, BtnDetailVentes})
         b->setEnabled(rempli);
     BtnImprimer->setEnabled(rempli && OuvreurDisponible(kEtatArticle) && OuvreurDisponible(kEtatTous));
 }
@@ -456,4 +461,17 @@ void TFrmArticles::BtnStatMensuellesClick() {
             return;
     }
     CreerFicheSelect(FrmArtVentesAnn, [this] { return new TFrmArtVentesAnn(md_); });
+}
+
+void TFrmArticles::BtnModifierRefClick() {
+    if (ListeVide())
+        return;
+    if (ModifierCodeArticle(CodeCourant(), this))
+        Repositionner(QString());
+}
+
+void TFrmArticles::BtnDetailVentesClick() {
+    if (ListeVide())
+        return;
+    AfficherDetailVentes(*md_, this);
 }

@@ -72,6 +72,8 @@ public:
     void BtnImprimerClick();
     void BtnExportClick();
     void BtnStatMensuellesClick();
+    void BtnModifierRefClick();
+    void BtnDetailVentesClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
