@@ -183,7 +183,7 @@ void TFrmImpData_2::showEvent(QShowEvent* e) {
 void TFrmImpData_2::chargerFeuille() {
     HourglassGuard sablier;
     try {
-        feuille_ = LireClasseurImport(fichier_);
+        feuille_ = office::ReadImportSheet(fichier_);
     } catch (const office::EWorkbookError& e) {
         feuille_.clear();
         MessageDlgErreur(e.message());
