@@ -18,6 +18,7 @@
 #include "catalogue/ui/FDetailVente.h"
 #include "catalogue/ui/FEcoPart.h"
 #include "catalogue/ui/FFamille.h"
+#include "catalogue/ui/FImpDataArticles.h"
 #include "catalogue/ui/FModeCodeArt.h"
 #include "catalogue/ui/FNomFichierImage.h"
 #include "catalogue/ui/FSAPSelCodeActivite.h"
@@ -32,8 +33,10 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/WorkFolder.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QSpinBox>
 
 BRV_GALERIE(TFrmUnite, [] { return std::make_unique<TFrmUnite>(); });
 BRV_GALERIE(TFrmFamille, [] { return std::make_unique<TFrmFamille>(); });
@@ -216,3 +219,23 @@ BRV_GALERIE(TFrmModeCodeArt, [] {
     frm->EdNouveauCode->setText(QStringLiteral("LAMPE-LED-8W"));
     return frm;
 });
+namespace {
+// A workbook of three articles as a user would bring it, its columns chosen.
+std::unique_ptr<QWidget> fenetreImportArticles() {
+    const QVector<QStringList> feuille{
+        {"Référence", "Libellé", "Type", "Prix de vente", "Famille"},
+        {"LAMPE-LED", "Lampe LED 8 W", "Biens", "12.9", "ECL"},
+        {"POSE-H", "Heure de pose", "Services", "45", ""},
+        {"ABAT-JOUR", "Abat-jour lin naturel", "Biens", "24.5", "ECL"},
+    };
+    auto frm = std::make_unique<TFrmImpDataArticles>(QStringLiteral("catalogue-2025.xlsx"), feuille);
+    frm->CbxEnteteFichier->setChecked(true);
+    frm->Colonne(QStringLiteral("SEArtCode"))->setValue(1);
+    frm->Colonne(QStringLiteral("SEDescr"))->setValue(2);
+    frm->Colonne(QStringLiteral("SETypeArt"))->setValue(3);
+    frm->Colonne(QStringLiteral("SEPrixVente"))->setValue(4);
+    frm->Colonne(QStringLiteral("SEFamille"))->setValue(5);
+    return frm;
+}
+} // namespace
+BRV_GALERIE(TFrmImpDataArticles, fenetreImportArticles);

@@ -38,21 +38,6 @@ bool connexionPerdue(const EDatabaseError& e) {
     return false;
 }
 
-// A number as a cell holds it: the reader's decimal text ("12.5") or a text typed with the
-// decimal comma ("12,5"), spaces between thousands allowed.
-std::optional<double> nombreCellule(const QString& cellule) {
-    QString t = cellule.trimmed();
-    t.remove(QLatin1Char(' '));
-    t.remove(QChar(0x00A0));
-    t.remove(QChar(0x202F));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 // "T" for "Oui", "F" for "Non", whatever the case and the blanks around; nothing otherwise.
 std::optional<QString> ouiNon(const QString& cellule) {
     const QString t = cellule.trimmed();
@@ -200,7 +185,7 @@ void Import::ligne() {
         if (type != kBiens && type != kServices)
             erreur(QStringLiteral(" La valeur du type de produit doit être Biens ou Services") + kImpossible);
     }
-    if (c_.prixAchat && !nombreCellule(cellule(c_.prixAchat)))
+    if (c_.prixAchat && !NombreImport(cellule(c_.prixAchat)))
         erreur(QStringLiteral(" La valeur du prix d'achat (valeur numérique attendue) est incorrecte") +
                kImpossible);
     if (c_.fournisseur) {
@@ -223,7 +208,7 @@ void Import::ligne() {
         erreur(
             QStringLiteral(" Valeur incorrecte pour la colonne Alerte stock. Valeur attendue : Oui ou Non") +
             kImpossible);
-    if (c_.stockLimite && !nombreCellule(cellule(c_.stockLimite)))
+    if (c_.stockLimite && !NombreImport(cellule(c_.stockLimite)))
         erreur(QStringLiteral(" La valeur du stock limite (valeur numérique attendue) est incorrecte") +
                kImpossible);
     bool familleValide = false;
@@ -265,7 +250,7 @@ void Import::ligne() {
                 sousFamilleLigne_ = sous;
         }
     }
-    if (c_.prixVente && !nombreCellule(cellule(c_.prixVente)))
+    if (c_.prixVente && !NombreImport(cellule(c_.prixVente)))
         erreur(QStringLiteral(" La valeur du prix de vente (valeur numérique attendue) est incorrecte") +
                kImpossible);
     if (!valide_)
@@ -315,7 +300,7 @@ Bdd::IMPORT_PRODUITS_Entrees Import::entrees() {
         return std::nullopt;
     };
     const auto texte = [](const QString& s) { return s.trimmed(); };
-    const auto montant = [](const QString& s) { return nombreCellule(s).value_or(0); };
+    const auto montant = [](const QString& s) { return NombreImport(s).value_or(0); };
     Bdd::IMPORT_PRODUITS_Entrees e;
     e.ART_CODE = code;
     if (creation || c_.libCourt)
@@ -364,7 +349,7 @@ Bdd::IMPORT_PRODUITS_Entrees Import::entrees() {
         e.PRIX_REVIENT = e.PRIX_ACHAT;
     else if (c_.rattacherPrixAchat) {
         if (c_.prixAchatTarif)
-            e.PRIX_REVIENT = nombreCellule(cellule(c_.prixAchatTarif));
+            e.PRIX_REVIENT = NombreImport(cellule(c_.prixAchatTarif));
         else
             e.PRIX_REVIENT = c_.prixAchatTarifDefaut;
     }
@@ -485,6 +470,19 @@ QString BilanImportArticles(int erreurs) {
     return QStringLiteral("Traitement Terminé - ") +
            core::formatFloat(QStringLiteral("### ##0;### ##0;0"), erreurs) +
            (erreurs == 1 ? QStringLiteral(" erreur détectée") : QStringLiteral(" erreurs détectées"));
+}
+
+std::optional<double> NombreImport(const QString& texte) {
+    QString t = texte.trimmed();
+    t.remove(QLatin1Char(' '));
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 QString MessageImportInterrompu(const QString& message) {

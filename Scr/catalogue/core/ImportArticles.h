@@ -68,6 +68,10 @@ CompteursImportArticles ImporterArticles(const ColonnesImportArticles& colonnes,
                                          const QVector<QStringList>& feuille, const QString& cheminLog,
                                          const SuiviImportArticles& suivi = {});
 
+// A number as a cell or a default box holds it: the reader's decimal text ("12.5") or a text
+// typed with the decimal comma ("1 234,5"); nothing when it is none.
+std::optional<double> NombreImport(const QString& texte);
+
 // The statement of the closing box: "Traitement Terminé avec succès" or the error count.
 QString BilanImportArticles(int erreurs);
 // The statement of a run interrupted.

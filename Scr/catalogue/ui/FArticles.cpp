@@ -7,6 +7,7 @@
 #include "catalogue/ui/FArtVentesAnn.h"
 #include "catalogue/ui/FCodeArt.h"
 #include "catalogue/ui/FDetailVente.h"
+#include "catalogue/ui/FImpDataArticles.h"
 #include "catalogue/ui/FModeCodeArt.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
@@ -19,6 +20,7 @@
 #include "common/ui/ControlesLies.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/ImportClasseur.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/RadioGroup.h"
@@ -184,6 +186,7 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     connect(BtnDupliquer, &QPushButton::clicked, this, &TFrmArticles::BtnDupliquerClick);
     connect(BtnImprimer, &QPushButton::clicked, this, &TFrmArticles::BtnImprimerClick);
     connect(BtnExport, &QPushButton::clicked, this, &TFrmArticles::BtnExportClick);
+    RelierGarde(BtnImport, &QPushButton::clicked, this, &TFrmArticles::BtnImportClick);
     connect(BtnStatMensuelles, &QPushButton::clicked, this, &TFrmArticles::BtnStatMensuellesClick);
     RelierGarde(BtnModifierRef, &QPushButton::clicked, this, &TFrmArticles::BtnModifierRefClick);
     RelierGarde(BtnDetailVentes, &QPushButton::clicked, this, &TFrmArticles::BtnDetailVentesClick);
@@ -210,9 +213,6 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     setTabOrder(EdRechArticle, EdRechLib);
     setTabOrder(EdRechLib, RgChoixArticles);
     setTabOrder(RgChoixArticles, DbgArticles);
-
-    // The import: visible, and enabled once its window exists.
-    BtnImport->setEnabled(false);
 
     RecalculerTarifs();
 }
@@ -416,13 +416,32 @@ void TFrmArticles::BtnDupliquerClick() {
     if (!md_->DupliquerArticle(ancien, nouveau))
         return;
     MessageDlgInfo(QStringLiteral("Votre article a été dupliqué"));
-    // the list again with the choice of articles alone, recomputed, on its first row
+    ReprendreListe();
+}
+
+void TFrmArticles::ReprendreListe() {
     for (TAdvEdit* e : {EdRechFamille, EdRechSousFamille, EdRechArticle, EdRechLib}) {
         const QSignalBlocker bloque(e);
         e->clear();
     }
     RecalculerTarifs();
     Recherche();
+}
+
+void TFrmArticles::BtnImportClick() {
+    const QString fichier = ChoisirClasseurImport(this);
+    if (fichier.isEmpty())
+        return;
+    // A file that is no readable workbook opens no window.
+    QString erreur;
+    const std::optional<QVector<QStringList>> feuille = LireClasseurArticles(fichier, false, erreur);
+    if (!feuille) {
+        MessageDlgErreur(erreur);
+        return;
+    }
+    QPointer<TFrmImpDataArticles> fenetre;
+    CreerFicheSelect(fenetre, [&] { return new TFrmImpDataArticles(fichier, *feuille, this); });
+    ReprendreListe();
 }
 
 void TFrmArticles::BtnImprimerClick() {
