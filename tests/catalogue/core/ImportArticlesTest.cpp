@@ -406,6 +406,22 @@ TEST(ImportArticles, AnUpdateKeepsEveryFieldWithoutColumnAndANewArticleTakesTheD
               "Services|0000002|F|F|4|7");
     EXPECT_EQ(BaseArticles::ligne("SELECT ART_TAR_LIB, ART_PRIX_BRUT FROM ART_TARIF WHERE ART_CODE = 'N2'"),
               "Tarif normal|40");
+    // A label the article has not yet: a new tariff beside the others, the default one kept.
+    c.libTarif = 3;
+    c.prixVente = 4;
+    ImporterArticles(c, {{"U1", "Lampe à pince", "Salon", "30"}, {"U1", "Lampe à pince", "Public", "27"}},
+                     b.log());
+    EXPECT_EQ(BaseArticles::ligne(
+                  "SELECT LIST(ART_TAR_LIB || '=' || ART_TAR_DEFAUT, ',') FROM (SELECT ART_TAR_LIB, "
+                  "ART_TAR_DEFAUT FROM ART_TARIF WHERE ART_CODE = 'U1' ORDER BY ART_TAR_ID)"),
+              "Public=T,Salon=F");
+    EXPECT_EQ(ValeurSql("SELECT ART_PRIX_BRUT FROM ART_TARIF WHERE ART_CODE = 'U1' AND ART_TAR_LIB = 'Salon'")
+                  .toDouble(),
+              30);
+    EXPECT_EQ(
+        ValeurSql("SELECT ART_PRIX_BRUT FROM ART_TARIF WHERE ART_CODE = 'U1' AND ART_TAR_LIB = 'Public'")
+            .toDouble(),
+        27);
 }
 
 TEST(ImportArticles, ATariffLabelHeldTwiceOrAFailingCallCountsOneErrorAndTheRunGoesOn) {
