@@ -355,41 +355,68 @@ BEGIN
   FROM ART_TARIF T WHERE T.ART_CODE = :ART_CODE_ANC;
 END^
 
--- The sold lines of an article (of every article for an empty code, in one statement): lines
--- of validated, not cancelled invoices and credit notes, a credit note's quantities and amounts
--- counted negative; each line carries its own discount and its share of the document's.
+-- The sold lines of an article (of every article for an empty code): lines of validated, not
+-- cancelled invoices and credit notes, a credit note's quantities and amounts counted negative;
+-- each line carries its own discount and its share of the document's. The documents are taken
+-- one by one, so that each document's total is computed once, whatever its number of lines.
 CREATE OR ALTER PROCEDURE ARTICLES_DETAIL (
   ART_CODE VARCHAR(15))
 AS
   DECLARE TOUS SMALLINT;
+  DECLARE NUM VARCHAR(15);
+  DECLARE TYP VARCHAR(2);
+  -- The sold lines of one document (of that article, or every article's for TOUS = 1).
+  DECLARE PROCEDURE LIGNES_DOCUMENT (NUM VARCHAR(15), TYP VARCHAR(2), TOUS SMALLINT, CODE VARCHAR(15))
+  AS
+    DECLARE TOTAL DOUBLE PRECISION;
+  BEGIN
+    TOTAL = FACTDEV_HT(:NUM, :TYP);
+    INSERT INTO ARTICLE_DETAIL (ART_CODE, ART_PU, ART_QTE, CLI_CODE, CLI_RAISOC, DF_DATE, DF_LIG, DF_MONTANT,
+                                DF_NUM, DF_REMISE, DF_REMISE_GLO, DF_TYPE, DF_TYPE_REMISE, MNT_ESCOMPTE,
+                                MNT_REMISE, MNT_REM_GLO, TYPE_REM_GLO)
+    SELECT Q.ART_CODE, Q.ART_PU, Q.SIGNE * Q.QTE, Q.CLI_CODE, Q.CLI_RAISOC, Q.DF_DATE, Q.DF_LIG,
+           Q.SIGNE * Q.NET, Q.DF_NUM, Q.REMISE_LIG, Q.REMISE_GLO, Q.DF_TYPE, Q.TYPE_REMISE_LIG,
+           Q.SIGNE * Q.NET * Q.ESCOMPTE / 100, Q.SIGNE * (Q.BRUT - Q.NET),
+           Q.SIGNE * IIF(:TOTAL <> 0, Q.MNT_REM_DOC * Q.NET / :TOTAL, 0), Q.TYPE_REMISE_GLO
+    FROM (
+      SELECT L.ART_CODE, L.ART_PU, COALESCE(L.ART_QTE, 0) AS QTE, F.CLI_CODE, F.CLI_RAISOC, F.DF_DATE, L.DF_LIG,
+             LIGNE_DF_NET(L.ART_PU, L.ART_QTE, L.DF_TYPE_REMISE, L.DF_REMISE) AS NET,
+             LIGNE_DF_BRUT(L.ART_PU, L.ART_QTE) AS BRUT, F.DF_NUM,
+             L.DF_REMISE AS REMISE_LIG, F.DF_REMISE AS REMISE_GLO, F.DF_TYPE, L.DF_TYPE_REMISE AS TYPE_REMISE_LIG,
+             F.DF_TYPE_REMISE AS TYPE_REMISE_GLO, COALESCE(F.MNT_REMISE, 0) AS MNT_REM_DOC,
+             COALESCE(O.DF_ESCOMPTE, 0) AS ESCOMPTE,
+             IIF(F.DF_TYPE = 'AV', -1, 1) AS SIGNE
+      FROM FACTDEV F
+      JOIN LIGNE_DF L ON L.DF_NUM = F.DF_NUM AND L.DF_TYPE = F.DF_TYPE
+      LEFT JOIN FACTOPT O ON O.DF_NUM = F.DF_NUM AND O.DF_TYPE = F.DF_TYPE
+      WHERE F.DF_NUM = :NUM AND F.DF_TYPE = :TYP
+        AND L.ART_CODE IS NOT NULL AND L.ART_CODE <> ''
+        AND (:TOUS = 1 OR L.ART_CODE = :CODE)) Q;
+  END
 BEGIN
   TOUS = IIF(COALESCE(TRIM(ART_CODE), '') = '', 1, 0);
   IF (TOUS = 1) THEN
+  BEGIN
     DELETE FROM ARTICLE_DETAIL;
+    FOR SELECT DISTINCT F.DF_NUM, F.DF_TYPE FROM LIGNE_DF L
+        JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND F.DF_TYPE = L.DF_TYPE
+        WHERE F.DF_TYPE IN ('FA', 'AV') AND F.DF_VALIDE = 'T' AND COALESCE(F.DF_ANNULEE, 'F') <> 'T'
+          AND L.ART_CODE IS NOT NULL AND L.ART_CODE <> ''
+        INTO :NUM, :TYP
+    DO
+      EXECUTE PROCEDURE LIGNES_DOCUMENT(:NUM, :TYP, 1, NULL);
+  END
   ELSE
+  BEGIN
     DELETE FROM ARTICLE_DETAIL D WHERE D.ART_CODE = :ART_CODE;
-  INSERT INTO ARTICLE_DETAIL (ART_CODE, ART_PU, ART_QTE, CLI_CODE, CLI_RAISOC, DF_DATE, DF_LIG, DF_MONTANT,
-                              DF_NUM, DF_REMISE, DF_REMISE_GLO, DF_TYPE, DF_TYPE_REMISE, MNT_ESCOMPTE,
-                              MNT_REMISE, MNT_REM_GLO, TYPE_REM_GLO)
-  SELECT Q.ART_CODE, Q.ART_PU, Q.SIGNE * Q.QTE, Q.CLI_CODE, Q.CLI_RAISOC, Q.DF_DATE, Q.DF_LIG,
-         Q.SIGNE * Q.NET, Q.DF_NUM, Q.REMISE_LIG, Q.REMISE_GLO, Q.DF_TYPE, Q.TYPE_REMISE_LIG,
-         Q.SIGNE * Q.NET * Q.ESCOMPTE / 100, Q.SIGNE * (Q.BRUT - Q.NET),
-         Q.SIGNE * IIF(Q.TOTAL <> 0, Q.MNT_REM_DOC * Q.NET / Q.TOTAL, 0), Q.TYPE_REMISE_GLO
-  FROM (
-    SELECT L.ART_CODE, L.ART_PU, COALESCE(L.ART_QTE, 0) AS QTE, F.CLI_CODE, F.CLI_RAISOC, F.DF_DATE, L.DF_LIG,
-           LIGNE_DF_NET(L.ART_PU, L.ART_QTE, L.DF_TYPE_REMISE, L.DF_REMISE) AS NET,
-           LIGNE_DF_BRUT(L.ART_PU, L.ART_QTE) AS BRUT, F.DF_NUM,
-           L.DF_REMISE AS REMISE_LIG, F.DF_REMISE AS REMISE_GLO, F.DF_TYPE, L.DF_TYPE_REMISE AS TYPE_REMISE_LIG,
-           F.DF_TYPE_REMISE AS TYPE_REMISE_GLO, COALESCE(F.MNT_REMISE, 0) AS MNT_REM_DOC,
-           COALESCE(O.DF_ESCOMPTE, 0) AS ESCOMPTE,
-           FACTDEV_HT(F.DF_NUM, F.DF_TYPE) AS TOTAL,
-           IIF(F.DF_TYPE = 'AV', -1, 1) AS SIGNE
-    FROM LIGNE_DF L
-    JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND F.DF_TYPE = L.DF_TYPE
-    LEFT JOIN FACTOPT O ON O.DF_NUM = F.DF_NUM AND O.DF_TYPE = F.DF_TYPE
-    WHERE F.DF_TYPE IN ('FA', 'AV') AND F.DF_VALIDE = 'T' AND COALESCE(F.DF_ANNULEE, 'F') <> 'T'
-      AND L.ART_CODE IS NOT NULL AND L.ART_CODE <> ''
-      AND (:TOUS = 1 OR L.ART_CODE = :ART_CODE)) Q;
+    FOR SELECT DISTINCT F.DF_NUM, F.DF_TYPE FROM LIGNE_DF L
+        JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND F.DF_TYPE = L.DF_TYPE
+        WHERE F.DF_TYPE IN ('FA', 'AV') AND F.DF_VALIDE = 'T' AND COALESCE(F.DF_ANNULEE, 'F') <> 'T'
+          AND L.ART_CODE = :ART_CODE
+        INTO :NUM, :TYP
+    DO
+      EXECUTE PROCEDURE LIGNES_DOCUMENT(:NUM, :TYP, 0, :ART_CODE);
+  END
 END^
 
 -- The quantities and amounts sold per article and month of a year, from the sold lines
