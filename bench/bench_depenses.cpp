@@ -217,10 +217,24 @@ void BM_LivreAchatsPdf(benchmark::State& state) {
     }
 }
 
-// The same rows and texts drawn by hand: six columns, 40 rows a page.
+// The same rows and texts drawn by hand, on as many pages as the report: on each page the title,
+// the period, the six column titles and the footer; the rows in six columns; the initial
+// expenses and the total at the end.
 void BM_LivreAchatsQPdfWriterNu(benchmark::State& state) {
     Banc& b = banc();
     const QString chemin = b.base.home().root() + QStringLiteral("/nu.pdf");
+    int pages = 1, lignes = 0;
+    {
+        TSQuery livre;
+        PreparerLivreAchats(livre, annee2024());
+        livre.Open();
+        for (livre.First(); !livre.Eof(); livre.Next())
+            ++lignes;
+        TFrmEAchatsPDF etat(nullptr, 0, 0, false, QDate(2024, 12, 31), QDate(2024, 1, 1), livre);
+        pages = std::max(1, etat.Etat()->prepare().pageCount());
+    }
+    const int parPage = (lignes + pages - 1) / pages;
+    const QStringList titres{"Date", "Référence", "Nature", "Paiement", "Fournisseur", "Montant"};
     for (auto _ : state) {
         TSQuery livre;
         PreparerLivreAchats(livre, annee2024());
@@ -230,27 +244,43 @@ void BM_LivreAchatsQPdfWriterNu(benchmark::State& state) {
         pdf.setPageOrientation(QPageLayout::Landscape);
         QPainter p(&pdf);
         p.setFont(QFont(QStringLiteral("Tahoma"), 8));
-        const int pas = pdf.height() / 44;
-        int ligne = 0;
+        const int pas = pdf.height() / (parPage + 6);
+        const int l = pdf.width() / 6;
+        int page = 0, ligne = 0;
+        const auto entete = [&] {
+            ++page;
+            p.drawText(0, pas, QStringLiteral("LIVRE DES ACHATS"));
+            p.drawText(3 * l, pas, QStringLiteral("Période du 01/01/2024 au 31/12/2024"));
+            for (int c = 0; c < 6; ++c)
+                p.drawText(c * l, 2 * pas, titres[c]);
+            p.drawText(0, pdf.height() - pas, QStringLiteral("Edité le 15/12/2024"));
+            p.drawText(5 * l, pdf.height() - pas, QStringLiteral("Page n° %1 / %2").arg(page).arg(pages));
+        };
+        entete();
+        double total = 0;
         for (livre.First(); !livre.Eof(); livre.Next()) {
-            if (ligne == 40) {
+            if (ligne == parPage) {
                 pdf.newPage();
+                entete();
                 ligne = 0;
             }
-            const int y = (ligne + 2) * pas;
-            const int l = pdf.width() / 6;
+            const int y = (ligne + 3) * pas;
+            const double montant = livre.FieldByName(QStringLiteral("AC_MONTANT")).AsFloat();
+            total += montant;
             p.drawText(0, y,
                        livre.FieldByName(QStringLiteral("AC_DATE")).AsDateTime().toString("dd/MM/yyyy"));
             p.drawText(l, y, livre.FieldByName(QStringLiteral("AC_REF")).AsString());
             p.drawText(2 * l, y, livre.FieldByName(QStringLiteral("AC_NATURE")).AsString());
             p.drawText(3 * l, y, livre.FieldByName(QStringLiteral("LIBELLE")).AsString());
             p.drawText(4 * l, y, livre.FieldByName(QStringLiteral("FOU_RAISOC")).AsString());
-            p.drawText(5 * l, y,
-                       QString::number(livre.FieldByName(QStringLiteral("AC_MONTANT")).AsFloat(), 'f', 2));
+            p.drawText(5 * l, y, QString::number(montant, 'f', 2));
             ++ligne;
         }
+        p.drawText(4 * l, (ligne + 3) * pas, QStringLiteral("Montant initial : 0,00"));
+        p.drawText(4 * l, (ligne + 4) * pas, QStringLiteral("Total : ") + QString::number(total, 'f', 2));
         p.end();
     }
+    state.counters["pages"] = pages;
 }
 
 ColonnesImportArticles colonnesImport() {
