@@ -8,15 +8,22 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "purchases/core/LivreAchats.h"
+#include "purchases/core/MAchat.h"
 #include "purchases/core/MBdcFournisseur.h"
 #include "purchases/core/MCatJur.h"
 #include "purchases/core/MFournisseur.h"
 #include "purchases/core/MStock.h"
+#include "purchases/core/MTypeDepense.h"
+#include "purchases/ui/EtatAchat.h"
 #include "purchases/ui/FAchatBdCFour.h"
+#include "purchases/ui/FAchats2.h"
 #include "purchases/ui/FAjoutBdcLiv.h"
 #include "purchases/ui/FAjoutLigBdcFour.h"
+#include "purchases/ui/FAjoutModAchat.h"
 #include "purchases/ui/FAjoutModBdCFour.h"
 #include "purchases/ui/FAjoutModFour.h"
+#include "purchases/ui/FAjoutModTypDep.h"
 #include "purchases/ui/FAlerteStock.h"
 #include "purchases/ui/FBdcFournisseur.h"
 #include "purchases/ui/FCatJur.h"
@@ -27,7 +34,10 @@
 #include "purchases/ui/FReceptions.h"
 #include "purchases/ui/FSaisieContactFou.h"
 #include "purchases/ui/FSaisieStock.h"
+#include "purchases/ui/FSelectionDateAC.h"
+#include "purchases/ui/FStatAchat.h"
 #include "purchases/ui/FStock.h"
+#include "purchases/ui/FTypeDepense.h"
 
 namespace {
 // A stocked good in alert, one above its limit, one never moved; the contacts of the sample's
@@ -168,6 +178,83 @@ TMdFournisseur* gaFournisseur() {
     return md;
 }
 
+// Ten fiscal years of expenses, of the shipped and the user's types, with receipts recorded under
+// an expense type; once, when the sample has none of its own.
+void gaDepenses() {
+    gaExerciceOuvert();
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM ACHAT"));
+    q.Open();
+    if (q.Field(0).AsInteger() > 0)
+        return;
+    q.Close();
+    const char* const types[] = {"FOURNITURE", "LOYER", "TELECOM", "ACHATS", "CHRGES SOC"};
+    const char* const natures[] = {"Papier et enveloppes", "Loyer de l'atelier", "Abonnement internet",
+                                   "Bois et vernis", "Cotisations URSSAF"};
+    const char* const paiements[] = {"CB", "VIR", "CHQ", "CB", "VIR"};
+    for (int an = 0; an < 10; ++an) {
+        const int annee = 2024 - an;
+        int exercice = WExercice;
+        if (an > 0) {
+            exercice = 100 + an;
+            q.SetSQL(QStringLiteral("UPDATE OR INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, "
+                                    "EX_DEFAULT) VALUES (:ID, :DEB, :FIN, 'T', 'F') MATCHING (ID)"));
+            q.ParamByName(QStringLiteral("ID")).SetValue(exercice);
+            q.ParamByName(QStringLiteral("DEB")).SetValue(QDateTime(QDate(annee, 1, 1), QTime(0, 0)));
+            q.ParamByName(QStringLiteral("FIN")).SetValue(QDateTime(QDate(annee, 12, 31), QTime(0, 0)));
+            q.ExecSQL();
+        }
+        for (int i = 0; i < 12; ++i) {
+            const int t = (i + an) % 5;
+            q.SetSQL(QStringLiteral(
+                "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_TYPE_DEP, AC_REF, AC_FOU_CODE, AC_NATURE, "
+                "RBA_NOM, AC_PAIEMENT, AC_NUM_PIECE, AC_MONTANT, AC_POINTE, AC_DETAIL, GEN_AUTO_ECH, "
+                "ID_ECHEANCE, "
+                "ENTITE_RAISOC) VALUES (:E, :I, :D, :T, :R, :F, :N, (SELECT FIRST 1 RBA_NOM FROM BANQUE), "
+                ":P, :NP, "
+                ":M, :PT, 'F', 'F', 0, (SELECT FIRST 1 ENT_RAISOC FROM ENTREPRISE))"));
+            q.ParamByName(QStringLiteral("E")).SetValue(exercice);
+            q.ParamByName(QStringLiteral("I")).SetValue(i + 1);
+            q.ParamByName(QStringLiteral("D"))
+                .SetValue(QDateTime(QDate(annee, i + 1, 5 + (i * 2) % 20), QTime(0, 0)));
+            q.ParamByName(QStringLiteral("T")).SetValue(QString::fromLatin1(types[t]));
+            q.ParamByName(QStringLiteral("R"))
+                .SetValue(QStringLiteral("FAC-%1-%2").arg(annee).arg(i + 1, 3, 10, QLatin1Char('0')));
+            q.ParamByName(QStringLiteral("F"))
+                .SetValue(t == 0 || t == 3 ? QVariant(QStringLiteral("F000%1").arg(1 + t % 2)) : QVariant());
+            q.ParamByName(QStringLiteral("N")).SetValue(QString::fromUtf8(natures[t]));
+            q.ParamByName(QStringLiteral("P")).SetValue(QString::fromLatin1(paiements[t]));
+            q.ParamByName(QStringLiteral("NP"))
+                .SetValue(paiements[t] == QLatin1String("CHQ") ? QStringLiteral("0012%1").arg(i) : QString());
+            q.ParamByName(QStringLiteral("M")).SetValue(20.0 + 37.5 * t + i * 3.25);
+            q.ParamByName(QStringLiteral("PT")).SetValue(i < 8 ? QStringLiteral("T") : QStringLiteral("F"));
+            q.ExecSQL();
+        }
+    }
+    q.SetSQL(
+        QStringLiteral("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, TYPE_DF, DF_NUM, RC_DATE, "
+                       "RC_TYP_REC, RC_REF, RC_NATURE, "
+                       "RC_CLI_CODE, RC_MONTANT, RC_PAIEMENT, RBA_NOM, RC_POINTE, RC_DETAIL) VALUES (:E, "
+                       "(SELECT COALESCE(MAX(ID), 0) + 1 FROM RECETTE WHERE ID_EXERCICE = :E), 1, 'SA', '', "
+                       ":D, 'FOURNITURE', "
+                       "'AVOIR-PAP', 'Retour de papier', 'C0002', 18.4, 'CB', (SELECT FIRST 1 RBA_NOM FROM "
+                       "BANQUE), 'F', 'F')"));
+    q.ParamByName(QStringLiteral("E")).SetValue(WExercice);
+    q.ParamByName(QStringLiteral("D")).SetValue(QDateTime(QDate(WDtDebEx.year(), 6, 12), QTime(0, 0)));
+    q.ExecSQL();
+}
+
+// The expenses list of the open year, as the menu opens it.
+TMdAchat* gaAchat() {
+    gaDepenses();
+    auto* md = new TMdAchat;
+    FiltreDepenses f;
+    f.debut = WDtDebEx;
+    f.fin = WDtFinEx;
+    md->Charger(f);
+    return md;
+}
+
 // The stock list on the article with the most movements.
 TMdStock* gaStock() {
     gaDonnees();
@@ -290,4 +377,51 @@ BRV_GALERIE(TFrmAttenteGenBdC, [] {
     f->SetupProgress();
     f->StepProgress({.fournisseur = 3, .total = 8, .generes = 2, .position = 29});
     return f;
+});
+
+BRV_GALERIE(TFrmTypeDepense, [] { return std::make_unique<TFrmTypeDepense>(); });
+BRV_GALERIE(TFrmAjoutModTypDep, [] {
+    auto* md = new TMdTypeDepense;
+    md->Ouvrir();
+    md->QrTypeDepense->Locate(QStringLiteral("CODE_TYP_DEP"), QStringLiteral("LOYER"));
+    md->QrTypeDepense->Edit();
+    return gaAvec(md, std::make_unique<TFrmAjoutModTypDep>(*md, false));
+});
+BRV_GALERIE(TFrmAchats2, [] {
+    gaDepenses();
+    return std::make_unique<TFrmAchats2>();
+});
+BRV_GALERIE(TFrmAjoutModAchat, [] {
+    auto* md = gaAchat();
+    md->TblAchat->Insert();
+    return gaAvec(md, std::make_unique<TFrmAjoutModAchat>(*md, true));
+});
+BRV_GALERIE(TFrmStatAchat, [] {
+    gaDepenses();
+    return std::make_unique<TFrmStatAchat>();
+});
+BRV_GALERIE(TFrmSelectionDateAC, [] { return std::make_unique<TFrmSelectionDateAC>(); });
+BRV_GALERIE_IMAGE(EtatAchat, "TFrmEAchat", [] {
+    gaDepenses();
+    FiltreDepenses f;
+    f.debut = WDtDebEx;
+    f.fin = WDtFinEx;
+    TSQuery livre;
+    PreparerLivreAchats(livre, f);
+    livre.Open();
+    const double initial = MontantInitialDepenses(f.debut, f.fin, f.entite);
+    TFrmEAchat etat(nullptr, SommeDepenses(livre) + initial, initial, false, f.fin, f.debut, livre);
+    return PagePdfGalerie(etat.Etat()->prepare());
+});
+BRV_GALERIE_IMAGE(EtatStatAchat, "TFrmEStatAchat", [] {
+    gaDepenses();
+    TSQuery stats;
+    PreparerStatAchats(stats, {});
+    stats.Open();
+    double somme = 0;
+    for (stats.First(); !stats.Eof(); stats.Next())
+        somme += stats.FieldByName(QStringLiteral("MONTANT")).AsFloat();
+    stats.First();
+    TFrmEStatAchat etat(nullptr, 0, somme, QStringLiteral(": Tous"), QStringLiteral(": Tous"), stats);
+    return PagePdfGalerie(etat.Etat()->prepare());
 });

@@ -15,8 +15,11 @@
 #include "catalogue/ui/FArticles.h"
 #include "catalogue/ui/FCalcQte.h"
 #include "catalogue/ui/FCodeArt.h"
+#include "catalogue/ui/FDetailVente.h"
 #include "catalogue/ui/FEcoPart.h"
 #include "catalogue/ui/FFamille.h"
+#include "catalogue/ui/FImpDataArticles.h"
+#include "catalogue/ui/FModeCodeArt.h"
 #include "catalogue/ui/FNomFichierImage.h"
 #include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "catalogue/ui/FSelArticles.h"
@@ -30,8 +33,10 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/WorkFolder.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QSpinBox>
 
 BRV_GALERIE(TFrmUnite, [] { return std::make_unique<TFrmUnite>(); });
 BRV_GALERIE(TFrmFamille, [] { return std::make_unique<TFrmFamille>(); });
@@ -176,3 +181,61 @@ BRV_GALERIE(TFrmArtVentesAnn, [] {
     md->setParent(w.get());
     return w;
 });
+
+namespace {
+// The sales of the sample's article sold on the most invoice lines.
+TMdArticles* ArticleVendu(TotauxDetailVentes& totaux) {
+    auto* md = new TMdArticles;
+    md->OuvrirArticles();
+    TSQuery q;
+    q.SetSQL(QStringLiteral(
+        "SELECT FIRST 1 L.ART_CODE FROM LIGNE_DF L JOIN FACTDEV F ON F.DF_NUM = L.DF_NUM AND "
+        "F.DF_TYPE = L.DF_TYPE JOIN ARTICLES A ON A.ART_CODE = L.ART_CODE WHERE F.DF_TYPE = 'FA' "
+        "AND F.DF_VALIDE = 'T' GROUP BY L.ART_CODE ORDER BY COUNT(*) DESC"));
+    q.Open();
+    if (!q.Eof())
+        md->TblArticles->Locate(QStringLiteral("ART_CODE"), q.Field(0).AsString());
+    totaux = ChargerDetailVentes(*md, md->TblArticles->FieldByName(QStringLiteral("ART_CODE")).AsString());
+    return md;
+}
+} // namespace
+
+BRV_GALERIE(TFrmDetailVente, [] {
+    TotauxDetailVentes totaux;
+    TMdArticles* md = ArticleVendu(totaux);
+    auto w = std::make_unique<TFrmDetailVente>(*md, totaux);
+    md->setParent(w.get());
+    return w;
+});
+BRV_GALERIE(TFrmDetailVenteArticle, [] {
+    TotauxDetailVentes totaux;
+    TMdArticles* md = ArticleVendu(totaux);
+    auto w = std::make_unique<TFrmDetailVenteArticle>(*md);
+    md->setParent(w.get());
+    return w;
+});
+BRV_GALERIE(TFrmModeCodeArt, [] {
+    auto frm = std::make_unique<TFrmModeCodeArt>(QStringLiteral("LAMPE-LED"));
+    frm->EdNouveauCode->setText(QStringLiteral("LAMPE-LED-8W"));
+    return frm;
+});
+namespace {
+// A workbook of three articles as a user would bring it, its columns chosen.
+std::unique_ptr<QWidget> fenetreImportArticles() {
+    const QVector<QStringList> feuille{
+        {"Référence", "Libellé", "Type", "Prix de vente", "Famille"},
+        {"LAMPE-LED", "Lampe LED 8 W", "Biens", "12.9", "ECL"},
+        {"POSE-H", "Heure de pose", "Services", "45", ""},
+        {"ABAT-JOUR", "Abat-jour lin naturel", "Biens", "24.5", "ECL"},
+    };
+    auto frm = std::make_unique<TFrmImpDataArticles>(QStringLiteral("catalogue-2025.xlsx"), feuille);
+    frm->CbxEnteteFichier->setChecked(true);
+    frm->Colonne(QStringLiteral("SEArtCode"))->setValue(1);
+    frm->Colonne(QStringLiteral("SEDescr"))->setValue(2);
+    frm->Colonne(QStringLiteral("SETypeArt"))->setValue(3);
+    frm->Colonne(QStringLiteral("SEPrixVente"))->setValue(4);
+    frm->Colonne(QStringLiteral("SEFamille"))->setValue(5);
+    return frm;
+}
+} // namespace
+BRV_GALERIE(TFrmImpDataArticles, fenetreImportArticles);

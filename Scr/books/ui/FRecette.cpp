@@ -15,6 +15,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/ListeEntites.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -52,20 +53,7 @@ TFrmRecette::TFrmRecette(QWidget* parent) : TForm(parent), md_(new TMdRecette(th
     EdEntite = new QComboBox(this);
     EdEntite->setObjectName(QStringLiteral("EdEntite"));
     EdEntite->setMinimumWidth(220);
-    EdEntite->addItem(QStringLiteral("TOUTES"));
-    if (ParamGene && ParamGene->MultiEntites()) {
-        EdEntite->addItem(ParamEnt->EntRaisoc());
-        TSQuery q;
-        q.SetSQL(QStringLiteral("SELECT ENTITE_RAISOC FROM ENTITE ORDER BY ENTITE_RAISOC"));
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            EdEntite->addItem(q.FieldByName(QStringLiteral("ENTITE_RAISOC")).AsString());
-        const int i = EdEntite->findText(ServicesPrincipale().EntiteCourante());
-        EdEntite->setCurrentIndex(i < 0 ? 0 : i);
-    } else {
-        LblEntite->hide();
-        EdEntite->hide();
-    }
+    RemplirListeEntites(EdEntite, LblEntite);
     EdDateDebut = new TPlannerDatePicker(this);
     EdDateDebut->setObjectName(QStringLiteral("EdDateDebut"));
     EdDateFin = new TPlannerDatePicker(this);

@@ -6,6 +6,9 @@
 #include "catalogue/ui/ExportCatalogue.h"
 #include "catalogue/ui/FArtVentesAnn.h"
 #include "catalogue/ui/FCodeArt.h"
+#include "catalogue/ui/FDetailVente.h"
+#include "catalogue/ui/FImpDataArticles.h"
+#include "catalogue/ui/FModeCodeArt.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -17,9 +20,11 @@
 #include "common/ui/ControlesLies.h"
 #include "common/ui/FAideBase.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/ImportClasseur.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/RelierGarde.h"
 #include "platform/core/ValueText.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -181,7 +186,10 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     connect(BtnDupliquer, &QPushButton::clicked, this, &TFrmArticles::BtnDupliquerClick);
     connect(BtnImprimer, &QPushButton::clicked, this, &TFrmArticles::BtnImprimerClick);
     connect(BtnExport, &QPushButton::clicked, this, &TFrmArticles::BtnExportClick);
+    RelierGarde(BtnImport, &QPushButton::clicked, this, &TFrmArticles::BtnImportClick);
     connect(BtnStatMensuelles, &QPushButton::clicked, this, &TFrmArticles::BtnStatMensuellesClick);
+    RelierGarde(BtnModifierRef, &QPushButton::clicked, this, &TFrmArticles::BtnModifierRefClick);
+    RelierGarde(BtnDetailVentes, &QPushButton::clicked, this, &TFrmArticles::BtnDetailVentesClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     // Buttons on the right, in the order of the work; navigation under the list.
@@ -205,10 +213,6 @@ TFrmArticles::TFrmArticles(QWidget* parent) : TForm(parent), md_(new TMdArticles
     setTabOrder(EdRechArticle, EdRechLib);
     setTabOrder(EdRechLib, RgChoixArticles);
     setTabOrder(RgChoixArticles, DbgArticles);
-
-    // Windows of later work: visible, and enabled once their window exists.
-    for (QPushButton* b : {BtnModifierRef, BtnDetailVentes, BtnImport})
-        b->setEnabled(false);
 
     RecalculerTarifs();
 }
@@ -339,7 +343,8 @@ void TFrmArticles::EtatBoutons() {
     const bool rempli = !ListeVide();
     BtnCreer->setEnabled(OuvreurDisponible(kEditeur));
     BtnModifier->setEnabled(rempli && OuvreurDisponible(kEditeur));
-    for (QPushButton* b : {BtnSupprimer, BtnActInact, BtnDupliquer, BtnExport, BtnStatMensuelles})
+    for (QPushButton* b : {BtnSupprimer, BtnActInact, BtnDupliquer, BtnExport, BtnStatMensuelles,
+                           BtnModifierRef, BtnDetailVentes})
         b->setEnabled(rempli);
     BtnImprimer->setEnabled(rempli && OuvreurDisponible(kEtatArticle) && OuvreurDisponible(kEtatTous));
 }
@@ -411,13 +416,32 @@ void TFrmArticles::BtnDupliquerClick() {
     if (!md_->DupliquerArticle(ancien, nouveau))
         return;
     MessageDlgInfo(QStringLiteral("Votre article a été dupliqué"));
-    // the list again with the choice of articles alone, recomputed, on its first row
+    ReprendreListe();
+}
+
+void TFrmArticles::ReprendreListe() {
     for (TAdvEdit* e : {EdRechFamille, EdRechSousFamille, EdRechArticle, EdRechLib}) {
         const QSignalBlocker bloque(e);
         e->clear();
     }
     RecalculerTarifs();
     Recherche();
+}
+
+void TFrmArticles::BtnImportClick() {
+    const QString fichier = ChoisirClasseurImport(this);
+    if (fichier.isEmpty())
+        return;
+    // A file that is no readable workbook opens no window.
+    QString erreur;
+    const std::optional<QVector<QStringList>> feuille = LireClasseurArticles(fichier, false, erreur);
+    if (!feuille) {
+        MessageDlgErreur(erreur);
+        return;
+    }
+    QPointer<TFrmImpDataArticles> fenetre;
+    CreerFicheSelect(fenetre, [&] { return new TFrmImpDataArticles(fichier, *feuille, this); });
+    ReprendreListe();
 }
 
 void TFrmArticles::BtnImprimerClick() {
@@ -456,4 +480,17 @@ void TFrmArticles::BtnStatMensuellesClick() {
             return;
     }
     CreerFicheSelect(FrmArtVentesAnn, [this] { return new TFrmArtVentesAnn(md_); });
+}
+
+void TFrmArticles::BtnModifierRefClick() {
+    if (ListeVide())
+        return;
+    if (ModifierCodeArticle(CodeCourant(), this))
+        Repositionner(QString());
+}
+
+void TFrmArticles::BtnDetailVentesClick() {
+    if (ListeVide())
+        return;
+    AfficherDetailVentes(*md_, this);
 }

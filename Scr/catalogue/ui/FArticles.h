@@ -16,8 +16,8 @@ class DatasetTableModel;
 // family, sub-family, code and label and by the choice of articles; from it the user creates,
 // modifies, deletes, activates or deactivates and duplicates articles, prints them, exports the
 // list to a workbook and computes the monthly statistics. It owns the article data module
-// for its lifetime (and gives it to the editor it opens), and every opening first recomputes the tariff elements of all
-// articles on the server.
+// for its lifetime (and gives it to the editor it opens), and every opening first recomputes the tariff
+// elements of all articles on the server.
 class TFrmArticles : public TForm {
     Q_OBJECT
 public:
@@ -72,6 +72,11 @@ public:
     void BtnImprimerClick();
     void BtnExportClick();
     void BtnStatMensuellesClick();
+    void BtnModifierRefClick();
+    void BtnDetailVentesClick();
+    // "Import": a workbook asked for, the import window on it, then every tariff recomputed and
+    // the list opened again on the articles alone, on its first row.
+    void BtnImportClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -83,6 +88,8 @@ private:
     void Repositionner(const QString& code);
     QString CodeCourant() const;
     bool ListeVide() const;
+    // The list again with the choice of articles alone, recomputed, on its first row.
+    void ReprendreListe();
 
     TMdArticles* md_;
     DatasetTableModel* modele_ = nullptr;

@@ -1,5 +1,6 @@
 #include "catalogue/ui/FCodeArt.h"
 
+#include "catalogue/core/CodeArticle.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/ColorerBouton.h"
@@ -14,16 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
-
-namespace {
-bool CodeArticleExiste(const QString& code) {
-    TSQuery qr;
-    qr.SetSQL(QStringLiteral("SELECT ART_CODE FROM ARTICLES WHERE ART_CODE = :ART_CODE"));
-    qr.ParamByName(QStringLiteral("ART_CODE")).SetValue(code);
-    qr.Open();
-    return !qr.IsEmpty();
-}
-} // namespace
 
 TFrmCodeArt::TFrmCodeArt(const QString& codeInitial, QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmCodeArt"));

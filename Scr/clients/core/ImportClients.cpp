@@ -16,7 +16,6 @@
 #include "platform/os/Clock.h"
 #include "settings/objects/TParamGeneraux.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <cmath>
@@ -799,10 +798,4 @@ QString BilanImportClients(int erreurs) {
     return QStringLiteral("Traitement Terminé - ") +
            core::formatFloat(QStringLiteral("### ##0;### ##0;0"), erreurs) +
            QStringLiteral(" erreurs détectées");
-}
-
-QVector<QStringList> LireClasseurImport(const QString& chemin) {
-    if (QFileInfo(chemin).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return office::ReadFirstSheetXls(chemin);
-    return office::ReadFirstSheet(chemin);
 }

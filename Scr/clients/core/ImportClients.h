@@ -52,7 +52,3 @@ CompteursImport ImporterClients(const ColonnesImport& colonnes, const QVector<QS
 
 // The statement of the closing box: "Traitement Terminé avec succès " or the error count.
 QString BilanImportClients(int erreurs);
-
-// The first sheet of a workbook (.xlsx, or .xls through libfreexl), cells as Excel shows them.
-// Raises office::EWorkbookError with a French message when it cannot be read.
-QVector<QStringList> LireClasseurImport(const QString& chemin);

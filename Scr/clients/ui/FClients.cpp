@@ -26,6 +26,7 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/FormOpener.h"
+#include "common/ui/ImportClasseur.h"
 #include "common/ui/ModeleInscrit.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/Ouvreurs.h"
@@ -34,8 +35,6 @@
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "db/procedures/Clients.h"
-#include "platform/context/ApplicationContext.h"
-#include "platform/os/WorkFolder.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "settings/core/TEntreprise.h"
@@ -555,12 +554,7 @@ void TFrmClients::BtnSuiviNoteClick() {
 }
 
 void TFrmClients::BtnImportClick() {
-    const QString titre = QStringLiteral("Sélection du fichier");
-    const QString fichier =
-        AppContext.importFileChoice
-            ? AppContext.importFileChoice(this, titre, WorkFolder::path())
-            : QFileDialog::getOpenFileName(this, titre, WorkFolder::path(),
-                                           QStringLiteral("Excel (*.xlsx *.xls *.XLSX *.XLS)"));
+    const QString fichier = ChoisirClasseurImport(this);
     if (fichier.isEmpty())
         return;
     QPointer<TFrmImpData_2> fenetre;

@@ -6,6 +6,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/FAttenteImportProduit.h"
 #include "common/ui/FMemoImport.h"
+#include "common/ui/ImportClasseur.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "platform/office/Workbook.h"
@@ -119,29 +120,17 @@ TFrmImpData_2::TFrmImpData_2(const QString& fichier, QWidget* parent) : TForm(pa
     GrdFichier->setMinimumHeight(150);
     GrdFichier->verticalHeader()->setDefaultSectionSize(20);
 
-    auto* note = new QLabel(
-        QStringLiteral("* Zone à renseigner (obligatoire)\nRaison Sociale ou Nom Prénom obligatoire"), this);
-    note->setObjectName(QStringLiteral("LblObligatoire"));
-    note->setStyleSheet(QStringLiteral("color: #c00000;"));
-    BtnImporter = Bouton(this, "BtnImporter", QStringLiteral("Importer"))
-                      .bulle(QStringLiteral("Cliquer sur ce bouton pour importer le fichier"))
-                      .taille(110, 34);
-    BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
-                    .bulle(QStringLiteral("Fermer la fenêtre"))
-                    .taille(110, 34);
+    const BasImport bas = CreerBasImport(
+        this, QStringLiteral("* Zone à renseigner (obligatoire)\nRaison Sociale ou Nom Prénom obligatoire"));
+    BtnImporter = bas.importer;
+    BtnFermer = bas.fermer;
     RelierGarde(BtnImporter, &QPushButton::clicked, this, &TFrmImpData_2::BtnImporterClick);
-    connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* bas = new QHBoxLayout;
-    bas->addWidget(note);
-    bas->addStretch();
-    bas->addWidget(BtnImporter);
-    bas->addWidget(BtnFermer);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CbEntete);
     layout->addWidget(defilement, 3);
     layout->addWidget(GrdFichier, 2);
-    layout->addLayout(bas);
+    layout->addLayout(bas.rangee);
 
     QWidget* precedent = CbEntete;
     for (QSpinBox* s : blocs->findChildren<QSpinBox*>()) {
@@ -155,18 +144,7 @@ TFrmImpData_2::TFrmImpData_2(const QString& fichier, QWidget* parent) : TForm(pa
 }
 
 QSpinBox* TFrmImpData_2::champ(const QString& nom) {
-    auto* s = new QSpinBox(this);
-    s->setObjectName(nom);
-    // A negative number may be typed; it is told and set back to 0.
-    s->setRange(-999, 999);
-    s->setFixedWidth(64);
-    connect(s, &QSpinBox::valueChanged, this, [s](int v) {
-        if (v >= 0)
-            return;
-        MessageDlgErreur(
-            QStringLiteral("La valeur ne peut être inférieure à 0, veuillez vérifier votre saisie."));
-        s->setValue(0);
-    });
+    QSpinBox* s = BoiteColonneImport(this, nom);
     colonnes_.insert(nom, s);
     return s;
 }
@@ -183,19 +161,12 @@ void TFrmImpData_2::showEvent(QShowEvent* e) {
 void TFrmImpData_2::chargerFeuille() {
     HourglassGuard sablier;
     try {
-        feuille_ = LireClasseurImport(fichier_);
+        feuille_ = office::ReadImportSheet(fichier_);
     } catch (const office::EWorkbookError& e) {
         feuille_.clear();
         MessageDlgErreur(e.message());
     }
-    int colonnes = 0;
-    for (const QStringList& l : feuille_)
-        colonnes = std::max(colonnes, int(l.size()));
-    GrdFichier->setRowCount(int(feuille_.size()));
-    GrdFichier->setColumnCount(colonnes);
-    for (int r = 0; r < feuille_.size(); ++r)
-        for (int c = 0; c < feuille_[r].size(); ++c)
-            GrdFichier->setItem(r, c, new QTableWidgetItem(feuille_[r][c]));
+    AfficherFeuilleImport(GrdFichier, feuille_);
     BtnImporter->setEnabled(!feuille_.isEmpty());
 }
 

@@ -29,14 +29,18 @@ const DefRequeteMd kRequetesReglements[] = {
     {"TblAchat",
      "SELECT * FROM ACHAT WHERE ID_EXERCICE = :ID_EXERCICE AND (DF_NUM_RBT IS NULL OR DF_NUM_RBT = '')"},
     // The book listings: two "%s" slots each for the conditions their users add (entity, search).
+    // An expense whose payment mode is no longer in TYPE_PAIEMENT is still a row of the book, with
+    // its mode's code for label: the book's rows and QrTotalAchat then agree.
     {"QrAchats",
-     "SELECT A.*, F.FOU_RAISOC, P.LIBELLE FROM ACHAT A LEFT OUTER JOIN FOURNISSEUR F ON A.AC_FOU_CODE = "
-     "F.FOU_CODE, TYPE_PAIEMENT P WHERE A.AC_DATE >= :DATE_DEB AND A.AC_DATE <= :DATE_FIN AND A.AC_PAIEMENT "
-     "= "
-     "P.CODE AND A.AC_TYPE_DEP NOT IN ('AVOIR') %s %s ORDER BY A.AC_DATE, A.ID"},
+     "SELECT A.*, F.FOU_RAISOC, COALESCE(P.LIBELLE, A.AC_PAIEMENT) AS LIBELLE FROM ACHAT A LEFT OUTER JOIN "
+     "FOURNISSEUR F ON A.AC_FOU_CODE = F.FOU_CODE LEFT OUTER JOIN TYPE_PAIEMENT P ON P.CODE = A.AC_PAIEMENT "
+     "WHERE A.AC_DATE >= :DATE_DEB AND A.AC_DATE <= :DATE_FIN AND COALESCE(A.AC_TYPE_DEP, '') <> 'AVOIR' %s "
+     "%s "
+     "ORDER BY A.AC_DATE, A.ID"},
     {"QrTotalAchat",
      "SELECT SUM(A.AC_MONTANT) FROM ACHAT A LEFT OUTER JOIN FOURNISSEUR F ON A.AC_FOU_CODE = F.FOU_CODE "
-     "WHERE A.AC_DATE >= :DATE_DEB AND A.AC_DATE <= :DATE_FIN AND A.AC_TYPE_DEP NOT IN ('AVOIR') %s %s"},
+     "WHERE A.AC_DATE >= :DATE_DEB AND A.AC_DATE <= :DATE_FIN AND COALESCE(A.AC_TYPE_DEP, '') <> 'AVOIR' %s "
+     "%s"},
     {"QrERecette",
      "SELECT R.RC_DATE, R.RC_REF, C.CLI_RAISOC, R.RC_NATURE, SUM(R.RC_MONTANT), R.RC_PAIEMENT FROM RECETTE R "
      "LEFT OUTER JOIN CLIENT C ON C.CLI_CODE = R.RC_CLI_CODE WHERE R.RC_DATE >= :DATE_DEB AND R.RC_DATE <= "

@@ -319,6 +319,10 @@ CREATE OR ALTER PROCEDURE SUPP_ACHAT (
   ID_EXERCICE INTEGER)
 AS
 BEGIN
+  -- What hangs on the expense goes with it: the schedule's link to this instalment and the
+  -- documents attached to the expense.
+  DELETE FROM ECHEANCIER_DETAIL D WHERE D.EXERCICE = :ID_EXERCICE AND D.AC_ID = :ID;
+  DELETE FROM DOCUMENTS D WHERE D.ID_EXERCICE = :ID_EXERCICE AND D.ID_ACHAT = :ID;
   DELETE FROM ACHAT A WHERE A.ID = :ID AND A.ID_EXERCICE = :ID_EXERCICE;
 END^
 

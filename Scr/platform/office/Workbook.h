@@ -43,6 +43,11 @@ private:
     QString sheet_;
 };
 
+// What a workbook read may hold: rows of its first sheet and bytes of its unpacked parts. Beyond,
+// the reading is refused as for an unreadable file.
+inline constexpr int kMaxSheetRows = 100000;
+inline constexpr qint64 kMaxUnpackedBytes = qint64(200) * 1024 * 1024;
+
 // The first sheet's cells as texts, one list per sheet row from the first row, each list as
 // long as the row's last filled cell; empty cells are empty texts. Numbers come back as their
 // shortest decimal text ("12.5"). Raises EWorkbookError when the file is no readable .xlsx.
@@ -51,5 +56,7 @@ QVector<QStringList> ReadFirstSheet(const QString& path);
 // dates as "dd/mm/yyyy"; the .xls format keeps no number picture that freexl reads, so a number
 // comes as its decimal text.
 QVector<QStringList> ReadFirstSheetXls(const QString& path);
+// The first sheet of a workbook to import: an older .xls by its extension, else an .xlsx.
+QVector<QStringList> ReadImportSheet(const QString& path);
 
 } // namespace office

@@ -45,8 +45,14 @@ public:
         QByteArray out;
         char tampon[16384];
         int lu = 0;
-        while ((lu = unzReadCurrentFile(zip_, tampon, sizeof tampon)) > 0)
+        while ((lu = unzReadCurrentFile(zip_, tampon, sizeof tampon)) > 0) {
+            deballes_ += lu;
+            if (deballes_ > kMaxUnpackedBytes) {
+                unzCloseCurrentFile(zip_);
+                illisible(chemin_, QStringLiteral("il dépasse la taille admise une fois décompressé"));
+            }
             out.append(tampon, lu);
+        }
         unzCloseCurrentFile(zip_);
         if (lu < 0)
             illisible(chemin_, QStringLiteral("la partie %1 est endommagée").arg(membre));
@@ -56,6 +62,7 @@ public:
 private:
     QString chemin_;
     unzFile zip_ = nullptr;
+    qint64 deballes_ = 0; // bytes unpacked so far, all parts together
 };
 
 // The text of an <si> or <is> element: its <t> children, those of rich-text runs included.
@@ -224,6 +231,8 @@ QVector<QStringList> ReadFirstSheet(const QString& path) {
         if (xml.name() == u"row") {
             const auto r = xml.attributes().value(QLatin1String("r"));
             ligne = r.isEmpty() ? ligne + 1 : r.toInt() - 1;
+            if (ligne >= kMaxSheetRows)
+                illisible(path, QStringLiteral("sa feuille dépasse %1 lignes").arg(kMaxSheetRows));
         } else if (xml.name() == u"c" && ligne >= 0) {
             const auto attrs = xml.attributes();
             const int col = colonneDe(attrs.value(QLatin1String("r")));

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <freexl.h>
 
 namespace office {
@@ -62,6 +63,8 @@ QVector<QStringList> ReadFirstSheetXls(const QString& path) {
     if (freexl_select_active_worksheet(classeur.handle(), 0) != FREEXL_OK ||
         freexl_worksheet_dimensions(classeur.handle(), &lignes, &colonnes) != FREEXL_OK)
         xlsIllisible(path, QStringLiteral("sa première feuille est illisible"));
+    if (lignes > unsigned(kMaxSheetRows))
+        xlsIllisible(path, QStringLiteral("sa feuille dépasse %1 lignes").arg(kMaxSheetRows));
     QVector<QStringList> out;
     out.reserve(int(lignes));
     for (unsigned int r = 0; r < lignes; ++r) {
@@ -100,6 +103,12 @@ QVector<QStringList> ReadFirstSheetXls(const QString& path) {
     while (!out.isEmpty() && out.back().isEmpty())
         out.removeLast();
     return out;
+}
+
+QVector<QStringList> ReadImportSheet(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return ReadFirstSheetXls(path);
+    return ReadFirstSheet(path);
 }
 
 } // namespace office

@@ -12,6 +12,7 @@
 #include "support/ContextGuard.h"
 #include "support/PrincipalTestDatabase.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>

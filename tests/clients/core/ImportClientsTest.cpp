@@ -8,12 +8,12 @@
 #include "platform/office/Workbook.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
+#include "support/ConversionLibreOffice.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -295,23 +295,17 @@ TEST(ImportClients, WorkbooksXlsxAndXlsImportAlike) {
     w.setGrid(feuille());
     const QString xlsx = dossier + QStringLiteral("/clients.xlsx");
     w.save(xlsx);
-    // LibreOffice, nobody's code here, turns it into an older .xls workbook.
-    QProcess lo;
-    lo.start(QStringLiteral("soffice"),
-             {QStringLiteral("-env:UserInstallation=file://") + dossier + QStringLiteral("/lo"),
-              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
-              QStringLiteral("--outdir"), dossier, xlsx});
-    ASSERT_TRUE(lo.waitForFinished(180000));
-    const QString xls = dossier + QStringLiteral("/clients.xls");
-    ASSERT_TRUE(QFile::exists(xls)) << lo.readAllStandardError().toStdString();
-    EXPECT_EQ(LireClasseurImport(xls), LireClasseurImport(xlsx));
+    // An older .xls workbook of the same sheet.
+    const QString xls = ConvertirParLibreOffice(xlsx, QStringLiteral("xls"));
+    ASSERT_TRUE(QFile::exists(xls)) << xls.toStdString();
+    EXPECT_EQ(office::ReadImportSheet(xls), office::ReadImportSheet(xlsx));
     // Each row as long as its last filled cell.
     QVector<QStringList> attendue = feuille();
     for (QStringList& l : attendue)
         while (!l.isEmpty() && l.back().isEmpty())
             l.removeLast();
-    EXPECT_EQ(LireClasseurImport(xlsx), attendue);
-    ImporterClients(colonnes(), LireClasseurImport(xls), b.log());
+    EXPECT_EQ(office::ReadImportSheet(xlsx), attendue);
+    ImporterClients(colonnes(), office::ReadImportSheet(xls), b.log());
     EXPECT_EQ(lignesLog(b.log()), logAttendu());
 }
 
@@ -323,7 +317,7 @@ TEST(ImportClients, AnUnreadableWorkbookSaysSoInFrench) {
     f.write("pas un classeur");
     f.close();
     try {
-        LireClasseurImport(faux);
+        office::ReadImportSheet(faux);
         FAIL();
     } catch (const office::EWorkbookError& e) {
         EXPECT_TRUE(e.message().contains("ne peut être lu")) << e.message().toStdString();

@@ -128,3 +128,49 @@ TEST(Workbook, CellsComeAsExcelShowsThem) {
     ASSERT_EQ(xls.size(), 1);
     EXPECT_EQ(xls[0], QStringList({"1000", "15/03/2024", "Bourg", "12.5"}));
 }
+
+TEST(Workbook, ASheetBeyondTheRowsOrBytesAdmittedIsRefused) {
+    QTemporaryDir dir;
+    const struct {
+        int derniereLigne; // from 0
+        bool lu;
+    } cas[] = {{office::kMaxSheetRows - 1, true}, {office::kMaxSheetRows, false}};
+    for (const auto& c : cas) {
+        WorkbookWriter w;
+        w.setText(c.derniereLigne, 0, "x");
+        const QString chemin = dir.filePath(QStringLiteral("lignes-%1.xlsx").arg(c.derniereLigne));
+        w.save(chemin);
+        if (c.lu)
+            EXPECT_EQ(office::ReadImportSheet(chemin).size(), c.derniereLigne + 1);
+        else
+            EXPECT_THROW(office::ReadImportSheet(chemin), office::EWorkbookError);
+    }
+    // A sheet part that unpacks beyond the bytes admitted, though its archive is small.
+    WorkbookWriter w;
+    w.setText(0, 0, "x");
+    const QString chemin = dir.filePath("gonfle.xlsx");
+    w.save(chemin);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("parts/xl/worksheets"));
+    QFile feuille(dir.filePath("parts/xl/worksheets/sheet1.xml"));
+    ASSERT_TRUE(feuille.open(QIODevice::WriteOnly));
+    feuille.write("<?xml version=\"1.0\"?><worksheet><sheetData>");
+    const QByteArray blancs(1 << 20, ' ');
+    for (qint64 n = 0; n <= office::kMaxUnpackedBytes / blancs.size(); ++n)
+        feuille.write(blancs);
+    feuille.write("</sheetData></worksheet>");
+    feuille.close();
+    QProcess zip;
+    zip.setWorkingDirectory(dir.filePath("parts"));
+    zip.start(QStringLiteral("zip"),
+              {QStringLiteral("-q"), chemin, QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(zip.waitForFinished(120000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    QFile::remove(feuille.fileName());
+    EXPECT_LT(QFileInfo(chemin).size(), office::kMaxUnpackedBytes / 100);
+    try {
+        office::ReadImportSheet(chemin);
+        FAIL();
+    } catch (const office::EWorkbookError& e) {
+        EXPECT_TRUE(e.message().contains("décompressé")) << e.what();
+    }
+}
