@@ -202,7 +202,7 @@ void MesurerImport(Fichier& f) {
     const double lecture = mediane(3, [&] {
         QElapsedTimer t;
         t.start();
-        feuille = LireClasseurImport(chemin);
+        feuille = office::ReadImportSheet(chemin);
         return secondes(t);
     });
     ligne("import : lecture du classeur (10 001 lignes, 38 colonnes)", lecture, "s", 2);
