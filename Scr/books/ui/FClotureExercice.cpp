@@ -20,6 +20,8 @@
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EditionsPdfDocuments.h"
 #include "printing/ui/FEFacture.h"
+#include "purchases/core/LivreAchats.h"
+#include "purchases/ui/EtatAchat.h"
 #include "settings/objects/TParamGeneraux.h"
 
 #include <QApplication>
@@ -59,7 +61,6 @@ public:
         case EtapeCloture::Acomptes: return EditionPdfDisponible(QStringLiteral("AC"));
         case EtapeCloture::AvoirsFactures: return EditionPdfDisponible(QStringLiteral("AV"));
         case EtapeCloture::AvoirsAcomptes: return EditionPdfDisponible(QStringLiteral("AA"));
-        case EtapeCloture::Achats: return false; // the expense book comes with the expenses
         default: return true;
         }
     }
@@ -135,6 +136,17 @@ public:
             const double total = arrondi(SommeLivre(livre) + initial, 2);
             TFrmERecettePDF e(nullptr, total, initial, false, debut, fin, livre);
             ExporterPDFLivre(true, *e.Etat(), debut, fin);
+        } else if (etape == EtapeCloture::Achats) {
+            FiltreDepenses f;
+            f.debut = debut;
+            f.fin = fin;
+            TSQuery livre;
+            PreparerLivreAchats(livre, f);
+            livre.Open();
+            const double initial = MontantInitialDepenses(debut, fin, QStringLiteral("TOUTES"));
+            const double total = arrondi(SommeDepenses(livre) + initial, 2);
+            TFrmEAchatsPDF e(nullptr, total, initial, false, fin, debut, livre);
+            ExporterPDFLivre(false, *e.Etat(), debut, fin);
         } else if (etape == EtapeCloture::Tresorerie) {
             TMdTreso md;
             md.Construire(QStringLiteral("Tous"), debut, fin);

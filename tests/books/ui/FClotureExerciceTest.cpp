@@ -214,8 +214,7 @@ TEST(ClotureExercice, YesWritesEveryFileThenTheYearIsClosed_RegenerationAddsNumb
     w.ActCloturer->trigger();
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{}) << shownTexts(MessageSeam::Kind::Erreur).join("|").toStdString();
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
-              QStringList{"La cloture de l'exercice N°1 s'est effectuée correctement\nLe livre des achats n'a pas "
-                          "été généré : sa mise en page n'est pas encore disponible."});
+              QStringList{"La cloture de l'exercice N°1 s'est effectuée correctement"});
     EXPECT_EQ(Cloture::cloture(), "T");
     EXPECT_FALSE(Cloture::attenteOuverte());
     // the grid shows the year closed, still on it
@@ -244,16 +243,17 @@ TEST(ClotureExercice, YesWritesEveryFileThenTheYearIsClosed_RegenerationAddsNumb
         EXPECT_EQ(TextePdfLivres(a[0] + a[1]).trimmed(), a[2]) << TextePdfLivres(a[0] + a[1]).toStdString();
     }
     EXPECT_EQ(Cloture::pdfs(f.acomptes).size(), 2);
-    EXPECT_EQ(Cloture::pdfs(f.resultats), (QStringList{"Livre de trésorerie du 01-01-2024 au 31-12-2024.pdf",
+    EXPECT_EQ(Cloture::pdfs(f.resultats), (QStringList{"Achats du 01-01-2024 au 31-12-2024.pdf",
+                                                       "Livre de trésorerie du 01-01-2024 au 31-12-2024.pdf",
                                                        "Recette du 01-01-2024 au 31-12-2024.pdf"}));
+    EXPECT_TRUE(TextePdfLivres(f.resultats + "Achats du 01-01-2024 au 31-12-2024.pdf").contains("Livre des achats"));
     EXPECT_TRUE(TextePdfLivres(f.resultats + "Recette du 01-01-2024 au 31-12-2024.pdf").contains("Livre des recettes"));
 
     // Generated again, REPLACE_FICHIER off: a numbered copy beside each file, the year closed still.
     MessageSeam::clear();
     w.findChild<QPushButton*>(QStringLiteral("BtnGenerer"))->click();
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
-              QStringList{"La regénération des documents l'exercice N°1 s'est effectuée correctement\nLe livre des "
-                          "achats n'a pas été généré : sa mise en page n'est pas encore disponible."});
+              QStringList{"La regénération des documents l'exercice N°1 s'est effectuée correctement"});
     EXPECT_TRUE(shownTexts(MessageSeam::Kind::InfoAsk).isEmpty());
     EXPECT_EQ(Cloture::pdfs(f.avoirsAcomptes), (QStringList{"AA-2024-001(1).pdf", "AA-2024-001.pdf"}));
     EXPECT_TRUE(Cloture::pdfs(f.factures).contains(NomFichierSur(f.fa2) + "(1).pdf"));
