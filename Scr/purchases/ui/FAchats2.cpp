@@ -110,6 +110,9 @@ TFrmAchats2::TFrmAchats2(QWidget* parent) : TForm(parent), md_(new TMdAchat(this
     RelierGarde(BtnPointe, &QPushButton::clicked, this, &TFrmAchats2::BtnPointeClick);
     RelierGarde(BtnStatAchat, &QPushButton::clicked, this, &TFrmAchats2::BtnStatAchatClick);
     RelierGarde(BtnImprimer, &QPushButton::clicked, this, &TFrmAchats2::BtnImprimerClick);
+    RelierGarde(BtnNumeriser, &QPushButton::clicked, this, &TFrmAchats2::BtnNumeriserClick);
+    RelierGarde(BtnAjouterDoc, &QPushButton::clicked, this, &TFrmAchats2::BtnAjouterDocClick);
+    RelierGarde(BtnVisuDoc, &QPushButton::clicked, this, &TFrmAchats2::BtnVisuDocClick);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* haut = new QHBoxLayout;
@@ -205,9 +208,50 @@ void TFrmAchats2::MajBoutons() {
     ActSupprimer->setEnabled(depense);
     BtnStatAchat->setEnabled(lignes);
     BtnImprimer->setEnabled(lignes);
-    // The attached documents' windows are not part of this program yet.
+    // A receipt's documents are the revenue book's.
     for (QPushButton* b : {BtnNumeriser, BtnAjouterDoc, BtnVisuDoc})
-        b->setEnabled(false);
+        b->setEnabled(depense && ServicesDocuments().Disponible());
+}
+
+RattachementDocument TFrmAchats2::rattachement() const {
+    TDataSet& ds = *md_->TblAchat;
+    RattachementDocument r;
+    r.type = TypeRattachement::Depense;
+    r.idExercice = ds.FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger();
+    r.idAchat = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    r.refAchatRec = ds.FieldByName(QStringLiteral("AC_REF")).AsString();
+    r.fouCode = ds.FieldByName(QStringLiteral("AC_FOU_CODE")).AsString();
+    return r;
+}
+
+void TFrmAchats2::documents(const std::function<void(const RattachementDocument&)>& fenetre) {
+    if (!md_->LigneModifiable())
+        return;
+    const RattachementDocument r = rattachement();
+    fenetre(r);
+    // the list again, on the same expense, for its count of documents
+    ChargerDepenses();
+    // a receipt row of the list may carry the same numbers: the expense is the row of origin "A"
+    md_->TblAchat->Locate(QStringLiteral("ID_EXERCICE;ID;") + kChampOrigine,
+                          QVariantList{r.idExercice, r.idAchat, QStringLiteral("A")});
+    EtatNavigation();
+    MajBoutons();
+}
+
+void TFrmAchats2::BtnNumeriserClick() {
+    documents([this](const RattachementDocument& r) { ServicesDocuments().Numeriser(r, this); });
+}
+
+void TFrmAchats2::BtnAjouterDocClick() {
+    documents([this](const RattachementDocument& r) { ServicesDocuments().Rattacher(r, this); });
+}
+
+void TFrmAchats2::BtnVisuDocClick() {
+    if (md_->LigneModifiable() && !ServicesDocuments().ADesDocuments(rattachement())) {
+        MessageDlgErreur(QStringLiteral("Aucun document rattaché à cette dépense"));
+        return;
+    }
+    documents([this](const RattachementDocument& r) { ServicesDocuments().Visualiser(r, this); });
 }
 
 void TFrmAchats2::EtatNavigation() {

@@ -1,8 +1,10 @@
 #pragma once
+#include "common/core/ServicesDocuments.h"
 #include "common/ui/Form.h"
 #include "common/ui/Navigation.h"
 
 #include <QPointer>
+#include <functional>
 
 class ActionsListe;
 class QAction;
@@ -59,6 +61,9 @@ public:
     void BtnPointeClick();
     void BtnStatAchatClick();
     void BtnImprimerClick();
+    void BtnNumeriserClick();
+    void BtnAjouterDocClick();
+    void BtnVisuDocClick();
     void ChargerDepenses();
     void MajBoutons();
     void EtatNavigation();
@@ -69,6 +74,10 @@ protected:
 
 private:
     void ouvrirSaisie(bool creation);
+    // The current expense as the record of its attachments.
+    RattachementDocument rattachement() const;
+    // One of the attachment windows on the current expense, then the list again on it.
+    void documents(const std::function<void(const RattachementDocument&)>& fenetre);
     ActionsListe* actions_ = nullptr;
     TMdAchat* md_;
     QPointer<TFrmAjoutModAchat> FrmAjoutModAchat;

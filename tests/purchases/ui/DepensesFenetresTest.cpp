@@ -1,5 +1,6 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "common/core/ServicesDocuments.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "platform/report/Report.h"
@@ -99,6 +100,60 @@ TEST(TFrmAchats2, ListsTheRangeWithItsTotalAndKeepsReceiptRowsReadOnly) {
     for (QPushButton* b : {frm.BtnModifier, frm.BtnDupliquer, frm.BtnSupprimer, frm.BtnPointe,
                            frm.BtnImprimer, frm.BtnStatAchat, frm.Navigation.first, frm.Navigation.last})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+// The attachment windows, recorded: what each was asked for, and whether the expense has any.
+struct DocumentsEnregistres : IServicesDocuments {
+    QStringList appels;
+    bool documents = false;
+    bool Disponible() const override { return true; }
+    static QString cle(const RattachementDocument& r) {
+        return QStringLiteral("%1 %2/%3 %4").arg(r.type).arg(r.idExercice).arg(r.idAchat).arg(r.refAchatRec);
+    }
+    bool Rattacher(const RattachementDocument& r, QWidget*) override {
+        appels << "rattacher " + cle(r);
+        return true;
+    }
+    bool Numeriser(const RattachementDocument& r, QWidget*) override {
+        appels << "numeriser " + cle(r);
+        return true;
+    }
+    void Visualiser(const RattachementDocument& r, QWidget*) override { appels << "visualiser " + cle(r); }
+    bool ADesDocuments(const RattachementDocument&) override { return documents; }
+};
+
+TEST(TFrmAchats2, TheDocumentButtonsWorkOnTheCurrentExpenseAndNeverOnAReceipt) {
+    FenetresDepenses f;
+    auto services = std::make_shared<DocumentsEnregistres>();
+    InstallerServicesDocuments(services);
+    struct Remise {
+        ~Remise() { InstallerServicesDocuments(nullptr); }
+    } remise;
+    Depense(2, 1, QDate(2024, 3, 1), 120.5);
+    Depense(2, 2, QDate(2024, 3, 5), 30);
+    RecetteDepense(1, QDate(2024, 3, 10), 20.5, QStringLiteral("FOURNITURE"));
+    TFrmAchats2 frm;
+    Pilote p{&frm};
+    p.montrer();
+    TDataSet& t = *frm.MdAchat()->TblAchat;
+    ASSERT_TRUE(t.Locate("AC_REF", "RBT"));
+    frm.MajBoutons();
+    for (QPushButton* b : {frm.BtnNumeriser, frm.BtnAjouterDoc, frm.BtnVisuDoc})
+        EXPECT_FALSE(b->isEnabled()) << "receipt row: " << b->objectName().toStdString();
+
+    ASSERT_TRUE(t.Locate("AC_REF", "REF-2-1"));
+    frm.MajBoutons();
+    MessageSeam::clear();
+    frm.BtnVisuDoc->click();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{"Aucun document rattaché à cette dépense"});
+    frm.BtnNumeriser->click();
+    frm.BtnAjouterDoc->click();
+    services->documents = true;
+    frm.BtnVisuDoc->click();
+    EXPECT_EQ(services->appels, (QStringList{"numeriser 6 2/1 REF-2-1", "rattacher 6 2/1 REF-2-1",
+                                             "visualiser 6 2/1 REF-2-1"}));
+    // the list read again stays on the expense
+    EXPECT_EQ(t.FieldByName("AC_REF").AsString(), "REF-2-1");
 }
 
 TEST(TFrmAjoutModAchat, TheFieldsFollowTheModeAndTheTick) {
