@@ -92,6 +92,11 @@ std::optional<NumeroNouveau> DemanderNumero(TMdFactures& md, const QString& type
     return clDemanderNumero(md.Contexte().SaisieNumFact, type, date);
 }
 
+std::optional<NumeroNouveau> DemanderNumero(const std::function<QString(const QString& type)>& saisie,
+                                            const QString& type, const QDate& date) {
+    return clDemanderNumero(saisie, type, date);
+}
+
 QString AttribuerNumero(const NumeroNouveau& n, QStringList& pris) {
     if (!n.saisi.isEmpty()) {
         QString refus = NumeroDejaUtilise(n.type, n.saisi);
