@@ -136,6 +136,8 @@ void TauxEtProfilCotisations(TSQuery& ent) {
     cotisations.AbandonnerProfilCotisations();
 }
 
+} // namespace
+
 // Step 15: the subscription contracts whose next invoice falls due. Without a current year or a
 // number no invoice can be made: the contract is left for the next start.
 void FacturationContrats() {
@@ -175,6 +177,8 @@ void FacturationContrats() {
         FacturerEcheanceContrat(numContrat, OrigineFacturation::Demarrage, dialogues, d.date());
     }
 }
+
+namespace {
 
 // The step between two instalments of a periodicity code, and the divisor of its count.
 struct Periodicite {
