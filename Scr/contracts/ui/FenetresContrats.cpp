@@ -1,0 +1,18 @@
+#include "contracts/ui/FenetresContrats.h"
+
+#include "common/ui/FormOpener.h"
+#include "common/ui/Ouvreurs.h"
+#include "contracts/ui/FTypeContrats.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<TFrmTypeContrats> FrmTypeContrats;
+} // namespace
+
+void InstallerFenetresContrats() {
+    EnregistrerOuvreur(QStringLiteral("TFrmTypeContrats"), [](QWidget* parent) {
+        CreerFicheSelect(FrmTypeContrats, [parent] { return new TFrmTypeContrats(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModTypeContrats"), [](QWidget* parent) { AjouterTypeContrat(parent); });
+}

@@ -1,0 +1,205 @@
+#include "contracts/core/ContratsFixture.h"
+
+#include "common/ui/AdvEdit.h"
+#include "common/ui/Ouvreurs.h"
+#include "contracts/core/MTypeContrats.h"
+#include "contracts/core/RappelContrat.h"
+#include "contracts/ui/FMessageInfoContrat.h"
+#include "contracts/ui/FTypeContrats.h"
+#include "contracts/ui/FenetresContrats.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "support/ui/FocusChain.h"
+#include "support/ui/Frappe.h"
+#include "support/ui/ModalDriver.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QStringList Erreurs() {
+    return shownTexts(MessageSeam::Kind::Erreur);
+}
+
+struct TypesContrats : Contrats {
+    TypesContrats() {
+        ParamGene->SetConfAnnulation(false);
+        ParamGene->SetOpeConfSupp(false);
+        ExecuterSql("INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, PERIODICITE_FACTURATION) "
+                    "VALUES ('ENTR', 'Entretien', '08', '04')");
+        ExecuterSql("INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, PERIODICITE_FACTURATION) "
+                    "VALUES ('LIBRE', 'Libre', '04', '04')");
+        Contrats::contrat("CO-1", "08", "04", QDate(2025, 1, 1));
+        ExecuterSql("UPDATE CONTRATS SET TYPE_CONTRAT = 'ENTR'");
+    }
+};
+
+} // namespace
+
+// The entry's refusals, in their order: the text, the control focused, nothing written; then a
+// type saved with the labels of its periodicities shown in the list.
+TEST(FenetresContrats, AContractTypeIsCheckedThenSaved) {
+    TypesContrats t;
+    TFrmTypeContrats frm;
+    frm.show();
+    EXPECT_EQ(frm.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(frm.DBGrid1->model()->index(0, 2).data().toString(), "Annuelle");
+    struct Cas {
+        QString code, libelle, periode, facturation;
+        QString erreur;
+        const char* focus;
+    };
+    const Cas cas[] = {
+        {"ENTR", "Autre", "Mensuelle", "Mensuelle", "Le type de document saisi existe déjà, veuillez vérifier votre saisie",
+         "EdTypeContrat"},
+        {"   ", "Autre", "Mensuelle", "Mensuelle", "Le champ \"<B>TYPE_CONTRAT</B>\" est obligatoire", "EdTypeContrat"},
+        {"MENS", "  ", "Mensuelle", "Mensuelle", "Le champ \"<B>LIBELLE_CONTRAT</B>\" est obligatoire",
+         "EdLibelleContrat"},
+        {"MENS", "Mensuel", "", "Mensuelle", "Le champ \"<B>PERIODICITE</B>\" est obligatoire", "LstPeriodicite"},
+        {"MENS", "Mensuel", "Trimestrielle", "", "Le champ \"<B>PERIODICITE_FACTURATION</B>\" est obligatoire",
+         "LstPeriodiciteFact"},
+    };
+    const QString avant = ContenuTables({"TYPE_CONTRATS"});
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.erreur.toStdString());
+        inNextModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFrmAjoutModTypeContrats*>(w);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(tabOrder(dlg->EdTypeContrat, 7),
+                      (QStringList{"EdTypeContrat", "EdLibelleContrat", "LstPeriodicite", "LstPeriodiciteFact",
+                                   "BtnEnregistrer", "BtnAnnuler", "BtnFermer"}));
+            taper(dlg->EdTypeContrat, c.code);
+            taper(dlg->EdLibelleContrat, c.libelle);
+            if (!c.periode.isEmpty())
+                choisir(dlg->LstPeriodicite, c.periode);
+            if (!c.facturation.isEmpty())
+                choisir(dlg->LstPeriodiciteFact, c.facturation);
+            MessageSeam::clear();
+            dlg->BtnEnregistrer->click();
+            EXPECT_EQ(Erreurs(), QStringList{c.erreur});
+            EXPECT_EQ(dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString(), c.focus);
+            EXPECT_TRUE(dlg->isVisible());
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        frm.BtnCreer->click();
+        EXPECT_EQ(ContenuTables({"TYPE_CONTRATS"}), avant);
+    }
+    inNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmAjoutModTypeContrats*>(w);
+        taper(dlg->EdTypeContrat, QStringLiteral("TRIM"));
+        taper(dlg->EdLibelleContrat, QStringLiteral("Trimestriel"));
+        choisir(dlg->LstPeriodicite, QStringLiteral("Trimestrielle"));
+        choisir(dlg->LstPeriodiciteFact, QStringLiteral("Mensuelle"));
+        dlg->BtnEnregistrer->click();
+        EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
+    });
+    frm.BtnCreer->click();
+    EXPECT_EQ(ValeurSql("SELECT LIBELLE_CONTRAT || PERIODICITE || PERIODICITE_FACTURATION FROM TYPE_CONTRATS WHERE "
+                        "TYPE_CONTRAT = 'TRIM'")
+                  .toString(),
+              "Trimestriel0604");
+    EXPECT_EQ(frm.DBGrid1->model()->rowCount(), 3);
+}
+
+// Modifying keeps the code; a type a contract uses is not deleted, another one is.
+TEST(FenetresContrats, AContractTypeIsModifiedAndDeletedUnlessUsed) {
+    TypesContrats t;
+    TFrmTypeContrats frm;
+    frm.show();
+    TDataSet& tbl = *frm.Module()->TblTypeContrats;
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("TYPE_CONTRAT"), QStringLiteral("LIBRE")));
+    inNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmAjoutModTypeContrats*>(w);
+        EXPECT_FALSE(dlg->EdTypeContrat->isEnabled());
+        EXPECT_EQ(dlg->focusWidget(), dlg->EdLibelleContrat);
+        taper(dlg->EdLibelleContrat, QStringLiteral("Libre service"));
+        dlg->BtnEnregistrer->click();
+        EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
+    });
+    frm.BtnModifier->click();
+    EXPECT_EQ(ValeurSql("SELECT LIBELLE_CONTRAT FROM TYPE_CONTRATS WHERE TYPE_CONTRAT = 'LIBRE'").toString(),
+              "Libre service");
+
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("TYPE_CONTRAT"), QStringLiteral("ENTR")));
+    MessageSeam::clear();
+    frm.BtnSupprimer->click();
+    EXPECT_EQ(Erreurs(),
+              QStringList{"Ce type de document est utilisé dans l'application, <B>suppression impossible</B>"});
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM TYPE_CONTRATS WHERE TYPE_CONTRAT = 'ENTR'"), 1);
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("TYPE_CONTRAT"), QStringLiteral("LIBRE")));
+    frm.BtnSupprimer->click();
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM TYPE_CONTRATS"), 1);
+    EXPECT_EQ(frm.DBGrid1->model()->rowCount(), 1);
+    // the quick add of the contract editor is registered
+    InstallerFenetresContrats();
+    EXPECT_TRUE(OuvreurDisponible(QStringLiteral("TFrmTypeContrats")));
+    EXPECT_TRUE(OuvreurDisponible(QStringLiteral("TFrmAjoutModTypeContrats")));
+}
+
+// The reminder box's heights follow the lengths of its texts.
+TEST(FenetresContrats, TheReminderBoxGrowsWithItsTexts) {
+    struct Cas {
+        int l1, l2;
+        int message1, haut2, message2, panneau, client;
+    };
+    const Cas cas[] = {
+        {40, 0, 24, 42, 24, 121, 218},     {41, 40, 48, 72, 24, 151, 248},   {80, 0, 72, 102, 24, 181, 278},
+        {150, 100, 96, 132, 72, 271, 368}, {200, 200, 120, 162, 144, 361, 488}, {221, 221, 24, 42, 24, 121, 218},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.l1);
+        const TailleRappel t = TailleRappelContrat(c.l1, c.l2);
+        EXPECT_EQ(t.hauteurMessage1, c.message1);
+        EXPECT_EQ(t.hautMessage2, c.haut2);
+        EXPECT_EQ(t.hauteurMessage2, c.message2);
+        EXPECT_EQ(t.hauteurPanneau, c.panneau);
+        EXPECT_EQ(t.hauteurClient, c.client);
+    }
+    TFrmMessageInfoContrat seul(QString(40, QLatin1Char('a')), QStringLiteral("  "), QStringLiteral("CO-1"));
+    seul.show();
+    EXPECT_FALSE(seul.LblMessage2->isVisible());
+    EXPECT_EQ(seul.LblMessage1->font().pointSize(), 10);
+    EXPECT_EQ(seul.height(), 218);
+    TFrmMessageInfoContrat long1(QString(80, QLatin1Char('a')), QStringLiteral("Voulez-vous ?"), QStringLiteral("CO-1"));
+    long1.show();
+    EXPECT_EQ(long1.LblMessage1->height(), 72);
+    EXPECT_EQ(long1.height(), 278);
+    EXPECT_TRUE(long1.LblMessage2->isVisible());
+}
+
+// Enter generates, Escape reminds later and writes nothing, "Clore le contrat" closes the contract.
+TEST(FenetresContrats, TheReminderBoxsThreeAnswers) {
+    Contrats f;
+    Contrats::contrat("CO-1", "04", "04", QDate(2025, 1, 1));
+    const QString texte = QStringLiteral("le contrat CO-1 pour le client Dupont et Fils est arrivé à échéance. ");
+    const QString question = QStringLiteral("Voulez-vous générer la facture automatiquement, clore le contrat ou avoir "
+                                            "un rappel ?");
+    struct Cas {
+        const char* nom;
+        std::function<void(TFrmMessageInfoContrat*)> faire;
+        bool generer;
+        const char* clos;
+    };
+    const Cas cas[] = {
+        {"Escape", [](TFrmMessageInfoContrat* b) { QTest::keyClick(b, Qt::Key_Escape); }, false, "F"},
+        {"Me le rappeler", [](TFrmMessageInfoContrat* b) { b->BtnMeRappeler->click(); }, false, "F"},
+        {"Enter", [](TFrmMessageInfoContrat* b) { QTest::keyClick(b, Qt::Key_Return); }, true, "F"},
+        {"Clore le contrat", [](TFrmMessageInfoContrat* b) { b->BtnCloreContrat->click(); }, false, "T"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        inNextModal([&](QWidget* w) {
+            auto* b = qobject_cast<TFrmMessageInfoContrat*>(w);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->windowTitle(), "Question ?");
+            EXPECT_EQ(b->LblMessage1->text(), texte);
+            EXPECT_EQ(b->LblMessage2->text(), question);
+            c.faire(b);
+        });
+        EXPECT_EQ(QuestionRappelContrat(texte, question, QStringLiteral("CO-1")), c.generer);
+        EXPECT_EQ(ValeurSql("SELECT DF_CLOS FROM CONTRATS WHERE DF_NUM_CO = 'CO-1'").toString(), c.clos);
+    }
+}
