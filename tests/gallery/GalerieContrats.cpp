@@ -2,6 +2,8 @@
 // of a contract falling due.
 #include "common/core/QrSigma.h"
 #include "contracts/core/MTypeContrats.h"
+#include "contracts/ui/DialoguesContrat.h"
+#include "contracts/ui/FListeContrats.h"
 #include "contracts/ui/FMessageInfoContrat.h"
 #include "contracts/ui/FTypeContrats.h"
 #include "db/BasePrincipale.h"
@@ -48,4 +50,17 @@ BRV_GALERIE(TFrmMessageInfoContrat, [] {
         QStringLiteral("le contrat CO-00012 pour le client Boulangerie Marchand et Fils est arrivé à échéance. "),
         QStringLiteral("Voulez-vous générer la facture automatiquement, clore le contrat ou avoir un rappel ?"),
         QStringLiteral("CO-00012"));
+});
+
+BRV_GALERIE(TFrmListeContrats, [] { return std::make_unique<TFrmListeContrats>(); });
+BRV_GALERIE(TFrmSelectionDateFinContrat, [] {
+    return std::make_unique<TFrmSelectionDateFinContrat>(QStringLiteral("CO-00001"), QDate(2024, 1, 1));
+});
+BRV_GALERIE(TFrmModNumContrat, [] { return std::make_unique<TFrmModNumContrat>(QStringLiteral("CO-00001")); });
+BRV_GALERIE(TFrmFacturesAssociees, [] {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT FIRST 1 DF_NUM_CO FROM CONTRATS_FACTURE"));
+    q.Open();
+    return std::make_unique<TFrmFacturesAssociees>(q.IsEmpty() ? QStringLiteral("CO-00001")
+                                                               : q.Fields().at(0)->AsString());
 });

@@ -3,6 +3,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/RequeteFiltree.h"
 #include "common/core/UCommun.h"
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
@@ -176,11 +177,9 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
                                    "irréversible) ?")))
                 return r;
             EnTransactionPrincipale([&] {
-                TSQuery v;
-                v.SetDatabaseName(kNomBasePrincipale); // an ExecSQL binds no connection by itself
-                v.SetSQL(QStringLiteral("UPDATE CONTRATS SET DF_VALIDE = 'T' WHERE DF_NUM_CO = :N AND DF_CLOS = 'F'"));
-                v.ParamByName(QStringLiteral("N")).SetAsString(numContrat);
-                v.ExecSQL();
+                ExecuterParametree(
+                    QStringLiteral("UPDATE CONTRATS SET DF_VALIDE = 'T' WHERE DF_NUM_CO = :N AND DF_CLOS = 'F'"),
+                    {{QStringLiteral("N"), numContrat}});
             });
             r.valide = true;
         }

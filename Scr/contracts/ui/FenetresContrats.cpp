@@ -2,17 +2,22 @@
 
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
+#include "contracts/ui/FListeContrats.h"
 #include "contracts/ui/FTypeContrats.h"
 
 #include <QPointer>
 
 namespace {
 QPointer<TFrmTypeContrats> FrmTypeContrats;
+QPointer<TFrmListeContrats> FrmListeContrats;
 } // namespace
 
 void InstallerFenetresContrats() {
     EnregistrerOuvreur(QStringLiteral("TFrmTypeContrats"), [](QWidget* parent) {
         CreerFicheSelect(FrmTypeContrats, [parent] { return new TFrmTypeContrats(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmListeContrats"), [](QWidget* parent) {
+        CreerFicheSelect(FrmListeContrats, [parent] { return new TFrmListeContrats(parent); });
     });
     EnregistrerOuvreur(QStringLiteral("TFrmAjoutModTypeContrats"), [](QWidget* parent) { AjouterTypeContrat(parent); });
 }

@@ -5,7 +5,11 @@
 #include "contracts/core/MTypeContrats.h"
 #include "contracts/core/RappelContrat.h"
 #include "contracts/ui/FMessageInfoContrat.h"
+#include "contracts/ui/DialoguesContrat.h"
+#include "contracts/ui/FListeContrats.h"
 #include "contracts/ui/FTypeContrats.h"
+#include "common/ui/PlannerDatePicker.h"
+#include "contracts/core/MContrats.h"
 #include "contracts/ui/FenetresContrats.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/ui/FocusChain.h"
@@ -202,4 +206,131 @@ TEST(FenetresContrats, TheReminderBoxsThreeAnswers) {
         EXPECT_EQ(QuestionRappelContrat(texte, question, QStringLiteral("CO-1")), c.generer);
         EXPECT_EQ(ValeurSql("SELECT DF_CLOS FROM CONTRATS WHERE DF_NUM_CO = 'CO-1'").toString(), c.clos);
     }
+}
+
+namespace {
+
+// A draft CO-1, a validated CO-2 never invoiced, a closed CO-3, in the fiscal year 2025.
+struct ListeContrats : Contrats {
+    ScopedMember<QDate> debutExercice{WDtDebEx, QDate(2025, 1, 1)};
+    ScopedMember<QDate> finExercice{WDtFinEx, QDate(2025, 12, 31)};
+    ListeContrats() {
+        ParamGene->SetOpeConfSupp(false);
+        Contrats::contrat("CO-1", "04", "04", QDate(2025, 1, 15), {LigneContrat{100, 1}}, {}, "F");
+        Contrats::contrat("CO-2", "06", "04", QDate(2025, 1, 31));
+        Contrats::contrat("CO-3", "04", "04", QDate(2025, 1, 15), {LigneContrat{100, 1}}, {}, "T", "T");
+    }
+};
+
+// Drives the next date dialog: the date typed, then "Valider"; the errors it showed.
+void DateSuivante(const QDate& date, QStringList* erreurs = nullptr) {
+    inNextModal([date, erreurs](QWidget* w) {
+        auto* champ = w->findChild<TPlannerDatePicker*>();
+        ASSERT_NE(champ, nullptr) << w->objectName().toStdString();
+        champ->setDate(date);
+        MessageSeam::clear();
+        w->findChild<QPushButton*>(QStringLiteral("BtnValider"))->click();
+        if (erreurs)
+            *erreurs = shownTexts(MessageSeam::Kind::Erreur);
+        if (w->isVisible())
+            static_cast<QDialog*>(w)->reject();
+    });
+}
+
+} // namespace
+
+// The buttons follow the selected contract's state; the editor's, the print's, the mail's and the
+// documents' stay disabled.
+TEST(FenetresContrats, TheListsButtonsFollowTheContractsState) {
+    ListeContrats t;
+    TFrmListeContrats frm;
+    frm.show();
+    TDataSet& tbl = *frm.Module()->TblContrats;
+    ASSERT_EQ(frm.GrdContrats->model()->rowCount(), 3);
+    struct Cas {
+        const char* numero;
+        bool modifier, supprimer, valider, facturer, cloturer;
+    };
+    const Cas cas[] = {
+        {"CO-1", true, true, true, true, false},
+        {"CO-2", false, false, false, true, true},
+        {"CO-3", false, false, false, false, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.numero);
+        ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QString::fromLatin1(c.numero)));
+        frm.MajBoutons();
+        EXPECT_EQ(frm.BtnModifier->isVisible(), c.modifier);
+        EXPECT_EQ(frm.BtnVisualiser->isVisible(), !c.modifier);
+        EXPECT_EQ(frm.BtnSupprimer->isEnabled(), c.supprimer);
+        EXPECT_EQ(frm.BtnConfirmer->isEnabled(), c.valider);
+        EXPECT_EQ(frm.BtnFacturer->isEnabled(), c.facturer);
+        EXPECT_EQ(frm.BtnCloturer->isEnabled(), c.cloturer);
+        EXPECT_TRUE(frm.BtnDupliquer->isEnabled());
+        for (QPushButton* b : {frm.BtnCreer, frm.BtnModifier, frm.BtnVisualiser, frm.BtnImprimer, frm.BtnEnvoiMail,
+                               frm.BtnNumeriser, frm.BtnRattacher, frm.BtnVisuDoc})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    // the search follows the typing
+    taper(frm.EdRechNum, QStringLiteral("o-2"));
+    EXPECT_EQ(frm.GrdContrats->model()->rowCount(), 1);
+    taper(frm.EdRechNum, QString());
+    EXPECT_EQ(frm.GrdContrats->model()->rowCount(), 3);
+    // renumbering a validated contract is refused
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QStringLiteral("CO-2")));
+    MessageSeam::clear();
+    frm.BtnModifNum->click();
+    EXPECT_EQ(Erreurs(), QStringList{"Vous ne pouvez pas modifier le numéro d'un contrat validé ou clôturé"});
+}
+
+// "Valider" then its invoice, "Fact. échéance", and "Clôturer" with the end date's checks.
+TEST(FenetresContrats, TheListValidatesInvoicesAndClosesAContract) {
+    ListeContrats t;
+    TFrmListeContrats frm;
+    frm.show();
+    TDataSet& tbl = *frm.Module()->TblContrats;
+
+    // the draft validated, its first term invoiced on the date asked, no schedule for equal codes
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QStringLiteral("CO-1")));
+    frm.MajBoutons();
+    MessageSeam::queueAnswer(true);
+    MessageSeam::queueAnswer(true);
+    DateSuivante(QDate(2025, 1, 15));
+    frm.BtnConfirmer->click();
+    EXPECT_EQ(ValeurSql("SELECT DF_VALIDE FROM CONTRATS WHERE DF_NUM_CO = 'CO-1'").toString(), "T");
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"La facture N° FA-2025-00001 a été créée"});
+    EXPECT_FALSE(frm.BtnConfirmer->isEnabled());
+
+    // "Fact. échéance" of a contract the editor would split: the invoice alone
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QStringLiteral("CO-2")));
+    frm.MajBoutons();
+    MessageSeam::clear();
+    DateSuivante(QDate(2025, 1, 31));
+    frm.BtnFacturer->click();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"La facture N° FA-2025-00002 a été créée"});
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM FACTACT"), 0);
+
+    // closing: the end proposed is the end of the last term; one before the start is refused
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QStringLiteral("CO-2")));
+    frm.MajBoutons();
+    MessageSeam::queueAnswer(true);
+    QStringList erreurs;
+    inNextModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmSelectionDateFinContrat*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->EdDateFin->Date(), QDate(2025, 4, 29)); // the quarter from 31/01 ends the day before 30/04
+        dlg->EdDateFin->setDate(QDate(2025, 1, 30));
+        MessageSeam::clear();
+        dlg->BtnValiderClick();
+        erreurs = Erreurs();
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->EdDateFin->setDate(QDate(2025, 1, 31));
+        dlg->BtnValiderClick();
+    });
+    frm.BtnCloturer->click();
+    EXPECT_EQ(erreurs, QStringList{"La date de fin du contrat ne peut être antérieure à la date de début de contrat, "
+                                   "veuillez vérifier votre saisie"});
+    EXPECT_EQ(ValeurSql("SELECT DF_CLOS FROM CONTRATS WHERE DF_NUM_CO = 'CO-2'").toString(), "T");
+    EXPECT_EQ(ValeurSql("SELECT DATE_FIN_CONTRAT FROM CONTRATS WHERE DF_NUM_CO = 'CO-2'").toDate(), QDate(2025, 1, 31));
+    EXPECT_FALSE(frm.BtnCloturer->isEnabled());
 }
