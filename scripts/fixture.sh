@@ -11,7 +11,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 1 ]; then
-  echo "usage : fixture.sh DOSSIER [--annees N] [--clients N] [--graine N] [--articles N] [--tarifs N] [--documents N] [--fournisseurs N] [--articles-stock N] [--mouvements N] [--commandes-fournisseurs N] [--lignes-commande N] [--factures-sp N] [--interventions N] [--pieces N]" >&2
+  echo "usage : fixture.sh DOSSIER [--annees N] [--clients N] [--graine N] [--articles N] [--tarifs N] [--documents N] [--fournisseurs N] [--articles-stock N] [--mouvements N] [--commandes-fournisseurs N] [--lignes-commande N] [--factures-sp N] [--interventions N] [--pieces N] [--contrats N]" >&2
   exit 2
 fi
 bash "$ROOT/scripts/build.sh" --release --target brv_fixture >/dev/null

@@ -87,13 +87,18 @@ void TMdContrats::Filtrer(const QString& numero, const QString& client, const QS
     TblContrats->SetSQL(QString(modele_).replace(u("%s"), conditions.join(QLatin1Char(' '))));
     for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
         TblContrats->ParamByName(it.key()).SetValue(it.value());
-    TblContrats->Open();
+    Ouvrir();
     TblContrats->First();
+}
+
+void TMdContrats::Ouvrir() {
+    TblContrats->Open();
+    TblContrats->FieldByName(u("DF_MONTANT")).SetDisplayFormat(u("### ##0.00"));
 }
 
 void TMdContrats::Recharger(const QString& numero) {
     TblContrats->Close();
-    TblContrats->Open();
+    Ouvrir();
     if (numero.isEmpty() || !TblContrats->Locate(u("DF_NUM_CO"), numero))
         TblContrats->First();
 }

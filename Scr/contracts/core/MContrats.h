@@ -65,5 +65,6 @@ public:
     static void ChangerClient(const QString& numero, const QString& client);
 
 private:
+    void Ouvrir(); // amounts shown with their cents
     QString modele_;
 };

@@ -109,7 +109,7 @@ TFrmFacturesAssociees::TFrmFacturesAssociees(const QString& numContrat, QWidget*
                               {{QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, 120},
                                {QStringLiteral("DATE_DEBUT_CONTRAT"), QStringLiteral("Période du"), {}, 90},
                                {QStringLiteral("DATE_FIN_CONTRAT"), QStringLiteral("Période au"), {}, 90},
-                               {QStringLiteral("DF_DATE"), QStringLiteral("Date facturation"), {}, 110},
+                               {QStringLiteral("DF_DATE"), QStringLiteral("Date facturation"), {}, 124},
                                {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 90},
                                {QStringLiteral("DF_VALIDE"), QStringLiteral("Validée"), Qt::AlignCenter, 60, QStringLiteral("T")},
                                {QStringLiteral("DF_REGLEE"), QStringLiteral("Réglée"), Qt::AlignCenter, 60, QStringLiteral("T")},
