@@ -60,6 +60,21 @@ Bdd::Instant Jour(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
 }
 
+// The number after precedent: its counter, after the last '-', plus one with as many digits;
+// empty when there is none or it is not a whole number.
+QString NumeroApres(const QString& precedent) {
+    const qsizetype tiret = precedent.lastIndexOf(QLatin1Char('-'));
+    if (precedent.isEmpty() || tiret < 0 || tiret == precedent.size() - 1)
+        return {};
+    const QString compteur = precedent.mid(tiret + 1);
+    bool ok = false;
+    const qlonglong valeur = compteur.toLongLong(&ok);
+    if (!ok || valeur < 0 || compteur.startsWith(QLatin1Char('+')))
+        return {};
+    const QString suivant = QString::number(valeur + 1).rightJustified(compteur.size(), QLatin1Char('0'));
+    return precedent.left(tiret + 1) + suivant;
+}
+
 bool AvecEcheancier(OrigineFacturation o) {
     return o == OrigineFacturation::EditeurFacturer || o == OrigineFacturation::EditeurValider ||
            o == OrigineFacturation::ListeValider;
@@ -209,6 +224,11 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
                 if (!n)
                     return r;
                 numerosAcomptes << *n;
+                if (n->saisi.isEmpty()) { // numbered by the program: all of them, of the same date
+                    while (numerosAcomptes.size() < nombre)
+                        numerosAcomptes << *n;
+                    break;
+                }
             }
         }
 
@@ -259,10 +279,19 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
             const QList<AcomptePrevu> plan = PlanAcomptes(Texte(contrat, "PERIODICITE_CONTRAT"),
                                                           Texte(contrat, "PERIODICITE_FACTURATION"), montant, date);
             double reste = montant;
+            QString dernierAutomatique;
             for (int i = 0; i < plan.size(); ++i) {
                 const AcomptePrevu& a = plan.at(i);
-                const QString num = AttribuerNumero(numerosAcomptes.value(i, NumeroNouveau{QStringLiteral("AC"), date, {}}),
-                                                    pris);
+                const NumeroNouveau demande = numerosAcomptes.value(i, NumeroNouveau{QStringLiteral("AC"), date, {}});
+                // Under the numbering lock the numbers after the first one the program gives are free:
+                // one scan of the deposits for the whole schedule.
+                QString num = demande.saisi.isEmpty() ? NumeroApres(dernierAutomatique) : QString();
+                if (num.isEmpty() || pris.contains(num))
+                    num = AttribuerNumero(demande, pris);
+                else
+                    pris << num;
+                if (demande.saisi.isEmpty())
+                    dernierAutomatique = num;
                 auto adr = [&](const QVariantMap& m, const char* c) { return m.value(QString::fromLatin1(c)).toString(); };
                 const auto ecrit = Bdd::CREATION_ACOMPTE(
                     {.NUM_FACTURE = facture,

@@ -26,6 +26,9 @@ TEST(FacturationContrat, ScheduleThroughTheEditorsEntry) {
         QStringList acomptes;
     };
     const QDate d15(2025, 1, 15), d31(2025, 1, 31);
+    // a deposit of the client numbered beyond the others: the schedules' numbers follow it
+    ExecuterSql("INSERT INTO FACTACT (DF_NUM, CLI_CODE, DF_MONTANT, DF_VALIDE, DF_ANNULEE) VALUES ('AC-00050', "
+                "'CL001', 10, 'F', 'F')");
     const Cas cas[] = {
         {"06", "04", d31, {"31/01/2025 33.33", "28/02/2025 33.33", "31/03/2025 33.34"}},
         {"06", "05", d15, {"15/01/2025 50.00", "15/03/2025 50.00"}},
@@ -59,6 +62,13 @@ TEST(FacturationContrat, ScheduleThroughTheEditorsEntry) {
                                "CLI_VILLE = 'LYON' AND CLI_VILLE_FACT = 'PARIS' AND CLI_ADR_FACT = 1 AND "
                                "ENTITE_RAISOC = 'Atelier Lune' AND DF_VALIDE = 'F' AND ID_EXERCICE = 1"),
               10);
+    QStringList compteurs;
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT DF_NUM FROM FACTACT WHERE CREATION = 'A' ORDER BY DF_NUM"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        compteurs << QString::number(q.Fields().at(0)->AsString().section(QLatin1Char('-'), -1).toInt());
+    EXPECT_EQ(compteurs.join(QLatin1Char(',')), "51,52,53,54,55,56,57,58,59,60");
     // the list's "Fact. échéance" makes no schedule for a pair the editor splits
     Contrats::contrat(Num(9), "06", "04", d31);
     const ResultatFacturation liste = f.facturer(Num(9), OrigineFacturation::ListeFacturer);
