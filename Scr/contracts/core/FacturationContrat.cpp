@@ -280,6 +280,13 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
                                                           Texte(contrat, "PERIODICITE_FACTURATION"), montant, date);
             double reste = montant;
             QString dernierAutomatique;
+            // The invoice's DF_ACOMPTE summed once after the last deposit, not after each one.
+            const auto enLot = [](bool oui) {
+                ValeurParametree(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_ACOMPTES_EN_LOT', "
+                                                ":V) FROM RDB$DATABASE"),
+                                 {{QStringLiteral("V"), oui ? QVariant(QStringLiteral("T")) : QVariant()}});
+            };
+            enLot(true);
             for (int i = 0; i < plan.size(); ++i) {
                 const AcomptePrevu& a = plan.at(i);
                 const NumeroNouveau demande = numerosAcomptes.value(i, NumeroNouveau{QStringLiteral("AC"), date, {}});
@@ -320,6 +327,8 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
                 reste = arrondi(reste - ecrit.MONTANT, 2);
                 ++acomptes;
             }
+            enLot(false);
+            Bdd::MAJ_ACOMPTE_FACTURE({.NUM_FACTURE = facture});
         });
     } catch (const EAbort&) {
         throw;

@@ -160,6 +160,18 @@ BEGIN
           IIF(:FIN IS NOT NULL AND :SUIVANT > CAST(:FIN AS DATE), CAST(NULL AS TIMESTAMP), CAST(CAST(:SUIVANT AS DATE) AS TIMESTAMP)), :PERIODE);
 END^
 
+-- The deposits asked on the invoice NUM_FACTURE (DF_ACOMPTE): the sum of its deposits that are
+-- not cancelled.
+CREATE OR ALTER PROCEDURE MAJ_ACOMPTE_FACTURE (
+  NUM_FACTURE VARCHAR(15))
+AS
+BEGIN
+  UPDATE FACTDEV F SET F.DF_ACOMPTE = ARRONDI(COALESCE((
+      SELECT SUM(A.DF_MONTANT) FROM FACTACT A
+      WHERE A.DF_FACT_ASS = :NUM_FACTURE AND A.DF_ANNULEE IS DISTINCT FROM 'T'), 0), 2)
+  WHERE F.DF_NUM = :NUM_FACTURE AND F.DF_TYPE = 'FA';
+END^
+
 -- A deposit invoice of a contract's term invoice NUM_FACTURE, with the client's addresses given,
 -- dated DF_DATE, of DF_ACOMPTE rounded to the cent (MONTANT, what was written); the invoice's
 -- DF_ACOMPTE is then the sum of its deposits that are not cancelled.
@@ -207,10 +219,9 @@ BEGIN
           'F', 'F', 'F', '', :ENTITE_RAISOC, :ID_EXERCICE, '', :BDC, '', 'A', 0, :CLI_ADR1, :CLI_ADR2,
           :CLI_LIEU_DIT, :CLI_BP, :CLI_CP, :CLI_VILLE, :CLI_PAYS, COALESCE(:CLI_ADR_FACT, 0), :CLI_ADR1_FACT,
           :CLI_ADR2_FACT, :CLI_LIEU_DIT_FACT, :CLI_BP_FACT, :CLI_CP_FACT, :CLI_VILLE_FACT, :CLI_PAYS_FACT);
-  UPDATE FACTDEV F SET F.DF_ACOMPTE = ARRONDI(COALESCE((
-      SELECT SUM(A.DF_MONTANT) FROM FACTACT A
-      WHERE A.DF_FACT_ASS = :NUM_FACTURE AND A.DF_ANNULEE IS DISTINCT FROM 'T'), 0), 2)
-  WHERE F.DF_NUM = :NUM_FACTURE AND F.DF_TYPE = 'FA';
+  -- a schedule written in one transaction sums them once, after its last deposit
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'BRV_ACOMPTES_EN_LOT') IS NULL) THEN
+    EXECUTE PROCEDURE MAJ_ACOMPTE_FACTURE(:NUM_FACTURE);
 END^
 
 -- A draft copy of a contract under a new number: header, lines, options and interventions; no

@@ -96,3 +96,24 @@ TEST(ProceduresContrats, AnInstalmentIsBookedOnce) {
     EXPECT_EQ(Compte("ACHAT", "ID_ECHEANCE = 7"), 2);
     EXPECT_EQ(ValeurSql("SELECT DATE_DERN_ECHEANCE FROM ECHEANCIER WHERE ID = 7").toDate(), QDate(2025, 2, 5));
 }
+
+// A deposit written alone keeps its invoice's DF_ACOMPTE the sum of its deposits that are not
+// cancelled; the amount written is rounded to the cent and returned.
+TEST(ProceduresContrats, ADepositAloneKeepsTheInvoicesDepositsSummed) {
+    Contrats f;
+    ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, CLI_CODE, DF_ACOMPTE, DF_VALIDE, DF_ANNULEE) "
+                "VALUES ('FA-1', 'FA', '2025-01-15', 'CL001', 0, 'F', 'F')");
+    ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_VALIDE, DF_ANNULEE) VALUES "
+                "('AC-9', 'FA-1', 'CL001', 500, 'F', 'T')");
+    double montants = 0;
+    for (const auto& [num, montant] : {std::pair{"AC-1", 40.004}, std::pair{"AC-2", 35.5}}) {
+        const auto r = Bdd::CREATION_ACOMPTE({.NUM_FACTURE = QStringLiteral("FA-1"),
+                                              .CLI_CODE = QStringLiteral("CL001"),
+                                              .DF_FACT_AC = QString::fromLatin1(num),
+                                              .DF_DATE = QDateTime(QDate(2025, 1, 15), QTime(0, 0)),
+                                              .DF_ACOMPTE = montant});
+        montants += r.MONTANT;
+        EXPECT_DOUBLE_EQ(ValeurSql("SELECT DF_ACOMPTE FROM FACTDEV WHERE DF_NUM = 'FA-1'").toDouble(), montants);
+    }
+    EXPECT_DOUBLE_EQ(montants, 75.5);
+}
