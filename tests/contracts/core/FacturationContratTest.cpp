@@ -248,6 +248,40 @@ TEST(FacturationContrat, AFailedDepositUndoesTheWholeTerm) {
     EXPECT_EQ(r.facture, "FA-2025-00001");
 }
 
+// A workstation killed between two deposits of a term: nothing of its invoice stays, and the
+// term, invoiced again, takes the same INDICE with its whole schedule.
+TEST(FacturationContrat, AWorkstationKilledBetweenTwoDepositsLeavesNothing) {
+    Contrats f;
+    Contrats::contrat(Num(1), "06", "04", QDate(2025, 1, 31));
+    const QString avant = Contrats::ecrit();
+    {
+        DbPeer b(f.base.path());
+        ASSERT_EQ(b.run(QStringLiteral("BEGIN")).left(2), "OK");
+        ASSERT_EQ(b.run(QStringLiteral("EXECUTE PROCEDURE CONTRAT_EN_FACTURE('CO-1', 'FA-TUE', '2025-01-31', 1, "
+                                       "'2025-01-31', '2025-02-10')"))
+                      .left(2),
+                  "OK");
+        QStringList nuls;
+        for (int i = 0; i < 14; ++i)
+            nuls << QStringLiteral("NULL");
+        ASSERT_EQ(b.run(QStringLiteral("EXECUTE PROCEDURE CREATION_ACOMPTE('FA-TUE', 'CL001', 'AC-TUE', "
+                                       "'Atelier Lune', 1, NULL, 1, %1, '2025-01-31', 33.33)")
+                            .arg(nuls.join(QStringLiteral(", "))))
+                      .left(2),
+                  "OK");
+        b.tuer();
+    }
+    f.dateFacture = QDate(2025, 1, 31);
+    const ResultatFacturation r = f.facturer(Num(1));
+    ASSERT_FALSE(r.facture.isEmpty()) << shownTexts(MessageSeam::Kind::Erreur).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(r.acomptes, 3);
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM = 'FA-TUE'"), 0);
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM FACTACT WHERE DF_NUM = 'AC-TUE'"), 0);
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM CONTRATS_FACTURE WHERE DF_NUM_CO = 'CO-1'"), 1);
+    EXPECT_EQ(ValeurSql("SELECT INDICE FROM CONTRATS_FACTURE WHERE DF_NUM = :N", {{"N", r.facture}}).toInt(), 1);
+    EXPECT_NE(Contrats::ecrit(), avant);
+}
+
 // Another workstation invoices the announced term first: this one makes no second invoice and
 // says why.
 TEST(FacturationContrat, ATermInvoicedByAnotherWorkstationIsNotInvoicedAgain) {
