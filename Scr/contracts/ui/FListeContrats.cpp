@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -100,7 +101,10 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
     connect(GrdContrats, &QTableView::clicked, this, [this] { MajBoutons(); });
 
     auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) -> QPushButton* {
-        return Bouton(this, nom, texte).bulle(bulle).minimum(128, 34).gris();
+        QPushButton* b = Bouton(this, nom, texte).bulle(bulle).minimum(128, 34).gris();
+        // never narrower than its caption, on a small screen the window scrolls instead
+        b->setMinimumWidth(std::max(128, b->sizeHint().width()));
+        return b;
     };
     BtnCreer = bouton("BtnCreer", u("Créer"), u("Créer un nouveau contrat"));
     BtnModifier = bouton("BtnModifier", u("Modifier"), u("Modifier le contrat sélectionné"));
