@@ -1,8 +1,10 @@
 // The windows of the subscription contracts: the contract types and their entry, the reminder box
-// of a contract falling due.
+// of a contract falling due, the contract list and its dialogs; the expense schedules.
 #include "common/core/QrSigma.h"
+#include "contracts/core/MEcheancePai.h"
 #include "contracts/core/MTypeContrats.h"
 #include "contracts/ui/DialoguesContrat.h"
+#include "contracts/ui/FEcheancePai.h"
 #include "contracts/ui/FListeContrats.h"
 #include "contracts/ui/FMessageInfoContrat.h"
 #include "contracts/ui/FTypeContrats.h"
@@ -63,4 +65,24 @@ BRV_GALERIE(TFrmFacturesAssociees, [] {
     q.Open();
     return std::make_unique<TFrmFacturesAssociees>(q.IsEmpty() ? QStringLiteral("CO-00001")
                                                                : q.Fields().at(0)->AsString());
+});
+
+BRV_GALERIE(TFrmEcheancePai, [] { return std::make_unique<TFrmEcheancePai>(); });
+BRV_GALERIE(TFrmAjoutModEcheancePai, [] {
+    auto* md = new TMdEcheancePai;
+    md->Ouvrir();
+    if (md->TblEcheancier->IsEmpty())
+        md->TblEcheancier->Insert();
+    else
+        md->TblEcheancier->Edit();
+    auto f = std::make_unique<TFrmAjoutModEcheancePai>(md, md->TblEcheancier->State() == TDataSetState::dsInsert);
+    md->setParent(f.get());
+    return std::unique_ptr<QWidget>(std::move(f));
+});
+BRV_GALERIE(TFrmDetailEcheance, [] {
+    auto* md = new TMdEcheancePai;
+    md->Ouvrir();
+    auto f = std::make_unique<TFrmDetailEcheance>(md);
+    md->setParent(f.get());
+    return std::unique_ptr<QWidget>(std::move(f));
 });

@@ -8,6 +8,7 @@
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
+#include "contracts/ui/FenetreConsultation.h"
 #include "contracts/core/MContrats.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/objects/TParamGeneraux.h"
@@ -115,23 +116,8 @@ TFrmFacturesAssociees::TFrmFacturesAssociees(const QString& numContrat, QWidget*
                                {QStringLiteral("DF_REGLEE"), QStringLiteral("Réglée"), Qt::AlignCenter, 60, QStringLiteral("T")},
                                {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("le..."), {}, 90},
                                {QStringLiteral("DF_ANNULEE"), QStringLiteral("Annulée"), Qt::AlignCenter, 60, QStringLiteral("T")}});
-    navigation_ = std::make_unique<BoutonsNavigation>(BoutonsNavigation::Creer(
-        this, QrFactures, [this] { navigation_->Etat(QrFactures); }));
-    QPushButton* fermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer"))
-                              .bulle(QStringLiteral("Fermer la fenêtre"))
-                              .taille(110, 34)
-                              .gris();
-    auto* racine = new QVBoxLayout(this);
-    racine->addWidget(GrdFactures, 1);
-    auto* bas = new QHBoxLayout;
-    navigation_->AjouterA(bas);
-    bas->addStretch();
-    bas->addWidget(fermer);
-    racine->addLayout(bas);
-    RelierGarde(fermer, &QPushButton::clicked, this, &QDialog::accept);
-    connect(GrdFactures, &QTableView::clicked, this, [this] { navigation_->Etat(QrFactures); });
+    navigation_ = DisposerConsultation(*this, GrdFactures, QrFactures);
     EchapFerme(Fermeture::Accept);
-    navigation_->Etat(QrFactures);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
     resize(860, 380);
 }

@@ -2,6 +2,7 @@
 
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
+#include "contracts/ui/FEcheancePai.h"
 #include "contracts/ui/FListeContrats.h"
 #include "contracts/ui/FTypeContrats.h"
 
@@ -10,6 +11,7 @@
 namespace {
 QPointer<TFrmTypeContrats> FrmTypeContrats;
 QPointer<TFrmListeContrats> FrmListeContrats;
+QPointer<TFrmEcheancePai> FrmEcheancePai;
 } // namespace
 
 void InstallerFenetresContrats() {
@@ -18,6 +20,9 @@ void InstallerFenetresContrats() {
     });
     EnregistrerOuvreur(QStringLiteral("TFrmListeContrats"), [](QWidget* parent) {
         CreerFicheSelect(FrmListeContrats, [parent] { return new TFrmListeContrats(parent); });
+    });
+    EnregistrerOuvreur(QStringLiteral("TFrmEcheancePai"), [](QWidget* parent) {
+        CreerFicheSelect(FrmEcheancePai, [parent] { return new TFrmEcheancePai(parent); });
     });
     EnregistrerOuvreur(QStringLiteral("TFrmAjoutModTypeContrats"), [](QWidget* parent) { AjouterTypeContrat(parent); });
 }

@@ -17,6 +17,7 @@
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmLoginAE.h"
 #include "contracts/ui/FMessageInfoContrat.h"
+#include "contracts/ui/FEcheancePai.h"
 #include "contracts/ui/FenetresContrats.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
 #include "import/ui/FenetresImport.h"
@@ -86,6 +87,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresVentes();
     InstallerFenetresAchats();
     InstallerFenetresContrats();
+    ApresFermetureEcheancier() = [] { ImportEcheancesDepenses(); };
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {

@@ -11,6 +11,8 @@
 #include "common/ui/PlannerDatePicker.h"
 #include "contracts/core/MContrats.h"
 #include "contracts/ui/FenetresContrats.h"
+#include "contracts/ui/FEcheancePai.h"
+#include "contracts/core/MEcheancePai.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/ui/FocusChain.h"
 #include "support/ui/Frappe.h"
@@ -333,4 +335,151 @@ TEST(FenetresContrats, TheListValidatesInvoicesAndClosesAContract) {
     EXPECT_EQ(ValeurSql("SELECT DF_CLOS FROM CONTRATS WHERE DF_NUM_CO = 'CO-2'").toString(), "T");
     EXPECT_EQ(ValeurSql("SELECT DATE_FIN_CONTRAT FROM CONTRATS WHERE DF_NUM_CO = 'CO-2'").toDate(), QDate(2025, 1, 31));
     EXPECT_FALSE(frm.BtnCloturer->isEnabled());
+}
+
+namespace {
+
+// A bank account, a payment mode and two expense types (one not offered for purchases), and a
+// schedule that has generated an expense.
+struct Echeanciers : Contrats {
+    Echeanciers() {
+        ParamGene->SetConfAnnulation(false);
+        ParamGene->SetOpeConfSupp(false);
+        ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT) VALUES ('BQ', 'Compte courant', 'T')");
+        ExecuterSql("INSERT INTO TYPE_DEPENSE (CODE_TYP_DEP, LIB_TYP_DEP, SAISIE_ACHAT) VALUES ('BUREAUX', 'Bureaux', "
+                    "'T')");
+        ExecuterSql("INSERT INTO TYPE_DEPENSE (CODE_TYP_DEP, LIB_TYP_DEP, SAISIE_ACHAT) VALUES ('HORSACHAT', "
+                    "'Hors achats', 'F')");
+        ExecuterSql("INSERT INTO ECHEANCIER (ID, PERIODE, DATE_DEBUT, AC_TYPE_DEP, AC_REF, AC_NATURE, AC_PAIEMENT, "
+                    "AC_MONTANT, RBA_NOM) VALUES (3, '04', '2024-11-05', 'BUREAUX', 'Bureau', 'Loyer', 'CHQ', 400, 'BQ')");
+        ExecuterSql("INSERT INTO ECHEANCIER_DETAIL (ECHEANCE_ID, AC_ID, EXERCICE) VALUES (3, 1, 1)");
+    }
+};
+
+} // namespace
+
+// The schedule entry's refusals in their order (text with the field's label, control focused,
+// nothing written); then a schedule saved, given its identifier, found again in the list; closing
+// the list runs the generation.
+TEST(FenetresContrats, AnExpenseScheduleIsCheckedThenSaved) {
+    Echeanciers e;
+    int generations = 0;
+    ApresFermetureEcheancier() = [&] { ++generations; };
+    auto frm = std::make_unique<TFrmEcheancePai>();
+    frm->show();
+    ASSERT_EQ(frm->DBGrid1->model()->rowCount(), 1);
+    struct Cas {
+        bool periode, debut, type;
+        QString reference, nature;
+        bool banque, paiement;
+        QString montant, erreur;
+        const char* focus;
+    };
+    const Cas cas[] = {
+        {false, true, true, "Loyer", "Loyer", true, true, "400", "Le champ \"<B>Périodicité</B>\" est obligatoire", "LstPeriode"},
+        {true, false, true, "Loyer", "Loyer", true, true, "400", "Le champ \"<B>Date début</B>\" est obligatoire", "EdDateDebut"},
+        {true, true, false, "Loyer", "Loyer", true, true, "400", "Le champ \"<B>Type dépense</B>\" est obligatoire", "LstTypeDepense"},
+        {true, true, true, "  ", "Loyer", true, true, "400", "Le champ \"<B>Référence</B>\" est obligatoire", "EdReference"},
+        {true, true, true, "Loyer", " ", true, true, "400", "Le champ \"<B>Nature dépense</B>\" est obligatoire", "EdNature"},
+        {true, true, true, "Loyer", "Loyer", false, true, "400", "Le champ \"<B>Poste de trésorerie</B>\" est obligatoire", "LstBanque"},
+        {true, true, true, "Loyer", "Loyer", true, false, "400", "Le champ \"<B>Mode de paiement</B>\" est obligatoire", "LstPaiement"},
+        {true, true, true, "Loyer", "Loyer", true, true, "0", "Le champ \"<B>Montant</B>\" est obligatoire", "EdMontant"},
+    };
+    const QString avant = ContenuTables({"ECHEANCIER"});
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.erreur.toStdString());
+        inNextModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+            ASSERT_NE(dlg, nullptr);
+            // only the types offered for purchases in a new schedule
+            EXPECT_EQ(dlg->LstTypeDepense->findText(QStringLiteral("Hors achats")), -1);
+            EXPECT_FALSE(dlg->BtnDetail->isEnabled());
+            if (c.periode)
+                choisir(dlg->LstPeriode, QStringLiteral("Mensuelle"));
+            if (c.debut)
+                taper(dlg->EdDateDebut, QStringLiteral("05/01/2025"));
+            if (c.type)
+                choisir(dlg->LstTypeDepense, QStringLiteral("Bureaux"));
+            taper(dlg->EdReference, c.reference);
+            taper(dlg->EdNature, c.nature);
+            if (c.banque)
+                choisir(dlg->LstBanque, QStringLiteral("BQ"));
+            if (c.paiement)
+                choisir(dlg->LstPaiement, QStringLiteral("Chèque"));
+            taper(dlg->EdMontant, c.montant);
+            MessageSeam::clear();
+            dlg->BtnEnregistrer->click();
+            EXPECT_EQ(Erreurs(), QStringList{c.erreur});
+            EXPECT_EQ(dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString(), c.focus);
+            EXPECT_TRUE(dlg->isVisible());
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        frm->BtnCreer->click();
+        EXPECT_EQ(ContenuTables({"ECHEANCIER"}), avant);
+    }
+    inNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+        choisir(dlg->LstPeriode, QStringLiteral("Trimestrielle"));
+        taper(dlg->EdDateDebut, QStringLiteral("05/01/2025"));
+        choisir(dlg->LstTypeDepense, QStringLiteral("Bureaux"));
+        taper(dlg->EdReference, QStringLiteral("Entrepôt"));
+        taper(dlg->EdNature, QStringLiteral("Loyer"));
+        choisir(dlg->LstBanque, QStringLiteral("BQ"));
+        choisir(dlg->LstPaiement, QStringLiteral("Chèque"));
+        taper(dlg->EdMontant, QStringLiteral("1250,5"));
+        dlg->BtnEnregistrer->click();
+        EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
+    });
+    frm->BtnCreer->click();
+    EXPECT_EQ(ValeurSql("SELECT PERIODE || '|' || AC_REF || '|' || CAST(AC_MONTANT AS NUMERIC(12, 2)) || '|' || AC_PAIEMENT FROM ECHEANCIER "
+                        "WHERE ID <> 3")
+                  .toString(),
+              "06|Entrepôt|1250.50|CHQ");
+    EXPECT_GT(ValeurSql("SELECT ID FROM ECHEANCIER WHERE AC_REF = 'Entrepôt'").toInt(), 0);
+    EXPECT_EQ(frm->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(frm->Module()->TblEcheancier->FieldByName(QStringLiteral("AC_REF")).AsString(), "Entrepôt");
+    EXPECT_EQ(generations, 0);
+    frm->BtnFermer->click();
+    EXPECT_EQ(generations, 1);
+    ApresFermetureEcheancier() = nullptr;
+}
+
+// A schedule that has generated expenses keeps its periodicity and start, shows them in its
+// detail and is not deleted; one that has not is.
+TEST(FenetresContrats, AnExpenseScheduleWithExpensesIsNotDeleted) {
+    Echeanciers e;
+    ExecuterSql("INSERT INTO ACHAT (ID, ID_EXERCICE, AC_DATE, AC_REF, RBA_NOM, AC_MONTANT) VALUES (1, 1, '2024-12-05', "
+                "'Bureau', 'BQ', 400)");
+    ExecuterSql("INSERT INTO ECHEANCIER (ID, PERIODE, DATE_DEBUT, AC_TYPE_DEP, AC_REF, AC_NATURE, AC_PAIEMENT, "
+                "AC_MONTANT, RBA_NOM) VALUES (4, '02', '2025-01-05', 'BUREAUX', 'Garage', 'Loyer', 'CHQ', 40, 'BQ')");
+    TFrmEcheancePai frm;
+    frm.show();
+    TDataSet& tbl = *frm.Module()->TblEcheancier;
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("ID"), 3));
+    inNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_FALSE(dlg->LstPeriode->isEnabled());
+        EXPECT_FALSE(dlg->EdDateDebut->isEnabled());
+        EXPECT_GE(dlg->LstTypeDepense->findText(QStringLiteral("Hors achats")), 0);
+        inNextModal([](QWidget* d) {
+            auto* detail = qobject_cast<TFrmDetailEcheance*>(d);
+            ASSERT_NE(detail, nullptr);
+            EXPECT_EQ(detail->GrdDetail->model()->rowCount(), 1);
+            EXPECT_EQ(detail->GrdDetail->model()->index(0, 2).data().toString(), "Bureau");
+            QTest::keyClick(detail, Qt::Key_Escape);
+        });
+        dlg->BtnDetail->click();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    frm.BtnModifier->click();
+    MessageSeam::clear();
+    frm.BtnSupprimer->click();
+    EXPECT_EQ(Erreurs(), QStringList{"Des échéances automatiques ont été générées, pour mettre fin à cette échéance, "
+                                     "vous devez renseigner la date de fin, Suppression Impossible"});
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM ECHEANCIER WHERE ID = 3"), 1);
+    ASSERT_TRUE(tbl.Locate(QStringLiteral("ID"), 4));
+    frm.BtnSupprimer->click();
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM ECHEANCIER"), 1);
+    EXPECT_EQ(frm.DBGrid1->model()->rowCount(), 1);
 }
