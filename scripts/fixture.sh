@@ -6,14 +6,15 @@
 # --commandes-fournisseurs and --lignes-commande; a personal-services business besides with
 # --factures-sp N, --interventions N and --pieces N attachments; the books' own movements with --livres: a second
 # account with monthly transfers, quarterly contribution payments, disbursements, sundry gains,
-# losses and receipts typed by hand) into a new database of FOLDER,
+# losses and receipts typed by hand; --contrats N contracts in every state, their terms
+# invoiced) into a new database of FOLDER,
 # which the program then opens: BRV_HOME=FOLDER bash scripts/start.sh
 #   fixture.sh FOLDER [--annees N] [--clients N] [--documents N] [--graine N] [--factures-sp N]
-#              [--interventions N] [--pieces N] [--livres]
+#              [--interventions N] [--pieces N] [--livres] [--contrats N]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 1 ]; then
-  echo "usage : fixture.sh DOSSIER [--annees N] [--clients N] [--graine N] [--articles N] [--tarifs N] [--documents N] [--fournisseurs N] [--articles-stock N] [--mouvements N] [--commandes-fournisseurs N] [--lignes-commande N] [--factures-sp N] [--interventions N] [--pieces N] [--livres]" >&2
+  echo "usage : fixture.sh DOSSIER [--annees N] [--clients N] [--graine N] [--articles N] [--tarifs N] [--documents N] [--fournisseurs N] [--articles-stock N] [--mouvements N] [--commandes-fournisseurs N] [--lignes-commande N] [--factures-sp N] [--interventions N] [--pieces N] [--livres] [--contrats N]" >&2
   exit 2
 fi
 bash "$ROOT/scripts/build.sh" --release --target brv_fixture >/dev/null

@@ -127,9 +127,17 @@ QStringList majCompleterTable(FbConnection& db, const QString& table, const QStr
 
 // What a new unique index needs of the rows already there: a database made before one note per
 // client may hold several notes of a client, merged into one rather than refused or lost.
+// The terms a contract invoiced before terms were ranked take their ranks 1, 2… in the order of
+// their invoices, so that the next term follows them.
 void majAvantIndex(FbConnection& db, const QString& index) {
     if (index == QLatin1String("UX_CLI_NOTES_CLI_CODE"))
         FusionnerNotesEnDouble(db);
+    if (index == QLatin1String("UX_CONTRATS_FACTURE_DF_NUM_CO"))
+        db.executeSql(QStringLiteral(
+            "MERGE INTO CONTRATS_FACTURE F USING (SELECT R.DF_NUM_CO, R.DF_NUM, ROW_NUMBER() OVER (PARTITION BY "
+            "R.DF_NUM_CO ORDER BY R.DATE_FACTURE, R.DATE_DEBUT_CONTRAT, R.DF_NUM) AS RANG FROM CONTRATS_FACTURE R) S "
+            "ON F.DF_NUM_CO = S.DF_NUM_CO AND F.DF_NUM = S.DF_NUM WHEN MATCHED AND F.INDICE IS NULL THEN UPDATE SET "
+            "F.INDICE = S.RANG"));
 }
 
 // A statement of a table or procedure script in the form that leaves an existing database as the

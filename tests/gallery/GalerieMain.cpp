@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     const auto sansModule = qScopeGuard([] { MdBaseFactDev = nullptr; });
     try {
         if (jeu) {
-            CreerBaseJeuDonnees({});
+            CreerBaseJeuDonnees({.contrats = 5});
         } else {
             CreerBaseDonneesSiAbsente(DatabaseLocation::location());
         }

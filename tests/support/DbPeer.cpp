@@ -32,6 +32,11 @@ DbPeer::~DbPeer() {
     }
 }
 
+void DbPeer::tuer() {
+    process_->kill();
+    process_->waitForFinished(5000);
+}
+
 QString DbPeer::run(const QString& command) {
     if (!command.isEmpty()) {
         process_->write(command.toUtf8() + '\n');

@@ -17,6 +17,8 @@ public:
 
     // Sends one command and waits (at most 20 s) for its reply.
     QString run(const QString& command);
+    // Ends the process at once (SIGKILL), in the middle of whatever it was doing.
+    void tuer();
 
 private:
     std::unique_ptr<QProcess> process_;

@@ -561,7 +561,9 @@ END^
 -- One instalment of an expense schedule falls due: it is booked as an
 -- expense of the fiscal year given, dated on the instalment, with its detail
 -- row linking the schedule to that expense, and the schedule records that
--- date as its last instalment, where the next run starts.
+-- date as its last instalment, where the next run starts. The schedule's row is locked first and
+-- an instalment not after the last one booked is passed over: two workstations booking the same
+-- schedule at once book each instalment once.
 CREATE OR ALTER PROCEDURE AJOUT_ECHEANCE (
   EXERCICE INTEGER,
   AC_TYPE_DEP VARCHAR(10),
@@ -578,7 +580,14 @@ CREATE OR ALTER PROCEDURE AJOUT_ECHEANCE (
   ENTITE_RAISOC VARCHAR(64))
 AS
   DECLARE VARIABLE NOUVEL_ID INTEGER;
+  DECLARE VARIABLE DERNIERE TIMESTAMP;
 BEGIN
+  SELECT E.DATE_DERN_ECHEANCE FROM ECHEANCIER E WHERE E.ID = :ID_ECHEANCE
+  WITH LOCK
+  INTO :DERNIERE;
+  IF (ROW_COUNT = 0 OR DATE_ECHEANCE IS NULL
+      OR (DERNIERE IS NOT NULL AND CAST(DATE_ECHEANCE AS DATE) <= CAST(DERNIERE AS DATE))) THEN
+    EXIT;
   EXECUTE PROCEDURE ID_ACHAT(EXERCICE) RETURNING_VALUES :NOUVEL_ID;
   INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_TYPE_DEP, AC_REF, AC_FOU_CODE, AC_NATURE, RBA_NOM,
                      AC_PAIEMENT, AC_MONTANT, AC_NUM_PIECE, ENTITE_RAISOC, ID_ECHEANCE, AC_DETAIL,

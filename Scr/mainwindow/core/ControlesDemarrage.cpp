@@ -9,6 +9,7 @@
 #include "common/core/ServicesCotisations.h"
 #include "common/core/UStdDate.h"
 #include "common/core/VclDeriv.h"
+#include "contracts/core/FacturationContrat.h"
 #include "db/procedures/Cotisations.h"
 #include "db/procedures/Documents.h"
 #include "db/procedures/Parametres.h"
@@ -135,6 +136,8 @@ void TauxEtProfilCotisations(TSQuery& ent) {
     cotisations.AbandonnerProfilCotisations();
 }
 
+} // namespace
+
 // Step 15: the subscription contracts whose next invoice falls due. Without a current year or a
 // number no invoice can be made: the contract is left for the next start.
 void FacturationContrats() {
@@ -144,50 +147,38 @@ void FacturationContrats() {
     const QDateTime maintenant = Clock::now();
     const QDateTime debut = maintenant.addDays(-ParamGene->GenContratDebut());
     const QDateTime fin = maintenant.addDays(ParamGene->GenContratFin());
+    // The contracts due are read whole first: each invoice commits on its own.
+    struct Echu {
+        QString numero, client;
+        QDateTime date;
+    };
+    QList<Echu> echus;
     TSQuery& contrats = Rouvrir("TblContrats_Facture");
     for (contrats.First(); !contrats.Eof(); contrats.Next()) {
         const QDateTime d = contrats.FieldByName("DATE_PROCHAINE_FACTURE").AsDateTime();
-        if (!d.isValid() || !(debut < d && d < fin))
-            continue;
-        const QString numContrat = Texte(contrats, "DF_NUM_CO");
+        if (d.isValid() && debut < d && d < fin)
+            echus.append({Texte(contrats, "DF_NUM_CO"), Texte(contrats, "CLI_RAISOC"), d});
+    }
+    contrats.Close();
+    for (const Echu& e : echus) {
+        const QString& numContrat = e.numero;
+        const QDateTime& d = e.date;
         if (!f.questionContrat(
-                QStringLiteral("le contrat ") + numContrat + QStringLiteral(" pour le client ") +
-                    Texte(contrats, "CLI_RAISOC") + QStringLiteral(" est arrivé à échéance. "),
+                QStringLiteral("le contrat ") + numContrat + QStringLiteral(" pour le client ") + e.client +
+                    QStringLiteral(" est arrivé à échéance. "),
                 QStringLiteral("Voulez-vous générer la facture automatiquement, clore le contrat "
                                "ou avoir un rappel ?"),
                 numContrat))
             continue;
-        QString numero;
-        try {
-            if (!WSaisieManuelleFA)
-                numero = MdBaseFactDev->Num_Fact(QStringLiteral("FA"), maintenant.date());
-            if (numero.isEmpty() && f.saisieNumFact)
-                numero = f.saisieNumFact(QStringLiteral("FA"));
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-            MessageDlgErreur(
-                QStringLiteral("Une erreur s'est produite lors du calcul de l'échéance, si le problème "
-                               "persiste contactez le support BREVALIS"));
-            throw EAbort();
-        }
-        if (numero.trimmed().isEmpty())
-            continue;
-        try {
-            Bdd::CONTRAT_EN_FACTURE({.DF_NUM_CO = numContrat,
-                                     .DF_NUM_NEW = numero,
-                                     .DF_DATE_FACT = QDateTime(maintenant.date(), QTime(0, 0), Qt::UTC),
-                                     .ID_EXERCICE = WExercice});
-            MessageDlgInfo(QStringLiteral("La facture N° ") + numero + QStringLiteral(" a été créée"));
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-            MessageDlgErreur(
-                QStringLiteral("Une erreur s'est produite lors de la création de la facture, facture "
-                               "non créée, si le problème persiste contactez le support BREVALIS"));
-        }
+        // The term announced is the one invoiced: a term invoiced meanwhile (another workstation)
+        // is refused with its own text.
+        DialoguesFacturation dialogues;
+        dialogues.SaisieNumFact = f.saisieNumFact;
+        FacturerEcheanceContrat(numContrat, OrigineFacturation::Demarrage, dialogues, d.date());
     }
 }
+
+namespace {
 
 // The step between two instalments of a periodicity code, and the divisor of its count.
 struct Periodicite {

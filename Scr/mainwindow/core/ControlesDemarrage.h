@@ -41,3 +41,6 @@ bool AlerteStock();
 void ListeFacturesEchues();
 // The due instalments of the expense schedules booked into the expense book.
 void ImportEcheancesDepenses();
+// The subscription contracts whose next term falls in the days the general settings give around
+// today: each announced, and its term invoiced when the answer says so.
+void FacturationContrats();

@@ -16,6 +16,9 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmLoginAE.h"
+#include "contracts/ui/FMessageInfoContrat.h"
+#include "contracts/ui/FEcheancePai.h"
+#include "contracts/ui/FenetresContrats.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
 #include "import/ui/FenetresImport.h"
 #include "mainwindow/core/ControlesDemarrage.h"
@@ -83,6 +86,8 @@ void InstallerFenetresBrevalisME() {
     InstallerImpressionFactures();
     InstallerFenetresVentes();
     InstallerFenetresAchats();
+    InstallerFenetresContrats();
+    ApresFermetureEcheancier() = [] { ImportEcheancesDepenses(); };
 }
 
 FenetresDemarrage PreparerFenetresBrevalisME() {
@@ -100,6 +105,10 @@ FenetresDemarrage PreparerFenetresBrevalisME() {
     };
     FenetresControlesDemarrage().memoImport = [](const QString& titre, const QString& fichier) {
         AfficherMemoImport(QApplication::activeWindow(), titre, fichier);
+    };
+    FenetresControlesDemarrage().questionContrat = [](const QString& texte1, const QString& texte2,
+                                                      const QString& numContrat) {
+        return QuestionRappelContrat(texte1, texte2, numContrat);
     };
 
     FenetresDemarrage fenetres;

@@ -4,6 +4,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/RequeteFiltree.h"
 #include "common/core/ServicesReglements.h"
 #include "common/core/TexteRiche.h"
 #include "common/core/UCommun.h"
@@ -29,26 +30,6 @@ DialoguesListe& DialoguesListeFenetres() {
 }
 
 namespace {
-
-void clExecuter(const QString& sql, const QVariantMap& valeurs) {
-    // A statement run without an open binds no connection by itself: the principal one, in the
-    // command's transaction.
-    TSQuery q;
-    q.SetDatabaseName(kNomBasePrincipale);
-    q.SetSQL(sql);
-    for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
-        q.ParamByName(it.key()).SetValue(it.value());
-    q.ExecSQL();
-}
-
-QVariant clValeur(const QString& sql, const QVariantMap& valeurs) {
-    TSQuery q;
-    q.SetSQL(sql);
-    for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
-        q.ParamByName(it.key()).SetValue(it.value());
-    q.Open();
-    return q.IsEmpty() ? QVariant() : q.Fields().at(0)->Value();
-}
 
 void clEnUneTransaction(const std::function<void()>& travail) {
     EnUneTransaction(travail);
@@ -92,6 +73,11 @@ std::optional<NumeroNouveau> DemanderNumero(TMdFactures& md, const QString& type
     return clDemanderNumero(md.Contexte().SaisieNumFact, type, date);
 }
 
+std::optional<NumeroNouveau> DemanderNumero(const std::function<QString(const QString& type)>& saisie,
+                                            const QString& type, const QDate& date) {
+    return clDemanderNumero(saisie, type, date);
+}
+
 QString AttribuerNumero(const NumeroNouveau& n, QStringList& pris) {
     if (!n.saisi.isEmpty()) {
         QString refus = NumeroDejaUtilise(n.type, n.saisi);
@@ -111,7 +97,7 @@ QString AttribuerNumero(const NumeroNouveau& n, QStringList& pris) {
 }
 
 QString DernierMouvementStock(const QString& numero) {
-    return clValeur(
+    return ValeurParametree(
                QStringLiteral("SELECT FIRST 1 TYPE_MAJ FROM STOCK WHERE DF_NUM = :DF_NUM ORDER BY ID DESC"),
                {{QStringLiteral("DF_NUM"), numero}})
         .toString();
@@ -170,7 +156,7 @@ void AccepterDocument(TMdFactures& md, const QDate& date) {
                           {QStringLiteral("DF_TYPE"), texte(doc, "DF_TYPE")},
                           {QStringLiteral("DATE_REGLEE"), QDateTime(date, QTime(0, 0))}};
     clEnUneTransaction([&] {
-        clExecuter(
+        ExecuterParametree(
             QStringLiteral("UPDATE FACTDEV SET DF_VALIDE = 'T', DF_REGLEE = 'T', DF_ANNULEE = 'F', "
                            "DF_DATE_REGLEE = :DATE_REGLEE WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"),
             cle);
@@ -195,7 +181,7 @@ void RefuserDocument(TMdFactures& md, bool supprimerLiens) {
     const QStringList factures = supprimerLiens ? FacturesDuDevis(md, numero) : QStringList();
     md.Contexte().ChangementEtat = true;
     clEnUneTransaction([&] {
-        clExecuter(QStringLiteral("UPDATE FACTDEV SET DF_VALIDE = 'F', DF_REGLEE = 'F', DF_ANNULEE = 'T', "
+        ExecuterParametree(QStringLiteral("UPDATE FACTDEV SET DF_VALIDE = 'F', DF_REGLEE = 'F', DF_ANNULEE = 'T', "
                                   "DF_DATE_REGLEE = NULL WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"),
                    {{QStringLiteral("DF_NUM"), numero}, {QStringLiteral("DF_TYPE"), texte(doc, "DF_TYPE")}});
         for (const QString& facture : factures)
@@ -317,12 +303,12 @@ QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c) {
         numero = AttribuerNumero(c.numero, pris);
         e.NUM_FACTURE = numero;
         e.DF_FACT_AC = acompte > 0 && c.acompte ? AttribuerNumero(c.numeroAcompte, pris) : QString();
-        clExecuter(QStringLiteral(
+        ExecuterParametree(QStringLiteral(
                        "UPDATE FACTDEV SET DF_DEV_FACT = 'T' WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"),
                    {{QStringLiteral("DF_NUM"), source}, {QStringLiteral("DF_TYPE"), typeSource}});
         Bdd::CREATION_FACTURE(e);
         MdBaseFactDev->Dupli_Devis(source, numero, WExercice);
-        clExecuter(
+        ExecuterParametree(
             QStringLiteral(
                 "INSERT INTO LIEN_DEV_FACT (ID, NUM_DEVIS, NUM_FACT) VALUES (:ID, :NUM_DEVIS, :NUM_FACT)"),
             {{QStringLiteral("ID"), MdBaseFactDev->ID_Lien_Dev_Fact()},
@@ -478,7 +464,7 @@ Encaissement EncaisserFactureCourante(TMdFactures& md) {
 // --- deletion, renumbering, client
 
 bool AcomptePaye(const QString& numFacture) {
-    return clValeur(QStringLiteral("SELECT COUNT(*) FROM FACTACT WHERE DF_FACT_ASS = :DF_FACT_ASS AND "
+    return ValeurParametree(QStringLiteral("SELECT COUNT(*) FROM FACTACT WHERE DF_FACT_ASS = :DF_FACT_ASS AND "
                                    "DF_REGLEE = 'T'"),
                     {{QStringLiteral("DF_FACT_ASS"), numFacture}})
                .toInt() > 0;
@@ -508,9 +494,9 @@ bool DemandePaiementUrssaf(const QString& numero, const QString& cliCode) {
     // The personal-services requests have their table once that subsystem is installed.
     static const char* const kTable =
         "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SAP_DDE_PAIEMENT'";
-    if (clValeur(QString::fromLatin1(kTable), {}).toInt() == 0)
+    if (ValeurParametree(QString::fromLatin1(kTable), {}).toInt() == 0)
         return false;
-    return clValeur(QStringLiteral("SELECT COUNT(*) FROM SAP_DDE_PAIEMENT WHERE NUMFACTURECLIENT = :DF_NUM "
+    return ValeurParametree(QStringLiteral("SELECT COUNT(*) FROM SAP_DDE_PAIEMENT WHERE NUMFACTURECLIENT = :DF_NUM "
                                    "AND CLI_CODE = :CLI_CODE AND COALESCE(IDDEMANDEPAIEMENT, '') <> ''"),
                     {{QStringLiteral("DF_NUM"), numero}, {QStringLiteral("CLI_CODE"), cliCode}})
                .toInt() > 0;

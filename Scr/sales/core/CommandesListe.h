@@ -48,6 +48,10 @@ struct NumeroNouveau {
 };
 // Nothing when the number had to be typed and was not.
 std::optional<NumeroNouveau> DemanderNumero(TMdFactures& md, const QString& type, const QDate& date);
+// The same with the number dialog given (the documents made from another record than a sales
+// document: a contract's term invoice and its deposits).
+std::optional<NumeroNouveau> DemanderNumero(const std::function<QString(const QString& type)>& saisie,
+                                            const QString& type, const QDate& date);
 // Inside the transaction: the typed number when no document holds it, else the next one free;
 // pris, the numbers this transaction took already. A number taken raises a French error.
 QString AttribuerNumero(const NumeroNouveau& n, QStringList& pris);

@@ -192,3 +192,50 @@ TEST_F(ControlesDemarrageTest, ANoteDueInThreeDaysAndATaskDueTomorrowAreAnnounce
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes.front().contains("CLI_NOTE_RAPPEL = 'T' %s"));
 }
+
+// With GEN_CONTRAT_DEBUT 5 and GEN_CONTRAT_FIN 10 at 14:02 on 20 March: a next term 10 days ahead
+// and 4 days back is announced, 11 ahead and 5 back is not; the term answered "generate" is
+// invoiced on today's date as the (weekly) contract's second term, and not announced again.
+TEST_F(ControlesDemarrageTest, ContractsFallingDueWithinTheDaysAroundToday) {
+    ExecuterSql("UPDATE PARAM_GENE_APPLI SET GEN_CONTRAT = 'T', GEN_CONTRAT_DEBUT = 5, GEN_CONTRAT_FIN = 10");
+    CreerObjetsParametres();
+    ScopedMember<int> exercice(WExercice, 1);
+    ExecuterSql("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, CLI_ADR_FACT) VALUES ('CL001', 'Dupont et Fils', 0)");
+    const std::pair<const char*, QDate> prochaines[] = {
+        {"CO-A", QDate(2024, 3, 30)}, {"CO-B", QDate(2024, 3, 31)}, {"CO-C", QDate(2024, 3, 16)},
+        {"CO-D", QDate(2024, 3, 15)}};
+    for (const auto& [num, prochaine] : prochaines) {
+        ExecuterSql("INSERT INTO CONTRATS (DF_NUM_CO, DF_DATE, CLI_CODE, CLI_RAISOC, DF_VALIDE, DF_CLOS, "
+                    "PERIODICITE_CONTRAT, PERIODICITE_FACTURATION, DATE_DEBUT_CONTRAT, DF_TYPE_REMISE, DF_REMISE) "
+                    "VALUES (:N, :D, 'CL001', 'Dupont et Fils', 'T', 'F', '02', '02', :D, 'A', 0)",
+                    {{"N", QString::fromLatin1(num)}, {"D", QDateTime(prochaine.addDays(-7), QTime(0, 0))}});
+        ExecuterSql("INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, DF_NB_LIG, ART_QTE, ART_PU, DF_TYPE_REMISE, DF_REMISE, "
+                    "TYPE_ART) VALUES (:N, 1, 1, 1, 80, 'A', 0, 'Services')",
+                    {{"N", QString::fromLatin1(num)}});
+        ExecuterSql("INSERT INTO CONTRATS_FACTURE (DF_NUM_CO, DF_NUM, INDICE, DATE_FACTURE, DATE_PROCHAINE_FACTURE) "
+                    "VALUES (:N, :F, 1, :D, :P)",
+                    {{"N", QString::fromLatin1(num)},
+                     {"F", QStringLiteral("ANC-") + QLatin1String(num)},
+                     {"D", QDateTime(prochaine.addDays(-7), QTime(0, 0))},
+                     {"P", QDateTime(prochaine, QTime(0, 0))}});
+    }
+    QStringList annonces;
+    FenetresControlesDemarrage().questionContrat = [&](const QString& texte1, const QString& texte2,
+                                                       const QString& num) {
+        annonces << num;
+        EXPECT_EQ(texte1, "le contrat " + num + " pour le client Dupont et Fils est arrivé à échéance. ");
+        EXPECT_EQ(texte2, "Voulez-vous générer la facture automatiquement, clore le contrat ou avoir un rappel ?");
+        return num == QLatin1String("CO-A");
+    };
+    FacturationContrats();
+    EXPECT_EQ(annonces, (QStringList{"CO-A", "CO-C"}));
+    EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty()) << shownTexts(MessageSeam::Kind::Erreur).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"La facture N° FA-2024-00001 a été créée"});
+    EXPECT_EQ(ValeurSql("SELECT INDICE FROM CONTRATS_FACTURE WHERE DF_NUM = 'FA-2024-00001'").toInt(), 2);
+    EXPECT_EQ(ValeurSql("SELECT DF_DATE FROM FACTDEV WHERE DF_NUM = 'FA-2024-00001'").toDate(), QDate(2024, 3, 20));
+    EXPECT_EQ(ValeurSql("SELECT DATE_DEBUT_CONTRAT FROM CONTRATS_FACTURE WHERE DF_NUM = 'FA-2024-00001'").toDate(),
+              QDate(2024, 3, 30));
+    annonces.clear();
+    FacturationContrats();
+    EXPECT_EQ(annonces, QStringList{"CO-C"});
+}

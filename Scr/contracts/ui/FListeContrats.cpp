@@ -1,0 +1,323 @@
+#include "contracts/ui/FListeContrats.h"
+
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "common/core/ServicesPrincipale.h"
+#include "common/ui/AdvEdit.h"
+#include "common/ui/Bouton.h"
+#include "common/ui/FAideClient.h"
+#include "common/ui/Navigation.h"
+#include "common/ui/RelierGarde.h"
+#include "common/ui/UPaiCom1Controles.h"
+#include "contracts/core/FacturationContrat.h"
+#include "contracts/core/MContrats.h"
+#include "contracts/ui/DialoguesContrat.h"
+#include "platform/data/Field.h"
+#include "platform/os/Clock.h"
+#include "sales/core/CommandesListe.h"
+#include "sales/ui/FNumFact.h"
+#include "sales/ui/FSelectionDateFact.h"
+#include "settings/objects/TParamGeneraux.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+DialoguesFacturation Dialogues(QWidget* parent) {
+    DialoguesFacturation d;
+    d.ConfirmerValidation = [](const QString& texte, const QString& question) {
+        return MessageDlgInfoAsk(texte, question);
+    };
+    d.SelectDateFact = [parent](const QString& type) { return SelectDateFact(type, parent); };
+    d.SaisieNumFact = [parent](const QString& type) { return SaisieNumFact(type, parent); };
+    return d;
+}
+
+} // namespace
+
+TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new TMdContrats(this)) {
+    setObjectName(QStringLiteral("FrmListeContrats"));
+    setWindowTitle(u("Contrats"));
+    EchapAppelle([this] { close(); });
+
+    auto recherche = [this](const char* nom, int largeur, const QString& bulle) {
+        auto* e = new TAdvEdit(this);
+        e->setObjectName(QLatin1String(nom));
+        e->setFixedWidth(largeur);
+        e->setToolTip(bulle);
+        RelierGarde(e, &TAdvEdit::textChanged, this, [this] {
+            if (montree_)
+                FiltrerContrats();
+        });
+        return e;
+    };
+    EdRechNum = recherche("EdRechNum", 125, u("Rechercher un contrat par son numéro"));
+    EdRechRaisoc = recherche("EdRechRaisoc", 210, u("Rechercher un contrat par le nom du client"));
+    EdRechRef = recherche("EdRechRef", 173, u("Rechercher un contrat par sa référence"));
+    EdRechRef->setVisible(ParamGene && ParamGene->SaisieReference());
+    LblEntite = new QLabel(u("Entité"), this);
+    LblEntite->setObjectName(QStringLiteral("LblEntite"));
+    EdEntite = new QComboBox(this);
+    EdEntite->setObjectName(QStringLiteral("EdEntite"));
+    EdEntite->setMinimumWidth(220);
+    LblEntite->setBuddy(EdEntite);
+    const bool multi = ParamGene && ParamGene->MultiEntites();
+    if (multi) {
+        EdEntite->addItems(EntitesListe());
+        const int i = EdEntite->findText(ServicesPrincipale().EntiteCourante());
+        EdEntite->setCurrentIndex(i < 0 ? 0 : i);
+    } else {
+        EdEntite->addItem(u("TOUTES"));
+    }
+    LblEntite->setVisible(multi);
+    EdEntite->setVisible(multi);
+    RelierGarde(EdEntite, &QComboBox::currentIndexChanged, this, [this] {
+        if (montree_)
+            FiltrerContrats();
+    });
+
+    GrdContrats = CreerGrille(this, "GrdContrats", md_->DsContrats,
+                              {{u("DF_NUM_CO"), u("N° Contrat"), {}, 130},
+                               {u("CLI_RAISOC"), u("Raison Sociale / Nom Prénom"), {}, 220},
+                               {u("DF_REF"), u("Référence"), {}, 114},
+                               {u("DATE_DEBUT_CONTRAT"), u("Début contrat"), {}, 100},
+                               {u("DATE_FIN_CONTRAT"), u("Fin contrat"), {}, 90},
+                               {u("DATE_FACTURATION"), u("Facturation"), {}, 90},
+                               {u("DF_MONTANT"), u("Montant"), {}, 80},
+                               {u("DF_VALIDE"), u("Validé"), Qt::AlignCenter, 60, u("T")},
+                               {u("DF_CLOS"), u("Cloturé"), Qt::AlignCenter, 60, u("T")},
+                               {u("NB_DOC"), u("Documents"), {}, 76}});
+    connect(GrdContrats, &QTableView::clicked, this, [this] { MajBoutons(); });
+
+    auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) -> QPushButton* {
+        QPushButton* b = Bouton(this, nom, texte).bulle(bulle).minimum(128, 34).gris();
+        // never narrower than its caption, on a small screen the window scrolls instead
+        b->setMinimumWidth(std::max(128, b->sizeHint().width()));
+        return b;
+    };
+    BtnCreer = bouton("BtnCreer", u("Créer"), u("Créer un nouveau contrat"));
+    BtnModifier = bouton("BtnModifier", u("Modifier"), u("Modifier le contrat sélectionné"));
+    BtnVisualiser = bouton("BtnVisualiser", u("Visualiser"), u("Visualiser le contrat sélectionné"));
+    BtnSupprimer = bouton("BtnSupprimer", u("Supprimer"), u("Supprimer le contrat sélectionné"));
+    BtnConfirmer = bouton("BtnConfirmer", u("Valider"), u("Cliquez sur ce bouton pour valider le contrat"));
+    BtnFacturer = bouton("BtnFacturer", u("Fact. échéance"), u("Facturer l'échéance du contrat sélectionné"));
+    BtnCloturer = bouton("BtnCloturer", u("Clôturer"), u("Clôturer le contrat sélectionné"));
+    BtnModifNum = bouton("BtnModifNum", u("Modifier Numéro"), u("Modifier le numéro du contrat sélectionné"));
+    BtnModifClient = bouton("BtnModifClient", u("Modifier   Client"), u("Modifier le client du contrat sélectionné"));
+    BtnFactAssociees = bouton("BtnFactAssociees", u("Factures associées"), u("Voir les factures du contrat"));
+    BtnDupliquer = bouton("BtnDupliquer", u("Dupliquer"), u("Dupliquer le contrat sélectionné"));
+    BtnImprimer = bouton("BtnImprimer", u("Imprimer"), u("Imprimer le contrat sélectionné"));
+    BtnEnvoiMail = bouton("BtnEnvoiMail", u("Envoi mail"), u("Envoyer le contrat par mail"));
+    BtnNumeriser = bouton("BtnNumeriser", u("Numériser doc."), u("Numériser un document pour ce contrat"));
+    BtnRattacher = bouton("BtnRattacher", u("Rattacher doc."), u("Rattacher un document à ce contrat"));
+    BtnVisuDoc = bouton("BtnVisuDoc", u("Visu. doc."), u("Visualiser les documents du contrat"));
+    BtnFermer = bouton("BtnFermer", u("Fermer"), u("Fermer la fenêtre"));
+    navigation_ = std::make_unique<BoutonsNavigation>(
+        BoutonsNavigation::Creer(this, md_->TblContrats, [this] { MajBoutons(); }));
+
+    auto* racine = new QVBoxLayout(this);
+    auto* haut = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(EdRechNum), static_cast<QWidget*>(EdRechRaisoc),
+                       static_cast<QWidget*>(EdRechRef)})
+        haut->addWidget(w);
+    haut->addStretch();
+    haut->addWidget(LblEntite);
+    haut->addWidget(EdEntite);
+    racine->addLayout(haut);
+    racine->addWidget(GrdContrats, 1);
+    auto* boutons = new QGridLayout;
+    // "Modifier" and "Visualiser" share their place: the contract's state shows one of them.
+    boutons->addWidget(BtnVisualiser, 0, 1);
+    const QList<QPushButton*> ligne1{BtnCreer, BtnModifier, BtnSupprimer, BtnConfirmer,
+                                     BtnFacturer, BtnCloturer, BtnDupliquer};
+    const QList<QPushButton*> ligne2{BtnModifNum, BtnModifClient, BtnFactAssociees, BtnImprimer,
+                                     BtnEnvoiMail, BtnNumeriser, BtnRattacher, BtnVisuDoc};
+    for (int i = 0; i < ligne1.size(); ++i)
+        boutons->addWidget(ligne1.at(i), 0, i);
+    for (int i = 0; i < ligne2.size(); ++i)
+        boutons->addWidget(ligne2.at(i), 1, i);
+    EdRechNum->setPlaceholderText(u("N° contrat"));
+    EdRechRaisoc->setPlaceholderText(u("Client"));
+    EdRechRef->setPlaceholderText(u("Référence"));
+    racine->addLayout(boutons);
+    auto* bas = new QHBoxLayout;
+    navigation_->AjouterA(bas);
+    bas->addStretch();
+    bas->addWidget(BtnFermer);
+    racine->addLayout(bas);
+
+    // Not there yet: the contract editor, the contract's layouts and mail, its documents.
+    for (QPushButton* b : {BtnCreer, BtnImprimer, BtnEnvoiMail, BtnNumeriser, BtnRattacher, BtnVisuDoc})
+        b->setEnabled(false);
+
+    RelierGarde(BtnConfirmer, &QPushButton::clicked, this, &TFrmListeContrats::BtnConfirmerClick);
+    RelierGarde(BtnFacturer, &QPushButton::clicked, this, &TFrmListeContrats::BtnFacturerClick);
+    RelierGarde(BtnCloturer, &QPushButton::clicked, this, &TFrmListeContrats::BtnCloturerClick);
+    RelierGarde(BtnSupprimer, &QPushButton::clicked, this, &TFrmListeContrats::ActSupprimerExecute);
+    RelierGarde(BtnDupliquer, &QPushButton::clicked, this, &TFrmListeContrats::ActDupliquerExecute);
+    RelierGarde(BtnModifNum, &QPushButton::clicked, this, &TFrmListeContrats::BtnModifNumClick);
+    RelierGarde(BtnModifClient, &QPushButton::clicked, this, &TFrmListeContrats::BtnModifClientClick);
+    RelierGarde(BtnFactAssociees, &QPushButton::clicked, this, &TFrmListeContrats::BtnFactAssocieesClick);
+    RelierGarde(BtnFermer, &QPushButton::clicked, this, [this] { close(); });
+    Raccourci(Qt::Key_Delete, Qt::ControlModifier, [this] {
+        if (BtnSupprimer->isEnabled())
+            ActSupprimerExecute();
+    });
+    Raccourci(Qt::Key_D, Qt::ControlModifier, [this] {
+        if (BtnDupliquer->isEnabled())
+            ActDupliquerExecute();
+    });
+    AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
+    resize(1180, 620);
+}
+
+TFrmListeContrats::~TFrmListeContrats() = default;
+
+void TFrmListeContrats::showEvent(QShowEvent* e) {
+    TForm::showEvent(e);
+    if (montree_)
+        return;
+    montree_ = true;
+    FiltrerContrats();
+    EdRechNum->setFocus();
+}
+
+void TFrmListeContrats::FiltrerContrats() {
+    md_->Filtrer(EdRechNum->text(), EdRechRaisoc->text(), EdRechRef->isVisible() ? EdRechRef->text() : QString(),
+                 EdEntite->currentText());
+    MajBoutons();
+}
+
+void TFrmListeContrats::MajBoutons() {
+    const BoutonsContrat b = EtatBoutonsContrat(md_->EtatCourant());
+    // The editor is not there yet: "Modifier" and "Visualiser" show as the state says, disabled.
+    BtnModifier->setVisible(b.modifierVisible);
+    BtnModifier->setEnabled(false);
+    BtnVisualiser->setVisible(!b.modifierVisible);
+    BtnVisualiser->setEnabled(false);
+    BtnSupprimer->setEnabled(b.supprimer);
+    BtnConfirmer->setEnabled(b.valider);
+    BtnFacturer->setEnabled(b.facturer);
+    BtnCloturer->setEnabled(b.cloturer);
+    for (QPushButton* x : {BtnModifNum, BtnModifClient, BtnFactAssociees, BtnDupliquer})
+        x->setEnabled(b.autres);
+    navigation_->Etat(md_->TblContrats);
+}
+
+void TFrmListeContrats::BtnConfirmerClick() {
+    const QString numero = md_->NumeroCourant();
+    if (numero.isEmpty() ||
+        !MessageDlgInfoAsk(u("ATTENTION, si vous validez ce contrat, celui-ci ne sera plus modifiable"),
+                           u("Confirmez-vous la validation ?")))
+        return;
+    TMdContrats::Valider(numero);
+    md_->Recharger(numero);
+    MajBoutons();
+    if (MessageDlgInfoAsk(u("Voulez-vous créer la facture associée à ce contrat ?"), QString())) {
+        FacturerEcheanceContrat(numero, OrigineFacturation::ListeValider, Dialogues(this));
+        md_->Recharger(numero);
+        MajBoutons();
+    }
+}
+
+void TFrmListeContrats::BtnFacturerClick() {
+    const QString numero = md_->NumeroCourant();
+    if (numero.isEmpty())
+        return;
+    FacturerEcheanceContrat(numero, OrigineFacturation::ListeFacturer, Dialogues(this));
+    md_->Recharger(numero);
+    MajBoutons();
+}
+
+void TFrmListeContrats::BtnCloturerClick() {
+    const QString numero = md_->NumeroCourant();
+    if (numero.isEmpty())
+        return;
+    if (!TMdContrats::Facture(numero) &&
+        MessageDlgInfoAsk(u("Aucune facturation effectuée pour ce contrat"), u("Souhaitez-vous le supprimer ?"))) {
+        TMdContrats::Supprimer(numero);
+        close();
+        return;
+    }
+    if (!MessageDlgInfoAsk(u("ATTENTION, si vous cloturez ce contrat, celui-ci ne sera plus modifiable"),
+                           u("Confirmez-vous la cloture ?")))
+        return;
+    const QDate debut = md_->TblContrats->FieldByName(u("DATE_DEBUT_CONTRAT")).AsDate();
+    const auto fin = SaisirDateFinContrat(numero, debut, this);
+    if (!fin)
+        return;
+    TMdContrats::Cloturer(numero, *fin);
+    md_->Recharger(numero);
+    MajBoutons();
+}
+
+void TFrmListeContrats::ActSupprimerExecute() {
+    const QString numero = md_->NumeroCourant();
+    if (numero.isEmpty())
+        return;
+    if (ParamGene && ParamGene->OpeConfSupp() &&
+        !MessageDlgInfoAsk(u("Etes-vous certain de vouloir supprimer ce contrat ?"), QString()))
+        return;
+    TMdContrats::Supprimer(numero);
+    md_->Recharger(QString());
+    MajBoutons();
+}
+
+void TFrmListeContrats::ActDupliquerExecute() {
+    const QString numero = md_->NumeroCourant();
+    if (numero.isEmpty() ||
+        !MessageDlgInfoAsk(u("Etes vous certain de vouloir dupliquer le contrat N° ") + numero + u(" ?"), QString()))
+        return;
+    // A number typed by hand and cancelled: nothing is copied.
+    const auto n = DemanderNumero([this](const QString& type) { return SaisieNumFact(type, this); }, u("CO"),
+                                  Clock::today());
+    if (!n)
+        return;
+    const QString copie = TMdContrats::Dupliquer(numero, n->saisi);
+    md_->Recharger(copie);
+    MajBoutons();
+}
+
+void TFrmListeContrats::BtnModifNumClick() {
+    const QString numero = md_->NumeroCourant();
+    if (numero.isEmpty())
+        return;
+    if (md_->EtatCourant() != EtatContrat::Brouillon) {
+        MessageDlgErreur(u("Vous ne pouvez pas modifier le numéro d'un contrat validé ou clôturé"));
+        return;
+    }
+    if (ModifierNumContrat(numero, this)) {
+        md_->Recharger(QString());
+        MajBoutons();
+    }
+}
+
+void TFrmListeContrats::BtnModifClientClick() {
+    const QString numero = md_->NumeroCourant();
+    if (numero.isEmpty())
+        return;
+    const auto client = SelectClient();
+    if (!client)
+        return;
+    TMdContrats::ChangerClient(numero, client->code);
+    md_->Recharger(numero);
+    MajBoutons();
+    MessageDlgInfo(u("Le client associé au contrat a été modifié"));
+}
+
+void TFrmListeContrats::BtnFactAssocieesClick() {
+    const QString numero = md_->NumeroCourant();
+    if (!numero.isEmpty())
+        AfficherFacturesContrat(numero, this);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "common/ui/Form.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TAdvEdit;
+class TMdContrats;
+struct BoutonsNavigation;
+
+// "Contrats": every subscription contract with its searches and entity filter, and the commands
+// on the selected one: validate it (and invoice its first term), invoice a term, close it with an
+// end date, delete, copy or renumber it, change its client, list its invoices. The buttons follow
+// the contract's state. The contract editor and the contract's print, mail and documents are not
+// there yet: their buttons stay disabled.
+class TFrmListeContrats : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmListeContrats(QWidget* parent = nullptr);
+    ~TFrmListeContrats() override;
+    TMdContrats* Module() const { return md_; }
+
+    TAdvEdit* EdRechNum = nullptr;
+    TAdvEdit* EdRechRaisoc = nullptr;
+    TAdvEdit* EdRechRef = nullptr;
+    QLabel* LblEntite = nullptr;
+    QComboBox* EdEntite = nullptr;
+    QTableView* GrdContrats = nullptr;
+    QPushButton *BtnCreer, *BtnModifier, *BtnVisualiser, *BtnSupprimer, *BtnConfirmer, *BtnFacturer, *BtnCloturer,
+        *BtnModifNum, *BtnModifClient, *BtnFactAssociees, *BtnDupliquer, *BtnImprimer, *BtnEnvoiMail, *BtnNumeriser,
+        *BtnRattacher, *BtnVisuDoc, *BtnFermer;
+
+    void FiltrerContrats();
+    void MajBoutons();
+    void BtnConfirmerClick();
+    void BtnFacturerClick();
+    void BtnCloturerClick();
+    void ActSupprimerExecute();
+    void ActDupliquerExecute();
+    void BtnModifNumClick();
+    void BtnModifClientClick();
+    void BtnFactAssocieesClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TMdContrats* md_;
+    std::unique_ptr<BoutonsNavigation> navigation_;
+    bool montree_ = false;
+};

@@ -1,0 +1,88 @@
+// The windows of the subscription contracts: the contract types and their entry, the reminder box
+// of a contract falling due, the contract list and its dialogs; the expense schedules.
+#include "common/core/QrSigma.h"
+#include "contracts/core/MEcheancePai.h"
+#include "contracts/core/MTypeContrats.h"
+#include "contracts/ui/DialoguesContrat.h"
+#include "contracts/ui/FEcheancePai.h"
+#include "contracts/ui/FListeContrats.h"
+#include "contracts/ui/FMessageInfoContrat.h"
+#include "contracts/ui/FTypeContrats.h"
+#include "db/BasePrincipale.h"
+#include "platform/data/Field.h"
+#include "gallery/Galerie.h"
+
+namespace {
+// Two sample types, once, when the sample has none.
+void gcTypes() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM TYPE_CONTRATS"));
+    q.Open();
+    const bool vide = q.Fields().at(0)->AsInteger() == 0;
+    q.Close();
+    if (!vide)
+        return;
+    for (const char* sql : {"INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, "
+                            "PERIODICITE_FACTURATION) VALUES ('ENTR', 'Entretien annuel', '08', '04')",
+                            "INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, "
+                            "PERIODICITE_FACTURATION) VALUES ('MAINT', 'Maintenance trimestrielle', '06', '04')"}) {
+        TSQuery i;
+        i.SetDatabaseName(kNomBasePrincipale);
+        i.SetSQL(QString::fromLatin1(sql));
+        i.ExecSQL();
+    }
+}
+} // namespace
+
+BRV_GALERIE(TFrmTypeContrats, [] {
+    gcTypes();
+    return std::make_unique<TFrmTypeContrats>();
+});
+BRV_GALERIE(TFrmAjoutModTypeContrats, [] {
+    gcTypes();
+    auto* md = new TMdTypeContrats;
+    md->Ouvrir();
+    md->TblTypeContrats->Edit();
+    auto f = std::make_unique<TFrmAjoutModTypeContrats>(md, false);
+    md->setParent(f.get());
+    return std::unique_ptr<QWidget>(std::move(f));
+});
+BRV_GALERIE(TFrmMessageInfoContrat, [] {
+    return std::make_unique<TFrmMessageInfoContrat>(
+        QStringLiteral("le contrat CO-00012 pour le client Boulangerie Marchand et Fils est arrivé à échéance. "),
+        QStringLiteral("Voulez-vous générer la facture automatiquement, clore le contrat ou avoir un rappel ?"),
+        QStringLiteral("CO-00012"));
+});
+
+BRV_GALERIE(TFrmListeContrats, [] { return std::make_unique<TFrmListeContrats>(); });
+BRV_GALERIE(TFrmSelectionDateFinContrat, [] {
+    return std::make_unique<TFrmSelectionDateFinContrat>(QStringLiteral("CO-00001"), QDate(2024, 1, 1));
+});
+BRV_GALERIE(TFrmModNumContrat, [] { return std::make_unique<TFrmModNumContrat>(QStringLiteral("CO-00001")); });
+BRV_GALERIE(TFrmFacturesAssociees, [] {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT FIRST 1 DF_NUM_CO FROM CONTRATS_FACTURE"));
+    q.Open();
+    return std::make_unique<TFrmFacturesAssociees>(q.IsEmpty() ? QStringLiteral("CO-00001")
+                                                               : q.Fields().at(0)->AsString());
+});
+
+BRV_GALERIE(TFrmEcheancePai, [] { return std::make_unique<TFrmEcheancePai>(); });
+BRV_GALERIE(TFrmAjoutModEcheancePai, [] {
+    auto* md = new TMdEcheancePai;
+    md->Ouvrir();
+    if (md->TblEcheancier->IsEmpty())
+        md->TblEcheancier->Insert();
+    else
+        md->TblEcheancier->Edit();
+    auto f = std::make_unique<TFrmAjoutModEcheancePai>(md, md->TblEcheancier->State() == TDataSetState::dsInsert);
+    md->setParent(f.get());
+    return std::unique_ptr<QWidget>(std::move(f));
+});
+BRV_GALERIE(TFrmDetailEcheance, [] {
+    auto* md = new TMdEcheancePai;
+    md->Ouvrir();
+    auto f = std::make_unique<TFrmDetailEcheance>(md);
+    md->setParent(f.get());
+    return std::unique_ptr<QWidget>(std::move(f));
+});
