@@ -213,19 +213,8 @@ void TFrmEFacture::remplirEntete() {
 }
 
 void TFrmEFacture::remplirLogo() {
-    rpt::Image* logo = I("AdvPicture");
-    if (!logo)
-        return;
-    try {
-        const bool entite = ParamEntite && ParamEntite->Existe();
-        const QString chemin = CheminLogoEntite(entite ? ParamEntite->EntiteRaisoc() : QString());
-        // A missing or unreadable file: no logo, and nothing to tell.
-        if (chemin.isEmpty() || !QFileInfo(chemin).isFile() || !logo->load(chemin))
-            logo->remove();
-    } catch (const std::exception&) {
-        if ((logo = I("AdvPicture")))
-            logo->remove();
-    }
+    const bool entite = ParamEntite && ParamEntite->Existe();
+    ChargerLogo(cadre_, entite ? ParamEntite->EntiteRaisoc() : QString());
 }
 
 void TFrmEFacture::remplirBlocEntreprise() {
@@ -283,16 +272,7 @@ void TFrmEFacture::remplirBlocEntreprise() {
 }
 
 void TFrmEFacture::AjusterTailleRaisonSociale(const QString& nom, int situation) {
-    rpt::Label* l = L("LblEntRaisoc");
-    if (!l || (situation != 0 && situation != 4))
-        return;
-    const std::optional<TaillePolice> taille = TailleRaisonSociale(int(nom.size()));
-    if (!taille)
-        return;
-    QFont f = l->font();
-    f.setPointSizeF(taille->points);
-    l->setFont(f);
-    l->setHeight(taille->hauteur);
+    ::AjusterTailleRaisonSociale(cadre_, nom, situation);
 }
 
 int TFrmEFacture::AfficherLignesActivite(int top, int left) {
@@ -301,24 +281,9 @@ int TFrmEFacture::AfficherLignesActivite(int top, int left) {
     const QString lignes[3] = {entite ? ParamEntite->EnteteFactLig1() : feTexte(prefixe, "ENTETE_FACT_LIG1"),
                                entite ? ParamEntite->EnteteFactLig2() : feTexte(prefixe, "ENTETE_FACT_LIG2"),
                                entite ? ParamEntite->EnteteFactLig3() : feTexte(prefixe, "ENTETE_FACT_LIG3")};
-    static const char* const kLabels[] = {"LblActiviteLig1", "LblActiviteLig2", "LblActiviteLig3"};
+    // the first line right under the company name
     const rpt::Label* nom = L("LblEntRaisoc");
-    std::optional<int> dernier;
-    for (int i = 0; i < 3; ++i) {
-        rpt::Label* l = L(kLabels[i]);
-        if (!l)
-            continue;
-        if (feVide(lignes[i])) {
-            l->remove();
-            continue;
-        }
-        const int haut = dernier ? *dernier + 16 : top + (nom ? int(nom->height()) : 16);
-        l->setText(lignes[i]);
-        l->setLeft(left);
-        l->setTop(haut);
-        dernier = haut;
-    }
-    return dernier ? *dernier + 16 : top + 16;
+    return ::AfficherLignesActivite(cadre_, lignes, top, left, nom ? int(nom->height()) : 16);
 }
 
 void TFrmEFacture::AfficherEntreprise(int top, bool complet) {

@@ -26,12 +26,6 @@ std::optional<double> roBas(const rpt::Element* e) {
 }
 
 // A rich text with no character but blanks counts as empty.
-bool roTexteRicheVide(const QString& texte) {
-    QTextDocument doc;
-    doc.setHtml(rpt::toHtml(texte));
-    return doc.toPlainText().trimmed().isEmpty();
-}
-
 QString roLigne(const TDataSet& ds, const char* colonne) {
     const TField* f = ds.FindField(QString::fromLatin1(colonne));
     return f ? f->AsString() : QString();
@@ -184,7 +178,7 @@ void TFrmEFacture::AfficherReferencesDocument() {
     // The reference, origin and comment lines.
     const rpt::Shape* marge = S("LigneVerticalImg");
     const int x0 = marge ? int(marge->left()) + 3 : 33;
-    const bool commentaire = !roTexteRicheVide(champ("DF_TEXTE_LIBRE"));
+    const bool commentaire = !TexteRicheVide(champ("DF_TEXTE_LIBRE"));
     if (!commentaire)
         supprimer({"LblCommentaire", "EdTexteLibre"});
     else if (!ParamGene->ImpCommentaire())

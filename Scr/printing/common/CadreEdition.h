@@ -1,0 +1,74 @@
+#pragma once
+#include <QFont>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <initializer_list>
+
+namespace rpt {
+class Band;
+class DataText;
+class Element;
+class Image;
+class Label;
+class Report;
+class RichText;
+class Shape;
+} // namespace rpt
+
+// The controls of one document layout: made at their design places (report pixels from the
+// band's top left corner) under the names the fill addresses them by, and found again by name.
+// A removed control is found as null; a name the design never had is a programming error
+// (std::logic_error), so that a misspelt name never passes for a removed control.
+class CadreEdition {
+public:
+    void setReport(rpt::Report* report) { report_ = report; }
+    rpt::Report* report() const { return report_; }
+
+    rpt::Label* libelle(rpt::Band* b, const char* nom, const QString& texte, qreal g, qreal h, qreal l,
+                        qreal ht, const QFont& police, Qt::Alignment a = Qt::AlignLeft);
+    rpt::DataText* donnee(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h, qreal l,
+                          qreal ht, const QFont& police, Qt::Alignment a = Qt::AlignLeft,
+                          const QString& image = {});
+    rpt::Shape* forme(rpt::Band* b, const char* nom, qreal g, qreal h, qreal l, qreal ht);
+    rpt::Image* image(rpt::Band* b, const char* nom, qreal g, qreal h, qreal l, qreal ht);
+    rpt::RichText* riche(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h, qreal l,
+                         qreal ht);
+    // A control made elsewhere that the fill reaches by its name.
+    void nommer(rpt::Element* e);
+
+    rpt::Element* Controle(const QString& nom) const;
+    rpt::Label* L(const char* nom) const;
+    rpt::Shape* S(const char* nom) const;
+    rpt::RichText* R(const char* nom) const;
+    rpt::Image* I(const char* nom) const;
+    rpt::DataText* D(const char* nom) const;
+    void supprimer(std::initializer_list<const char*> noms);
+
+private:
+    rpt::Report* report_ = nullptr;
+    QSet<QString> noms_;
+    // The controls found by name so far: a layout looks its controls up hundreds of times per
+    // preparation, and a removed one clears itself.
+    mutable QHash<QString, QPointer<rpt::Element>> trouves_;
+};
+
+// --- The company's side of the page header, shared by every layout
+
+// The company name "LblEntRaisoc" sized by its length; situation 0 beside a logo, 4 without:
+// any other situation leaves the design's size.
+void AjusterTailleRaisonSociale(const CadreEdition& cadre, const QString& nom, int situation);
+
+// The company's three activity lines "LblActiviteLig1" to "LblActiviteLig3" (empty ones removed)
+// from top at left: the first one decalage below top, each next one 16 lower. The top after the
+// last line printed (top + 16 without any).
+int AfficherLignesActivite(const CadreEdition& cadre, const QString (&lignes)[3], int top, int left,
+                           int decalage);
+
+// The logo "AdvPicture": the entity's file when the document is another entity's, else the
+// company's; a missing or unreadable file removes it, and nothing is told.
+void ChargerLogo(const CadreEdition& cadre, const QString& entite);
+
+// A rich text (RTF or HTML) with nothing but blanks in it, as a layout tests a free comment.
+bool TexteRicheVide(const QString& texte);
