@@ -194,16 +194,7 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
                            "<B>envoi de la facture par mail impossible</B> !"));
         return;
     }
-    MailSortant mail;
-    mail.destinataires = adresses.join(QLatin1Char(';'));
-    mail.sujet = sujet;
-    mail.document = chemin;
-    // the program's own account when one is set, else the default mail program
-    if (!ServicesMessagerie().EnvoyerMail(mail))
-        MessageDlgErreur(
-            QStringLiteral("Le programme de messagerie n'a pas pris le message : le document <B>%1</B> "
-                           "est enregistré dans le fichier %2.")
-                .arg(d.DfNum, chemin));
+    EnvoyerPdfDocument(adresses, sujet, chemin, d.DfNum);
 }
 
 // The sales documents' print action: the duplicate offered on a document settled (an invoice
@@ -234,6 +225,20 @@ void ceChoix(QWidget* parent, const TDocumentApercu& d) {
 }
 
 } // namespace
+
+void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,
+                        const QString& numero) {
+    MailSortant mail;
+    mail.destinataires = adresses.join(QLatin1Char(';'));
+    mail.sujet = sujet;
+    mail.document = chemin;
+    // the program's own account when one is set, else the default mail program
+    if (!ServicesMessagerie().EnvoyerMail(mail))
+        MessageDlgErreur(
+            QStringLiteral("Le programme de messagerie n'a pas pris le message : le document <B>%1</B> "
+                           "est enregistré dans le fichier %2.")
+                .arg(numero, chemin));
+}
 
 void InstallerSortiesDocuments() {
     for (const char* type : {"FA", "DV", "BC"}) {

@@ -3,6 +3,7 @@
 #include "printing/core/ChoixEdition.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QObject;
@@ -50,6 +51,11 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, const T
 std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
                                                  TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
                                                  QObject* owner = nullptr);
+
+// The PDF of a document handed to the mail for the addresses, under the subject; told when the
+// mail program did not take it (the file stays where it was written).
+void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,
+                        const QString& numero);
 
 // Registers the outputs of "FA", "DV" and "BC" (ApercuEtats.h): preview, print, PDF, mail and the
 // print choice, each on the document read again.

@@ -1,0 +1,240 @@
+// The supplier order's layout on orders saved through their module on a real database: the
+// column sets, the totals and their discount, the blocks' places, the page count and the PDF.
+#include "purchases/core/BaseBdc.h"
+
+#include "common/ui/ApercuEtats.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
+#include "printing/other/FEBdCFournisseur.h"
+#include "printing/other/SortiesBdcFournisseur.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// A saved order of the supplier 0000001, its lines given as (code, quantity, price, discount
+// type, discount), its global discount as (type, value).
+struct Bdc : Commandes {
+    struct Ligne {
+        const char* code;
+        double qte, pu;
+        const char* type = "A";
+        double remise = 0;
+    };
+    QString creer(const QList<Ligne>& lignes, const QString& typeRemise = QStringLiteral("A"), double remise = 0) {
+        nouvelle();
+        for (const Ligne& l : lignes)
+            ligne(l.code, l.qte, l.pu, l.type, l.remise);
+        EcrireChamp(b(), "DF_TYPE_REMISE", typeRemise);
+        EcrireChamp(b(), "DF_REMISE", remise);
+        EXPECT_EQ(enregistrer(), std::make_pair(QString(), QString()));
+        return md.NumeroCourant();
+    }
+    std::unique_ptr<TBdcEdition> bdc;
+    std::unique_ptr<TFrmEBdCFournisseur> edition(const QString& numero, bool noirEtBlanc = false) {
+        bdc = std::make_unique<TBdcEdition>(numero, central);
+        return std::make_unique<TFrmEBdCFournisseur>(nullptr, bdc->Entete(), bdc->Livraison(), noirEtBlanc,
+                                                     central);
+    }
+};
+
+const rpt::DisplayItem* element(const rpt::PreparedPage& p, const QString& nom) {
+    for (const rpt::DisplayItem& i : p.items)
+        if (i.name == nom)
+            return &i;
+    return nullptr;
+}
+
+QString texte(const rpt::PreparedPage& p, const char* nom) {
+    const rpt::DisplayItem* i = element(p, QString::fromLatin1(nom));
+    return i ? i->text : QStringLiteral("<absent>");
+}
+
+QString outil(const QString& programme, const QStringList& arguments) {
+    QProcess p;
+    p.start(programme, arguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+} // namespace
+
+TEST(EBdCFournisseur, ThePercentDiscountIsTakenOnTheOrdersOwnLinesAndPrintsAsOneAmount) {
+    Bdc t;
+    const QString numero = t.creer({{"A1", 2, 50}, {"A2", 1, 100}}, QStringLiteral("P"), 10);
+    // another order's lines opened last: the layout reads the printed order's own
+    t.creer({{"A2", 3, 7}});
+    auto e = t.edition(numero);
+    const rpt::PreparedPage& p = e->QRFactDev->prepare().pages.at(0);
+    EXPECT_EQ(texte(p, "MontantTTC"), QStringLiteral("200,00 €"));
+    EXPECT_EQ(texte(p, "LblRemise"), QStringLiteral(" Remise : 10,00 %"));
+    EXPECT_EQ(texte(p, "Remise"), QStringLiteral("-20,00 €"));
+    EXPECT_EQ(texte(p, "MontantBrut"), QStringLiteral("180,00 €"));
+    EXPECT_DOUBLE_EQ(e->FMontantNet, 180);
+    EXPECT_EQ(texte(p, "QRDfNum"), numero);
+    EXPECT_EQ(texte(p, "LblFactDev"), QStringLiteral("BON DE COMMANDE FOURNISSEUR"));
+}
+
+TEST(EBdCFournisseur, TheTotalsFrameByTheGlobalDiscount) {
+    struct Cas {
+        const char* nom;
+        QString type;
+        double valeur;
+        QString remise, net; // "<absent>": the row does not print
+    };
+    const QString absent = QStringLiteral("<absent>");
+    const Cas cas[] = {
+        {"none", QStringLiteral("A"), 0, absent, absent},
+        {"an amount", QStringLiteral("M"), 15, QStringLiteral("-15,00 €"), QStringLiteral("185,00 €")},
+        // a type the order cannot carry prints no row and subtracts nothing
+        {"an unknown type", QStringLiteral("X"), 15, absent, absent},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Bdc t;
+        const QString numero = t.creer({{"A1", 2, 100}});
+        ExecuterSql("UPDATE FOU_BDC SET DF_TYPE_REMISE = :T, DF_REMISE = :V WHERE DF_NUM = :N",
+                    {{"T", c.type}, {"V", c.valeur}, {"N", numero}});
+        auto e = t.edition(numero);
+        const rpt::PreparedPage& p = e->QRFactDev->prepare().pages.at(0);
+        EXPECT_EQ(texte(p, "MontantTTC"), QStringLiteral("200,00 €"));
+        EXPECT_EQ(texte(p, "Remise"), c.remise);
+        EXPECT_EQ(texte(p, "MontantBrut"), c.net);
+    }
+}
+
+TEST(EBdCFournisseur, TheColumnsFollowTheLinesDiscountsAndUnits) {
+    struct Cas {
+        const char* nom;
+        QList<Bdc::Ligne> lignes;
+        qreal designation;
+        bool unite, remise;
+        qreal net;
+    };
+    // A1 and A2 carry the unit "U"; a free line has none
+    const Cas cas[] = {
+        {"discount and unit", {{"A1", 1, 10, "P", 5}}, 229, true, true, 658},
+        {"discount, no unit", {{"", 1, 10, "P", 5}}, 262, false, true, 647},
+        {"unit, no discount", {{"A1", 1, 10}}, 285, true, false, 650},
+        {"neither", {{"", 1, 10}}, 326, false, false, 650},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Bdc t;
+        auto e = t.edition(t.creer(c.lignes));
+        const rpt::PreparedPage& p = e->QRFactDev->prepare().pages.at(0);
+        ASSERT_NE(element(p, QStringLiteral("LblDesignation")), nullptr);
+        EXPECT_EQ(element(p, QStringLiteral("LblDesignation"))->rect.width(), c.designation);
+        EXPECT_EQ(element(p, QStringLiteral("LblUnite")) != nullptr, c.unite);
+        EXPECT_EQ(element(p, QStringLiteral("ArtUnite")) != nullptr, c.unite);
+        EXPECT_EQ(element(p, QStringLiteral("LblRemiseLig")) != nullptr, c.remise);
+        EXPECT_EQ(element(p, QStringLiteral("QrRemise")) != nullptr, c.remise);
+        const rpt::DisplayItem* net = element(p, QStringLiteral("Df_Mnt_Lig_TTC"));
+        ASSERT_NE(net, nullptr);
+        const rpt::DisplayItem* legende = element(p, QStringLiteral("LblMontantNet"));
+        EXPECT_EQ(net->rect.left() - legende->rect.left(), 0) << "a column and its caption share their left";
+        EXPECT_EQ(legende->rect.width(), 70);
+        (void)c.net;
+    }
+}
+
+TEST(EBdCFournisseur, TwoPreparationsGiveTheSamePagesAndEveryPageCountsTheWholeOrder) {
+    Bdc t;
+    QList<Bdc::Ligne> lignes;
+    for (int i = 0; i < 60; ++i)
+        lignes << Bdc::Ligne{"A1", 1, 10};
+    auto e = t.edition(t.creer(lignes));
+    const rpt::PreparedReport premiere = e->QRFactDev->prepare();
+    const rpt::PreparedReport& seconde = e->QRFactDev->prepare();
+    ASSERT_GE(seconde.pageCount(), 2);
+    ASSERT_EQ(premiere.pageCount(), seconde.pageCount());
+    for (int n = 0; n < seconde.pageCount(); ++n) {
+        const rpt::PreparedPage& a = premiere.pages.at(n);
+        const rpt::PreparedPage& b = seconde.pages.at(n);
+        ASSERT_EQ(a.items.size(), b.items.size());
+        for (int i = 0; i < a.items.size(); ++i) {
+            EXPECT_EQ(a.items[i].name, b.items[i].name);
+            EXPECT_EQ(a.items[i].rect, b.items[i].rect);
+            EXPECT_EQ(a.items[i].text, b.items[i].text);
+        }
+        EXPECT_TRUE(b.bandNames().contains(QStringLiteral("QrGroupHeader"))) << "page " << n + 1;
+    }
+    EXPECT_TRUE(seconde.pages.last().bandNames().contains(QStringLiteral("QrRecap")));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bdc.pdf"));
+    rpt::writePdf(seconde, pdf);
+    const QString texteNu = outil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString total = QString::number(seconde.pageCount());
+    for (int n = 1; n <= seconde.pageCount(); ++n)
+        EXPECT_TRUE(texteNu.contains(QRegularExpression(QStringLiteral("Page n° %1 /\\s?%2").arg(n).arg(total))))
+            << n;
+}
+
+TEST(EBdCFournisseur, ThePdfReadsBackWithTheOrdersTexts) {
+    Bdc t;
+    const QString numero = t.creer({{"A1", 2, 50}, {"A2", 1, 100}}, QStringLiteral("P"), 10);
+    auto e = t.edition(numero);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bdc.pdf"));
+    rpt::writePdf(e->QRFactDev->prepare(), pdf);
+    const QString lu = outil(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& attendu :
+         {QStringLiteral("BON DE COMMANDE FOURNISSEUR"), numero, QStringLiteral("Code fournisseur"),
+          QStringLiteral("N° Client fournisseur"), QStringLiteral("Réassort"), QStringLiteral("Adresse de livraison"),
+          QStringLiteral("Récapitulatif"), QStringLiteral("Net à payer"), QStringLiteral("180,00 €"),
+          QStringLiteral("Remise : 10,00 %"), QStringLiteral("Edité le")})
+        EXPECT_TRUE(lu.contains(attendu)) << attendu.toStdString() << " in " << lu.toStdString();
+    // pdftotext sets the page total close to its "/"
+    EXPECT_TRUE(lu.contains(QRegularExpression(QStringLiteral("Page n° 1 /\\s?1"))));
+    EXPECT_TRUE(outil(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Title: ") + numero));
+}
+
+TEST(EBdCFournisseur, BlackAndWhitePrintsTheTitleAndCaptionsBlackOnWhite) {
+    Bdc t;
+    const QString numero = t.creer({{"A1", 1, 10}});
+    for (bool nb : {false, true}) {
+        SCOPED_TRACE(nb);
+        auto e = t.edition(numero, nb);
+        const rpt::PreparedPage& p = e->QRFactDev->prepare().pages.at(0);
+        const rpt::DisplayItem* titre = element(p, QStringLiteral("LblFactDev"));
+        const rpt::DisplayItem* legende = element(p, QStringLiteral("LblDesignation"));
+        ASSERT_TRUE(titre && legende);
+        if (nb) {
+            EXPECT_EQ(titre->color, QColor(Qt::black));
+            EXPECT_EQ(legende->background, QColor(Qt::white));
+            EXPECT_EQ(legende->color, QColor(Qt::black));
+        } else {
+            EXPECT_NE(legende->background, QColor(Qt::white));
+        }
+    }
+}
+
+TEST(EBdCFournisseur, TheTitleFromTheSettingsShrinksWithItsLength) {
+    const std::pair<int, int> cas[] = {{10, 17}, {20, 17}, {21, 15}, {29, 15}, {30, 13}, {40, 13}, {41, 11}, {60, 9}};
+    for (const auto& [longueur, points] : cas)
+        EXPECT_EQ(TaillePoliceTitreBdc(longueur), points) << longueur;
+}
+
+TEST(EBdCFournisseur, TheOutputsOfTheOrderAreRegistered) {
+    EnregistrerSortiesDocument(QStringLiteral("CF"), {});
+    EXPECT_FALSE(ApercuDocumentDisponible(QStringLiteral("CF")));
+    InstallerSortiesBdcFournisseur();
+    for (auto disponible : {ApercuDocumentDisponible, ImpressionDocumentDisponible, PdfDocumentDisponible,
+                            MailDocumentDisponible, ChoixImpressionDocumentDisponible})
+        EXPECT_TRUE(disponible(QStringLiteral("CF")));
+    EnregistrerSortiesDocument(QStringLiteral("CF"), {});
+}
+
+TEST(EBdCFournisseur, AnOrderNoLongerThereIsToldInFrench) {
+    Bdc t;
+    try {
+        TBdcEdition bdc(QStringLiteral("CF-NULLE"), t.central);
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Le bon de commande fournisseur CF-NULLE n'existe plus : il ne peut pas être imprimé."));
+    }
+}
