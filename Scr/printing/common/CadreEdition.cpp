@@ -146,3 +146,13 @@ bool TexteRicheVide(const QString& texte) {
     doc.setHtml(rpt::toHtml(texte));
     return doc.toPlainText().trimmed().isEmpty();
 }
+
+void AjusterPoliceLargeur(rpt::Label* libelle, qreal minimum) {
+    if (!libelle)
+        return;
+    QFont f = libelle->font();
+    while (f.pointSizeF() - 0.5 >= minimum && libelle->textSize(libelle->text()).width() > libelle->width()) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        libelle->setFont(f);
+    }
+}

@@ -70,5 +70,9 @@ int AfficherLignesActivite(const CadreEdition& cadre, const QString (&lignes)[3]
 // company's; a missing or unreadable file removes it, and nothing is told.
 void ChargerLogo(const CadreEdition& cadre, const QString& entite);
 
+// A caption that does not fit its width on one line takes a smaller font, half a point at a time,
+// down to minimum points: a column narrowed by the fill never cuts its caption.
+void AjusterPoliceLargeur(rpt::Label* libelle, qreal minimum);
+
 // A rich text (RTF or HTML) with nothing but blanks in it, as a layout tests a free comment.
 bool TexteRicheVide(const QString& texte);

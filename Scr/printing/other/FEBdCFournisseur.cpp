@@ -642,6 +642,7 @@ void TFrmEBdCFournisseur::remplirColonnes() {
                 e->setLeft(k.place[0]);
                 e->setWidth(k.place[1]);
             }
+        AjusterPoliceLargeur(c.L(k.legende), 7);
     }
 }
 

@@ -112,14 +112,13 @@ TEST(EBdCFournisseur, TheColumnsFollowTheLinesDiscountsAndUnits) {
         QList<Bdc::Ligne> lignes;
         qreal designation;
         bool unite, remise;
-        qreal net;
     };
     // A1 and A2 carry the unit "U"; a free line has none
     const Cas cas[] = {
-        {"discount and unit", {{"A1", 1, 10, "P", 5}}, 229, true, true, 658},
-        {"discount, no unit", {{"", 1, 10, "P", 5}}, 262, false, true, 647},
-        {"unit, no discount", {{"A1", 1, 10}}, 285, true, false, 650},
-        {"neither", {{"", 1, 10}}, 326, false, false, 650},
+        {"discount and unit", {{"A1", 1, 10, "P", 5}}, 229, true, true},
+        {"discount, no unit", {{"", 1, 10, "P", 5}}, 262, false, true},
+        {"unit, no discount", {{"A1", 1, 10}}, 285, true, false},
+        {"neither", {{"", 1, 10}}, 326, false, false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -137,7 +136,6 @@ TEST(EBdCFournisseur, TheColumnsFollowTheLinesDiscountsAndUnits) {
         const rpt::DisplayItem* legende = element(p, QStringLiteral("LblMontantNet"));
         EXPECT_EQ(net->rect.left() - legende->rect.left(), 0) << "a column and its caption share their left";
         EXPECT_EQ(legende->rect.width(), 70);
-        (void)c.net;
     }
 }
 
@@ -236,5 +234,145 @@ TEST(EBdCFournisseur, AnOrderNoLongerThereIsToldInFrench) {
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("Le bon de commande fournisseur CF-NULLE n'existe plus : il ne peut pas être imprimé."));
+    }
+}
+
+namespace {
+QPointF place(const rpt::PreparedPage& p, const char* nom) {
+    const rpt::DisplayItem* i = element(p, QString::fromLatin1(nom));
+    if (!i)
+        return {-1, -1};
+    for (const rpt::BandPlacement& b : p.bands)
+        if (b.name == i->band)
+            return i->rect.topLeft() - b.rect.topLeft();
+    return i->rect.topLeft();
+}
+double hauteurBande(const rpt::PreparedPage& p, const char* nom) {
+    for (const rpt::BandPlacement& b : p.bands)
+        if (b.name == QLatin1String(nom))
+            return b.rect.height();
+    return -1;
+}
+} // namespace
+
+TEST(EBdCFournisseur, TheCompanyNameAndActivityLinesWithoutLogo) {
+    struct Cas {
+        const char* nom;
+        const char *l1, *l2, *l3;
+        QList<qreal> hauts; // the tops of the lines printed
+        qreal regle;        // the margin line's height: the top after the lines + 7
+    };
+    const Cas cas[] = {
+        {"no activity line", "", "", "", {}, 30},
+        {"one line", "Menuiserie", "", "", {23}, 46},
+        // the third line advances like the others, so that the address block never overlaps it
+        {"three lines", "Menuiserie", "Ebénisterie", "Restauration", {23, 39, 55}, 78},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Bdc t;
+        ParamGene->SetEdtMargeLogo(true);
+        ExecuterSql("UPDATE PREFIXE SET ENTETE_FACT_LIG1 = :A, ENTETE_FACT_LIG2 = :B, ENTETE_FACT_LIG3 = :C",
+                    {{"A", QString::fromUtf8(c.l1)}, {"B", QString::fromUtf8(c.l2)}, {"C", QString::fromUtf8(c.l3)}});
+        auto e = t.edition(t.creer({{"A1", 1, 10}}));
+        const rpt::PreparedPage& p = e->QRFactDev->prepare().pages.at(0);
+        EXPECT_EQ(place(p, "LblEntRaisoc"), QPointF(40, 7));
+        const char* const noms[] = {"LblActiviteLig1", "LblActiviteLig2", "LblActiviteLig3"};
+        for (int i = 0; i < 3; ++i) {
+            if (i < c.hauts.size())
+                EXPECT_NEAR(place(p, noms[i]).y(), c.hauts[i], 0.01) << noms[i];
+            else
+                EXPECT_EQ(element(p, QString::fromLatin1(noms[i])), nullptr) << noms[i];
+        }
+        const rpt::DisplayItem* regle = element(p, QStringLiteral("LigneVerticalImg"));
+        ASSERT_NE(regle, nullptr);
+        EXPECT_NEAR(regle->rect.height(), c.regle, 0.01);
+    }
+}
+
+TEST(EBdCFournisseur, TheSupplierAndDeliveryLinesCloseUpOverEmptyOnes) {
+    Bdc t;
+    const QString numero = t.creer({{"A1", 1, 10}});
+    ExecuterSql("UPDATE FOU_BDC SET FOU_ADR1 = '1 rue du Port', FOU_ADR2 = '', FOU_LIEU_DIT = 'Le Moulin', "
+                "FOU_BP = 'BP 4', FOU_CP = '44000', FOU_VILLE = 'NANTES', FOU_PAYS = '' WHERE DF_NUM = :N",
+                {{"N", numero}});
+    ExecuterSql("UPDATE OR INSERT INTO BDC_LIV (DF_NUM, BDC_LIV_RAISOC, BDC_LIV_ADR1, BDC_LIV_ADR2, "
+                "BDC_LIV_CP, BDC_LIV_VILLE, BDC_LIV_PAYS) VALUES (:N, 'Entrepôt', '2 quai Sud', '', '', 'ORLÉANS', "
+                "'France') MATCHING (DF_NUM)",
+                {{"N", numero}});
+    auto e = t.edition(numero);
+    const rpt::PreparedPage& p = e->QRFactDev->prepare().pages.at(0);
+    // the supplier: from 147 + 20, 14 a line, the empty second address line skipped
+    EXPECT_EQ(place(p, "LblAdr1"), QPointF(457, 167));
+    EXPECT_EQ(place(p, "LblLieuDit"), QPointF(457, 181));
+    EXPECT_EQ(place(p, "LblBP"), QPointF(457, 195));
+    EXPECT_EQ(place(p, "LblCP"), QPointF(457, 209));
+    EXPECT_EQ(place(p, "LblVille").y(), 209);
+    EXPECT_EQ(texte(p, "LblPays"), QString()) << "an empty country prints nothing";
+    // the delivery: a town without postal code takes its place at the left margin
+    EXPECT_EQ(place(p, "QrBdcLivAdr1").y(), 64);
+    EXPECT_EQ(element(p, QStringLiteral("QrBdcLivAdr2")), nullptr);
+    EXPECT_EQ(element(p, QStringLiteral("QrBdcLivCP")), nullptr);
+    EXPECT_EQ(place(p, "QrBdcLivVille"), QPointF(33, 78));
+    EXPECT_EQ(place(p, "QrBdcLivPays").y(), 92);
+}
+
+TEST(EBdCFournisseur, TheHeaderHeightByTheComment) {
+    struct Cas {
+        const char* nom;
+        QString commentaire;
+        bool imprime;
+    };
+    const Cas cas[] = {
+        {"no comment", QString(), false},
+        {"blanks only", QStringLiteral("{\\rtf1\\ansi   \\par }"), false},
+        {"a comment", QStringLiteral("Livrer avant midi"), true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Bdc t;
+        const QString numero = t.creer({{"A1", 1, 10}});
+        ExecuterSql("UPDATE FOU_BDC SET DF_TEXTE_LIBRE = :T WHERE DF_NUM = :N",
+                    {{"T", c.commentaire}, {"N", numero}});
+        auto e = t.edition(numero);
+        const rpt::PreparedPage& p = e->QRFactDev->prepare().pages.at(0);
+        // the strip at its least (267), its two rows (23 each), the reference line 14 below them
+        // (16 high) and 14 under it: 357; a comment's text below it, at least 397
+        const double hauteur = hauteurBande(p, "QRBand2");
+        if (c.imprime) {
+            const rpt::DisplayItem* texteLibre = element(p, QStringLiteral("EdTexteLibre"));
+            ASSERT_NE(texteLibre, nullptr);
+            EXPECT_GE(hauteur, 397);
+            EXPECT_NEAR(place(p, "LblCommentaire").y(), place(p, "QrDfRef").y() + 20, 0.01);
+        } else {
+            EXPECT_NEAR(hauteur, 357, 0.01);
+        }
+        EXPECT_EQ(element(p, QStringLiteral("LblCommentaire")) != nullptr, c.imprime);
+    }
+}
+
+TEST(EBdCFournisseur, ThePdfIsAValidA4WithEveryFontEmbedded) {
+    Bdc t;
+    const QString numero = t.creer({{"A1", 2, 50}});
+    auto e = t.edition(numero);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bdc.pdf"));
+    rpt::writePdf(e->QRFactDev->prepare(), pdf);
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    qpdf.waitForFinished(60000);
+    EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardOutput().toStdString();
+    const QString info = outil(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    fonts.waitForFinished(60000);
+    const QStringList lignes = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lignes.size(), 2);
+    for (int i = 2; i < lignes.size(); ++i) {
+        const QStringList champs = lignes[i].simplified().split(QLatin1Char(' '));
+        // name type [encoding] emb sub uni object ID: "emb" is the fifth field from the end
+        ASSERT_GE(champs.size(), 6);
+        EXPECT_EQ(champs.at(champs.size() - 5), QStringLiteral("yes")) << lignes[i].toStdString();
     }
 }
