@@ -8,8 +8,13 @@
 #include "platform/report/ReportOutput.h"
 #include "printing/other/FEBdCFournisseur.h"
 #include "printing/other/SortiesBdcFournisseur.h"
+#include "platform/report/PrinterPort.h"
+#include "purchases/ui/FBdcFournisseur.h"
+#include "settings/objects/TChemins.h"
+#include "settings/objects/TParamImp.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -375,4 +380,42 @@ TEST(EBdCFournisseur, ThePdfIsAValidA4WithEveryFontEmbedded) {
         ASSERT_GE(champs.size(), 6);
         EXPECT_EQ(champs.at(champs.size() - 5), QStringLiteral("yes")) << lignes[i].toStdString();
     }
+}
+
+namespace {
+// The printers of a test: one, its prints recorded.
+class ImprimanteTest : public rpt::PrinterPort {
+public:
+    QStringList printerNames() const override { return {QStringLiteral("Bureau")}; }
+    QString defaultPrinterName() const override { return QStringLiteral("Bureau"); }
+    QString currentPrinterName() const override { return QStringLiteral("Bureau"); }
+    void setCurrentPrinterName(const QString&) override {}
+    bool printDialog(QWidget*, rpt::PrintJob&) override { return true; }
+    void print(const rpt::PreparedReport& r, const rpt::PrintJob&) override { pages << r.pageCount(); }
+    QList<int> pages;
+};
+} // namespace
+
+TEST(EBdCFournisseur, TheOrdersListPrintsAndWritesThePdfOfTheOrder) {
+    Bdc t;
+    ImprimanteTest imprimante;
+    ScopedMember<rpt::PrinterPort*> port{AppContext.printers, &imprimante};
+    QTemporaryDir dossier;
+    ParamChem->SetChemBdCFou(dossier.path() + QStringLiteral("/"));
+    ParamGene->SetReplaceFichier(false);
+    const QString numero = t.creer({{"A1", 2, 50}});
+    InstallerSortiesBdcFournisseur();
+    {
+        TFrmBdcFournisseur frm;
+        frm.show();
+        ASSERT_TRUE(frm.Module()->TblBdc->Locate(QStringLiteral("DF_NUM"), numero));
+        ASSERT_TRUE(frm.BtnImprimer->isEnabled());
+        EXPECT_TRUE(frm.BtnEnvoiMail->isEnabled());
+        frm.BtnImprimer->click();
+        EXPECT_EQ(imprimante.pages, QList<int>{1});
+    }
+    const QString pdf = EcrirePdfDocument({numero, QStringLiteral("CF"), 1, QStringLiteral("0000001")});
+    EXPECT_EQ(pdf, dossier.path() + QStringLiteral("/") + numero + QStringLiteral(".pdf"));
+    EXPECT_TRUE(outil(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("100,00 €")));
+    EnregistrerSortiesDocument(QStringLiteral("CF"), {});
 }
