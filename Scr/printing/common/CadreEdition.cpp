@@ -1,6 +1,8 @@
 #include "printing/common/CadreEdition.h"
 #include "common/core/UCommun.h"
 #include "platform/report/Report.h"
+#include "platform/data/Dataset.h"
+#include "printing/core/MentionsDocument.h"
 #include "printing/core/MiseEnPageDocument.h"
 
 #include <QFileInfo>
@@ -155,4 +157,95 @@ void AjusterPoliceLargeur(rpt::Label* libelle, qreal minimum) {
         f.setPointSizeF(f.pointSizeF() - 0.5);
         libelle->setFont(f);
     }
+}
+
+void PlacerTampons(const CadreEdition& cadre, int choixMep, int basEntete) {
+    rpt::Shape* s = cadre.S("ShapeImg");
+    if (!s)
+        return;
+    if (choixMep == 0)
+        s->setGeometry(442, 42, 312, 86);
+    else if (choixMep == 1)
+        s->setGeometry(14, basEntete, 312, 86);
+    for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance",
+                          "ImgRelanceNB", "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB"})
+        if (rpt::Image* i = cadre.I(n))
+            i->setGeometry(s->left() + 8, s->top() + 8, s->width() - 16, s->height() - 16);
+}
+
+void AppliquerCadres(rpt::Band* colonnes, rpt::Band* detail, rpt::Band* enfant, bool cadre) {
+    const Qt::Edges tous = Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
+    const Qt::Edges lignes = Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
+    if (colonnes)
+        colonnes->setFrame(cadre ? tous : Qt::Edges());
+    for (rpt::Band* b : {detail, enfant})
+        if (b)
+            b->setFrame(cadre ? lignes : Qt::Edges());
+}
+
+void MasquerAssurance(const CadreEdition& cadre) {
+    for (const char* n : {"LblTitreAss", "LblAssurancePro", "LblAssNumContrat"})
+        if (rpt::Element* e = cadre.Controle(QString::fromLatin1(n)))
+            e->remove();
+}
+
+void MasquerPapillon(const CadreEdition& cadre) {
+    for (const char* n : {"LblPapillon", "QrShapePapillon", "ImgCiseau", "LblDatePapillon", "DatePapillon",
+                          "LblClientPapillon", "ClientPapillon", "LblFacturePapillon", "FacturePapillon",
+                          "LblMontantPapillon", "MontantPapillon"})
+        if (rpt::Element* e = cadre.Controle(QString::fromLatin1(n)))
+            e->remove();
+}
+
+void AjusterCadreModalites(const CadreEdition& cadre, bool avecPenalites) {
+    rpt::Shape* s = cadre.S("QrShapeMdP");
+    const rpt::Shape* titre = cadre.S("PdfShapeModalites");
+    if (!s || !titre)
+        return;
+    s->setLeft(titre->left() - 1);
+    s->setWidth(titre->width() + 3);
+    s->setTop(titre->top() - 1);
+    for (const char* n : {"QrPdfPenalites", "QrPdfModePaiement", "QrPdfDatePaiement", "PdfShapeModalites"}) {
+        if (!avecPenalites && QLatin1String(n) == QLatin1String("QrPdfPenalites"))
+            continue;
+        if (const rpt::Shape* b = cadre.S(n)) {
+            s->setHeight(b->bottom() - s->top() + 1);
+            break;
+        }
+    }
+}
+
+void AjusterCadreRecap(const CadreEdition& cadre, const char* haut) {
+    rpt::Shape* s = cadre.S("QrShapeRecap");
+    const rpt::Shape* titre = cadre.S(haut);
+    const rpt::Shape* net = cadre.S("QrPdflblMntTotal");
+    if (!s || !titre || !net)
+        return;
+    s->setLeft(titre->left() - 2);
+    s->setWidth(titre->width() + 3);
+    s->setTop(titre->top() - 1);
+    s->setHeight(net->bottom() - s->top() + 1);
+}
+
+void AjusterCadreRIB(const CadreEdition& cadre) {
+    rpt::Shape* s = cadre.S("QRShapeRIB");
+    if (!s)
+        return;
+    const rpt::Shape* reference = cadre.S("QRPDFRIB");
+    if (!reference)
+        reference = cadre.S("QRPDFEnteteBanque");
+    const rpt::Shape* valeurs = cadre.S("QRPDFBanque");
+    if (!reference || !valeurs)
+        return;
+    s->setLeft(reference->left() - 1);
+    s->setWidth(reference->width() + 2);
+    s->setTop(reference->top() - 1);
+    s->setHeight(valeurs->bottom() - s->top() + 1);
+}
+
+void TexteRemiseLigneCourante(const TDataSet& lignes, QString& texte) {
+    if (const std::optional<QString> remise =
+            TexteRemiseLigne(lignes.FieldByName(QStringLiteral("DF_TYPE_REMISE")).AsString(),
+                             lignes.FieldByName(QStringLiteral("DF_REMISE")).AsFloat()))
+        texte = *remise;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <initializer_list>
 
+class TDataSet;
+
 namespace rpt {
 class Band;
 class DataText;
@@ -69,6 +71,31 @@ int AfficherLignesActivite(const CadreEdition& cadre, const QString (&lignes)[3]
 // The logo "AdvPicture": the entity's file when the document is another entity's, else the
 // company's; a missing or unreadable file removes it, and nothing is told.
 void ChargerLogo(const CadreEdition& cadre, const QString& entite);
+
+// --- The frame routines of every layout
+
+// The paid-stamp frame "ShapeImg" by the layout choice (0 at the top right, 1 under the company
+// block, at basEntete; another choice leaves it), and every stamp picture still there inside it,
+// 8 in from its edges.
+void PlacerTampons(const CadreEdition& cadre, int choixMep, int basEntete);
+// The lines table's frame: the column captions boxed on four edges, each line (and the band under
+// it) on three, or no edge at all. A removed band is skipped.
+void AppliquerCadres(rpt::Band* colonnes, rpt::Band* detail, rpt::Band* enfant, bool cadre);
+// The professional insurance's lines, and the eleven controls of the tear-off payment coupon.
+void MasquerAssurance(const CadreEdition& cadre);
+void MasquerPapillon(const CadreEdition& cadre);
+// The frame "QrShapeMdP" around the payment-terms boxes under their title "PdfShapeModalites",
+// down to the lowest box still there (the penalties' box first when the layout has one).
+void AjusterCadreModalites(const CadreEdition& cadre, bool avecPenalites);
+// The frame "QrShapeRecap" from the summary's top box (named haut) down to the total's box
+// "QrPdflblMntTotal".
+void AjusterCadreRecap(const CadreEdition& cadre, const char* haut);
+// The frame "QRShapeRIB" around the bank boxes, from the RIB's box (else the bank header's) down
+// to "QRPDFBanque"; left as it is without either.
+void AjusterCadreRIB(const CadreEdition& cadre);
+// The line-discount text of the line being printed (CdsLigFact's current row): a rate or an
+// amount by its type; any other type keeps the text the engine made.
+void TexteRemiseLigneCourante(const TDataSet& lignes, QString& texte);
 
 // A caption that does not fit its width on one line takes a smaller font, half a point at a time,
 // down to minimum points: a column narrowed by the fill never cuts its caption.

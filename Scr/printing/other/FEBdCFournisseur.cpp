@@ -248,12 +248,8 @@ void TFrmEBdCFournisseur::concevoir() {
     c.donnee(d, "ArtPU", "ART_PU", mm(142.6), mm(0.8), mm(23.5), mm(4.5), police(9), Qt::AlignRight);
     rpt::DataText* remise = c.donnee(d, "QrRemise", "DF_MNT_REMISE", mm(149.5), mm(0.8), mm(23.5), mm(4.5),
                                      police(9), Qt::AlignRight, kBfLigne);
-    remise->setOnPrint([this](QString& texte) {
-        TClientDataSet& l = central_->Cds(QStringLiteral("CdsLigFact"));
-        if (const std::optional<QString> r = TexteRemiseLigne(l.FieldByName(QStringLiteral("DF_TYPE_REMISE")).AsString(),
-                                                              l.FieldByName(QStringLiteral("DF_REMISE")).AsFloat()))
-            texte = *r;
-    });
+    remise->setOnPrint(
+        [this](QString& texte) { TexteRemiseLigneCourante(central_->Cds(QStringLiteral("CdsLigFact")), texte); });
     c.donnee(d, "Df_Mnt_Lig_TTC", "DF_MNT_LIG_TTC", mm(168.5), mm(0.8), mm(19.3), mm(4.5), police(9), Qt::AlignRight,
              kBfLigne);
 

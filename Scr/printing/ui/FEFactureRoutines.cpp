@@ -17,7 +17,6 @@
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamMEP.h"
 
-#include <QTextDocument>
 
 namespace {
 
@@ -321,30 +320,11 @@ void TFrmEFacture::AfficherEtatReglement() {
 }
 
 void TFrmEFacture::PlacerTampons() {
-    rpt::Shape* cadre = S("ShapeImg");
-    if (!cadre)
-        return;
-    const int choix = ParamMEP->MepChoix();
-    if (choix == 0)
-        cadre->setGeometry(442, 42, 312, 86);
-    else if (choix == 1)
-        cadre->setGeometry(14, FBasEntete, 312, 86);
-    for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance",
-                          "ImgRelanceNB", "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB"})
-        if (rpt::Image* i = I(n))
-            i->setGeometry(cadre->left() + 8, cadre->top() + 8, cadre->width() - 16, cadre->height() - 16);
+    ::PlacerTampons(cadre_, ParamMEP->MepChoix(), FBasEntete);
 }
 
 void TFrmEFacture::AfficherCadreTableau() {
-    const bool cadre = ParamMEP->MepTableau();
-    const Qt::Edges tous = Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
-    const Qt::Edges lignes = Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
-    if (bandeColonnes_)
-        bandeColonnes_->setFrame(cadre ? tous : Qt::Edges());
-    if (bandeDetail_)
-        bandeDetail_->setFrame(cadre ? lignes : Qt::Edges());
-    if (bandeEnfant_)
-        bandeEnfant_->setFrame(cadre ? lignes : Qt::Edges());
+    AppliquerCadres(bandeColonnes_, bandeDetail_, bandeEnfant_, ParamMEP->MepTableau());
 }
 
 void TFrmEFacture::SupprimerLogo() {
@@ -354,11 +334,7 @@ void TFrmEFacture::SupprimerLogo() {
 // --- band events
 
 void TFrmEFacture::QrRemisePrint(QString& texte) {
-    TClientDataSet& l = central_->Cds(QStringLiteral("CdsLigFact"));
-    if (const std::optional<QString> remise =
-            TexteRemiseLigne(l.FieldByName(QStringLiteral("DF_TYPE_REMISE")).AsString(),
-                             l.FieldByName(QStringLiteral("DF_REMISE")).AsFloat()))
-        texte = *remise;
+    TexteRemiseLigneCourante(central_->Cds(QStringLiteral("CdsLigFact")), texte);
 }
 
 void TFrmEFacture::QRGroup1BeforePrint() {
@@ -398,13 +374,11 @@ void TFrmEFacture::FooterBandBeforePrint() {
 // --- footer
 
 void TFrmEFacture::SupprimerAssurance() {
-    supprimer({"LblTitreAss", "LblAssurancePro", "LblAssNumContrat"});
+    MasquerAssurance(cadre_);
 }
 
 void TFrmEFacture::SupprimerPapillon() {
-    supprimer({"LblPapillon", "QrShapePapillon", "ImgCiseau", "LblDatePapillon", "DatePapillon",
-               "LblClientPapillon", "ClientPapillon", "LblFacturePapillon", "FacturePapillon",
-               "LblMontantPapillon", "MontantPapillon"});
+    MasquerPapillon(cadre_);
 }
 
 void TFrmEFacture::AfficherMentionsPied(bool papillon) {
