@@ -724,7 +724,8 @@ void TFrmEBdCFournisseur::AfficherAdresseLivraison(int top, bool compact) {
                     bp->remove();
                 } else {
                     bp->setTop(a);
-                    bp->setLeft(lieu->left() + lieu->width() + 3);
+                    // the lieu-dit's own text, which a data text knows only when it prints
+                    bp->setLeft(lieu->left() + lieu->textSize(v("BDC_LIV_LIEU_DIT")).width() + 3);
                     bp->setOnPrint([](QString& texte) { texte = QStringLiteral(" - ") + texte; });
                 }
             }

@@ -419,3 +419,21 @@ TEST(EBdCFournisseur, TheOrdersListPrintsAndWritesThePdfOfTheOrder) {
     EXPECT_TRUE(outil(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("100,00 €")));
     EnregistrerSortiesDocument(QStringLiteral("CF"), {});
 }
+
+TEST(EBdCFournisseur, ACompleteDeliveryAddressPrintsItsPostBoxAfterTheLieuDit) {
+    Bdc t;
+    const QString numero = t.creer({{"A1", 1, 10}});
+    ExecuterSql("UPDATE OR INSERT INTO BDC_LIV (DF_NUM, BDC_LIV_RAISOC, BDC_LIV_ADR1, BDC_LIV_ADR2, "
+                "BDC_LIV_LIEU_DIT, BDC_LIV_BP, BDC_LIV_CP, BDC_LIV_VILLE) VALUES (:N, 'Entrepôt', '2 quai Sud', "
+                "'Hall 3', 'La Grande Prairie', 'BP 77', '45000', 'ORLÉANS') MATCHING (DF_NUM)",
+                {{"N", numero}});
+    auto e = t.edition(numero);
+    const rpt::PreparedPage& p = e->QRFactDev->prepare().pages.at(0);
+    const rpt::DisplayItem* lieu = element(p, QStringLiteral("QrBdcLivLieuDit"));
+    const rpt::DisplayItem* bp = element(p, QStringLiteral("QrBdcLivBP"));
+    ASSERT_TRUE(lieu && bp);
+    EXPECT_EQ(bp->text, QStringLiteral(" - BP 77"));
+    EXPECT_EQ(bp->rect.top(), lieu->rect.top()) << "on the lieu-dit's line";
+    EXPECT_GT(bp->rect.left(), lieu->rect.left() + 40) << "after the lieu-dit's text, not over it";
+    EXPECT_NEAR(place(p, "QrBdcLivCP").y(), place(p, "QrBdcLivLieuDit").y() + 14, 0.01);
+}
