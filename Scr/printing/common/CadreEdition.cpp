@@ -249,3 +249,69 @@ void TexteRemiseLigneCourante(const TDataSet& lignes, QString& texte) {
                              lignes.FieldByName(QStringLiteral("DF_REMISE")).AsFloat()))
         texte = *remise;
 }
+
+void FormatCPVille(rpt::Label* cp, rpt::Label* ville, const QString& code) {
+    if (!cp)
+        return;
+    if (const std::optional<int> largeur = LargeurCodePostal(int(code.size())))
+        cp->setWidth(*largeur);
+    if (ville)
+        ville->setLeft(cp->left() + cp->width() + 3);
+}
+
+void AfficherAdresseClient(const CadreEdition& cadre, rpt::RowSource* source, const TDataSet& entete,
+                           int& position, int gauche, int pas) {
+    auto valeur = [&entete](const char* colonne) {
+        const TField* f = entete.FindField(QString::fromLatin1(colonne));
+        return f ? f->AsString() : QString();
+    };
+    const bool facturation = valeur("CLI_ADR_FACT").toInt() != 0;
+    auto ligne = [&](const char* nom, const char* colonne) {
+        rpt::DataText* d = cadre.D(nom);
+        if (!d)
+            return;
+        d->bind(source, QString::fromLatin1(colonne));
+        if (valeur(colonne).trimmed().isEmpty()) {
+            d->remove();
+            return;
+        }
+        d->setLeft(gauche);
+        d->setTop(position);
+        position += pas;
+    };
+    auto codePostal = [&](const char* cp, const char* colCp, const char* ville, const char* colVille) {
+        for (auto [nom, col] : {std::pair{cp, colCp}, std::pair{ville, colVille}})
+            if (rpt::DataText* d = cadre.D(nom)) {
+                d->bind(source, QString::fromLatin1(col));
+                d->setTop(position);
+            }
+        if (rpt::DataText* d = cadre.D(cp))
+            d->setLeft(gauche);
+        FormatCPVille(cadre.L(cp), cadre.L(ville), valeur(colCp));
+        position += pas;
+    };
+    ligne("LblAdr1", facturation ? "CLI_ADR1_FACT" : "CLI_ADR1");
+    ligne("LblAdr2", facturation ? "CLI_ADR2_FACT" : "CLI_ADR2");
+    ligne("LblLieuDit", facturation ? "CLI_LIEU_DIT_FACT" : "CLI_LIEU_DIT");
+    ligne("LblBP", facturation ? "CLI_BP_FACT" : "CLI_BP");
+    codePostal("LblCP", facturation ? "CLI_CP_FACT" : "CLI_CP", "LblVille", facturation ? "CLI_VILLE_FACT" : "CLI_VILLE");
+    ligne("LblPays", facturation ? "CLI_PAYS_FACT" : "CLI_PAYS");
+    if (rpt::Shape* regle = cadre.S("LigneVerticalAdr"))
+        regle->setHeight(position - regle->top());
+    if (!facturation) {
+        for (const char* n : {"LblAdrPrincipale", "LblAdresseSiege", "LblAdr1Siege", "LblAdr2Siege", "LblLieuDitSiege",
+                              "LblBPSiege", "LblCPSiege", "LblVilleSiege", "LblPaysSiege"})
+            if (rpt::Element* e = cadre.Controle(QString::fromLatin1(n)))
+                e->remove();
+        return;
+    }
+    // the head office below the billing address
+    if (rpt::Label* titre = cadre.L("LblAdresseSiege"))
+        position = int(titre->top()) + pas;
+    ligne("LblAdr1Siege", "CLI_ADR1");
+    ligne("LblAdr2Siege", "CLI_ADR2");
+    ligne("LblLieuDitSiege", "CLI_LIEU_DIT");
+    ligne("LblBPSiege", "CLI_BP");
+    codePostal("LblCPSiege", "CLI_CP", "LblVilleSiege", "CLI_VILLE");
+    ligne("LblPaysSiege", "CLI_PAYS");
+}

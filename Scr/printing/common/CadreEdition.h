@@ -16,6 +16,7 @@ class Image;
 class Label;
 class Report;
 class RichText;
+class RowSource;
 class Shape;
 } // namespace rpt
 
@@ -71,6 +72,18 @@ int AfficherLignesActivite(const CadreEdition& cadre, const QString (&lignes)[3]
 // The logo "AdvPicture": the entity's file when the document is another entity's, else the
 // company's; a missing or unreadable file removes it, and nothing is told.
 void ChargerLogo(const CadreEdition& cadre, const QString& entite);
+
+// --- The client's side of the page header
+
+// The postal-code label's width by the code's length, and the town right after it.
+void FormatCPVille(rpt::Label* cp, rpt::Label* ville, const QString& code);
+
+// The client's address from position at left, one line every pas, bound to the header's columns:
+// the billing address when CLI_ADR_FACT is not 0 (with the head office under its title
+// "LblAdresseSiege"), else the address alone and the head office's controls removed; a blank line
+// is removed. The margin line "LigneVerticalAdr" reaches the last line; position ends below it.
+void AfficherAdresseClient(const CadreEdition& cadre, rpt::RowSource* source, const TDataSet& entete,
+                           int& position, int gauche, int pas);
 
 // --- The frame routines of every layout
 

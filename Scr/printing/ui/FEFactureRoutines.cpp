@@ -279,24 +279,13 @@ void TFrmEFacture::AjusterHauteurEntete() {
 
 // --- postal codes
 
-namespace {
-void roCodePostal(rpt::Label* cp, rpt::Label* ville, const QString& code) {
-    if (!cp)
-        return;
-    if (const std::optional<int> largeur = LargeurCodePostal(int(code.size())))
-        cp->setWidth(*largeur);
-    if (ville)
-        ville->setLeft(cp->left() + cp->width() + 3);
-}
-} // namespace
-
 void TFrmEFacture::AjusterCPSiege() {
-    roCodePostal(L("LblCPSiege"), L("LblVilleSiege"), champ("CLI_CP"));
+    FormatCPVille(L("LblCPSiege"), L("LblVilleSiege"), champ("CLI_CP"));
 }
 
 void TFrmEFacture::AjusterCPFacturation() {
     rpt::DataText* cp = D("LblCP");
-    roCodePostal(cp, L("LblVille"), cp ? FEntete->FieldByName(cp->field()).AsString() : QString());
+    FormatCPVille(cp, L("LblVille"), cp ? FEntete->FieldByName(cp->field()).AsString() : QString());
 }
 
 // --- stamps
