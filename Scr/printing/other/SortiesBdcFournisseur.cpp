@@ -42,18 +42,21 @@ ConstructeurPdf sbPdf(std::shared_ptr<TBdcEdition> bdc) {
 }
 
 void sbApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSbType);
     auto bdc = std::make_shared<TBdcEdition>(d.DfNum, *MdBaseFactDev);
     std::unique_ptr<TFrmEBdCFournisseur> edition = sbEdition(*bdc, noirEtBlanc);
     PrevisualiserDocument(*edition->QRFactDev, bdc->Numero(), sbPdf(bdc), parent);
 }
 
 void sbImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSbType);
     TBdcEdition bdc(d.DfNum, *MdBaseFactDev);
     std::unique_ptr<TFrmEBdCFournisseur> edition = sbEdition(bdc, noirEtBlanc);
     ImprimerEdition(*edition->QRFactDev);
 }
 
 QString sbPdfDocument(const TDocumentApercu& d) {
+    TypeCourantEdition type(kSbType);
     TBdcEdition bdc(d.DfNum, *MdBaseFactDev);
     std::unique_ptr<TFrmEBdCFournisseur> edition = sbEdition(bdc, ParamImp && ParamImp->PdfNoirEtBlanc());
     return GenererPDFDocument(kSbType, bdc.Numero(), *edition->QRFactDev);
@@ -64,6 +67,7 @@ void sbMail(QWidget*, const TDocumentApercu& d) {
     QStringList adresses;
     {
         HourglassGuard sablier;
+        TypeCourantEdition type(kSbType);
         TBdcEdition bdc(d.DfNum, *MdBaseFactDev);
         std::unique_ptr<TFrmEBdCFournisseur> edition = sbEdition(bdc, ParamImp && ParamImp->PdfNoirEtBlanc());
         chemin = GenererPDFDocument(kSbType, bdc.Numero(), *edition->QRFactDev);

@@ -12,6 +12,20 @@ class TFrmEFacture;
 class TMdBaseFactDev;
 class TMdFactures;
 
+// The current document type (WTypeDoc) for the time of one output: the layouts and the preview's
+// PDF button read it while the document is built, prepared and written, and the window that asked
+// keeps its own afterwards.
+class TypeCourantEdition {
+public:
+    explicit TypeCourantEdition(const QString& type);
+    ~TypeCourantEdition();
+    TypeCourantEdition(const TypeCourantEdition&) = delete;
+    TypeCourantEdition& operator=(const TypeCourantEdition&) = delete;
+
+private:
+    QString ancien_;
+};
+
 // One quote, order or invoice read again from the database for an output, on datasets of its own:
 // its header, options, tourist tax (with its total) and client in a document module made for it,
 // and its lines in the central module's CdsLigFact.

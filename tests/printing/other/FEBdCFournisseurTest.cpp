@@ -9,11 +9,17 @@
 #include "printing/other/FEBdCFournisseur.h"
 #include "printing/other/SortiesBdcFournisseur.h"
 #include "platform/report/PrinterPort.h"
+#include "purchases/ui/FAjoutModBdCFour.h"
 #include "purchases/ui/FBdcFournisseur.h"
+#include "platform/report/PreviewWindow.h"
+#include "printing/ui/FEdition.h"
+#include "support/ui/ModalDriver.h"
 #include "settings/objects/TChemins.h"
 #include "settings/objects/TParamImp.h"
 
 #include <QProcess>
+#include <QAbstractButton>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -436,4 +442,45 @@ TEST(EBdCFournisseur, ACompleteDeliveryAddressPrintsItsPostBoxAfterTheLieuDit) {
     EXPECT_EQ(bp->rect.top(), lieu->rect.top()) << "on the lieu-dit's line";
     EXPECT_GT(bp->rect.left(), lieu->rect.left() + 40) << "after the lieu-dit's text, not over it";
     EXPECT_NEAR(place(p, "QrBdcLivCP").y(), place(p, "QrBdcLivLieuDit").y() + 14, 0.01);
+}
+
+TEST(EBdCFournisseur, TheOrderEditorsPreviewShowsTheOrderAndItsPdfButtonWritesIt) {
+    Bdc t;
+    QTemporaryDir dossier;
+    ParamChem->SetChemBdCFou(dossier.path() + QStringLiteral("/"));
+    ParamGene->SetReplaceFichier(false);
+    ParamImp->SetPdfMentions(false);
+    const QString numero = t.creer({{"A1", 2, 50}});
+    InstallerSortiesBdcFournisseur();
+    // the sales documents' last type, which the order's outputs must not take
+    ScopedMember<QString> type{WTypeDoc, QStringLiteral("FA")};
+    t.modifier(numero);
+    {
+        TFrmAjoutModBdCFour frm(t.md, ModeBdc::Modification);
+        frm.show();
+        ASSERT_TRUE(frm.BtnApercu->isEnabled());
+        ASSERT_TRUE(frm.BtnImprimer->isEnabled());
+        bool vu = false;
+        inNextModal([&](QWidget* w) {
+            // closed whatever the checks found, so that a failure never leaves the preview open
+            struct Fermer {
+                QWidget* w;
+                ~Fermer() { w->close(); }
+            } fermer{w};
+            auto* apercu = qobject_cast<TFrmEdition*>(w);
+            ASSERT_NE(apercu, nullptr);
+            vu = true;
+            const rpt::PreparedReport* pages = apercu->preview()->prepared();
+            ASSERT_NE(pages, nullptr);
+            EXPECT_EQ(texte(pages->pages.at(0), "QRDfNum"), numero);
+            // the preview's own PDF button, as the user presses it
+            auto* pdf = apercu->findChild<QAbstractButton*>(QStringLiteral("BtnPdf"));
+            ASSERT_NE(pdf, nullptr);
+            pdf->click();
+        });
+        frm.BtnApercu->click();
+        EXPECT_TRUE(vu);
+    }
+    EXPECT_TRUE(QFileInfo::exists(dossier.path() + QStringLiteral("/") + numero + QStringLiteral(".pdf")));
+    EnregistrerSortiesDocument(QStringLiteral("CF"), {});
 }
