@@ -30,6 +30,7 @@
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
 #include "platform/ui/Application.h"
+#include "printing/other/SortiesBdcFournisseur.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EtatsListes.h"
 #include "printing/ui/FERelationClient.h"
@@ -81,6 +82,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresDocuments();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
+    InstallerSortiesBdcFournisseur();
     InstallerEtatsListes();
     InstallerEtatsRelations();
     InstallerImpressionFactures();

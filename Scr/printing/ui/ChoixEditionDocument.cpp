@@ -24,19 +24,6 @@
 
 namespace {
 
-// The current document type for the time of one output: the layouts read it while they are
-// built and prepared, and the window that asked keeps its own afterwards.
-class CeTypeCourant {
-public:
-    explicit CeTypeCourant(const QString& type) : ancien_(WTypeDoc) { WTypeDoc = type; }
-    ~CeTypeCourant() { WTypeDoc = ancien_; }
-    CeTypeCourant(const CeTypeCourant&) = delete;
-    CeTypeCourant& operator=(const CeTypeCourant&) = delete;
-
-private:
-    QString ancien_;
-};
-
 QString ceTexte(const TDataSet& ds, const char* colonne) {
     return ds.FieldByName(QString::fromLatin1(colonne)).AsString();
 }
@@ -45,9 +32,17 @@ QString ceTexte(const TDataSet& ds, const char* colonne) {
 
 // --- the document read again
 
+TypeCourantEdition::TypeCourantEdition(const QString& type) : ancien_(WTypeDoc) {
+    WTypeDoc = type;
+}
+
+TypeCourantEdition::~TypeCourantEdition() {
+    WTypeDoc = ancien_;
+}
+
 TDocumentEdition::TDocumentEdition(const TDocumentApercu& document, TMdBaseFactDev& central)
     : document_(document), md_(std::make_unique<TMdFactures>()) {
-    CeTypeCourant type(document.DfType);
+    TypeCourantEdition type(document.DfType);
     md_->OuvrirListe(document.IdExercice, QString(), QDate(2000, 1, 1), QDate(2000, 1, 1),
                      QStringLiteral("AND X.DF_NUM = :NUM_EDITION"),
                      {{QStringLiteral("NUM_EDITION"), document.DfNum}});
@@ -140,7 +135,7 @@ ConstructeurPdf cePdf(std::shared_ptr<TDocumentEdition> document) {
 }
 
 void ceApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
-    CeTypeCourant type(d.DfType);
+    TypeCourantEdition type(d.DfType);
     auto document = std::make_shared<TDocumentEdition>(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFacture> edition =
         CreerEditionDocument(SortieEdition::Impression, *document, noirEtBlanc);
@@ -148,7 +143,7 @@ void ceApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
 }
 
 void ceImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
-    CeTypeCourant type(d.DfType);
+    TypeCourantEdition type(d.DfType);
     TDocumentEdition document(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFacture> edition =
         CreerEditionDocument(SortieEdition::Impression, document, noirEtBlanc);
@@ -156,7 +151,7 @@ void ceImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
 }
 
 QString cePdfDocument(const TDocumentApercu& d) {
-    CeTypeCourant type(d.DfType);
+    TypeCourantEdition type(d.DfType);
     TDocumentEdition document(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFacture> edition = CreerEditionDocument(SortieEdition::Pdf, document, false);
     return GenererPDFDocument(d.DfType, document.Numero(), *edition->QRFactDev);
@@ -166,7 +161,7 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
     QString chemin, sujet, cliCode;
     {
         HourglassGuard sablier;
-        CeTypeCourant type(d.DfType);
+        TypeCourantEdition type(d.DfType);
         TDocumentEdition document(d, *MdBaseFactDev);
         std::unique_ptr<TFrmEFacture> edition = CreerEditionDocument(SortieEdition::Pdf, document, false);
         chemin = GenererPDFDocument(d.DfType, document.Numero(), *edition->QRFactDev);
@@ -194,16 +189,7 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
                            "<B>envoi de la facture par mail impossible</B> !"));
         return;
     }
-    MailSortant mail;
-    mail.destinataires = adresses.join(QLatin1Char(';'));
-    mail.sujet = sujet;
-    mail.document = chemin;
-    // the program's own account when one is set, else the default mail program
-    if (!ServicesMessagerie().EnvoyerMail(mail))
-        MessageDlgErreur(
-            QStringLiteral("Le programme de messagerie n'a pas pris le message : le document <B>%1</B> "
-                           "est enregistré dans le fichier %2.")
-                .arg(d.DfNum, chemin));
+    EnvoyerPdfDocument(adresses, sujet, chemin, d.DfNum);
 }
 
 // The sales documents' print action: the duplicate offered on a document settled (an invoice
@@ -211,7 +197,7 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
 void ceChoix(QWidget* parent, const TDocumentApercu& d) {
     QString reglee;
     {
-        CeTypeCourant type(d.DfType);
+        TypeCourantEdition type(d.DfType);
         reglee = ceTexte(TDocumentEdition(d, *MdBaseFactDev).Entete(), "DF_REGLEE");
     }
     std::optional<TChoixImpression> choix;
@@ -234,6 +220,20 @@ void ceChoix(QWidget* parent, const TDocumentApercu& d) {
 }
 
 } // namespace
+
+void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,
+                        const QString& numero) {
+    MailSortant mail;
+    mail.destinataires = adresses.join(QLatin1Char(';'));
+    mail.sujet = sujet;
+    mail.document = chemin;
+    // the program's own account when one is set, else the default mail program
+    if (!ServicesMessagerie().EnvoyerMail(mail))
+        MessageDlgErreur(
+            QStringLiteral("Le programme de messagerie n'a pas pris le message : le document <B>%1</B> "
+                           "est enregistré dans le fichier %2.")
+                .arg(numero, chemin));
+}
 
 void InstallerSortiesDocuments() {
     for (const char* type : {"FA", "DV", "BC"}) {

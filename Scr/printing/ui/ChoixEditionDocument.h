@@ -3,6 +3,7 @@
 #include "printing/core/ChoixEdition.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QObject;
@@ -10,6 +11,20 @@ class TDataSet;
 class TFrmEFacture;
 class TMdBaseFactDev;
 class TMdFactures;
+
+// The current document type (WTypeDoc) for the time of one output: the layouts and the preview's
+// PDF button read it while the document is built, prepared and written, and the window that asked
+// keeps its own afterwards.
+class TypeCourantEdition {
+public:
+    explicit TypeCourantEdition(const QString& type);
+    ~TypeCourantEdition();
+    TypeCourantEdition(const TypeCourantEdition&) = delete;
+    TypeCourantEdition& operator=(const TypeCourantEdition&) = delete;
+
+private:
+    QString ancien_;
+};
 
 // One quote, order or invoice read again from the database for an output, on datasets of its own:
 // its header, options, tourist tax (with its total) and client in a document module made for it,
@@ -50,6 +65,11 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, const T
 std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
                                                  TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
                                                  QObject* owner = nullptr);
+
+// The PDF of a document handed to the mail for the addresses, under the subject; told when the
+// mail program did not take it (the file stays where it was written).
+void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,
+                        const QString& numero);
 
 // Registers the outputs of "FA", "DV" and "BC" (ApercuEtats.h): preview, print, PDF, mail and the
 // print choice, each on the document read again.

@@ -108,14 +108,7 @@ TFrmEFacture::~TFrmEFacture() = default;
 // --- controls by name
 
 rpt::Element* TFrmEFacture::Controle(const QString& nom) const {
-    if (!noms_.contains(nom))
-        throw std::logic_error(("contrôle inconnu de l'état : " + nom).toStdString());
-    if (const auto i = trouves_.constFind(nom); i != trouves_.cend() && *i)
-        return *i;
-    rpt::Element* e = QRFactDev->element(nom);
-    if (e)
-        trouves_.insert(nom, e);
-    return e;
+    return cadre_.Controle(nom);
 }
 
 rpt::Band* TFrmEFacture::Bande(const QString& nom) const {
@@ -123,25 +116,27 @@ rpt::Band* TFrmEFacture::Bande(const QString& nom) const {
 }
 
 rpt::Label* TFrmEFacture::L(const char* nom) const {
-    return qobject_cast<rpt::Label*>(Controle(QString::fromLatin1(nom)));
+    return cadre_.L(nom);
 }
+
 rpt::Shape* TFrmEFacture::S(const char* nom) const {
-    return qobject_cast<rpt::Shape*>(Controle(QString::fromLatin1(nom)));
+    return cadre_.S(nom);
 }
+
 rpt::RichText* TFrmEFacture::R(const char* nom) const {
-    return qobject_cast<rpt::RichText*>(Controle(QString::fromLatin1(nom)));
+    return cadre_.R(nom);
 }
+
 rpt::Image* TFrmEFacture::I(const char* nom) const {
-    return qobject_cast<rpt::Image*>(Controle(QString::fromLatin1(nom)));
+    return cadre_.I(nom);
 }
+
 rpt::DataText* TFrmEFacture::D(const char* nom) const {
-    return qobject_cast<rpt::DataText*>(Controle(QString::fromLatin1(nom)));
+    return cadre_.D(nom);
 }
 
 void TFrmEFacture::supprimer(std::initializer_list<const char*> noms) {
-    for (const char* n : noms)
-        if (rpt::Element* e = Controle(QString::fromLatin1(n)))
-            e->remove();
+    cadre_.supprimer(noms);
 }
 
 QString TFrmEFacture::type() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Couleur.h"
+#include "printing/common/CadreEdition.h"
 #include "printing/core/ChoixEdition.h"
 
 #include <QHash>
@@ -193,10 +194,7 @@ private:
 
     ClasseEdition classe_;
     TMdBaseFactDev* central_;
-    QSet<QString> noms_;
-    // The controls found by name so far: a layout looks its controls up hundreds of times per
-    // preparation, and a removed one clears itself.
-    mutable QHash<QString, QPointer<rpt::Element>> trouves_;
+    CadreEdition cadre_;
     QPointer<rpt::Band> bandeEntete_, bandeColonnes_, bandeDetail_, bandeEnfant_, bandePiedGroupe_,
         bandeRecap_, bandePied_;
     std::unique_ptr<rpt::DataSetRowSource> lignes_, entete_;

@@ -24,56 +24,37 @@ QFont TFrmEFacture::police(qreal points, bool gras, bool italique) const {
 }
 
 void TFrmEFacture::nommer(rpt::Element* e) {
-    noms_.insert(e->objectName());
+    cadre_.nommer(e);
 }
 
 rpt::Label* TFrmEFacture::libelle(rpt::Band* b, const char* nom, const QString& texte, qreal g, qreal h,
                                   qreal l, qreal ht, const QFont& f, Qt::Alignment a) {
-    auto* e = new rpt::Label(b, QString::fromLatin1(nom), texte);
-    e->setFont(f);
-    e->setAlignment(a);
-    e->setGeometry(g, h, l, ht);
-    nommer(e);
-    return e;
+    return cadre_.libelle(b, nom, texte, g, h, l, ht, f, a);
 }
 
 rpt::DataText* TFrmEFacture::donnee(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h,
                                     qreal l, qreal ht, const QFont& f, Qt::Alignment a,
                                     const QString& image) {
-    auto* e = new rpt::DataText(b, QString::fromLatin1(nom), QString::fromLatin1(champ), image);
-    e->setFont(f);
-    e->setAlignment(a);
-    e->setGeometry(g, h, l, ht);
-    nommer(e);
-    return e;
+    return cadre_.donnee(b, nom, champ, g, h, l, ht, f, a, image);
 }
 
 rpt::Shape* TFrmEFacture::forme(rpt::Band* b, const char* nom, qreal g, qreal h, qreal l, qreal ht) {
-    auto* e = new rpt::Shape(b, QString::fromLatin1(nom));
-    e->setGeometry(g, h, l, ht);
-    e->setPen(Qt::NoPen);
-    nommer(e);
-    return e;
+    return cadre_.forme(b, nom, g, h, l, ht);
 }
 
 rpt::Image* TFrmEFacture::image(rpt::Band* b, const char* nom, qreal g, qreal h, qreal l, qreal ht) {
-    auto* e = new rpt::Image(b, QString::fromLatin1(nom));
-    e->setGeometry(g, h, l, ht);
-    nommer(e);
-    return e;
+    return cadre_.image(b, nom, g, h, l, ht);
 }
 
 rpt::RichText* TFrmEFacture::riche(rpt::Band* b, const char* nom, const char* champ, qreal g, qreal h,
                                    qreal l, qreal ht) {
-    auto* e = new rpt::RichText(b, QString::fromLatin1(nom), QString::fromLatin1(champ));
-    e->setGeometry(g, h, l, ht);
-    nommer(e);
-    return e;
+    return cadre_.riche(b, nom, champ, g, h, l, ht);
 }
 
 void TFrmEFacture::concevoir() {
     QRFactDev = new rpt::Report(this);
     QRFactDev->setObjectName(QStringLiteral("QRFactDev"));
+    cadre_.setReport(QRFactDev);
     QRFactDev->setPageSize(QPageSize(QPageSize::A4));
     QRFactDev->setOrientation(QPageLayout::Portrait);
     const qreal cote = biensServices() ? 5 : 8;

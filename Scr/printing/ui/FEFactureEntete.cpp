@@ -213,19 +213,8 @@ void TFrmEFacture::remplirEntete() {
 }
 
 void TFrmEFacture::remplirLogo() {
-    rpt::Image* logo = I("AdvPicture");
-    if (!logo)
-        return;
-    try {
-        const bool entite = ParamEntite && ParamEntite->Existe();
-        const QString chemin = CheminLogoEntite(entite ? ParamEntite->EntiteRaisoc() : QString());
-        // A missing or unreadable file: no logo, and nothing to tell.
-        if (chemin.isEmpty() || !QFileInfo(chemin).isFile() || !logo->load(chemin))
-            logo->remove();
-    } catch (const std::exception&) {
-        if ((logo = I("AdvPicture")))
-            logo->remove();
-    }
+    const bool entite = ParamEntite && ParamEntite->Existe();
+    ChargerLogo(cadre_, entite ? ParamEntite->EntiteRaisoc() : QString());
 }
 
 void TFrmEFacture::remplirBlocEntreprise() {
@@ -283,16 +272,7 @@ void TFrmEFacture::remplirBlocEntreprise() {
 }
 
 void TFrmEFacture::AjusterTailleRaisonSociale(const QString& nom, int situation) {
-    rpt::Label* l = L("LblEntRaisoc");
-    if (!l || (situation != 0 && situation != 4))
-        return;
-    const std::optional<TaillePolice> taille = TailleRaisonSociale(int(nom.size()));
-    if (!taille)
-        return;
-    QFont f = l->font();
-    f.setPointSizeF(taille->points);
-    l->setFont(f);
-    l->setHeight(taille->hauteur);
+    ::AjusterTailleRaisonSociale(cadre_, nom, situation);
 }
 
 int TFrmEFacture::AfficherLignesActivite(int top, int left) {
@@ -301,24 +281,9 @@ int TFrmEFacture::AfficherLignesActivite(int top, int left) {
     const QString lignes[3] = {entite ? ParamEntite->EnteteFactLig1() : feTexte(prefixe, "ENTETE_FACT_LIG1"),
                                entite ? ParamEntite->EnteteFactLig2() : feTexte(prefixe, "ENTETE_FACT_LIG2"),
                                entite ? ParamEntite->EnteteFactLig3() : feTexte(prefixe, "ENTETE_FACT_LIG3")};
-    static const char* const kLabels[] = {"LblActiviteLig1", "LblActiviteLig2", "LblActiviteLig3"};
+    // the first line right under the company name
     const rpt::Label* nom = L("LblEntRaisoc");
-    std::optional<int> dernier;
-    for (int i = 0; i < 3; ++i) {
-        rpt::Label* l = L(kLabels[i]);
-        if (!l)
-            continue;
-        if (feVide(lignes[i])) {
-            l->remove();
-            continue;
-        }
-        const int haut = dernier ? *dernier + 16 : top + (nom ? int(nom->height()) : 16);
-        l->setText(lignes[i]);
-        l->setLeft(left);
-        l->setTop(haut);
-        dernier = haut;
-    }
-    return dernier ? *dernier + 16 : top + 16;
+    return ::AfficherLignesActivite(cadre_, lignes, top, left, nom ? int(nom->height()) : 16);
 }
 
 void TFrmEFacture::AfficherEntreprise(int top, bool complet) {
@@ -512,57 +477,7 @@ void TFrmEFacture::SupprimerBlocEntreprise() {
 }
 
 void TFrmEFacture::AfficherAdresseClient(int& position) {
-    const bool facturation = FEntete->FieldByName(QStringLiteral("CLI_ADR_FACT")).AsInteger() != 0;
-    // Binds a line to its column; a blank one is removed, the others follow each other 17 apart.
-    auto ligne = [&](const char* nom, const char* colonne) {
-        rpt::DataText* d = D(nom);
-        if (!d)
-            return;
-        d->bind(entete_.get(), QString::fromLatin1(colonne));
-        if (feVide(champ(colonne))) {
-            d->remove();
-            return;
-        }
-        d->setLeft(457);
-        d->setTop(position);
-        position += 17;
-    };
-    auto codePostal = [&](const char* cp, const char* colCp, const char* ville, const char* colVille,
-                          void (TFrmEFacture::*ajuster)()) {
-        for (auto [nom, col] : {std::pair{cp, colCp}, std::pair{ville, colVille}})
-            if (rpt::DataText* d = D(nom)) {
-                d->bind(entete_.get(), QString::fromLatin1(col));
-                d->setTop(position);
-            }
-        if (rpt::DataText* d = D(cp))
-            d->setLeft(457);
-        (this->*ajuster)();
-        position += 17;
-    };
-    const char* const adr1 = facturation ? "CLI_ADR1_FACT" : "CLI_ADR1";
-    ligne("LblAdr1", adr1);
-    ligne("LblAdr2", facturation ? "CLI_ADR2_FACT" : "CLI_ADR2");
-    ligne("LblLieuDit", facturation ? "CLI_LIEU_DIT_FACT" : "CLI_LIEU_DIT");
-    ligne("LblBP", facturation ? "CLI_BP_FACT" : "CLI_BP");
-    codePostal("LblCP", facturation ? "CLI_CP_FACT" : "CLI_CP", "LblVille",
-               facturation ? "CLI_VILLE_FACT" : "CLI_VILLE", &TFrmEFacture::AjusterCPFacturation);
-    ligne("LblPays", facturation ? "CLI_PAYS_FACT" : "CLI_PAYS");
-    if (rpt::Shape* regle = S("LigneVerticalAdr"))
-        regle->setHeight(position - regle->top());
-    if (!facturation) {
-        supprimer({"LblAdrPrincipale", "LblAdresseSiege", "LblAdr1Siege", "LblAdr2Siege", "LblLieuDitSiege",
-                   "LblBPSiege", "LblCPSiege", "LblVilleSiege", "LblPaysSiege"});
-        return;
-    }
-    // The head office below the billing address.
-    if (rpt::Label* titre = L("LblAdresseSiege"))
-        position = int(titre->top()) + 17;
-    ligne("LblAdr1Siege", "CLI_ADR1");
-    ligne("LblAdr2Siege", "CLI_ADR2");
-    ligne("LblLieuDitSiege", "CLI_LIEU_DIT");
-    ligne("LblBPSiege", "CLI_BP");
-    codePostal("LblCPSiege", "CLI_CP", "LblVilleSiege", "CLI_VILLE", &TFrmEFacture::AjusterCPSiege);
-    ligne("LblPaysSiege", "CLI_PAYS");
+    ::AfficherAdresseClient(cadre_, entete_.get(), *FEntete, position, 457, 17);
 }
 
 void TFrmEFacture::remplirColonnes() {

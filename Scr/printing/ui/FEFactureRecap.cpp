@@ -610,44 +610,13 @@ void TFrmEFacture::remplirMentionsPapierPreImprime(bool papillon) {
 }
 
 void TFrmEFacture::AjusterCadreModalites() {
-    rpt::Shape* cadre = S("QrShapeMdP");
-    const rpt::Shape* titre = S("PdfShapeModalites");
-    if (!cadre || !titre)
-        return;
-    cadre->setLeft(titre->left() - 1);
-    cadre->setWidth(titre->width() + 3);
-    cadre->setTop(titre->top() - 1);
-    for (const char* n : {"QrPdfPenalites", "QrPdfModePaiement", "QrPdfDatePaiement", "PdfShapeModalites"})
-        if (const rpt::Shape* s = S(n)) {
-            cadre->setHeight(s->bottom() - cadre->top() + 1);
-            break;
-        }
+    ::AjusterCadreModalites(cadre_, true);
 }
 
 void TFrmEFacture::AjusterCadreRecap() {
-    rpt::Shape* cadre = S("QrShapeRecap");
-    const rpt::Shape* titre = S("QRPDFShape8");
-    const rpt::Shape* net = S("QrPdflblMntTotal");
-    if (!cadre || !titre || !net)
-        return;
-    cadre->setLeft(titre->left() - 2);
-    cadre->setWidth(titre->width() + 3);
-    cadre->setTop(titre->top() - 1);
-    cadre->setHeight(net->bottom() - cadre->top() + 1);
+    ::AjusterCadreRecap(cadre_, "QRPDFShape8");
 }
 
 void TFrmEFacture::AjusterCadreRIB() {
-    rpt::Shape* cadre = S("QRShapeRIB");
-    if (!cadre)
-        return;
-    const rpt::Shape* reference = S("QRPDFRIB");
-    if (!reference)
-        reference = S("QRPDFEnteteBanque");
-    const rpt::Shape* valeurs = S("QRPDFBanque");
-    if (!reference || !valeurs)
-        return;
-    cadre->setLeft(reference->left() - 1);
-    cadre->setWidth(reference->width() + 2);
-    cadre->setTop(reference->top() - 1);
-    cadre->setHeight(valeurs->bottom() - cadre->top() + 1);
+    ::AjusterCadreRIB(cadre_);
 }

@@ -17,7 +17,6 @@
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamMEP.h"
 
-#include <QTextDocument>
 
 namespace {
 
@@ -26,12 +25,6 @@ std::optional<double> roBas(const rpt::Element* e) {
 }
 
 // A rich text with no character but blanks counts as empty.
-bool roTexteRicheVide(const QString& texte) {
-    QTextDocument doc;
-    doc.setHtml(rpt::toHtml(texte));
-    return doc.toPlainText().trimmed().isEmpty();
-}
-
 QString roLigne(const TDataSet& ds, const char* colonne) {
     const TField* f = ds.FindField(QString::fromLatin1(colonne));
     return f ? f->AsString() : QString();
@@ -184,7 +177,7 @@ void TFrmEFacture::AfficherReferencesDocument() {
     // The reference, origin and comment lines.
     const rpt::Shape* marge = S("LigneVerticalImg");
     const int x0 = marge ? int(marge->left()) + 3 : 33;
-    const bool commentaire = !roTexteRicheVide(champ("DF_TEXTE_LIBRE"));
+    const bool commentaire = !TexteRicheVide(champ("DF_TEXTE_LIBRE"));
     if (!commentaire)
         supprimer({"LblCommentaire", "EdTexteLibre"});
     else if (!ParamGene->ImpCommentaire())
@@ -286,24 +279,13 @@ void TFrmEFacture::AjusterHauteurEntete() {
 
 // --- postal codes
 
-namespace {
-void roCodePostal(rpt::Label* cp, rpt::Label* ville, const QString& code) {
-    if (!cp)
-        return;
-    if (const std::optional<int> largeur = LargeurCodePostal(int(code.size())))
-        cp->setWidth(*largeur);
-    if (ville)
-        ville->setLeft(cp->left() + cp->width() + 3);
-}
-} // namespace
-
 void TFrmEFacture::AjusterCPSiege() {
-    roCodePostal(L("LblCPSiege"), L("LblVilleSiege"), champ("CLI_CP"));
+    FormatCPVille(L("LblCPSiege"), L("LblVilleSiege"), champ("CLI_CP"));
 }
 
 void TFrmEFacture::AjusterCPFacturation() {
     rpt::DataText* cp = D("LblCP");
-    roCodePostal(cp, L("LblVille"), cp ? FEntete->FieldByName(cp->field()).AsString() : QString());
+    FormatCPVille(cp, L("LblVille"), cp ? FEntete->FieldByName(cp->field()).AsString() : QString());
 }
 
 // --- stamps
@@ -327,30 +309,11 @@ void TFrmEFacture::AfficherEtatReglement() {
 }
 
 void TFrmEFacture::PlacerTampons() {
-    rpt::Shape* cadre = S("ShapeImg");
-    if (!cadre)
-        return;
-    const int choix = ParamMEP->MepChoix();
-    if (choix == 0)
-        cadre->setGeometry(442, 42, 312, 86);
-    else if (choix == 1)
-        cadre->setGeometry(14, FBasEntete, 312, 86);
-    for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance",
-                          "ImgRelanceNB", "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB"})
-        if (rpt::Image* i = I(n))
-            i->setGeometry(cadre->left() + 8, cadre->top() + 8, cadre->width() - 16, cadre->height() - 16);
+    ::PlacerTampons(cadre_, ParamMEP->MepChoix(), FBasEntete);
 }
 
 void TFrmEFacture::AfficherCadreTableau() {
-    const bool cadre = ParamMEP->MepTableau();
-    const Qt::Edges tous = Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
-    const Qt::Edges lignes = Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
-    if (bandeColonnes_)
-        bandeColonnes_->setFrame(cadre ? tous : Qt::Edges());
-    if (bandeDetail_)
-        bandeDetail_->setFrame(cadre ? lignes : Qt::Edges());
-    if (bandeEnfant_)
-        bandeEnfant_->setFrame(cadre ? lignes : Qt::Edges());
+    AppliquerCadres(bandeColonnes_, bandeDetail_, bandeEnfant_, ParamMEP->MepTableau());
 }
 
 void TFrmEFacture::SupprimerLogo() {
@@ -360,11 +323,7 @@ void TFrmEFacture::SupprimerLogo() {
 // --- band events
 
 void TFrmEFacture::QrRemisePrint(QString& texte) {
-    TClientDataSet& l = central_->Cds(QStringLiteral("CdsLigFact"));
-    if (const std::optional<QString> remise =
-            TexteRemiseLigne(l.FieldByName(QStringLiteral("DF_TYPE_REMISE")).AsString(),
-                             l.FieldByName(QStringLiteral("DF_REMISE")).AsFloat()))
-        texte = *remise;
+    TexteRemiseLigneCourante(central_->Cds(QStringLiteral("CdsLigFact")), texte);
 }
 
 void TFrmEFacture::QRGroup1BeforePrint() {
@@ -404,13 +363,11 @@ void TFrmEFacture::FooterBandBeforePrint() {
 // --- footer
 
 void TFrmEFacture::SupprimerAssurance() {
-    supprimer({"LblTitreAss", "LblAssurancePro", "LblAssNumContrat"});
+    MasquerAssurance(cadre_);
 }
 
 void TFrmEFacture::SupprimerPapillon() {
-    supprimer({"LblPapillon", "QrShapePapillon", "ImgCiseau", "LblDatePapillon", "DatePapillon",
-               "LblClientPapillon", "ClientPapillon", "LblFacturePapillon", "FacturePapillon",
-               "LblMontantPapillon", "MontantPapillon"});
+    MasquerPapillon(cadre_);
 }
 
 void TFrmEFacture::AfficherMentionsPied(bool papillon) {

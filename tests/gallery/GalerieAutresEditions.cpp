@@ -1,0 +1,66 @@
+// The layouts of the documents that are not quotes, orders or invoices: page 1 of each as poppler
+// draws its PDF, in colour and in black and white.
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "db/BasePrincipale.h"
+#include "gallery/Galerie.h"
+#include "platform/report/Report.h"
+#include "printing/other/FEBdCFournisseur.h"
+#include "printing/other/SortiesBdcFournisseur.h"
+#include "settings/objects/TParamGeneraux.h"
+
+namespace {
+
+void gaeSql(const char* sql) {
+    TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
+    q.SetSQL(QString::fromUtf8(sql));
+    q.ExecSQL();
+}
+
+// A supplier order of three lines, one of them with its own discount, a global discount of 5 %
+// and a delivery address; made once.
+const QString kGaeBdc = QStringLiteral("GAL-CF-00012");
+void gaeCommande() {
+    static bool faite = false;
+    if (faite)
+        return;
+    faite = true;
+    for (const char* sql : {
+             "UPDATE OR INSERT INTO FOURNISSEUR (FOU_CODE, COD_CIV, FOU_RAISOC, DF_TYPE_PAIEMENT, NUM_CLIENT) "
+             "VALUES ('GALF01', 'SARL', 'Bois et Vernis du Rhône', 'CB', 'CL-4471') MATCHING (FOU_CODE)",
+             "UPDATE OR INSERT INTO FOU_BDC (DF_NUM, DF_TYPE, DF_DATE, FOU_CODE, COD_CIV, FOU_RAISOC, FOU_ADR1, "
+             "FOU_CP, FOU_VILLE, FOU_PAYS, DF_REF, DF_TYPE_REMISE, DF_REMISE, MNT_REMISE, BDC_LIV, DF_ANNULEE, "
+             "DF_CONFIRME, DF_RECEP_PART, DF_RECEP_TOT, DF_REGLEE) VALUES ('GAL-CF-00012', 'CF', "
+             "'2024-03-18', 'GALF01', 'SARL', 'Bois et Vernis du Rhône', '14 quai Perrache', '69002', 'LYON', "
+             "'France', 'Réassort de printemps', 'P', 5, 0, 'E', 'F', 'F', 'F', 'F', 'F') MATCHING (DF_NUM)",
+             "UPDATE OR INSERT INTO BDC_LIV (DF_NUM, BDC_LIV_RAISOC, BDC_LIV_ADR1, BDC_LIV_CP, BDC_LIV_VILLE) "
+             "VALUES ('GAL-CF-00012', 'Atelier Lune', '3 rue des Lilas', '75011', 'PARIS') MATCHING (DF_NUM)",
+             "UPDATE OR INSERT INTO LIGNE_CF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, ART_DESIGNATION, "
+             "ART_DESIGNATION_TXT, ART_QTE, ART_PU, ART_NB_RECU, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, "
+             "REF_FOURNISSEUR, UNITE) VALUES ('GAL-CF-00012', 'CF', 1, 1, '', 'Vernis mat 1 L', "
+             "'Vernis mat 1 L', 6, 11.9, 0, 71.4, 'A', 0, 'BV-M1', 'pot') MATCHING (DF_NUM, DF_LIG)",
+             "UPDATE OR INSERT INTO LIGNE_CF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, ART_DESIGNATION, "
+             "ART_DESIGNATION_TXT, ART_QTE, ART_PU, ART_NB_RECU, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, "
+             "REF_FOURNISSEUR, UNITE) VALUES ('GAL-CF-00012', 'CF', 2, 2, '', 'Pinceaux plats assortis', "
+             "'Pinceaux plats assortis', 2, 8.5, 0, 17, 'P', 10, 'PP-12', 'lot') MATCHING (DF_NUM, DF_LIG)",
+             "UPDATE OR INSERT INTO LIGNE_CF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, ART_DESIGNATION, "
+             "ART_DESIGNATION_TXT, ART_QTE, ART_PU, ART_NB_RECU, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, "
+             "REF_FOURNISSEUR, UNITE) VALUES ('GAL-CF-00012', 'CF', 3, 3, '', 'Cire d''abeille incolore', "
+             "'Cire d''abeille incolore', 4, 9.75, 0, 39, 'A', 0, 'CA-05', 'pot') MATCHING (DF_NUM, DF_LIG)",
+         })
+        gaeSql(sql);
+}
+
+QImage gaeBdc(bool noirEtBlanc) {
+    gaeCommande();
+    TBdcEdition bdc(kGaeBdc, *MdBaseFactDev);
+    TFrmEBdCFournisseur e(nullptr, bdc.Entete(), bdc.Livraison(), noirEtBlanc, *MdBaseFactDev);
+    return PagePdfGalerie(e.QRFactDev->prepare());
+}
+
+} // namespace
+
+BRV_GALERIE_IMAGE(BdcFournisseur, "TFrmEBdCFournisseur-page1", [] { return gaeBdc(false); });
+BRV_GALERIE_IMAGE(BdcFournisseurNoirEtBlanc, "TFrmEBdCFournisseur-page1-noir-et-blanc",
+                  [] { return gaeBdc(true); });
