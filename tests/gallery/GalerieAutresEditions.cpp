@@ -61,6 +61,6 @@ QImage gaeBdc(bool noirEtBlanc) {
 
 } // namespace
 
-BRV_GALERIE_IMAGE(BdcFournisseur, "TFrmEBdCFournisseur-page1", [] { return gaeBdc(false); });
-BRV_GALERIE_IMAGE(BdcFournisseurNoirEtBlanc, "TFrmEBdCFournisseur-page1-noir-et-blanc",
+BRV_GALERIE_IMAGE(BdcFournisseur, "TFrmEBdCFournisseur", [] { return gaeBdc(false); });
+BRV_GALERIE_IMAGE(BdcFournisseurNoirEtBlanc, "TFrmEBdCFournisseur-noir-et-blanc",
                   [] { return gaeBdc(true); });
