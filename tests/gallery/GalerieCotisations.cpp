@@ -8,6 +8,7 @@
 #include "contributions/core/MContFormPro.h"
 #include "contributions/core/MRetraite.h"
 #include "contributions/core/MSeuilsTVA.h"
+#include "contributions/core/MTaux.h"
 #include "contributions/ui/FACCRE_2020.h"
 #include "contributions/ui/FAccre.h"
 #include "contributions/ui/FAjoutContFormPro.h"
@@ -15,12 +16,14 @@
 #include "contributions/ui/FAjoutModAccre_2020.h"
 #include "contributions/ui/FAjoutModRetraite.h"
 #include "contributions/ui/FAjoutModSeuilsTVABS.h"
+#include "contributions/ui/FAjoutModTaux.h"
 #include "contributions/ui/FContFormPro.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
 #include "contributions/ui/FSeuilsTVA.h"
+#include "contributions/ui/FTaux.h"
 #include "gallery/Galerie.h"
 #include "settings/core/MParametrage.h"
 #include "settings/objects/TEntreprise.h"
@@ -103,7 +106,35 @@ template <class Dialogue, class Module> std::unique_ptr<QWidget> surPremiereLign
     return d;
 }
 
+// A rate form on the row of a year put into edit; the module dies with the form.
+std::unique_ptr<QWidget> formulaireTaux(const QString& membre, int annee) {
+    centrale();
+    auto* md = new TMdTaux;
+    md->Rouvrir();
+    md->Qr->Locate(QStringLiteral("ANNEE"), annee);
+    md->FCreation = false;
+    md->Qr->Edit();
+    auto d = std::make_unique<TFrmAjoutModTaux>(md, membre);
+    md->setParent(d.get());
+    return d;
+}
+
 } // namespace
+
+BRV_GALERIE(TFrmTaux, [] {
+    centrale();
+    return std::make_unique<TFrmTaux>();
+});
+// Each member of the rate form, on a year of its layout.
+[[maybe_unused]] static const bool galerieFormulairesTaux = [] {
+    for (const QString& membre : TFrmAjoutModTaux::Membres()) {
+        const int annee = membre.endsWith(QLatin1String("_2021")) ? 2023
+                          : membre.contains(QLatin1String("DOM")) ? 2020
+                                                                  : 2024;
+        EnregistrerGalerie({membre, [membre, annee] { return formulaireTaux(membre, annee); }, {}});
+    }
+    return true;
+}();
 
 BRV_GALERIE(TFrmAccre, [] { return avecProfil([] { return std::make_unique<TFrmAccre>(); }); });
 BRV_GALERIE(TFrmACCRE_2020, [] { return avecProfil([] { return std::make_unique<TFrmACCRE_2020>(); }); });

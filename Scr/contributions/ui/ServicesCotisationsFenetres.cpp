@@ -9,6 +9,7 @@
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
 #include "contributions/ui/FSeuilsTVA.h"
+#include "contributions/ui/FTaux.h"
 #include "contributions/ui/RappelsRetraite.h"
 
 bool TServicesCotisationsFenetres::InfoSeuilTVA() {
@@ -29,6 +30,10 @@ void TServicesCotisationsFenetres::OuvrirContFormPro() {
 
 void TServicesCotisationsFenetres::OuvrirSeuilsTVA() {
     CreerFicheSelect(FrmSeuilsTVA);
+}
+
+void TServicesCotisationsFenetres::OuvrirTaux() {
+    CreerFicheSelect(FrmTaux);
 }
 
 void TServicesCotisationsFenetres::OuvrirRetraite() {
@@ -68,6 +73,7 @@ void InstallerCotisationsFenetres() {
         {"TFrmACCRE_2020", &IServicesCotisations::OuvrirAccre2020},
         {"TFrmContFormPro", &IServicesCotisations::OuvrirContFormPro},
         {"TFrmSeuilsTVA", &IServicesCotisations::OuvrirSeuilsTVA},
+        {"TFrmTaux", &IServicesCotisations::OuvrirTaux},
         {"TFrmRetraite", &IServicesCotisations::OuvrirRetraite},
         {"TFrmMaRetraite", &IServicesCotisations::OuvrirMaRetraite},
     };

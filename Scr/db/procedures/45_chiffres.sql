@@ -1,5 +1,5 @@
 -- Written by chiffres/gen_chiffres.py from chiffres/chiffres_annuels.json; do not edit.
--- Figures digest: 0b0d8b0dcc873af229e9f3c9972dd2b8f37631efce9df86c86b1fb2106919499
+-- Figures digest: d6deb6eba8a7b809cddbaa0b5d205ed0d0e5d53519e092db5214afc1c27b3844
 --
 -- The figures of the yearly tables as the procedures read them.
 
