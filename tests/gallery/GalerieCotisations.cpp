@@ -22,6 +22,7 @@
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
+#include "contributions/ui/FSelCharges.h"
 #include "contributions/ui/FSeuilsTVA.h"
 #include "contributions/ui/FTaux.h"
 #include "gallery/Galerie.h"
@@ -121,6 +122,10 @@ std::unique_ptr<QWidget> formulaireTaux(const QString& membre, int annee) {
 
 } // namespace
 
+BRV_GALERIE(TFrmSelCharges, [] {
+    centrale();
+    return std::make_unique<TFrmSelCharges>();
+});
 BRV_GALERIE(TFrmTaux, [] {
     centrale();
     return std::make_unique<TFrmTaux>();

@@ -8,6 +8,7 @@
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
+#include "contributions/ui/FSelCharges.h"
 #include "contributions/ui/FSeuilsTVA.h"
 #include "contributions/ui/FTaux.h"
 #include "contributions/ui/RappelsRetraite.h"
@@ -34,6 +35,10 @@ void TServicesCotisationsFenetres::OuvrirSeuilsTVA() {
 
 void TServicesCotisationsFenetres::OuvrirTaux() {
     CreerFicheSelect(FrmTaux);
+}
+
+void TServicesCotisationsFenetres::OuvrirSelCharges() {
+    ::OuvrirSelCharges();
 }
 
 void TServicesCotisationsFenetres::OuvrirRetraite() {
@@ -74,6 +79,7 @@ void InstallerCotisationsFenetres() {
         {"TFrmContFormPro", &IServicesCotisations::OuvrirContFormPro},
         {"TFrmSeuilsTVA", &IServicesCotisations::OuvrirSeuilsTVA},
         {"TFrmTaux", &IServicesCotisations::OuvrirTaux},
+        {"TFrmSelCharges", &IServicesCotisations::OuvrirSelCharges},
         {"TFrmRetraite", &IServicesCotisations::OuvrirRetraite},
         {"TFrmMaRetraite", &IServicesCotisations::OuvrirMaRetraite},
     };

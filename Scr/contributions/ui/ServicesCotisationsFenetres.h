@@ -12,6 +12,7 @@ public:
     void OuvrirContFormPro() override;
     void OuvrirSeuilsTVA() override;
     void OuvrirTaux() override;
+    void OuvrirSelCharges() override;
     void OuvrirRetraite() override;
     void OuvrirParamIK(TDataSet& qrParamIK, const BaremeIK& bareme) override;
     int RappelRgltCharges(const QDate& debut, const QDate& fin) override;
