@@ -7,6 +7,7 @@
 #include "contributions/core/MAccre_2020.h"
 #include "contributions/core/MContFormPro.h"
 #include "contributions/core/MRetraite.h"
+#include "contributions/core/MSelCharges.h"
 #include "contributions/core/MSeuilsTVA.h"
 #include "contributions/core/MTaux.h"
 #include "contributions/ui/FACCRE_2020.h"
@@ -20,6 +21,7 @@
 #include "contributions/ui/FContFormPro.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
 #include "contributions/ui/FMessageInfoTVA.h"
+#include "contributions/ui/FPaiementMensuel2.h"
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
 #include "contributions/ui/FSelCharges.h"
@@ -125,6 +127,15 @@ std::unique_ptr<QWidget> formulaireTaux(const QString& membre, int annee) {
 BRV_GALERIE(TFrmSelCharges, [] {
     centrale();
     return std::make_unique<TFrmSelCharges>();
+});
+// The payment of the list's first period; the list's module dies with the window.
+BRV_GALERIE(TFrmPaiement_Mensuel_2, [] {
+    centrale();
+    auto* md = new TMdSelCharges;
+    md->Construire();
+    auto f = std::make_unique<TFrmPaiement_Mensuel_2>(md);
+    md->setParent(f.get());
+    return f;
 });
 BRV_GALERIE(TFrmTaux, [] {
     centrale();

@@ -8,6 +8,7 @@
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "contributions/core/MSelCharges.h"
+#include "contributions/ui/FPaiementMensuel2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataAware.h"
 #include "settings/core/TEntreprise.h"
@@ -128,10 +129,6 @@ TFrmSelCharges::~TFrmSelCharges() {
     md_->CdsPeriode->AfterScroll = nullptr;
 }
 
-QString TFrmSelCharges::FenetrePaiement() {
-    return QStringLiteral("TFrmPaiement_Mensuel_2");
-}
-
 QString TFrmSelCharges::FenetreDetail() {
     return ParamEnt && ParamEnt->DtDebutAct().date() < QDate(2020, 4, 1)
                ? QStringLiteral("TFrmDetailCot")
@@ -163,7 +160,7 @@ void TFrmSelCharges::FormShow() {
 void TFrmSelCharges::ActualiserBoutons() {
     EtatNavigation(md_->CdsPeriode, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
     const bool vide = md_->CdsPeriode->IsEmpty();
-    BtnDeclarer->setEnabled(!vide && OuvreurDisponible(FenetrePaiement()));
+    BtnDeclarer->setEnabled(!vide);
     BtnAfficherDetail->setEnabled(!vide && OuvreurDisponible(FenetreDetail()));
 }
 
@@ -179,7 +176,7 @@ void TFrmSelCharges::BtnDeclarerClick() {
     if (md_->CdsPeriode->IsEmpty())
         return;
     // The payment window changes the selected row itself; the list is not rebuilt.
-    OuvrirFenetre(FenetrePaiement(), this);
+    OuvrirPaiementMensuel2(md_);
     suivreLigne();
 }
 

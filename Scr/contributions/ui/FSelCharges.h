@@ -11,7 +11,7 @@ class TMdSelCharges;
 // "Déclaration des cotisations sociales et fiscales": the declaration periods of the current
 // fiscal year with their amounts to declare beside what has been recorded as paid. "Déclarer"
 // ("Modifier" on a declared period), a double click and Enter open the payment of the selected
-// period; "Détail Calcul" its calculation detail. Both open only once their windows are there.
+// period; "Détail Calcul" its calculation detail, once that window is there.
 class TFrmSelCharges : public TForm {
     Q_OBJECT
 public:
@@ -36,8 +36,7 @@ public:
     void BtnDeclarerClick();
     void BtnAfficherDetailClick();
 
-    // The windows the two buttons open, by their registered names.
-    static QString FenetrePaiement();
+    // The detail window of the company, by its registered name.
     static QString FenetreDetail();
 
 protected:

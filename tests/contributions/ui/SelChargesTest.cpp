@@ -1,22 +1,29 @@
 // The declaration list window: its periods and columns, the caption of "Déclarer" following the
 // current row, the navigation buttons, and the three ways to the payment of the selected period.
 #include "Fixture.h"
+#include "Saisie.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
-#include "common/ui/Ouvreurs.h"
+#include "common/ui/PlannerDatePicker.h"
 #include "contributions/core/MSelCharges.h"
 #include "contributions/core/ProceduresCharges.h"
+#include "contributions/ui/FPaiementMensuel2.h"
 #include "contributions/ui/FSelCharges.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/os/WorkFolder.h"
 #include "settings/core/TEntreprise.h"
 #include "support/ContextGuard.h"
+#include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
 #include "support/ui/ModalDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,7 +40,6 @@ struct SelCharges : ::testing::Test {
     Exercice2024 ex{QDateTime(QDate(2024, 3, 20), QTime(9, 30))};
     std::unique_ptr<TEntreprise> ent;
     ScopedMember<TEntreprise*> paramEnt{ParamEnt, nullptr};
-    QStringList ouvertures; // the period of each opening of the payment window
 
     void SetUp() override {
         EcrireParametresValides();
@@ -46,23 +52,40 @@ struct SelCharges : ::testing::Test {
         // The one-pass procedure over fixed bodies: January's contributions 12.5 and 13.5.
         DefinirChargesPeriode({2024, 1, 1}, {2024, 3, 31}, {0, 0, 12.5, 13.5, 0, 0, 0, 0});
     }
-    void TearDown() override { EnregistrerOuvreur(TFrmSelCharges::FenetrePaiement(), {}); }
-    void paiementDisponible() {
-        EnregistrerOuvreur(TFrmSelCharges::FenetrePaiement(), [this](QWidget*) {
-            ASSERT_TRUE(MdSelCharges);
-            TClientDataSet& cds = *MdSelCharges->CdsPeriode;
-            ouvertures << cds.FieldByName("PERIODE_DU").AsDateTime().date().toString(Qt::ISODate);
-            // As the payment does: the row becomes declared.
-            cds.Edit();
-            cds.FieldByName("DECLAREE").SetAsString("T");
-            cds.Post();
-        });
-    }
     void ouvrir(const std::function<void(QWidget*)>& drive) {
         inNextModal(drive);
         OuvrirSelCharges();
     }
+    // The payment window of the list's row (0 for January), driven by `drive`; `apres` then sees
+    // the list.
+    void payer(int ligne, const std::function<void(QWidget*)>& drive,
+               const std::function<void(QWidget*)>& apres = {}) {
+        ouvrir([&](QWidget* liste) {
+            scEnfant<QPushButton>(liste, "BtnFirst")->click();
+            for (int i = 0; i < ligne; ++i)
+                scEnfant<QPushButton>(liste, "BtnSuiv")->click();
+            inNextModal(drive);
+            scEnfant<QPushButton>(liste, "BtnDeclarer")->click();
+            if (apres)
+                apres(liste);
+            QTest::keyClick(liste, Qt::Key_Escape);
+        });
+    }
+    static QVariant reglement(const char* du, const char* colonne) {
+        return ValeurSql(QStringLiteral("SELECT %1 FROM RGLT_CHARGES WHERE PERIODE_DU = '%2'")
+                             .arg(QLatin1String(colonne), QLatin1String(du)));
+    }
 };
+
+void taperDate(QWidget* w, const QString& texte) {
+    auto* e = scEnfant<TDBPlannerDatePicker>(w, "EdDateRglt");
+    e->setFocus();
+    e->selectAll();
+    if (texte.isEmpty())
+        QTest::keyClick(e, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(e, texte);
+}
 
 QString cellule(QTableView* g, int ligne, int colonne, int role = Qt::DisplayRole) {
     return g->model()->data(g->model()->index(ligne, colonne), role).toString();
@@ -108,7 +131,6 @@ TEST_F(SelCharges, ListsThePeriodsWithTheirAmountsAndPaymentState) {
 }
 
 TEST_F(SelCharges, TheCaptionAndTheNavigationFollowTheCurrentRow) {
-    paiementDisponible();
     ouvrir([](QWidget* w) {
         auto* declarer = scEnfant<QPushButton>(w, "BtnDeclarer");
         const auto etat = [w] {
@@ -137,30 +159,197 @@ TEST_F(SelCharges, TheCaptionAndTheNavigationFollowTheCurrentRow) {
 }
 
 TEST_F(SelCharges, DeclareDoubleClickAndEnterOpenThePaymentOfTheSelectedRow) {
-    // Without the payment window the button waits for it.
-    ouvrir([](QWidget* w) {
-        EXPECT_FALSE(scEnfant<QPushButton>(w, "BtnDeclarer")->isEnabled());
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
-    paiementDisponible();
-    ouvrir([](QWidget* w) {
+    QStringList ouvertures;
+    const auto noter = [&ouvertures](QWidget* p) {
+        ouvertures << scEnfant<QLabel>(p, "LblPeriodeDu")->text();
+        QTest::keyClick(p, Qt::Key_Escape);
+    };
+    ouvrir([&](QWidget* w) {
         auto* g = scEnfant<QTableView>(w, "DbgModePaiement");
-        auto* declarer = scEnfant<QPushButton>(w, "BtnDeclarer");
-        EXPECT_TRUE(declarer->isEnabled());
-        declarer->click();
-        // The payment changed the row: the caption follows, the list is not rebuilt.
-        EXPECT_EQ(declarer->text(), "Modifier");
+        inNextModal(noter);
+        scEnfant<QPushButton>(w, "BtnDeclarer")->click();
         scEnfant<QPushButton>(w, "BtnLast")->click();
         g->setFocus();
+        inNextModal(noter);
         QTest::keyClick(g, Qt::Key_Return);
-        EXPECT_EQ(g->model()->rowCount(), 3);
         scEnfant<QPushButton>(w, "BtnPrec")->click();
+        inNextModal(noter);
         emit g->doubleClicked(g->model()->index(1, 0));
+        EXPECT_EQ(g->model()->rowCount(), 3);
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    EXPECT_EQ(ouvertures, QStringList({"2024-01-01", "2024-03-01", "2024-02-01"}));
+    EXPECT_EQ(ouvertures, QStringList({"01/01/2024", "01/03/2024", "01/02/2024"}));
     EXPECT_FALSE(FrmSelCharges);
     EXPECT_FALSE(MdSelCharges);
+}
+
+// The refusals, each leaving the window open and nothing recorded.
+TEST_F(SelCharges, PaymentRefusesWithoutADateOutsideTheYearAndAsksForZeroAmounts) {
+    const struct {
+        const char* date;
+        bool reponse; // to a confirmation box
+        const char* erreur;
+        const char* question;
+        const char* focus;
+    } cas[] = {
+        {"", false, "La date de règlement est obligatoire, veuillez vérifier votre saisie.", nullptr,
+         "EdDateRglt"},
+        {"05/01/2025", false,
+         "La date de l'opération doit être comprise dans la période de l'exercice comptable - veuillez "
+         "changer "
+         "d'exercice avant d'effectuer le règlement",
+         nullptr, "EdDateRglt"},
+        {"20/03/2024", false, nullptr, "Vous avez déclaré 0.00 € en cotisations sociales.", "EdArtNP"},
+    };
+    for (const auto& c : cas) {
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(c.reponse);
+        payer(0, [&](QWidget* p) {
+            taperDate(p, QString::fromUtf8(c.date));
+            scEnfant<QPushButton>(p, "BtnNouveau")->click();
+            EXPECT_TRUE(p->isVisible()) << c.date;
+            EXPECT_EQ(p->focusWidget() ? p->focusWidget()->objectName() : QString(), c.focus) << c.date;
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), c.erreur ? QStringList{c.erreur} : QStringList{})
+            << c.date;
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk),
+                  c.question ? QStringList{c.question} : QStringList{})
+            << c.date;
+        EXPECT_FALSE(reglement("2024-01-01", "DATE_RGLT").isValid()) << c.date;
+    }
+}
+
+// A first record: January's contributions with a question answered yes, March's none to declare
+// without one; the row reads declared, the dashboard is owed a refresh.
+TEST_F(SelCharges, PaymentRecordsAFirstPaymentOfThePeriod) {
+    ScopedMember<bool> maj{AppContext.principale.WMajTdB, false};
+    const struct {
+        int ligne;
+        const char* du;
+        const char* montant;
+        int questions;
+    } cas[] = {{0, "2024-01-01", "0", 1}, {2, "2024-03-01", "0", 0}, {0, "2024-01-01", "26", 0}};
+    for (const auto& c : cas) {
+        ExecuterSql("DELETE FROM RGLT_CHARGES WHERE PERIODE_DU <> '2024-02-01'");
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true);
+        AppContext.principale.WMajTdB = false;
+        payer(
+            c.ligne,
+            [&](QWidget* p) {
+                taperDate(p, QStringLiteral("20/03/2024"));
+                taper(p, "EdArtNP", QString::fromLatin1(c.montant));
+                scEnfant<QPushButton>(p, "BtnNouveau")->click();
+                EXPECT_FALSE(p->isVisible()) << c.du;
+            },
+            [&](QWidget* liste) {
+                EXPECT_EQ(scEnfant<QPushButton>(liste, "BtnDeclarer")->text(), "Modifier") << c.du;
+                auto* g = scEnfant<QTableView>(liste, "DbgModePaiement");
+                EXPECT_EQ(cellule(g, c.ligne, 10), "20/03/2024") << c.du;
+            });
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk).size(), c.questions) << c.du;
+        EXPECT_EQ(reglement(c.du, "DATE_RGLT").toDateTime().date(), QDate(2024, 3, 20)) << c.du;
+        EXPECT_EQ(
+            ValeurSql(QStringLiteral("SELECT SUM(A.AC_MONTANT) FROM ACHAT A JOIN RGLT_CHARGES R ON A.ID = "
+                                     "R.ID_AC_CHRG WHERE R.PERIODE_DU = '%1'")
+                          .arg(QLatin1String(c.du)))
+                .toDouble(),
+            QString::fromLatin1(c.montant).toDouble())
+            << c.du;
+        EXPECT_TRUE(AppContext.principale.WMajTdB) << c.du;
+    }
+}
+
+// February is recorded already: "no" puts the row back and records nothing, "yes" replaces the
+// record, but not into a closed year; "Fermer" puts back the amounts and the date typed.
+TEST_F(SelCharges, PaymentOfARecordedPeriodUpdatesOnlyWhenAskedAndInAnOpenYear) {
+    const struct {
+        const char* nom;
+        bool oui;
+        bool clos;
+        bool fermer;
+        QDate enregistree;
+        const char* erreur;
+    } cas[] = {
+        {"no", false, false, false, {2024, 3, 12}, nullptr},
+        {"yes", true, false, false, {2024, 3, 15}, nullptr},
+        {"yes, closed year",
+         true,
+         true,
+         false,
+         {2024, 3, 12},
+         "L'exercice pour la mise à jour de ces cotisations est cloturé, aucune mise à jour possible"},
+        {"Fermer", false, false, true, {2024, 3, 12}, nullptr},
+    };
+    for (const auto& c : cas) {
+        ExecuterSql("UPDATE EXERCICES SET EX_CLOTURE = :C", {{"C", c.clos ? "T" : "F"}});
+        ExecuterSql("DELETE FROM RGLT_CHARGES");
+        ExecuterSql("INSERT INTO RGLT_CHARGES (PERIODE_DU, PERIODE_AU, DATE_RGLT) VALUES ('2024-02-01', "
+                    "'2024-02-29', '2024-03-12')");
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(c.oui);
+        payer(
+            1,
+            [&](QWidget* p) {
+                taperDate(p, QStringLiteral("15/03/2024"));
+                taper(p, "EdArtNP", QStringLiteral("55"));
+                if (c.fermer) {
+                    scEnfant<QPushButton>(p, "BtnFermer")->click();
+                    return;
+                }
+                scEnfant<QPushButton>(p, "BtnNouveau")->click();
+                if (p->isVisible())
+                    QTest::keyClick(p, Qt::Key_Escape);
+            },
+            [&](QWidget* liste) {
+                auto* g = scEnfant<QTableView>(liste, "DbgModePaiement");
+                const bool garde = c.oui && !c.clos;
+                EXPECT_EQ(cellule(g, 1, 6), garde ? "55,00" : "0,00") << c.nom;
+                EXPECT_EQ(cellule(g, 1, 10), garde ? "15/03/2024" : "12/03/2024") << c.nom;
+            });
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk),
+                  c.fermer ? QStringList{}
+                           : QStringList{"Des cotisations ont déjà été déclarées pour ce mois"})
+            << c.nom;
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), c.erreur ? QStringList{c.erreur} : QStringList{})
+            << c.nom;
+        EXPECT_EQ(reglement("2024-02-01", "DATE_RGLT").toDateTime().date(), c.enregistree) << c.nom;
+    }
+}
+
+// The user settings in a folder of the test's own, the database where it is.
+struct ReglagesTemporaires {
+    QTemporaryDir dossier;
+    QByteArray ancien = qgetenv("BRV_SETTINGS_DIR");
+    ReglagesTemporaires() { qputenv("BRV_SETTINGS_DIR", dossier.path().toUtf8()); }
+    ~ReglagesTemporaires() { qputenv("BRV_SETTINGS_DIR", ancien); }
+};
+
+TEST_F(SelCharges, DeclareOnTheInternetOpensThePortalOverHttpsOnly) {
+    ReglagesTemporaires reglages;
+    QStringList liens;
+    ScopedMember<std::function<void(const QString&)>> lien{AppContext.openLink,
+                                                           [&liens](const QString& l) { liens << l; }};
+    const struct {
+        const char* site; // the setting; empty: the default
+        const char* lien;
+    } cas[] = {{"", "https://www.autoentrepreneur.urssaf.fr/portail/accueil.html"},
+               {"https://recette.urssaf.example/", "https://recette.urssaf.example/portail/accueil.html"},
+               {"http://www.autoentrepreneur.urssaf.fr", nullptr}};
+    for (const auto& c : cas) {
+        UserSettings::open()->setValue(QStringLiteral("Editeur/PortailDeclaration"),
+                                       QString::fromLatin1(c.site));
+        liens.clear();
+        MessageSeam::clear();
+        payer(0, [](QWidget* p) {
+            scEnfant<QPushButton>(p, "BtnDeclarationInternet")->click();
+            EXPECT_TRUE(p->isVisible());
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        EXPECT_EQ(liens, c.lien ? QStringList{c.lien} : QStringList{}) << c.site;
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur).size(), c.lien ? 0 : 1) << c.site;
+    }
 }
 
 TEST_F(SelCharges, TheDetailOfTheCompanysStart) {
