@@ -20,6 +20,7 @@
 #include "contributions/ui/FAjoutModTaux.h"
 #include "contributions/ui/FContFormPro.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
+#include "contributions/ui/FDetailCot.h"
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FPaiementMensuel2.h"
 #include "contributions/ui/FParamIK.h"
@@ -28,6 +29,7 @@
 #include "contributions/ui/FSeuilsTVA.h"
 #include "contributions/ui/FTaux.h"
 #include "gallery/Galerie.h"
+#include "platform/data/ClientDataSet.h"
 #include "settings/core/MParametrage.h"
 #include "settings/objects/TEntreprise.h"
 
@@ -137,6 +139,17 @@ BRV_GALERIE(TFrmPaiement_Mensuel_2, [] {
     md->setParent(f.get());
     return f;
 });
+// The detail of the list's first period in each layout; the list's module dies with the window.
+std::unique_ptr<QWidget> detailCot(TFrmDetailCot::Disposition disposition) {
+    centrale();
+    auto* md = new TMdSelCharges;
+    md->Construire();
+    auto f = std::make_unique<TFrmDetailCot>(md->CdsPeriode, disposition, 1);
+    md->setParent(f.get());
+    return f;
+}
+BRV_GALERIE(TFrmDetailCot, [] { return detailCot(TFrmDetailCot::Disposition::Avant2020); });
+BRV_GALERIE(TFrmDetailCot_2020, [] { return detailCot(TFrmDetailCot::Disposition::Depuis2020); });
 BRV_GALERIE(TFrmTaux, [] {
     centrale();
     return std::make_unique<TFrmTaux>();

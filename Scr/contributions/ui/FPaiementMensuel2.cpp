@@ -10,12 +10,11 @@
 #include "common/ui/DateSaisie.h"
 #include "common/ui/EditeurPied.h"
 #include "common/ui/FormOpener.h"
-#include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "contributions/core/MSelCharges.h"
 #include "contributions/core/PortailDeclaration.h"
-#include "contributions/ui/FSelCharges.h"
+#include "contributions/ui/FDetailCot.h"
 #include "contributions/ui/SaisiePaiement.h"
 #include "db/procedures/Cotisations.h"
 #include "platform/context/ApplicationContext.h"
@@ -175,7 +174,6 @@ TFrmPaiement_Mensuel_2::TFrmPaiement_Mensuel_2(TMdSelCharges* md, QWidget* paren
     setTabOrder(BtnNouveau, BtnFermer);
 
     FiltrerDatePaiement(EdDateRglt);
-    BtnDetail->setEnabled(OuvreurDisponible(TFrmSelCharges::FenetreDetail()));
     const auto garde = [](void (TFrmPaiement_Mensuel_2::*f)(), TFrmPaiement_Mensuel_2* w) {
         return [f, w] { DataAware::Guarded([f, w] { (w->*f)(); }); };
     };
@@ -294,7 +292,7 @@ void TFrmPaiement_Mensuel_2::BtnFermerClick() {
 }
 
 void TFrmPaiement_Mensuel_2::BtnDetailClick() {
-    OuvrirFenetre(TFrmSelCharges::FenetreDetail(), this);
+    OuvrirDetailCot(md_->CdsPeriode, 2, this);
 }
 
 void TFrmPaiement_Mensuel_2::BtnDeclarationInternetClick() {

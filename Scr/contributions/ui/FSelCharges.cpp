@@ -5,9 +5,9 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Navigation.h"
-#include "common/ui/Ouvreurs.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "contributions/core/MSelCharges.h"
+#include "contributions/ui/FDetailCot.h"
 #include "contributions/ui/FPaiementMensuel2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataAware.h"
@@ -129,12 +129,6 @@ TFrmSelCharges::~TFrmSelCharges() {
     md_->CdsPeriode->AfterScroll = nullptr;
 }
 
-QString TFrmSelCharges::FenetreDetail() {
-    return ParamEnt && ParamEnt->DtDebutAct().date() < QDate(2020, 4, 1)
-               ? QStringLiteral("TFrmDetailCot")
-               : QStringLiteral("TFrmDetailCot_2020");
-}
-
 void TFrmSelCharges::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     if (!std::exchange(montre_, true))
@@ -161,7 +155,7 @@ void TFrmSelCharges::ActualiserBoutons() {
     EtatNavigation(md_->CdsPeriode, BtnFirst, BtnPrec, BtnSuiv, BtnLast);
     const bool vide = md_->CdsPeriode->IsEmpty();
     BtnDeclarer->setEnabled(!vide);
-    BtnAfficherDetail->setEnabled(!vide && OuvreurDisponible(FenetreDetail()));
+    BtnAfficherDetail->setEnabled(!vide);
 }
 
 void TFrmSelCharges::suivreLigne() {
@@ -182,7 +176,7 @@ void TFrmSelCharges::BtnDeclarerClick() {
 
 void TFrmSelCharges::BtnAfficherDetailClick() {
     if (!md_->CdsPeriode->IsEmpty())
-        OuvrirFenetre(FenetreDetail(), this);
+        OuvrirDetailCot(md_->CdsPeriode, 1, this);
 }
 
 void TFrmSelCharges::placerTitres() {

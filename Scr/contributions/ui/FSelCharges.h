@@ -11,7 +11,7 @@ class TMdSelCharges;
 // "Déclaration des cotisations sociales et fiscales": the declaration periods of the current
 // fiscal year with their amounts to declare beside what has been recorded as paid. "Déclarer"
 // ("Modifier" on a declared period), a double click and Enter open the payment of the selected
-// period; "Détail Calcul" its calculation detail, once that window is there.
+// period; "Détail Calcul" its calculation detail.
 class TFrmSelCharges : public TForm {
     Q_OBJECT
 public:
@@ -35,9 +35,6 @@ public:
     void ActualiserBoutons();
     void BtnDeclarerClick();
     void BtnAfficherDetailClick();
-
-    // The detail window of the company, by its registered name.
-    static QString FenetreDetail();
 
 protected:
     void showEvent(QShowEvent* e) override;

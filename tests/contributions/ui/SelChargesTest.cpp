@@ -5,11 +5,15 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/PlannerDatePicker.h"
+#include "contributions/core/CombinaisonCotisations.h"
 #include "contributions/core/MSelCharges.h"
 #include "contributions/core/ProceduresCharges.h"
+#include "contributions/ui/FDetailCot.h"
 #include "contributions/ui/FPaiementMensuel2.h"
 #include "contributions/ui/FSelCharges.h"
+#include "db/procedures/Cotisations.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/DbValues.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/TEntreprise.h"
 #include "support/ContextGuard.h"
@@ -352,12 +356,140 @@ TEST_F(SelCharges, DeclareOnTheInternetOpensThePortalOverHttpsOnly) {
     }
 }
 
-TEST_F(SelCharges, TheDetailOfTheCompanysStart) {
-    const std::pair<QDate, const char*> cas[] = {{{2020, 3, 31}, "TFrmDetailCot"},
-                                                 {{2020, 4, 1}, "TFrmDetailCot_2020"}};
-    for (const auto& [debut, fenetre] : cas) {
-        ent->SetDtDebutAct(QDateTime(debut, QTime()));
-        EXPECT_EQ(TFrmSelCharges::FenetreDetail(), fenetre);
+TEST_F(SelCharges, TheDetailsLayoutFollowsTheStartOfActivity) {
+    const std::pair<QDate, TFrmDetailCot::Disposition> cas[] = {
+        {{}, TFrmDetailCot::Disposition::Avant2020},
+        {{2020, 3, 31}, TFrmDetailCot::Disposition::Avant2020},
+        {{2020, 4, 1}, TFrmDetailCot::Disposition::Depuis2020}};
+    for (const auto& [debut, disposition] : cas) {
+        ent->SetDtDebutAct(debut.isValid() ? QDateTime(debut, QTime()) : QDateTime());
+        EXPECT_EQ(TFrmDetailCot::DispositionEntreprise(), disposition) << debut.toString().toStdString();
+    }
+}
+
+// The detail of January from the list: its lines are the amounts the list declares, the tax
+// lines only under the flat-rate option; the lines of another activity greyed.
+TEST_F(SelCharges, DetailLinesAddUpToTheListsRowAndGreyWhatTheActivityLacks) {
+    // contributions 12.5 / 13.5, income tax 0.6 / 0.5, chamber fees 1.5 / 2.5, training 3.5
+    DefinirChargesPeriode({2024, 1, 1}, {2024, 1, 31}, {1200, 3400, 12.5, 13.5, 0.6, 0.5, 1.5, 2.5}, 3.5);
+    // What the list declares for the month: 12 + 14 + 1 + 0, 4, 2 + 2.
+    const MontantsADeclarer m = CalculerMontantsADeclarer({2024, 1, 1}, {2024, 1, 31}, QStringLiteral("TOUTES"));
+    EXPECT_EQ(m.cotisations + m.impot + m.contFormPro + m.fraisChambre, 35);
+    const struct {
+        int activite;
+        bool prevLib;
+        QStringList grises;
+        const char* total;
+        const char* impotBiens;
+    } cas[] = {
+        {21, true, {}, "35,00 €", "1 €"},
+        {21, false, {"ImpBiens", "ImpServ"}, "34,00 €", "- €"},
+        {0, false, {"CaServ", "CotServ", "ImpServ", "FcServ", "ImpBiens"}, "34,00 €", "- €"},
+        {15, true, {"CaServ", "CotServ", "ImpServ", "FcServ", "FcBiens"}, "35,00 €", "1 €"},
+        {7, true, {"CaBiens", "CotBiens", "ImpBiens", "FcBiens", "FcServ"}, "35,00 €", "1 €"},
+        {6, true, {"FcBiens"}, "35,00 €", "1 €"},
+    };
+    for (const auto& c : cas) {
+        ent->SetActivite(c.activite);
+        ent->SetPrevLib(c.prevLib);
+        ouvrir([&](QWidget* liste) {
+            inNextModal([&](QWidget* d) {
+                auto* detail = qobject_cast<TFrmDetailCot*>(d);
+                ASSERT_NE(detail, nullptr);
+                EXPECT_EQ(detail->LblPeriodeDu->text(), "01/01/2024");
+                const std::pair<const char*, const char*> montants[] = {
+                    {"CaBiens", "1 200,00 €"}, {"CotBiens", "12 €"}, {"CotServ", "14 €"}, {"ImpServ", "- €"},
+                    {"FcBiens", "2 €"},        {"FcServ", "2 €"},    {"Cfp", "4 €"}};
+                for (const auto& [nom, texte] : montants)
+                    EXPECT_EQ(detail->Lignes[nom].montant->text(), QString::fromUtf8(texte)) << c.activite << " " << nom;
+                EXPECT_EQ(detail->Lignes["ImpBiens"].montant->text(), QString::fromUtf8(c.impotBiens)) << c.activite;
+                EXPECT_EQ(detail->Lignes["Total"].montant->text(), QString::fromUtf8(c.total)) << c.activite;
+                QStringList grises;
+                for (const auto& [nom, l] : detail->Lignes)
+                    if (!l.montant->isEnabled())
+                        grises << nom;
+                QStringList attendus = c.grises;
+                attendus.sort();
+                EXPECT_EQ(grises, attendus) << c.activite;
+                // Without ACRE the ranges are empty and greyed.
+                EXPECT_TRUE(detail->LblAcre[0]->text().isEmpty());
+                EXPECT_FALSE(detail->LblAcre[0]->isEnabled());
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            scEnfant<QPushButton>(liste, "BtnAfficherDetail")->click();
+            QTest::keyClick(liste, Qt::Key_Escape);
+        });
+    }
+}
+
+// "Période suivante" moves the list too and stops on its last row; from the payment the detail
+// has no navigation.
+TEST_F(SelCharges, DetailNavigatesTheListExceptFromThePayment) {
+    ouvrir([&](QWidget* liste) {
+        inNextModal([](QWidget* d) {
+            auto* detail = qobject_cast<TFrmDetailCot*>(d);
+            ASSERT_NE(detail, nullptr);
+            QStringList vus;
+            for (int i = 0; i < 3; ++i) {
+                detail->BtnSuivant->click();
+                vus << detail->LblPeriodeDu->text();
+            }
+            EXPECT_EQ(vus, QStringList({"01/02/2024", "01/03/2024", "01/03/2024"}));
+            detail->BtnPrecedent->click();
+            EXPECT_EQ(detail->LblPeriodeDu->text(), "01/02/2024");
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        scEnfant<QPushButton>(liste, "BtnAfficherDetail")->click();
+        EXPECT_EQ(scEnfant<QTableView>(liste, "DbgModePaiement")->currentIndex().row(), 1);
+        EXPECT_EQ(scEnfant<QPushButton>(liste, "BtnDeclarer")->text(), "Modifier");
+        QTest::keyClick(liste, Qt::Key_Escape);
+    });
+    payer(0, [](QWidget* p) {
+        inNextModal([](QWidget* d) {
+            auto* detail = qobject_cast<TFrmDetailCot*>(d);
+            ASSERT_NE(detail, nullptr);
+            EXPECT_FALSE(detail->BtnSuivant->isVisible());
+            EXPECT_FALSE(detail->BtnPrecedent->isVisible());
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        scEnfant<QPushButton>(p, "BtnDetail")->click();
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+}
+
+// With ACRE, the ranges from the start of activity: three years before 2020, one period after.
+TEST_F(SelCharges, DetailShowsTheAcrePeriodsOfItsLayout) {
+    ent->SetAccre(true);
+    const struct {
+        QDate debut;
+        int plages;
+    } cas[] = {{{2019, 6, 1}, 3}, {{2020, 6, 1}, 1}};
+    for (const auto& c : cas) {
+        ent->SetDtDebutAct(QDateTime(c.debut, QTime()));
+        ExecuterSql("UPDATE ENTREPRISE SET DT_DEBUT_ACT = :D, DATE_DEB_ACCRE = NULL",
+                    {{"D", WallClock(c.debut)}});
+        const auto fins = Bdd::ACCRE_DATES();
+        const QDate f[] = {fins.DATE_FIN_1.date(), fins.DATE_FIN_2.date(), fins.DATE_FIN_3.date()};
+        ouvrir([&](QWidget* liste) {
+            inNextModal([&](QWidget* d) {
+                auto* detail = qobject_cast<TFrmDetailCot*>(d);
+                ASSERT_NE(detail, nullptr);
+                QDate du = c.debut;
+                for (int i = 0; i < 3; ++i) {
+                    if (i >= c.plages) {
+                        EXPECT_EQ(detail->LblAcre[i], nullptr);
+                        continue;
+                    }
+                    EXPECT_EQ(detail->LblAcre[i]->text(),
+                              QStringLiteral("Du %1 au %2")
+                                  .arg(du.toString("dd/MM/yyyy"), f[i].toString("dd/MM/yyyy")));
+                    du = f[i].addDays(1);
+                }
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            scEnfant<QPushButton>(liste, "BtnAfficherDetail")->click();
+            QTest::keyClick(liste, Qt::Key_Escape);
+        });
     }
 }
 
