@@ -1,5 +1,5 @@
 -- Written by chiffres/gen_chiffres.py from chiffres/chiffres_annuels.json; do not edit.
--- Figures digest: d6deb6eba8a7b809cddbaa0b5d205ed0d0e5d53519e092db5214afc1c27b3844
+-- Figures digest: e08162eaf0335aec109216cc3b89832053d2012519e894d8159766b60c883713
 --
 -- The yearly rows a new database starts with, none of them forced: the rate
 -- rows get their rates from the company's profile when the settings are saved.
