@@ -5,6 +5,7 @@
 #include "common/core/ServicesCotisations.h"
 #include "contributions/core/MAccre.h"
 #include "contributions/core/MAccre_2020.h"
+#include "contributions/core/MCharges.h"
 #include "contributions/core/MContFormPro.h"
 #include "contributions/core/MRetraite.h"
 #include "contributions/core/MSelCharges.h"
@@ -26,6 +27,7 @@
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
 #include "contributions/ui/FSelCharges.h"
+#include "contributions/ui/FSelectionChrg.h"
 #include "contributions/ui/FSeuilsTVA.h"
 #include "contributions/ui/FTaux.h"
 #include "gallery/Galerie.h"
@@ -150,6 +152,23 @@ std::unique_ptr<QWidget> detailCot(TFrmDetailCot::Disposition disposition) {
 }
 BRV_GALERIE(TFrmDetailCot, [] { return detailCot(TFrmDetailCot::Disposition::Avant2020); });
 BRV_GALERIE(TFrmDetailCot_2020, [] { return detailCot(TFrmDetailCot::Disposition::Depuis2020); });
+BRV_GALERIE(TFrmSelectionChrg, [] {
+    centrale();
+    return std::make_unique<TFrmSelectionChrg>();
+});
+// Each layout of the contributions of a range, over the fiscal year's first half.
+std::unique_ptr<QWidget> chargeImp(TFrmChargeImp::Disposition disposition) {
+    centrale();
+    auto* md = new TMdCharges;
+    const QDate debut = WDtDebEx.isValid() ? WDtDebEx : QDate(2024, 1, 1);
+    md->CalculerCharges(debut, debut.addMonths(6).addDays(-1), QStringLiteral("TOUTES"));
+    auto f = std::make_unique<TFrmChargeImp>(md, disposition, debut, debut.addMonths(6).addDays(-1));
+    md->setParent(f.get());
+    return f;
+}
+BRV_GALERIE(TFrmChargeImp, [] { return chargeImp(TFrmChargeImp::Disposition::BiensServices); });
+BRV_GALERIE(TFrmChargeImp_Biens, [] { return chargeImp(TFrmChargeImp::Disposition::Biens); });
+BRV_GALERIE(TFrmChargeImp_Serv, [] { return chargeImp(TFrmChargeImp::Disposition::Services); });
 BRV_GALERIE(TFrmTaux, [] {
     centrale();
     return std::make_unique<TFrmTaux>();

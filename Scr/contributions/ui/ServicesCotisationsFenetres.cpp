@@ -9,6 +9,7 @@
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
 #include "contributions/ui/FSelCharges.h"
+#include "contributions/ui/FSelectionChrg.h"
 #include "contributions/ui/FSeuilsTVA.h"
 #include "contributions/ui/FTaux.h"
 #include "contributions/ui/RappelsRetraite.h"
@@ -39,6 +40,10 @@ void TServicesCotisationsFenetres::OuvrirTaux() {
 
 void TServicesCotisationsFenetres::OuvrirSelCharges() {
     ::OuvrirSelCharges();
+}
+
+void TServicesCotisationsFenetres::OuvrirSelectionChrg() {
+    ::OuvrirSelectionChrg();
 }
 
 void TServicesCotisationsFenetres::OuvrirRetraite() {
@@ -80,6 +85,7 @@ void InstallerCotisationsFenetres() {
         {"TFrmSeuilsTVA", &IServicesCotisations::OuvrirSeuilsTVA},
         {"TFrmTaux", &IServicesCotisations::OuvrirTaux},
         {"TFrmSelCharges", &IServicesCotisations::OuvrirSelCharges},
+        {"TFrmSelectionChrg", &IServicesCotisations::OuvrirSelectionChrg},
         {"TFrmRetraite", &IServicesCotisations::OuvrirRetraite},
         {"TFrmMaRetraite", &IServicesCotisations::OuvrirMaRetraite},
     };

@@ -13,6 +13,7 @@ public:
     void OuvrirSeuilsTVA() override;
     void OuvrirTaux() override;
     void OuvrirSelCharges() override;
+    void OuvrirSelectionChrg() override;
     void OuvrirRetraite() override;
     void OuvrirParamIK(TDataSet& qrParamIK, const BaremeIK& bareme) override;
     int RappelRgltCharges(const QDate& debut, const QDate& fin) override;

@@ -6,6 +6,7 @@
 #include "support/ContextGuard.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
+#include <QTableView>
 
 // A company whose settings pass every check, with the central data module open on its database
 // and the settings objects loaded, as the program has them when a menu opens a rate window.
@@ -31,3 +32,8 @@ struct Exercice2024 {
     ScopedMember<QDateTime> horloge;
     explicit Exercice2024(const QDateTime& maintenant) : horloge(AppContext.fixedNow, maintenant) {}
 };
+
+// The text of a cell of a grid (or another role of it).
+inline QString cellule(QTableView* g, int ligne, int colonne, int role = Qt::DisplayRole) {
+    return g->model()->data(g->model()->index(ligne, colonne), role).toString();
+}

@@ -91,10 +91,6 @@ void taperDate(QWidget* w, const QString& texte) {
         QTest::keyClicks(e, texte);
 }
 
-QString cellule(QTableView* g, int ligne, int colonne, int role = Qt::DisplayRole) {
-    return g->model()->data(g->model()->index(ligne, colonne), role).toString();
-}
-
 TEST_F(SelCharges, ListsThePeriodsWithTheirAmountsAndPaymentState) {
     ouvrir([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Déclaration des cotisations sociales et fiscales");
