@@ -20,6 +20,7 @@
 #include "contributions/ui/FAjoutModSeuilsTVABS.h"
 #include "contributions/ui/FAjoutModTaux.h"
 #include "contributions/ui/FContFormPro.h"
+#include "contributions/ui/FDeclarationTS.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
 #include "contributions/ui/FDetailCot.h"
 #include "contributions/ui/FMessageInfoTVA.h"
@@ -169,6 +170,10 @@ std::unique_ptr<QWidget> chargeImp(TFrmChargeImp::Disposition disposition) {
 BRV_GALERIE(TFrmChargeImp, [] { return chargeImp(TFrmChargeImp::Disposition::BiensServices); });
 BRV_GALERIE(TFrmChargeImp_Biens, [] { return chargeImp(TFrmChargeImp::Disposition::Biens); });
 BRV_GALERIE(TFrmChargeImp_Serv, [] { return chargeImp(TFrmChargeImp::Disposition::Services); });
+BRV_GALERIE(TFrmDeclarationTS, [] {
+    centrale();
+    return std::make_unique<TFrmDeclarationTS>();
+});
 BRV_GALERIE(TFrmTaux, [] {
     centrale();
     return std::make_unique<TFrmTaux>();

@@ -5,6 +5,7 @@
 #include "contributions/ui/FACCRE_2020.h"
 #include "contributions/ui/FAccre.h"
 #include "contributions/ui/FContFormPro.h"
+#include "contributions/ui/FDeclarationTS.h"
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
@@ -44,6 +45,10 @@ void TServicesCotisationsFenetres::OuvrirSelCharges() {
 
 void TServicesCotisationsFenetres::OuvrirSelectionChrg() {
     ::OuvrirSelectionChrg();
+}
+
+void TServicesCotisationsFenetres::OuvrirDeclarationTS() {
+    ::OuvrirDeclarationTS();
 }
 
 void TServicesCotisationsFenetres::OuvrirRetraite() {
@@ -86,6 +91,7 @@ void InstallerCotisationsFenetres() {
         {"TFrmTaux", &IServicesCotisations::OuvrirTaux},
         {"TFrmSelCharges", &IServicesCotisations::OuvrirSelCharges},
         {"TFrmSelectionChrg", &IServicesCotisations::OuvrirSelectionChrg},
+        {"TFrmDeclarationTS", &IServicesCotisations::OuvrirDeclarationTS},
         {"TFrmRetraite", &IServicesCotisations::OuvrirRetraite},
         {"TFrmMaRetraite", &IServicesCotisations::OuvrirMaRetraite},
     };

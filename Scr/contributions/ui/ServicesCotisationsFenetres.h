@@ -14,6 +14,7 @@ public:
     void OuvrirTaux() override;
     void OuvrirSelCharges() override;
     void OuvrirSelectionChrg() override;
+    void OuvrirDeclarationTS() override;
     void OuvrirRetraite() override;
     void OuvrirParamIK(TDataSet& qrParamIK, const BaremeIK& bareme) override;
     int RappelRgltCharges(const QDate& debut, const QDate& fin) override;
