@@ -9,6 +9,7 @@
 #include "contributions/core/MContFormPro.h"
 #include "contributions/core/MRetraite.h"
 #include "contributions/core/MSelCharges.h"
+#include "contributions/core/MSelTaxeSejour.h"
 #include "contributions/core/MSeuilsTVA.h"
 #include "contributions/core/MTaux.h"
 #include "contributions/ui/FACCRE_2020.h"
@@ -20,6 +21,7 @@
 #include "contributions/ui/FAjoutModSeuilsTVABS.h"
 #include "contributions/ui/FAjoutModTaux.h"
 #include "contributions/ui/FContFormPro.h"
+#include "contributions/ui/FDeclaTS.h"
 #include "contributions/ui/FDeclarationTS.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
 #include "contributions/ui/FDetailCot.h"
@@ -173,6 +175,20 @@ BRV_GALERIE(TFrmChargeImp_Serv, [] { return chargeImp(TFrmChargeImp::Disposition
 BRV_GALERIE(TFrmDeclarationTS, [] {
     centrale();
     return std::make_unique<TFrmDeclarationTS>();
+});
+BRV_GALERIE(TFrmSelDeclaration, [] {
+    centrale();
+    return std::make_unique<TFrmSelDeclaration>();
+});
+// The declaration of the fiscal year's first quarter; its module dies with the dialog.
+BRV_GALERIE(TFrmDeclaTS, [] {
+    centrale();
+    auto* md = new TMdSelTaxeSejour;
+    const QDate debut = WDtDebEx.isValid() ? WDtDebEx : QDate(2024, 1, 1);
+    md->NouvelleDeclaration(debut, debut.addMonths(3).addDays(-1));
+    auto f = std::make_unique<TFrmDeclaTS>(md);
+    md->setParent(f.get());
+    return f;
 });
 BRV_GALERIE(TFrmTaux, [] {
     centrale();

@@ -5,6 +5,7 @@
 #include "contributions/ui/FACCRE_2020.h"
 #include "contributions/ui/FAccre.h"
 #include "contributions/ui/FContFormPro.h"
+#include "contributions/ui/FDeclaTS.h"
 #include "contributions/ui/FDeclarationTS.h"
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FParamIK.h"
@@ -51,6 +52,10 @@ void TServicesCotisationsFenetres::OuvrirDeclarationTS() {
     ::OuvrirDeclarationTS();
 }
 
+void TServicesCotisationsFenetres::OuvrirSelDeclaration() {
+    ::OuvrirSelDeclaration();
+}
+
 void TServicesCotisationsFenetres::OuvrirRetraite() {
     CreerFicheSelect(FrmRetraite);
 }
@@ -92,6 +97,7 @@ void InstallerCotisationsFenetres() {
         {"TFrmSelCharges", &IServicesCotisations::OuvrirSelCharges},
         {"TFrmSelectionChrg", &IServicesCotisations::OuvrirSelectionChrg},
         {"TFrmDeclarationTS", &IServicesCotisations::OuvrirDeclarationTS},
+        {"TFrmSelDeclaration", &IServicesCotisations::OuvrirSelDeclaration},
         {"TFrmRetraite", &IServicesCotisations::OuvrirRetraite},
         {"TFrmMaRetraite", &IServicesCotisations::OuvrirMaRetraite},
     };

@@ -15,6 +15,7 @@ public:
     void OuvrirSelCharges() override;
     void OuvrirSelectionChrg() override;
     void OuvrirDeclarationTS() override;
+    void OuvrirSelDeclaration() override;
     void OuvrirRetraite() override;
     void OuvrirParamIK(TDataSet& qrParamIK, const BaremeIK& bareme) override;
     int RappelRgltCharges(const QDate& debut, const QDate& fin) override;
