@@ -433,3 +433,72 @@ TEST(ProcTaux, TrainingRateInForceIsTheOneOfItsYear) {
         messageDe(t, "CONT_FORM_TX", jour(2008, 5, 1))
             .contains(QStringLiteral("Les taux de cotisations de l'année 2008 ne sont pas renseignés")));
 }
+
+// A rate changed during a year whose rates are not forced applies from its day; a forced year
+// keeps its typed rates all year; an ACRE period across the change applies its factor to the rate
+// then in force; the intervals of a span cut at every day a rate may change.
+TEST(ProcTaux, RatesChangedDuringTheYearApplyFromTheirDay) {
+    ProcDb t;
+    t.exec("UPDATE PERIODES SET BIENS_COTIS = 12.8, SERV_COTIS = 22, FORCER_TAUX = 'F' WHERE ANNEE = 2022");
+    t.exec("UPDATE PERIODES SET BIENS_COTIS = 12.3, SERV_COTIS = 21.1, BIENS_IMPOTS = 1, SERV_IMPOTS = 2.2, "
+           "FORCER_TAUX = 'F' WHERE ANNEE = 2024");
+    t.exec("INSERT INTO PERIODES_CHANGEMENT (ANNEE, DATE_EFFET, BIENS_COTIS, SERV_COTIS) VALUES "
+           "(2022, '2022-10-01', 12.3, 21.1)");
+    t.exec("INSERT INTO PERIODES_CHANGEMENT (ANNEE, DATE_EFFET, BIENS_COTIS, SERV_COTIS) VALUES "
+           "(2024, '2024-07-01', 12.3, 23.1)");
+    entreprise(t, QDate(2015, 1, 1), false);
+    struct Cas {
+        QDate date;
+        double cotB, cotS;
+    } cas[] = {
+        {QDate(2022, 9, 30), 12.8, 22},   {QDate(2022, 10, 1), 12.3, 21.1}, {QDate(2022, 12, 31), 12.3, 21.1},
+        {QDate(2024, 6, 30), 12.3, 21.1}, {QDate(2024, 7, 1), 12.3, 23.1},  {QDate(2024, 9, 30), 12.3, 23.1},
+    };
+    for (const Cas& c : cas) {
+        const TauxEnVigueur r = tauxAu(t, WallClock(c.date, QTime(18, 0)));
+        EXPECT_DOUBLE_EQ(r.cotB, c.cotB) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_DOUBLE_EQ(r.cotS, c.cotS) << c.date.toString(Qt::ISODate).toStdString();
+    }
+
+    // An ACRE of the 2020 scheme started on 15/03/2024 (to 31/12/2024): half of the rate in force.
+    t.exec("INSERT INTO ACCRE_2020 (ANNEE, BIENS_TX_COT_1, BIENS_TX_IMP_1, SERV_TX_COT_1, SERV_TX_IMP_1) "
+           "VALUES (2024, 6.2, 1, 10.6, 2.2)");
+    entreprise(t, QDate(2024, 3, 15), true);
+    const auto intervalles = t.rows("SELECT DU, AU, TAUX_COT_B, TAUX_COT_S, ERREUR FROM "
+                                    "TAUX_INTERVALLES('2024-01-01', '2024-12-31')");
+    struct Intervalle {
+        QDate du, au;
+        double cotB, cotS;
+    } attendus[] = {
+        {QDate(2024, 1, 1), QDate(2024, 3, 14), 12.3, 21.1},
+        {QDate(2024, 3, 15), QDate(2024, 6, 30), 6.2, 10.6},
+        {QDate(2024, 7, 1), QDate(2024, 12, 31), 6.2, 11.6},
+    };
+    ASSERT_EQ(intervalles.size(), std::size(attendus));
+    for (size_t i = 0; i < intervalles.size(); ++i) {
+        EXPECT_EQ(dateDe(intervalles[i][0]), attendus[i].du) << i;
+        EXPECT_EQ(dateDe(intervalles[i][1]), attendus[i].au) << i;
+        EXPECT_DOUBLE_EQ(intervalles[i][2].toDouble(), attendus[i].cotB) << i;
+        EXPECT_DOUBLE_EQ(intervalles[i][3].toDouble(), attendus[i].cotS) << i;
+        EXPECT_TRUE(intervalles[i][4].isNull()) << i;
+    }
+
+    // A forced year keeps its rates all year, and so does a forced ACRE row of the former scheme.
+    entreprise(t, QDate(2015, 1, 1), false);
+    t.exec("UPDATE PERIODES SET FORCER_TAUX = 'T' WHERE ANNEE = 2024");
+    EXPECT_DOUBLE_EQ(tauxAu(t, jour(2024, 8, 1)).cotS, 21.1);
+    // The former scheme, started on 15/01/2020: its third period runs to 31/12/2022.
+    entreprise(t, QDate(2020, 1, 15), true);
+    for (const char* force : {"F", "T"}) {
+        t.exec("DELETE FROM ACCRE WHERE ANNEE = 2022");
+        t.exec(QStringLiteral("INSERT INTO ACCRE (ANNEE, BIENS_TX_COT_3, BIENS_TX_IMP_3, SERV_TX_COT_3, "
+                              "SERV_TX_IMP_3, FORCER_TAUX) VALUES (2022, 9.6, 1, 16.5, 2.2, '%1')")
+                   .arg(QLatin1String(force)));
+        const TauxEnVigueur avant = tauxAu(t, jour(2022, 9, 30));
+        const TauxEnVigueur apres = tauxAu(t, jour(2022, 11, 2));
+        EXPECT_DOUBLE_EQ(avant.cotS, 16.5) << force;
+        // Not forced: three quarters of 21.1, to one decimal with halves up.
+        EXPECT_DOUBLE_EQ(apres.cotS, *force == 'F' ? 15.8 : 16.5) << force;
+        EXPECT_DOUBLE_EQ(apres.cotB, *force == 'F' ? 9.2 : 9.6) << force;
+    }
+}

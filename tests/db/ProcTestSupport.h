@@ -30,6 +30,8 @@ public:
     // Calls a stored procedure as the program does: inputs set by name (the others stay
     // NULL), outputs read by name. A name that is not an input of the procedure fails the test.
     QVariantMap call(const QString& procedure, const QVariantMap& inputs = {});
+    // Another attachment to the same database, as a second post has.
+    std::unique_ptr<FbDriver::FbConnection> autre() { return tdb_.attach(); }
 
 private:
     TestDatabase tdb_;

@@ -5,9 +5,13 @@
 #include "common/core/ServicesCotisations.h"
 #include "contributions/core/MAccre.h"
 #include "contributions/core/MAccre_2020.h"
+#include "contributions/core/MCharges.h"
 #include "contributions/core/MContFormPro.h"
 #include "contributions/core/MRetraite.h"
+#include "contributions/core/MSelCharges.h"
+#include "contributions/core/MSelTaxeSejour.h"
 #include "contributions/core/MSeuilsTVA.h"
+#include "contributions/core/MTaux.h"
 #include "contributions/ui/FACCRE_2020.h"
 #include "contributions/ui/FAccre.h"
 #include "contributions/ui/FAjoutContFormPro.h"
@@ -15,13 +19,22 @@
 #include "contributions/ui/FAjoutModAccre_2020.h"
 #include "contributions/ui/FAjoutModRetraite.h"
 #include "contributions/ui/FAjoutModSeuilsTVABS.h"
+#include "contributions/ui/FAjoutModTaux.h"
 #include "contributions/ui/FContFormPro.h"
+#include "contributions/ui/FDeclaTS.h"
+#include "contributions/ui/FDeclarationTS.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
+#include "contributions/ui/FDetailCot.h"
 #include "contributions/ui/FMessageInfoTVA.h"
+#include "contributions/ui/FPaiementMensuel2.h"
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
+#include "contributions/ui/FSelCharges.h"
+#include "contributions/ui/FSelectionChrg.h"
 #include "contributions/ui/FSeuilsTVA.h"
+#include "contributions/ui/FTaux.h"
 #include "gallery/Galerie.h"
+#include "platform/data/ClientDataSet.h"
 #include "settings/core/MParametrage.h"
 #include "settings/objects/TEntreprise.h"
 
@@ -103,7 +116,94 @@ template <class Dialogue, class Module> std::unique_ptr<QWidget> surPremiereLign
     return d;
 }
 
+// A rate form on the row of a year put into edit; the module dies with the form.
+std::unique_ptr<QWidget> formulaireTaux(const QString& membre, int annee) {
+    centrale();
+    auto* md = new TMdTaux;
+    md->Rouvrir();
+    md->Qr->Locate(QStringLiteral("ANNEE"), annee);
+    md->FCreation = false;
+    md->Qr->Edit();
+    auto d = std::make_unique<TFrmAjoutModTaux>(md, membre);
+    md->setParent(d.get());
+    return d;
+}
+
 } // namespace
+
+BRV_GALERIE(TFrmSelCharges, [] {
+    centrale();
+    return std::make_unique<TFrmSelCharges>();
+});
+// The payment of the list's first period; the list's module dies with the window.
+BRV_GALERIE(TFrmPaiement_Mensuel_2, [] {
+    centrale();
+    auto* md = new TMdSelCharges;
+    md->Construire();
+    auto f = std::make_unique<TFrmPaiement_Mensuel_2>(md);
+    md->setParent(f.get());
+    return f;
+});
+// The detail of the list's first period in each layout; the list's module dies with the window.
+std::unique_ptr<QWidget> detailCot(TFrmDetailCot::Disposition disposition) {
+    centrale();
+    auto* md = new TMdSelCharges;
+    md->Construire();
+    auto f = std::make_unique<TFrmDetailCot>(md->CdsPeriode, disposition, 1);
+    md->setParent(f.get());
+    return f;
+}
+BRV_GALERIE(TFrmDetailCot, [] { return detailCot(TFrmDetailCot::Disposition::Avant2020); });
+BRV_GALERIE(TFrmDetailCot_2020, [] { return detailCot(TFrmDetailCot::Disposition::Depuis2020); });
+BRV_GALERIE(TFrmSelectionChrg, [] {
+    centrale();
+    return std::make_unique<TFrmSelectionChrg>();
+});
+// Each layout of the contributions of a range, over the fiscal year's first half.
+std::unique_ptr<QWidget> chargeImp(TFrmChargeImp::Disposition disposition) {
+    centrale();
+    auto* md = new TMdCharges;
+    const QDate debut = WDtDebEx.isValid() ? WDtDebEx : QDate(2024, 1, 1);
+    md->CalculerCharges(debut, debut.addMonths(6).addDays(-1), QStringLiteral("TOUTES"));
+    auto f = std::make_unique<TFrmChargeImp>(md, disposition, debut, debut.addMonths(6).addDays(-1));
+    md->setParent(f.get());
+    return f;
+}
+BRV_GALERIE(TFrmChargeImp, [] { return chargeImp(TFrmChargeImp::Disposition::BiensServices); });
+BRV_GALERIE(TFrmChargeImp_Biens, [] { return chargeImp(TFrmChargeImp::Disposition::Biens); });
+BRV_GALERIE(TFrmChargeImp_Serv, [] { return chargeImp(TFrmChargeImp::Disposition::Services); });
+BRV_GALERIE(TFrmDeclarationTS, [] {
+    centrale();
+    return std::make_unique<TFrmDeclarationTS>();
+});
+BRV_GALERIE(TFrmSelDeclaration, [] {
+    centrale();
+    return std::make_unique<TFrmSelDeclaration>();
+});
+// The declaration of the fiscal year's first quarter; its module dies with the dialog.
+BRV_GALERIE(TFrmDeclaTS, [] {
+    centrale();
+    auto* md = new TMdSelTaxeSejour;
+    const QDate debut = WDtDebEx.isValid() ? WDtDebEx : QDate(2024, 1, 1);
+    md->NouvelleDeclaration(debut, debut.addMonths(3).addDays(-1));
+    auto f = std::make_unique<TFrmDeclaTS>(md);
+    md->setParent(f.get());
+    return f;
+});
+BRV_GALERIE(TFrmTaux, [] {
+    centrale();
+    return std::make_unique<TFrmTaux>();
+});
+// Each member of the rate form, on a year of its layout.
+[[maybe_unused]] static const bool galerieFormulairesTaux = [] {
+    for (const QString& membre : TFrmAjoutModTaux::Membres()) {
+        const int annee = membre.endsWith(QLatin1String("_2021")) ? 2023
+                          : membre.contains(QLatin1String("DOM")) ? 2020
+                                                                  : 2024;
+        EnregistrerGalerie({membre, [membre, annee] { return formulaireTaux(membre, annee); }, {}});
+    }
+    return true;
+}();
 
 BRV_GALERIE(TFrmAccre, [] { return avecProfil([] { return std::make_unique<TFrmAccre>(); }); });
 BRV_GALERIE(TFrmACCRE_2020, [] { return avecProfil([] { return std::make_unique<TFrmACCRE_2020>(); }); });

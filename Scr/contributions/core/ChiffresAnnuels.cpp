@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -69,6 +70,7 @@ struct Chiffres {
     QHash<QString, double> abattements;
     QHash<int, QJsonObject> retraite;
     TauxFormation formation;
+    QHash<QString, std::vector<std::pair<QDate, double>>> changements;
 };
 
 Chiffres chiffresLire() {
@@ -132,6 +134,18 @@ Chiffres chiffresLire() {
     c.formation.commercant = f2.value(QStringLiteral("commercant")).toDouble();
     c.formation.liberal = f2.value(QStringLiteral("liberal")).toDouble();
     c.formation.liberalReduit = f2.value(QStringLiteral("liberal_reduit")).toDouble();
+    const QJsonObject changements = d.value(QStringLiteral("changements")).toObject();
+    for (auto it = changements.begin(); it != changements.end(); ++it) {
+        auto& liste = c.changements[it.key()];
+        const QJsonObject dates = it.value().toObject();
+        for (auto jt = dates.begin(); jt != dates.end(); ++jt) {
+            const QDate effet = QDate::fromString(jt.key(), Qt::ISODate);
+            if (!effet.isValid())
+                chiffresErreur(QStringLiteral("date « %1 » illisible").arg(jt.key()));
+            liste.emplace_back(effet, jt.value().toDouble());
+        }
+        std::sort(liste.begin(), liste.end());
+    }
     return c;
 }
 
@@ -206,4 +220,12 @@ const ProfilTaux* ProfilTauxDe(int activite) {
 
 const TauxFormation& ChiffresFormation() {
     return chiffres().formation;
+}
+
+std::vector<std::pair<QDate, double>> ChangementsSerie(const QString& serie, int annee) {
+    std::vector<std::pair<QDate, double>> out;
+    for (const auto& c : chiffres().changements.value(serie))
+        if (c.first.year() == annee)
+            out.push_back(c);
+    return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <array>
@@ -103,3 +104,7 @@ std::optional<double> ValeurChiffre(const ChiffreProfil& chiffre, int annee);
 // The entry of a profile code; null for a code without profile.
 const ProfilTaux* ProfilTauxDe(int activite);
 const TauxFormation& ChiffresFormation();
+
+// The figures a series takes from a date inside a year (changes of rate during the year), in
+// date order; none when the series has no change that year.
+std::vector<std::pair<QDate, double>> ChangementsSerie(const QString& serie, int annee);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <vector>
 
 // The contribution combination: what the six contribution procedures give for a period, put
 // together as the declaration list, the contributions over a chosen period, the monthly payment
@@ -21,10 +22,26 @@ struct CombinaisonCotisations {
     double fraisChambreServices = 0;
 };
 
-// Empties the procedures' work tables (PURGE_TMP_TB), then runs the six procedures in their order
-// with DATE_DEB, DATE_FIN and ENTITE_RAISOC (a trading name or "TOUTES"). A procedure's error is
-// not caught.
+// The combination of one period, entity a trading name or "TOUTES" (CombinerCotisationsPieces with
+// one piece). A procedure's error is not caught.
 CombinaisonCotisations CombinerCotisations(const QDate& debut, const QDate& fin, const QString& entite);
+
+// One piece of a span: its days, its combination and its training contribution (unrounded, net of
+// refunds).
+struct PieceCotisations {
+    QDate debut;
+    QDate fin;
+    CombinaisonCotisations combinaison;
+    double contFormPro = 0;
+};
+
+// Every piece of a span in one call of CHARGES_PIECES (the span's movements read once): debuts
+// are the first days of the pieces after the first, in ascending order, inside the span; a piece
+// runs to the day before the next one, the last to fin. Each procedure group's quantity is taken
+// to the cent, then the signed sum of the groups (as the six procedures gave it).
+std::vector<PieceCotisations> CombinerCotisationsPieces(const QDate& debut, const QDate& fin,
+                                                        const QString& entite,
+                                                        const std::vector<QDate>& debuts);
 
 // The amounts to declare for a period, in whole euros: each combined quantity rounded to the
 // nearest euro, an exact half to the even neighbour, goods and services apart.
@@ -39,6 +56,8 @@ struct MontantsADeclarer {
 
 // The combination and CHARGES_CONT_FORM for the period, rounded as above.
 MontantsADeclarer CalculerMontantsADeclarer(const QDate& debut, const QDate& fin, const QString& entite);
+// The amounts to declare of a piece, rounded as above.
+MontantsADeclarer MontantsADeclarerPiece(const PieceCotisations& piece);
 // The rounding of the amounts to declare: whole euros, an exact half to the even neighbour, decided
 // on the amount to the cent.
 double ArrondiMontantDeclare(double montant);

@@ -107,7 +107,7 @@ void TMdTableAnnuelle::AnneeNouvelleUnique(TDataSet& ds, const QString& message)
 // Each post and each deletion is in the database at once; a refused write is rolled back and
 // stays pending, with its message.
 void TMdTableAnnuelle::AppliquerAussitot() {
-    Enregistrer(MdBaseFactDev->DbFactDev(), {Qr});
+    Enregistrer(MdBaseFactDev->DbFactDev(), {Qr}, {nullptr, [this] { EcrireAvecLigne(); }});
 }
 
 double Nombre(const TDataSet& ds, const char* colonne) {

@@ -58,6 +58,9 @@ protected:
     virtual void ControlerAvantEnvoi(TDataSet& ds) = 0;
     // Display labels once the query is open (they name the fields in the messages).
     virtual void LibellesChamps(TDataSet& ds) { (void)ds; }
+    // What a table writes besides its row, in the transaction of the row's post or deletion
+    // (after the row); a failure rolls both back.
+    virtual void EcrireAvecLigne() {}
 
     // Offers the copy of the highest year; on yes, ANNEE = that year + 1 and the columns copied.
     void CopierAnneePrecedente(TDataSet& ds, const QStringList& colonnes);

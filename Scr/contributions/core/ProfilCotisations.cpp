@@ -44,6 +44,7 @@ template <class Ligne> void parcourirSansEnregistrer(TDataSet& ds, Ligne ligne) 
 void TProfilCotisations::Maj(const ProfilCotisations& profil) {
     etapes_.clear();
     reponses_.clear();
+    changements_.clear();
     enAttente_ = true;
     WReponseCA = 2;
     TMdBaseFactDev& md = *MdBaseFactDev;
@@ -97,6 +98,8 @@ void TProfilCotisations::majLignePeriode(TDataSet& ds, const ProfilCotisations& 
     for (const EcritureColonne& e :
          TauxDefautPeriode(profil.activite, annee, profil.cipavPrinc == QLatin1String("T"), dates))
         ds.FieldByName(e.colonne).SetValue(e.valeur);
+    changements_.insert(
+        annee, ChangementsTauxAnnee(profil.activite, annee, profil.cipavPrinc == QLatin1String("T")));
 
     const TauxFraisChambre frais = FraisChambreDefaut(profil);
     const QDate debut = profil.dateDebAccre.date();
@@ -209,6 +212,8 @@ void TProfilCotisations::Appliquer() {
     for (const char* nom : {"QrPeriodes", "QrContFormPro"})
         if (TSQuery& q = md.Requete(QString::fromLatin1(nom)); q.Active())
             q.ApplyUpdates();
+    for (auto it = changements_.cbegin(); it != changements_.cend(); ++it)
+        EcrireChangementsTaux(it.key(), it.value());
     for (const auto& etape : etapes_)
         etape();
     for (auto it = reponses_.cbegin(); it != reponses_.cend(); ++it)
@@ -219,6 +224,7 @@ void TProfilCotisations::Abandonner() {
     etapes_.clear();
     reponses_.clear();
     reponsesConnues_.clear();
+    changements_.clear();
     enAttente_ = false;
     if (!MdBaseFactDev)
         return;

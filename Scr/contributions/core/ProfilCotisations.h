@@ -1,5 +1,6 @@
 #pragma once
 #include "common/core/ServicesCotisations.h"
+#include "contributions/core/ChangementsTaux.h"
 #include "contributions/core/TauxDefaut.h"
 
 #include <QMap>
@@ -50,6 +51,8 @@ private:
     // since the last save, which a later refresh does not ask again.
     QMap<int, int> reponses_;
     QMap<int, int> reponsesConnues_;
+    // The changes of rate during each year refreshed, written with the rows.
+    QMap<int, std::vector<ChangementTaux>> changements_;
     // The answer given during the current refresh: 2 not asked yet, 0 no, 1 yes.
     int WReponseCA = 2;
 };

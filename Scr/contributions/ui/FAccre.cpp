@@ -162,17 +162,8 @@ void TFrmAccreBase::Supprimer() {
                                         "Impossible </B>"));
         return;
     }
-    const int annee = Md()->AnneeCourante();
-    if (Md()->NbFactures(annee) > 0) {
-        MessageDlgErreur(
-            QStringLiteral("Il existe des factures ou devis pour l'année, <B>suppression impossible</B> !"));
-        return;
-    }
-    if (!ConfirmerSuppression(QStringLiteral("Confirmez-vous la suppression des taux de cotisations et "
-                                             "d'impostions pour l'année ") +
-                              QString::number(annee) + QStringLiteral(" ?")))
-        return;
-    qr.Delete();
+    SupprimerAnneeSansDocuments(QStringLiteral(
+        "Confirmez-vous la suppression des taux de cotisations et d'impostions pour l'année "));
 }
 
 TFrmAccre::TFrmAccre(QWidget* parent)

@@ -10,6 +10,7 @@
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "contributions/core/CombinaisonCotisations.h"
+#include "contributions/ui/SaisiePaiement.h"
 #include "db/procedures/Cotisations.h"
 #include "platform/core/DatePicture.h"
 #include "platform/core/NumberPicture.h"
@@ -28,14 +29,8 @@
 namespace {
 const char* const kPictureMontantPm = "### ### ##0.00";
 
-QLabel* pmLibelle(QWidget* parent, const char* nom, const QString& texte) {
-    auto* l = new QLabel(texte, parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    return l;
-}
-
 QLabel* pmMontant(QWidget* parent, const char* nom) {
-    auto* l = pmLibelle(parent, nom, QString());
+    auto* l = LibellePaiement(parent, nom, QString());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(110);
     l->setFrameShape(QFrame::StyledPanel);
@@ -44,14 +39,7 @@ QLabel* pmMontant(QWidget* parent, const char* nom) {
 
 TAdvEdit* pmSaisie(QWidget* parent, const char* nom, const char* bulle) {
     auto* e = new TAdvEdit(parent);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->setEditType(TAdvEditType::etFloat);
-    e->NbEntiers = 5;
-    e->NbDecimales = 2;
-    e->setMaxLength(8);
-    e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(110);
-    e->setToolTip(QString::fromUtf8(bulle));
+    FormerMontantPaiement(e, nom, bulle);
     return e;
 }
 
@@ -71,36 +59,38 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
     EchapAppelle([this] { BtnFermerClick(); });
     EntreeAvance([](QWidget* focus) { return qobject_cast<TAdvEdit*>(focus) != nullptr; });
 
-    LblPeriodeDu = pmLibelle(this, "LblPeriodeDu", QString());
-    LblPeriodeAu = pmLibelle(this, "LblPeriodeAu", QString());
+    LblPeriodeDu = LibellePaiement(this, "LblPeriodeDu", QString());
+    LblPeriodeAu = LibellePaiement(this, "LblPeriodeAu", QString());
     QFont gras = LblPeriodeDu->font();
     gras.setBold(true);
     LblPeriodeDu->setFont(gras);
     LblPeriodeAu->setFont(gras);
     auto* periode = new QHBoxLayout;
-    periode->addWidget(pmLibelle(this, "Label1", QStringLiteral("Période de paiement du")));
+    periode->addWidget(LibellePaiement(this, "Label1", QStringLiteral("Période de paiement du")));
     periode->addWidget(LblPeriodeDu);
-    periode->addWidget(pmLibelle(this, "Label2", QStringLiteral("au")));
+    periode->addWidget(LibellePaiement(this, "Label2", QStringLiteral("au")));
     periode->addWidget(LblPeriodeAu);
     periode->addStretch();
 
     auto* donnees = new QGroupBox(QStringLiteral("Données de l'application"), this);
     donnees->setObjectName(QStringLiteral("GbxDonnees"));
-    LblCharges = pmLibelle(donnees, "LblCharges", QStringLiteral("Cotisations sociales"));
+    LblCharges = LibellePaiement(donnees, "LblCharges", QStringLiteral("Cotisations sociales"));
     LblMntChrgs = pmMontant(donnees, "LblMntChrgs");
     LblMntCFP = pmMontant(donnees, "LblMntCFP");
     LblMntFraisChambre = pmMontant(donnees, "LblMntFraisChambre");
     auto* grilleDonnees = new QGridLayout(donnees);
     grilleDonnees->addWidget(LblCharges, 0, 0);
     grilleDonnees->addWidget(LblMntChrgs, 0, 1);
-    grilleDonnees->addWidget(pmLibelle(donnees, "Label3", QStringLiteral("Cont. Formation Prof.")), 1, 0);
+    grilleDonnees->addWidget(LibellePaiement(donnees, "Label3", QStringLiteral("Cont. Formation Prof.")), 1,
+                             0);
     grilleDonnees->addWidget(LblMntCFP, 1, 1);
-    grilleDonnees->addWidget(pmLibelle(donnees, "Label4", QStringLiteral("Taxe Frais de Chambre")), 2, 0);
+    grilleDonnees->addWidget(LibellePaiement(donnees, "Label4", QStringLiteral("Taxe Frais de Chambre")), 2,
+                             0);
     grilleDonnees->addWidget(LblMntFraisChambre, 2, 1);
 
     auto* modifier = new QGroupBox(QStringLiteral("Modifier les données"), this);
     modifier->setObjectName(QStringLiteral("GbxModifier"));
-    LblChargesRglt = pmLibelle(modifier, "LblChargesRglt", QStringLiteral("Cotisations sociales"));
+    LblChargesRglt = LibellePaiement(modifier, "LblChargesRglt", QStringLiteral("Cotisations sociales"));
     EdMntChrg =
         pmSaisie(modifier, "EdMntChrg", "Saisir le montant de vos cotisations réglées sur la période");
     EdMntCfp =
@@ -110,9 +100,11 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
     auto* grilleModifier = new QGridLayout(modifier);
     grilleModifier->addWidget(LblChargesRglt, 0, 0);
     grilleModifier->addWidget(EdMntChrg, 0, 1);
-    grilleModifier->addWidget(pmLibelle(modifier, "Label5", QStringLiteral("Cont. Formation Prof.")), 1, 0);
+    grilleModifier->addWidget(LibellePaiement(modifier, "Label5", QStringLiteral("Cont. Formation Prof.")), 1,
+                              0);
     grilleModifier->addWidget(EdMntCfp, 1, 1);
-    grilleModifier->addWidget(pmLibelle(modifier, "Label6", QStringLiteral("Taxe Frais de Chambre")), 2, 0);
+    grilleModifier->addWidget(LibellePaiement(modifier, "Label6", QStringLiteral("Taxe Frais de Chambre")), 2,
+                              0);
     grilleModifier->addWidget(EdMntFC, 2, 1);
 
     auto* groupes = new QHBoxLayout;
@@ -124,7 +116,7 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
     EdDateDebut->setToolTip(QStringLiteral("Sélectionner la date de paiement des cotisations"));
     EdDateDebut->setFixedWidth(110);
     auto* date = new QHBoxLayout;
-    date->addWidget(pmLibelle(this, "Label7", QStringLiteral("Date de réglement")));
+    date->addWidget(LibellePaiement(this, "Label7", QStringLiteral("Date de réglement")));
     date->addWidget(EdDateDebut);
     date->addStretch();
 
@@ -154,11 +146,7 @@ TFrmPaiementMensuel::TFrmPaiementMensuel(QWidget* parent, const QDate& debut, co
     setTabOrder(EdDateDebut, BtnNouveau);
     setTabOrder(BtnNouveau, BtnFermer);
 
-    EdDateDebut->OnKeyPress = [this](QChar& key) { DateKey2(key, EdDateDebut); };
-    EdDateDebut->OnExit = [this] {
-        if (!EdDateDebut->text().isEmpty())
-            ControleDate(EdDateDebut->text(), EdDateDebut);
-    };
+    FiltrerDatePaiement(EdDateDebut);
     // Computed before the window shows: a procedure that fails leaves no window with empty amounts.
     montants_ = CalculerMontantsADeclarer(DateDebut, DateFin, QStringLiteral("TOUTES"));
 
@@ -206,10 +194,7 @@ void TFrmPaiementMensuel::BtnNouveauClick() {
     }
     // The payment is booked in the current fiscal year: a date outside it would put the expense
     // of another year into this one.
-    if (date < WDtDebEx || date > WDtFinEx) {
-        MessageDlgErreur(
-            QStringLiteral("La date de l'opération doit être comprise dans la période de l'exercice "
-                           "comptable - veuillez changer d'exercice avant d'effectuer le règlement"));
+    if (DatePaiementHorsExercice(date)) {
         EdDateDebut->setFocus();
         return;
     }

@@ -90,16 +90,7 @@ void TFrmSeuilsTVA::OuvrirDialogue() {
 }
 
 void TFrmSeuilsTVA::Supprimer() {
-    const int annee = Md()->AnneeCourante();
-    if (Md()->NbFactures(annee) > 0) {
-        MessageDlgErreur(
-            QStringLiteral("Il existe des factures ou devis pour l'année, <B>suppression impossible</B> !"));
-        return;
-    }
-    if (!ConfirmerSuppression(
-            QStringLiteral("Confirmez-vous la suppression de ces seuils de TVA pour l'année ") +
-            QString::number(annee) + QStringLiteral(" ?")))
-        return;
-    Md()->Qr->Delete();
-    AppContext.principale.WMajTdB = true;
+    if (SupprimerAnneeSansDocuments(
+            QStringLiteral("Confirmez-vous la suppression de ces seuils de TVA pour l'année ")))
+        AppContext.principale.WMajTdB = true;
 }

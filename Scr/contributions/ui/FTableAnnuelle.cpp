@@ -180,6 +180,8 @@ void TFrmListeAnnuelle::EtatBoutons() {
 }
 
 void TFrmListeAnnuelle::Creer() {
+    if (!PeutSaisir())
+        return;
     md_->FCreation = true;
     md_->Qr->Insert();
     OuvrirDialogue();
@@ -188,7 +190,7 @@ void TFrmListeAnnuelle::Creer() {
 }
 
 void TFrmListeAnnuelle::Modifier() {
-    if (md_->Vide())
+    if (md_->Vide() || !PeutSaisir())
         return;
     md_->FCreation = false;
     md_->Qr->Edit();
@@ -199,6 +201,19 @@ void TFrmListeAnnuelle::Modifier() {
 
 bool TFrmListeAnnuelle::ConfirmerSuppression(const QString& question) {
     return !(ParamGene && ParamGene->OpeConfSupp()) || MessageDlgInfoAsk(question, {});
+}
+
+bool TFrmListeAnnuelle::SupprimerAnneeSansDocuments(const QString& question) {
+    const int annee = md_->AnneeCourante();
+    if (md_->NbFactures(annee) > 0) {
+        MessageDlgErreur(
+            QStringLiteral("Il existe des factures ou devis pour l'année, <B>suppression impossible</B> !"));
+        return false;
+    }
+    if (!ConfirmerSuppression(question + QString::number(annee) + QStringLiteral(" ?")))
+        return false;
+    md_->Qr->Delete();
+    return true;
 }
 
 void TFrmListeAnnuelle::Supprimer() {

@@ -63,6 +63,8 @@ protected:
     virtual void OuvrirListe();
     // The edit dialog on the row put into insert or edit, shown modally.
     virtual void OuvrirDialogue() = 0;
+    // Whether "Créer" and "Modifier" may start (the refusal told by the window); the base: yes.
+    virtual bool PeutSaisir() { return true; }
     // After the checks of "Supprimer"; the base asks nothing and deletes.
     virtual void Supprimer();
     virtual void FormShow();
@@ -74,6 +76,9 @@ protected:
     void Modifier();
     // The deletion question when the settings ask for one; false on "no".
     bool ConfirmerSuppression(const QString& question);
+    // Refuses the deletion of a year with documents dated in it, else asks question + the year +
+    // " ?" and deletes the row; true when it was deleted.
+    bool SupprimerAnneeSansDocuments(const QString& question);
 
 private:
     ActionsListe* actions_ = nullptr;

@@ -5,10 +5,15 @@
 #include "contributions/ui/FACCRE_2020.h"
 #include "contributions/ui/FAccre.h"
 #include "contributions/ui/FContFormPro.h"
+#include "contributions/ui/FDeclaTS.h"
+#include "contributions/ui/FDeclarationTS.h"
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
+#include "contributions/ui/FSelCharges.h"
+#include "contributions/ui/FSelectionChrg.h"
 #include "contributions/ui/FSeuilsTVA.h"
+#include "contributions/ui/FTaux.h"
 #include "contributions/ui/RappelsRetraite.h"
 
 bool TServicesCotisationsFenetres::InfoSeuilTVA() {
@@ -29,6 +34,26 @@ void TServicesCotisationsFenetres::OuvrirContFormPro() {
 
 void TServicesCotisationsFenetres::OuvrirSeuilsTVA() {
     CreerFicheSelect(FrmSeuilsTVA);
+}
+
+void TServicesCotisationsFenetres::OuvrirTaux() {
+    CreerFicheSelect(FrmTaux);
+}
+
+void TServicesCotisationsFenetres::OuvrirSelCharges() {
+    ::OuvrirSelCharges();
+}
+
+void TServicesCotisationsFenetres::OuvrirSelectionChrg() {
+    ::OuvrirSelectionChrg();
+}
+
+void TServicesCotisationsFenetres::OuvrirDeclarationTS() {
+    ::OuvrirDeclarationTS();
+}
+
+void TServicesCotisationsFenetres::OuvrirSelDeclaration() {
+    ::OuvrirSelDeclaration();
 }
 
 void TServicesCotisationsFenetres::OuvrirRetraite() {
@@ -68,6 +93,11 @@ void InstallerCotisationsFenetres() {
         {"TFrmACCRE_2020", &IServicesCotisations::OuvrirAccre2020},
         {"TFrmContFormPro", &IServicesCotisations::OuvrirContFormPro},
         {"TFrmSeuilsTVA", &IServicesCotisations::OuvrirSeuilsTVA},
+        {"TFrmTaux", &IServicesCotisations::OuvrirTaux},
+        {"TFrmSelCharges", &IServicesCotisations::OuvrirSelCharges},
+        {"TFrmSelectionChrg", &IServicesCotisations::OuvrirSelectionChrg},
+        {"TFrmDeclarationTS", &IServicesCotisations::OuvrirDeclarationTS},
+        {"TFrmSelDeclaration", &IServicesCotisations::OuvrirSelDeclaration},
         {"TFrmRetraite", &IServicesCotisations::OuvrirRetraite},
         {"TFrmMaRetraite", &IServicesCotisations::OuvrirMaRetraite},
     };

@@ -11,6 +11,11 @@ public:
     void OuvrirAccre2020() override;
     void OuvrirContFormPro() override;
     void OuvrirSeuilsTVA() override;
+    void OuvrirTaux() override;
+    void OuvrirSelCharges() override;
+    void OuvrirSelectionChrg() override;
+    void OuvrirDeclarationTS() override;
+    void OuvrirSelDeclaration() override;
     void OuvrirRetraite() override;
     void OuvrirParamIK(TDataSet& qrParamIK, const BaremeIK& bareme) override;
     int RappelRgltCharges(const QDate& debut, const QDate& fin) override;

@@ -6,7 +6,8 @@ database:
   (ceilings, rates 0, VALEUR_CA 2), CONT_FORM_PRO (rate 0), SEUILS_TVA (mainland thresholds)
   and RETRAITE (the four main activities);
 - ../procedures/45_chiffres.sql: the procedures that give the figures to the others:
-  TAUX_DEFAUT_PROFIL (the default contribution and income-tax rates of a profile, year by year)
+  TAUX_DEFAUT_PROFIL (the default contribution and income-tax rates of a profile, year by year),
+  TAUX_DEFAUT_2009_2012 (those of 2012 for an activity code, as the yearly rate forms once read them)
   and SEUILS_TVA_DEFAUT_ANNEES (the default VAT thresholds, year by year).
 
 Run it again after changing the figures or this script:  python3 gen_chiffres.py
@@ -150,6 +151,47 @@ def procedures(d, first, last):
                    % (p['groupe'], biens, value_sql(p['BIENS_IMPOTS'], series, impots),
                       value_sql(p['SERV_COTIS'], series, impots), value_sql(p['SERV_IMPOTS'], series, impots)))
     out.append('    SUSPEND;\n    ANNEE = ANNEE + 1;\n  END\nEND^\n\n')
+
+    # TAUX_DEFAUT_2009_2012: the defaults of 2012, one set of rates for the years 2009 to 2012,
+    # through the interface of the per-year procedures (ACTIVITE in; the rates, the exemption
+    # counts, the training rate and the overseas periods out, zero when none).
+    an = 2012
+    def figure(v):
+        if isinstance(v, str) and v in series:
+            x = series[v].get(an)
+            return num(x) if x is not None else '0'
+        return value_sql(v, series, impots)
+    sorties = ['BIENS_COTIS', 'BIENS_IMPOTS', 'DATE_1_DOM', 'DATE_2_DOM', 'DATE_3_DOM', 'NB_EXO',
+               'NB_TRIM_PREM_PER', 'SERV_COTIS', 'SERV_IMPOTS', 'TAUX_BIENS_1_DOM', 'TAUX_BIENS_2_DOM',
+               'TAUX_BIENS_3_DOM', 'TAUX_SERV_1_DOM', 'TAUX_SERV_2_DOM', 'TAUX_SERV_3_DOM', 'TFC_BIENS_COTIS',
+               'TFC_SERV_COTIS', 'TX_CONT_FP', 'TX_COT_BIENS_PER1', 'TX_COT_BIENS_PER2', 'TX_COT_SERV_PER1',
+               'TX_COT_SERV_PER2', 'TX_IMP_BIENS_PER1', 'TX_IMP_BIENS_PER2', 'TX_IMP_SERV_PER1',
+               'TX_IMP_SERV_PER2']
+    types = {n: ('TIMESTAMP' if n.startswith('DATE_') else 'INTEGER' if n.startswith('NB_') else 'DOUBLE PRECISION')
+             for n in sorties}
+    out.append('-- The default rates of the years 2009 to 2012 (those of 2012) for an activity code; every\n'
+               '-- output zero (the dates NULL) for a code without profile or a rate without figure.\n'
+               'CREATE OR ALTER PROCEDURE TAUX_DEFAUT_2009_2012 (\n  ACTIVITE INTEGER)\nRETURNS (\n'
+               + ',\n'.join('  %s %s' % (n, types[n]) for n in sorties) + ')\nAS\nBEGIN\n')
+    out.append(''.join('  %s = %s;\n' % (n, 'NULL' if types[n] == 'TIMESTAMP' else '0') for n in sorties))
+    first_branch = True
+    for p in d['profils']:
+        cond = 'ACTIVITE IN (%s)' % ', '.join(str(c) for c in p['codes'])
+        out.append('  %sIF (%s) THEN\n  BEGIN\n' % ('' if first_branch else 'ELSE ', cond))
+        first_branch = False
+        for n in ('BIENS_COTIS', 'BIENS_IMPOTS', 'SERV_COTIS', 'SERV_IMPOTS'):
+            out.append('    %s = %s;\n' % (n, figure(p[n])))
+        for n in ('NB_EXO', 'NB_TRIM_PREM_PER'):
+            out.append('    %s = %d;\n' % (n, p.get(n, 0)))
+        out.append('  END\n')
+    f = d['formation']
+    if an >= f['premiere_annee']:
+        out.append('  IF (ACTIVITE BETWEEN 0 AND 4 OR ACTIVITE BETWEEN 10 AND 14) THEN\n    TX_CONT_FP = %s;\n'
+                   '  ELSE IF (ACTIVITE BETWEEN 20 AND 24 OR ACTIVITE BETWEEN 30 AND 34) THEN\n    TX_CONT_FP = %s;\n'
+                   '  ELSE IF (ACTIVITE BETWEEN 5 AND 7 OR ACTIVITE BETWEEN 15 AND 17 OR ACTIVITE BETWEEN 65 AND 67) '
+                   'THEN\n    TX_CONT_FP = %s;\n'
+                   % (num(f['artisan']), num(f['commercant']), num(f['liberal'])))
+    out.append('END^\n\n')
 
     # SEUILS_TVA_DEFAUT_ANNEES
     base = by_year(d['seuils_tva'], first, last)

@@ -222,13 +222,18 @@ BEGIN
   END
 END^
 
--- The contribution, income-tax and chamber-fee rates in force on a date: those of the year's
--- PERIODES row, then, for an overseas company, those of its overseas period, or, for a company
--- with ACRE, those of its ACRE period. No income tax without the flat-rate option (PREV_LIB).
--- Overseas rows from 2021 carry three period rates; before, the first NB_EXO months are exempt
--- and a liberal profession pays the rates of period 1 for NB_TRIM_PREM_PER quarters after them,
--- then those of period 2.
-CREATE OR ALTER PROCEDURE ACCRE_TX (
+-- The rates in force on one day, the rule behind TAUX_INTERVALLES (which calls it once per
+-- interval, never per day): the contribution, income-tax and chamber-fee rates of the year's
+-- PERIODES row, or from a change during the year (PERIODES_CHANGEMENT, the last on or before
+-- the day, unless the year is forced); then, for an overseas company, those of its overseas
+-- period, or, for a company with ACRE, those of its ACRE period, whose factor applies to a rate
+-- changed during the year unless its ACRE row is forced (one decimal, halves up). No income tax
+-- without the flat-rate option (PREV_LIB). Overseas rows from 2021 carry three period rates;
+-- before, the first NB_EXO months are exempt and a liberal profession pays the rates of period 1
+-- for NB_TRIM_PREM_PER quarters after them, then those of period 2. TX_CFP: the training
+-- contribution rate of the year (CONT_FORM_PRO). A missing row leaves its rates NULL and ERREUR
+-- says which (TAUX_COT_B is then NULL too); TX_CFP NULL: no training-contribution row.
+CREATE OR ALTER PROCEDURE TAUX_JOUR (
   DATE_FACT TIMESTAMP)
 RETURNS (
   TAUX_COT_B DOUBLE PRECISION,
@@ -236,7 +241,9 @@ RETURNS (
   TAUX_IMP_B DOUBLE PRECISION,
   TAUX_IMP_S DOUBLE PRECISION,
   TAUX_BIENS_FC DOUBLE PRECISION,
-  TAUX_SERV_FC DOUBLE PRECISION)
+  TAUX_SERV_FC DOUBLE PRECISION,
+  TX_CFP DOUBLE PRECISION,
+  ERREUR VARCHAR(200))
 AS
   DECLARE JOUR DATE;
   DECLARE AN INTEGER;
@@ -268,7 +275,11 @@ AS
   DECLARE FIN3 DATE;
   DECLARE FIN_EXO DATE;
   DECLARE N INTEGER;
-  DECLARE MSG VARCHAR(200);
+  DECLARE FORCE VARCHAR(1);
+  DECLARE ACRE_FORCE VARCHAR(1);
+  DECLARE CHB DOUBLE PRECISION;
+  DECLARE CHS DOUBLE PRECISION;
+  DECLARE FACTEUR DOUBLE PRECISION;
 BEGIN
   JOUR = CAST(DATE_FACT AS DATE);
   AN = EXTRACT(YEAR FROM JOUR);
@@ -277,17 +288,30 @@ BEGIN
          CAST(P.DATE_3_DOM AS DATE), P.TAUX_BIENS_1_DOM, P.TAUX_BIENS_2_DOM, P.TAUX_BIENS_3_DOM,
          P.TAUX_SERV_1_DOM, P.TAUX_SERV_2_DOM, P.TAUX_SERV_3_DOM, P.TX_COT_BIENS_PER1, P.TX_IMP_BIENS_PER1,
          P.TX_COT_SERV_PER1, P.TX_IMP_SERV_PER1, P.TX_COT_BIENS_PER2, P.TX_IMP_BIENS_PER2,
-         P.TX_COT_SERV_PER2, P.TX_IMP_SERV_PER2
+         P.TX_COT_SERV_PER2, P.TX_IMP_SERV_PER2, P.FORCER_TAUX
   FROM PERIODES P WHERE P.ANNEE = :AN
   INTO :TAUX_COT_B, :TAUX_COT_S, :TAUX_IMP_B, :TAUX_IMP_S, :TAUX_BIENS_FC, :TAUX_SERV_FC,
        :EXO, :TRIM_PER1, :D1, :D2, :D3, :TB1, :TB2, :TB3, :TS1, :TS2, :TS3,
-       :CB1, :IB1, :CS1, :IS1, :CB2, :IB2, :CS2, :IS2;
+       :CB1, :IB1, :CS1, :IS1, :CB2, :IB2, :CS2, :IS2, :FORCE;
   IF (ROW_COUNT = 0) THEN
+    ERREUR = 'Les taux de cotisations de l''année ' || COALESCE(CAST(AN AS VARCHAR(4)), '') ||
+             ' ne sont pas renseignés';
+  SELECT C.TX_CONT_FORM FROM CONT_FORM_PRO C WHERE C.ANNEE = :AN INTO :TX_CFP;
+  IF (ROW_COUNT > 0) THEN
+    TX_CFP = COALESCE(TX_CFP, 0);
+  IF (ERREUR IS NOT NULL) THEN
   BEGIN
-    MSG = 'Les taux de cotisations de l''année ' || COALESCE(CAST(AN AS VARCHAR(4)), '') ||
-          ' ne sont pas renseignés';
-    EXCEPTION TAUX_NON_RENSEIGNES MSG;
+    TAUX_COT_B = NULL;
+    SUSPEND;
+    EXIT;
   END
+  -- The rates changed during a year whose rates are not forced: the last change on or before
+  -- the day.
+  IF (FORCE = 'F') THEN
+    SELECT FIRST 1 C.BIENS_COTIS, C.SERV_COTIS FROM PERIODES_CHANGEMENT C
+    WHERE C.ANNEE = :AN AND C.DATE_EFFET < DATEADD(1 DAY TO :JOUR)
+    ORDER BY C.DATE_EFFET DESC
+    INTO :CHB, :CHS;
   SELECT FIRST 1 E.ACCRE, E.ENT_DOM, E.PREV_LIB, CAST(COALESCE(E.DATE_DEB_ACCRE, E.DT_DEBUT_ACT) AS DATE)
   FROM ENTREPRISE E
   INTO :ACRE, :DOM, :PREV, :DEBUT;
@@ -339,7 +363,12 @@ BEGIN
       END
     END
   END
-  ELSE IF (ACRE = 'T' AND JOUR >= DEBUT) THEN
+  ELSE
+  BEGIN
+    TAUX_COT_B = COALESCE(CHB, TAUX_COT_B);
+    TAUX_COT_S = COALESCE(CHS, TAUX_COT_S);
+  END
+  IF (DOM IS DISTINCT FROM 'T' AND ACRE = 'T' AND JOUR >= DEBUT) THEN
   BEGIN
     IF (DEBUT < DATE '2020-04-01') THEN
     BEGIN
@@ -350,13 +379,18 @@ BEGIN
         SELECT CASE :N WHEN 1 THEN A.BIENS_TX_COT_1 WHEN 2 THEN A.BIENS_TX_COT_2 ELSE A.BIENS_TX_COT_3 END,
                CASE :N WHEN 1 THEN A.SERV_TX_COT_1 WHEN 2 THEN A.SERV_TX_COT_2 ELSE A.SERV_TX_COT_3 END,
                CASE :N WHEN 1 THEN A.BIENS_TX_IMP_1 WHEN 2 THEN A.BIENS_TX_IMP_2 ELSE A.BIENS_TX_IMP_3 END,
-               CASE :N WHEN 1 THEN A.SERV_TX_IMP_1 WHEN 2 THEN A.SERV_TX_IMP_2 ELSE A.SERV_TX_IMP_3 END
+               CASE :N WHEN 1 THEN A.SERV_TX_IMP_1 WHEN 2 THEN A.SERV_TX_IMP_2 ELSE A.SERV_TX_IMP_3 END,
+               A.FORCER_TAUX
         FROM ACCRE A WHERE A.ANNEE = :AN
-        INTO :TAUX_COT_B, :TAUX_COT_S, :TAUX_IMP_B, :TAUX_IMP_S;
+        INTO :TAUX_COT_B, :TAUX_COT_S, :TAUX_IMP_B, :TAUX_IMP_S, :ACRE_FORCE;
         IF (ROW_COUNT = 0) THEN
+          ERREUR = 'Les taux de l''ACRE de l''année ' || AN || ' ne sont pas renseignés';
+        -- A rate changed during the year: the period's factor on the rate then in force.
+        ELSE IF (ACRE_FORCE = 'F' AND CHB IS NOT NULL) THEN
         BEGIN
-          MSG = 'Les taux de l''ACRE de l''année ' || AN || ' ne sont pas renseignés';
-          EXCEPTION TAUX_NON_RENSEIGNES MSG;
+          FACTEUR = CASE :N WHEN 1 THEN 0.25 WHEN 2 THEN 0.5 ELSE 0.75 END;
+          TAUX_COT_B = ARRONDI(CHB * FACTEUR, 1);
+          TAUX_COT_S = ARRONDI(CHS * FACTEUR, 1);
         END
       END
     END
@@ -369,9 +403,13 @@ BEGIN
         FROM ACCRE_2020 A WHERE A.ANNEE = :AN
         INTO :TAUX_COT_B, :TAUX_COT_S, :TAUX_IMP_B, :TAUX_IMP_S;
         IF (ROW_COUNT = 0) THEN
+          ERREUR = 'Les taux de l''ACRE de l''année ' || AN || ' ne sont pas renseignés';
+        -- The table has no forced rows: a rate changed during the year takes the scheme's factor.
+        ELSE IF (CHB IS NOT NULL) THEN
         BEGIN
-          MSG = 'Les taux de l''ACRE de l''année ' || AN || ' ne sont pas renseignés';
-          EXCEPTION TAUX_NON_RENSEIGNES MSG;
+          FACTEUR = IIF(DEBUT >= DATE '2026-07-01', 0.75, 0.5);
+          TAUX_COT_B = ARRONDI(CHB * FACTEUR, 1);
+          TAUX_COT_S = ARRONDI(CHS * FACTEUR, 1);
         END
       END
     END
@@ -388,9 +426,164 @@ BEGIN
   TAUX_IMP_S = COALESCE(TAUX_IMP_S, 0);
   TAUX_BIENS_FC = COALESCE(TAUX_BIENS_FC, 0);
   TAUX_SERV_FC = COALESCE(TAUX_SERV_FC, 0);
+  IF (ERREUR IS NOT NULL) THEN
+    TAUX_COT_B = NULL;
+  SUSPEND;
 END^
 
--- The training-contribution rate in force on a date: the one of its year.
+-- The days of a span on which a rate may change: the span's first day, each 1 January, each
+-- change during a year, the start of activity and the ends of its ACRE, exemption and overseas
+-- periods (the day after each). Unsorted, with repeats; only days of the span.
+CREATE OR ALTER PROCEDURE TAUX_BORNES (
+  DATE_DEB TIMESTAMP,
+  DATE_FIN TIMESTAMP)
+RETURNS (
+  JOUR TIMESTAMP)
+AS
+  DECLARE DEB DATE;
+  DECLARE FIN DATE;
+  DECLARE AN INTEGER;
+  DECLARE DEBUT DATE;
+  DECLARE D DATE;
+  DECLARE D1 DATE;
+  DECLARE D2 DATE;
+  DECLARE D3 DATE;
+  DECLARE EXO INTEGER;
+  DECLARE TRIM_PER1 INTEGER;
+  DECLARE FIN1 DATE;
+  DECLARE FIN2 DATE;
+  DECLARE FIN3 DATE;
+BEGIN
+  DEB = CAST(DATE_DEB AS DATE);
+  FIN = CAST(DATE_FIN AS DATE);
+  IF (DEB IS NULL OR FIN IS NULL OR FIN < DEB) THEN
+    EXIT;
+  JOUR = DEB;
+  SUSPEND;
+  DEBUT = (SELECT FIRST 1 CAST(COALESCE(E.DATE_DEB_ACCRE, E.DT_DEBUT_ACT) AS DATE) FROM ENTREPRISE E);
+  IF (DEBUT > DEB AND DEBUT <= FIN) THEN
+  BEGIN
+    JOUR = DEBUT;
+    SUSPEND;
+  END
+  FOR SELECT C.DATE_EFFET FROM PERIODES_CHANGEMENT C
+      WHERE C.DATE_EFFET > :DEB AND C.DATE_EFFET < DATEADD(1 DAY TO :FIN)
+      INTO :JOUR
+  DO
+    SUSPEND;
+  EXECUTE PROCEDURE ACCRE_DATES RETURNING_VALUES :FIN1, :FIN2, :FIN3;
+  FOR SELECT X.J FROM (SELECT DATEADD(1 DAY TO CAST(:FIN1 AS DATE)) J FROM RDB$DATABASE
+                       UNION ALL SELECT DATEADD(1 DAY TO CAST(:FIN2 AS DATE)) FROM RDB$DATABASE
+                       UNION ALL SELECT DATEADD(1 DAY TO CAST(:FIN3 AS DATE)) FROM RDB$DATABASE) X
+      WHERE X.J > :DEB AND X.J <= :FIN
+      INTO :JOUR
+  DO
+    SUSPEND;
+  AN = EXTRACT(YEAR FROM DEB);
+  WHILE (AN <= EXTRACT(YEAR FROM FIN)) DO
+  BEGIN
+    D = CAST(AN || '-01-01' AS DATE);
+    IF (D > DEB) THEN
+    BEGIN
+      JOUR = D;
+      SUSPEND;
+    END
+    D1 = NULL;
+    D2 = NULL;
+    D3 = NULL;
+    EXO = NULL;
+    TRIM_PER1 = NULL;
+    SELECT CAST(P.DATE_1_DOM AS DATE), CAST(P.DATE_2_DOM AS DATE), CAST(P.DATE_3_DOM AS DATE), P.NB_EXO,
+           P.NB_TRIM_PREM_PER
+    FROM PERIODES P WHERE P.ANNEE = :AN
+    INTO :D1, :D2, :D3, :EXO, :TRIM_PER1;
+    IF (DEBUT IS NOT NULL) THEN
+    BEGIN
+      FOR SELECT X.J FROM (SELECT DATEADD(1 DAY TO :D1) J FROM RDB$DATABASE
+                           UNION ALL SELECT DATEADD(1 DAY TO :D2) FROM RDB$DATABASE
+                           UNION ALL SELECT :D3 FROM RDB$DATABASE
+                           UNION ALL SELECT DATEADD(COALESCE(:EXO, 0) MONTH TO :DEBUT) FROM RDB$DATABASE
+                           UNION ALL SELECT DATEADD(3 * COALESCE(:TRIM_PER1, 0) MONTH TO
+                                                     DATEADD(COALESCE(:EXO, 0) MONTH TO :DEBUT))
+                                     FROM RDB$DATABASE) X
+          WHERE X.J > :DEB AND X.J <= :FIN AND EXTRACT(YEAR FROM X.J) = :AN
+          INTO :JOUR
+      DO
+        SUSPEND;
+    END
+    AN = AN + 1;
+  END
+END^
+
+-- The intervals of a span over which every rate stays the same, in date order, each with the
+-- rates of TAUX_JOUR on its first day: what the contributions of the span are computed with,
+-- each day's amounts joined to the interval that holds it.
+CREATE OR ALTER PROCEDURE TAUX_INTERVALLES (
+  DATE_DEB TIMESTAMP,
+  DATE_FIN TIMESTAMP)
+RETURNS (
+  DU TIMESTAMP,
+  AU TIMESTAMP,
+  TAUX_COT_B DOUBLE PRECISION,
+  TAUX_COT_S DOUBLE PRECISION,
+  TAUX_IMP_B DOUBLE PRECISION,
+  TAUX_IMP_S DOUBLE PRECISION,
+  TAUX_BIENS_FC DOUBLE PRECISION,
+  TAUX_SERV_FC DOUBLE PRECISION,
+  TX_CFP DOUBLE PRECISION,
+  ERREUR VARCHAR(200))
+AS
+  DECLARE J DATE;
+  DECLARE PRECEDENT DATE;
+BEGIN
+  FOR SELECT DISTINCT CAST(B.JOUR AS DATE) FROM TAUX_BORNES(:DATE_DEB, :DATE_FIN) B ORDER BY 1 INTO :J DO
+  BEGIN
+    IF (PRECEDENT IS NOT NULL) THEN
+    BEGIN
+      DU = PRECEDENT;
+      AU = DATEADD(-1 DAY TO J);
+      SELECT T.TAUX_COT_B, T.TAUX_COT_S, T.TAUX_IMP_B, T.TAUX_IMP_S, T.TAUX_BIENS_FC, T.TAUX_SERV_FC,
+             T.TX_CFP, T.ERREUR
+      FROM TAUX_JOUR(:PRECEDENT) T
+      INTO :TAUX_COT_B, :TAUX_COT_S, :TAUX_IMP_B, :TAUX_IMP_S, :TAUX_BIENS_FC, :TAUX_SERV_FC, :TX_CFP, :ERREUR;
+      SUSPEND;
+    END
+    PRECEDENT = J;
+  END
+  IF (PRECEDENT IS NOT NULL) THEN
+  BEGIN
+    DU = PRECEDENT;
+    AU = CAST(DATE_FIN AS DATE);
+    SELECT T.TAUX_COT_B, T.TAUX_COT_S, T.TAUX_IMP_B, T.TAUX_IMP_S, T.TAUX_BIENS_FC, T.TAUX_SERV_FC,
+           T.TX_CFP, T.ERREUR
+    FROM TAUX_JOUR(:PRECEDENT) T
+    INTO :TAUX_COT_B, :TAUX_COT_S, :TAUX_IMP_B, :TAUX_IMP_S, :TAUX_BIENS_FC, :TAUX_SERV_FC, :TX_CFP, :ERREUR;
+    SUSPEND;
+  END
+END^
+
+-- The contribution, income-tax and chamber-fee rates in force on a date (TAUX_INTERVALLES).
+CREATE OR ALTER PROCEDURE ACCRE_TX (
+  DATE_FACT TIMESTAMP)
+RETURNS (
+  TAUX_COT_B DOUBLE PRECISION,
+  TAUX_COT_S DOUBLE PRECISION,
+  TAUX_IMP_B DOUBLE PRECISION,
+  TAUX_IMP_S DOUBLE PRECISION,
+  TAUX_BIENS_FC DOUBLE PRECISION,
+  TAUX_SERV_FC DOUBLE PRECISION)
+AS
+  DECLARE ERREUR VARCHAR(200);
+BEGIN
+  SELECT FIRST 1 T.TAUX_COT_B, T.TAUX_COT_S, T.TAUX_IMP_B, T.TAUX_IMP_S, T.TAUX_BIENS_FC, T.TAUX_SERV_FC,
+         T.ERREUR
+  FROM TAUX_INTERVALLES(:DATE_FACT, :DATE_FACT) T
+  INTO :TAUX_COT_B, :TAUX_COT_S, :TAUX_IMP_B, :TAUX_IMP_S, :TAUX_BIENS_FC, :TAUX_SERV_FC, :ERREUR;
+  IF (ERREUR IS NOT NULL) THEN
+    EXCEPTION TAUX_NON_RENSEIGNES ERREUR;
+END^
+
+-- The training-contribution rate in force on a date: the one of its year (TAUX_INTERVALLES).
 CREATE OR ALTER PROCEDURE CONT_FORM_TX (
   DATE_FACT TIMESTAMP)
 RETURNS (
@@ -399,15 +592,14 @@ AS
   DECLARE AN INTEGER;
   DECLARE MSG VARCHAR(200);
 BEGIN
-  AN = EXTRACT(YEAR FROM DATE_FACT);
-  SELECT C.TX_CONT_FORM FROM CONT_FORM_PRO C WHERE C.ANNEE = :AN INTO :TX_CFP;
-  IF (ROW_COUNT = 0) THEN
+  SELECT FIRST 1 T.TX_CFP FROM TAUX_INTERVALLES(:DATE_FACT, :DATE_FACT) T INTO :TX_CFP;
+  IF (TX_CFP IS NULL) THEN
   BEGIN
+    AN = EXTRACT(YEAR FROM DATE_FACT);
     MSG = 'Les taux de cotisations de l''année ' || COALESCE(CAST(AN AS VARCHAR(4)), '') ||
           ' ne sont pas renseignés';
     EXCEPTION TAUX_NON_RENSEIGNES MSG;
   END
-  TX_CFP = COALESCE(TX_CFP, 0);
 END^
 
 SET TERM ; ^

@@ -22,7 +22,8 @@
 -- deposit by its own kind, else like its invoice); without lines, and for a payment not
 -- allocated, it goes to goods for a goods-only activity and to services otherwise.
 -- The contributions of a period are those of each day's cashed amounts at the rates in force
--- that day (ACCRE_TX, CONT_FORM_TX: ACRE and overseas periods, income tax only with PREV_LIB).
+-- that day (the rate intervals of TAUX_INTERVALLES: changes during the year, ACRE and overseas
+-- periods, income tax only with PREV_LIB), all the pieces of a span in one pass (CHARGES_PIECES).
 --
 -- An entity filter is "TOUTES" (or empty) for every entity; the company's own name also takes
 -- the rows recorded without an entity.
@@ -452,9 +453,134 @@ BEGIN
   SUSPEND;
 END^
 
+-- The contributions, income tax, chamber fees and training contribution owed on the amounts
+-- cashed and refunded over a span, for every piece of it in one pass: the span's movements
+-- (MOUVEMENTS_CA) read once, each day's amounts of a group at the rates of the interval that holds
+-- the day (TAUX_INTERVALLES, read once per group), summed per piece and group, unrounded. PIECES:
+-- the first days of the pieces after the first, as 'YYYY-MM-DD' separated by ',' in ascending
+-- order; empty or NULL: one piece, the span. A piece runs to the day before the next one starts,
+-- the last to DATE_FIN. One row per piece and group that has movements; the amounts are as they
+-- were cashed or refunded (the callers take the refund groups AVOIR_* off). A day whose rates are
+-- missing stops the computation with the reason (TAUX_NON_RENSEIGNES).
+CREATE OR ALTER PROCEDURE CHARGES_PIECES (
+  DATE_DEB TIMESTAMP,
+  DATE_FIN TIMESTAMP,
+  ENTITE_RAISOC VARCHAR(64),
+  PIECES VARCHAR(8000))
+RETURNS (
+  PIECE_DU TIMESTAMP,
+  PIECE_AU TIMESTAMP,
+  GROUPE VARCHAR(10),
+  MNT_BIENS DOUBLE PRECISION,
+  MNT_SERV DOUBLE PRECISION,
+  MNT_CHRG_SOC_BIENS DOUBLE PRECISION,
+  MNT_CHRG_SOC_SERV DOUBLE PRECISION,
+  MNT_IMP_BIENS DOUBLE PRECISION,
+  MNT_IMP_SERV DOUBLE PRECISION,
+  MNT_FC_BIENS DOUBLE PRECISION,
+  MNT_FC_SERV DOUBLE PRECISION,
+  MNT_CONT_FORM_PRO DOUBLE PRECISION)
+AS
+  DECLARE G VARCHAR(10);
+  DECLARE J DATE;
+  DECLARE B DOUBLE PRECISION;
+  DECLARE S DOUBLE PRECISION;
+  DECLARE MT DOUBLE PRECISION;
+  DECLARE FIN DATE;
+  DECLARE K INTEGER;
+  DECLARE SUIVANT DATE;
+  DECLARE DES_MOUVEMENTS SMALLINT;
+  DECLARE OUVERT SMALLINT = 0;
+  DECLARE I_DU DATE;
+  DECLARE I_AU DATE;
+  DECLARE TCB DOUBLE PRECISION;
+  DECLARE TCS DOUBLE PRECISION;
+  DECLARE TIB DOUBLE PRECISION;
+  DECLARE TIS DOUBLE PRECISION;
+  DECLARE TFB DOUBLE PRECISION;
+  DECLARE TFS DOUBLE PRECISION;
+  DECLARE TCF DOUBLE PRECISION;
+  DECLARE ERR VARCHAR(200);
+  DECLARE C_TAUX CURSOR FOR (
+    SELECT T.DU, T.AU, T.TAUX_COT_B, T.TAUX_COT_S, T.TAUX_IMP_B, T.TAUX_IMP_S, T.TAUX_BIENS_FC,
+           T.TAUX_SERV_FC, T.TX_CFP, T.ERREUR
+    FROM TAUX_INTERVALLES(:DATE_DEB, :DATE_FIN) T);
+BEGIN
+  FIN = CAST(DATE_FIN AS DATE);
+  PIECES = COALESCE(TRIM(PIECES), '');
+  FOR SELECT TRIM(M.GROUPE), CAST(M.JOUR AS DATE), SUM(M.BIENS), SUM(M.SERV), SUM(M.MONTANT)
+      FROM MOUVEMENTS_CA(:DATE_DEB, :DATE_FIN, :ENTITE_RAISOC, NULL) M
+      GROUP BY 1, 2
+      ORDER BY 1, 2
+      INTO :G, :J, :B, :S, :MT
+  DO
+  BEGIN
+    IF (GROUPE IS DISTINCT FROM G) THEN
+    BEGIN
+      -- The last piece of the group before, then the pieces and the rates from the start again.
+      IF (GROUPE IS NOT NULL) THEN
+        SUSPEND;
+      GROUPE = G;
+      K = 0;
+      PIECE_DU = CAST(DATE_DEB AS DATE);
+      SUIVANT = IIF(CHAR_LENGTH(PIECES) >= 10, CAST(SUBSTRING(PIECES FROM 1 FOR 10) AS DATE), NULL);
+      PIECE_AU = COALESCE(DATEADD(-1 DAY TO SUIVANT), FIN);
+      DES_MOUVEMENTS = 0;
+      IF (OUVERT = 1) THEN
+        CLOSE C_TAUX;
+      OPEN C_TAUX;
+      OUVERT = 1;
+      FETCH C_TAUX INTO :I_DU, :I_AU, :TCB, :TCS, :TIB, :TIS, :TFB, :TFS, :TCF, :ERR;
+    END
+    WHILE (J > PIECE_AU) DO
+    BEGIN
+      IF (DES_MOUVEMENTS = 1) THEN
+        SUSPEND;
+      DES_MOUVEMENTS = 0;
+      K = K + 1;
+      PIECE_DU = SUIVANT;
+      SUIVANT = IIF(CHAR_LENGTH(PIECES) >= 11 * K + 10, CAST(SUBSTRING(PIECES FROM 11 * K + 1 FOR 10) AS DATE),
+                    NULL);
+      PIECE_AU = COALESCE(DATEADD(-1 DAY TO SUIVANT), FIN);
+    END
+    WHILE (J > I_AU) DO
+      FETCH C_TAUX INTO :I_DU, :I_AU, :TCB, :TCS, :TIB, :TIS, :TFB, :TFS, :TCF, :ERR;
+    IF (ERR IS NOT NULL) THEN
+      EXCEPTION TAUX_NON_RENSEIGNES ERR;
+    IF (TCF IS NULL) THEN
+      EXCEPTION TAUX_NON_RENSEIGNES 'Les taux de cotisations de l''année ' || EXTRACT(YEAR FROM J) ||
+                                    ' ne sont pas renseignés';
+    IF (DES_MOUVEMENTS = 0) THEN
+    BEGIN
+      DES_MOUVEMENTS = 1;
+      MNT_BIENS = 0;
+      MNT_SERV = 0;
+      MNT_CHRG_SOC_BIENS = 0;
+      MNT_CHRG_SOC_SERV = 0;
+      MNT_IMP_BIENS = 0;
+      MNT_IMP_SERV = 0;
+      MNT_FC_BIENS = 0;
+      MNT_FC_SERV = 0;
+      MNT_CONT_FORM_PRO = 0;
+    END
+    MNT_CHRG_SOC_BIENS = MNT_CHRG_SOC_BIENS + B * TCB / 100;
+    MNT_CHRG_SOC_SERV = MNT_CHRG_SOC_SERV + S * TCS / 100;
+    MNT_IMP_BIENS = MNT_IMP_BIENS + B * TIB / 100;
+    MNT_IMP_SERV = MNT_IMP_SERV + S * TIS / 100;
+    MNT_FC_BIENS = MNT_FC_BIENS + B * TFB / 100;
+    MNT_FC_SERV = MNT_FC_SERV + S * TFS / 100;
+    MNT_BIENS = MNT_BIENS + B;
+    MNT_SERV = MNT_SERV + S;
+    MNT_CONT_FORM_PRO = MNT_CONT_FORM_PRO + MT * TCF / 100;
+  END
+  IF (GROUPE IS NOT NULL AND DES_MOUVEMENTS = 1) THEN
+    SUSPEND;
+  IF (OUVERT = 1) THEN
+    CLOSE C_TAUX;
+END^
+
 -- The contributions, income tax and chamber fees owed on the amounts of one group over a
--- period, each day's amounts at the rates in force that day, with the group's goods and
--- services amounts.
+-- period, with the group's goods and services amounts (CHARGES_PIECES, one piece).
 CREATE OR ALTER PROCEDURE CHARGES_GROUPE (
   DATE_DEB TIMESTAMP,
   DATE_FIN TIMESTAMP,
@@ -470,41 +596,21 @@ RETURNS (
   MNT_BIENS DOUBLE PRECISION,
   MNT_SERV DOUBLE PRECISION)
 AS
-  DECLARE JOUR DATE;
-  DECLARE B DOUBLE PRECISION;
-  DECLARE S DOUBLE PRECISION;
-  DECLARE TCB DOUBLE PRECISION;
-  DECLARE TCS DOUBLE PRECISION;
-  DECLARE TIB DOUBLE PRECISION;
-  DECLARE TIS DOUBLE PRECISION;
-  DECLARE TFB DOUBLE PRECISION;
-  DECLARE TFS DOUBLE PRECISION;
 BEGIN
-  MNT_CHRG_SOC_BIENS = 0;
-  MNT_CHRG_SOC_SERV = 0;
-  MNT_IMP_BIENS = 0;
-  MNT_IMP_SERV = 0;
-  MNT_FC_BIENS = 0;
-  MNT_FC_SERV = 0;
-  MNT_BIENS = 0;
-  MNT_SERV = 0;
-  FOR SELECT M.JOUR, SUM(M.BIENS), SUM(M.SERV)
-      FROM MOUVEMENTS_CA(:DATE_DEB, :DATE_FIN, :ENTITE_RAISOC, NULL) M
-      WHERE M.GROUPE = :GROUPE
-      GROUP BY M.JOUR
-      INTO :JOUR, :B, :S
-  DO
-  BEGIN
-    EXECUTE PROCEDURE ACCRE_TX(:JOUR) RETURNING_VALUES :TCB, :TCS, :TIB, :TIS, :TFB, :TFS;
-    MNT_CHRG_SOC_BIENS = MNT_CHRG_SOC_BIENS + B * TCB / 100;
-    MNT_CHRG_SOC_SERV = MNT_CHRG_SOC_SERV + S * TCS / 100;
-    MNT_IMP_BIENS = MNT_IMP_BIENS + B * TIB / 100;
-    MNT_IMP_SERV = MNT_IMP_SERV + S * TIS / 100;
-    MNT_FC_BIENS = MNT_FC_BIENS + B * TFB / 100;
-    MNT_FC_SERV = MNT_FC_SERV + S * TFS / 100;
-    MNT_BIENS = MNT_BIENS + B;
-    MNT_SERV = MNT_SERV + S;
-  END
+  SELECT SUM(P.MNT_CHRG_SOC_BIENS), SUM(P.MNT_CHRG_SOC_SERV), SUM(P.MNT_IMP_BIENS), SUM(P.MNT_IMP_SERV),
+         SUM(P.MNT_FC_BIENS), SUM(P.MNT_FC_SERV), SUM(P.MNT_BIENS), SUM(P.MNT_SERV)
+  FROM CHARGES_PIECES(:DATE_DEB, :DATE_FIN, :ENTITE_RAISOC, NULL) P
+  WHERE P.GROUPE = :GROUPE
+  INTO :MNT_CHRG_SOC_BIENS, :MNT_CHRG_SOC_SERV, :MNT_IMP_BIENS, :MNT_IMP_SERV, :MNT_FC_BIENS, :MNT_FC_SERV,
+       :MNT_BIENS, :MNT_SERV;
+  MNT_CHRG_SOC_BIENS = COALESCE(MNT_CHRG_SOC_BIENS, 0);
+  MNT_CHRG_SOC_SERV = COALESCE(MNT_CHRG_SOC_SERV, 0);
+  MNT_IMP_BIENS = COALESCE(MNT_IMP_BIENS, 0);
+  MNT_IMP_SERV = COALESCE(MNT_IMP_SERV, 0);
+  MNT_FC_BIENS = COALESCE(MNT_FC_BIENS, 0);
+  MNT_FC_SERV = COALESCE(MNT_FC_SERV, 0);
+  MNT_BIENS = COALESCE(MNT_BIENS, 0);
+  MNT_SERV = COALESCE(MNT_SERV, 0);
 END^
 
 -- Receipts on paid invoices.
@@ -647,7 +753,7 @@ BEGIN
 END^
 
 -- The training contribution of the turnover cashed over a period, net of refunds, each day at
--- the rate in force that day.
+-- the rate in force that day (CHARGES_PIECES, one piece).
 CREATE OR ALTER PROCEDURE CHARGES_CONT_FORM (
   DATE_DEB TIMESTAMP,
   DATE_FIN TIMESTAMP,
@@ -655,20 +761,11 @@ CREATE OR ALTER PROCEDURE CHARGES_CONT_FORM (
 RETURNS (
   MNT_CONT_FORM_PRO DOUBLE PRECISION)
 AS
-  DECLARE JOUR DATE;
-  DECLARE MNT DOUBLE PRECISION;
-  DECLARE TX DOUBLE PRECISION;
 BEGIN
-  MNT_CONT_FORM_PRO = 0;
-  FOR SELECT M.JOUR, SUM(IIF(M.GROUPE LIKE 'AVOIR%', -M.MONTANT, M.MONTANT))
-      FROM MOUVEMENTS_CA(:DATE_DEB, :DATE_FIN, :ENTITE_RAISOC, NULL) M
-      GROUP BY M.JOUR
-      INTO :JOUR, :MNT
-  DO
-  BEGIN
-    EXECUTE PROCEDURE CONT_FORM_TX(:JOUR) RETURNING_VALUES :TX;
-    MNT_CONT_FORM_PRO = MNT_CONT_FORM_PRO + MNT * TX / 100;
-  END
+  SELECT SUM(IIF(P.GROUPE LIKE 'AVOIR%', -P.MNT_CONT_FORM_PRO, P.MNT_CONT_FORM_PRO))
+  FROM CHARGES_PIECES(:DATE_DEB, :DATE_FIN, :ENTITE_RAISOC, NULL) P
+  INTO :MNT_CONT_FORM_PRO;
+  MNT_CONT_FORM_PRO = COALESCE(MNT_CONT_FORM_PRO, 0);
 END^
 
 -- The last day of the month of a date.

@@ -37,6 +37,15 @@ CREATE TABLE PERIODES (
   CONSTRAINT PK_PERIODES PRIMARY KEY (ANNEE)
 );
 
+-- PERIODES_CHANGEMENT: the company's contribution rates from a date inside a year whose rates are not forced (rates changed during the year); the PERIODES row of the year holds those of 1 January
+CREATE TABLE PERIODES_CHANGEMENT (
+  ANNEE       INTEGER NOT NULL,
+  DATE_EFFET  TIMESTAMP NOT NULL,
+  BIENS_COTIS DOUBLE PRECISION,
+  SERV_COTIS  DOUBLE PRECISION,
+  CONSTRAINT PK_PERIODES_CHANGEMENT PRIMARY KEY (ANNEE, DATE_EFFET)
+);
+
 -- ACCRE: ACRE reduced rates per year, up to three steps for goods and services (before the 2020 reform)
 CREATE TABLE ACCRE (
   ANNEE          SMALLINT NOT NULL,

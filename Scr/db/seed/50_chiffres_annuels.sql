@@ -1,5 +1,5 @@
 -- Written by chiffres/gen_chiffres.py from chiffres/chiffres_annuels.json; do not edit.
--- Figures digest: 0b0d8b0dcc873af229e9f3c9972dd2b8f37631efce9df86c86b1fb2106919499
+-- Figures digest: e08162eaf0335aec109216cc3b89832053d2012519e894d8159766b60c883713
 --
 -- The yearly rows a new database starts with, none of them forced: the rate
 -- rows get their rates from the company's profile when the settings are saved.

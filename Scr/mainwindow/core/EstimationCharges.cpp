@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/core/UPaiCom1.h"
+#include "db/BasePrincipale.h"
 #include "db/procedures/Cotisations.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
@@ -29,44 +30,39 @@ QString EntiteSelectionnee() {
 }
 
 MontantsCharges CalculChargesEstimees(const QDate& fin, const QDate& debut) {
-    MdBaseFactDev->Purge_Tmp_TB();
     const QString entite = EntiteSelectionnee();
-    // Contributions, income tax and chamber fees, goods then services: those of the receipts on
-    // paid invoices, partial payments, deposits and payments not allocated, less the refunds of
-    // credit notes on deposits and on invoices.
+    // Contributions, income tax and chamber fees, goods then services, and the training
+    // contribution: those of the receipts on paid invoices, partial payments, deposits and payments
+    // not allocated, less the refunds of credit notes on deposits and on invoices, all groups of
+    // the period in one pass of the database.
+    TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
+    q.SetSQL(QStringLiteral("SELECT GROUPE, MNT_CHRG_SOC_BIENS, MNT_CHRG_SOC_SERV, MNT_IMP_BIENS, MNT_IMP_SERV, "
+                            "MNT_FC_BIENS, MNT_FC_SERV, MNT_CONT_FORM_PRO FROM CHARGES_PIECES(:DEBUT, :FIN, :ENTITE, "
+                            "NULL)"));
+    q.ParamByName(QStringLiteral("DEBUT")).SetAsDateTime(jour(debut));
+    q.ParamByName(QStringLiteral("FIN")).SetAsDateTime(jour(fin));
+    q.ParamByName(QStringLiteral("ENTITE")).SetAsString(entite);
+    q.Open();
     double sommes[3][2] = {};
-    const auto ajouter = [&](const auto& r, double signe) {
-        const double montants[3][2] = {{r.MNT_CHRG_SOC_BIENS, r.MNT_CHRG_SOC_SERV},
-                                       {r.MNT_IMP_BIENS, r.MNT_IMP_SERV},
-                                       {r.MNT_FC_BIENS, r.MNT_FC_SERV}};
+    double contForm = 0;
+    static const char* const colonnes[3][2] = {{"MNT_CHRG_SOC_BIENS", "MNT_CHRG_SOC_SERV"},
+                                               {"MNT_IMP_BIENS", "MNT_IMP_SERV"},
+                                               {"MNT_FC_BIENS", "MNT_FC_SERV"}};
+    for (; !q.Eof(); q.Next()) {
+        const double signe =
+            q.FieldByName(QStringLiteral("GROUPE")).AsString().startsWith(QLatin1String("AVOIR")) ? -1 : 1;
         for (int k = 0; k < 3; ++k)
             for (int bs = 0; bs < 2; ++bs)
-                sommes[k][bs] += signe * montants[k][bs];
-    };
-    ajouter(Bdd::CHARGES_IMPOTS({.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
-            1);
-    ajouter(Bdd::CHARGES_IMPOTS_PP({.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
-            1);
-    ajouter(Bdd::CHARGES_IMPOTS_ACOMPTE(
-                {.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
-            1);
-    ajouter(Bdd::CHARGES_IMPOTS_RGLT_NAFF(
-                {.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
-            1);
-    ajouter(Bdd::CHARGES_IMPOTS_AVOIR_ACPT(
-                {.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
-            -1);
-    ajouter(Bdd::CHARGES_IMPOTS_AVOIR_FACT(
-                {.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite}),
-            -1);
+                sommes[k][bs] += signe * q.FieldByName(QString::fromLatin1(colonnes[k][bs])).AsFloat();
+        contForm += signe * q.FieldByName(QStringLiteral("MNT_CONT_FORM_PRO")).AsFloat();
+    }
     auto entier = [&](int k) { return ArrondiEntierPair(sommes[k][0]) + ArrondiEntierPair(sommes[k][1]); };
     MontantsCharges m;
     m.chargesSoc = entier(0);
     m.impots = entier(1);
     m.fraisChambre = entier(2);
-    m.contForm = ArrondiEntierPair(
-        Bdd::CHARGES_CONT_FORM({.DATE_DEB = jour(debut), .DATE_FIN = jour(fin), .ENTITE_RAISOC = entite})
-            .MNT_CONT_FORM_PRO);
+    m.contForm = ArrondiEntierPair(contForm);
     return m;
 }
 

@@ -13,4 +13,5 @@ struct BaseCentrale {
 };
 
 // The yearly rate tables the contribution profile writes.
-inline const QStringList kTablesTaux = {"PERIODES", "CONT_FORM_PRO", "ACCRE", "ACCRE_2020", "SEUILS_TVA"};
+inline const QStringList kTablesTaux = {"PERIODES", "PERIODES_CHANGEMENT", "CONT_FORM_PRO",
+                                        "ACCRE",    "ACCRE_2020",          "SEUILS_TVA"};

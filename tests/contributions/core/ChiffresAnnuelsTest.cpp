@@ -4,6 +4,7 @@
 #include "BaseCentrale.h"
 #include "common/core/QrSigma.h"
 #include "contributions/core/TauxDefaut.h"
+#include "db/procedures/Cotisations.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +111,26 @@ TEST(ChiffresAnnuels, CeilingsVatThresholdsAndPensionAmountsOfTheDatabaseAreThos
     EXPECT_EQ(n, 64);
     EXPECT_FALSE(MontantsRetraiteDefaut(2020, "X"));
     EXPECT_FALSE(BasesRetraiteDefaut(2025));
+}
+
+// The defaults of the years 2009 to 2012 in the database are the rules' of 2012, for every code:
+// the rates and exemption counts of its profile, its training rate, nothing else.
+TEST(ChiffresAnnuels, TheDefaultsOf2009To2012AreThoseOf2012) {
+    BaseCentrale b;
+    for (int code = -1; code <= 70; ++code) {
+        const auto s = Bdd::TAUX_DEFAUT_2009_2012({.ACTIVITE = code});
+        const EcrituresLigne e = TauxDefautPeriode(code, 2012, false, {});
+        const std::pair<const char*, double> lus[] = {
+            {"BIENS_COTIS", s.BIENS_COTIS}, {"BIENS_IMPOTS", s.BIENS_IMPOTS},
+            {"SERV_COTIS", s.SERV_COTIS},   {"SERV_IMPOTS", s.SERV_IMPOTS},
+            {"NB_EXO", s.NB_EXO},           {"NB_TRIM_PREM_PER", s.NB_TRIM_PREM_PER}};
+        for (const auto& [nom, valeur] : lus)
+            EXPECT_EQ(valeur, colonne(e, nom).value_or(0)) << code << " " << nom;
+        ProfilCotisations profil;
+        profil.activite = code;
+        EXPECT_EQ(s.TX_CONT_FP, TauxFormationAnnee(2012, profil).value_or(0)) << code;
+        EXPECT_EQ(s.TX_COT_BIENS_PER1 + s.TX_COT_SERV_PER2 + s.TFC_BIENS_COTIS + s.TAUX_SERV_3_DOM, 0)
+            << code;
+        EXPECT_FALSE(s.DATE_1_DOM.isValid()) << code;
+    }
 }

@@ -1,9 +1,13 @@
 #pragma once
 // Fixed bodies for the contribution procedures (CHARGES_IMPOTS…, CHARGES_CONT_FORM) in the test's
 // database: each gives the outputs written here for the period and the entity "TOUTES", and zeros
-// for any other input, so that a test sees both the combination and what it passed.
+// for any other input, so that a test sees both the combination and what it passed. The one-pass
+// procedure the program reads (CHARGES_PIECES) is given a body over them: one piece, the span, one
+// row per procedure's group, the training contribution on the first.
 #include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
+#include "db/BasePrincipale.h"
 #include "platform/data/FirebirdDriver.h"
 
 #include <QDate>
@@ -32,6 +36,62 @@ inline QString condition(const QDate& debut, const QDate& fin) {
                           "CAST(DATE_FIN AS DATE) = %2) THEN\n")
         .arg(date(debut), date(fin));
 }
+inline bool procedureExiste(const QString& nom) {
+    TSQuery q;
+    q.SetDatabaseName(kNomBasePrincipale);
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS NB FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOM"));
+    q.ParamByName(QStringLiteral("NOM")).SetAsString(nom);
+    q.Open();
+    return q.FieldByName(QStringLiteral("NB")).AsInteger() > 0;
+}
+
+inline void executer(const QString& sql) {
+    MdBaseFactDev->DbFactDev().Connection().executeSql(sql);
+}
+
+// CHARGES_PIECES over the six fixed procedures and the fixed training contribution
+// (TEST_CONT_FORM), every one giving zeros until a test sets it; once per database.
+inline void piecesSurProcedures() {
+    if (procedureExiste(QStringLiteral("TEST_CONT_FORM")))
+        return;
+    executer(QStringLiteral(
+        "CREATE PROCEDURE TEST_CONT_FORM (DATE_DEB TIMESTAMP, DATE_FIN TIMESTAMP, ENTITE_RAISOC "
+        "VARCHAR(64))\nRETURNS (MNT_CONT_FORM_PRO DOUBLE PRECISION)\nAS\nBEGIN\n"
+        "  MNT_CONT_FORM_PRO = 0;\nEND"));
+    const struct {
+        const char* procedure;
+        const char* groupe;
+    } groupes[] = {{"CHARGES_IMPOTS", "REGLEE"},
+                   {"CHARGES_IMPOTS_PP", "PP"},
+                   {"CHARGES_IMPOTS_ACOMPTE", "ACPT"},
+                   {"CHARGES_IMPOTS_AVOIR_ACPT", "AVOIR_ACPT"},
+                   {"CHARGES_IMPOTS_AVOIR_FACT", "AVOIR_FACT"},
+                   {"CHARGES_IMPOTS_RGLT_NAFF", "NAFF"}};
+    QString corps;
+    for (const auto& g : groupes)
+        corps +=
+            QStringLiteral("  GROUPE = '%1';\n"
+                           "  EXECUTE PROCEDURE %2(:DATE_DEB, :DATE_FIN, :ENTITE_RAISOC) RETURNING_VALUES "
+                           ":MNT_CHRG_SOC_BIENS, :MNT_CHRG_SOC_SERV, :MNT_IMP_BIENS, :MNT_IMP_SERV, "
+                           ":MNT_FC_BIENS, :MNT_FC_SERV, :MNT_BIENS, :MNT_SERV%3;\n"
+                           "  SUSPEND;\n  MNT_CONT_FORM_PRO = 0;\n")
+                .arg(QLatin1String(g.groupe), QLatin1String(g.procedure),
+                     QLatin1String(g.groupe) == QLatin1String("ACPT")
+                         ? QStringLiteral(", :X, :X, :X, :X, :X, :X, :N")
+                         : QString());
+    executer(
+        QStringLiteral(
+            "CREATE OR ALTER PROCEDURE CHARGES_PIECES (DATE_DEB TIMESTAMP, DATE_FIN TIMESTAMP, ENTITE_RAISOC "
+            "VARCHAR(64), PIECES VARCHAR(8000))\nRETURNS (PIECE_DU TIMESTAMP, PIECE_AU TIMESTAMP, GROUPE "
+            "VARCHAR(10), MNT_BIENS DOUBLE PRECISION, MNT_SERV DOUBLE PRECISION, MNT_CHRG_SOC_BIENS DOUBLE "
+            "PRECISION, MNT_CHRG_SOC_SERV DOUBLE PRECISION, MNT_IMP_BIENS DOUBLE PRECISION, MNT_IMP_SERV "
+            "DOUBLE PRECISION, MNT_FC_BIENS DOUBLE PRECISION, MNT_FC_SERV DOUBLE PRECISION, "
+            "MNT_CONT_FORM_PRO DOUBLE PRECISION)\nAS\n  DECLARE X DOUBLE PRECISION;\n  DECLARE N "
+            "VARCHAR(15);\nBEGIN\n  PIECE_DU = DATE_DEB;\n  PIECE_AU = DATE_FIN;\n"
+            "  EXECUTE PROCEDURE TEST_CONT_FORM(:DATE_DEB, :DATE_FIN, :ENTITE_RAISOC) RETURNING_VALUES "
+            ":MNT_CONT_FORM_PRO;\n%1END")
+            .arg(corps));
+}
 } // namespace procedures_charges
 
 // procedure: CHARGES_IMPOTS, CHARGES_IMPOTS_PP, CHARGES_IMPOTS_ACOMPTE, CHARGES_IMPOTS_AVOIR_ACPT,
@@ -40,6 +100,15 @@ inline QString condition(const QDate& debut, const QDate& fin) {
 inline void DefinirProcedureCharges(const QString& procedure, const QDate& debut, const QDate& fin,
                                     const SortiesCharges& s, bool enErreur = false) {
     using namespace procedures_charges;
+    if (!procedureExiste(QStringLiteral("TEST_CONT_FORM"))) {
+        piecesSurProcedures();
+        // Every group gives zeros until set.
+        for (const char* p :
+             {"CHARGES_IMPOTS", "CHARGES_IMPOTS_PP", "CHARGES_IMPOTS_ACOMPTE", "CHARGES_IMPOTS_AVOIR_ACPT",
+              "CHARGES_IMPOTS_AVOIR_FACT", "CHARGES_IMPOTS_RGLT_NAFF"})
+            if (procedure != QLatin1String(p))
+                DefinirProcedureCharges(QString::fromLatin1(p), debut, fin, {});
+    }
     QString caBiens = QStringLiteral("MNT_BIENS_REGLEE"), caServ = QStringLiteral("MNT_SERV_REGLEE");
     QString autres;
     if (procedure == QLatin1String("CHARGES_IMPOTS_ACOMPTE")) {
@@ -79,8 +148,9 @@ inline void DefinirProcedureCharges(const QString& procedure, const QDate& debut
 
 inline void DefinirChargesContForm(const QDate& debut, const QDate& fin, double montant) {
     using namespace procedures_charges;
+    piecesSurProcedures();
     MdBaseFactDev->DbFactDev().Connection().executeSql(
-        QStringLiteral("CREATE OR ALTER PROCEDURE CHARGES_CONT_FORM (DATE_DEB TIMESTAMP, DATE_FIN TIMESTAMP, "
+        QStringLiteral("CREATE OR ALTER PROCEDURE TEST_CONT_FORM (DATE_DEB TIMESTAMP, DATE_FIN TIMESTAMP, "
                        "ENTITE_RAISOC VARCHAR(64))\nRETURNS (MNT_CONT_FORM_PRO DOUBLE PRECISION)\nAS\nBEGIN\n"
                        "  MNT_CONT_FORM_PRO = 0;\n%1  MNT_CONT_FORM_PRO = %2;\nEND")
             .arg(condition(debut, fin), nombre(montant)));

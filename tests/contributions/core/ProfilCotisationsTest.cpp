@@ -530,3 +530,28 @@ TEST(ProfilCotisations, TheAcreDefaultsAreThoseOfTheSchemeOfTheStart) {
         EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM ACCRE_2020").toInt(), accre2020);
     }
 }
+
+// The refresh writes the changes of rate during each year it rewrites, with the rows; a forced
+// year gets none.
+TEST(ProfilCotisations, ChangesOfRateDuringTheYearAreWrittenWithTheRows) {
+    Base b;
+    ExecuterSql("UPDATE PERIODES SET FORCER_TAUX = 'T' WHERE ANNEE = 2022");
+    b.profil.Maj(profilDe(2, "A", QDate(2019, 1, 15)));
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM PERIODES_CHANGEMENT").toInt(), 0);
+    b.enregistrer();
+    const auto changement = [](int annee) {
+        const QVariant effet = ValeurSql(
+            "SELECT CAST(DATE_EFFET AS DATE) FROM PERIODES_CHANGEMENT WHERE ANNEE = :A", {{"A", annee}});
+        if (effet.isNull())
+            return QString();
+        return QStringLiteral("%1 %2/%3")
+            .arg(effet.toDate().toString(Qt::ISODate))
+            .arg(ValeurSql("SELECT BIENS_COTIS FROM PERIODES_CHANGEMENT WHERE ANNEE = :A", {{"A", annee}})
+                     .toDouble())
+            .arg(ValeurSql("SELECT SERV_COTIS FROM PERIODES_CHANGEMENT WHERE ANNEE = :A", {{"A", annee}})
+                     .toDouble());
+    };
+    EXPECT_EQ(changement(2024), "2024-07-01 12.3/23.1");
+    EXPECT_TRUE(changement(2022).isEmpty());
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM PERIODES_CHANGEMENT").toInt(), 1);
+}

@@ -1,5 +1,6 @@
 // The monthly reminder box and the payment window it leads to, driven offscreen on a real
 // database whose contribution procedures have fixed bodies.
+#include "Fixture.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -70,13 +71,7 @@ TEST(RappelRgltCharges, EachAnswerOfTheBox) {
 
 // The payment window on a company of the fixture, in the fiscal year 2024, on 25 April 2024.
 struct Paiement : ::testing::Test {
-    TestDatabase base;
-    TMdBaseFactDev central;
-    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
-    ScopedMember<int> exercice{WExercice, 1};
-    ScopedMember<QDate> debutEx{WDtDebEx, QDate(2024, 1, 1)};
-    ScopedMember<QDate> finEx{WDtFinEx, QDate(2024, 12, 31)};
-    ScopedMember<QDateTime> horloge{AppContext.fixedNow, QDateTime(QDate(2024, 4, 25), QTime(9, 30))};
+    Exercice2024 ex{QDateTime(QDate(2024, 4, 25), QTime(9, 30))};
     std::unique_ptr<TEntreprise> ent;
     ScopedMember<TEntreprise*> paramEnt{ParamEnt, nullptr};
 
