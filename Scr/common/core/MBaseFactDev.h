@@ -234,3 +234,6 @@ inline bool& WPremiereRelance = AppContext.impression.WPremiereRelance;
 inline bool& WSecondeRelance = AppContext.impression.WSecondeRelance;
 inline bool& WDerniereRelance = AppContext.impression.WDerniereRelance;
 inline int& WNbPages = AppContext.impression.WNbPages; // page count of the last counting preparation
+
+// The refusal of a credit-note use above what is left to refund on the client's credit notes.
+QString MessageAvoirSuperieurRestant();

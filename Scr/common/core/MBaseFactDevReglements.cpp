@@ -86,12 +86,19 @@ void CdsRgltRecetteBeforePost(TMdBaseFactDev& md, TDataSet& ds) {
     }
 }
 
+} // namespace
+
+QString MessageAvoirSuperieurRestant() {
+    return QStringLiteral("Vous ne pouvez pas saisir un montant à\u00A0rembourser supérieur au montant restant "
+                          "à\u00A0rembourser sur l'avoir");
+}
+
+namespace {
 // Compared after rounding: 0.30 − 0.10 leaves exactly 0.20 to refund.
 void CdsAvoirBeforePost(TMdBaseFactDev&, TDataSet& ds) {
     if (arrondi(cdsReglementsReel(ds, "MNT_A_REGLER"), 2) >
         arrondi(cdsReglementsReel(ds, "MNT_AVOIR") - cdsReglementsReel(ds, "MNT_RBT"), 2)) {
-        MessageDlgErreur(QStringLiteral("Vous ne pouvez pas saisir un montant à\u00A0rembourser supérieur au "
-                                        "montant restant à\u00A0rembourser sur l'avoir"));
+        MessageDlgErreur(MessageAvoirSuperieurRestant());
         throw EAbort();
     }
 }

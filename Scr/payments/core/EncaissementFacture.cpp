@@ -160,10 +160,14 @@ std::optional<DecisionEncaissement> DeciderEncaissement(const MontantsEncaisseme
             d.plafond = efR2(r - a);
             return d;
         }
-        if (!MessageDlgInfoAsk(
-                QStringLiteral("ATTENTION, le montant du règlement saisi est supérieur à celui de la facture "
-                               "déduction faite des avoirs sélectionnés"),
-                QStringLiteral("Confirmez vous votre saisie ?")))
+        const bool confirme =
+            questions.excedentAvoirs
+                ? questions.excedentAvoirs()
+                : MessageDlgInfoAsk(
+                      QStringLiteral("ATTENTION, le montant du règlement saisi est supérieur à celui de la facture "
+                                     "déduction faite des avoirs sélectionnés"),
+                      QStringLiteral("Confirmez vous votre saisie ?"));
+        if (!confirme)
             return std::nullopt;
         const double nouveau = r > q ? efR2(r - q) : 0;
         if (nouveau <= 0) {

@@ -77,6 +77,9 @@ struct MontantsEncaissement {
 struct QuestionsEncaissement {
     std::function<int()> ecartInferieur;
     std::function<int()> ecartSuperieur;
+    // The question of an amount above what is due once the credit notes are deducted; the
+    // one-invoice screen's wording when unset.
+    std::function<bool()> excedentAvoirs = {};
 };
 // The choices of those dialogs.
 inline constexpr int kChoixCorriger = 0;

@@ -15,9 +15,11 @@
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamFidelite.h"
 #include "settings/objects/TParamGeneraux.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,6 +67,28 @@ std::vector<AvoirChoisi> frAvoirsOuverts(const QString& cliCode, const QString& 
     for (q.First(); !q.Eof(); q.Next())
         if (frR2(frReel(q, "A_REGLER")) > 0)
             l.push_back({TexteChamp(q, "DF_NUM"), TexteChamp(q, "DF_AVOIR"), frR2(frReel(q, "A_REGLER"))});
+    return l;
+}
+
+double frTotalAvoirs(const std::vector<AvoirChoisi>& avoirs) {
+    double t = 0;
+    for (const AvoirChoisi& a : avoirs)
+        t += a.aRegler;
+    return frR2(t);
+}
+
+// The open credit notes, in order, up to the credit the line uses: the last one taken only for
+// what is left of that credit, those after it not at all.
+std::vector<AvoirChoisi> frAvoirsJusqua(std::vector<AvoirChoisi> avoirs, double credit) {
+    std::vector<AvoirChoisi> l;
+    double reste = frR2(credit);
+    for (AvoirChoisi& a : avoirs) {
+        if (reste <= 0)
+            break;
+        a.aRegler = frR2(std::min(a.aRegler, reste));
+        reste = frR2(reste - a.aRegler);
+        l.push_back(a);
+    }
     return l;
 }
 
@@ -120,6 +144,11 @@ TMdFacturesReglees::TMdFacturesReglees(QObject* parent) : TMdListeReglement(pare
                             {"DF_RESTE", kReel},
                             {"DF_TYPE_REMISE", kTexte},
                             {"REM_FID", kTexte},
+                            {"POINTS_FID", TFieldType::ftInteger},
+                            {"DF_TYPE_REMISE_FID", kTexte},
+                            {"DF_UNIT_REM_FID", kTexte},
+                            {"DF_REMISE_FID", kReel},
+                            {"MNT_REMISE_FID", kReel},
                             {"DF_FACT_ASS", kTexte}});
     DsFactures1 = CreerSource(this, "DsFactures1", CdsFactures);
     CdsRepartition = new TClientDataSet(this);
@@ -159,6 +188,44 @@ TMdFacturesReglees::TMdFacturesReglees(QObject* parent) : TMdListeReglement(pare
                                 {"REMISE", kTexte},
                                 {"ESCOMPTE", kTexte}});
     DsFacturesEtp3 = CreerSource(this, "DsFacturesEtp3", CdsFacturesEtp3);
+    TField& avoir = CdsFacturesEtp3->FieldByName(QStringLiteral("MNT_AVOIR"));
+    avoir.OnValidate = [this](TField& f) { controlerAvoir(f); };
+    avoir.OnChange = [this](TField& f) { avoirModifie(f); };
+}
+
+void TMdFacturesReglees::controlerAvoir(TField& f) {
+    if (construction_)
+        return;
+    const TClientDataSet& e = *CdsFacturesEtp3;
+    const double credit = frR2(std::abs(f.AsFloat()));
+    if (credit == 0)
+        return;
+    const QString num = TexteChamp(e, "DF_NUM");
+    if (credit > frTotalAvoirs(frAvoirsOuverts(TexteChamp(e, "CLI_CODE"), num))) {
+        MessageDlgErreur(MessageAvoirSuperieurRestant());
+        throw EAbort();
+    }
+    if (credit > frR2(frReel(e, "DF_MONTANT") - frReel(e, "DF_DEJA_REGLE"))) {
+        MessageDlgErreur(QStringLiteral("Le montant du règlement de la facture ") + num +
+                         QStringLiteral(" est supérieur au montant restant à régler, veuillez vérifier votre saisie"));
+        throw EAbort();
+    }
+}
+
+void TMdFacturesReglees::avoirModifie(TField& f) {
+    if (construction_)
+        return;
+    TClientDataSet& e = *CdsFacturesEtp3;
+    const double credit = -frR2(std::abs(f.AsFloat()));
+    if (f.AsFloat() != credit) {
+        f.SetAsFloat(credit); // typed as a positive amount: kept as the credit it is
+        return;
+    }
+    const double reste = std::max(0.0, frR2(frReel(e, "DF_MONTANT") - frReel(e, "DF_DEJA_REGLE") + credit));
+    EcrireChamp(e, "AVOIR", credit < 0 ? QStringLiteral("T") : QStringLiteral("F"));
+    EcrireChamp(e, "DF_RESTE", reste);
+    if (CdsRepartition->FieldByName(QStringLiteral("CHOIX_REPART")).AsInteger() == kSolderFactures)
+        EcrireChamp(e, "RC_MONTANT", reste);
 }
 
 TMdFacturesReglees::~TMdFacturesReglees() = default;
@@ -169,6 +236,8 @@ TMdFacturesReglees::TotauxSelection TMdFacturesReglees::ChargerFactures(
     TClientDataSet& l = *CdsFactures;
     frVider(l);
     TotauxSelection t;
+    // Only the first loyalty rule counts points an invoice would bring.
+    const bool estimer = ParamFid && ParamFid->FidActif1();
     TSQuery& q = *TblFactures;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString num = TexteChamp(q, "DF_NUM");
@@ -191,6 +260,15 @@ TMdFacturesReglees::TotauxSelection TMdFacturesReglees::ChargerFactures(
         // A credit larger than the rest leaves nothing to pay in money.
         const double reste = std::max(0.0, frR2(montant - regle + credit));
         EcrireChamp(l, "DF_RESTE", reste);
+        if (estimer && TexteChamp(q, "DF_TYPE") != QLatin1String("AC")) {
+            int detenus = 0;
+            try {
+                detenus = MdBaseFactDev->NbPointsDroits(TexteChamp(q, "CLI_CODE"), num);
+            } catch (const std::exception&) {
+                detenus = 0; // no history read: the estimate counts no points held
+            }
+            EstimerRemiseFidelite(detenus);
+        }
         l.Post();
         t.montant += montant;
         t.regle += regle;
@@ -201,6 +279,58 @@ TMdFacturesReglees::TotauxSelection TMdFacturesReglees::ChargerFactures(
     l.First();
     t = {frR2(t.montant), frR2(t.regle), frR2(t.avoir), frR2(t.reste)};
     return t;
+}
+
+void TMdFacturesReglees::EstimerRemiseFidelite(int pointsDetenus) {
+    const TParamFidelite* regle = ParamFid;
+    if (!regle || !regle->FidActif1())
+        return;
+    TClientDataSet& l = *CdsFactures;
+    const QString num = TexteChamp(l, "DF_NUM");
+    const QString cli = TexteChamp(l, "CLI_CODE");
+    const QString typeRemise = TexteChamp(l, "DF_TYPE_REMISE");
+    bool acquis = false;
+    double recompense = 0;
+    try {
+        if (MdBaseFactDev->ClientFidelite(cli, QStringLiteral("F"), QString())) {
+            TSQuery o;
+            o.SetSQL(QStringLiteral(
+                "SELECT F.DF_REMISE, O.DF_ESCOMPTE, O.DF_FRAIS_PORT, O.DF_FRAIS_DOSSIER, O.REM_FDD, O.REM_FDP "
+                "FROM FACTDEV F LEFT JOIN FACTOPT O ON O.DF_NUM = F.DF_NUM AND O.DF_TYPE = F.DF_TYPE "
+                "WHERE F.DF_NUM = :DF_NUM AND F.DF_TYPE = 'FA'"));
+            o.ParamByName(QStringLiteral("DF_NUM")).SetAsString(num);
+            o.Open();
+            const double remise = frReel(o, "DF_REMISE");
+            const double escompte = frReel(o, "DF_ESCOMPTE");
+            const double port = frReel(o, "DF_FRAIS_PORT");
+            const double dossier = frReel(o, "DF_FRAIS_DOSSIER");
+            const QString fdd = TexteChamp(o, "REM_FDD");
+            const QString fdp = TexteChamp(o, "REM_FDP");
+            // The invoice's own lines total, not whatever document was edited last.
+            const double total = MdBaseFactDev->Calcul_Montant_HT(num, QStringLiteral("FA"));
+            const double d =
+                MdBaseFactDev->CalculMontantRemise(total, typeRemise, fdd, fdp, escompte, port, dossier, remise);
+            const int points = TMdBaseFactDev::PointsFideliteDocument(regle->FidNbPoints1(), regle->FidMontant1(),
+                                                                      total - d, regle->FidRgArrondiSup1());
+            acquis = TMdBaseFactDev::RecompenseFideliteAcquise(regle->FidRgCalcul1(), pointsDetenus, points,
+                                                               regle->FidNbTotPoints1());
+            if (acquis)
+                recompense = MdBaseFactDev->CalculRemiseFidelite(
+                    total, typeRemise, regle->FidModeCalc1() == 0 ? QStringLiteral("P") : QStringLiteral("M"),
+                    regle->FidRemise1(), escompte, port, dossier, remise, fdd, fdp);
+        }
+    } catch (const std::exception&) {
+        acquis = false;
+    }
+    const bool pourcentage = regle->FidModeCalc1() == 0;
+    EcrireChamp(l, "REM_FID", acquis ? QStringLiteral("T") : QStringLiteral("F"));
+    EcrireChamp(l, "POINTS_FID", acquis ? regle->FidNbTotPoints1() : 0);
+    EcrireChamp(l, "DF_TYPE_REMISE_FID",
+                acquis ? (pourcentage ? QStringLiteral("P") : QStringLiteral("M")) : QStringLiteral("A"));
+    EcrireChamp(l, "DF_UNIT_REM_FID",
+                acquis ? (pourcentage ? QStringLiteral("%") : QStringLiteral("€")) : QString());
+    EcrireChamp(l, "DF_REMISE_FID", acquis ? regle->FidRemise1() : 0.0);
+    EcrireChamp(l, "MNT_REMISE_FID", acquis ? frR2(recompense) : 0.0);
 }
 
 bool TMdFacturesReglees::PreparerReglement() {
@@ -324,6 +454,11 @@ void TMdFacturesReglees::ConstruireLignes() {
     const std::vector<double> montants = RepartirReglement(r.FieldByName(QStringLiteral("CHOIX_REPART")).AsInteger(),
                                                            restes, frReel(r, "MNT_TOTAL"));
     size_t i = 0;
+    construction_ = true;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{construction_};
     for (l.First(); !l.Eof(); l.Next()) {
         if (TexteChamp(l, "SELECTION") != QLatin1String("T"))
             continue;
@@ -445,15 +580,15 @@ bool TMdFacturesReglees::Terminer(const ChoixEcart& ecart) {
         m.montant = rc;
         m.aCouvrir = frR2(frReel(e, "DF_MONTANT") - frR2(Bdd::MNT_REGLE_AFF({.NUM_FACT = num}).MONTANT) -
                           MdBaseFactDev->Mnt_Avoir_Remb(num));
+        // What the invoice waits for before any credit.
+        const double brut = frR2(frReel(e, "DF_MONTANT") - frReel(e, "DF_DEJA_REGLE"));
+        // The credit notes open now (an earlier invoice of the run may have used some), up to the
+        // credit the line uses and never beyond what the invoice waits for.
         std::vector<AvoirChoisi> avoirs;
         if (avecAvoir)
-            avoirs = frAvoirsOuverts(cli, num);
-        for (const AvoirChoisi& a : avoirs)
-            m.credit += a.aRegler;
-        m.credit = frR2(m.credit);
+            avoirs = frAvoirsJusqua(frAvoirsOuverts(cli, num), std::min(-frR2(frReel(e, "MNT_AVOIR")), brut));
+        m.credit = frTotalAvoirs(avoirs);
         m.avoirChoisi = !avoirs.empty();
-        // The rest without the credit the list counted, less the credit open now.
-        const double brut = frR2(reste - frReel(e, "MNT_AVOIR"));
         m.reste = frR2(brut - m.credit);
         m.avoir = 0;
         if (!m.avoirChoisi)
@@ -495,6 +630,11 @@ bool TMdFacturesReglees::Terminer(const ChoixEcart& ecart) {
         };
         // An amount above the rest is refused by the checks: no credit note of a gap here.
         questions.ecartSuperieur = [] { return kChoixCorriger; };
+        questions.excedentAvoirs = [] {
+            return MessageDlgInfoAsk(QStringLiteral("ATTENTION, le montant du réglement saisi est supérieur à celui "
+                                                    "de la facture déduction faite des avoirs sélectionnés"),
+                                     QStringLiteral("Confirmez vous votre saisie ?"));
+        };
         const std::optional<DecisionEncaissement> d = DeciderEncaissement(m, questions);
         if (arret)
             return false;

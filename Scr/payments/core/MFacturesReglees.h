@@ -6,6 +6,7 @@
 #include <vector>
 
 class TClientDataSet;
+class TField;
 
 // The payment of several invoices by one amount received, in three steps: the validated unpaid
 // invoices and deposit invoices to tick (CdsFactures), the payment and the way it is spread
@@ -31,7 +32,9 @@ public:
     ~TMdFacturesReglees() override;
 
     // SELECTION, DF_NUM, DF_TYPE, DF_TYPE_LIB, DF_REF, DF_DATE, CLI_CODE, CLI_RAISOC, ENTITE_RAISOC,
-    // DF_MONTANT, DF_DEJA_REGLE, MNT_AVOIR, AVOIR, DF_RESTE, DF_TYPE_REMISE, REM_FID.
+    // DF_MONTANT, DF_DEJA_REGLE, MNT_AVOIR, AVOIR, DF_RESTE, DF_TYPE_REMISE, and the loyalty
+    // estimate REM_FID, POINTS_FID, DF_TYPE_REMISE_FID, DF_UNIT_REM_FID, DF_REMISE_FID,
+    // MNT_REMISE_FID.
     TClientDataSet* CdsFactures;
     TSDataSource* DsFactures1;
     // MNT_TOTAL, MNT_COMMISSION, CHOIX_REPART, DATE_PAIEMENT, DF_TYPE_PAIEMENT, RBA_NOM,
@@ -39,7 +42,10 @@ public:
     TClientDataSet* CdsRepartition;
     TSDataSource* DsRepartition;
     // The ticked invoices with RC_MONTANT, the amount cashed on each, and the flags
-    // PAIEMENT_PARTIEL, REMISE, ESCOMPTE of a gap left.
+    // PAIEMENT_PARTIEL, REMISE, ESCOMPTE of a gap left. Its MNT_AVOIR is the client's credit
+    // used on the line, typed either sign and kept negative; a credit above the client's open
+    // credit notes, or above what the invoice waits for, is refused with its message. The line's
+    // rest follows it ("Solder les factures": its amount too).
     TClientDataSet* CdsFacturesEtp3;
     TSDataSource* DsFacturesEtp3;
 
@@ -51,6 +57,12 @@ public:
     // true takes the credit into the invoice's rest.
     TotauxSelection ChargerFactures(int exercice, const QString& entite,
                                     const std::function<bool(const QString&, double)>& prendreAvoir);
+    // The reward a listed invoice would bring under the first loyalty rule, into the current
+    // row of CdsFactures: the points of its own total less its global discount, with the points
+    // the client already holds, against the points needed. Without that rule active the row
+    // keeps the invoice's own flag. A failure counts as no reward and is not shown.
+    void EstimerRemiseFidelite(int pointsDetenus);
+
     // "Etape suivante" of step 1: the total of the ticked rests and the payment row; false, with
     // the message shown, when nothing is ticked.
     bool PreparerReglement();
@@ -78,8 +90,11 @@ private:
     void enregistrerAcompte(const QString& numero, const QString& cliCode, const QString& entite, double montant,
                             bool solde);
     void enregistrerCommission();
+    void controlerAvoir(TField& f);
+    void avoirModifie(TField& f);
 
     double totalSelection_ = 0;
     int nombreSelection_ = 0;
     bool enregistre_ = false;
+    bool construction_ = false; // step 3's lines being built: copied, not typed
 };

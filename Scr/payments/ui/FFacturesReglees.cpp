@@ -391,15 +391,20 @@ TFrmFacturesRegleesEtp3::TFrmFacturesRegleesEtp3(TMdFacturesReglees& md, QWidget
     setWindowTitle(QStringLiteral("Etape 3/3 - Validation de la répartition du réglement"));
     LblMntAEncaisser = frTotal(this, "LblMntAEncaisser");
     DbgFD = CreerGrille(this, "DbgFD", md_.DsFacturesEtp3,
-                        {{QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80},
-                         {QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, 130},
-                         {QStringLiteral("DF_REF"), QStringLiteral("Référence"), {}, 170},
-                         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison sociale"), {}, 200},
-                         {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 80},
-                         {QStringLiteral("DF_DEJA_REGLE"), QStringLiteral("Réglé"), {}, 80},
+                        {{QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80, {}, true},
+                         {QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, 130, {}, true},
+                         {QStringLiteral("DF_REF"), QStringLiteral("Référence"), {}, 170, {}, true},
+                         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison sociale"), {}, 200, {}, true},
+                         {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 80, {}, true},
+                         {QStringLiteral("DF_DEJA_REGLE"), QStringLiteral("Réglé"), {}, 80, {}, true},
                          {QStringLiteral("MNT_AVOIR"), QStringLiteral("Avoir"), {}, 80},
-                         {QStringLiteral("DF_RESTE"), QStringLiteral("En attente"), {}, 80},
+                         {QStringLiteral("DF_RESTE"), QStringLiteral("En attente"), {}, 80, {}, true},
                          {QStringLiteral("RC_MONTANT"), QStringLiteral("A Encaisser"), {}, 90}});
+    // The credit used and the amount cashed are typed in the grid itself.
+    if (auto* modele = qobject_cast<DatasetTableModel*>(DbgFD->model()))
+        modele->SetEditable(true);
+    DbgFD->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
     EdRcMontant = ChampMontant(this, "EdRcMontant", md_.DsFacturesEtp3, "RC_MONTANT", 9, 2, false);
     EdRcMontant->setToolTip(QStringLiteral("Saisir le montant à encaisser sur la facture sélectionnée"));
     navigation_ = NavigationListe(this, md_.CdsFacturesEtp3, [this] { EtatNavigation(); });

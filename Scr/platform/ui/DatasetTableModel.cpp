@@ -238,7 +238,8 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     TField* f = FieldAt(index.column());
-    if (editable_ && f && f->CanModify())
+    const bool lectureSeule = index.column() < int(columns_.size()) && columns_[size_t(index.column())].ReadOnly;
+    if (editable_ && f && f->CanModify() && !lectureSeule)
         fl |= Qt::ItemIsEditable;
     return fl;
 }
@@ -248,7 +249,7 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     TDataSet* ds = DataSet();
     TField* f = FieldAt(index.column());
-    if (!ds || !f)
+    if (!ds || !f || (index.column() < int(columns_.size()) && columns_[size_t(index.column())].ReadOnly))
         return false;
     return DataAware::Guarded([&] {
         ds->MoveToDisplayRow(index.row());

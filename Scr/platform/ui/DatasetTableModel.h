@@ -24,6 +24,8 @@ public:
         int Width = 0;             // pixels; 0 leaves the view's default
         // Not empty: the column is a check box, ticked when the field holds this value ("T").
         QString CheckedValue = {};
+        // In an editable grid, a column shown only.
+        bool ReadOnly = false;
     };
 
     explicit DatasetTableModel(TDataSource* source, QObject* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "payments/core/ReglementsFixture.h"
 #include "payments/core/SelectionListe.h"
 #include "platform/data/ClientDataSet.h"
+#include "settings/objects/TParamFidelite.h"
 
 #include <gtest/gtest.h>
 
@@ -384,6 +385,162 @@ TEST(MdFacturesReglees, ACreditAboveTheRest_TheCreditNotesAloneSettleTheInvoice)
     EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
               QStringLiteral("F:120.00"))
         << "only what the invoice needed is used";
+}
+
+// The credit of each line typed at step 3: within the client's open credit notes and within
+// what the line's invoice waits for, kept negative, the line's rest and amount following it; the
+// credit notes used in their order up to that credit only.
+TEST(MdFacturesReglees, StepThreeCreditTypedPerLine_CheckedThenUsedUpToItsAmount) {
+    Assistant a;
+    a.document("FA-2023-0009", {{200}});
+    a.avoir("AV-0001", "FA-2023-0009", 30);
+    a.avoir("AV-0002", "FA-2023-0009", 50);
+    a.document("FA-2024-0001", {{120}}, "FA", "T");
+    a.document("FA-2024-0002", {{60}}, "FA", "T");
+    a.charger();
+    a.cocher({"FA-2024-0001", "FA-2024-0002"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    a.reglement(140, kSolderFactures);
+    a.md.ConstruireLignes();
+    EXPECT_EQ(a.lignes(), (QStringList{QStringLiteral("FA-2024-0001=40"), QStringLiteral("FA-2024-0002=0")}));
+
+    TClientDataSet& e = *a.md.CdsFacturesEtp3;
+    struct Cas {
+        const char* facture;
+        double saisi;
+        const char* refus; // empty: taken
+        double avoir, reste;
+    };
+    const QString dessus = QStringLiteral("Le montant du règlement de la facture FA-2024-0002 est supérieur au montant "
+                                          "restant à régler, veuillez vérifier votre saisie");
+    const Cas table[] = {
+        {"FA-2024-0001", 80.01, "ouvert", -80, 40},   // above the open credit notes
+        {"FA-2024-0001", -90, "ouvert", -80, 40},     // either sign
+        {"FA-2024-0002", 60.01, "ligne", -80, 0},     // above what the invoice waits for; the list took all 80
+        {"FA-2024-0001", 40, "", -40, 80},            // typed positive, kept as a credit
+        {"FA-2024-0002", 0, "", 0, 60},               // no credit on this one
+    };
+    for (const Cas& c : table) {
+        ASSERT_TRUE(e.Locate(QStringLiteral("DF_NUM"), QString::fromLatin1(c.facture)));
+        MessageSeam::clear();
+        e.Edit();
+        bool refuse = false;
+        try {
+            a.champs(e, {{"MNT_AVOIR", c.saisi}});
+        } catch (const EAbort&) {
+            refuse = true;
+        }
+        e.Post();
+        const QString quoi = QString::fromLatin1(c.facture) + QStringLiteral(" ") + QString::number(c.saisi);
+        EXPECT_EQ(refuse, *c.refus != 0) << quoi.toStdString();
+        if (QByteArray(c.refus) == "ouvert") {
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{MessageAvoirSuperieurRestant()});
+        } else if (QByteArray(c.refus) == "ligne") {
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{dessus});
+        }
+        EXPECT_DOUBLE_EQ(e.FieldByName(QStringLiteral("MNT_AVOIR")).AsFloat(), c.avoir) << quoi.toStdString();
+        EXPECT_DOUBLE_EQ(e.FieldByName(QStringLiteral("DF_RESTE")).AsFloat(), c.reste) << quoi.toStdString();
+        EXPECT_DOUBLE_EQ(e.FieldByName(QStringLiteral("RC_MONTANT")).AsFloat(), c.reste) << quoi.toStdString();
+    }
+    EXPECT_EQ(a.lignes(), (QStringList{QStringLiteral("FA-2024-0001=80"), QStringLiteral("FA-2024-0002=60")}));
+
+    ASSERT_TRUE(a.terminer());
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT LIST(DF_NUM || '=' || CAST(RC_MONTANT AS NUMERIC(12, 2)), ' ') "
+                                              "FROM (SELECT * FROM RECETTE ORDER BY ID)")),
+              QStringLiteral("FA-2024-0001=80.00 FA-2024-0002=60.00"));
+    EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
+    EXPECT_EQ(Assistant::facture("FA-2024-0002", "DF_REGLEE"), QStringLiteral("T"));
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT LIST(DF_AVOIR || ':' || DF_RBT || ':' || CAST(MNT_REMBOURSE AS "
+                                              "NUMERIC(12, 2)), ' ') FROM (SELECT * FROM CLI_AVOIR ORDER BY DF_AVOIR)")),
+              QStringLiteral("AV-0001:T:30.00 AV-0002:F:10.00"))
+        << "40 of credit: the first note whole, 10 of the second";
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT LIST(DF_NUM_AV || ':' || CAST(AC_MONTANT AS NUMERIC(12, 2)) || "
+                                              "':' || DF_NUM_RBT, ' ') FROM (SELECT * FROM ACHAT ORDER BY ID)")),
+              QStringLiteral("AV-0001:30.00:FA-2024-0001 AV-0002:10.00:FA-2024-0001"));
+}
+
+// An amount above the invoice once its credit is deducted: the question in this wizard's own
+// words; yes cashes only what the credit leaves.
+TEST(MdFacturesReglees, AboveTheInvoiceWithItsCredit_TheQuestionThenOnlyWhatIsDue) {
+    Assistant a;
+    a.document("FA-2023-0009", {{200}});
+    a.avoir("AV-0001", "FA-2023-0009", 30);
+    a.document("FA-2024-0001", {{120}}, "FA", "T");
+    a.charger();
+    a.cocher({"FA-2024-0001"});
+    ASSERT_TRUE(a.md.PreparerReglement());
+    a.reglement(100, kSaisieManuelle);
+    a.md.ConstruireLignes();
+    a.montant("FA-2024-0001", 100);
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    MessageSeam::queueAnswer(true);
+    ASSERT_TRUE(a.md.Terminer([](const QString&, const QString&) { return kChoixCorriger; }));
+    QStringList questions;
+    for (const MessageSeam::Shown& m : MessageSeam::shown())
+        if (m.kind == MessageSeam::Kind::InfoAsk)
+            questions << m.text + QStringLiteral(" / ") + m.question;
+    EXPECT_EQ(questions,
+              (QStringList{QStringLiteral("Confirmez-vous le règlement de ces factures ? / "),
+                           QStringLiteral("ATTENTION, le montant du réglement saisi est supérieur à celui de la facture "
+                                          "déduction faite des avoirs sélectionnés / Confirmez vous votre saisie ?")}));
+    EXPECT_DOUBLE_EQ(Assistant::reel(QStringLiteral("SELECT RC_MONTANT FROM RECETTE WHERE DF_NUM = 'FA-2024-0001'")),
+                     90);
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
+              QStringLiteral("T:30.00"));
+}
+
+// The reward each listed invoice would bring under the first loyalty rule (1 point per 10.00,
+// 100 points for 5 %, the client holding 90): the invoice's own total less its discount counts.
+TEST(MdFacturesReglees, TheLoyaltyEstimateOfEachListedInvoice) {
+    Assistant a;
+    struct Regle {
+        Regle() {
+            ParamFid->SetFidActif1(true);
+            ParamFid->SetFidNbPoints1(1);
+            ParamFid->SetFidMontant1(10);
+            ParamFid->SetFidNbTotPoints1(100);
+            ParamFid->SetFidModeCalc1(0);
+            ParamFid->SetFidRemise1(5);
+            ParamFid->SetFidRgCalcul1(0);
+        }
+        ~Regle() { ParamFid->SetFidActif1(false); }
+    } regle;
+    ExecuterSql("UPDATE CLIENT SET PRG_FIDELITE = 'T' WHERE CLI_CODE = 'CL001'");
+    ExecuterSql("UPDATE CLIENT SET PRG_FIDELITE = 'F' WHERE CLI_CODE = 'CL002'");
+    Reglements::pointsFideliteFixes(90);
+    a.document("FA-2024-0001", {{100}});
+    a.document("FA-2024-0002", {{50}});
+    a.document("FA-2024-0003", {{120}});
+    ExecuterSql("UPDATE FACTDEV SET DF_TYPE_REMISE = 'M', DF_REMISE = 30 WHERE DF_NUM = 'FA-2024-0003'");
+    a.document("FA-2024-0004", {{500}}, "FA", "F", "CL002");
+    a.charger();
+    struct Cas {
+        const char* facture;
+        const char* attendu; // REM_FID:POINTS_FID:DF_TYPE_REMISE_FID:DF_UNIT_REM_FID:DF_REMISE_FID:MNT_REMISE_FID
+    };
+    const Cas table[] = {
+        {"FA-2024-0001", "T:100:P:%:5:5"}, // 10 points reach the 100
+        {"FA-2024-0002", "F:0:A::0:0"},    // 5 points: 95
+        {"FA-2024-0003", "F:0:A::0:0"},    // 120 less a discount of 30: 9 points
+        {"FA-2024-0004", "F:0:A::0:0"},    // a client outside the programme
+    };
+    TClientDataSet& l = *a.md.CdsFactures;
+    for (const Cas& c : table) {
+        ASSERT_TRUE(l.Locate(QStringLiteral("DF_NUM"), QString::fromLatin1(c.facture))) << c.facture;
+        QStringList v;
+        for (const char* f : {"REM_FID", "POINTS_FID", "DF_TYPE_REMISE_FID", "DF_UNIT_REM_FID", "DF_REMISE_FID",
+                              "MNT_REMISE_FID"})
+            v << l.FieldByName(QString::fromLatin1(f)).AsString();
+        EXPECT_EQ(v.join(QStringLiteral(":")), QString::fromUtf8(c.attendu)) << c.facture;
+    }
+
+    // Without the rule the invoice's own flag stays.
+    ParamFid->SetFidActif1(false);
+    ExecuterSql("UPDATE FACTDEV SET REM_FID = 'T' WHERE DF_NUM = 'FA-2024-0002'");
+    a.charger();
+    ASSERT_TRUE(l.Locate(QStringLiteral("DF_NUM"), QStringLiteral("FA-2024-0002")));
+    EXPECT_EQ(TexteChamp(l, "REM_FID"), QStringLiteral("T"));
 }
 
 } // namespace
