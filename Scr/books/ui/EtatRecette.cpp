@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 #include "printing/ui/FEditionOther.h"
 #include "printing/ui/FImpAper.h"
+#include "printing/ui/LivrePeriode.h"
 
 #include <QBrush>
 #include <memory>
@@ -92,8 +93,7 @@ void TFrmERecette::remplir() {
 }
 
 QString NomFichierLivreRecettes(const QDate& debut, const QDate& fin) {
-    return QStringLiteral("Livre des recettes-%1-%2.pdf")
-        .arg(debut.toString(QStringLiteral("ddMMyyyy")), fin.toString(QStringLiteral("ddMMyyyy")));
+    return NomFichierLivrePeriode(QStringLiteral("Livre des recettes"), debut, fin);
 }
 
 bool ImprimerLivreRecettes(QWidget* parent, const FiltreLivreRecettes& filtre) {
@@ -106,35 +106,17 @@ bool ImprimerLivreRecettes(QWidget* parent, const FiltreLivreRecettes& filtre) {
     }
     const double initial = MontantInitialLivre(filtre.debut, filtre.fin, filtre.entite);
     const double total = arrondi(SommeLivre(livre) + initial, 2);
-    const std::optional<TChoixImpression> choix = ChoixImpression(parent);
-    if (!choix)
-        return false;
-    TFrmERecette etat(nullptr, total, initial, choix->NoirEtBlanc, filtre.debut, filtre.fin, livre);
-    TValeursEtat v;
-    v.CodeEtat = QStringLiteral("R");
-    v.DateDebut = QDateTime(filtre.debut, QTime(0, 0));
-    v.DateFin = QDateTime(filtre.fin, QTime(0, 0));
-    v.MontantInitial = initial;
-    v.MontantTotal = total;
-    v.Donnees = static_cast<TDataSet*>(&livre);
-    livre.DisableControls();
-    SortirEtat(*etat.Etat(), choix->Choix, std::move(v), parent);
-    livre.EnableControls();
-    return true;
+    return SortirLivrePeriode(parent, QStringLiteral("R"), livre, initial, total, filtre.debut, filtre.fin,
+                              [&](bool noirEtBlanc) {
+                                  return std::make_unique<TFrmERecette>(nullptr, total, initial, noirEtBlanc,
+                                                                        filtre.debut, filtre.fin, livre);
+                              });
 }
 
 void InstallerEtatRecette() {
-    EnregistrerEtatPdf(
-        QStringLiteral("R"),
-        {NomFichierEtat::Unique,
-         [](const TValeursEtat& v) { return NomFichierLivreRecettes(v.DateDebut.date(), v.DateFin.date()); },
-         [](QObject* owner, const TValeursEtat& v, bool nb) {
-             const auto* p = std::any_cast<TDataSet*>(&v.Donnees);
-             if (!p || !*p)
-                 return EditionConstruite{};
-             auto e = std::make_unique<TFrmERecettePDF>(owner, v.MontantTotal, v.MontantInitial, nb,
-                                                        v.DateDebut.date(), v.DateFin.date(), **p);
-             rpt::Report* r = e->Etat();
-             return EditionConstruite{std::move(e), r};
-         }});
+    EnregistrerLivrePdf(QStringLiteral("R"), QStringLiteral("Livre des recettes"),
+                        [](QObject* owner, const TValeursEtat& v, bool nb, TDataSet& livre) {
+                            return std::make_unique<TFrmERecettePDF>(owner, v.MontantTotal, v.MontantInitial, nb,
+                                                                     v.DateDebut.date(), v.DateFin.date(), livre);
+                        });
 }

@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "printing/ui/FEditionOther.h"
 #include "printing/ui/FImpAper.h"
+#include "printing/ui/LivrePeriode.h"
 #include "purchases/core/LivreAchats.h"
 #include "settings/objects/TEntreprise.h"
 
@@ -213,8 +214,7 @@ void TFrmEStatAchat::remplir() {
 }
 
 QString NomFichierLivreAchats(const QDate& debut, const QDate& fin) {
-    return QStringLiteral("Livre des achats-%1-%2.pdf")
-        .arg(debut.toString(QStringLiteral("ddMMyyyy")), fin.toString(QStringLiteral("ddMMyyyy")));
+    return NomFichierLivrePeriode(QStringLiteral("Livre des achats"), debut, fin);
 }
 
 bool ImprimerLivreAchats(QWidget* parent, const FiltreDepenses& filtre) {
@@ -227,37 +227,19 @@ bool ImprimerLivreAchats(QWidget* parent, const FiltreDepenses& filtre) {
     }
     const double initial = MontantInitialDepenses(filtre.debut, filtre.fin, filtre.entite);
     const double total = arrondi(SommeDepenses(livre) + initial, 2);
-    const std::optional<TChoixImpression> choix = ChoixImpression(parent);
-    if (!choix)
-        return false;
-    TFrmEAchat etat(nullptr, total, initial, choix->NoirEtBlanc, filtre.fin, filtre.debut, livre);
-    TValeursEtat v;
-    v.CodeEtat = QStringLiteral("A");
-    v.DateDebut = QDateTime(filtre.debut, QTime(0, 0));
-    v.DateFin = QDateTime(filtre.fin, QTime(0, 0));
-    v.MontantInitial = initial;
-    v.MontantTotal = total;
-    v.Donnees = static_cast<TDataSet*>(&livre);
-    livre.DisableControls();
-    SortirEtat(*etat.Etat(), choix->Choix, std::move(v), parent);
-    livre.EnableControls();
-    return true;
+    return SortirLivrePeriode(parent, QStringLiteral("A"), livre, initial, total, filtre.debut, filtre.fin,
+                              [&](bool noirEtBlanc) {
+                                  return std::make_unique<TFrmEAchat>(nullptr, total, initial, noirEtBlanc,
+                                                                      filtre.fin, filtre.debut, livre);
+                              });
 }
 
 void InstallerEtatsAchats() {
-    EnregistrerEtatPdf(
-        QStringLiteral("A"),
-        {NomFichierEtat::Unique,
-         [](const TValeursEtat& v) { return NomFichierLivreAchats(v.DateDebut.date(), v.DateFin.date()); },
-         [](QObject* owner, const TValeursEtat& v, bool nb) {
-             const auto* p = std::any_cast<TDataSet*>(&v.Donnees);
-             if (!p || !*p)
-                 return EditionConstruite{};
-             auto e = std::make_unique<TFrmEAchatsPDF>(owner, v.MontantTotal, v.MontantInitial, nb,
-                                                       v.DateFin.date(), v.DateDebut.date(), **p);
-             rpt::Report* r = e->Etat();
-             return EditionConstruite{std::move(e), r};
-         }});
+    EnregistrerLivrePdf(QStringLiteral("A"), QStringLiteral("Livre des achats"),
+                        [](QObject* owner, const TValeursEtat& v, bool nb, TDataSet& livre) {
+                            return std::make_unique<TFrmEAchatsPDF>(owner, v.MontantTotal, v.MontantInitial, nb,
+                                                                    v.DateFin.date(), v.DateDebut.date(), livre);
+                        });
     EnregistrerEtatPdf(
         QStringLiteral("SA1"),
         {NomFichierEtat::Fixe, [](const TValeursEtat&) { return QStringLiteral("Stats Achats.pdf"); },
