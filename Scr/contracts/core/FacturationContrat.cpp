@@ -232,9 +232,10 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
             }
         }
 
-        // The due date by the contract's payment term.
+        // The due date by the contract's payment term. The mode is bound at the width of the
+        // document's column: a label stored there (longer than a code) finds no term, it raises nothing.
         const QVariantMap mode =
-            PremiereLigne(QStringLiteral("SELECT JOURS, FIN_MOIS, CHOIX FROM TYPE_PAIEMENT WHERE CODE = :M"),
+            PremiereLigne(QStringLiteral("SELECT JOURS, FIN_MOIS, CHOIX FROM TYPE_PAIEMENT WHERE CODE = CAST(:M AS VARCHAR(30))"),
                           {{QStringLiteral("M"), Texte(contrat, "DF_TYPE_PAIEMENT")}});
         echeance = mode.isEmpty() ? date
                                   : CalculDateEcheance(Texte(mode, "FIN_MOIS"), mode.value("JOURS").toInt(),

@@ -82,7 +82,7 @@ QDate echeance(const QString& modePaiement, const QDate& date) {
     const std::unique_ptr<TSQuery> mode(
         CreerRequete(nullptr, "QrModePaiement",
                      QStringLiteral("SELECT CODE, JOURS, FIN_MOIS, CHOIX FROM TYPE_PAIEMENT WHERE CODE = "
-                                    ":DF_TYPE_PAIEMENT")));
+                                    "CAST(:DF_TYPE_PAIEMENT AS VARCHAR(30))")));
     mode->ParamByName(QStringLiteral("DF_TYPE_PAIEMENT")).SetAsString(modePaiement);
     mode->Open();
     if (mode->IsEmpty())

@@ -149,6 +149,20 @@ TEST(FacturationContrat, TermsOfAMonthlyContractStartedOnTheLastDayOfAMonth) {
 }
 
 // What stops before anything is written, and what the draft question does.
+// A payment mode stored by its label, longer than any code (as the documents of older files hold
+// it): no payment term is found, the due date is the invoice's date, and the term is invoiced.
+TEST(FacturationContrat, APaymentModeStoredByItsLabelGivesTheInvoicesDateAsDueDate) {
+    Contrats f;
+    Contrats::contrat(Num(1), "04", "04", QDate(2025, 1, 31));
+    ExecuterSql("UPDATE CONTRATS SET DF_TYPE_PAIEMENT = 'Carte bancaire' WHERE DF_NUM_CO = :N", {{"N", Num(1)}});
+    f.dateFacture = QDate(2025, 2, 3);
+    const ResultatFacturation r = f.facturer(Num(1), OrigineFacturation::ListeFacturer);
+    ASSERT_FALSE(r.facture.isEmpty()) << shownTexts(MessageSeam::Kind::Erreur).join(' ').toStdString();
+    EXPECT_EQ(ValeurSql("SELECT DF_DATE_ECHEANCE FROM FACTDEV WHERE DF_NUM = :N AND DF_TYPE = 'FA'", {{"N", r.facture}})
+                  .toDate(),
+              QDate(2025, 2, 3));
+}
+
 TEST(FacturationContrat, RefusalsAndCancelsWriteNothing) {
     Contrats f([] { ExecuterSql("UPDATE PREFIXE SET PREF_FACT_D = 'Manuelle'"); });
     Contrats::contrat(Num(1), "06", "04", QDate(2025, 1, 15), {LigneContrat{90, 1}}, {}, "F");
