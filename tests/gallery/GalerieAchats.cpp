@@ -401,7 +401,9 @@ BRV_GALERIE(TFrmStatAchat, [] {
     return std::make_unique<TFrmStatAchat>();
 });
 BRV_GALERIE(TFrmSelectionDateAC, [] { return std::make_unique<TFrmSelectionDateAC>(); });
-BRV_GALERIE_IMAGE(EtatAchat, "TFrmEAchat", [] {
+namespace {
+// The year's purchase book by its printed layout or (Etat) its PDF twin.
+template <class Etat> QImage gaLivreAchats() {
     gaDepenses();
     FiltreDepenses f;
     f.debut = WDtDebEx;
@@ -410,10 +412,12 @@ BRV_GALERIE_IMAGE(EtatAchat, "TFrmEAchat", [] {
     PreparerLivreAchats(livre, f);
     livre.Open();
     const double initial = MontantInitialDepenses(f.debut, f.fin, f.entite);
-    TFrmEAchat etat(nullptr, SommeDepenses(livre) + initial, initial, false, f.fin, f.debut, livre);
+    Etat etat(nullptr, SommeDepenses(livre) + initial, initial, false, f.fin, f.debut, livre);
     return PagePdfGalerie(etat.Etat()->prepare());
-});
-BRV_GALERIE_IMAGE(EtatStatAchat, "TFrmEStatAchat", [] {
+}
+
+// The statistics of every year, by year with its subtotals (TFrmEStatAchat) or by type only.
+template <class Etat> QImage gaStatAchats() {
     gaDepenses();
     TSQuery stats;
     PreparerStatAchats(stats, {});
@@ -422,6 +426,11 @@ BRV_GALERIE_IMAGE(EtatStatAchat, "TFrmEStatAchat", [] {
     for (stats.First(); !stats.Eof(); stats.Next())
         somme += stats.FieldByName(QStringLiteral("MONTANT")).AsFloat();
     stats.First();
-    TFrmEStatAchat etat(nullptr, 0, somme, QStringLiteral(": Tous"), QStringLiteral(": Tous"), stats);
+    Etat etat(nullptr, 0, somme, QStringLiteral(": Tous"), QStringLiteral(": Tous"), stats);
     return PagePdfGalerie(etat.Etat()->prepare());
-});
+}
+} // namespace
+BRV_GALERIE_IMAGE(EtatAchat, "TFrmEAchat", gaLivreAchats<TFrmEAchat>);
+BRV_GALERIE_IMAGE(EtatAchatsPDF, "TFrmEAchatsPDF", gaLivreAchats<TFrmEAchatsPDF>);
+BRV_GALERIE_IMAGE(EtatStatAchat, "TFrmEStatAchat", gaStatAchats<TFrmEStatAchat>);
+BRV_GALERIE_IMAGE(EtatStatAchat2, "TFrmEStatAchat_2", gaStatAchats<TFrmEStatAchat_2>);

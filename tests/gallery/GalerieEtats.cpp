@@ -258,12 +258,16 @@ BRV_GALERIE(TFrmEditionOther,
      {}});
 
 // Page 1 of each list report, under its layout's name and its PDF twin's.
-#define GE_ETAT(Nom, faire)                                                                                  \
-    BRV_GALERIE_IMAGE(Etat##Nom, #Nom, [] { return gePage(faire<Nom>); });                                   \
-    BRV_GALERIE_IMAGE(Etat##Nom##PDF, #Nom "PDF", [] { return gePage(faire<Nom##PDF>); })
-GE_ETAT(TFrmEAlerteFactures, geAlerteFactures);
-GE_ETAT(TFrmEAlerteStock, geAlerteStock);
-GE_ETAT(TFrmEArticles, geArticle);
-GE_ETAT(TFrmEArticles_Tous, geArticlesTous);
-GE_ETAT(TFrmEDatesFactures, geDatesFactures);
-GE_ETAT(TFrmEHistoClient, geHistorique);
+#define GE_ETAT(Variable, nom, Etat, faire) BRV_GALERIE_IMAGE(Variable, nom, [] { return gePage(faire<Etat>); })
+GE_ETAT(EtatTFrmEAlerteFactures, "TFrmEAlerteFactures", TFrmEAlerteFactures, geAlerteFactures);
+GE_ETAT(EtatTFrmEAlerteFacturesPDF, "TFrmEAlerteFacturesPDF", TFrmEAlerteFacturesPDF, geAlerteFactures);
+GE_ETAT(EtatTFrmEAlerteStock, "TFrmEAlerteStock", TFrmEAlerteStock, geAlerteStock);
+GE_ETAT(EtatTFrmEAlerteStockPDF, "TFrmEAlerteStockPDF", TFrmEAlerteStockPDF, geAlerteStock);
+GE_ETAT(EtatTFrmEArticles, "TFrmEArticles", TFrmEArticles, geArticle);
+GE_ETAT(EtatTFrmEArticlesPDF, "TFrmEArticlesPDF", TFrmEArticlesPDF, geArticle);
+GE_ETAT(EtatTFrmEArticles_Tous, "TFrmEArticles_Tous", TFrmEArticles_Tous, geArticlesTous);
+GE_ETAT(EtatTFrmEArticles_TousPDF, "TFrmEArticles_TousPDF", TFrmEArticles_TousPDF, geArticlesTous);
+GE_ETAT(EtatTFrmEDatesFactures, "TFrmEDatesFactures", TFrmEDatesFactures, geDatesFactures);
+GE_ETAT(EtatTFrmEDatesFacturesPDF, "TFrmEDatesFacturesPDF", TFrmEDatesFacturesPDF, geDatesFactures);
+GE_ETAT(EtatTFrmEHistoClient, "TFrmEHistoClient", TFrmEHistoClient, geHistorique);
+GE_ETAT(EtatTFrmEHistoClientPDF, "TFrmEHistoClientPDF", TFrmEHistoClientPDF, geHistorique);

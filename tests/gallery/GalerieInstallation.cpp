@@ -64,6 +64,8 @@ BRV_GALERIE(TFrmParamEdtElement, [] { return Dialogue_<TFrmParamEdtElement>(Elem
 BRV_GALERIE(TFrmParamEdtElementTFPMS, [] { return Dialogue_<TFrmParamEdtElementTFPMS>(ElementExemple()); });
 BRV_GALERIE(TFrmParamEdtImgVert, [] { return Dialogue_<TFrmParamEdtImgVert>(LireImageVerticale()); });
 BRV_GALERIE(TFrmParamEdtLogoEnt, [] { return Dialogue_<TFrmParamEdtLogoEnt>(LireLogo()); });
+// The picture settings' shared dialog, drawn as the company logo's.
+BRV_GALERIE(TFrmParamEdtImage, [] { return Dialogue_<TFrmParamEdtLogoEnt>(LireLogo()); });
 BRV_GALERIE(TFrmParamEdtCadre, [] { return Dialogue_<TFrmParamEdtCadre>(LireTableauReference()); });
 BRV_GALERIE(TFrmParamEdtAdrClient, [] {
     StyleCadre c = LireTableauReference().Entete;

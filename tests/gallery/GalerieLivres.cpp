@@ -67,7 +67,7 @@ BRV_GALERIE(TFrmSelectionRes, [] { return std::make_unique<TFrmSelectionRes>(); 
 BRV_GALERIE(TFrmSelEdtResultat, [] { return std::make_unique<TFrmSelEdtResultat>(); });
 namespace {
 // A result with a few posts on each side.
-std::unique_ptr<TFrmResultat> galResultat() {
+TResultat galLignesResultat() {
     TResultat r;
     r.recettes.append(LigneResultat{QStringLiteral("C.A. initial"), 1200});
     r.recettes.append(LigneResultat{QStringLiteral("RECETTE - Recette"), 18450.5});
@@ -75,10 +75,18 @@ std::unique_ptr<TFrmResultat> galResultat() {
     r.depenses.append(LigneResultat{QStringLiteral("CHRGES SOC"), 4120});
     r.totalRecettes = 19650.5;
     r.totalDepenses = 6430.2;
-    return std::make_unique<TFrmResultat>(r, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    return r;
+}
+// The printed result or (Etat) its PDF twin.
+template <class Etat> QImage galEdtResultat() {
+    Etat e(nullptr, galLignesResultat(), QDate(2024, 1, 1), QDate(2024, 12, 31), false);
+    return PageEtatGalerie(*e.QrResultat);
 }
 } // namespace
-BRV_GALERIE(TFrmResultat, [] { return galResultat(); });
+BRV_GALERIE(TFrmResultat,
+            [] { return std::make_unique<TFrmResultat>(galLignesResultat(), QDate(2024, 1, 1), QDate(2024, 12, 31)); });
+BRV_GALERIE_IMAGE(EtatEdtResultat, "TFrmEdtResultat", galEdtResultat<TFrmEdtResultat>);
+BRV_GALERIE_IMAGE(EtatEdtResultatPDF, "TFrmEdtResultatPDF", galEdtResultat<TFrmEdtResultatPDF>);
 
 namespace {
 // The current fiscal year of the sample.
@@ -102,27 +110,44 @@ template <class Etat> QImage glLivreRecettes() {
     return PageEtatGalerie(*etat.QrRecette);
 }
 
-// The year's treasury of every account: its layout (T1), or the shared layout of the four books
-// drawn as the book of every post without monthly subtotals (T2).
-QImage glTreso(bool livre) {
+// The year's treasury of every account under one of its layouts, made by faire.
+template <class F> QImage glTreso(F faire) {
     const auto [debut, fin] = glExercice();
     TMdTreso md;
     md.Construire(QStringLiteral("Tous"), debut, fin);
-    std::unique_ptr<TFrmETresoLivre> etat;
-    if (livre)
-        etat = std::make_unique<TFrmETreso_2>(nullptr, false, debut, fin, md.TotalRecettes, md.TotalDepenses,
-                                              *md.CdsTreso);
-    else
-        etat = std::make_unique<TFrmETreso>(nullptr, debut, fin, md.TotalRecettes, md.TotalDepenses,
-                                            md.SoldeFinal(), false, *md.CdsTreso);
+    const std::unique_ptr<TFrmETresoLivre> etat = faire(md, debut, fin);
     return PageEtatGalerie(*etat->QrTreso);
+}
+// T1 and its PDF twin.
+template <class Etat> QImage glTresoT1() {
+    return glTreso([](TMdTreso& md, const QDate& debut, const QDate& fin) {
+        return std::make_unique<Etat>(nullptr, debut, fin, md.TotalRecettes, md.TotalDepenses, md.SoldeFinal(),
+                                      false, *md.CdsTreso);
+    });
+}
+// The book of every post (T2), the shared layout of the four books drawn through it.
+QImage glTresoT2() {
+    return glTreso([](TMdTreso& md, const QDate& debut, const QDate& fin) {
+        return std::make_unique<TFrmETreso_2>(nullptr, false, debut, fin, md.TotalRecettes, md.TotalDepenses,
+                                              *md.CdsTreso);
+    });
+}
+// The book of one post, with (T3) or without (T4) its monthly subtotals.
+template <class Etat> QImage glTresoCompte() {
+    return glTreso([](TMdTreso& md, const QDate& debut, const QDate& fin) {
+        return std::make_unique<Etat>(nullptr, false, debut, fin, md.TotalRecettes, md.TotalDepenses,
+                                      QStringLiteral("BANQUE"), QStringLiteral("Compte courant"), *md.CdsTreso);
+    });
 }
 } // namespace
 
 BRV_GALERIE_IMAGE(EtatRecette, "TFrmERecette", glLivreRecettes<TFrmERecette>);
 BRV_GALERIE_IMAGE(EtatRecettePDF, "TFrmERecettePDF", glLivreRecettes<TFrmERecettePDF>);
-BRV_GALERIE_IMAGE(EtatTreso, "TFrmETreso", [] { return glTreso(false); });
-BRV_GALERIE_IMAGE(EtatTresoLivre, "TFrmETresoLivre", [] { return glTreso(true); });
+BRV_GALERIE_IMAGE(EtatTreso, "TFrmETreso", glTresoT1<TFrmETreso>);
+BRV_GALERIE_IMAGE(EtatTresoPDF, "TFrmETresoPDF", glTresoT1<TFrmETresoPDF>);
+BRV_GALERIE_IMAGE(EtatTresoLivre, "TFrmETresoLivre", glTresoT2);
+BRV_GALERIE_IMAGE(EtatTreso3, "TFrmETreso_3", glTresoCompte<TFrmETreso_3>);
+BRV_GALERIE_IMAGE(EtatTreso4, "TFrmETreso_4", glTresoCompte<TFrmETreso_4>);
 
 // The turnover rankings and the cashed turnover by month.
 #include "books/ui/FChiffreAffaires.h"
@@ -169,11 +194,14 @@ ClassementCA galClassement(bool familles) {
     return c;
 }
 } // namespace
-BRV_GALERIE_IMAGE(EtatCAClient, "TFrmECAClient", [] {
+static QImage galCAClient() {
     TFrmECAClientPDF e(nullptr, false, galClassement(false), QStringLiteral("01/01/2024"),
                        QStringLiteral("31/12/2024"));
     return PagePdfGalerie(e.Etat()->prepare());
-});
+}
+BRV_GALERIE_IMAGE(EtatCAClient, "TFrmECAClient", galCAClient);
+// The rankings' shared layout, drawn as the clients' ranking.
+BRV_GALERIE_IMAGE(EtatCA, "TFrmECA", galCAClient);
 BRV_GALERIE_IMAGE(EtatCAModPai, "TFrmECAModPai", [] {
     ClassementCA c = galClassement(false);
     c.lignes[0].libelle = QStringLiteral("CHQ - Chèque");
@@ -208,6 +236,8 @@ template <class Dialogue> std::unique_ptr<QWidget> galSaisieInitCA() {
 }
 } // namespace
 BRV_GALERIE(TFrmAjoutModInitCAEnt, [] { return galSaisieInitCA<TFrmAjoutModInitCAEnt>(); });
+// The entry shared by the four initial-amount screens, drawn as the entity row's.
+BRV_GALERIE(TFrmSaisieInitCA, [] { return galSaisieInitCA<TFrmAjoutModInitCAEnt>(); });
 BRV_GALERIE(TFrmAjoutModInitCADepEnt, [] { return galSaisieInitCA<TFrmAjoutModInitCADepEnt>(); });
 
 // The revenue statistics.

@@ -433,3 +433,19 @@ BRV_GALERIE_IMAGE(AttestationFiscaleSP, "TFrmEAttestationFiscaleSP-page1",
                   gmAttestation<TFrmEAttestationFiscaleSP>);
 BRV_GALERIE_IMAGE(AttestationFiscaleSPPDF, "TFrmEAttestationFiscaleSPPDF-page1",
                   gmAttestation<TFrmEAttestationFiscaleSPPDF>);
+
+// The page a scan becomes: a landscape picture fitted into the A4 portrait page.
+#include "Messagerie/ui/FResultScan.h"
+#include <QPainter>
+BRV_GALERIE_IMAGE(ResultScan, "TFrmResultScan", [] {
+    QImage image(1600, 1100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::darkGray, 6));
+    p.drawRect(40, 40, 1520, 1020);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 48));
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Document numérisé"));
+    p.end();
+    TFrmResultScan scan(image);
+    return PageEtatGalerie(*scan.QuickRep);
+});

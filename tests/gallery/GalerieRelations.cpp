@@ -250,13 +250,16 @@ BRV_GALERIE(TFrmContactClient, [] {
     grDonnees();
     return std::make_unique<TFrmContactClient>();
 });
-BRV_GALERIE(TFrmAjoutModContactClient, [] {
+static std::unique_ptr<QWidget> grContact() {
     grDonnees();
     auto* md = new TMDContactClient;
     md->FiltrerClient(QStringLiteral("C0002"));
     md->TblContactCli->Edit();
     return grPossede(md, std::make_unique<TFrmAjoutModContactClient>(*md));
-});
+}
+BRV_GALERIE(TFrmAjoutModContactClient, grContact);
+// The contact entry the client card and the contact list share, drawn as the list's.
+BRV_GALERIE(TFrmEntreeContact, grContact);
 BRV_GALERIE(TFrmExportContact, [] { return std::make_unique<TFrmExportContact>(); });
 BRV_GALERIE(TFrmImpData_2, [] {
     auto w = std::make_unique<TFrmImpData_2>(grClasseurImport());
@@ -275,10 +278,13 @@ BRV_GALERIE(TFrmAjoutModTodoList, [] {
     md->QrNotes->Edit();
     return grPossede(md, std::make_unique<TFrmAjoutModTodoList>(*md));
 });
-BRV_GALERIE(TFrmOrigine, [] {
+static std::unique_ptr<QWidget> grOrigine() {
     grDonnees();
     return std::make_unique<TFrmOrigine>();
-});
+}
+BRV_GALERIE(TFrmOrigine, grOrigine);
+// The list shared by the origins and the prospects, drawn on the origins.
+BRV_GALERIE(TFrmRepartition, grOrigine);
 BRV_GALERIE(TFrmProspect, [] {
     grDonnees();
     return std::make_unique<TFrmProspect>();
@@ -300,20 +306,26 @@ BRV_GALERIE(TFrmAjoutModRepartition, grAjoutOrigine);
 BRV_GALERIE(TFrmDetailRepartition, grDetailOrigine);
 BRV_GALERIE(TFrmAttenteExportOrigine, [] { return std::make_unique<TFrmAttenteExportOrigine>(); });
 BRV_GALERIE(TFrmAttenteExportProspect, [] { return std::make_unique<TFrmAttenteExportProspect>(); });
-BRV_GALERIE(TFrmFidClient, [] {
+static std::unique_ptr<QWidget> grFidClient() {
     grDonnees();
     return std::make_unique<TFrmFidClient>();
-});
+}
+BRV_GALERIE(TFrmFidClient, grFidClient);
+// The loyalty lists' shared window, drawn as the points' list.
+BRV_GALERIE(TFrmFidListe, grFidClient);
 BRV_GALERIE(TFrmFidClientFact, [] {
     grDonnees();
     return std::make_unique<TFrmFidClientFact>();
 });
-BRV_GALERIE(TFrmFidClientDetail, [] {
+static std::unique_ptr<QWidget> grFidDetail() {
     TMdFidClient* md = grFidelite();
     return grPossede(md, std::make_unique<TFrmFidClientDetail>(*md, QStringLiteral("C0003"),
                                                                QStringLiteral("MARTIN Sophie"),
                                                                QStringLiteral("42")));
-});
+}
+BRV_GALERIE(TFrmFidClientDetail, grFidDetail);
+// The loyalty details' shared window, drawn as a client's points.
+BRV_GALERIE(TFrmFidDetail, grFidDetail);
 BRV_GALERIE(TFrmFidDetailClientFact, [] {
     TMdFidClient* md = grFidelite();
     return grPossede(md, std::make_unique<TFrmFidDetailClientFact>(
