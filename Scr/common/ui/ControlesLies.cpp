@@ -2,6 +2,7 @@
 
 #include "common/core/AccesChamps.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/TSDBLookupComboBox.h"
 #include "platform/report/RtfText.h"
 #include "platform/ui/FieldBinder.h"
 
@@ -167,6 +168,23 @@ QLabel* libelle(QWidget* parent, const char* nom, const QString& texte) {
     auto* l = new QLabel(texte, parent);
     l->setObjectName(QString::fromLatin1(nom));
     return l;
+}
+
+QLabel* montant(QWidget* parent, const char* nom, int largeur) {
+    QLabel* l = libelle(parent, nom);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(largeur);
+    return l;
+}
+
+TSDBLookupComboBox* liste(QWidget* parent, const char* nom, TDataSource* source, const char* cle, TDataSource* ds,
+                          const char* colonne, int largeur) {
+    auto* c = new TSDBLookupComboBox(parent);
+    c->setObjectName(QString::fromLatin1(nom));
+    c->setFixedWidth(largeur);
+    c->SetListSource(source, QString::fromLatin1(cle), QString::fromLatin1(cle));
+    c->SetDataField(ds, QString::fromLatin1(colonne));
+    return c;
 }
 
 } // namespace ControlesLies

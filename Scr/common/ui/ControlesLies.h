@@ -8,6 +8,7 @@ class QTextEdit;
 class QWidget;
 class TDataSource;
 class TDBAdvEdit;
+class TSDBLookupComboBox;
 
 // The data-aware controls of the settings windows, built the same way in each.
 namespace ControlesLies {
@@ -23,4 +24,9 @@ QTextEdit* texteRiche(QWidget* parent, const char* nom, TDataSource* ds, const c
 void lierTexteRiche(QTextEdit* texte, TDataSource* ds, const char* colonne);
 QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte);
 QLabel* libelle(QWidget* parent, const char* nom, const QString& texte = {});
+// An amount shown right-aligned, largeur wide at least.
+QLabel* montant(QWidget* parent, const char* nom, int largeur);
+// A look-up on the column of ds, its values and texts the key column of source, largeur wide.
+TSDBLookupComboBox* liste(QWidget* parent, const char* nom, TDataSource* source, const char* cle, TDataSource* ds,
+                          const char* colonne, int largeur);
 } // namespace ControlesLies

@@ -4,6 +4,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/DateSaisie.h"
@@ -32,28 +33,8 @@
 namespace {
 const QString kEfMontant = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 
-QLabel* efLibelle(QWidget* parent, const char* nom, const QString& texte = {}) {
-    auto* l = new QLabel(texte, parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    return l;
-}
 
-QLabel* efMontant(QWidget* parent, const char* nom) {
-    QLabel* l = efLibelle(parent, nom);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    return l;
-}
 
-TSDBLookupComboBox* efListe(QWidget* parent, const char* nom, TSDataSource* liste, const char* cle,
-                            TSDataSource* ds, const char* colonne) {
-    auto* c = new TSDBLookupComboBox(parent);
-    c->setObjectName(QString::fromLatin1(nom));
-    c->setFixedWidth(180);
-    c->SetListSource(liste, QString::fromLatin1(cle), QString::fromLatin1(cle));
-    c->SetDataField(ds, QString::fromLatin1(colonne));
-    return c;
-}
 
 TClientDataSet& efOuverte(TClientDataSet& cds) {
     if (!cds.Active())
@@ -67,7 +48,7 @@ TClientDataSet& efOuverte(TClientDataSet& cds) {
 TFrmChoixEncais::TFrmChoixEncais(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmChoixEncais"));
     setWindowTitle(QStringLiteral("Encaissement [Etape 1]"));
-    auto* titre = efLibelle(this, "LblTitre",
+    auto* titre = ControlesLies::libelle(this, "LblTitre",
                             QStringLiteral("Sélection du paiement de cette facture <b>[Etape N°1]</b>"));
     titre->setAlignment(Qt::AlignCenter);
     auto* groupe = new QGroupBox(this);
@@ -125,7 +106,7 @@ std::optional<IServicesReglements::ChoixEncaissement> ChoixEncaissement(QWidget*
 TFrmMessageRglt::TFrmMessageRglt(const QString& numero, QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmMessageRglt"));
     setWindowTitle(QStringLiteral("Information - Facture N°") + numero);
-    LblMessage = efLibelle(
+    LblMessage = ControlesLies::libelle(
         this, "LblMessage",
         QStringLiteral(
             "<p><font color=\"red\"><b>ATTENTION</b></font>, le montant est inférieur au montant "
@@ -173,7 +154,7 @@ void TFrmMessageRglt::choisir(int choix) {
 TFrmMessageRglt2::TFrmMessageRglt2(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmMessageRglt2"));
     setWindowTitle(QStringLiteral("Information"));
-    LblMessage = efLibelle(
+    LblMessage = ControlesLies::libelle(
         this, "LblMessage",
         QStringLiteral(
             "<p><font color=\"red\"><b>ATTENTION</b></font>, le montant est supérieur au montant "
@@ -233,15 +214,15 @@ TFrmEncaisFA::TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool
     dsModes_ = CreerSource(this, "DsTypePaiement", QrTypePaiement);
     dsBanques_ = CreerSource(this, "DsBanque", QrBanque);
 
-    LblClient = efLibelle(this, "LblClient");
-    LblFacture = efLibelle(this, "LblFacture");
-    LblNature = efLibelle(this, "LblNature");
-    LblReference = efLibelle(this, "LblReference");
-    LblMntFacture = efMontant(this, "LblMntFacture");
-    LblMntAcompte = efMontant(this, "LblMntAcompte");
-    LblMntAvoirRbt = efMontant(this, "LblMntAvoirRbt");
-    LblMntAvoir = efMontant(this, "LblMntAvoir");
-    LblReste = efMontant(this, "LblReste");
+    LblClient = ControlesLies::libelle(this, "LblClient");
+    LblFacture = ControlesLies::libelle(this, "LblFacture");
+    LblNature = ControlesLies::libelle(this, "LblNature");
+    LblReference = ControlesLies::libelle(this, "LblReference");
+    LblMntFacture = ControlesLies::montant(this, "LblMntFacture", 110);
+    LblMntAcompte = ControlesLies::montant(this, "LblMntAcompte", 110);
+    LblMntAvoirRbt = ControlesLies::montant(this, "LblMntAvoirRbt", 110);
+    LblMntAvoir = ControlesLies::montant(this, "LblMntAvoir", 110);
+    LblReste = ControlesLies::montant(this, "LblReste", 110);
 
     EdDatePaiement = new TDBPlannerDatePicker(this);
     EdDatePaiement->setObjectName(QStringLiteral("EdDatePaiement"));
@@ -256,9 +237,9 @@ TFrmEncaisFA::TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool
         if (!p->text().trimmed().isEmpty())
             ControleDate(p->text(), p);
     };
-    EdModePaiement = efListe(this, "EdModePaiement", dsModes_, "CODE", dsRecette_, "RC_PAIEMENT");
+    EdModePaiement = ControlesLies::liste(this, "EdModePaiement", dsModes_, "CODE", dsRecette_, "RC_PAIEMENT", 180);
     EdModePaiement->setToolTip(QStringLiteral("Sélectionner le mode de paiement"));
-    EdBanque = efListe(this, "EdBanque", dsBanques_, "RBA_NOM", dsRecette_, "RBA_NOM");
+    EdBanque = ControlesLies::liste(this, "EdBanque", dsBanques_, "RBA_NOM", dsRecette_, "RBA_NOM", 180);
     EdBanque->setToolTip(QStringLiteral("Sélectionner le poste de trésorerie"));
     BtnAjoutBanque = Bouton(this, "BtnAjoutBanque", QStringLiteral("+"))
                          .bulle(QStringLiteral("Ajouter un compte bancaire"))
@@ -266,7 +247,7 @@ TFrmEncaisFA::TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool
     EdMontant = ChampMontant(this, "EdMontant", dsRecette_, "RC_MONTANT", 9, 2, true);
     EdMontant->setToolTip(QStringLiteral("Saisir le montant du règlement"));
 
-    LblAvoirs = efLibelle(
+    LblAvoirs = ControlesLies::libelle(
         this, "LblAvoirs",
         QStringLiteral("Sélectionner le ou les avoir(s) à déduire pour le paiement de la facture,."));
     GrdAvoir = CreerGrille(

@@ -36,26 +36,6 @@
 namespace {
 const QString kFrMontant = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 
-QLabel* frLibelle(QWidget* parent, const char* nom, const QString& texte = {}) {
-    auto* l = new QLabel(texte, parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    return l;
-}
-QLabel* frTotal(QWidget* parent, const char* nom) {
-    QLabel* l = frLibelle(parent, nom);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
-    return l;
-}
-TSDBLookupComboBox* frListe(QWidget* parent, const char* nom, TSDataSource* liste, const char* cle,
-                            TSDataSource* ds, const char* colonne) {
-    auto* c = new TSDBLookupComboBox(parent);
-    c->setObjectName(QString::fromLatin1(nom));
-    c->setFixedWidth(200);
-    c->SetListSource(liste, QString::fromLatin1(cle), QString::fromLatin1(cle));
-    c->SetDataField(ds, QString::fromLatin1(colonne));
-    return c;
-}
 TDBAdvEdit* frTexte(QWidget* parent, const char* nom, TSDataSource* ds, const char* colonne, int longueur) {
     TDBAdvEdit* e = ControlesLies::edit(parent, nom, ds, colonne);
     e->setMaxLength(longueur);
@@ -82,7 +62,7 @@ TFrmFacturesReglees::TFrmFacturesReglees(QWidget* parent) : TForm(parent), md_(n
     setObjectName(QStringLiteral("FrmFacturesReglees"));
     setWindowTitle(QStringLiteral("Etape 1/3 - Liste des factures non réglées - Sélectionnez les factures"));
     LblTitre =
-        frLibelle(this, "LblTitre", QStringLiteral("Sélectionner les factures à imputer sur le règlement de votre client"));
+        ControlesLies::libelle(this, "LblTitre", QStringLiteral("Sélectionner les factures à imputer sur le règlement de votre client"));
     DbgFD = CreerGrille(this, "DbgFD", md_->DsFactures1,
                         {{QStringLiteral("SELECTION"), QStringLiteral("Sélection"), {}, 70, QStringLiteral("T")},
                          {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80},
@@ -94,10 +74,10 @@ TFrmFacturesReglees::TFrmFacturesReglees(QWidget* parent) : TForm(parent), md_(n
                          {QStringLiteral("DF_DEJA_REGLE"), QStringLiteral("Réglé"), {}, 70},
                          {QStringLiteral("MNT_AVOIR"), QStringLiteral("Avoir"), {}, 70},
                          {QStringLiteral("DF_RESTE"), QStringLiteral("En attente"), {}, 70}});
-    LblTotMontant = frTotal(this, "LblTotMontant");
-    LblTotRegle = frTotal(this, "LblTotRegle");
-    LblTotAvoir = frTotal(this, "LblTotAvoir");
-    LblTotReste = frTotal(this, "LblTotReste");
+    LblTotMontant = ControlesLies::montant(this, "LblTotMontant", 90);
+    LblTotRegle = ControlesLies::montant(this, "LblTotRegle", 90);
+    LblTotAvoir = ControlesLies::montant(this, "LblTotAvoir", 90);
+    LblTotReste = ControlesLies::montant(this, "LblTotReste", 90);
     const ChoixEntite entite = CreerChoixEntite(this);
     LblEntite = entite.libelle;
     CbEntite = entite.choix;
@@ -125,7 +105,7 @@ TFrmFacturesReglees::TFrmFacturesReglees(QWidget* parent) : TForm(parent), md_(n
     l->addWidget(DbgFD, 1);
     auto* totaux = new QHBoxLayout;
     totaux->addStretch();
-    totaux->addWidget(frLibelle(this, "LblTotaux", QStringLiteral("Totaux")));
+    totaux->addWidget(ControlesLies::libelle(this, "LblTotaux", QStringLiteral("Totaux")));
     for (QLabel* t : {LblTotMontant, LblTotRegle, LblTotAvoir, LblTotReste})
         totaux->addWidget(t);
     l->addLayout(totaux);
@@ -251,9 +231,10 @@ TFrmFacturesRegleesEtp2::TFrmFacturesRegleesEtp2(TMdFacturesReglees& md, QWidget
         if (!p->text().trimmed().isEmpty())
             ControleDate(p->text(), p);
     };
-    EdModePaiement = frListe(this, "EdModePaiement", CreerSource(this, "DsTypePaiement", QrTypePaiement), "CODE", ds,
-                             "DF_TYPE_PAIEMENT");
-    EdBanque = frListe(this, "EdBanque", CreerSource(this, "DsBanque", QrBanque), "RBA_NOM", ds, "RBA_NOM");
+    EdModePaiement = ControlesLies::liste(this, "EdModePaiement", CreerSource(this, "DsTypePaiement", QrTypePaiement), "CODE",
+                                          ds, "DF_TYPE_PAIEMENT", 200);
+    EdBanque = ControlesLies::liste(this, "EdBanque", CreerSource(this, "DsBanque", QrBanque), "RBA_NOM", ds,
+                                    "RBA_NOM", 200);
     BtnAjoutBanque = Bouton(this, "BtnAjoutBanque", QStringLiteral("+"))
                          .bulle(QStringLiteral("Ajouter un compte bancaire"))
                          .taille(30, 26);
@@ -261,15 +242,15 @@ TFrmFacturesRegleesEtp2::TFrmFacturesRegleesEtp2(TMdFacturesReglees& md, QWidget
     EdRefRglt = frTexte(this, "EdRefRglt", ds, "REF_RGLT", 40);
     ChkCommission = ControlesLies::caseLiee(this, "ChkCommission",
                                             QStringLiteral("Imputer une commission sur ce règlement"), ds, "COMMISSION");
-    LblMntCommission = frLibelle(this, "LblMntCommission");
-    LblNatureComm = frLibelle(this, "LblNatureComm");
-    LblRefComm = frLibelle(this, "LblRefComm");
-    LblTypeDepense = frLibelle(this, "LblTypeDepense");
+    LblMntCommission = ControlesLies::libelle(this, "LblMntCommission");
+    LblNatureComm = ControlesLies::libelle(this, "LblNatureComm");
+    LblRefComm = ControlesLies::libelle(this, "LblRefComm");
+    LblTypeDepense = ControlesLies::libelle(this, "LblTypeDepense");
     EdMntCommission = ChampMontant(this, "EdMntCommission", ds, "MNT_COMMISSION", 9, 2, false);
     EdNatureComm = frTexte(this, "EdNatureComm", ds, "NATURE_COMM", 40);
     EdRefComm = frTexte(this, "EdRefComm", ds, "REF_COMM", 40);
-    EdTypeDepense = frListe(this, "EdTypeDepense", CreerSource(this, "DsTypeDepense", QrTypeDepense), "CODE_TYP_DEP",
-                            ds, "AC_TYP_DEP");
+    EdTypeDepense = ControlesLies::liste(this, "EdTypeDepense", CreerSource(this, "DsTypeDepense", QrTypeDepense),
+                                         "CODE_TYP_DEP", ds, "AC_TYP_DEP", 200);
     // The expense types are entered in their own list.
     BtnAjoutTypeDepense = Bouton(this, "BtnAjoutTypeDepense", QStringLiteral("+"))
                               .bulle(QStringLiteral("Ajouter un type de dépense"))
@@ -389,7 +370,7 @@ void TFrmFacturesRegleesEtp2::BtnEtapeSuivanteClick() {
 TFrmFacturesRegleesEtp3::TFrmFacturesRegleesEtp3(TMdFacturesReglees& md, QWidget* parent) : TForm(parent), md_(md) {
     setObjectName(QStringLiteral("FrmFacturesRegleesEtp3"));
     setWindowTitle(QStringLiteral("Etape 3/3 - Validation de la répartition du réglement"));
-    LblMntAEncaisser = frTotal(this, "LblMntAEncaisser");
+    LblMntAEncaisser = ControlesLies::montant(this, "LblMntAEncaisser", 90);
     DbgFD = CreerGrille(this, "DbgFD", md_.DsFacturesEtp3,
                         {{QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80, {}, true},
                          {QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, 130, {}, true},
@@ -420,13 +401,13 @@ TFrmFacturesRegleesEtp3::TFrmFacturesRegleesEtp3(TMdFacturesReglees& md, QWidget
 
     auto* l = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    haut->addWidget(frLibelle(this, "LblLibMntAEncaisser", QStringLiteral("Montant à encaisser")));
+    haut->addWidget(ControlesLies::libelle(this, "LblLibMntAEncaisser", QStringLiteral("Montant à encaisser")));
     haut->addWidget(LblMntAEncaisser);
     haut->addStretch();
     l->addLayout(haut);
     l->addWidget(DbgFD, 1);
     auto* saisie = new QHBoxLayout;
-    auto* ls = frLibelle(this, "LblRcMontant", QStringLiteral("Montant à encaisser"));
+    auto* ls = ControlesLies::libelle(this, "LblRcMontant", QStringLiteral("Montant à encaisser"));
     ls->setBuddy(EdRcMontant);
     saisie->addStretch();
     saisie->addWidget(ls);
