@@ -1,5 +1,6 @@
 #include "payments/ui/FFacturesReglees.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/ui/Ouvreurs.h"
 
 #include "common/ui/RadioGroup.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -354,6 +356,96 @@ TEST(FrmFacturesReglees, AFailingInvoice_TheStepStaysWithWhatIsLeftAndATryAgainP
     EXPECT_EQ(Reglements::texte(QStringLiteral("SELECT LIST(DF_NUM, ' ') FROM (SELECT DF_NUM FROM RECETTE ORDER BY ID)")),
               QStringLiteral("FA-2024-0001 FA-2024-0002"));
     EXPECT_EQ(Reglements::nb("SELECT COUNT(*) FROM FACTDEV WHERE DF_REGLEE = 'T'"), 2);
+}
+
+// The client's credit used on a step-3 line, typed in the line's "Avoir" cell as the user does:
+// a credit above the client's open credit notes or above what the invoice waits for is refused
+// with its message and the cell keeps what it held; a credit taken is kept negative, the line's
+// rest and amount to cash follow it, the line counts as using credit, and only that credit is
+// used when the run is recorded.
+TEST(FrmFacturesReglees, StepThreeCreditTypedInItsCell) {
+    Reglements r;
+    ExecuterSql("UPDATE OR INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE) VALUES ('VIR', 'Virement')");
+    r.document("FA-2023-0009", {{200}});
+    r.avoir("AV-0001", "FA-2023-0009", 30);
+    r.avoir("AV-0002", "FA-2023-0009", 50);
+    r.document("FA-2024-0001", {{120}}, "FA", "T");
+    r.document("FA-2024-0002", {{60}}, "FA", "T");
+    ExecuterSql("UPDATE FACTDEV SET DF_REGLEE = 'T' WHERE DF_NUM = 'FA-2023-0009'");
+    TFrmFacturesReglees f;
+    Pilote p{&f};
+    MessageSeam::clear();
+    p.montrer(); // the credit offered on each invoice, answered "Non": the lines start without it
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk).size(), 2);
+    p.clic("BtnTous");
+    QPointer<TFrmFacturesRegleesEtp2> w2 = avancer(p, f, &TFrmFacturesReglees::Etape2);
+    ASSERT_TRUE(w2);
+    reglementSaisi(*f.Md());
+    QPointer<TFrmFacturesRegleesEtp3> w3 = avancer(Pilote{w2}, f, &TFrmFacturesReglees::Etape3);
+    ASSERT_TRUE(w3);
+    Pilote s{w3};
+    s.montrer();
+    auto* g = s.w<QTableView>("DbgFD");
+    QAbstractItemModel* m = g->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    const int cAvoir = 6, cReste = 7, cRc = 8;
+    ASSERT_EQ(m->headerData(cAvoir, Qt::Horizontal).toString(), QStringLiteral("Avoir"));
+    ASSERT_EQ(m->headerData(cReste, Qt::Horizontal).toString(), QStringLiteral("En attente"));
+    ASSERT_EQ(m->headerData(cRc, Qt::Horizontal).toString(), QStringLiteral("A Encaisser"));
+
+    const QString auDela = QStringLiteral("Le montant du règlement de la facture FA-2024-0002 est supérieur au "
+                                          "montant restant à régler, veuillez vérifier votre saisie");
+    struct Cas {
+        int ligne;
+        const char* saisi;
+        QString refus; // empty: taken
+        const char *avoir, *reste, *drapeau;
+    };
+    const Cas table[] = {
+        {0, "80,01", MessageAvoirSuperieurRestant(), "0,00", "120,00", "F"}, // the client holds 80
+        {0, "-90", MessageAvoirSuperieurRestant(), "0,00", "120,00", "F"},   // either sign
+        {1, "60,01", auDela, "0,00", "60,00", "F"},                          // the invoice waits for 60
+        {0, "40", {}, "-40,00", "80,00", "T"},                               // typed positive: a credit
+        {1, "-60", {}, "-60,00", "0,00", "T"},
+        {1, "0", {}, "0,00", "60,00", "F"}, // the credit taken off again
+    };
+    for (const Cas& c : table) {
+        SCOPED_TRACE(QStringLiteral("line %1, %2").arg(c.ligne).arg(QString::fromLatin1(c.saisi)).toStdString());
+        MessageSeam::clear();
+        const QModelIndex i = m->index(c.ligne, cAvoir);
+        g->setFocus();
+        g->setCurrentIndex(i);
+        g->edit(i);
+        auto* editeur = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editeur, nullptr) << "the cell opens for typing";
+        editeur->selectAll();
+        QTest::keyClicks(editeur, QString::fromLatin1(c.saisi));
+        QTest::keyClick(editeur, Qt::Key_Return);
+        QApplication::processEvents();
+        if (c.refus.isEmpty()) {
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{});
+        } else {
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{c.refus});
+        }
+        EXPECT_EQ(m->index(c.ligne, cAvoir).data().toString(), QString::fromLatin1(c.avoir));
+        EXPECT_EQ(m->index(c.ligne, cReste).data().toString(), QString::fromLatin1(c.reste));
+        EXPECT_EQ(m->index(c.ligne, cRc).data().toString(), QString::fromLatin1(c.reste)) << "settling: the rest";
+        TClientDataSet& e = *f.Md()->CdsFacturesEtp3;
+        ASSERT_TRUE(e.Locate(QStringLiteral("DF_NUM"), QStringLiteral("FA-2024-000%1").arg(c.ligne + 1)));
+        EXPECT_EQ(e.FieldByName(QStringLiteral("AVOIR")).AsString(), QString::fromLatin1(c.drapeau));
+    }
+
+    MessageSeam::queueAnswer(true);
+    s.clic("BtnTerminer");
+    EXPECT_EQ(etapesVisibles(), QStringList{});
+    EXPECT_EQ(Reglements::texte(QStringLiteral("SELECT LIST(DF_NUM || '=' || CAST(RC_MONTANT AS NUMERIC(12, 2)), ' ') "
+                                               "FROM (SELECT * FROM RECETTE ORDER BY ID)")),
+              QStringLiteral("FA-2024-0001=80.00 FA-2024-0002=60.00"));
+    EXPECT_EQ(Reglements::nb("SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM STARTING WITH 'FA-2024' AND DF_REGLEE = 'T'"), 2);
+    EXPECT_EQ(Reglements::texte(QStringLiteral("SELECT LIST(DF_AVOIR || ':' || DF_RBT || ':' || CAST(MNT_REMBOURSE AS "
+                                               "NUMERIC(12, 2)), ' ') FROM (SELECT * FROM CLI_AVOIR ORDER BY DF_AVOIR)")),
+              QStringLiteral("AV-0001:T:30.00 AV-0002:F:10.00"))
+        << "40 of credit on the first invoice, none on the second";
 }
 
 TEST(FrmFacturesReglees, NothingToCash_TheMessageAndTheControlsOff) {
