@@ -6,6 +6,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/RelierGarde.h"
 #include "payments/ui/ChampsPaiements.h"
+#include "payments/core/LargeursColonnes.h"
 #include "payments/core/MListeReglement.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/core/NumberPicture.h"
@@ -78,6 +79,7 @@ TFrmListeReglement::TFrmListeReglement(QWidget* parent) : TForm(parent), md_(new
     connect(CbEntite, &QComboBox::currentIndexChanged, this, Garde([this] { Charger(); }));
     connect(DbgFD->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { EtatNavigation(); });
+    connect(DbgFD, &QTableView::clicked, this, [this] { EtatNavigation(); });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     EchapFerme(Fermeture::Reject);
     resize(1000, 520);
@@ -88,6 +90,12 @@ TFrmListeReglement::~TFrmListeReglement() = default;
 void TFrmListeReglement::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     Charger();
+    ReglerColonnes();
+}
+
+void TFrmListeReglement::ReglerColonnes() {
+    AppliquerLargeurs(DbgFD, LargeursColonnes(ListeCreances::AttentePaiement, LongueurNumeroFactures(),
+                                              ParamGene && ParamGene->SaisieReference()));
 }
 
 void TFrmListeReglement::Charger() {

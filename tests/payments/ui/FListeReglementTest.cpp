@@ -2,6 +2,7 @@
 
 #include "payments/core/ReglementsFixture.h"
 #include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
 #include "support/ui/Pilote.h"
 
 #include <QComboBox>
@@ -35,6 +36,34 @@ TEST(FrmListeReglement, TheWaitingInvoicesTheirTotalsAndTheEntityChoice) {
     EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 1);
     EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("80,50"));
     EXPECT_FALSE(p.w<QWidget>("BtnDernier")->isEnabled()) << "one row";
+}
+
+// The number, reference and client-name columns by the longest numbering of invoices, deposit
+// invoices and credit notes, the reference shown only with the reference entry.
+TEST(FrmListeReglement, TheColumnsFollowTheNumbersLength) {
+    struct Cas {
+        int longueur;
+        bool reference;
+        int numero, nom, ref; // ref 0: hidden
+    };
+    const Cas table[] = {{8, false, 100, 410, 0}, {13, true, 115, 175, 220}, {15, true, 130, 160, 220}};
+    for (const Cas& c : table) {
+        SCOPED_TRACE(c.longueur);
+        Reglements r;
+        ParamPref->SetLgNumFA(8);
+        ParamPref->SetLgNumAV(c.longueur);
+        ParamGene->SetSaisieReference(c.reference);
+        TFrmListeReglement f;
+        Pilote p{&f};
+        p.montrer();
+        auto* g = p.w<QTableView>("DbgFD");
+        EXPECT_EQ(g->columnWidth(1), c.numero);
+        EXPECT_EQ(g->isColumnHidden(3), c.ref == 0);
+        if (c.ref > 0) {
+            EXPECT_EQ(g->columnWidth(3), c.ref);
+        }
+        EXPECT_EQ(g->columnWidth(4), c.nom);
+    }
 }
 
 } // namespace
