@@ -67,7 +67,7 @@ TFrmFacturesReglees::TFrmFacturesReglees(QWidget* parent) : TForm(parent), md_(n
         ControlesLies::libelle(this, "LblTitre", QStringLiteral("Sélectionner les factures à imputer sur le règlement de votre client"));
     DbgFD = CreerGrille(this, "DbgFD", md_->DsFactures1,
                         {{QStringLiteral("SELECTION"), QStringLiteral("Sélection"), {}, 70, QStringLiteral("T")},
-                         {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 70},
+                         {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, 80},
                          {QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, 130},
                          {QStringLiteral("DF_TYPE_LIB"), QStringLiteral("Type"), {}, 70},
                          {QStringLiteral("DF_REF"), QStringLiteral("Référence"), {}, 181},
