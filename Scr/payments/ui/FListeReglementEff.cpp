@@ -57,10 +57,11 @@ TFrmListeReglementEff_2::TFrmListeReglementEff_2(QWidget* parent)
                      {QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, 120},
                      {QStringLiteral("CLI_RAISOC"), QStringLiteral("Client"), {}, 200},
                      {QStringLiteral("DF_TOT_FACT"), QStringLiteral("Mnt Facture"), {}, 95},
-                     {QStringLiteral("DF_MNT_REGLE"), QStringLiteral("Règlement(s) Facture"), {}, 130},
-                     {QStringLiteral("DF_MNT_REGLE_ACPT"), QStringLiteral("Règlement(s) Acompte"), {}, 135},
-                     {QStringLiteral("DF_MNT_AVOIR_FACT"), QStringLiteral("Avoir(s) Facture"), {}, 110},
-                     {QStringLiteral("DF_MNT_AVOIR_ACPT"), QStringLiteral("Avoir(s) Acompte"), {}, 110}});
+                     // the heading of each pair above its two columns
+                     {QStringLiteral("DF_MNT_REGLE"), QStringLiteral("Règlement(s)\nFacture"), {}, 110},
+                     {QStringLiteral("DF_MNT_REGLE_ACPT"), QStringLiteral("Règlement(s)\nAcompte"), {}, 110},
+                     {QStringLiteral("DF_MNT_AVOIR_FACT"), QStringLiteral("Avoir(s)\nFacture"), {}, 110},
+                     {QStringLiteral("DF_MNT_AVOIR_ACPT"), QStringLiteral("Avoir(s)\nAcompte"), {}, 110}});
     LblTotFacture = leTotal(factures, "LblTotFacture");
     LblTotRegle = leTotal(factures, "LblTotRegle");
     LblTotRegleAcpt = leTotal(factures, "LblTotRegleAcpt");

@@ -11,6 +11,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "support/ui/FocusChain.h"
 #include "support/ui/ModalDriver.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/Pilote.h"
 
 #include <QApplication>
@@ -96,6 +97,7 @@ TEST(FrmFacturesReglees, ThreeStepsEqualSplitRecordedInvoiceByInvoice) {
     EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 3);
     EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("150,00"));
     EXPECT_FALSE(p.w<QWidget>("BtnPremier")->isEnabled());
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
 
     MessageSeam::clear();
     p.clic("BtnEtapeSuivante");
@@ -132,6 +134,7 @@ TEST(FrmFacturesReglees, ThreeStepsEqualSplitRecordedInvoiceByInvoice) {
     Pilote s{w3};
     s.montrer();
     EXPECT_EQ(s.w<QLabel>("LblMntAEncaisser")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(entetesCoupees(w3), QStringList{});
     QAbstractItemModel* m = s.w<QTableView>("DbgFD")->model();
     ASSERT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->index(0, 8).data().toString(), QStringLiteral("33,33"));

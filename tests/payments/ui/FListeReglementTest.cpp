@@ -3,6 +3,7 @@
 #include "payments/core/ReglementsFixture.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TPrefixe.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/Pilote.h"
 
 #include <QComboBox>
@@ -24,6 +25,7 @@ TEST(FrmListeReglement, TheWaitingInvoicesTheirTotalsAndTheEntityChoice) {
     Pilote p{&f};
     p.montrer();
     EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 2);
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
     EXPECT_EQ(p.w<QLabel>("LblTotMontant")->text(), QStringLiteral("200,50"));
     EXPECT_EQ(p.w<QLabel>("LblTotRegle")->text(), QStringLiteral("20,00"));
     EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("180,50"));
@@ -90,6 +92,21 @@ TEST(FrmListeReglementEff, TheYearsPaymentsOnTwoPagesWithTheirTotals) {
     EXPECT_EQ(p.w<QLabel>("LblTotGeneral")->text(), QStringLiteral("100,00"));
     EXPECT_EQ(p.w<QTableView>("DbgAcomptes")->model()->rowCount(), 0);
     EXPECT_FALSE(p.w<QWidget>("BtnPremierAcpt")->isEnabled());
+}
+
+// Every heading of both pages reads whole in its column: the pairs under "Règlement(s)" and
+// "Avoir(s)" carry their heading above the column's own.
+TEST(FrmListeReglementEff, EveryHeadingReadsWhole) {
+    Reglements r;
+    TFrmListeReglementEff_2 f;
+    Pilote p{&f};
+    p.montrer();
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    p.w<QTabWidget>("PcPages")->setCurrentIndex(1);
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    QAbstractItemModel* m = p.w<QTableView>("DbgFactures")->model();
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Règlement(s)\nFacture"));
+    EXPECT_EQ(m->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Avoir(s)\nAcompte"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "payments/core/ReglementsFixture.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TPrefixe.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/Pilote.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@ TEST(FrmRelance, TypingInTheFiltersReloadsTheList) {
     Pilote p{&f};
     p.montrer();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Liste relance envoyées pour impayés"));
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
     QAbstractItemModel* m = p.w<QTableView>("DbgRelance")->model();
     EXPECT_EQ(m->rowCount(), 2);
     EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("120,00"));
@@ -55,6 +57,7 @@ TEST(FrmListeAttVal, TheDraftsTheirTotalTheEntityAndTheColumnWidths) {
     EXPECT_EQ(g->columnWidth(1), 115);
     EXPECT_TRUE(g->isColumnHidden(3)) << "no reference entry: no reference column";
     EXPECT_EQ(g->columnWidth(4), 555);
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
     auto* entite = p.w<QComboBox>("CbEntite");
     EXPECT_TRUE(entite->isVisible());
     entite->setCurrentIndex(entite->findText(QStringLiteral("L'Atelier")));
