@@ -9,6 +9,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
+#include "common/ui/LigneTotaux.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
@@ -105,12 +106,12 @@ TFrmFacturesReglees::TFrmFacturesReglees(QWidget* parent) : TForm(parent), md_(n
     haut->addLayout(entite.ligne, 1);
     l->addLayout(haut);
     l->addWidget(DbgFD, 1);
-    auto* totaux = new QHBoxLayout;
-    totaux->addStretch();
-    totaux->addWidget(ControlesLies::libelle(this, "LblTotaux", QStringLiteral("Totaux")));
-    for (QLabel* t : {LblTotMontant, LblTotRegle, LblTotAvoir, LblTotReste})
-        totaux->addWidget(t);
-    l->addLayout(totaux);
+    auto* totaux = new LigneTotaux(DbgFD, QStringLiteral("Totaux"), this);
+    totaux->Ajouter(LblTotMontant, QStringLiteral("DF_MONTANT"));
+    totaux->Ajouter(LblTotRegle, QStringLiteral("DF_DEJA_REGLE"));
+    totaux->Ajouter(LblTotAvoir, QStringLiteral("MNT_AVOIR"));
+    totaux->Ajouter(LblTotReste, QStringLiteral("DF_RESTE"));
+    l->addWidget(totaux);
     frBas(l, {BtnTous, BtnSelection}, {BtnFermer, BtnEtapeSuivante}, &navigation_);
 
     connect(CbEntite, &QComboBox::currentIndexChanged, this, Garde([this] { ChargerFactures(); }));

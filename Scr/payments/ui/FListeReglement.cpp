@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/Bouton.h"
+#include "common/ui/LigneTotaux.h"
 #include "common/ui/RelierGarde.h"
 #include "payments/ui/ChampsPaiements.h"
 #include "payments/core/LargeursColonnes.h"
@@ -58,14 +59,10 @@ TFrmListeReglement::TFrmListeReglement(QWidget* parent) : TForm(parent), md_(new
     BtnDernier = navigation_.last;
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34).gris();
 
-    auto* totaux = new QHBoxLayout;
-    totaux->addStretch();
-    auto* lt = new QLabel(QStringLiteral("Totaux"), this);
-    lt->setObjectName(QStringLiteral("LblTotaux"));
-    totaux->addWidget(lt);
-    totaux->addWidget(LblTotMontant);
-    totaux->addWidget(LblTotRegle);
-    totaux->addWidget(LblTotReste);
+    auto* totaux = new LigneTotaux(DbgFD, QStringLiteral("Totaux"), this);
+    totaux->Ajouter(LblTotMontant, QStringLiteral("DF_MONTANT"));
+    totaux->Ajouter(LblTotRegle, QStringLiteral("DF_DEJA_REGLE"));
+    totaux->Ajouter(LblTotReste, QStringLiteral("DF_RESTE"));
     auto* bas = new QHBoxLayout;
     navigation_.AjouterA(bas);
     bas->addStretch();
@@ -73,7 +70,7 @@ TFrmListeReglement::TFrmListeReglement(QWidget* parent) : TForm(parent), md_(new
     auto* l = new QVBoxLayout(this);
     l->addLayout(entite.ligne);
     l->addWidget(DbgFD, 1);
-    l->addLayout(totaux);
+    l->addWidget(totaux);
     l->addLayout(bas);
 
     connect(CbEntite, &QComboBox::currentIndexChanged, this, Garde([this] { Charger(); }));

@@ -98,6 +98,11 @@ TEST(FrmFacturesReglees, ThreeStepsEqualSplitRecordedInvoiceByInvoice) {
     EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("150,00"));
     EXPECT_FALSE(p.w<QWidget>("BtnPremier")->isEnabled());
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgFD"), {{p.w<QLabel>("LblTotMontant"), 6},
+                                                            {p.w<QLabel>("LblTotRegle"), 7},
+                                                            {p.w<QLabel>("LblTotAvoir"), 8},
+                                                            {p.w<QLabel>("LblTotReste"), 9}}),
+              QStringList{});
 
     MessageSeam::clear();
     p.clic("BtnEtapeSuivante");

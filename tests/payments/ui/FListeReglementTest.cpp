@@ -26,6 +26,10 @@ TEST(FrmListeReglement, TheWaitingInvoicesTheirTotalsAndTheEntityChoice) {
     p.montrer();
     EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 2);
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgFD"), {{p.w<QLabel>("LblTotMontant"), 5},
+                                                            {p.w<QLabel>("LblTotRegle"), 6},
+                                                            {p.w<QLabel>("LblTotReste"), 7}}),
+              QStringList{});
     EXPECT_EQ(p.w<QLabel>("LblTotMontant")->text(), QStringLiteral("200,50"));
     EXPECT_EQ(p.w<QLabel>("LblTotRegle")->text(), QStringLiteral("20,00"));
     EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("180,50"));
@@ -102,8 +106,15 @@ TEST(FrmListeReglementEff, EveryHeadingReadsWhole) {
     Pilote p{&f};
     p.montrer();
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgFactures"), {{p.w<QLabel>("LblTotFacture"), 3},
+                                                                  {p.w<QLabel>("LblTotRegle"), 4},
+                                                                  {p.w<QLabel>("LblTotRegleAcpt"), 5},
+                                                                  {p.w<QLabel>("LblTotAvoirFacture"), 6},
+                                                                  {p.w<QLabel>("LblTotAvoirAcpt"), 7}}),
+              QStringList{});
     p.w<QTabWidget>("PcPages")->setCurrentIndex(1);
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgAcomptes"), {{p.w<QLabel>("LblTotAcomptes"), 6}}), QStringList{});
     QAbstractItemModel* m = p.w<QTableView>("DbgFactures")->model();
     EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Règlement(s)\nFacture"));
     EXPECT_EQ(m->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Avoir(s)\nAcompte"));

@@ -1,6 +1,7 @@
 #include "support/ui/Entetes.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 
 namespace {
@@ -24,4 +25,18 @@ QStringList entetesCoupees(QWidget* fenetre) {
                                g->model()->headerData(c, Qt::Horizontal).toString();
     }
     return coupees;
+}
+
+QStringList totauxHorsColonne(const QTableView* grille, const std::vector<std::pair<const QLabel*, int>>& totaux) {
+    QStringList hors;
+    const QHeaderView* h = grille->horizontalHeader();
+    QWidget* fenetre = grille->window();
+    for (const auto& [total, c] : totaux) {
+        const int gauche = grille->viewport()->mapTo(fenetre, QPoint(h->sectionViewportPosition(c), 0)).x();
+        const int droite = gauche + h->sectionSize(c);
+        const int bord = total->mapTo(fenetre, QPoint(total->width(), 0)).x();
+        if (!total->isVisible() || bord <= gauche || bord > droite)
+            hors << total->objectName();
+    }
+    return hors;
 }
