@@ -169,7 +169,8 @@ TEST(FrmFacturesReglees, ThreeStepsEqualSplitRecordedInvoiceByInvoice) {
 }
 
 // Forward and back through the steps: one shown at a time, the same windows shown again with
-// what was typed in them, a new selection carried to the amount, the lines built again.
+// what was typed in them, a new selection carried to the amount, step 3's lines kept while what
+// they come from stays, built again once it changes.
 TEST(FrmFacturesReglees, BackAndForth_OneStepShown_WhatWasTypedKept) {
     Reglements r;
     ExecuterSql("UPDATE OR INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE) VALUES ('VIR', 'Virement')");
@@ -221,7 +222,16 @@ TEST(FrmFacturesReglees, BackAndForth_OneStepShown_WhatWasTypedKept) {
     EXPECT_EQ(avancer(q, f, &TFrmFacturesReglees::Etape3), w3);
     s.montrer();
     QAbstractItemModel* m = s.w<QTableView>("DbgFD")->model();
-    EXPECT_EQ(m->index(0, 8).data().toString(), QStringLiteral("50,00")) << "the lines built again from step 2";
+    EXPECT_EQ(m->index(0, 8).data().toString(), QStringLiteral("45,00")) << "only the reference changed: the lines kept";
+    EXPECT_EQ(m->index(1, 8).data().toString(), QStringLiteral("80,00"));
+    // another way of spreading builds the lines again: 65 each, the first capped at its rest,
+    // the last taking what is left
+    s.clic("BtnEtapePrecedente");
+    q.montrer();
+    q.w<QRadioButton>("RgRepartition_1")->click();
+    EXPECT_EQ(avancer(q, f, &TFrmFacturesReglees::Etape3), w3);
+    s.montrer();
+    EXPECT_EQ(m->index(0, 8).data().toString(), QStringLiteral("50,00"));
     EXPECT_EQ(m->index(1, 8).data().toString(), QStringLiteral("80,00"));
 
     MessageSeam::queueAnswer(true);
