@@ -4,8 +4,8 @@
 #include "db/procedures/Reglements.h"
 #include "payments/core/ReglementsFixture.h"
 #include "payments/ui/FenetresPaiements.h"
-#include "support/ui/ModalDriver.h"
 #include "support/ui/Entetes.h"
+#include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
 #include <QTableView>
