@@ -11,6 +11,7 @@
 #include "db/procedures/Cotisations.h"
 #include "mainwindow/core/EstimationCharges.h"
 #include "mainwindow/core/TableauBord.h"
+#include "mainwindow/core/TableauBordGraphique.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "platform/data/DbValues.h"
 #include "platform/data/FirebirdDriver.h"
@@ -18,6 +19,8 @@
 #include "support/ContextGuard.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
+
+#include "Medianes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +146,8 @@ const int kAnnee = kPremiereAnnee + kAnnees - 1;
 void accueil(benchmark::State& state, const char* vue, QDate d, QDate f) {
     TFrmPrincipale& fen = *banc().fenetre;
     for (auto _ : state) {
+        // As the refresh button runs it: the gauges and the view in one refresh.
+        const ReleveTableauBord releve;
         fen.CalculSeuilsCA();
         fen.RemplirTableauBord(QLatin1String(vue), d, f);
     }
@@ -164,6 +169,55 @@ void BM_AccueilPeriode14Mois(benchmark::State& s) {
     accueil(s, "P", QDate(kAnnee - 1, 11, 1), QDate(kAnnee, 12, 31));
 }
 
+// The home refresh of a view by its parts, each part's median in its counter: the gauges, the
+// figures, the contribution estimate, the charts' points, the charts drawn, the top lists and
+// the due documents.
+void accueilParParties(benchmark::State& state, const char* vue, QDate d, QDate f) {
+    TFrmPrincipale& fen = *banc().fenetre;
+    const QString v = QLatin1String(vue);
+    std::map<std::string, std::vector<double>> durees;
+    const auto mesurer = [&durees](const char* nom, const auto& partie) {
+        const auto t = Horloge::now();
+        partie();
+        durees[nom].push_back(Secondes(t));
+    };
+    const DecoupageGraphique points = v == QLatin1String("M")   ? PointsMois(d)
+                                      : v == QLatin1String("T") ? PointsTrimestre(d.month(), d.year())
+                                      : v == QLatin1String("A")
+                                          ? PointsAnnee(d.year())
+                                          : PointsPeriode(d, f, v == QLatin1String("E"));
+    for (auto _ : state) {
+        const auto t = Horloge::now();
+        const ReleveTableauBord releve;
+        mesurer("jauges", [&] { fen.CalculSeuilsCA(); });
+        mesurer("chiffres", [&] {
+            MdBaseFactDev->Purge_Tmp_TB();
+            AfficherSyntheseTableauBord(d, f, QStringLiteral("TOUTES"));
+        });
+        mesurer("estimation", [&] { CalculPeriodesCharges(v, d, f); });
+        mesurer("points_graphiques",
+                [&] { benchmark::DoNotOptimize(CalculSuiviAnn(points, QStringLiteral("TOUTES"))); });
+        mesurer("graphiques", [&] { fen.GraphResultat(v, d, f); });
+        mesurer("tops", [&] {
+            fen.AfficherTopClients(d, f);
+            fen.AfficherTopVentes(d, f);
+        });
+        mesurer("echeances", [&] { fen.AfficherEcheances(); });
+        durees["total"].push_back(Secondes(t));
+    }
+    for (auto& [nom, liste] : durees) {
+        std::sort(liste.begin(), liste.end());
+        state.counters[nom + "_ms"] = liste[liste.size() / 2] * 1000;
+    }
+}
+
+void BM_AccueilExerciceParParties(benchmark::State& s) {
+    accueilParParties(s, "E", QDate(kAnnee, 1, 1), QDate(kAnnee, 12, 31));
+}
+void BM_AccueilMoisParParties(benchmark::State& s) {
+    accueilParParties(s, "M", QDate(kAnnee, 6, 1), QDate(kAnnee, 6, 30));
+}
+
 void tableauBord(benchmark::State& state, QDate d, QDate f) {
     banc();
     for (auto _ : state) {
@@ -178,6 +232,27 @@ void contributions(benchmark::State& state, QDate d, QDate f) {
     banc();
     for (auto _ : state)
         benchmark::DoNotOptimize(CalculChargesEstimees(f, d));
+}
+
+// One read of a selectable procedure over the year, its rows counted: what each part above
+// pays for reading the year's movements.
+void lecture(benchmark::State& state, const char* sql) {
+    banc();
+    TSQuery q;
+    q.SetSQL(QString::fromLatin1(sql));
+    for (auto _ : state) {
+        q.Close();
+        q.ParamByName(QStringLiteral("D")).SetAsDateTime(WallClock(QDate(kAnnee, 1, 1)));
+        q.ParamByName(QStringLiteral("F")).SetAsDateTime(WallClock(QDate(kAnnee, 12, 31)));
+        q.Open();
+        benchmark::DoNotOptimize(q.FieldByName(QStringLiteral("N")).AsInteger());
+    }
+}
+void BM_MouvementsCAAnnee(benchmark::State& s) {
+    lecture(s, "SELECT COUNT(*) AS N FROM MOUVEMENTS_CA(:D, :F, 'TOUTES', NULL)");
+}
+void BM_SuiviCAJoursAnnee(benchmark::State& s) {
+    lecture(s, "SELECT COUNT(*) AS N FROM SUIVI_CA_JOURS(:D, :F, 'TOUTES')");
 }
 
 void BM_TableauBordMois(benchmark::State& s) {
@@ -198,6 +273,10 @@ BENCHMARK(BM_AccueilTrimestre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccueilAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccueilExercice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccueilPeriode14Mois)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccueilExerciceParParties)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AccueilMoisParParties)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MouvementsCAAnnee)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuiviCAJoursAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableauBordMois)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableauBordAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContributionsMois)->Unit(benchmark::kMillisecond);
