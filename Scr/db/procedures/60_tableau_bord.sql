@@ -60,9 +60,15 @@ AS
   DECLARE BIENS DOUBLE PRECISION;
   DECLARE TOTAL DOUBLE PRECISION;
 BEGIN
-  -- Each line's net amount computed once (the dashboard asks this of every amount it adds up).
+  -- Each line's net amount computed once (the dashboard asks this of every amount it adds up),
+  -- LIGNE_DF_NET written out: a function call per line costs more than the line.
   SELECT SUM(IIF(N.TYPE_ART = 'Biens', N.NET, 0)), SUM(N.NET)
-  FROM (SELECT L.TYPE_ART, LIGNE_DF_NET(L.ART_PU, L.ART_QTE, L.DF_TYPE_REMISE, L.DF_REMISE) AS NET
+  FROM (SELECT L.TYPE_ART,
+               ARRONDI(CASE L.DF_TYPE_REMISE
+                         WHEN 'P' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0)
+                                       * (100 - COALESCE(L.DF_REMISE, 0)) / 100
+                         WHEN 'M' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) - COALESCE(L.DF_REMISE, 0)
+                         ELSE COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) END, 2) AS NET
         FROM LIGNE_DF L
         WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = :DF_TYPE AND L.TYPE_ART IN ('Biens', 'Services')) N
   INTO :BIENS, :TOTAL;
