@@ -42,6 +42,9 @@ public:
     void nommer(rpt::Element* e);
 
     rpt::Element* Controle(const QString& nom) const;
+    // Whether the design has a control of that name (removed since or not): the frame routines
+    // shared by layouts that do not all carry the same stamps.
+    bool Dessine(const QString& nom) const { return noms_.contains(nom); }
     rpt::Label* L(const char* nom) const;
     rpt::Shape* S(const char* nom) const;
     rpt::RichText* R(const char* nom) const;
@@ -56,6 +59,13 @@ private:
     // preparation, and a removed one clears itself.
     mutable QHash<QString, QPointer<rpt::Element>> trouves_;
 };
+
+// The design's millimetres in report pixels (96 per inch), as the layouts' form tables give them.
+qreal UnitesMm(qreal mm);
+// A column of a dataset's current row: empty (0) for a closed or empty dataset, a column it does
+// not have or a null value.
+QString ChampTexte(const TDataSet* ds, const char* colonne);
+double ChampReel(const TDataSet* ds, const char* colonne);
 
 // --- The company's side of the page header, shared by every layout
 
@@ -116,3 +126,13 @@ void AjusterPoliceLargeur(rpt::Label* libelle, qreal minimum);
 
 // A rich text (RTF or HTML) with nothing but blanks in it, as a layout tests a free comment.
 bool TexteRicheVide(const QString& texte);
+
+// The company's block of the credit notes' and deposits' page header from top (Y), at the left
+// of the logo rule + 3 (33 without it), one line every 17: the head office under its caption,
+// the billing address under its own when ENT_ADR_F is not "F", phone and fax, mobile, e-mail and
+// web site (the entity's own when the document is another entity's), the approval or trainer
+// number; empty values remove their labels. Compact puts the post box on the lieu-dit's line.
+// The bottom of the block + 17 (FBasEntete).
+int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise, int top, bool compact);
+// The 33 controls of that block, the name and the activity lines.
+void MasquerBlocEntreprise(const CadreEdition& cadre);

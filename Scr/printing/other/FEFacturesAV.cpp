@@ -1,0 +1,1328 @@
+#include "printing/other/FEFacturesAV.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/MontantsDocument.h"
+#include "common/core/QrSigma.h"
+#include "common/core/UCommun.h"
+#include "common/core/UPaiCom1.h"
+#include "platform/core/DatePicture.h"
+#include "platform/core/NumberPicture.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/os/Clock.h"
+#include "platform/report/DataSetRowSource.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportColor.h"
+#include "platform/report/ReportFonts.h"
+#include "printing/core/MentionsDocument.h"
+#include "printing/core/MiseEnPageDocument.h"
+#include "printing/ui/FEFactureImages.h"
+#include "printing/ui/ReponsesEdition.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEdt.h"
+#include "settings/objects/TParamEntite.h"
+#include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TParamMEP.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kAvGrisRegle(0x73, 0x73, 0x73);
+const QColor kAvGrisCadre(0x80, 0x80, 0x80);
+const QColor kAvBleu(0x00, 0x00, 0xFF);
+const TColor kAvGrisLigne = 0xF4F3F3; // #F3F3F4, blue byte first
+const QString kAvMontant = QStringLiteral("### ### ##0.00 €");
+const QString kAvLigne = QStringLiteral("### ##0.00;-### ##0.00;0.00");
+
+QString avMontant(double v) {
+    return core::formatFloat(kAvMontant, v);
+}
+
+bool avVide(const QString& s) {
+    return s.trimmed().isEmpty();
+}
+
+// One control of the design: its kind (L label, D data text, S filled shape, R rich text), name,
+// caption or column, place in mm, font, colour (of the text, or the shape's fill) and alignment.
+struct ControleAv {
+    char genre;
+    const char* nom;
+    const char* texte;
+    qreal g, h, l, ht;
+    qreal points = 0;
+    const char* style = "";
+    QRgb couleur = 0x1A1A1A;
+    char aligne = 'l';
+    bool autoTaille = false;
+};
+
+// The page header of the print form (16.107's table, mm).
+const ControleAv kAvEntete[] = {
+    {'L', "LblActiviteLig3", "", 39.2, 15.1, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
+    {'L', "LblActiviteLig2", "", 39.2, 10.6, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
+    {'L', "LblActiviteLig1", "", 39.2, 6.1, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
+    {'L', "LblEntRaisoc", "", 39.2, 1.9, 21.7, 4.5, 10, "b", 0x000000, 'l', true},
+    {'S', "PdfShapeHeader", "", 0.3, 104.0, 193.9, 6.1, 0, "", 0x1CC1F0},
+    {'S', "QRPDFShape4", "", 0.3, 109.8, 193.9, 6.1, 0, "", 0xF3F4F4},
+    {'L', "LblReference", "Référence ", 1.6, 116.9, 21.4, 4.2, 9, "b"},
+    {'D', "QrDfRef", "DF_REF", 25.9, 116.9, 167.0, 4.2, 9},
+    {'L', "LblNumero", "Numéro", 4.0, 104.5, 36.5, 4.5, 9, "b", 0xFFFFFF, 'c'},
+    {'D', "QRDfNum", "DF_NUM", 4.0, 110.9, 36.5, 4.5, 9, "", 0x1A1A1A, 'c'},
+    {'L', "LblDate", "Date", 44.7, 104.5, 22.2, 4.5, 9, "b", 0xFFFFFF, 'c'},
+    {'D', "QrDfDate", "DF_DATE", 44.7, 110.9, 22.2, 4.5, 9, "", 0x1A1A1A, 'c'},
+    {'L', "LblCodeClient", "Code client", 71.7, 104.5, 22.2, 4.5, 9, "b", 0xFFFFFF, 'c'},
+    {'D', "QrCliCode", "CLI_CODE", 71.7, 110.9, 22.2, 4.5, 9, "", 0x1A1A1A, 'c'},
+    {'L', "LblEcheance", "Echéance", 142.6, 104.5, 22.2, 4.5, 9, "b", 0xFFFFFF, 'c'},
+    {'L', "LblReglementHeader", "Règlement", 97.4, 104.5, 40.0, 4.5, 9, "b", 0xFFFFFF, 'c'},
+    {'L', "LblCommentaire", "Commentaire ", 1.6, 122.5, 22.8, 4.2, 9, "b", 0x1A1A1A, 'l', true},
+    {'L', "LblDateEcheance", "", 142.6, 110.9, 22.2, 4.5, 9, "", 0x1A1A1A, 'c'},
+    {'L', "LblFactDev", "FACTURE D'AVOIR", 113.8, 1.6, 56.9, 7.9, 17, "b", 0x511D8D, 'c', true},
+    {'L', "LblModeReglement", "", 97.4, 110.9, 40.0, 4.5, 9, "", 0x1A1A1A, 'c'},
+    {'S', "ShapeImg", "", 115.4, 11.1, 82.5, 22.8, 0, "", 0xF3F4F4},
+    {'D', "LblAdr1", "CLI_ADR1_FACT", 120.9, 45.0, 71.7, 4.0, 8},
+    {'D', "LblAdr2", "CLI_ADR2_FACT", 120.9, 49.5, 71.7, 4.0, 8},
+    {'D', "LblLieuDit", "CLI_LIEU_DIT_FACT", 120.9, 54.2, 71.7, 4.0, 8},
+    {'D', "LblBP", "CLI_BP_FACT", 120.9, 59.3, 71.7, 4.0, 8},
+    {'D', "LblCP", "CLI_CP_FACT", 120.9, 64.0, 15.1, 4.0, 8},
+    {'D', "LblVille", "CLI_VILLE_FACT", 137.6, 64.0, 55.0, 4.0, 8},
+    {'D', "LblRaisoc", "CLI_RAISOC", 130.7, 40.5, 66.1, 4.0, 9, "b", 0x000000},
+    {'L', "LblCivilite", "", 120.7, 40.2, 7.9, 4.2, 9, "b", 0x000000, 'l', true},
+    {'L', "LblAdrPrincipale", "Adresse facturation", 120.9, 36.5, 28.3, 3.2, 7, "bi"},
+    {'L', "LblAdresseSiege", "Adresse siège social", 120.9, 75.4, 28.3, 3.2, 7, "bi"},
+    {'D', "LblAdr1Siege", "CLI_ADR1", 120.9, 79.1, 71.7, 3.2, 7, "i"},
+    {'D', "LblAdr2Siege", "CLI_ADR2", 120.9, 82.8, 71.7, 3.2, 7, "i"},
+    {'D', "LblLieuDitSiege", "CLI_LIEU_DIT", 120.9, 86.5, 71.7, 3.2, 7, "i"},
+    {'D', "LblBPSiege", "CLI_BP", 120.9, 90.0, 71.7, 3.2, 7, "i"},
+    {'D', "LblCPSiege", "CLI_CP", 120.9, 93.7, 15.1, 3.2, 7, "i"},
+    {'D', "LblVilleSiege", "CLI_VILLE", 137.6, 93.7, 55.3, 3.2, 7, "i"},
+    {'D', "LblPays", "CLI_PAYS", 101.6, 63.8, 12.7, 4.2, 8, "", 0x1A1A1A, 'l', true},
+    {'D', "LblPaysSiege", "CLI_PAYS", 102.1, 94.2, 12.2, 3.2, 7, "i", 0x1A1A1A, 'l', true},
+    {'L', "LblDateObtention", "Date obtention :", 14.0, 88.4, 16.9, 3.7, 8},
+    {'L', "LblDateAgrement", "", 32.3, 88.4, 21.4, 3.7, 8, "", 0x1A1A1A, 'l', true},
+    {'L', "LblNumAgrement", "", 32.3, 84.7, 21.4, 3.7, 8, "", 0x1A1A1A, 'l', true},
+    {'L', "LblAgrement", "Agrément", 14.0, 84.4, 16.9, 3.7, 8},
+    {'L', "LblStaticSiteWeb", "Site internet :", 13.8, 79.1, 16.9, 3.7, 8},
+    {'L', "LblSiteWeb", "", 32.3, 78.3, 13.0, 3.7, 8, "u", 0x0000FF, 'l', true},
+    {'L', "LblCourriel", "", 32.3, 74.1, 13.0, 3.7, 8, "", 0x0000FF, 'l', true},
+    {'L', "LblStaticCourriel", "e-mail :", 14.0, 74.1, 16.9, 3.7, 8},
+    {'L', "LblStaticPort", "Portable :", 13.8, 69.8, 16.9, 3.7, 8},
+    {'L', "LblEntPortable", "", 32.3, 69.8, 16.1, 3.7, 8, "", 0x1A1A1A, 'l', true},
+    {'L', "LblEntFax", "", 65.1, 65.9, 13.0, 3.7, 8, "", 0x1A1A1A, 'l', true},
+    {'L', "LblStaticFax", "- Fax :", 53.4, 65.9, 9.3, 3.7, 8},
+    {'L', "LblEntTelFixe", "", 32.3, 65.9, 16.1, 3.7, 8, "", 0x1A1A1A, 'l', true},
+    {'L', "LblStaticTel", "Téléphone :", 14.0, 65.9, 16.9, 3.7, 8},
+    {'L', "LblEntAdrLig1_Fact", "", 13.8, 47.1, 85.5, 3.7, 7, "i"},
+    {'L', "LblEntAdrLig2_Fact", "", 14.0, 51.1, 85.5, 3.7, 7, "i"},
+    {'L', "LblEntAdr_Fact", "Adresse facturation", 13.8, 41.8, 26.5, 4.2, 7, "bi", 0x1A1A1A, 'l', true},
+    {'L', "LblEntLieuDit_Fact", "", 14.3, 55.0, 14.3, 3.7, 7, "i", 0x1A1A1A, 'l', true},
+    {'L', "LblEntBP_Fact", "", 32.8, 55.0, 10.1, 3.7, 7, "i", 0x1A1A1A, 'l', true},
+    {'L', "LblEntCP_Fact", "", 14.3, 59.8, 13.0, 3.7, 7, "i"},
+    {'L', "LblEntVille_Fact", "", 32.5, 59.5, 56.1, 3.7, 7, "i"},
+    {'L', "LblEntAdrLig1", "", 14.0, 18.5, 85.5, 3.7, 8},
+    {'L', "LblEntAdrLig2", "", 14.0, 22.8, 85.5, 3.7, 8},
+    {'L', "LblEntBP", "", 69.3, 26.5, 11.1, 3.7, 8, "", 0x1A1A1A, 'l', true},
+    {'L', "LblEntVille", "", 28.6, 29.9, 56.1, 3.7, 8},
+    {'L', "LblEntLieuDit", "", 13.8, 26.5, 16.4, 3.7, 8, "", 0x1A1A1A, 'l', true},
+    {'L', "LblEntCP", "", 14.0, 29.9, 13.0, 3.7, 8},
+    {'L', "LblEntAdrSiege", "Adresse siège", 42.1, 23.8, 18.8, 4.2, 7, "bi", 0x1A1A1A, 'l', true},
+};
+
+// The column captions and the line's values; the fill sets the places by the column set.
+const ControleAv kAvColonnes[] = {
+    {'L', "LblArtCode", "Réf.", 2.1, 0.8, 16.9, 5.0, 8, "b", 0xFFFFFF, 'c'},
+    {'L', "LblDesignation", "Désignation", 20.6, 0.8, 66.7, 5.0, 8, "b", 0xFFFFFF, 'c'},
+    {'L', "LblQte", "Qté / Hr.", 88.9, 0.8, 14.8, 5.0, 8, "b", 0xFFFFFF, 'c'},
+    {'L', "LblPU", "P.U.", 120.7, 0.8, 18.8, 5.0, 8, "b", 0xFFFFFF, 'c'},
+    {'L', "LblTotalBrutlig", "Total Brut", 140.5, 0.8, 17.7, 5.0, 8, "b", 0xFFFFFF, 'c'},
+    {'L', "LblRemiseLig", "Remise", 159.5, 0.8, 13.0, 5.0, 8, "b", 0xFFFFFF, 'c'},
+    {'L', "LblMontantNet", "Montant Net", 173.8, 0.8, 19.3, 5.0, 8, "b", 0xFFFFFF, 'c'},
+    {'L', "LblUnite", "Unité", 104.8, 0.8, 15.9, 5.0, 8, "b", 0xFFFFFF, 'c'},
+};
+const ControleAv kAvDetail[] = {
+    {'D', "ArtCode", "ART_CODE", 2.1, 0.8, 18.0, 4.5, 9},
+    {'D', "ArtQte", "ART_QTE", 88.9, 0.8, 14.8, 4.5, 9, "", 0x1A1A1A, 'c'},
+    {'D', "ArtPU", "ART_PU", 120.1, 0.8, 18.8, 4.5, 9, "", 0x1A1A1A, 'r'},
+    {'D', "DfMntLig", "DF_MNT_LIG", 140.0, 0.8, 17.7, 4.5, 9, "", 0x1A1A1A, 'r'},
+    {'D', "QrRemise", "DF_MNT_REMISE", 159.0, 0.8, 16.9, 4.5, 9, "", 0x1A1A1A, 'r'},
+    {'D', "Df_Mnt_Lig_TTC", "DF_MNT_LIG_TTC", 173.3, 0.8, 19.3, 4.5, 9, "", 0x1A1A1A, 'r'},
+    {'R', "EdDesignation", "ART_DESIGNATION", 20.6, 0.8, 66.7, 4.5},
+    {'D', "ArtUnite", "ART_UNITE", 105.0, 0.8, 16.1, 4.5, 9, "", 0x000000, 'c'},
+};
+
+// The summary: the refund terms at the left, the amounts at the right.
+const ControleAv kAvRecap[] = {
+    {'S', "QrPdfTaxeSejour", "", 120.9, 28.8, 72.5, 6.6, 0, "", 0xE0E0E0},
+    {'S', "ImgShapeDuplicata", "", 1.9, 24.1, 82.3, 22.8, 0, "", 0xF3F4F4},
+    {'S', "QrPdfModePaiement", "", 2.4, 15.6, 82.3, 6.6, 0, "", 0xE0E0E0},
+    {'S', "PdfShapeModalites", "", 2.4, 0.3, 82.3, 8.2, 0, "", 0xCBE1FC},
+    {'L', "LblModalite", "Modalités et conditions de réglement", 3.2, 2.1, 79.4, 5.3, 11, "b", 0xFFFFFF, 'c'},
+    {'S', "QrPdfDatePaiement", "", 2.4, 8.7, 82.3, 6.6, 0, "", 0xE0E0E0},
+    {'L', "DatePaiement", "Date de paiement", 2.9, 9.5, 40.5, 5.0, 10},
+    {'L', "Modepaiement", "Mode de paiement", 2.9, 16.4, 40.5, 5.0, 10},
+    {'L', "LblDatePaiement", "", 46.0, 9.5, 36.8, 5.0, 10},
+    {'L', "LblModPaiement", "", 46.0, 16.4, 36.8, 5.0, 10},
+    {'S', "QrPdfReglement", "", 120.9, 55.0, 72.8, 6.6, 0, "", 0xE0E0E0},
+    {'S', "QrPdfMontantBrut", "", 120.9, 48.2, 72.8, 6.6, 0, "", 0xE0E0E0},
+    {'S', "QrPdfRemise", "", 120.9, 35.2, 72.8, 6.6, 0, "", 0xE0E0E0},
+    {'S', "QrPdfFraisPort", "", 120.9, 22.5, 72.8, 6.6, 0, "", 0xE0E0E0},
+    {'S', "QrPdfFraisDoss", "", 120.9, 15.6, 72.8, 6.6, 0, "", 0xE0E0E0},
+    {'S', "QrPdfTotalBrut", "", 120.9, 8.7, 73.0, 6.6, 0, "", 0xE0E0E0},
+    {'L', "LblMontantTTC", "Total", 122.5, 9.5, 10.3, 5.3, 11, "b", 0x1A1A1A, 'l', true},
+    {'L', "LblFraisPort", "Frais de port", 122.5, 23.3, 19.6, 5.0, 10, "", 0x1A1A1A, 'l', true},
+    {'L', "LblFraisDoss", "Frais de dossier", 122.5, 16.4, 24.3, 5.0, 10, "", 0x1A1A1A, 'l', true},
+    {'S', "QrPdflblMntTotal", "", 120.9, 61.9, 73.0, 8.2, 0, "", 0xCBE1FC},
+    {'L', "LblNetAPayer", "A rembourser", 122.5, 63.2, 37.3, 5.3, 11, "b", 0xFFFFFF},
+    {'L', "MontantTTC", "", 164.0, 9.5, 28.6, 5.3, 11, "b", 0x1A1A1A, 'r'},
+    {'L', "FraisDossier", "", 164.0, 16.4, 28.6, 5.0, 10, "", 0x1A1A1A, 'r'},
+    {'L', "LblRemise", "Remise", 122.5, 36.0, 11.4, 5.0, 10, "", 0x1A1A1A, 'l', true},
+    {'L', "Remise", "", 164.0, 36.0, 28.6, 5.0, 10, "", 0x1A1A1A, 'r'},
+    {'S', "QrPdfShape8", "", 120.9, 0.3, 73.0, 8.2, 0, "", 0xCBE1FC},
+    {'L', "LblRecap", "Récapitulatif", 122.5, 2.1, 70.1, 5.3, 11, "b", 0xFFFFFF, 'c'},
+    {'L', "LblTotalBrut", "Montant Avoir", 122.5, 48.9, 28.0, 5.3, 11, "b", 0x1A1A1A, 'l', true},
+    {'L', "MontantBrut", "", 164.0, 48.9, 28.6, 5.3, 11, "b", 0x1A1A1A, 'r'},
+    {'L', "LblReglement", "Montant remboursé", 122.5, 55.8, 29.9, 5.0, 10, "", 0x1A1A1A, 'l', true},
+    {'L', "MntRemb", "", 164.0, 55.8, 28.6, 5.0, 10, "", 0x1A1A1A, 'r'},
+    {'L', "NetAPayer", "", 164.0, 63.2, 28.6, 5.3, 11, "b", 0xFFFFFF, 'r'},
+    {'L', "FraisPort", "", 164.0, 23.3, 28.6, 5.0, 10, "", 0x1A1A1A, 'r'},
+    {'L', "QrMentionRemise", "", 121.4, 70.4, 72.2, 3.7, 7, "i", 0x000000, 'c'},
+    {'S', "QrPdfRemiseFid", "", 120.9, 41.8, 72.8, 6.6, 0, "", 0xE0E0E0},
+    {'L', "LblRemiseFid", "Remise", 122.5, 42.3, 42.3, 5.0, 10},
+    {'L', "RemiseFid", "", 164.0, 42.3, 27.8, 5.0, 10, "", 0x1A1A1A, 'r'},
+    {'L', "LblTaxeSejour", "Taxe de séjour", 122.5, 29.6, 35.7, 5.0, 10},
+    {'L', "TaxeSejour", "", 164.0, 29.6, 28.6, 5.0, 10, "", 0x1A1A1A, 'r'},
+};
+
+const ControleAv kAvPied[] = {
+    {'L', "LblTitreAss", "Assurance Professionnelle ", 0.0, 0.0, 27.8, 3.2, 6, "b", 0x000000, 'l', true},
+    {'L', "LblAssurancePro", "Assurance Professionnelle ", 38.4, 0.0, 154.8, 3.2, 6, "", 0x000000},
+    {'L', "LblAssNumContrat", "Assurance Professionnelle ", 38.4, 4.0, 154.8, 3.2, 6, "", 0x000000},
+    {'L', "QrTVANonApplic", "TVA non applicable art. 293 B du CGI", 0.0, 7.7, 132.3, 3.2, 6, "", 0x000000},
+    {'L', "LblEdite", "édité le ", 0.0, 20.1, 7.9, 3.2, 6, "i", 0x000000, 'l', true},
+    {'L', "LblSiret", "SIRET", 0.0, 15.6, 192.9, 3.2, 6, "", 0x000000, 'c'},
+    {'L', "LblRCS", "", 0.0, 11.4, 132.3, 3.2, 6, "", 0x000000, 'l', true},
+    {'L', "LblPage", "Page n°", 170.1, 20.1, 7.4, 3.2, 6, "", 0x000000, 'l', true},
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+TFrmEFactureAV::TFrmEFactureAV(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
+                               TDataSet& remboursement, bool noirEtBlanc, TMdBaseFactDev& central)
+    : TFrmEFactureAV(Variant::Print, owner, entete, options, taxeSejour, remboursement, noirEtBlanc, central) {}
+
+TFrmEFacturesAV_PDF::TFrmEFacturesAV_PDF(QObject* owner, TDataSet& entete, TDataSet& options,
+                                         TDataSet& taxeSejour, TDataSet& remboursement, bool noirEtBlanc,
+                                         TMdBaseFactDev& central)
+    : TFrmEFactureAV(Variant::PdfTwin, owner, entete, options, taxeSejour, remboursement, noirEtBlanc, central) {
+}
+
+TFrmEFacturesAV_IMPPDF::TFrmEFacturesAV_IMPPDF(QObject* owner, TDataSet& entete, TDataSet& options,
+                                               TDataSet& taxeSejour, TDataSet& remboursement, bool noirEtBlanc,
+                                               TMdBaseFactDev& central)
+    : TFrmEFactureAV(Variant::ImpPdf, owner, entete, options, taxeSejour, remboursement, noirEtBlanc, central) {}
+
+TFrmEFactureAV::TFrmEFactureAV(Variant variant, QObject* owner, TDataSet& entete, TDataSet& options,
+                               TDataSet& taxeSejour, TDataSet& remboursement, bool noirEtBlanc,
+                               TMdBaseFactDev& central)
+    : QObject(owner), variant_(variant), central_(&central) {
+    setObjectName(variant == Variant::Print     ? QStringLiteral("FrmEFactureAV")
+                  : variant == Variant::PdfTwin ? QStringLiteral("FrmEFacturesAV_PDF")
+                                                : QStringLiteral("FrmEFacturesAV_IMPPDF"));
+    // 1. The design.
+    concevoir();
+    // 2. The article's web link under each line only when it prints.
+    if (!ParamEdt->ImpArtLibCourt()) {
+        cadre_.supprimer({"EdArtLibCourt"});
+        if (bandeEnfant_)
+            bandeEnfant_->remove();
+    }
+    // 3. The numbering and company rows as they stand now.
+    for (const char* q : {"QrPrefixe2", "QrEntreprise"}) {
+        TSQuery& r = central_->Requete(QString::fromLatin1(q));
+        r.Close();
+        r.Open();
+    }
+    // 4. The PDF twin leaves the edition date to its fill.
+    if (impression() && !ParamEdt->ImpDateEdition())
+        cadre_.supprimer({"LblEdite"});
+    // 5.
+    if (!ParamGene->EdtMargeLogo())
+        cadre_.supprimer({"LigneVerticalImg"});
+    if (!ParamGene->EdtMargeAdr())
+        cadre_.supprimer({"LigneVerticalAdr"});
+    // 6-7.
+    FQrEntete = &entete;
+    FQrOptions = &options;
+    FQrTaxeSejour = &taxeSejour;
+    FQrRemboursement = &remboursement;
+    sourceEntete_ = std::make_unique<rpt::DataSetRowSource>(entete);
+    QRFactDev->setTitle(champ("DF_NUM"));
+    // 8. Entity and language: a document of another entity prints in French.
+    const QString entite = champ("ENTITE_RAISOC");
+    const QString societe = ChampTexte(&central_->Requete(QStringLiteral("QrEntreprise")), "ENT_RAISOC");
+    if (!entite.isEmpty() && entite != societe) {
+        ParamEntite = std::make_shared<TParamEntite>(entite);
+        ChargerLibellesLangue(false, QStringLiteral("FR"));
+    } else {
+        ParamEntite = std::make_shared<TParamEntite>(QString());
+        bool traduit = false;
+        QString code = QStringLiteral("FR");
+        if (ParamGene->MultiLingue()) {
+            TSQuery& langues = central_->Requete(QStringLiteral("QrRechLangue"));
+            langues.Close();
+            langues.Open();
+            int lignes = 0;
+            for (langues.First(); !langues.Eof() && lignes < 2; langues.Next()) {
+                if (lignes == 0)
+                    code = langues.FieldByName(QStringLiteral("CODE_LANG")).AsString();
+                ++lignes;
+            }
+            if (lignes == 1)
+                traduit = true;
+            else if (lignes > 1)
+                traduit = ChoixLangueEdition(code);
+            if (!traduit)
+                code = QStringLiteral("FR");
+        }
+        ChargerLibellesLangue(traduit, code);
+    }
+    // 9-10.
+    FNoirEtBlanc = noirEtBlanc;
+    FCouleurDocument =
+        ParamEntite && ParamEntite->Existe() ? ParamEntite->CouleurAav() : ParamGene->CouleurAav();
+    FCouleurTexte = CouleurTexteSurFond(FCouleurDocument);
+
+    lignes_ = std::make_unique<rpt::DataSetRowSource>(central_->Cds(QStringLiteral("CdsLigFact")));
+    QRFactDev->setRowSource(lignes_.get());
+    QRFactDev->setBeforePrint([this](rpt::Report&) { QRFactDevBeforePrint(); });
+}
+
+TFrmEFactureAV::~TFrmEFactureAV() = default;
+
+rpt::Band* TFrmEFactureAV::Bande(const QString& nom) const {
+    return QRFactDev->band(nom);
+}
+
+QFont TFrmEFactureAV::police(qreal points, bool gras, bool italique, bool souligne) const {
+    // shapes and rich texts carry no font of their own: the report's 10 pt
+    QFont f = rpt::reportFont(QStringLiteral("Tahoma"), points > 0 ? points : 10, gras, italique);
+    f.setUnderline(souligne);
+    return f;
+}
+
+QString TFrmEFactureAV::champ(const char* nom) const {
+    return ChampTexte(FQrEntete, nom);
+}
+
+namespace {
+
+void avPoser(CadreEdition& c, rpt::Band* b, const ControleAv& k, const QFont& f) {
+    const Qt::Alignment a = k.aligne == 'c' ? Qt::AlignHCenter : k.aligne == 'r' ? Qt::AlignRight : Qt::AlignLeft;
+    const QColor couleur = QColor::fromRgb(k.couleur);
+    switch (k.genre) {
+    case 'S': {
+        rpt::Shape* s = c.forme(b, k.nom, UnitesMm(k.g), UnitesMm(k.h), UnitesMm(k.l), UnitesMm(k.ht));
+        s->setBrush(couleur);
+        break;
+    }
+    case 'R':
+        c.riche(b, k.nom, k.texte, UnitesMm(k.g), UnitesMm(k.h), UnitesMm(k.l), UnitesMm(k.ht))->setAutoStretch(true);
+        break;
+    case 'D': {
+        const bool date = QLatin1String(k.texte) == QLatin1String("DF_DATE");
+        rpt::DataText* d = c.donnee(b, k.nom, k.texte, UnitesMm(k.g), UnitesMm(k.h), UnitesMm(k.l), UnitesMm(k.ht), f, a,
+                                    date ? QStringLiteral("dd/mm/yyyy") : QString());
+        d->setColor(couleur);
+        d->setWordWrap(!k.autoTaille);
+        d->setAutoSize(k.autoTaille);
+        break;
+    }
+    default: {
+        rpt::Label* l = c.libelle(b, k.nom, QString::fromUtf8(k.texte), UnitesMm(k.g), UnitesMm(k.h), UnitesMm(k.l), UnitesMm(k.ht), f, a);
+        l->setColor(couleur);
+        l->setWordWrap(!k.autoTaille);
+        l->setAutoSize(k.autoTaille);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void TFrmEFactureAV::concevoir() {
+    QRFactDev = new rpt::Report(this);
+    QRFactDev->setObjectName(QStringLiteral("QRFactDev"));
+    cadre_.setReport(QRFactDev);
+    QRFactDev->setPageSize(QPageSize(QPageSize::A4));
+    QRFactDev->setOrientation(QPageLayout::Portrait);
+    QRFactDev->setMargins(QMarginsF(8, 5, 8, 5));
+    QRFactDev->setPrintIfEmpty(true);
+    QRFactDev->setFirstPageHeader(true);
+    QRFactDev->setLastPageFooter(true);
+    concevoirEntete();
+    concevoirLignes();
+    concevoirRecap();
+    concevoirPied();
+}
+
+void TFrmEFactureAV::concevoirEntete() {
+    CadreEdition& c = cadre_;
+    const bool impPdf = variant_ == Variant::ImpPdf;
+    bandeEntete_ = QRFactDev->addBand(rpt::BandKind::PageHeader, QStringLiteral("QRBand1"));
+    rpt::Band* b = bandeEntete_;
+    b->setHeight(UnitesMm(impPdf ? 105.0 : 138.6));
+    rpt::Image* logo = c.image(b, "AdvPicture", UnitesMm(variant_ == Variant::PdfTwin ? 5.3 : 7.1), UnitesMm(1.6), UnitesMm(25.7),
+                               UnitesMm(24.9));
+    logo->setKeepAspect(true);
+    logo->setCentered(true);
+    rpt::Image* si = c.image(b, "ImgLogoSI", UnitesMm(101.1), UnitesMm(0.5), UnitesMm(15.9), UnitesMm(13.5));
+    si->setImage(ImageServicesPersonne());
+    si->setKeepAspect(true);
+    si->setCentered(true);
+    const auto regle = [&](const char* nom, qreal g, qreal h, qreal ht) {
+        rpt::Shape* s = c.forme(b, nom, UnitesMm(g), UnitesMm(h), 1, UnitesMm(ht));
+        s->setShapeKind(rpt::Shape::VerticalLine);
+        s->setPen(QPen(kAvGrisRegle, 1));
+    };
+    regle("LigneVerticalImg", 5.6, 1.9, 17.2);
+    regle("LigneVerticalAdr", 115.9, 38.1, 29.9);
+    rpt::Shape* cadreRef = c.forme(b, "QrShapeHeader", 0, UnitesMm(103.7), UnitesMm(194.2), UnitesMm(12.4));
+    cadreRef->setPen(QPen(kAvGrisCadre, 1));
+    const bool refGrand = variant_ != Variant::Print; // the reference table at 10 pt
+    for (const ControleAv& k : kAvEntete) {
+        qreal pts = k.points;
+        const QString nom = QString::fromLatin1(k.nom);
+        const bool reference = nom == u"LblNumero" || nom == u"QRDfNum" || nom == u"LblDate" || nom == u"QrDfDate" ||
+                               nom == u"LblCodeClient" || nom == u"QrCliCode" || nom == u"LblEcheance" ||
+                               nom == u"LblReglementHeader" || nom == u"LblDateEcheance" ||
+                               nom == u"LblModeReglement";
+        if (reference && refGrand)
+            pts = 10;
+        if (impPdf) {
+            if (nom.startsWith(u"LblEnt") || nom.startsWith(u"LblStatic") || nom == u"LblCourriel" ||
+                nom == u"LblSiteWeb")
+                pts = std::max<qreal>(pts, 9);
+            if (nom == u"LblAdr1" || nom == u"LblAdr2" || nom == u"LblLieuDit" || nom == u"LblBP" ||
+                nom == u"LblCP" || nom == u"LblVille" || nom == u"LblPays")
+                pts = 9;
+            if (nom == u"LblRaisoc" || nom == u"LblCivilite")
+                pts = 11;
+        }
+        const QString style = QString::fromLatin1(k.style);
+        avPoser(c, b, k, police(pts, style.contains(u'b'), style.contains(u'i'), style.contains(u'u')));
+    }
+    c.L("LblFactDev")->setBackground(Qt::white);
+    for (const char* nom : {"LblNumero", "LblDate", "LblCodeClient", "LblEcheance", "LblReglementHeader"})
+        c.L(nom)->setBackground(QColor(0x1C, 0xC1, 0xF0));
+    c.riche(b, "EdTexteLibre", "DF_TEXTE_LIBRE", UnitesMm(25.9), UnitesMm(122.8), UnitesMm(167.0), UnitesMm(14.3))->setAutoStretch(true);
+    // the stamps: paid in the header, in colour and in grey
+    const QImage paye = ImageTampon(TamponDocument::Paye);
+    c.image(b, "ImgPaye", UnitesMm(117.5), UnitesMm(13.2), UnitesMm(78.3), UnitesMm(18.5))->setImage(paye);
+    rpt::Image* payeNB = c.image(b, "ImgPayeNB", UnitesMm(117.5), UnitesMm(13.2), UnitesMm(78.3), UnitesMm(18.5));
+    payeNB->setImage(paye);
+    payeNB->setGreyscale(true);
+}
+
+void TFrmEFactureAV::concevoirLignes() {
+    CadreEdition& c = cadre_;
+    bandeColonnes_ = QRFactDev->addBand(rpt::BandKind::ColumnHeader, QStringLiteral("QrColumnHeader"));
+    bandeColonnes_->setHeight(UnitesMm(7.4));
+    bandeColonnes_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
+    for (const ControleAv& k : kAvColonnes) {
+        avPoser(c, bandeColonnes_, k, police(k.points, true));
+        c.L(k.nom)->setBackground(QColor(0x1C, 0xC1, 0xF0));
+    }
+    bandeDetail_ = QRFactDev->addBand(rpt::BandKind::Detail, QStringLiteral("QRBandDetail"));
+    bandeDetail_->setHeight(UnitesMm(6.9));
+    bandeDetail_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
+    for (const ControleAv& k : kAvDetail)
+        avPoser(c, bandeDetail_, k, police(k.points));
+    c.D("ArtCode")->setAutoStretch(true);
+    if (variant_ == Variant::PdfTwin)
+        c.D("ArtCode")->setAlignment(Qt::AlignHCenter);
+    for (const char* nom : {"ArtQte", "ArtPU", "DfMntLig", "QrRemise", "Df_Mnt_Lig_TTC"})
+        c.D(nom)->setPicture(kAvLigne);
+    c.D("QrRemise")->setOnPrint(
+        [this](QString& texte) { TexteRemiseLigneCourante(central_->Cds(QStringLiteral("CdsLigFact")), texte); });
+    bandeEnfant_ = QRFactDev->addBand(rpt::BandKind::Child, QStringLiteral("ChildBand1"));
+    bandeEnfant_->setParentBand(bandeDetail_);
+    bandeEnfant_->setHeight(UnitesMm(5.6));
+    bandeEnfant_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
+    c.donnee(bandeEnfant_, "EdArtLibCourt", "ART_LIEN_WEB", UnitesMm(20.4), UnitesMm(variant_ == Variant::PdfTwin ? 0.8 : 1.1),
+             UnitesMm(172.5), UnitesMm(4.5), police(8, false, false, true))
+        ->setColor(kAvBleu);
+}
+
+void TFrmEFactureAV::concevoirRecap() {
+    CadreEdition& c = cadre_;
+    bandeRecap_ = QRFactDev->addBand(rpt::BandKind::Summary, QStringLiteral("QrRecap"));
+    rpt::Band* r = bandeRecap_;
+    r->setHeight(UnitesMm(variant_ == Variant::PdfTwin ? 78.3 : 75.9));
+    r->setKeepTogether(true);
+    r->setAlignToBottom(true);
+    for (const ControleAv& k : kAvRecap) {
+        const QString style = QString::fromLatin1(k.style);
+        avPoser(c, r, k, police(k.points, style.contains(u'b'), style.contains(u'i')));
+    }
+    for (const char* nom : {"QrShapeRecap", "QrShapeMdP"}) {
+        rpt::Shape* s = c.forme(r, nom, UnitesMm(94.2), UnitesMm(5.0), UnitesMm(17.2), UnitesMm(17.2));
+        s->setBrush(Qt::NoBrush);
+        s->setPen(QPen(Qt::black, 1));
+    }
+    const QImage duplicata = ImageTampon(TamponDocument::Duplicata);
+    c.image(r, "ImgDuplicata", UnitesMm(3.4), UnitesMm(25.9), UnitesMm(78.3), UnitesMm(18.5))->setImage(duplicata);
+    rpt::Image* nb = c.image(r, "ImgDuplicataNB", UnitesMm(3.4), UnitesMm(25.9), UnitesMm(78.3), UnitesMm(18.5));
+    nb->setImage(duplicata);
+    nb->setGreyscale(true);
+}
+
+void TFrmEFactureAV::concevoirPied() {
+    CadreEdition& c = cadre_;
+    bandePied_ = QRFactDev->addBand(rpt::BandKind::PageFooter, QStringLiteral("PageFooterBand"));
+    rpt::Band* p = bandePied_;
+    p->setHeight(UnitesMm(variant_ == Variant::PdfTwin ? 23.5 : 24.1));
+    for (const ControleAv& k : kAvPied) {
+        const QString style = QString::fromLatin1(k.style);
+        avPoser(c, p, k, police(k.points, style.contains(u'b'), style.contains(u'i')));
+    }
+    const QFont petite = police(6);
+    auto* numero = new rpt::SysData(p, QStringLiteral("LblPageNumber"), rpt::SysDataKind::PageNumber);
+    numero->setFont(petite);
+    numero->setAlignment(Qt::AlignRight);
+    numero->setGeometry(UnitesMm(178.3), UnitesMm(20.1), UnitesMm(3.4), UnitesMm(3.2));
+    c.nommer(numero);
+    // "/ N": the engine's own page total, on the preview, on paper and in a PDF alike
+    auto* total = new rpt::SysData(p, QStringLiteral("LblPageSur"), rpt::SysDataKind::PageCount, QStringLiteral("/ "));
+    total->setFont(petite);
+    total->setGeometry(UnitesMm(182.6), UnitesMm(20.1), UnitesMm(8), UnitesMm(3.2));
+    c.nommer(total);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Captions
+
+void TFrmEFactureAV::ChargerLibellesLangue(bool traduit, const QString& codeLangue) {
+    CadreEdition& c = cadre_;
+    TSQuery& entreprise = central_->Requete(QStringLiteral("QrEntreprise"));
+    TSQuery& langue = central_->Requete(QStringLiteral("QrLanguage"));
+    if (traduit) {
+        langue.Close();
+        langue.ParamByName(QStringLiteral("CODE_LANG")).SetAsString(codeLangue);
+        langue.Open();
+    } else if (avVide(ChampTexte(&entreprise, "ENT_TEL"))) {
+        c.supprimer({"LblStaticTel", "LblEntTelFixe"});
+    }
+    auto tr = [&](const char* colonne, const QString& francais) {
+        return traduit ? ChampTexte(&langue, colonne) : francais;
+    };
+    // a mandatory mention or the title never prints blank: an empty column gives the French
+    auto obligatoire = [&](const char* colonne, const QString& francais) {
+        const QString t = tr(colonne, francais);
+        return avVide(t) ? francais : t;
+    };
+    auto ecrire = [&](const char* nom, const QString& texte) {
+        if (rpt::Label* l = c.L(nom))
+            l->setText(texte);
+    };
+    // a label that keeps its design caption in French
+    auto traduire = [&](const char* nom, const char* colonne) {
+        if (traduit)
+            ecrire(nom, ChampTexte(&langue, colonne));
+    };
+    ecrire("LblFactDev", obligatoire("NOM_AVOIR", QStringLiteral("AVOIR")));
+    const bool tel = c.L("LblStaticTel") != nullptr;
+    ecrire("LblStaticTel", tr("ENT_PHONE", impression() ? QStringLiteral("Téléphone :") : QStringLiteral("Téléphone : ")));
+    ecrire("LblStaticFax", traduit ? (tel ? QStringLiteral(" - ") : QString()) + ChampTexte(&langue, "ENT_FAX")
+                                   : (tel ? QStringLiteral(" - Fax : ") : QStringLiteral("Fax : ")));
+    for (auto [nom, colonne] :
+         {std::pair{"LblStaticPort", "ENT_PORT"}, std::pair{"LblStaticCourriel", "ENT_MAIL"},
+          std::pair{"LblStaticSiteWeb", "ENT_WEB"}, std::pair{"LblNumero", "REF_NUMERO"},
+          std::pair{"LblDate", "REF_DATE"}, std::pair{"LblCodeClient", "REF_CODE_CLIENT"},
+          std::pair{"LblReglementHeader", "AV_MOD_REMB"}, std::pair{"LblEcheance", "REF_DATE"},
+          std::pair{"LblReference", "REF_REFERENCE"}, std::pair{"LblCommentaire", "REF_COMMENTAIRE"},
+          std::pair{"LblArtCode", "COL_REFERENCE"}, std::pair{"LblDesignation", "COL_DESIGNATION"},
+          std::pair{"LblQte", "COL_QTE_HR"}, std::pair{"LblPU", "COL_PU"}, std::pair{"LblTotalBrutlig", "COL_TOTBRUT"},
+          std::pair{"LblRemiseLig", "COL_REMISE"}, std::pair{"LblMontantNet", "COL_MONTANT"},
+          std::pair{"LblRecap", "TITRE_RECAPITULATIF"}, std::pair{"LblTotalBrut", "AV_MNT_AVOIR"},
+          std::pair{"LblFraisDoss", "RECAP_FDD"}, std::pair{"LblFraisPort", "RECAP_FDP"},
+          std::pair{"LblTaxeSejour", "RECAP_TS"}, std::pair{"LblRemise", "RECAP_REMISE"},
+          std::pair{"LblRemiseFid", "RECAP_REMISE_FID"}, std::pair{"LblMontantTTC", "RECAP_TOTAL"},
+          std::pair{"LblNetAPayer", "AV_A_REMBOURSER"}, std::pair{"LblReglement", "AV_MNT_REMBOURSE"}})
+        traduire(nom, colonne);
+    ecrire("LblUnite", tr("UNITE", QStringLiteral("Unité")));
+    ecrire("Modepaiement", tr("AV_MOD_REMB", QStringLiteral("Mode de paiement")));
+    ecrire("LblTitreAss", tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
+    ecrire("QrTVANonApplic",
+           obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
+    const QString maintenant = core::formatDateTime(QStringLiteral("DD/MM/YYYY HH:MM:SS"), Clock::now());
+    ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + maintenant
+                               : QStringLiteral("Edité le ") + maintenant);
+    ecrire("LblPage", tr("PAGE", QStringLiteral("Page ")));
+    const QString siege = tr("ADR_SIEGE", QStringLiteral("Adresse Siège"));
+    const QString facturation = tr("ADR_FACTURATION", QStringLiteral("Adresse facturation"));
+    ecrire("LblEntAdrSiege", siege);
+    ecrire("LblAdresseSiege", siege);
+    ecrire("LblEntAdr_Fact", facturation);
+    ecrire("LblAdrPrincipale", facturation);
+    FLibQteHr = tr("COL_QTE_HR", QStringLiteral("Qté / Hr."));
+    FLibQuantite = tr("QUANTITE", QStringLiteral("Quantité"));
+    FLibMentionRemise = tr("MENTION_REMISE", QStringLiteral("Total avec remise %S1 soit (%S2)"));
+    FLibRemise = tr("RECAP_REMISE", QStringLiteral("Remise"));
+    FLibRemiseFid = tr("RECAP_REMISE_FID", QStringLiteral("Remise Fidélité"));
+    FLibNumContrat = tr("NUM_CONTRAT", QStringLiteral("Numéro contrat"));
+    FLibCouvGeo = tr("COUV_GEO", QStringLiteral("Couverture géographique"));
+    FLibModalites = tr("MOD_MODALITES", QStringLiteral("Modalités et conditions de règlement"));
+    FLibDateRemb = tr("MOD_DATE_REMB", QStringLiteral("Date de remboursement"));
+
+    // registration: the RCS and trades-register texts with their numbers
+    const QString numRcs = ParamEnt ? ParamEnt->NumRcs() : QString();
+    const QString numRm = ParamEnt ? ParamEnt->NumRm() : QString();
+    FMentionRcs = MentionRegistre(QStringLiteral("RCS "), ChampTexte(&langue, "ML_RCS"), traduit, numRcs);
+    FMentionRm = MentionRegistre(QStringLiteral("RM "), ChampTexte(&langue, "ML_RM"), traduit, numRm);
+    FAvecImmatriculation = !numRcs.isEmpty() || !numRm.isEmpty();
+    const bool papier = impression() && ParamEdt->PreImprime();
+    FMentionRcsRm = MentionRcsRm(ChampTexte(&entreprise, "ENT_RCS"), ChampTexte(&entreprise, "ENT_RM"), FMentionRcs,
+                                 FMentionRm, !papier || ParamEdt->InscritRcs(), !papier || ParamEdt->InscritRm());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fill
+
+void TFrmEFactureAV::QRFactDevBeforePrint() {
+    CadreEdition& c = cadre_;
+    const QString dfNum = champ("DF_NUM"), dfType = champ("DF_TYPE");
+    // 2. the personal-services mark only beside a personal-service line
+    {
+        TSQuery& q = central_->Requete(QStringLiteral("QrRechServPers"));
+        q.Close();
+        q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
+        q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(dfType);
+        q.Open();
+        if (q.Field(0).AsInteger() == 0)
+            c.supprimer({"ImgLogoSI"});
+    }
+    // 3-4.
+    QRFactDev->setBottomMargin(ParamEdt->BottomMargin());
+    QRFactDev->setTopMargin(ParamEdt->TopMargin());
+    FBasEntete = 0;
+    if (!ParamEdt->ImpDateEdition())
+        c.supprimer({"LblEdite"});
+    if (impression() && !ParamEdt->ImpEnt())
+        c.supprimer({"LblEntRaisoc"});
+    // 5.
+    int y = int(c.L("LblRaisoc")->top());
+    // 6. the header's values
+    for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "QrDfRef", "LblRaisoc"})
+        if (rpt::DataText* t = c.D(nom))
+            t->setSource(sourceEntete_.get());
+    if (rpt::RichText* t = c.R("EdTexteLibre"))
+        t->bind(sourceEntete_.get(), QStringLiteral("DF_TEXTE_LIBRE"));
+    // 7. colours
+    const QColor blanc(Qt::white), noir(Qt::black);
+    const QColor fond = FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument);
+    const QColor texte = FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte);
+    const QColor gris = FNoirEtBlanc ? blanc : rpt::fromTColor(kAvGrisLigne);
+    if (FNoirEtBlanc)
+        if (rpt::Shape* s = c.S("QRPDFShape4"))
+            s->setBrush(blanc);
+    if (rpt::Label* t = c.L("LblFactDev"))
+        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
+    for (const char* nom : {"LblArtCode", "LblDesignation", "LblQte", "LblPU", "LblUnite", "LblTotalBrutlig",
+                            "LblRemiseLig", "LblMontantNet", "LblRecap", "LblModalite", "LblNetAPayer", "NetAPayer"})
+        if (rpt::Label* l = c.L(nom)) {
+            l->setBackground(fond);
+            l->setColor(texte);
+        }
+    if (bandeColonnes_)
+        bandeColonnes_->setBackground(fond);
+    for (const char* nom : {"PdfShapeModalites", "QrPdfShape8", "QrPdflblMntTotal"})
+        if (rpt::Shape* s = c.S(nom))
+            s->setBrush(fond);
+    for (const char* nom : {"EdTexteLibre", "EdDesignation"})
+        if (rpt::RichText* r = c.R(nom))
+            r->setBlackAndWhite(FNoirEtBlanc);
+    for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblDateEcheance"})
+        if (rpt::Label* l = c.L(nom))
+            l->setBackground(gris);
+    // 8.
+    if (rpt::Label* l = c.L("LblRCS"))
+        l->setText(FMentionRcsRm);
+    // 9. the logo
+    bool logo = false;
+    if (!impression() || ParamEdt->LogoEntreprise()) {
+        ChargerLogo(c, ParamEntite && ParamEntite->Existe() ? ParamEntite->EntiteRaisoc() : QString());
+        logo = c.I("AdvPicture") != nullptr;
+    } else {
+        c.supprimer({"AdvPicture"});
+    }
+    // 10-12. the company block
+    if (!impression() || ParamEdt->BlockAdresse())
+        remplirEntreprise(logo);
+    else
+        MasquerBlocEntreprise(c);
+    // 13-16. the client block
+    remplirClient(y);
+    // 17. the refund in the reference table
+    if (champ("DF_REGLEE") != QLatin1String("F")) {
+        TSQuery& q = central_->Requete(QStringLiteral("QrPaiement"));
+        q.Close();
+        q.ParamByName(QStringLiteral("PAIEMENT")).SetAsString(champ("DF_TYPE_PAIEMENT"));
+        q.Open();
+        if (rpt::Label* l = c.L("LblModeReglement"))
+            l->setText(ChampTexte(&q, "LIBELLE"));
+        if (rpt::Label* l = c.L("LblDateEcheance"))
+            l->setText(core::formatDate(QStringLiteral("dd/mm/yyyy"),
+                                        FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate()));
+    } else {
+        c.supprimer({"LblEcheance", "LblReglementHeader", "LblModeReglement", "LblDateEcheance"});
+    }
+    // 18.
+    if (FBasEntete < y)
+        FBasEntete = y + 17;
+    AfficherCadreReference(y);
+    // 19-20.
+    remplirColonnes();
+    // 21-30.
+    remplirRecapitulatif();
+    // 31. footer
+    FTexteSiret = TexteMentionSiret(ParamEnt ? ParamEnt->EntSiret() : QString(),
+                                    ParamEnt ? ParamEnt->EntNaf() : QString(), !impression());
+    const bool assurance = ParamEnt && ParamEnt->EntAssPro();
+    if (impression() && ParamEdt->PreImprime()) {
+        if (!ParamEdt->TvaNonApplic())
+            c.supprimer({"QrTVANonApplic"});
+        if (!ParamEdt->SiretNaf())
+            c.supprimer({"LblSiret"});
+        AfficherPiedPage(assurance && ParamEdt->AssPro());
+    } else {
+        AfficherPiedPage(assurance);
+    }
+    // 32. frames
+    if (ParamMEP->MepModpai())
+        AjusterCadreModalites(c, false);
+    else
+        c.supprimer({"QrShapeMdP"});
+    if (ParamMEP->MepRecap())
+        AjusterCadreRecap(c, "QrPdfShape8");
+    else
+        c.supprimer({"QrShapeRecap"});
+}
+
+void TFrmEFactureAV::remplirEntreprise(bool logo) {
+    CadreEdition& c = cadre_;
+    TSQuery& ent = central_->Requete(QStringLiteral("QrEntreprise"));
+    TSQuery& prefixe = central_->Requete(QStringLiteral("QrPrefixe2"));
+    FNbLignesEntete = NbLignesEnteteFact();
+    bool compact = true;
+    for (const char* k : {"ENT_ADR1", "ENT_ADR2", "ENT_LIEU_DIT", "ENT_BP", "ENT_CP", "ENT_VILLE", "ENT_TEL",
+                          "ENT_PORTABLE", "ENT_MAIL", "ENT_WEB"})
+        compact = compact && !avVide(ChampTexte(&ent, k));
+    const bool entite = ParamEntite && ParamEntite->Existe();
+    const QString raisoc = entite ? ParamEntite->EntiteRaisoc() : ChampTexte(&ent, "ENT_RAISOC");
+    const QString lignes[3] = {entite ? ParamEntite->EnteteFactLig1() : ChampTexte(&prefixe, "ENTETE_FACT_LIG1"),
+                               entite ? ParamEntite->EnteteFactLig2() : ChampTexte(&prefixe, "ENTETE_FACT_LIG2"),
+                               entite ? ParamEntite->EnteteFactLig3() : ChampTexte(&prefixe, "ENTETE_FACT_LIG3")};
+    rpt::Shape* regle = c.S("LigneVerticalImg");
+    rpt::Label* nom = c.L("LblEntRaisoc");
+    if (logo) {
+        rpt::Image* image = c.I("AdvPicture");
+        image->setLeft(40);
+        image->setTop(10);
+        if (regle) {
+            regle->setTop(5);
+            regle->setLeft(30);
+            regle->setHeight(image->height() + 10);
+        }
+        const int gauche = int(image->left() + image->width() + 20);
+        if (nom) {
+            const int haut = HautRaisonSocialeAvecLogo(int(image->top()), int(image->height()), FNbLignesEntete);
+            nom->setTop(haut);
+            nom->setLeft(gauche);
+            nom->setText(raisoc);
+            AjusterTailleRaisonSociale(c, raisoc, 0);
+            AfficherLignesActivite(c, lignes, haut, gauche, int(nom->height()));
+        } else {
+            AfficherLignesActivite(c, lignes, 7, gauche, 16);
+        }
+        FBasEntete = AfficherBlocEntreprise(c, ent, int(image->top() + image->height()) + 29, compact);
+        return;
+    }
+    if (regle) {
+        regle->setTop(5);
+        regle->setLeft(30);
+    }
+    const int g = regle ? int(regle->left()) + 10 : 33;
+    if (nom) {
+        nom->setLeft(g);
+        nom->setTop(7);
+        nom->setText(raisoc);
+        AjusterTailleRaisonSociale(c, raisoc, 4);
+    }
+    const int b = AfficherLignesActivite(c, lignes, 7, g, nom ? int(nom->height()) : 16) + 17;
+    if (regle)
+        regle->setHeight(b - 7);
+    FBasEntete = AfficherBlocEntreprise(c, ent, b, compact);
+}
+
+void TFrmEFactureAV::remplirClient(int& y) {
+    CadreEdition& c = cadre_;
+    if (rpt::Shape* s = c.S("LigneVerticalAdr")) {
+        s->setLeft(444);
+        s->setTop(y - 10);
+    }
+    rpt::Label* raisoc = c.L("LblRaisoc");
+    const QString nom = champ("CLI_RAISOC");
+    if (const std::optional<int> pts = TaillePoliceClient(int(nom.size()))) {
+        QFont f = raisoc->font();
+        f.setPointSizeF(*pts);
+        raisoc->setFont(f);
+    }
+    const int civilite = champ("CIVILITE").toInt();
+    if (civilite == 0) {
+        raisoc->setLeft(457);
+        raisoc->setWidth(275);
+        c.supprimer({"LblCivilite"});
+    } else if (civilite >= 1 && civilite <= 3) {
+        if (rpt::Label* civ = c.L("LblCivilite")) {
+            static const char* const kCivilites[] = {"Mle", "Mme", "M."};
+            civ->setText(QString::fromLatin1(kCivilites[civilite - 1]));
+            civ->setLeft(457);
+            raisoc->setLeft(civ->left() + civ->width() + 5);
+        }
+    }
+    y += 20;
+    AfficherAdresseClient(c, sourceEntete_.get(), *FQrEntete, y, 457, 17);
+}
+
+// --- the reference table
+
+void TFrmEFactureAV::AfficherCadreReference(int bas) {
+    CadreEdition& c = cadre_;
+    const int choix = ParamMEP->MepChoix();
+    const QColor blanc(Qt::white), noir(Qt::black);
+    static const char* const kLegendes[] = {"LblNumero", "LblDate", "LblCodeClient", "LblEcheance",
+                                            "LblReglementHeader"};
+    static const char* const kValeurs[] = {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblDateEcheance"};
+    if (choix == 0) {
+        const int t = bas <= 267 && FBasEntete <= 267 ? 267 : std::max(bas, FBasEntete);
+        rpt::Shape* legendes = c.S("PdfShapeHeader");
+        legendes->setTop(t);
+        for (const char* n : kLegendes)
+            if (rpt::Label* l = c.L(n))
+                l->setTop(t + 3);
+        rpt::Shape* valeurs = c.S("QRPDFShape4");
+        valeurs->setTop(legendes->top() + legendes->height());
+        for (const char* n : kValeurs)
+            if (rpt::Label* l = c.L(n))
+                l->setTop(valeurs->top() + 3);
+        if (ParamMEP->MepHeader()) {
+            if (rpt::Shape* s = c.S("QrShapeHeader")) {
+                s->setTop(legendes->top() - 1);
+                s->setHeight(legendes->height() + valeurs->height() + 1);
+            }
+        } else {
+            c.supprimer({"QrShapeHeader"});
+        }
+        legendes->setBrush(FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument));
+        for (const char* n : kLegendes)
+            if (rpt::Label* l = c.L(n)) {
+                l->setBackground(FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument));
+                l->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte));
+            }
+        if (FNoirEtBlanc) {
+            valeurs->setBrush(blanc);
+            for (const char* n : kValeurs)
+                if (rpt::Label* l = c.L(n))
+                    l->setBackground(blanc);
+        }
+    } else if (choix == 1) {
+        c.supprimer({"PdfShapeHeader", "QRPDFShape4"});
+        rpt::Shape* cadre = c.S("QrShapeHeader");
+        if (cadre)
+            cadre->setGeometry(444, 1, 280, 135);
+        if (rpt::Label* titre = c.L("LblFactDev"))
+            titre->setGeometry(450, 4, 272, 19);
+        auto rang = [&](const char* legende, int largeur, const char* valeur, int haut, bool taille) {
+            if (rpt::Label* l = c.L(legende)) {
+                l->setGeometry(450, haut, largeur, 15);
+                if (taille) {
+                    l->setAlignment(Qt::AlignLeft);
+                    l->setBackground(blanc);
+                    l->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
+                    QFont f = l->font();
+                    f.setPointSizeF(10);
+                    l->setFont(f);
+                }
+            }
+            if (rpt::Label* v = c.L(valeur)) {
+                v->setGeometry(536, haut, 187, 15);
+                if (taille) {
+                    v->setAlignment(Qt::AlignLeft);
+                    v->setBackground(blanc);
+                    v->setColor(noir);
+                    QFont f = v->font();
+                    f.setPointSizeF(10);
+                    v->setFont(f);
+                }
+            }
+        };
+        rang("LblNumero", 53, "QRDfNum", 35, true);
+        rang("LblDate", 53, "QrDfDate", 50, true);
+        rang("LblCodeClient", 80, "QrCliCode", 65, true);
+        int dernier = 65;
+        const bool mode = c.L("LblReglementHeader") != nullptr;
+        if (mode) {
+            rang("LblReglementHeader", 72, "LblModeReglement", 80, true);
+            dernier = 80;
+        }
+        if (c.L("LblEcheance")) {
+            dernier = mode ? 95 : 80;
+            rang("LblEcheance", 65, "LblDateEcheance", dernier, mode);
+        }
+        if (cadre)
+            cadre->setHeight(dernier + 15 + 3 - cadre->top());
+    }
+    AfficherTamponPaye();
+    PlacerTampons(c, choix, FBasEntete);
+    // the duplicate stamp sits in its own frame of the summary
+    if (const rpt::Shape* s = c.S("ImgShapeDuplicata"))
+        for (const char* n : {"ImgDuplicata", "ImgDuplicataNB"})
+            if (rpt::Image* i = c.I(n))
+                i->setGeometry(s->left() + 8, s->top() + 8, s->width() - 16, s->height() - 16);
+    AfficherReferenceCommentaire();
+    AppliquerCadres(bandeColonnes_, bandeDetail_, bandeEnfant_, ParamMEP->MepTableau());
+    for (const char* n : kValeurs)
+        if (rpt::Label* l = c.L(n)) {
+            QFont f = l->font();
+            f.setBold(ParamMEP->MepPoliceHeader());
+            l->setFont(f);
+        }
+}
+
+void TFrmEFactureAV::AfficherTamponPaye() {
+    CadreEdition& c = cadre_;
+    bool tampon = false;
+    if (WDuplicata) {
+        c.supprimer({"ImgPayeNB", "ImgPaye"});
+        c.supprimer({FNoirEtBlanc ? "ImgDuplicata" : "ImgDuplicataNB"});
+        tampon = true;
+    } else {
+        c.supprimer({"ImgShapeDuplicata", "ImgDuplicata", "ImgDuplicataNB"});
+    }
+    if (champ("DF_REGLEE") != QLatin1String("F")) {
+        c.supprimer({FNoirEtBlanc ? "ImgPaye" : "ImgPayeNB"});
+        tampon = tampon || c.I("ImgPaye") || c.I("ImgPayeNB");
+    } else {
+        c.supprimer({"ImgPaye", "ImgPayeNB"});
+    }
+    if (!tampon)
+        c.supprimer({"ShapeImg"});
+}
+
+QString TFrmEFactureAV::factureAnnulee() const {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT FIRST 1 DF_NUM FROM CLI_AVOIR WHERE DF_AVOIR = :DF_AVOIR ORDER BY DF_NUM"));
+    q.ParamByName(QStringLiteral("DF_AVOIR")).SetAsString(champ("DF_NUM"));
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Field(0).AsString();
+}
+
+void TFrmEFactureAV::AfficherReferenceCommentaire() {
+    CadreEdition& c = cadre_;
+    const int choix = ParamMEP->MepChoix();
+    if (choix != 0 && choix != 1)
+        return;
+    const rpt::Shape* regle = c.S("LigneVerticalImg");
+    const int gauche = regle ? int(regle->left()) + 3 : 33;
+    const rpt::Shape* valeurs = c.S("QRPDFShape4");
+    const rpt::Shape* tampon = c.S("ShapeImg");
+    const rpt::Label* obtention = c.L("LblDateObtention");
+    auto basDe = [](const rpt::Element* e) { return int(e->top() + e->height()); };
+    int hautRef = 284;
+    if (choix == 0)
+        hautRef = basDe(valeurs) + 17;
+    else if (tampon)
+        hautRef = basDe(tampon) + 17;
+    else if (obtention)
+        hautRef = basDe(obtention) + 17;
+    // A credit note names the invoice it cancels: in the reference line's place when the reference
+    // is not entered, after it when the reference does not name that invoice.
+    const QString facture = factureAnnulee();
+    const QString ref = champ("DF_REF");
+    const bool saisie = ParamGene->SaisieReference();
+    const bool nommer = !facture.isEmpty() && (!saisie || !ref.contains(facture));
+    if (!saisie && !nommer) {
+        c.supprimer({"LblReference", "QrDfRef"});
+    } else if (rpt::Label* l = c.L("LblReference")) {
+        l->setLeft(gauche);
+        l->setWidth(80);
+        l->setTop(hautRef);
+        if (rpt::DataText* d = c.D("QrDfRef")) {
+            d->setTop(hautRef);
+            d->setLeft(l->left() + l->width() + 6);
+            d->setWidth(734 - d->left());
+            if (nommer) {
+                const QString mention = QStringLiteral("Avoir sur la facture N° ") + facture;
+                d->setOnPrint([mention, saisie](QString& texte) {
+                    texte = saisie && !texte.trimmed().isEmpty() ? texte + QStringLiteral(" - ") + mention : mention;
+                });
+            }
+        }
+    }
+    const bool commentaire = !TexteRicheVide(champ("DF_TEXTE_LIBRE"));
+    rpt::Label* legende = c.L("LblCommentaire");
+    rpt::RichText* texte = c.R("EdTexteLibre");
+    if (!commentaire) {
+        c.supprimer({"LblCommentaire", "EdTexteLibre"});
+    } else if (texte) {
+        const rpt::Label* dfRef = c.L("QrDfRef");
+        int haut;
+        if (dfRef)
+            haut = int(dfRef->top()) + 30;
+        else if (choix == 0)
+            haut = int(valeurs->top()) + 30;
+        else if (tampon)
+            haut = basDe(tampon) + 17;
+        else
+            haut = ParamGene->ImpCommentaire() ? FBasEntete + 30 : 297;
+        if (ParamGene->ImpCommentaire() && legende) {
+            legende->setLeft(gauche);
+            legende->setWidth(80);
+            legende->setTop(haut);
+            texte->setTop(haut);
+            texte->setLeft(legende->left() + legende->width() + 6);
+        } else {
+            c.supprimer({"LblCommentaire"});
+            texte->setLeft(gauche);
+            texte->setTop(haut);
+        }
+        texte->setWidth(734 - texte->left());
+    }
+    AjusterHauteurEntete();
+}
+
+void TFrmEFactureAV::AjusterHauteurEntete() {
+    CadreEdition& c = cadre_;
+    auto bas = [&](const char* nom) -> std::optional<double> {
+        if (const rpt::Element* e = c.Controle(QString::fromLatin1(nom)))
+            return e->top() + e->height();
+        return std::nullopt;
+    };
+    BasControlesEntete b;
+    b.texteLibre = bas("EdTexteLibre");
+    b.dfRef = bas("QrDfRef");
+    b.shapeImg = bas("ShapeImg");
+    b.cpSiege = bas("LblCPSiege");
+    b.valeursReferences = bas("QRPDFShape4");
+    b.dateObtention = bas("LblDateObtention");
+    if (const std::optional<double> h = HauteurEntete(ParamMEP->MepChoix(), b))
+        bandeEntete_->setHeight(*h);
+}
+
+// --- the lines
+
+void TFrmEFactureAV::remplirColonnes() {
+    CadreEdition& c = cadre_;
+    const QString dfNum = champ("DF_NUM"), dfType = champ("DF_TYPE");
+    auto sonde = [&](const char* requete) {
+        TSQuery& q = central_->Requete(QString::fromLatin1(requete));
+        q.Close();
+        q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(dfType);
+        q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
+        q.Open();
+        return !q.IsEmpty();
+    };
+    const bool codes = sonde("QrRechRensArtDF");
+    const bool unites = sonde("QrRechUnite");
+    FRemiseLigne = sonde("QrRechRem");
+    const DispositionLignes d = DispositionColonnes(codes, unites, FRemiseLigne);
+    auto placer = [&](const char* nom, const PlaceColonne& p, bool neuf) {
+        rpt::Element* e = c.Controle(QString::fromLatin1(nom));
+        if (!e)
+            return;
+        if (!p.presente) {
+            e->remove();
+            return;
+        }
+        e->setLeft(p.gauche);
+        if (p.largeur)
+            e->setWidth(*p.largeur);
+        if (neuf)
+            if (auto* l = qobject_cast<rpt::Label*>(e)) {
+                QFont f = l->font();
+                f.setPointSizeF(9);
+                l->setFont(f);
+            }
+    };
+    const struct {
+        const char *legende, *valeur;
+        const ColonneLignes* colonne;
+    } kColonnes[] = {{"LblArtCode", "ArtCode", &d.reference},       {"LblDesignation", "EdDesignation", &d.designation},
+                     {"LblQte", "ArtQte", &d.quantite},             {"LblUnite", "ArtUnite", &d.unite},
+                     {"LblPU", "ArtPU", &d.prixUnitaire},           {"LblTotalBrutlig", "DfMntLig", &d.totalBrut},
+                     {"LblRemiseLig", "QrRemise", &d.remise},       {"LblMontantNet", "Df_Mnt_Lig_TTC", &d.montantNet}};
+    for (const auto& k : kColonnes) {
+        placer(k.legende, k.colonne->legende, false);
+        placer(k.valeur, k.colonne->valeur, true);
+    }
+    if (rpt::Label* l = c.L("LblQte"))
+        l->setText(d.legendeQuantite ? FLibQuantite : FLibQteHr);
+}
+
+// --- the summary
+
+void TFrmEFactureAV::remplirRecapitulatif() {
+    CadreEdition& c = cadre_;
+    const QColor blanc(Qt::white);
+    const QColor gris = FNoirEtBlanc ? blanc : rpt::fromTColor(kAvGrisLigne);
+    // 21.
+    for (const char* nom : {"DatePaiement", "LblDatePaiement", "LblMontantTTC", "MontantTTC"})
+        if (rpt::Label* l = c.L(nom)) {
+            l->setBackground(gris);
+            if (FNoirEtBlanc)
+                l->setColor(Qt::black);
+        }
+    for (const char* nom : {"QrPdfDatePaiement", "QrPdfTotalBrut"})
+        if (rpt::Shape* s = c.S(nom))
+            s->setBrush(gris);
+    for (const char* nom : {"Modepaiement", "LblModPaiement"})
+        if (rpt::Label* l = c.L(nom))
+            l->setBackground(blanc);
+    if (rpt::Shape* s = c.S("QrPdfModePaiement"))
+        s->setBrush(blanc);
+
+    // the credit note's own figures: its lines, options, tourist tax and discounts
+    const QString dfNum = champ("DF_NUM"), dfType = champ("DF_TYPE");
+    const double fd = ChampReel(FQrOptions, "DF_FRAIS_DOSSIER"), fp = ChampReel(FQrOptions, "DF_FRAIS_PORT"),
+                 x = ChampReel(FQrOptions, "DF_ESCOMPTE");
+    const QString remFdd = ChampTexte(FQrOptions, "REM_FDD"), remFdp = ChampTexte(FQrOptions, "REM_FDP");
+    const double ts = ChampReel(FQrTaxeSejour, "MNT_TOTAL");
+    const double ht = central_->Calcul_Montant_HT(dfNum, dfType);
+    const double remise = ChampReel(FQrEntete, "DF_REMISE");
+    const QString typeRemise = champ("DF_TYPE_REMISE");
+    const TypeRemise genreRemise = LireTypeRemise(typeRemise);
+
+    // 22. the rows under the total, alternately white and grey
+    int r = int(c.S("QrPdfTotalBrut")->top()) + 26;
+    int n = 1;
+    auto rang = [&](const char* forme, const char* legende, const char* valeur, bool imprime, const QString& texte,
+                    int decalage, bool ombre) {
+        if (!imprime) {
+            c.supprimer({forme, legende, valeur});
+            return;
+        }
+        const QColor f = FNoirEtBlanc || !ombre || n % 2 == 1 ? blanc : rpt::fromTColor(kAvGrisLigne);
+        if (rpt::Shape* s = c.S(forme)) {
+            s->setTop(r + decalage);
+            s->setBrush(f);
+        }
+        for (const char* nom : {legende, valeur})
+            if (rpt::Label* l = c.L(nom)) {
+                l->setTop(r + 3);
+                l->setBackground(f);
+            }
+        if (rpt::Label* l = c.L(valeur))
+            l->setText(texte);
+        r += 26;
+        ++n;
+    };
+    const bool fraisDossier = ParamGene->FraisDossier() || fd > 0;
+    rang("QrPdfFraisDoss", "LblFraisDoss", "FraisDossier", fraisDossier, avMontant(fd), 0, false);
+    const bool fraisPort = ParamGene->AppFraisPort() || fp > 0;
+    rang("QrPdfFraisPort", "LblFraisPort", "FraisPort", fraisPort, avMontant(fp), 0, true);
+    rang("QrPdfTaxeSejour", "LblTaxeSejour", "TaxeSejour", ParamGene->GestionTs() && ts > 0, avMontant(ts), 0, true);
+
+    // the global discount: a type other than "M" and "P" prints no row and subtracts nothing
+    FRemiseGlobale = false;
+    FMontantRemise = 0;
+    const bool remiseConnue =
+        remise > 0 && (genreRemise == TypeRemise::Montant || genreRemise == TypeRemise::Pourcentage);
+    if (remiseConnue) {
+        FRemiseGlobale = true;
+        if (genreRemise == TypeRemise::Montant) {
+            FMontantRemise = ChampReel(FQrEntete, "MNT_REMISE");
+            if (rpt::Label* l = c.L("LblRemise"))
+                l->setText(FLibRemise);
+        } else {
+            FMontantRemise = central_->CalculMontantRemise(ht, typeRemise, remFdd, remFdp, x, fp, fd, remise);
+            if (rpt::Label* l = c.L("LblRemise"))
+                l->setText(FLibRemise + QStringLiteral(" : ") + core::formatFloat(QStringLiteral("#0.00 %"), remise));
+        }
+    }
+    rang("QrPdfRemise", "LblRemise", "Remise", remiseConnue, avMontant(-FMontantRemise), 3, true);
+
+    // the loyalty discount: one amount for the row, the total and the mention
+    FMontantRemiseFid = 0;
+    const QString typeFid = champ("DF_TYPE_REMISE_FID");
+    const double valeurFid = ChampReel(FQrEntete, "DF_REMISE_FID");
+    const bool fidelite = champ("REM_FID") == QLatin1String("T") &&
+                          (typeFid == QLatin1String("M") || typeFid == QLatin1String("P"));
+    if (fidelite) {
+        FRemiseGlobale = true;
+        if (typeFid == QLatin1String("M")) {
+            FMontantRemiseFid = valeurFid;
+            if (rpt::Label* l = c.L("LblRemiseFid"))
+                l->setText(FLibRemiseFid);
+        } else {
+            FMontantRemiseFid =
+                champ("DF_REGLEE") == QLatin1String("F")
+                    ? central_->CalculMontantFidelite(champ("CLI_CODE"), ht, typeRemise, x, fp, fd, remise, remFdd,
+                                                      remFdp)
+                    : central_->CalculRemiseFidelite(ht, typeRemise, typeFid, valeurFid, x, fp, fd, remise, remFdd,
+                                                     remFdp);
+            if (rpt::Label* l = c.L("LblRemiseFid"))
+                l->setText(FLibRemiseFid + QStringLiteral(" : ") +
+                           core::formatFloat(QStringLiteral("#0.00 %"), valeurFid));
+        }
+    }
+    rang("QrPdfRemiseFid", "LblRemiseFid", "RemiseFid", fidelite, avMontant(-FMontantRemiseFid), 3, true);
+
+    // 23. the credit note's amount, as its total is stored
+    EntreesMontants e;
+    e.totalLignes = ht;
+    e.options.fraisPort = fp;
+    e.options.fraisDossier = fd;
+    e.options.escompte = x;
+    e.options.remiseFraisPort = FraisDansRemise(remFdp, ParamGene->AppFraisPort());
+    e.options.remiseFraisDossier = FraisDansRemise(remFdd, ParamGene->FraisDossier());
+    e.typeRemise = remiseConnue ? genreRemise : TypeRemise::Aucune;
+    e.remise = remiseConnue ? remise : 0;
+    e.taxeSejour = ts;
+    e.fidelite = FMontantRemiseFid;
+    MontantsDocument m = CalculerMontants(e);
+    FMontantAvoir = m.total;
+
+    // 24. the amount row, when some row stands between the total and it
+    const bool montant = fraisDossier || fraisPort || remiseConnue || fidelite;
+    rang("QrPdfMontantBrut", "LblTotalBrut", "MontantBrut", montant, avMontant(FMontantAvoir), 0, true);
+
+    // 25. the amount refunded so far
+    FQrRemboursement->Close();
+    if (auto* q = dynamic_cast<TSQuery*>(FQrRemboursement))
+        q->ParamByName(QStringLiteral("DF_AVOIR")).SetAsString(dfNum);
+    FQrRemboursement->Open();
+    // every refund recorded on the credit note, whichever invoice it went to
+    const bool rembourse = !FQrRemboursement->IsEmpty();
+    double mntRembourse = 0;
+    for (FQrRemboursement->First(); !FQrRemboursement->Eof(); FQrRemboursement->Next())
+        mntRembourse += ChampReel(FQrRemboursement, "MNT_REMBOURSE");
+    mntRembourse = arrondi(mntRembourse, 2);
+    rang("QrPdfReglement", "LblReglement", "MntRemb", true,
+         rembourse ? avMontant(mntRembourse) : QStringLiteral("0.00 €"), 0, true);
+
+    // 26.
+    rpt::Shape* total = c.S("QrPdflblMntTotal");
+    total->setTop(r);
+    for (const char* nom : {"NetAPayer", "LblNetAPayer"})
+        if (rpt::Label* l = c.L(nom))
+            l->setTop(r + 6);
+    const int basTotal = int(total->top() + total->height());
+
+    // 27. the discount mention; a base of 0 leaves it out rather than quote a share of nothing
+    std::optional<QString> mention;
+    if (FRemiseLigne || FRemiseGlobale) {
+        FTotalRemise = FRemiseGlobale ? FMontantRemise + FMontantRemiseFid : central_->Calcul_Remise(dfNum, dfType);
+        FMontantHorsRemise = central_->Calcul_Montant_Fact_Hors_Rem(dfNum, dfType);
+        mention = TexteMentionRemise(FLibMentionRemise, FTotalRemise, FMontantHorsRemise);
+    }
+    if (mention) {
+        FMentionRemise = *mention;
+        if (rpt::Label* l = c.L("QrMentionRemise")) {
+            l->setTop(basTotal + 5);
+            l->setText(FMentionRemise);
+        }
+    } else {
+        c.supprimer({"QrMentionRemise"});
+    }
+    // 28-29.
+    if (rpt::Label* l = c.L("MontantTTC"))
+        l->setText(avMontant(ht));
+    if (rpt::Label* l = c.L("NetAPayer"))
+        l->setText(champ("DF_ANNULEE") == QLatin1String("T") ? QStringLiteral("0.00 €")
+                                                              : avMontant(arrondi(FMontantAvoir - mntRembourse, 2)));
+    // 30. refund terms
+    if (rpt::Label* l = c.L("LblModalite"))
+        l->setText(FLibModalites);
+    if (rpt::Label* l = c.L("DatePaiement"))
+        l->setText(FLibDateRemb);
+    const bool reglee = champ("DF_REGLEE") == QLatin1String("T");
+    if (rpt::Label* l = c.L("LblDatePaiement"))
+        l->setText(reglee ? core::formatDate(QStringLiteral("dd/mm/yyyy"),
+                                             FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate())
+                          : QString());
+    if (rpt::Label* l = c.L("LblModPaiement"))
+        l->setText(reglee ? champ("DF_TYPE_PAIEMENT") : QString());
+    // the band reaches the lowest of what it prints, never cutting a row or the mention
+    int hauteur = basTotal + 3;
+    for (const char* nom : {"QrMentionRemise", "ImgShapeDuplicata", "QrPdfModePaiement"})
+        if (const rpt::Element* el = c.Controle(QString::fromLatin1(nom)))
+            hauteur = std::max(hauteur, int(el->top() + el->height()) + 3);
+    if (c.S("ImgShapeDuplicata"))
+        hauteur = std::max(hauteur, 220);
+    bandeRecap_->setHeight(hauteur);
+}
+
+// --- the footer
+
+void TFrmEFactureAV::AfficherPiedPage(bool assurance) {
+    CadreEdition& c = cadre_;
+    const int y1 = assurance ? 45 : 15, y2 = assurance ? 60 : 30;
+    if (assurance) {
+        rpt::Label* titre = c.L("LblTitreAss");
+        if (titre)
+            titre->setTop(0);
+        if (rpt::Label* l = c.L("LblAssurancePro")) {
+            l->setTop(0);
+            if (titre)
+                l->setLeft(titre->left() + titre->width() + 10);
+            l->setText(ParamEnt->EntAssRaisoc() + QStringLiteral(" ") + ParamEnt->EntAssAdr());
+        }
+        if (rpt::Label* l = c.L("LblAssNumContrat")) {
+            l->setTop(15);
+            if (const rpt::Label* a = c.L("LblAssurancePro"))
+                l->setLeft(a->left());
+            l->setText(FLibNumContrat + QStringLiteral(" ") + ParamEnt->EntAssNumContrat() + QStringLiteral(" - ") +
+                       FLibCouvGeo + QStringLiteral(" ") + ParamEnt->EntAssCouv());
+        }
+    } else {
+        c.supprimer({"LblTitreAss", "LblAssurancePro", "LblAssNumContrat"});
+        if (rpt::Label* l = c.L("QrTVANonApplic"))
+            l->setTop(0);
+    }
+    rpt::Label* siret = c.L("LblSiret");
+    int ligneSiret = y2;
+    if (FAvecImmatriculation) {
+        c.supprimer({"LblRCS"});
+        ligneSiret = y1;
+        QStringList parts;
+        for (const QString& p : {FMentionRcs, FMentionRm})
+            if (!p.isEmpty())
+                parts << p;
+        parts << QStringLiteral("SIRET ") + FTexteSiret;
+        if (siret)
+            siret->setText(parts.join(QStringLiteral(" - ")));
+    } else {
+        if (rpt::Label* l = c.L("LblRCS"))
+            l->setTop(y1);
+        if (siret)
+            siret->setText(QStringLiteral("SIRET ") + FTexteSiret);
+    }
+    if (siret) {
+        siret->setTop(ligneSiret);
+        siret->setLeft(5);
+    }
+    rpt::Label* page = c.L("LblPage");
+    const int haut = siret ? int(siret->top() + siret->height()) + 5 : ligneSiret;
+    page->setTop(haut);
+    rpt::Element* numero = c.Controle(QStringLiteral("LblPageNumber"));
+    numero->setTop(haut);
+    numero->setLeft(page->left() + page->width() + 3);
+    rpt::Element* sur = c.Controle(QStringLiteral("LblPageSur"));
+    sur->setTop(haut);
+    sur->setLeft(numero->left() + numero->width() + 3);
+    if (rpt::Label* l = c.L("LblEdite"))
+        l->setTop(haut);
+    bandePied_->setHeight(page->top() + page->height() + 5);
+}
