@@ -1,4 +1,5 @@
 #include "printing/other/FEFacturesAV.h"
+#include "printing/other/DessinDocument.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
@@ -15,7 +16,6 @@
 #include "printing/core/MentionsDocument.h"
 #include "printing/core/MiseEnPageDocument.h"
 #include "printing/ui/FEFactureImages.h"
-#include "printing/ui/ReponsesEdition.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamEdt.h"
 #include "settings/objects/TParamEntite.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-const QColor kAvGrisRegle(0x73, 0x73, 0x73);
 const QColor kAvGrisCadre(0x80, 0x80, 0x80);
 const QColor kAvBleu(0x00, 0x00, 0xFF);
 const TColor kAvGrisLigne = 0xF4F3F3; // #F3F3F4, blue byte first
@@ -42,26 +41,8 @@ bool avVide(const QString& s) {
     return s.trimmed().isEmpty();
 }
 
-// One control of the design: its kind (L label, D data text, S filled shape, R rich text), name,
-// caption or column, place in mm, font, colour (of the text, or the shape's fill) and alignment.
-struct ControleAv {
-    char genre;
-    const char* nom;
-    const char* texte;
-    qreal g, h, l, ht;
-    qreal points = 0;
-    const char* style = "";
-    QRgb couleur = 0x1A1A1A;
-    char aligne = 'l';
-    bool autoTaille = false;
-};
-
 // The page header of the print form (16.107's table, mm).
-const ControleAv kAvEntete[] = {
-    {'L', "LblActiviteLig3", "", 39.2, 15.1, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
-    {'L', "LblActiviteLig2", "", 39.2, 10.6, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
-    {'L', "LblActiviteLig1", "", 39.2, 6.1, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
-    {'L', "LblEntRaisoc", "", 39.2, 1.9, 21.7, 4.5, 10, "b", 0x000000, 'l', true},
+const ControleDessin kAvEntete[] = {
     {'S', "PdfShapeHeader", "", 0.3, 104.0, 193.9, 6.1, 0, "", 0x1CC1F0},
     {'S', "QRPDFShape4", "", 0.3, 109.8, 193.9, 6.1, 0, "", 0xF3F4F4},
     {'L', "LblReference", "Référence ", 1.6, 116.9, 21.4, 4.2, 9, "b"},
@@ -78,57 +59,10 @@ const ControleAv kAvEntete[] = {
     {'L', "LblDateEcheance", "", 142.6, 110.9, 22.2, 4.5, 9, "", 0x1A1A1A, 'c'},
     {'L', "LblFactDev", "FACTURE D'AVOIR", 113.8, 1.6, 56.9, 7.9, 17, "b", 0x511D8D, 'c', true},
     {'L', "LblModeReglement", "", 97.4, 110.9, 40.0, 4.5, 9, "", 0x1A1A1A, 'c'},
-    {'S', "ShapeImg", "", 115.4, 11.1, 82.5, 22.8, 0, "", 0xF3F4F4},
-    {'D', "LblAdr1", "CLI_ADR1_FACT", 120.9, 45.0, 71.7, 4.0, 8},
-    {'D', "LblAdr2", "CLI_ADR2_FACT", 120.9, 49.5, 71.7, 4.0, 8},
-    {'D', "LblLieuDit", "CLI_LIEU_DIT_FACT", 120.9, 54.2, 71.7, 4.0, 8},
-    {'D', "LblBP", "CLI_BP_FACT", 120.9, 59.3, 71.7, 4.0, 8},
-    {'D', "LblCP", "CLI_CP_FACT", 120.9, 64.0, 15.1, 4.0, 8},
-    {'D', "LblVille", "CLI_VILLE_FACT", 137.6, 64.0, 55.0, 4.0, 8},
-    {'D', "LblRaisoc", "CLI_RAISOC", 130.7, 40.5, 66.1, 4.0, 9, "b", 0x000000},
-    {'L', "LblCivilite", "", 120.7, 40.2, 7.9, 4.2, 9, "b", 0x000000, 'l', true},
-    {'L', "LblAdrPrincipale", "Adresse facturation", 120.9, 36.5, 28.3, 3.2, 7, "bi"},
-    {'L', "LblAdresseSiege", "Adresse siège social", 120.9, 75.4, 28.3, 3.2, 7, "bi"},
-    {'D', "LblAdr1Siege", "CLI_ADR1", 120.9, 79.1, 71.7, 3.2, 7, "i"},
-    {'D', "LblAdr2Siege", "CLI_ADR2", 120.9, 82.8, 71.7, 3.2, 7, "i"},
-    {'D', "LblLieuDitSiege", "CLI_LIEU_DIT", 120.9, 86.5, 71.7, 3.2, 7, "i"},
-    {'D', "LblBPSiege", "CLI_BP", 120.9, 90.0, 71.7, 3.2, 7, "i"},
-    {'D', "LblCPSiege", "CLI_CP", 120.9, 93.7, 15.1, 3.2, 7, "i"},
-    {'D', "LblVilleSiege", "CLI_VILLE", 137.6, 93.7, 55.3, 3.2, 7, "i"},
-    {'D', "LblPays", "CLI_PAYS", 101.6, 63.8, 12.7, 4.2, 8, "", 0x1A1A1A, 'l', true},
-    {'D', "LblPaysSiege", "CLI_PAYS", 102.1, 94.2, 12.2, 3.2, 7, "i", 0x1A1A1A, 'l', true},
-    {'L', "LblDateObtention", "Date obtention :", 14.0, 88.4, 16.9, 3.7, 8},
-    {'L', "LblDateAgrement", "", 32.3, 88.4, 21.4, 3.7, 8, "", 0x1A1A1A, 'l', true},
-    {'L', "LblNumAgrement", "", 32.3, 84.7, 21.4, 3.7, 8, "", 0x1A1A1A, 'l', true},
-    {'L', "LblAgrement", "Agrément", 14.0, 84.4, 16.9, 3.7, 8},
-    {'L', "LblStaticSiteWeb", "Site internet :", 13.8, 79.1, 16.9, 3.7, 8},
-    {'L', "LblSiteWeb", "", 32.3, 78.3, 13.0, 3.7, 8, "u", 0x0000FF, 'l', true},
-    {'L', "LblCourriel", "", 32.3, 74.1, 13.0, 3.7, 8, "", 0x0000FF, 'l', true},
-    {'L', "LblStaticCourriel", "e-mail :", 14.0, 74.1, 16.9, 3.7, 8},
-    {'L', "LblStaticPort", "Portable :", 13.8, 69.8, 16.9, 3.7, 8},
-    {'L', "LblEntPortable", "", 32.3, 69.8, 16.1, 3.7, 8, "", 0x1A1A1A, 'l', true},
-    {'L', "LblEntFax", "", 65.1, 65.9, 13.0, 3.7, 8, "", 0x1A1A1A, 'l', true},
-    {'L', "LblStaticFax", "- Fax :", 53.4, 65.9, 9.3, 3.7, 8},
-    {'L', "LblEntTelFixe", "", 32.3, 65.9, 16.1, 3.7, 8, "", 0x1A1A1A, 'l', true},
-    {'L', "LblStaticTel", "Téléphone :", 14.0, 65.9, 16.9, 3.7, 8},
-    {'L', "LblEntAdrLig1_Fact", "", 13.8, 47.1, 85.5, 3.7, 7, "i"},
-    {'L', "LblEntAdrLig2_Fact", "", 14.0, 51.1, 85.5, 3.7, 7, "i"},
-    {'L', "LblEntAdr_Fact", "Adresse facturation", 13.8, 41.8, 26.5, 4.2, 7, "bi", 0x1A1A1A, 'l', true},
-    {'L', "LblEntLieuDit_Fact", "", 14.3, 55.0, 14.3, 3.7, 7, "i", 0x1A1A1A, 'l', true},
-    {'L', "LblEntBP_Fact", "", 32.8, 55.0, 10.1, 3.7, 7, "i", 0x1A1A1A, 'l', true},
-    {'L', "LblEntCP_Fact", "", 14.3, 59.8, 13.0, 3.7, 7, "i"},
-    {'L', "LblEntVille_Fact", "", 32.5, 59.5, 56.1, 3.7, 7, "i"},
-    {'L', "LblEntAdrLig1", "", 14.0, 18.5, 85.5, 3.7, 8},
-    {'L', "LblEntAdrLig2", "", 14.0, 22.8, 85.5, 3.7, 8},
-    {'L', "LblEntBP", "", 69.3, 26.5, 11.1, 3.7, 8, "", 0x1A1A1A, 'l', true},
-    {'L', "LblEntVille", "", 28.6, 29.9, 56.1, 3.7, 8},
-    {'L', "LblEntLieuDit", "", 13.8, 26.5, 16.4, 3.7, 8, "", 0x1A1A1A, 'l', true},
-    {'L', "LblEntCP", "", 14.0, 29.9, 13.0, 3.7, 8},
-    {'L', "LblEntAdrSiege", "Adresse siège", 42.1, 23.8, 18.8, 4.2, 7, "bi", 0x1A1A1A, 'l', true},
 };
 
 // The column captions and the line's values; the fill sets the places by the column set.
-const ControleAv kAvColonnes[] = {
+const ControleDessin kAvColonnes[] = {
     {'L', "LblArtCode", "Réf.", 2.1, 0.8, 16.9, 5.0, 8, "b", 0xFFFFFF, 'c'},
     {'L', "LblDesignation", "Désignation", 20.6, 0.8, 66.7, 5.0, 8, "b", 0xFFFFFF, 'c'},
     {'L', "LblQte", "Qté / Hr.", 88.9, 0.8, 14.8, 5.0, 8, "b", 0xFFFFFF, 'c'},
@@ -138,7 +72,7 @@ const ControleAv kAvColonnes[] = {
     {'L', "LblMontantNet", "Montant Net", 173.8, 0.8, 19.3, 5.0, 8, "b", 0xFFFFFF, 'c'},
     {'L', "LblUnite", "Unité", 104.8, 0.8, 15.9, 5.0, 8, "b", 0xFFFFFF, 'c'},
 };
-const ControleAv kAvDetail[] = {
+const ControleDessin kAvDetail[] = {
     {'D', "ArtCode", "ART_CODE", 2.1, 0.8, 18.0, 4.5, 9},
     {'D', "ArtQte", "ART_QTE", 88.9, 0.8, 14.8, 4.5, 9, "", 0x1A1A1A, 'c'},
     {'D', "ArtPU", "ART_PU", 120.1, 0.8, 18.8, 4.5, 9, "", 0x1A1A1A, 'r'},
@@ -150,7 +84,7 @@ const ControleAv kAvDetail[] = {
 };
 
 // The summary: the refund terms at the left, the amounts at the right.
-const ControleAv kAvRecap[] = {
+const ControleDessin kAvRecap[] = {
     {'S', "QrPdfTaxeSejour", "", 120.9, 28.8, 72.5, 6.6, 0, "", 0xE0E0E0},
     {'S', "ImgShapeDuplicata", "", 1.9, 24.1, 82.3, 22.8, 0, "", 0xF3F4F4},
     {'S', "QrPdfModePaiement", "", 2.4, 15.6, 82.3, 6.6, 0, "", 0xE0E0E0},
@@ -192,7 +126,7 @@ const ControleAv kAvRecap[] = {
     {'L', "TaxeSejour", "", 164.0, 29.6, 28.6, 5.0, 10, "", 0x1A1A1A, 'r'},
 };
 
-const ControleAv kAvPied[] = {
+const ControleDessin kAvPied[] = {
     {'L', "LblTitreAss", "Assurance Professionnelle ", 0.0, 0.0, 27.8, 3.2, 6, "b", 0x000000, 'l', true},
     {'L', "LblAssurancePro", "Assurance Professionnelle ", 38.4, 0.0, 154.8, 3.2, 6, "", 0x000000},
     {'L', "LblAssNumContrat", "Assurance Professionnelle ", 38.4, 4.0, 154.8, 3.2, 6, "", 0x000000},
@@ -260,34 +194,9 @@ TFrmEFactureAV::TFrmEFactureAV(Variant variant, QObject* owner, TDataSet& entete
     sourceEntete_ = std::make_unique<rpt::DataSetRowSource>(entete);
     QRFactDev->setTitle(champ("DF_NUM"));
     // 8. Entity and language: a document of another entity prints in French.
-    const QString entite = champ("ENTITE_RAISOC");
-    const QString societe = ChampTexte(&central_->Requete(QStringLiteral("QrEntreprise")), "ENT_RAISOC");
-    if (!entite.isEmpty() && entite != societe) {
-        ParamEntite = std::make_shared<TParamEntite>(entite);
-        ChargerLibellesLangue(false, QStringLiteral("FR"));
-    } else {
-        ParamEntite = std::make_shared<TParamEntite>(QString());
-        bool traduit = false;
-        QString code = QStringLiteral("FR");
-        if (ParamGene->MultiLingue()) {
-            TSQuery& langues = central_->Requete(QStringLiteral("QrRechLangue"));
-            langues.Close();
-            langues.Open();
-            int lignes = 0;
-            for (langues.First(); !langues.Eof() && lignes < 2; langues.Next()) {
-                if (lignes == 0)
-                    code = langues.FieldByName(QStringLiteral("CODE_LANG")).AsString();
-                ++lignes;
-            }
-            if (lignes == 1)
-                traduit = true;
-            else if (lignes > 1)
-                traduit = ChoixLangueEdition(code);
-            if (!traduit)
-                code = QStringLiteral("FR");
-        }
-        ChargerLibellesLangue(traduit, code);
-    }
+    QString code;
+    const bool traduit = ChoisirEntiteLangue(*central_, champ("ENTITE_RAISOC"), code);
+    ChargerLibellesLangue(traduit, code);
     // 9-10.
     FNoirEtBlanc = noirEtBlanc;
     FCouleurDocument =
@@ -305,51 +214,11 @@ rpt::Band* TFrmEFactureAV::Bande(const QString& nom) const {
     return QRFactDev->band(nom);
 }
 
-QFont TFrmEFactureAV::police(qreal points, bool gras, bool italique, bool souligne) const {
-    // shapes and rich texts carry no font of their own: the report's 10 pt
-    QFont f = rpt::reportFont(QStringLiteral("Tahoma"), points > 0 ? points : 10, gras, italique);
-    f.setUnderline(souligne);
-    return f;
-}
 
 QString TFrmEFactureAV::champ(const char* nom) const {
     return ChampTexte(FQrEntete, nom);
 }
 
-namespace {
-
-void avPoser(CadreEdition& c, rpt::Band* b, const ControleAv& k, const QFont& f) {
-    const Qt::Alignment a = k.aligne == 'c' ? Qt::AlignHCenter : k.aligne == 'r' ? Qt::AlignRight : Qt::AlignLeft;
-    const QColor couleur = QColor::fromRgb(k.couleur);
-    switch (k.genre) {
-    case 'S': {
-        rpt::Shape* s = c.forme(b, k.nom, UnitesMm(k.g), UnitesMm(k.h), UnitesMm(k.l), UnitesMm(k.ht));
-        s->setBrush(couleur);
-        break;
-    }
-    case 'R':
-        c.riche(b, k.nom, k.texte, UnitesMm(k.g), UnitesMm(k.h), UnitesMm(k.l), UnitesMm(k.ht))->setAutoStretch(true);
-        break;
-    case 'D': {
-        const bool date = QLatin1String(k.texte) == QLatin1String("DF_DATE");
-        rpt::DataText* d = c.donnee(b, k.nom, k.texte, UnitesMm(k.g), UnitesMm(k.h), UnitesMm(k.l), UnitesMm(k.ht), f, a,
-                                    date ? QStringLiteral("dd/mm/yyyy") : QString());
-        d->setColor(couleur);
-        d->setWordWrap(!k.autoTaille);
-        d->setAutoSize(k.autoTaille);
-        break;
-    }
-    default: {
-        rpt::Label* l = c.libelle(b, k.nom, QString::fromUtf8(k.texte), UnitesMm(k.g), UnitesMm(k.h), UnitesMm(k.l), UnitesMm(k.ht), f, a);
-        l->setColor(couleur);
-        l->setWordWrap(!k.autoTaille);
-        l->setAutoSize(k.autoTaille);
-        break;
-    }
-    }
-}
-
-} // namespace
 
 void TFrmEFactureAV::concevoir() {
     QRFactDev = new rpt::Report(this);
@@ -369,60 +238,26 @@ void TFrmEFactureAV::concevoir() {
 
 void TFrmEFactureAV::concevoirEntete() {
     CadreEdition& c = cadre_;
-    const bool impPdf = variant_ == Variant::ImpPdf;
     bandeEntete_ = QRFactDev->addBand(rpt::BandKind::PageHeader, QStringLiteral("QRBand1"));
     rpt::Band* b = bandeEntete_;
-    b->setHeight(UnitesMm(impPdf ? 105.0 : 138.6));
-    rpt::Image* logo = c.image(b, "AdvPicture", UnitesMm(variant_ == Variant::PdfTwin ? 5.3 : 7.1), UnitesMm(1.6), UnitesMm(25.7),
-                               UnitesMm(24.9));
-    logo->setKeepAspect(true);
-    logo->setCentered(true);
-    rpt::Image* si = c.image(b, "ImgLogoSI", UnitesMm(101.1), UnitesMm(0.5), UnitesMm(15.9), UnitesMm(13.5));
-    si->setImage(ImageServicesPersonne());
-    si->setKeepAspect(true);
-    si->setCentered(true);
-    const auto regle = [&](const char* nom, qreal g, qreal h, qreal ht) {
-        rpt::Shape* s = c.forme(b, nom, UnitesMm(g), UnitesMm(h), 1, UnitesMm(ht));
-        s->setShapeKind(rpt::Shape::VerticalLine);
-        s->setPen(QPen(kAvGrisRegle, 1));
-    };
-    regle("LigneVerticalImg", 5.6, 1.9, 17.2);
-    regle("LigneVerticalAdr", 115.9, 38.1, 29.9);
+    b->setHeight(UnitesMm(variant_ == Variant::ImpPdf ? 105.0 : 138.6));
+    DessinerBlocsEntete(c, b, variant_);
     rpt::Shape* cadreRef = c.forme(b, "QrShapeHeader", 0, UnitesMm(103.7), UnitesMm(194.2), UnitesMm(12.4));
     cadreRef->setPen(QPen(kAvGrisCadre, 1));
     const bool refGrand = variant_ != Variant::Print; // the reference table at 10 pt
-    for (const ControleAv& k : kAvEntete) {
-        qreal pts = k.points;
+    for (const ControleDessin& k : kAvEntete) {
         const QString nom = QString::fromLatin1(k.nom);
         const bool reference = nom == u"LblNumero" || nom == u"QRDfNum" || nom == u"LblDate" || nom == u"QrDfDate" ||
                                nom == u"LblCodeClient" || nom == u"QrCliCode" || nom == u"LblEcheance" ||
                                nom == u"LblReglementHeader" || nom == u"LblDateEcheance" ||
                                nom == u"LblModeReglement";
-        if (reference && refGrand)
-            pts = 10;
-        if (impPdf) {
-            if (nom.startsWith(u"LblEnt") || nom.startsWith(u"LblStatic") || nom == u"LblCourriel" ||
-                nom == u"LblSiteWeb")
-                pts = std::max<qreal>(pts, 9);
-            if (nom == u"LblAdr1" || nom == u"LblAdr2" || nom == u"LblLieuDit" || nom == u"LblBP" ||
-                nom == u"LblCP" || nom == u"LblVille" || nom == u"LblPays")
-                pts = 9;
-            if (nom == u"LblRaisoc" || nom == u"LblCivilite")
-                pts = 11;
-        }
-        const QString style = QString::fromLatin1(k.style);
-        avPoser(c, b, k, police(pts, style.contains(u'b'), style.contains(u'i'), style.contains(u'u')));
+        PoserControle(c, b, k, PoliceDessin(reference && refGrand ? 10 : k.points, k.style));
     }
     c.L("LblFactDev")->setBackground(Qt::white);
     for (const char* nom : {"LblNumero", "LblDate", "LblCodeClient", "LblEcheance", "LblReglementHeader"})
         c.L(nom)->setBackground(QColor(0x1C, 0xC1, 0xF0));
-    c.riche(b, "EdTexteLibre", "DF_TEXTE_LIBRE", UnitesMm(25.9), UnitesMm(122.8), UnitesMm(167.0), UnitesMm(14.3))->setAutoStretch(true);
-    // the stamps: paid in the header, in colour and in grey
-    const QImage paye = ImageTampon(TamponDocument::Paye);
-    c.image(b, "ImgPaye", UnitesMm(117.5), UnitesMm(13.2), UnitesMm(78.3), UnitesMm(18.5))->setImage(paye);
-    rpt::Image* payeNB = c.image(b, "ImgPayeNB", UnitesMm(117.5), UnitesMm(13.2), UnitesMm(78.3), UnitesMm(18.5));
-    payeNB->setImage(paye);
-    payeNB->setGreyscale(true);
+    c.riche(b, "EdTexteLibre", "DF_TEXTE_LIBRE", UnitesMm(25.9), UnitesMm(122.8), UnitesMm(167.0), UnitesMm(14.3))
+        ->setAutoStretch(true);
 }
 
 void TFrmEFactureAV::concevoirLignes() {
@@ -430,15 +265,15 @@ void TFrmEFactureAV::concevoirLignes() {
     bandeColonnes_ = QRFactDev->addBand(rpt::BandKind::ColumnHeader, QStringLiteral("QrColumnHeader"));
     bandeColonnes_->setHeight(UnitesMm(7.4));
     bandeColonnes_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    for (const ControleAv& k : kAvColonnes) {
-        avPoser(c, bandeColonnes_, k, police(k.points, true));
+    for (const ControleDessin& k : kAvColonnes) {
+        PoserControle(c, bandeColonnes_, k, PoliceDessin(k.points, "b"));
         c.L(k.nom)->setBackground(QColor(0x1C, 0xC1, 0xF0));
     }
     bandeDetail_ = QRFactDev->addBand(rpt::BandKind::Detail, QStringLiteral("QRBandDetail"));
     bandeDetail_->setHeight(UnitesMm(6.9));
     bandeDetail_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    for (const ControleAv& k : kAvDetail)
-        avPoser(c, bandeDetail_, k, police(k.points));
+    for (const ControleDessin& k : kAvDetail)
+        PoserControle(c, bandeDetail_, k, PoliceDessin(k.points));
     c.D("ArtCode")->setAutoStretch(true);
     if (variant_ == Variant::PdfTwin)
         c.D("ArtCode")->setAlignment(Qt::AlignHCenter);
@@ -451,7 +286,7 @@ void TFrmEFactureAV::concevoirLignes() {
     bandeEnfant_->setHeight(UnitesMm(5.6));
     bandeEnfant_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
     c.donnee(bandeEnfant_, "EdArtLibCourt", "ART_LIEN_WEB", UnitesMm(20.4), UnitesMm(variant_ == Variant::PdfTwin ? 0.8 : 1.1),
-             UnitesMm(172.5), UnitesMm(4.5), police(8, false, false, true))
+             UnitesMm(172.5), UnitesMm(4.5), PoliceDessin(8, "u"))
         ->setColor(kAvBleu);
 }
 
@@ -462,9 +297,8 @@ void TFrmEFactureAV::concevoirRecap() {
     r->setHeight(UnitesMm(variant_ == Variant::PdfTwin ? 78.3 : 75.9));
     r->setKeepTogether(true);
     r->setAlignToBottom(true);
-    for (const ControleAv& k : kAvRecap) {
-        const QString style = QString::fromLatin1(k.style);
-        avPoser(c, r, k, police(k.points, style.contains(u'b'), style.contains(u'i')));
+    for (const ControleDessin& k : kAvRecap) {
+        PoserControle(c, r, k, PoliceDessin(k.points, k.style));
     }
     for (const char* nom : {"QrShapeRecap", "QrShapeMdP"}) {
         rpt::Shape* s = c.forme(r, nom, UnitesMm(94.2), UnitesMm(5.0), UnitesMm(17.2), UnitesMm(17.2));
@@ -483,11 +317,10 @@ void TFrmEFactureAV::concevoirPied() {
     bandePied_ = QRFactDev->addBand(rpt::BandKind::PageFooter, QStringLiteral("PageFooterBand"));
     rpt::Band* p = bandePied_;
     p->setHeight(UnitesMm(variant_ == Variant::PdfTwin ? 23.5 : 24.1));
-    for (const ControleAv& k : kAvPied) {
-        const QString style = QString::fromLatin1(k.style);
-        avPoser(c, p, k, police(k.points, style.contains(u'b'), style.contains(u'i')));
+    for (const ControleDessin& k : kAvPied) {
+        PoserControle(c, p, k, PoliceDessin(k.points, k.style));
     }
-    const QFont petite = police(6);
+    const QFont petite = PoliceDessin(6);
     auto* numero = new rpt::SysData(p, QStringLiteral("LblPageNumber"), rpt::SysDataKind::PageNumber);
     numero->setFont(petite);
     numero->setAlignment(Qt::AlignRight);
@@ -659,11 +492,11 @@ void TFrmEFactureAV::QRFactDevBeforePrint() {
     }
     // 10-12. the company block
     if (!impression() || ParamEdt->BlockAdresse())
-        remplirEntreprise(logo);
+        FBasEntete = RemplirBlocEntreprise(c, *central_, logo, FNbLignesEntete);
     else
         MasquerBlocEntreprise(c);
     // 13-16. the client block
-    remplirClient(y);
+    RemplirBlocClient(c, sourceEntete_.get(), *FQrEntete, y);
     // 17. the refund in the reference table
     if (champ("DF_REGLEE") != QLatin1String("F")) {
         TSQuery& q = central_->Requete(QStringLiteral("QrPaiement"));
@@ -708,92 +541,6 @@ void TFrmEFactureAV::QRFactDevBeforePrint() {
         AjusterCadreRecap(c, "QrPdfShape8");
     else
         c.supprimer({"QrShapeRecap"});
-}
-
-void TFrmEFactureAV::remplirEntreprise(bool logo) {
-    CadreEdition& c = cadre_;
-    TSQuery& ent = central_->Requete(QStringLiteral("QrEntreprise"));
-    TSQuery& prefixe = central_->Requete(QStringLiteral("QrPrefixe2"));
-    FNbLignesEntete = NbLignesEnteteFact();
-    bool compact = true;
-    for (const char* k : {"ENT_ADR1", "ENT_ADR2", "ENT_LIEU_DIT", "ENT_BP", "ENT_CP", "ENT_VILLE", "ENT_TEL",
-                          "ENT_PORTABLE", "ENT_MAIL", "ENT_WEB"})
-        compact = compact && !avVide(ChampTexte(&ent, k));
-    const bool entite = ParamEntite && ParamEntite->Existe();
-    const QString raisoc = entite ? ParamEntite->EntiteRaisoc() : ChampTexte(&ent, "ENT_RAISOC");
-    const QString lignes[3] = {entite ? ParamEntite->EnteteFactLig1() : ChampTexte(&prefixe, "ENTETE_FACT_LIG1"),
-                               entite ? ParamEntite->EnteteFactLig2() : ChampTexte(&prefixe, "ENTETE_FACT_LIG2"),
-                               entite ? ParamEntite->EnteteFactLig3() : ChampTexte(&prefixe, "ENTETE_FACT_LIG3")};
-    rpt::Shape* regle = c.S("LigneVerticalImg");
-    rpt::Label* nom = c.L("LblEntRaisoc");
-    if (logo) {
-        rpt::Image* image = c.I("AdvPicture");
-        image->setLeft(40);
-        image->setTop(10);
-        if (regle) {
-            regle->setTop(5);
-            regle->setLeft(30);
-            regle->setHeight(image->height() + 10);
-        }
-        const int gauche = int(image->left() + image->width() + 20);
-        if (nom) {
-            const int haut = HautRaisonSocialeAvecLogo(int(image->top()), int(image->height()), FNbLignesEntete);
-            nom->setTop(haut);
-            nom->setLeft(gauche);
-            nom->setText(raisoc);
-            AjusterTailleRaisonSociale(c, raisoc, 0);
-            AfficherLignesActivite(c, lignes, haut, gauche, int(nom->height()));
-        } else {
-            AfficherLignesActivite(c, lignes, 7, gauche, 16);
-        }
-        FBasEntete = AfficherBlocEntreprise(c, ent, int(image->top() + image->height()) + 29, compact);
-        return;
-    }
-    if (regle) {
-        regle->setTop(5);
-        regle->setLeft(30);
-    }
-    const int g = regle ? int(regle->left()) + 10 : 33;
-    if (nom) {
-        nom->setLeft(g);
-        nom->setTop(7);
-        nom->setText(raisoc);
-        AjusterTailleRaisonSociale(c, raisoc, 4);
-    }
-    const int b = AfficherLignesActivite(c, lignes, 7, g, nom ? int(nom->height()) : 16) + 17;
-    if (regle)
-        regle->setHeight(b - 7);
-    FBasEntete = AfficherBlocEntreprise(c, ent, b, compact);
-}
-
-void TFrmEFactureAV::remplirClient(int& y) {
-    CadreEdition& c = cadre_;
-    if (rpt::Shape* s = c.S("LigneVerticalAdr")) {
-        s->setLeft(444);
-        s->setTop(y - 10);
-    }
-    rpt::Label* raisoc = c.L("LblRaisoc");
-    const QString nom = champ("CLI_RAISOC");
-    if (const std::optional<int> pts = TaillePoliceClient(int(nom.size()))) {
-        QFont f = raisoc->font();
-        f.setPointSizeF(*pts);
-        raisoc->setFont(f);
-    }
-    const int civilite = champ("CIVILITE").toInt();
-    if (civilite == 0) {
-        raisoc->setLeft(457);
-        raisoc->setWidth(275);
-        c.supprimer({"LblCivilite"});
-    } else if (civilite >= 1 && civilite <= 3) {
-        if (rpt::Label* civ = c.L("LblCivilite")) {
-            static const char* const kCivilites[] = {"Mle", "Mme", "M."};
-            civ->setText(QString::fromLatin1(kCivilites[civilite - 1]));
-            civ->setLeft(457);
-            raisoc->setLeft(civ->left() + civ->width() + 5);
-        }
-    }
-    y += 20;
-    AfficherAdresseClient(c, sourceEntete_.get(), *FQrEntete, y, 457, 17);
 }
 
 // --- the reference table

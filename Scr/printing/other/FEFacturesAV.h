@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Couleur.h"
 #include "printing/common/CadreEdition.h"
+#include "printing/other/DessinDocument.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,11 +16,6 @@ class Band;
 class DataSetRowSource;
 class Report;
 } // namespace rpt
-
-// What one layout of the other documents is made for: paper and preview (Print), a PDF file
-// (PdfTwin: the logo, the company block and every mention whatever the paper settings), or a PDF
-// that looks like the paper print (ImpPdf: the print layout on a slightly denser design).
-enum class Variant { Print, PdfTwin, ImpPdf };
 
 // The printed layout of a credit note ("AV"): the company at the left of the page header, the
 // client's billing and head-office addresses at the right, the title, the paid and duplicate
@@ -91,10 +87,7 @@ private:
     void concevoirLignes();
     void concevoirRecap();
     void concevoirPied();
-    QFont police(qreal points, bool gras = false, bool italique = false, bool souligne = false) const;
     QString champ(const char* nom) const;
-    void remplirEntreprise(bool logo);
-    void remplirClient(int& y);
     void remplirColonnes();
     void remplirRecapitulatif();
     // The invoice the credit note cancels (its CLI_AVOIR row), empty when none is recorded.

@@ -1,0 +1,54 @@
+#pragma once
+#include <QFont>
+#include <QRgb>
+#include <QString>
+
+class CadreEdition;
+class TDataSet;
+class TMdBaseFactDev;
+
+namespace rpt {
+class Band;
+class RowSource;
+} // namespace rpt
+
+// What one layout of the other documents is made for: paper and preview (Print), a PDF file
+// (PdfTwin: the logo, the company block and every mention whatever the paper settings), or a PDF
+// that looks like the paper print (ImpPdf: the print layout on a slightly denser design).
+enum class Variant { Print, PdfTwin, ImpPdf };
+
+// One control of a layout's design: its kind (L label, D data text, S filled shape, R rich text),
+// name, caption or column, place in mm from the band's top left corner, font (points and "b",
+// "i", "u"), colour (of the text, or the shape's fill), alignment (l, c, r) and auto-size.
+struct ControleDessin {
+    char genre;
+    const char* nom;
+    const char* texte;
+    qreal g, h, l, ht;
+    qreal points = 0;
+    const char* style = "";
+    QRgb couleur = 0x1A1A1A;
+    char aligne = 'l';
+    bool autoTaille = false;
+};
+
+// The design's Tahoma at that size and style ("b", "i", "u"); 10 pt for a control without one.
+QFont PoliceDessin(qreal points, const char* style = "");
+// Makes the control at its design place.
+void PoserControle(CadreEdition& c, rpt::Band* b, const ControleDessin& k, const QFont& f);
+// The page header's company and client blocks, the logo, the personal-services mark, the two
+// margin rules, the stamp frame and the paid stamps in colour and grey, as the credit notes and
+// the deposits draw them; the paper-look PDF prints the address blocks larger.
+void DessinerBlocsEntete(CadreEdition& c, rpt::Band* b, Variant variant);
+
+// The entity and the language of a document: another entity's document prints in French with the
+// entity's settings (ParamEntite); the company's own in the one language of the table, or the one
+// the user picks among several, or in French. True, and the code, for a language row.
+bool ChoisirEntiteLangue(TMdBaseFactDev& central, const QString& entiteDocument, QString& code);
+
+// The company's side of the page header: the name beside the logo (or alone), the activity lines,
+// the address and contact block (AfficherBlocEntreprise). The bottom of the block + 17.
+int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool logo, int& nbLignesEntete);
+// The client's side: the name's size by its length, the civility, the addresses from y + 20 (y
+// ends below them); the address rule from y − 10.
+void RemplirBlocClient(const CadreEdition& c, rpt::RowSource* source, const TDataSet& entete, int& y);
