@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "printing/other/FEBdCFournisseur.h"
 #include "printing/other/FEFacturesAV.h"
+#include "printing/other/FEFactures_AC.h"
 #include "printing/other/SortiesAutresDocuments.h"
 #include "platform/data/ClientDataSet.h"
 #include "printing/other/SortiesBdcFournisseur.h"
@@ -103,7 +104,42 @@ QImage gaeAvoirPage(SortieAutre sortie, bool noirEtBlanc) {
     return PagePdfGalerie(e->QRFactDev->prepare());
 }
 
+// An unpaid deposit by cheque on an invoice with its reference; made once.
+const QString kGaeAcompte = QStringLiteral("GAL-AC-00007");
+void gaeAcompte() {
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    for (const char* sql : {
+             "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_VALIDE, CLI_CODE, "
+             "CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_ADR_FACT, DF_TYPE_PAIEMENT, "
+             "ENTITE_RAISOC, DF_REF, DF_MONTANT, DF_ANNULEE) VALUES ('GAL-FA-00031', 'FA', 1, '2024-03-25', 'F', "
+             "'T', 'C0002', 'DUPONT & FILS', 'EI', 0, '8 place Bellecour', '69002', 'LYON', 0, 'CHQ', '', "
+             "'Restauration du secrétaire', 820, 'F') MATCHING (DF_NUM, DF_TYPE)",
+             "UPDATE OR INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_DATE_ACT, "
+             "DF_MODE_PAIEMENT, DF_REGLEE, DF_VALIDE, DF_ANNULEE, CREATION, ENTITE_RAISOC, CIVILITE, CLI_ADR1, "
+             "CLI_CP, CLI_VILLE, CLI_ADR_FACT, ID_EXERCICE, NUM_BDC_CLIENT) VALUES ('GAL-AC-00007', "
+             "'GAL-FA-00031', 'C0002', 250, '2024-03-21', 'CHQ', 'F', 'T', 'F', 'A', '', 0, '8 place Bellecour', "
+             "'69002', 'LYON', 0, 1, 'BC-2024-118') MATCHING (DF_NUM)",
+         })
+        gaeSql(sql);
+}
+
+QImage gaeAcomptePage(SortieAutre sortie, bool noirEtBlanc) {
+    gaeAcompte();
+    TAcompteEdition acompte(kGaeAcompte);
+    std::unique_ptr<TFrmEFactures_AC> e = CreerEditionAcompte(sortie, acompte, noirEtBlanc);
+    e->QRFactDevAC->prepare();
+    return PagePdfGalerie(e->QRFactDevAC->prepare());
+}
+
 } // namespace
+
+BRV_GALERIE_IMAGE(Acompte, "TFrmEFactures_AC", [] { return gaeAcomptePage(SortieAutre::Impression, false); });
+BRV_GALERIE_IMAGE(AcompteNoirEtBlanc, "TFrmEFactures_AC-noir-et-blanc",
+                  [] { return gaeAcomptePage(SortieAutre::Impression, true); });
+BRV_GALERIE_IMAGE(AcomptePdf, "TFrmEFactures_AC_PDF", [] { return gaeAcomptePage(SortieAutre::PdfLot, false); });
 
 BRV_GALERIE_IMAGE(Avoir, "TFrmEFactureAV", [] { return gaeAvoirPage(SortieAutre::Impression, false); });
 BRV_GALERIE_IMAGE(AvoirNoirEtBlanc, "TFrmEFactureAV-noir-et-blanc",

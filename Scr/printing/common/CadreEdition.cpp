@@ -58,6 +58,18 @@ rpt::RichText* CadreEdition::riche(rpt::Band* b, const char* nom, const char* ch
     return e;
 }
 
+rpt::Report* CadreEdition::creerRapport(QObject* owner, const QString& nom) {
+    report_ = new rpt::Report(owner);
+    report_->setObjectName(nom);
+    report_->setPageSize(QPageSize(QPageSize::A4));
+    report_->setOrientation(QPageLayout::Portrait);
+    report_->setMargins(QMarginsF(8, 5, 8, 5));
+    report_->setPrintIfEmpty(true);
+    report_->setFirstPageHeader(true);
+    report_->setLastPageFooter(true);
+    return report_;
+}
+
 void CadreEdition::nommer(rpt::Element* e) {
     noms_.insert(e->objectName());
 }

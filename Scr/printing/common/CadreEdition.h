@@ -24,10 +24,15 @@ class Shape;
 // band's top left corner) under the names the fill addresses them by, and found again by name.
 // A removed control is found as null; a name the design never had is a programming error
 // (std::logic_error), so that a misspelt name never passes for a removed control.
+class QObject;
+
 class CadreEdition {
 public:
     void setReport(rpt::Report* report) { report_ = report; }
     rpt::Report* report() const { return report_; }
+    // The report of a document's layout, owned by owner: A4 portrait, margins 8 × 5 mm, printed
+    // even without rows, the page header on the first page and the footer on the last.
+    rpt::Report* creerRapport(QObject* owner, const QString& nom);
 
     rpt::Label* libelle(rpt::Band* b, const char* nom, const QString& texte, qreal g, qreal h, qreal l,
                         qreal ht, const QFont& police, Qt::Alignment a = Qt::AlignLeft);

@@ -5,10 +5,15 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportFonts.h"
 #include "printing/common/CadreEdition.h"
+#include "printing/core/MentionsDocument.h"
 #include "printing/core/MiseEnPageDocument.h"
 #include "printing/ui/FEFactureImages.h"
 #include "printing/ui/ReponsesEdition.h"
+#include "platform/report/ReportColor.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEdt.h"
 #include "settings/objects/TParamEntite.h"
+#include "settings/objects/TParamMEP.h"
 #include "settings/objects/TParamGeneraux.h"
 
 #include <algorithm>
@@ -267,4 +272,128 @@ void RemplirBlocClient(const CadreEdition& c, rpt::RowSource* source, const TDat
     }
     y += 20;
     AfficherAdresseClient(c, source, entete, y, 457, 17);
+}
+
+void PlacerTableReference(CadreEdition& c, int y, std::span<const char* const> legendes,
+                          std::span<const char* const> valeurs, bool noirEtBlanc, QRgb couleurDocument,
+                          QRgb couleurTexte) {
+    const QColor blanc(Qt::white), noir(Qt::black);
+    rpt::Shape* haut = c.S("PdfShapeHeader");
+    haut->setTop(y);
+    for (const char* n : legendes)
+        if (rpt::Label* l = c.L(n))
+            l->setTop(y + 3);
+    rpt::Shape* bas = c.S("QRPDFShape4");
+    bas->setTop(haut->top() + haut->height());
+    for (const char* n : valeurs)
+        if (rpt::Label* l = c.L(n))
+            l->setTop(bas->top() + 3);
+    if (ParamMEP->MepHeader()) {
+        if (rpt::Shape* s = c.S("QrShapeHeader")) {
+            s->setTop(haut->top() - 1);
+            s->setHeight(haut->height() + bas->height() + 1);
+        }
+    } else {
+        c.supprimer({"QrShapeHeader"});
+    }
+    haut->setBrush(noirEtBlanc ? blanc : rpt::fromTColor(couleurDocument));
+    for (const char* n : legendes)
+        if (rpt::Label* l = c.L(n)) {
+            l->setBackground(noirEtBlanc ? blanc : rpt::fromTColor(couleurDocument));
+            l->setColor(noirEtBlanc ? noir : rpt::fromTColor(couleurTexte));
+        }
+    if (noirEtBlanc) {
+        bas->setBrush(blanc);
+        for (const char* n : valeurs)
+            if (rpt::Label* l = c.L(n))
+                l->setBackground(blanc);
+    }
+}
+
+void PoserNumerosPage(CadreEdition& c, rpt::Band* b, qreal gaucheNumero, qreal gaucheTotal, qreal haut) {
+    const QFont petite = PoliceDessin(6);
+    auto* numero = new rpt::SysData(b, QStringLiteral("LblPageNumber"), rpt::SysDataKind::PageNumber);
+    numero->setFont(petite);
+    numero->setAlignment(Qt::AlignRight);
+    numero->setGeometry(UnitesMm(gaucheNumero), UnitesMm(haut), UnitesMm(3.4), UnitesMm(3.2));
+    c.nommer(numero);
+    auto* total = new rpt::SysData(b, QStringLiteral("LblPageSur"), rpt::SysDataKind::PageCount, QStringLiteral("/ "));
+    total->setFont(petite);
+    total->setGeometry(UnitesMm(gaucheTotal), UnitesMm(haut), UnitesMm(8), UnitesMm(3.2));
+    c.nommer(total);
+}
+
+void PlacerLignePage(const CadreEdition& c, int haut) {
+    rpt::Label* page = c.L("LblPage");
+    page->setTop(haut);
+    rpt::Element* numero = c.Controle(QStringLiteral("LblPageNumber"));
+    numero->setTop(haut);
+    numero->setLeft(page->left() + page->width() + 3);
+    rpt::Element* sur = c.Controle(QStringLiteral("LblPageSur"));
+    sur->setTop(haut);
+    sur->setLeft(numero->left() + numero->width() + 3);
+    if (rpt::Label* l = c.L("LblEdite"))
+        l->setTop(haut);
+}
+
+QString TexteAssureur() {
+    return ParamEnt ? ParamEnt->EntAssRaisoc() + QStringLiteral(" ") + ParamEnt->EntAssAdr() : QString();
+}
+
+QString TexteContratAssurance(const QString& libNumContrat, const QString& libCouvGeo) {
+    if (!ParamEnt)
+        return {};
+    return libNumContrat + QStringLiteral(" ") + ParamEnt->EntAssNumContrat() + QStringLiteral(" - ") + libCouvGeo +
+           QStringLiteral(" ") + ParamEnt->EntAssCouv();
+}
+
+TSQuery& OuvrirLangueDocument(CadreEdition& c, TMdBaseFactDev& central, bool traduit, const QString& codeLangue) {
+    TSQuery& langue = central.Requete(QStringLiteral("QrLanguage"));
+    if (traduit) {
+        langue.Close();
+        langue.ParamByName(QStringLiteral("CODE_LANG")).SetAsString(codeLangue);
+        langue.Open();
+    } else if (ChampTexte(&central.Requete(QStringLiteral("QrEntreprise")), "ENT_TEL").trimmed().isEmpty()) {
+        c.supprimer({"LblStaticTel", "LblEntTelFixe"});
+    }
+    return langue;
+}
+
+void EcrireLibellesContact(CadreEdition& c, const TDataSet& langue, bool traduit, const QString& telephone) {
+    auto tr = [&](const char* colonne, const QString& francais) {
+        return traduit ? ChampTexte(&langue, colonne) : francais;
+    };
+    auto ecrire = [&](const char* nom, const QString& texte) {
+        if (rpt::Label* l = c.L(nom))
+            l->setText(texte);
+    };
+    const bool tel = c.L("LblStaticTel") != nullptr;
+    ecrire("LblStaticTel", tr("ENT_PHONE", telephone));
+    ecrire("LblStaticFax", traduit ? (tel ? QStringLiteral(" - ") : QString()) + ChampTexte(&langue, "ENT_FAX")
+                                   : (tel ? QStringLiteral(" - Fax : ") : QStringLiteral("Fax : ")));
+    if (traduit)
+        for (auto [nom, colonne] : {std::pair{"LblStaticPort", "ENT_PORT"}, std::pair{"LblStaticCourriel", "ENT_MAIL"},
+                                    std::pair{"LblStaticSiteWeb", "ENT_WEB"}})
+            ecrire(nom, ChampTexte(&langue, colonne));
+    ecrire("LblPage", tr("PAGE", QStringLiteral("Page ")));
+    const QString siege = tr("ADR_SIEGE", QStringLiteral("Adresse Siège"));
+    const QString facturation = tr("ADR_FACTURATION", QStringLiteral("Adresse facturation"));
+    ecrire("LblEntAdrSiege", siege);
+    ecrire("LblAdresseSiege", siege);
+    ecrire("LblEntAdr_Fact", facturation);
+    ecrire("LblAdrPrincipale", facturation);
+}
+
+MentionsImmatriculation LireMentionsImmatriculation(TMdBaseFactDev& central, const TDataSet& langue, bool traduit,
+                                                    bool papier) {
+    const TSQuery& entreprise = central.Requete(QStringLiteral("QrEntreprise"));
+    const QString numRcs = ParamEnt ? ParamEnt->NumRcs() : QString();
+    const QString numRm = ParamEnt ? ParamEnt->NumRm() : QString();
+    MentionsImmatriculation m;
+    m.rcs = MentionRegistre(QStringLiteral("RCS "), ChampTexte(&langue, "ML_RCS"), traduit, numRcs);
+    m.rm = MentionRegistre(QStringLiteral("RM "), ChampTexte(&langue, "ML_RM"), traduit, numRm);
+    m.avecNumero = !numRcs.isEmpty() || !numRm.isEmpty();
+    m.rcsRm = MentionRcsRm(ChampTexte(&entreprise, "ENT_RCS"), ChampTexte(&entreprise, "ENT_RM"), m.rcs, m.rm,
+                           !papier || ParamEdt->InscritRcs(), !papier || ParamEdt->InscritRm());
+    return m;
 }

@@ -2,9 +2,11 @@
 #include <QFont>
 #include <QRgb>
 #include <QString>
+#include <span>
 
 class CadreEdition;
 class TDataSet;
+class TSQuery;
 class TMdBaseFactDev;
 
 namespace rpt {
@@ -52,3 +54,34 @@ int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool l
 // The client's side: the name's size by its length, the civility, the addresses from y + 20 (y
 // ends below them); the address rule from y − 10.
 void RemplirBlocClient(const CadreEdition& c, rpt::RowSource* source, const TDataSet& entete, int& y);
+
+// The reference table of the header's first arrangement: the captions' row from y on the
+// document's colour (white with black text in black and white), the values' row right under it
+// (white in black and white), the frame around both when the settings draw it.
+void PlacerTableReference(CadreEdition& c, int y, std::span<const char* const> legendes,
+                          std::span<const char* const> valeurs, bool noirEtBlanc, QRgb couleurDocument,
+                          QRgb couleurTexte);
+
+// The page number and the "/ N" of the engine's own page total (on the preview, on paper and in a
+// PDF alike), in 6 pt at haut, each from its left edge (mm).
+void PoserNumerosPage(CadreEdition& c, rpt::Band* b, qreal gaucheNumero, qreal gaucheTotal, qreal haut);
+// The footer's row of the page caption, its number, the total and the edition date, at haut.
+void PlacerLignePage(const CadreEdition& c, int haut);
+// The insurer's name and address; the contract and its cover with their captions.
+QString TexteAssureur();
+QString TexteContratAssurance(const QString& libNumContrat, const QString& libCouvGeo);
+
+// The language row the captions come from (QrLanguage on the code); in French, the phone caption
+// and number go when the company has no phone.
+TSQuery& OuvrirLangueDocument(CadreEdition& c, TMdBaseFactDev& central, bool traduit, const QString& codeLangue);
+// The captions these layouts share: the contact captions (the phone's French caption given), the
+// page caption and the address headings.
+void EcrireLibellesContact(CadreEdition& c, const TDataSet& langue, bool traduit, const QString& telephone);
+// The registration mentions of the footer: the RCS and trades-register texts with their numbers,
+// joined as the company registered (pre-printed paper may leave one out).
+struct MentionsImmatriculation {
+    QString rcs, rm, rcsRm;
+    bool avecNumero = false;
+};
+MentionsImmatriculation LireMentionsImmatriculation(TMdBaseFactDev& central, const TDataSet& langue, bool traduit,
+                                                    bool papier);

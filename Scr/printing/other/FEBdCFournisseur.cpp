@@ -106,15 +106,7 @@ QString TFrmEBdCFournisseur::champ(const char* nom) const {
 }
 
 void TFrmEBdCFournisseur::concevoir() {
-    QRFactDev = new rpt::Report(this);
-    QRFactDev->setObjectName(QStringLiteral("QRFactDev"));
-    cadre_.setReport(QRFactDev);
-    QRFactDev->setPageSize(QPageSize(QPageSize::A4));
-    QRFactDev->setOrientation(QPageLayout::Portrait);
-    QRFactDev->setMargins(QMarginsF(8, 5, 8, 5));
-    QRFactDev->setPrintIfEmpty(true);
-    QRFactDev->setFirstPageHeader(true);
-    QRFactDev->setLastPageFooter(true);
+    QRFactDev = cadre_.creerRapport(this, QStringLiteral("QRFactDev"));
     CadreEdition& c = cadre_;
     const qreal large = mm(194.2);
 

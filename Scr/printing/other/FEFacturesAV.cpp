@@ -41,7 +41,7 @@ bool avVide(const QString& s) {
     return s.trimmed().isEmpty();
 }
 
-// The page header of the print form (16.107's table, mm).
+// The page header of the print form (mm).
 const ControleDessin kAvEntete[] = {
     {'S', "PdfShapeHeader", "", 0.3, 104.0, 193.9, 6.1, 0, "", 0x1CC1F0},
     {'S', "QRPDFShape4", "", 0.3, 109.8, 193.9, 6.1, 0, "", 0xF3F4F4},
@@ -221,15 +221,7 @@ QString TFrmEFactureAV::champ(const char* nom) const {
 
 
 void TFrmEFactureAV::concevoir() {
-    QRFactDev = new rpt::Report(this);
-    QRFactDev->setObjectName(QStringLiteral("QRFactDev"));
-    cadre_.setReport(QRFactDev);
-    QRFactDev->setPageSize(QPageSize(QPageSize::A4));
-    QRFactDev->setOrientation(QPageLayout::Portrait);
-    QRFactDev->setMargins(QMarginsF(8, 5, 8, 5));
-    QRFactDev->setPrintIfEmpty(true);
-    QRFactDev->setFirstPageHeader(true);
-    QRFactDev->setLastPageFooter(true);
+    QRFactDev = cadre_.creerRapport(this, QStringLiteral("QRFactDev"));
     concevoirEntete();
     concevoirLignes();
     concevoirRecap();
@@ -320,17 +312,7 @@ void TFrmEFactureAV::concevoirPied() {
     for (const ControleDessin& k : kAvPied) {
         PoserControle(c, p, k, PoliceDessin(k.points, k.style));
     }
-    const QFont petite = PoliceDessin(6);
-    auto* numero = new rpt::SysData(p, QStringLiteral("LblPageNumber"), rpt::SysDataKind::PageNumber);
-    numero->setFont(petite);
-    numero->setAlignment(Qt::AlignRight);
-    numero->setGeometry(UnitesMm(178.3), UnitesMm(20.1), UnitesMm(3.4), UnitesMm(3.2));
-    c.nommer(numero);
-    // "/ N": the engine's own page total, on the preview, on paper and in a PDF alike
-    auto* total = new rpt::SysData(p, QStringLiteral("LblPageSur"), rpt::SysDataKind::PageCount, QStringLiteral("/ "));
-    total->setFont(petite);
-    total->setGeometry(UnitesMm(182.6), UnitesMm(20.1), UnitesMm(8), UnitesMm(3.2));
-    c.nommer(total);
+    PoserNumerosPage(c, p, 178.3, 182.6, 20.1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,15 +320,7 @@ void TFrmEFactureAV::concevoirPied() {
 
 void TFrmEFactureAV::ChargerLibellesLangue(bool traduit, const QString& codeLangue) {
     CadreEdition& c = cadre_;
-    TSQuery& entreprise = central_->Requete(QStringLiteral("QrEntreprise"));
-    TSQuery& langue = central_->Requete(QStringLiteral("QrLanguage"));
-    if (traduit) {
-        langue.Close();
-        langue.ParamByName(QStringLiteral("CODE_LANG")).SetAsString(codeLangue);
-        langue.Open();
-    } else if (avVide(ChampTexte(&entreprise, "ENT_TEL"))) {
-        c.supprimer({"LblStaticTel", "LblEntTelFixe"});
-    }
+    TSQuery& langue = OuvrirLangueDocument(c, *central_, traduit, codeLangue);
     auto tr = [&](const char* colonne, const QString& francais) {
         return traduit ? ChampTexte(&langue, colonne) : francais;
     };
@@ -365,13 +339,10 @@ void TFrmEFactureAV::ChargerLibellesLangue(bool traduit, const QString& codeLang
             ecrire(nom, ChampTexte(&langue, colonne));
     };
     ecrire("LblFactDev", obligatoire("NOM_AVOIR", QStringLiteral("AVOIR")));
-    const bool tel = c.L("LblStaticTel") != nullptr;
-    ecrire("LblStaticTel", tr("ENT_PHONE", impression() ? QStringLiteral("Téléphone :") : QStringLiteral("Téléphone : ")));
-    ecrire("LblStaticFax", traduit ? (tel ? QStringLiteral(" - ") : QString()) + ChampTexte(&langue, "ENT_FAX")
-                                   : (tel ? QStringLiteral(" - Fax : ") : QStringLiteral("Fax : ")));
+    EcrireLibellesContact(c, langue, traduit,
+                          impression() ? QStringLiteral("Téléphone :") : QStringLiteral("Téléphone : "));
     for (auto [nom, colonne] :
-         {std::pair{"LblStaticPort", "ENT_PORT"}, std::pair{"LblStaticCourriel", "ENT_MAIL"},
-          std::pair{"LblStaticSiteWeb", "ENT_WEB"}, std::pair{"LblNumero", "REF_NUMERO"},
+         {std::pair{"LblNumero", "REF_NUMERO"},
           std::pair{"LblDate", "REF_DATE"}, std::pair{"LblCodeClient", "REF_CODE_CLIENT"},
           std::pair{"LblReglementHeader", "AV_MOD_REMB"}, std::pair{"LblEcheance", "REF_DATE"},
           std::pair{"LblReference", "REF_REFERENCE"}, std::pair{"LblCommentaire", "REF_COMMENTAIRE"},
@@ -392,13 +363,6 @@ void TFrmEFactureAV::ChargerLibellesLangue(bool traduit, const QString& codeLang
     const QString maintenant = core::formatDateTime(QStringLiteral("DD/MM/YYYY HH:MM:SS"), Clock::now());
     ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + maintenant
                                : QStringLiteral("Edité le ") + maintenant);
-    ecrire("LblPage", tr("PAGE", QStringLiteral("Page ")));
-    const QString siege = tr("ADR_SIEGE", QStringLiteral("Adresse Siège"));
-    const QString facturation = tr("ADR_FACTURATION", QStringLiteral("Adresse facturation"));
-    ecrire("LblEntAdrSiege", siege);
-    ecrire("LblAdresseSiege", siege);
-    ecrire("LblEntAdr_Fact", facturation);
-    ecrire("LblAdrPrincipale", facturation);
     FLibQteHr = tr("COL_QTE_HR", QStringLiteral("Qté / Hr."));
     FLibQuantite = tr("QUANTITE", QStringLiteral("Quantité"));
     FLibMentionRemise = tr("MENTION_REMISE", QStringLiteral("Total avec remise %S1 soit (%S2)"));
@@ -409,15 +373,12 @@ void TFrmEFactureAV::ChargerLibellesLangue(bool traduit, const QString& codeLang
     FLibModalites = tr("MOD_MODALITES", QStringLiteral("Modalités et conditions de règlement"));
     FLibDateRemb = tr("MOD_DATE_REMB", QStringLiteral("Date de remboursement"));
 
-    // registration: the RCS and trades-register texts with their numbers
-    const QString numRcs = ParamEnt ? ParamEnt->NumRcs() : QString();
-    const QString numRm = ParamEnt ? ParamEnt->NumRm() : QString();
-    FMentionRcs = MentionRegistre(QStringLiteral("RCS "), ChampTexte(&langue, "ML_RCS"), traduit, numRcs);
-    FMentionRm = MentionRegistre(QStringLiteral("RM "), ChampTexte(&langue, "ML_RM"), traduit, numRm);
-    FAvecImmatriculation = !numRcs.isEmpty() || !numRm.isEmpty();
-    const bool papier = impression() && ParamEdt->PreImprime();
-    FMentionRcsRm = MentionRcsRm(ChampTexte(&entreprise, "ENT_RCS"), ChampTexte(&entreprise, "ENT_RM"), FMentionRcs,
-                                 FMentionRm, !papier || ParamEdt->InscritRcs(), !papier || ParamEdt->InscritRm());
+    const MentionsImmatriculation m =
+        LireMentionsImmatriculation(*central_, langue, traduit, impression() && ParamEdt->PreImprime());
+    FMentionRcs = m.rcs;
+    FMentionRm = m.rm;
+    FMentionRcsRm = m.rcsRm;
+    FAvecImmatriculation = m.avecNumero;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -553,37 +514,8 @@ void TFrmEFactureAV::AfficherCadreReference(int bas) {
                                             "LblReglementHeader"};
     static const char* const kValeurs[] = {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblDateEcheance"};
     if (choix == 0) {
-        const int t = bas <= 267 && FBasEntete <= 267 ? 267 : std::max(bas, FBasEntete);
-        rpt::Shape* legendes = c.S("PdfShapeHeader");
-        legendes->setTop(t);
-        for (const char* n : kLegendes)
-            if (rpt::Label* l = c.L(n))
-                l->setTop(t + 3);
-        rpt::Shape* valeurs = c.S("QRPDFShape4");
-        valeurs->setTop(legendes->top() + legendes->height());
-        for (const char* n : kValeurs)
-            if (rpt::Label* l = c.L(n))
-                l->setTop(valeurs->top() + 3);
-        if (ParamMEP->MepHeader()) {
-            if (rpt::Shape* s = c.S("QrShapeHeader")) {
-                s->setTop(legendes->top() - 1);
-                s->setHeight(legendes->height() + valeurs->height() + 1);
-            }
-        } else {
-            c.supprimer({"QrShapeHeader"});
-        }
-        legendes->setBrush(FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument));
-        for (const char* n : kLegendes)
-            if (rpt::Label* l = c.L(n)) {
-                l->setBackground(FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument));
-                l->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte));
-            }
-        if (FNoirEtBlanc) {
-            valeurs->setBrush(blanc);
-            for (const char* n : kValeurs)
-                if (rpt::Label* l = c.L(n))
-                    l->setBackground(blanc);
-        }
+        PlacerTableReference(c, std::max({bas, FBasEntete, 267}), kLegendes, kValeurs, FNoirEtBlanc,
+                             FCouleurDocument, FCouleurTexte);
     } else if (choix == 1) {
         c.supprimer({"PdfShapeHeader", "QRPDFShape4"});
         rpt::Shape* cadre = c.S("QrShapeHeader");
@@ -1024,14 +956,13 @@ void TFrmEFactureAV::AfficherPiedPage(bool assurance) {
             l->setTop(0);
             if (titre)
                 l->setLeft(titre->left() + titre->width() + 10);
-            l->setText(ParamEnt->EntAssRaisoc() + QStringLiteral(" ") + ParamEnt->EntAssAdr());
+            l->setText(TexteAssureur());
         }
         if (rpt::Label* l = c.L("LblAssNumContrat")) {
             l->setTop(15);
             if (const rpt::Label* a = c.L("LblAssurancePro"))
                 l->setLeft(a->left());
-            l->setText(FLibNumContrat + QStringLiteral(" ") + ParamEnt->EntAssNumContrat() + QStringLiteral(" - ") +
-                       FLibCouvGeo + QStringLiteral(" ") + ParamEnt->EntAssCouv());
+            l->setText(TexteContratAssurance(FLibNumContrat, FLibCouvGeo));
         }
     } else {
         c.supprimer({"LblTitreAss", "LblAssurancePro", "LblAssNumContrat"});
@@ -1062,14 +993,6 @@ void TFrmEFactureAV::AfficherPiedPage(bool assurance) {
     }
     rpt::Label* page = c.L("LblPage");
     const int haut = siret ? int(siret->top() + siret->height()) + 5 : ligneSiret;
-    page->setTop(haut);
-    rpt::Element* numero = c.Controle(QStringLiteral("LblPageNumber"));
-    numero->setTop(haut);
-    numero->setLeft(page->left() + page->width() + 3);
-    rpt::Element* sur = c.Controle(QStringLiteral("LblPageSur"));
-    sur->setTop(haut);
-    sur->setLeft(numero->left() + numero->width() + 3);
-    if (rpt::Label* l = c.L("LblEdite"))
-        l->setTop(haut);
+    PlacerLignePage(c, haut);
     bandePied_->setHeight(page->top() + page->height() + 5);
 }

@@ -7,6 +7,7 @@
 #include "platform/data/DbTypes.h"
 #include "platform/report/Report.h"
 #include "printing/other/FEFacturesAV.h"
+#include "printing/other/FEFactures_AC.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EditionsPdfDocuments.h"
 #include "printing/ui/FEdition.h"
@@ -17,6 +18,7 @@
 namespace {
 
 const QString kSaAvoir = QStringLiteral("AV");
+const QString kSaAcompte = QStringLiteral("AC");
 
 QString saTexte(const TDataSet& ds, const char* colonne) {
     const TField* f = ds.FindField(QString::fromLatin1(colonne));
@@ -54,19 +56,9 @@ QString saPdfDocument(const TDocumentApercu& d) {
     return GenererPDFDocument(kSaAvoir, avoir.Numero(), *edition->QRFactDev);
 }
 
-void saMail(QWidget*, const TDocumentApercu& d) {
-    QString chemin, sujet, cliCode;
-    {
-        HourglassGuard sablier;
-        TypeCourantEdition type(kSaAvoir);
-        TAvoirEdition avoir(d, *MdBaseFactDev);
-        std::unique_ptr<TFrmEFactureAV> edition =
-            CreerEditionAvoir(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
-        chemin = GenererPDFDocument(kSaAvoir, avoir.Numero(), *edition->QRFactDev);
-        sujet = QStringLiteral("[") + (ParamEnt ? ParamEnt->EntRaisoc() : QString()) + QStringLiteral("] - Avoir N°") +
-                avoir.Numero() + QStringLiteral(" - ") + saTexte(avoir.Document().Entete(), "DF_REF");
-        cliCode = saTexte(avoir.Document().Entete(), "CLI_CODE");
-    }
+// The PDF written for the mail goes to the client's contacts that have an address.
+void saEnvoyer(const QString& chemin, const QString& sujet, const QString& cliCode, const QString& dfNum,
+               const QString& quoi) {
     if (chemin.isEmpty())
         return; // the user cancelled the pick of the file the PDF printer made
     TSQuery contacts;
@@ -80,10 +72,31 @@ void saMail(QWidget*, const TDocumentApercu& d) {
     adresses.removeAll(QString());
     if (adresses.isEmpty()) {
         MessageDlgErreur(QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, "
-                                        "<B>envoi de l'avoir par mail impossible</B> !"));
+                                        "<B>envoi de ") +
+                         quoi + QStringLiteral(" par mail impossible</B> !"));
         return;
     }
-    EnvoyerPdfDocument(adresses, sujet, chemin, d.DfNum);
+    EnvoyerPdfDocument(adresses, sujet, chemin, dfNum);
+}
+
+QString saSujet(const QString& document) {
+    return QStringLiteral("[") + (ParamEnt ? ParamEnt->EntRaisoc() : QString()) + QStringLiteral("] - ") + document;
+}
+
+void saMail(QWidget*, const TDocumentApercu& d) {
+    QString chemin, sujet, cliCode;
+    {
+        HourglassGuard sablier;
+        TypeCourantEdition type(kSaAvoir);
+        TAvoirEdition avoir(d, *MdBaseFactDev);
+        std::unique_ptr<TFrmEFactureAV> edition =
+            CreerEditionAvoir(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+        chemin = GenererPDFDocument(kSaAvoir, avoir.Numero(), *edition->QRFactDev);
+        sujet = saSujet(QStringLiteral("Avoir N°") + avoir.Numero() + QStringLiteral(" - ") +
+                        saTexte(avoir.Document().Entete(), "DF_REF"));
+        cliCode = saTexte(avoir.Document().Entete(), "CLI_CODE");
+    }
+    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("l'avoir"));
 }
 
 // The duplicate is offered on a refunded credit note only.
@@ -94,6 +107,60 @@ void saChoix(QWidget* parent, const TDocumentApercu& d) {
         reglee = saTexte(TDocumentEdition(d, *MdBaseFactDev).Entete(), "DF_REGLEE");
     }
     ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), saApercu, saImpression, saMail);
+}
+
+// The deposit invoices.
+
+ConstructeurPdf acPdf(std::shared_ptr<TAcompteEdition> acompte) {
+    return [acompte] {
+        std::unique_ptr<TFrmEFactures_AC> e =
+            CreerEditionAcompte(SortieAutre::Pdf, *acompte, ParamImp && ParamImp->PdfNoirEtBlanc());
+        rpt::Report* r = e->QRFactDevAC;
+        return EditionConstruite{std::move(e), r};
+    };
+}
+
+void acApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAcompte);
+    auto acompte = std::make_shared<TAcompteEdition>(d.DfNum);
+    std::unique_ptr<TFrmEFactures_AC> edition = CreerEditionAcompte(SortieAutre::Impression, *acompte, noirEtBlanc);
+    PrevisualiserDocument(*edition->QRFactDevAC, acompte->Numero(), acPdf(acompte), parent);
+}
+
+void acImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAcompte);
+    TAcompteEdition acompte(d.DfNum);
+    std::unique_ptr<TFrmEFactures_AC> edition = CreerEditionAcompte(SortieAutre::Impression, acompte, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDevAC);
+}
+
+QString acPdfDocument(const TDocumentApercu& d) {
+    TypeCourantEdition type(kSaAcompte);
+    TAcompteEdition acompte(d.DfNum);
+    std::unique_ptr<TFrmEFactures_AC> edition =
+        CreerEditionAcompte(SortieAutre::Pdf, acompte, ParamImp && ParamImp->PdfNoirEtBlanc());
+    return GenererPDFDocument(kSaAcompte, acompte.Numero(), *edition->QRFactDevAC);
+}
+
+void acMail(QWidget*, const TDocumentApercu& d) {
+    QString chemin, sujet, cliCode;
+    {
+        HourglassGuard sablier;
+        TypeCourantEdition type(kSaAcompte);
+        TAcompteEdition acompte(d.DfNum);
+        std::unique_ptr<TFrmEFactures_AC> edition =
+            CreerEditionAcompte(SortieAutre::Pdf, acompte, ParamImp && ParamImp->PdfNoirEtBlanc());
+        chemin = GenererPDFDocument(kSaAcompte, acompte.Numero(), *edition->QRFactDevAC);
+        sujet = saSujet(QStringLiteral("Facture d'acompte N°") + acompte.Numero());
+        cliCode = saTexte(acompte.Acompte(), "CLI_CODE");
+    }
+    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("la facture d'acompte"));
+}
+
+// The duplicate is offered on a paid deposit only.
+void acChoix(QWidget* parent, const TDocumentApercu& d) {
+    const QString reglee = saTexte(TAcompteEdition(d.DfNum).Acompte(), "DF_REGLEE");
+    ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), acApercu, acImpression, acMail);
 }
 
 } // namespace
@@ -130,6 +197,42 @@ std::unique_ptr<TFrmEFactureAV> CreerEditionAvoir(SortieAutre sortie, const TAvo
                                                  noirEtBlanc, *MdBaseFactDev);
 }
 
+TAcompteEdition::TAcompteEdition(const QString& numero) : numero_(numero) {
+    acompte_ = std::make_unique<TSQuery>();
+    acompte_->SetSQL(QStringLiteral(
+        "SELECT A.*, COALESCE(F.CLI_RAISOC, C.CLI_RAISOC) AS CLI_RAISOC, C.COD_CIV FROM FACTACT A "
+        "LEFT JOIN FACTDEV F ON F.DF_NUM = A.DF_FACT_ASS AND F.DF_TYPE = 'FA' "
+        "LEFT JOIN CLIENT C ON C.CLI_CODE = A.CLI_CODE WHERE A.DF_NUM = :DF_NUM"));
+    acompte_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(numero);
+    acompte_->Open();
+    facture_ = std::make_unique<TSQuery>();
+    facture_->SetSQL(QStringLiteral("SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'FA'"));
+    facture_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(saTexte(*acompte_, "DF_FACT_ASS"));
+    facture_->Open();
+}
+
+TAcompteEdition::~TAcompteEdition() = default;
+
+TDataSet& TAcompteEdition::Acompte() const {
+    return *acompte_;
+}
+
+TDataSet& TAcompteEdition::Facture() const {
+    return *facture_;
+}
+
+std::unique_ptr<TFrmEFactures_AC> CreerEditionAcompte(SortieAutre sortie, const TAcompteEdition& acompte,
+                                                      bool noirEtBlanc, QObject* owner) {
+    if (sortie == SortieAutre::Impression)
+        return std::make_unique<TFrmEFactures_AC>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
+                                                  *MdBaseFactDev);
+    if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
+        return std::make_unique<TFrmEFactures_ACIMPPDF>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
+                                                        *MdBaseFactDev);
+    return std::make_unique<TFrmEFactures_AC_PDF>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
+                                                  *MdBaseFactDev);
+}
+
 void InstallerSortiesAutresDocuments() {
     TSortiesDocument s;
     s.Apercu = [](QWidget* parent, const TDocumentApercu& d) {
@@ -145,6 +248,21 @@ void InstallerSortiesAutresDocuments() {
         auto e = std::make_unique<TFrmEFacturesAV_PDF>(owner, *d.Entete, *d.Options, *d.TaxeSejour,
                                                        *d.Remboursements, d.NoirEtBlanc, *MdBaseFactDev);
         rpt::Report* r = e->QRFactDev;
+        return EditionConstruite{std::move(e), r};
+    });
+    TSortiesDocument ac;
+    ac.Apercu = [](QWidget* parent, const TDocumentApercu& d) {
+        acApercu(parent, d, ParamImp && ParamImp->ImpNoirEtBlanc());
+    };
+    ac.Impression = acImpression;
+    ac.Pdf = acPdfDocument;
+    ac.Mail = acMail;
+    ac.Choix = acChoix;
+    EnregistrerSortiesDocument(kSaAcompte, std::move(ac));
+    // the batch: the deposit with its invoice, the PDF twin
+    EnregistrerEditionPdf(kSaAcompte, [](QObject* owner, const TDonneesEditionPdf& d) {
+        auto e = std::make_unique<TFrmEFactures_AC_PDF>(owner, *d.Entete, *d.Acompte, d.NoirEtBlanc, *MdBaseFactDev);
+        rpt::Report* r = e->QRFactDevAC;
         return EditionConstruite{std::move(e), r};
     });
 }

@@ -7,6 +7,7 @@ class QObject;
 class TDataSet;
 class TDocumentEdition;
 class TFrmEFactureAV;
+class TFrmEFactures_AC;
 class TMdBaseFactDev;
 class TSQuery;
 
@@ -38,7 +39,31 @@ private:
 std::unique_ptr<TFrmEFactureAV> CreerEditionAvoir(SortieAutre sortie, const TAvoirEdition& avoir, bool noirEtBlanc,
                                                   QObject* owner = nullptr);
 
+// One deposit invoice read again for an output: the deposit (FACTACT with the client's name,
+// from its invoice or else from the client's file, and the client's civility code COD_CIV) and the
+// invoice it belongs to (FACTDEV "FA"; no row for a deposit of its own).
+class TAcompteEdition {
+public:
+    explicit TAcompteEdition(const QString& numero);
+    ~TAcompteEdition();
+    TAcompteEdition(const TAcompteEdition&) = delete;
+    TAcompteEdition& operator=(const TAcompteEdition&) = delete;
+
+    TDataSet& Acompte() const;
+    TDataSet& Facture() const;
+    QString Numero() const { return numero_; }
+
+private:
+    QString numero_;
+    std::unique_ptr<TSQuery> acompte_, facture_;
+};
+
+// The deposit invoice's layout for that output, chosen as the credit note's is.
+std::unique_ptr<TFrmEFactures_AC> CreerEditionAcompte(SortieAutre sortie, const TAcompteEdition& acompte,
+                                                      bool noirEtBlanc, QObject* owner = nullptr);
+
 // Registers the outputs of the credit notes "AV" (common/ui/ApercuEtats.h): the preview, the
 // print, the PDF, the mail to the client's contacts and the print choice, each on the document
 // read again.
+// The deposit invoices "AC" have the same outputs, the duplicate offered on a paid deposit.
 void InstallerSortiesAutresDocuments();

@@ -318,15 +318,7 @@ TEST(EFactureAV, TwoPreparationsGiveTheSamePages) {
     auto e = t.layout(numero);
     const rpt::PreparedReport premiere = e->QRFactDev->prepare();
     const rpt::PreparedReport& seconde = e->QRFactDev->prepare();
-    ASSERT_EQ(premiere.pageCount(), seconde.pageCount());
-    const auto& a = premiere.pages.at(0).items;
-    const auto& b = seconde.pages.at(0).items;
-    ASSERT_EQ(a.size(), b.size());
-    for (int i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].name, b[i].name);
-        EXPECT_EQ(a[i].text, b[i].text) << a[i].name.toStdString();
-        EXPECT_EQ(a[i].rect, b[i].rect) << a[i].name.toStdString();
-    }
+    AttendreMemesPages(premiere, seconde);
 }
 
 TEST(EFactureAV, TheRegisteredOutputsWriteAValidA4PdfOfTheCreditNote) {
