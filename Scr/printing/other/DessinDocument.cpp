@@ -310,6 +310,43 @@ void PlacerTableReference(CadreEdition& c, int y, std::span<const char* const> l
     }
 }
 
+rpt::Shape* PlacerBoiteReference(CadreEdition& c, std::span<const char* const> legendes,
+                                 std::span<const char* const> valeurs, std::span<const int> largeurs,
+                                 bool noirEtBlanc, QRgb couleurDocument) {
+    const QColor blanc(Qt::white), noir(Qt::black);
+    c.supprimer({"PdfShapeHeader", "QRPDFShape4"});
+    rpt::Shape* cadre = c.S("QrShapeHeader");
+    if (cadre)
+        cadre->setGeometry(444, 1, 280, 100);
+    if (rpt::Label* titre = c.L("LblFactDev"))
+        titre->setGeometry(450, 4, 272, 19);
+    auto dix = [](rpt::Label* l) {
+        QFont f = l->font();
+        f.setPointSizeF(10);
+        l->setFont(f);
+    };
+    for (size_t i = 0; i < legendes.size() && i < valeurs.size() && i < largeurs.size(); ++i) {
+        const int haut = 35 + 15 * int(i);
+        if (rpt::Label* l = c.L(legendes[i])) {
+            l->setGeometry(450, haut, largeurs[i], 15);
+            l->setAlignment(Qt::AlignLeft);
+            l->setBackground(blanc);
+            l->setColor(noirEtBlanc ? noir : rpt::fromTColor(couleurDocument));
+            if (i < 3)
+                dix(l);
+        }
+        if (rpt::Label* v = c.L(valeurs[i])) {
+            v->setGeometry(536, haut, 187, 15);
+            v->setAlignment(Qt::AlignLeft);
+            v->setBackground(blanc);
+            v->setColor(noir);
+            if (i < 3)
+                dix(v);
+        }
+    }
+    return cadre;
+}
+
 void PoserNumerosPage(CadreEdition& c, rpt::Band* b, qreal gaucheNumero, qreal gaucheTotal, qreal haut) {
     const QFont petite = PoliceDessin(6);
     auto* numero = new rpt::SysData(b, QStringLiteral("LblPageNumber"), rpt::SysDataKind::PageNumber);
@@ -396,4 +433,46 @@ MentionsImmatriculation LireMentionsImmatriculation(TMdBaseFactDev& central, con
     m.rcsRm = MentionRcsRm(ChampTexte(&entreprise, "ENT_RCS"), ChampTexte(&entreprise, "ENT_RM"), m.rcs, m.rm,
                            !papier || ParamEdt->InscritRcs(), !papier || ParamEdt->InscritRm());
     return m;
+}
+
+void PlacerPiedSansCoupon(CadreEdition& c, rpt::Band& pied, bool assurance, bool avecImmatriculation,
+                          const QString& ligneSiret, const QString& libNumContrat, const QString& libCouvGeo) {
+    const int y1 = assurance ? 45 : 15, y2 = assurance ? 60 : 30;
+    if (assurance) {
+        rpt::Label* titre = c.L("LblTitreAss");
+        if (titre)
+            titre->setTop(0);
+        if (rpt::Label* l = c.L("LblAssurancePro")) {
+            l->setTop(0);
+            if (titre)
+                l->setLeft(titre->left() + titre->width() + 10);
+            l->setText(TexteAssureur());
+        }
+        if (rpt::Label* l = c.L("LblAssNumContrat")) {
+            l->setTop(15);
+            if (const rpt::Label* a = c.L("LblAssurancePro"))
+                l->setLeft(a->left());
+            l->setText(TexteContratAssurance(libNumContrat, libCouvGeo));
+        }
+    } else {
+        c.supprimer({"LblTitreAss", "LblAssurancePro", "LblAssNumContrat"});
+        if (rpt::Label* l = c.L("QrTVANonApplic"))
+            l->setTop(0);
+    }
+    rpt::Label* siret = c.L("LblSiret");
+    int rang = y2;
+    if (avecImmatriculation) {
+        c.supprimer({"LblRCS"});
+        rang = y1;
+    } else if (rpt::Label* l = c.L("LblRCS")) {
+        l->setTop(y1);
+    }
+    if (siret) {
+        siret->setText(ligneSiret);
+        siret->setTop(rang);
+        siret->setLeft(5);
+    }
+    PlacerLignePage(c, siret ? int(siret->top() + siret->height()) + 5 : rang);
+    const rpt::Label* page = c.L("LblPage");
+    pied.setHeight(page->top() + page->height() + 5);
 }

@@ -11,6 +11,7 @@ class TMdBaseFactDev;
 
 namespace rpt {
 class Band;
+class Shape;
 class RowSource;
 } // namespace rpt
 
@@ -65,8 +66,22 @@ void PlacerTableReference(CadreEdition& c, int y, std::span<const char* const> l
 // The page number and the "/ N" of the engine's own page total (on the preview, on paper and in a
 // PDF alike), in 6 pt at haut, each from its left edge (mm).
 void PoserNumerosPage(CadreEdition& c, rpt::Band* b, qreal gaucheNumero, qreal gaucheTotal, qreal haut);
+// The reference box of the header's second arrangement, at the top right: the two row shapes go,
+// the frame and the title at the top, the captions at 450 and the values at 536 on rows 15 apart
+// from 35, left-aligned on white, the first three rows in 10 pt; the captions in the document's
+// colour (black in black and white). The frame, for its height, when it is drawn.
+rpt::Shape* PlacerBoiteReference(CadreEdition& c, std::span<const char* const> legendes,
+                                 std::span<const char* const> valeurs, std::span<const int> largeurs,
+                                 bool noirEtBlanc, QRgb couleurDocument);
 // The footer's row of the page caption, its number, the total and the edition date, at haut.
 void PlacerLignePage(const CadreEdition& c, int haut);
+// The footer of a document without coupon: with the insurance, its title, insurer and contract on
+// the first two rows and the registration and SIRET rows at 45 and 60; without, the VAT mention on
+// top and those rows at 15 and 30. The SIRET line carries the registration when the company has a
+// number (the registration line then goes); the page line 5 under the SIRET line; the band's foot
+// 5 under the page line.
+void PlacerPiedSansCoupon(CadreEdition& c, rpt::Band& pied, bool assurance, bool avecImmatriculation,
+                          const QString& ligneSiret, const QString& libNumContrat, const QString& libCouvGeo);
 // The insurer's name and address; the contract and its cover with their captions.
 QString TexteAssureur();
 QString TexteContratAssurance(const QString& libNumContrat, const QString& libCouvGeo);

@@ -946,53 +946,12 @@ void TFrmEFactureAV::remplirRecapitulatif() {
 // --- the footer
 
 void TFrmEFactureAV::AfficherPiedPage(bool assurance) {
-    CadreEdition& c = cadre_;
-    const int y1 = assurance ? 45 : 15, y2 = assurance ? 60 : 30;
-    if (assurance) {
-        rpt::Label* titre = c.L("LblTitreAss");
-        if (titre)
-            titre->setTop(0);
-        if (rpt::Label* l = c.L("LblAssurancePro")) {
-            l->setTop(0);
-            if (titre)
-                l->setLeft(titre->left() + titre->width() + 10);
-            l->setText(TexteAssureur());
-        }
-        if (rpt::Label* l = c.L("LblAssNumContrat")) {
-            l->setTop(15);
-            if (const rpt::Label* a = c.L("LblAssurancePro"))
-                l->setLeft(a->left());
-            l->setText(TexteContratAssurance(FLibNumContrat, FLibCouvGeo));
-        }
-    } else {
-        c.supprimer({"LblTitreAss", "LblAssurancePro", "LblAssNumContrat"});
-        if (rpt::Label* l = c.L("QrTVANonApplic"))
-            l->setTop(0);
-    }
-    rpt::Label* siret = c.L("LblSiret");
-    int ligneSiret = y2;
-    if (FAvecImmatriculation) {
-        c.supprimer({"LblRCS"});
-        ligneSiret = y1;
-        QStringList parts;
+    QStringList parts;
+    if (FAvecImmatriculation)
         for (const QString& p : {FMentionRcs, FMentionRm})
             if (!p.isEmpty())
                 parts << p;
-        parts << QStringLiteral("SIRET ") + FTexteSiret;
-        if (siret)
-            siret->setText(parts.join(QStringLiteral(" - ")));
-    } else {
-        if (rpt::Label* l = c.L("LblRCS"))
-            l->setTop(y1);
-        if (siret)
-            siret->setText(QStringLiteral("SIRET ") + FTexteSiret);
-    }
-    if (siret) {
-        siret->setTop(ligneSiret);
-        siret->setLeft(5);
-    }
-    rpt::Label* page = c.L("LblPage");
-    const int haut = siret ? int(siret->top() + siret->height()) + 5 : ligneSiret;
-    PlacerLignePage(c, haut);
-    bandePied_->setHeight(page->top() + page->height() + 5);
+    parts << QStringLiteral("SIRET ") + FTexteSiret;
+    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation, parts.join(QStringLiteral(" - ")),
+                         FLibNumContrat, FLibCouvGeo);
 }

@@ -870,7 +870,7 @@ void TFrmEFactures_AC::AfficherPiedPageSansAssurance(bool coupon) {
 void TFrmEFactures_AC::AfficherCadreReference(int bas) {
     CadreEdition& c = cadre_;
     const int choix = ParamMEP->MepChoix();
-    const QColor blanc(Qt::white), noir(Qt::black);
+    const QColor noir(Qt::black);
     static const char* const kLegendes[] = {"LblNumero", "LblDate", "LblCodeClient", "LblReglementHeader",
                                             "LblNumBdCHeader"};
     static const char* const kValeurs[] = {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblNumBdC"};
@@ -880,39 +880,9 @@ void TFrmEFactures_AC::AfficherCadreReference(int bas) {
         PlacerTableReference(c, std::max({bas, FBasEntete, 267}), kLegendes, kValeurs, FNoirEtBlanc,
                              FCouleurDocument, FCouleurTexte);
     } else if (choix == 1) {
-        c.supprimer({"PdfShapeHeader", "QRPDFShape4"});
-        rpt::Shape* cadre = c.S("QrShapeHeader");
-        if (cadre)
-            cadre->setGeometry(444, 1, 280, 100);
-        if (rpt::Label* titre = c.L("LblFactDev"))
-            titre->setGeometry(450, 4, 272, 19);
-        const int hauts[] = {35, 50, 65, 80, 95};
-        const int largeurs[] = {53, 53, 80, 72, 72};
-        for (int i = 0; i < 5; ++i) {
-            const bool dix = i < 3;
-            if (rpt::Label* l = c.L(kLegendes[i])) {
-                l->setGeometry(450, hauts[i], largeurs[i], 15);
-                l->setAlignment(Qt::AlignLeft);
-                l->setBackground(blanc);
-                l->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
-                if (dix) {
-                    QFont f = l->font();
-                    f.setPointSizeF(10);
-                    l->setFont(f);
-                }
-            }
-            if (rpt::Label* v = c.L(kValeurs[i])) {
-                v->setGeometry(536, hauts[i], 187, 15);
-                v->setAlignment(Qt::AlignLeft);
-                v->setBackground(blanc);
-                v->setColor(noir);
-                if (dix) {
-                    QFont f = v->font();
-                    f.setPointSizeF(10);
-                    v->setFont(f);
-                }
-            }
-        }
+        static const int kLargeurs[] = {53, 53, 80, 72, 72};
+        rpt::Shape* cadre =
+            PlacerBoiteReference(c, kLegendes, kValeurs, kLargeurs, FNoirEtBlanc, FCouleurDocument);
         if (cadre)
             cadre->setHeight(120);
     }
