@@ -1,6 +1,6 @@
 // The other documents' layouts against the sales invoice's PDF twin on the same lines: the
-// supplier order, the credit note in its three variants, and the deposit invoice in its three
-// (one line, against the one-page invoice); the preparation of the pages and the PDF, on a
+// supplier order, the credit note in its three variants, the deposit invoice and the credit note
+// on a deposit in their three (one line each, against the one-page invoice); the preparation of the pages and the PDF, on a
 // one-page document (3 lines) and on 300 lines, median of 50 runs each, and the ratio to the
 // invoice (the program's target: at most 1.2). Then a batch of deposits and credit notes written
 // through their PDF twins as the batch of a year builds them. A plain program, on the sample
@@ -15,6 +15,7 @@
 #include "printing/ui/EditionsPdfDocuments.h"
 #include "printing/other/FEBdCFournisseur.h"
 #include "printing/other/FEFactures_AC.h"
+#include "printing/other/FEFacturesAA.h"
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/SortiesAutresDocuments.h"
 #include "printing/other/SortiesBdcFournisseur.h"
@@ -126,7 +127,7 @@ Mesure mesurer(rpt::Report& report, const QString& chemin) {
 
 // One row of the table: a layout's figures and its ratio to the invoice's.
 void ligne(const char* document, int lignes, int pages, const Mesure& m, const Mesure& fa) {
-    std::printf("%-24s %6d %6d %10.2fms %10.2fms %8.2f\n", document, lignes, pages, m.preparation, m.pdf,
+    std::printf("%-32s %6d %6d %10.2fms %10.2fms %8.2f\n", document, lignes, pages, m.preparation, m.pdf,
                 (m.preparation + m.pdf) / (fa.preparation + fa.pdf));
 }
 
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     FichierDocuments fichier(200, 1);
     QTemporaryDir dossier;
     const QString pdf = dossier.filePath(QStringLiteral("banc.pdf"));
-    std::printf("%-24s %6s %6s %12s %12s %8s\n", "document", "lignes", "pages", "préparation", "PDF", "ratio");
+    std::printf("%-32s %6s %6s %12s %12s %8s\n", "document", "lignes", "pages", "préparation", "PDF", "ratio");
     Mesure unePage;
     for (int lignes : {3, 300}) {
         documents(lignes);
@@ -195,6 +196,30 @@ int main(int argc, char** argv) {
     {
         TFrmEFactures_ACIMPPDF e(nullptr, acompte.Facture(), acompte.Acompte(), false, *MdBaseFactDev);
         ligne("acompte AC (PDF papier)", 1, e.QRFactDevAC->pageCount(), mesurer(*e.QRFactDevAC, pdf), unePage);
+    }
+
+    sql(QStringLiteral("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_DATE_REGLEE, "
+                       "DF_VALIDE, DF_ANNULEE, CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, "
+                       "CLI_VILLE, CLI_ADR_FACT, DF_TYPE_PAIEMENT, DF_REF, DF_MONTANT, AVOIR_DEVIS, REM_FID) "
+                       "SELECT FIRST 1 'BANC-AA-1', 'AA', %1, '2024-03-18', 'T', '2024-03-20', 'T', 'F', CLI_CODE, "
+                       "CLI_RAISOC, 'SARL', 0, '8 place Bellecour', '69002', 'LYON', 0, 'CHQ', 'Banc', 120, 'F', "
+                       "'F' FROM CLIENT")
+            .arg(WExercice));
+    WTypeDoc = QStringLiteral("AA");
+    TAvoirAcompteEdition avoirAcompte(QStringLiteral("BANC-AA-1"));
+    {
+        TFrmEFactureAA e(nullptr, avoirAcompte.Entete(), avoirAcompte.Remboursement(), false, *MdBaseFactDev);
+        ligne("avoir d'acompte AA", 1, e.QRFactDevAA->pageCount(), mesurer(*e.QRFactDevAA, pdf), unePage);
+    }
+    {
+        TFrmEFactureAA_PDF e(nullptr, avoirAcompte.Entete(), avoirAcompte.Remboursement(), false, *MdBaseFactDev);
+        ligne("avoir d'acompte AA (PDF)", 1, e.QRFactDevAA->pageCount(), mesurer(*e.QRFactDevAA, pdf), unePage);
+    }
+    {
+        TFrmEFactureAAIMPPDF e(nullptr, avoirAcompte.Entete(), avoirAcompte.Remboursement(), false,
+                               *MdBaseFactDev);
+        ligne("avoir d'acompte AA (PDF papier)", 1, e.QRFactDevAA->pageCount(), mesurer(*e.QRFactDevAA, pdf),
+              unePage);
     }
 
     // the batch's path: each document read, its PDF twin built through the registered builder,

@@ -8,6 +8,7 @@
 #include "printing/other/FEBdCFournisseur.h"
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/FEFactures_AC.h"
+#include "printing/other/FEFacturesAA.h"
 #include "printing/other/SortiesAutresDocuments.h"
 #include "platform/data/ClientDataSet.h"
 #include "printing/other/SortiesBdcFournisseur.h"
@@ -134,7 +135,41 @@ QImage gaeAcomptePage(SortieAutre sortie, bool noirEtBlanc) {
     return PagePdfGalerie(e->QRFactDevAC->prepare());
 }
 
+// A credit note on a deposit, refunded in part; made once.
+const QString kGaeAvoirAcompte = QStringLiteral("GAL-AA-00002");
+void gaeAvoirAcompte() {
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    for (const char* sql : {
+             "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_DATE_REGLEE, "
+             "DF_VALIDE, CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_ADR_FACT, "
+             "DF_TYPE_PAIEMENT, ENTITE_RAISOC, DF_REF, DF_MONTANT, AVOIR_DEVIS, REM_FID, DF_ANNULEE) VALUES "
+             "('GAL-AA-00002', 'AA', 1, '2024-03-26', 'T', '2024-03-28', 'T', 'C0002', 'DUPONT & FILS', 'EI', 0, "
+             "'8 place Bellecour', '69002', 'LYON', 0, 'CHQ', '', 'Acompte du secrétaire', 250, 'F', 'F', 'F') "
+             "MATCHING (DF_NUM, DF_TYPE)",
+             "UPDATE OR INSERT INTO CLI_AVOIR (CLI_CODE, DF_AVOIR, DF_NUM, DF_RBT, MNT_AVOIR, MNT_REMBOURSE) VALUES "
+             "('C0002', 'GAL-AA-00002', 'GAL-FA-00031', 'T', 0, 150) MATCHING (CLI_CODE, DF_NUM, DF_AVOIR)",
+         })
+        gaeSql(sql);
+}
+
+QImage gaeAvoirAcomptePage(SortieAutre sortie, bool noirEtBlanc) {
+    gaeAvoirAcompte();
+    TAvoirAcompteEdition avoir(kGaeAvoirAcompte);
+    std::unique_ptr<TFrmEFactureAA> e = CreerEditionAvoirAcompte(sortie, avoir, noirEtBlanc);
+    e->QRFactDevAA->prepare();
+    return PagePdfGalerie(e->QRFactDevAA->prepare());
+}
+
 } // namespace
+
+BRV_GALERIE_IMAGE(AvoirAcompte, "TFrmEFactureAA", [] { return gaeAvoirAcomptePage(SortieAutre::Impression, false); });
+BRV_GALERIE_IMAGE(AvoirAcompteNoirEtBlanc, "TFrmEFactureAA-noir-et-blanc",
+                  [] { return gaeAvoirAcomptePage(SortieAutre::Impression, true); });
+BRV_GALERIE_IMAGE(AvoirAcomptePdf, "TFrmEFactureAA_PDF",
+                  [] { return gaeAvoirAcomptePage(SortieAutre::PdfLot, false); });
 
 BRV_GALERIE_IMAGE(Acompte, "TFrmEFactures_AC", [] { return gaeAcomptePage(SortieAutre::Impression, false); });
 BRV_GALERIE_IMAGE(AcompteNoirEtBlanc, "TFrmEFactures_AC-noir-et-blanc",

@@ -476,3 +476,53 @@ void PlacerPiedSansCoupon(CadreEdition& c, rpt::Band& pied, bool assurance, bool
     const rpt::Label* page = c.L("LblPage");
     pied.setHeight(page->top() + page->height() + 5);
 }
+
+void PreparerEnteteDocument(CadreEdition& c, TMdBaseFactDev& central) {
+    for (const char* q : {"QrPrefixe2", "QrEntreprise"}) {
+        TSQuery& r = central.Requete(QString::fromLatin1(q));
+        r.Close();
+        r.Open();
+    }
+    if (!ParamGene->EdtMargeLogo())
+        c.supprimer({"LigneVerticalImg"});
+    if (!ParamGene->EdtMargeAdr())
+        c.supprimer({"LigneVerticalAdr"});
+}
+
+int RemplirEnteteEntreprise(CadreEdition& c, TMdBaseFactDev& central, bool impression, int& nbLignesEntete) {
+    bool logo = false;
+    if (!impression || ParamEdt->LogoEntreprise()) {
+        ChargerLogo(c, ParamEntite && ParamEntite->Existe() ? ParamEntite->EntiteRaisoc() : QString());
+        logo = c.I("AdvPicture") != nullptr;
+    } else {
+        c.supprimer({"AdvPicture"});
+    }
+    if (!impression || ParamEdt->BlockAdresse())
+        return RemplirBlocEntreprise(c, central, logo, nbLignesEntete);
+    MasquerBlocEntreprise(c);
+    return 0;
+}
+
+bool PreparerMentionsPied(CadreEdition& c, bool impression, bool avecCga) {
+    const bool assurance = ParamEnt && ParamEnt->EntAssPro();
+    if (!impression || !ParamEdt->PreImprime())
+        return assurance;
+    if (avecCga && !ParamEdt->MembreCga())
+        c.supprimer({"QrMembreCGA"});
+    if (!ParamEdt->TvaNonApplic())
+        c.supprimer({"QrTVANonApplic"});
+    if (!ParamEdt->SiretNaf())
+        c.supprimer({"LblSiret"});
+    return assurance && ParamEdt->AssPro();
+}
+
+void CadrerTablesBas(CadreEdition& c, bool avecPenalites, const char* hautRecap) {
+    if (ParamMEP->MepModpai())
+        AjusterCadreModalites(c, avecPenalites);
+    else
+        c.supprimer({"QrShapeMdP"});
+    if (ParamMEP->MepRecap())
+        AjusterCadreRecap(c, hautRecap);
+    else
+        c.supprimer({"QrShapeRecap"});
+}

@@ -49,6 +49,18 @@ void DessinerBlocsEntete(CadreEdition& c, rpt::Band* b, Variant variant);
 // the user picks among several, or in French. True, and the code, for a language row.
 bool ChoisirEntiteLangue(TMdBaseFactDev& central, const QString& entiteDocument, QString& code);
 
+// At construction: the numbering and company rows read again as they stand now; the margin rules
+// the settings leave out removed.
+void PreparerEnteteDocument(CadreEdition& c, TMdBaseFactDev& central);
+// The logo (always tried in a PDF twin, on paper by the setting) and the company's block (removed
+// on paper when the settings leave it out); the bottom of the block + 17, 0 without it.
+int RemplirEnteteEntreprise(CadreEdition& c, TMdBaseFactDev& central, bool impression, int& nbLignesEntete);
+// The footer's mentions on pre-printed paper (the VAT mention and the SIRET line removed as the
+// settings leave them out, and the CGA mention when asked); whether the insurance lines print.
+bool PreparerMentionsPied(CadreEdition& c, bool impression, bool avecCga);
+// The frames of the two bottom tables as the settings draw them, or removed.
+void CadrerTablesBas(CadreEdition& c, bool avecPenalites, const char* hautRecap);
+
 // The company's side of the page header: the name beside the logo (or alone), the activity lines,
 // the address and contact block (AfficherBlocEntreprise). The bottom of the block + 17.
 int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool logo, int& nbLignesEntete);

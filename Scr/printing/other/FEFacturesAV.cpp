@@ -172,20 +172,11 @@ TFrmEFactureAV::TFrmEFactureAV(Variant variant, QObject* owner, TDataSet& entete
         if (bandeEnfant_)
             bandeEnfant_->remove();
     }
-    // 3. The numbering and company rows as they stand now.
-    for (const char* q : {"QrPrefixe2", "QrEntreprise"}) {
-        TSQuery& r = central_->Requete(QString::fromLatin1(q));
-        r.Close();
-        r.Open();
-    }
-    // 4. The PDF twin leaves the edition date to its fill.
+    // 3-5. The numbering and company rows as they stand now, the margin rules; the PDF twin leaves
+    // the edition date to its fill.
+    PreparerEnteteDocument(cadre_, *central_);
     if (impression() && !ParamEdt->ImpDateEdition())
         cadre_.supprimer({"LblEdite"});
-    // 5.
-    if (!ParamGene->EdtMargeLogo())
-        cadre_.supprimer({"LigneVerticalImg"});
-    if (!ParamGene->EdtMargeAdr())
-        cadre_.supprimer({"LigneVerticalAdr"});
     // 6-7.
     FQrEntete = &entete;
     FQrOptions = &options;
@@ -443,19 +434,8 @@ void TFrmEFactureAV::QRFactDevBeforePrint() {
     // 8.
     if (rpt::Label* l = c.L("LblRCS"))
         l->setText(FMentionRcsRm);
-    // 9. the logo
-    bool logo = false;
-    if (!impression() || ParamEdt->LogoEntreprise()) {
-        ChargerLogo(c, ParamEntite && ParamEntite->Existe() ? ParamEntite->EntiteRaisoc() : QString());
-        logo = c.I("AdvPicture") != nullptr;
-    } else {
-        c.supprimer({"AdvPicture"});
-    }
-    // 10-12. the company block
-    if (!impression() || ParamEdt->BlockAdresse())
-        FBasEntete = RemplirBlocEntreprise(c, *central_, logo, FNbLignesEntete);
-    else
-        MasquerBlocEntreprise(c);
+    // 9-12. the logo and the company block
+    FBasEntete = RemplirEnteteEntreprise(c, *central_, impression(), FNbLignesEntete);
     // 13-16. the client block
     RemplirBlocClient(c, sourceEntete_.get(), *FQrEntete, y);
     // 17. the refund in the reference table
@@ -483,25 +463,9 @@ void TFrmEFactureAV::QRFactDevBeforePrint() {
     // 31. footer
     FTexteSiret = TexteMentionSiret(ParamEnt ? ParamEnt->EntSiret() : QString(),
                                     ParamEnt ? ParamEnt->EntNaf() : QString(), !impression());
-    const bool assurance = ParamEnt && ParamEnt->EntAssPro();
-    if (impression() && ParamEdt->PreImprime()) {
-        if (!ParamEdt->TvaNonApplic())
-            c.supprimer({"QrTVANonApplic"});
-        if (!ParamEdt->SiretNaf())
-            c.supprimer({"LblSiret"});
-        AfficherPiedPage(assurance && ParamEdt->AssPro());
-    } else {
-        AfficherPiedPage(assurance);
-    }
+    AfficherPiedPage(PreparerMentionsPied(c, impression(), false));
     // 32. frames
-    if (ParamMEP->MepModpai())
-        AjusterCadreModalites(c, false);
-    else
-        c.supprimer({"QrShapeMdP"});
-    if (ParamMEP->MepRecap())
-        AjusterCadreRecap(c, "QrPdfShape8");
-    else
-        c.supprimer({"QrShapeRecap"});
+    CadrerTablesBas(c, false, "QrPdfShape8");
 }
 
 // --- the reference table

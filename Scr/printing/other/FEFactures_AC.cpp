@@ -142,15 +142,7 @@ TFrmEFactures_AC::TFrmEFactures_AC(Variant variant, QObject* owner, TDataSet& fa
     concevoir();
     if (!ParamEdt->ImpDateEdition())
         cadre_.supprimer({"LblEdite"});
-    for (const char* q : {"QrPrefixe2", "QrEntreprise"}) {
-        TSQuery& r = central_->Requete(QString::fromLatin1(q));
-        r.Close();
-        r.Open();
-    }
-    if (!ParamGene->EdtMargeLogo())
-        cadre_.supprimer({"LigneVerticalImg"});
-    if (!ParamGene->EdtMargeAdr())
-        cadre_.supprimer({"LigneVerticalAdr"});
+    PreparerEnteteDocument(cadre_, *central_);
     FQrEntete = &acompte;
     FQrFacture = &facture;
     sourceEntete_ = std::make_unique<rpt::DataSetRowSource>(acompte);
@@ -387,17 +379,7 @@ void TFrmEFactures_AC::QRFactDevACBeforePrint() {
             c.supprimer({"QrMembreCGA"});
     }
     // 11-12. logo and company
-    bool logo = false;
-    if (!impression() || ParamEdt->LogoEntreprise()) {
-        ChargerLogo(c, ParamEntite && ParamEntite->Existe() ? ParamEntite->EntiteRaisoc() : QString());
-        logo = c.I("AdvPicture") != nullptr;
-    } else {
-        c.supprimer({"AdvPicture"});
-    }
-    if (!impression() || ParamEdt->BlockAdresse())
-        FBasEntete = RemplirBlocEntreprise(c, *central_, logo, FNbLignesEntete);
-    else
-        MasquerBlocEntreprise(c);
+    FBasEntete = RemplirEnteteEntreprise(c, *central_, impression(), FNbLignesEntete);
     // 13-16. client
     RemplirBlocClient(c, sourceEntete_.get(), *FQrEntete, y);
     if (FBasEntete < y)
@@ -440,14 +422,7 @@ void TFrmEFactures_AC::QRFactDevACBeforePrint() {
     // 33.
     remplirPied();
     // 34.
-    if (ParamMEP->MepModpai())
-        AjusterCadreModalites(c, true);
-    else
-        c.supprimer({"QrShapeMdP"});
-    if (ParamMEP->MepRecap())
-        AjusterCadreRecap(c, "QRPDFShape8");
-    else
-        c.supprimer({"QrShapeRecap"});
+    CadrerTablesBas(c, true, "QRPDFShape8");
     if (ParamMEP->MepVirement())
         AjusterCadreRIB(c);
     else
@@ -745,25 +720,12 @@ void TFrmEFactures_AC::remplirPied() {
                                     QStringLiteral("Espèces")}
                             .contains(FTypePaiement) &&
                         champ("DF_REGLEE") == QLatin1String("F");
-    const bool assurance = ParamEnt && ParamEnt->EntAssPro();
-    if (impression() && ParamEdt->PreImprime()) {
-        if (!ParamEdt->MembreCga())
-            c.supprimer({"QrMembreCGA"});
-        if (!ParamEdt->TvaNonApplic())
-            c.supprimer({"QrTVANonApplic"});
-        if (!ParamEdt->SiretNaf())
-            c.supprimer({"LblSiret"});
-        if (ParamEdt->AssPro() && assurance)
-            AfficherPiedPage(coupon);
-        else
-            AfficherPiedPageSansAssurance(coupon);
-        if (!ParamEdt->Art441())
-            c.supprimer({"LblArt2013"});
-    } else if (assurance) {
+    if (PreparerMentionsPied(c, impression(), true))
         AfficherPiedPage(coupon);
-    } else {
+    else
         AfficherPiedPageSansAssurance(coupon);
-    }
+    if (impression() && ParamEdt->PreImprime() && !ParamEdt->Art441())
+        c.supprimer({"LblArt2013"});
 }
 
 namespace {

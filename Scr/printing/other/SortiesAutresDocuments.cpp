@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/FEFactures_AC.h"
+#include "printing/other/FEFacturesAA.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EditionsPdfDocuments.h"
 #include "printing/ui/FEdition.h"
@@ -19,6 +20,7 @@ namespace {
 
 const QString kSaAvoir = QStringLiteral("AV");
 const QString kSaAcompte = QStringLiteral("AC");
+const QString kSaAvoirAcompte = QStringLiteral("AA");
 
 QString saTexte(const TDataSet& ds, const char* colonne) {
     const TField* f = ds.FindField(QString::fromLatin1(colonne));
@@ -163,6 +165,61 @@ void acChoix(QWidget* parent, const TDocumentApercu& d) {
     ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), acApercu, acImpression, acMail);
 }
 
+// The credit notes on a deposit.
+
+ConstructeurPdf aaPdf(std::shared_ptr<TAvoirAcompteEdition> avoir) {
+    return [avoir] {
+        std::unique_ptr<TFrmEFactureAA> e =
+            CreerEditionAvoirAcompte(SortieAutre::Pdf, *avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+        rpt::Report* r = e->QRFactDevAA;
+        return EditionConstruite{std::move(e), r};
+    };
+}
+
+void aaApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAvoirAcompte);
+    auto avoir = std::make_shared<TAvoirAcompteEdition>(d.DfNum);
+    std::unique_ptr<TFrmEFactureAA> edition = CreerEditionAvoirAcompte(SortieAutre::Impression, *avoir, noirEtBlanc);
+    PrevisualiserDocument(*edition->QRFactDevAA, avoir->Numero(), aaPdf(avoir), parent);
+}
+
+void aaImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAvoirAcompte);
+    TAvoirAcompteEdition avoir(d.DfNum);
+    std::unique_ptr<TFrmEFactureAA> edition = CreerEditionAvoirAcompte(SortieAutre::Impression, avoir, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDevAA);
+}
+
+QString aaPdfDocument(const TDocumentApercu& d) {
+    TypeCourantEdition type(kSaAvoirAcompte);
+    TAvoirAcompteEdition avoir(d.DfNum);
+    std::unique_ptr<TFrmEFactureAA> edition =
+        CreerEditionAvoirAcompte(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+    return GenererPDFDocument(kSaAvoirAcompte, avoir.Numero(), *edition->QRFactDevAA);
+}
+
+void aaMail(QWidget*, const TDocumentApercu& d) {
+    QString chemin, sujet, cliCode;
+    {
+        HourglassGuard sablier;
+        TypeCourantEdition type(kSaAvoirAcompte);
+        TAvoirAcompteEdition avoir(d.DfNum);
+        std::unique_ptr<TFrmEFactureAA> edition =
+            CreerEditionAvoirAcompte(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+        chemin = GenererPDFDocument(kSaAvoirAcompte, avoir.Numero(), *edition->QRFactDevAA);
+        sujet = saSujet(QStringLiteral("Avoir d'acompte N°") + avoir.Numero() + QStringLiteral(" - ") +
+                        saTexte(avoir.Entete(), "DF_REF"));
+        cliCode = saTexte(avoir.Entete(), "CLI_CODE");
+    }
+    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("l'avoir"));
+}
+
+// The duplicate is offered on a refunded credit note only.
+void aaChoix(QWidget* parent, const TDocumentApercu& d) {
+    const QString reglee = saTexte(TAvoirAcompteEdition(d.DfNum).Entete(), "DF_REGLEE");
+    ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), aaApercu, aaImpression, aaMail);
+}
+
 } // namespace
 
 TAvoirEdition::TAvoirEdition(const TDocumentApercu& document, TMdBaseFactDev& central) {
@@ -233,6 +290,38 @@ std::unique_ptr<TFrmEFactures_AC> CreerEditionAcompte(SortieAutre sortie, const 
                                                   *MdBaseFactDev);
 }
 
+TAvoirAcompteEdition::TAvoirAcompteEdition(const QString& numero) : numero_(numero) {
+    entete_ = std::make_unique<TSQuery>();
+    entete_->SetSQL(QStringLiteral("SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'AA'"));
+    entete_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(numero);
+    entete_->Open();
+    remboursement_ = std::make_unique<TSQuery>();
+    remboursement_->SetSQL(QStringLiteral("SELECT MNT_REMBOURSE FROM CLI_AVOIR WHERE DF_AVOIR = :DF_AVOIR"));
+    remboursement_->ParamByName(QStringLiteral("DF_AVOIR")).SetAsString(numero);
+}
+
+TAvoirAcompteEdition::~TAvoirAcompteEdition() = default;
+
+TDataSet& TAvoirAcompteEdition::Entete() const {
+    return *entete_;
+}
+
+TDataSet& TAvoirAcompteEdition::Remboursement() const {
+    return *remboursement_;
+}
+
+std::unique_ptr<TFrmEFactureAA> CreerEditionAvoirAcompte(SortieAutre sortie, const TAvoirAcompteEdition& avoir,
+                                                         bool noirEtBlanc, QObject* owner) {
+    if (sortie == SortieAutre::Impression)
+        return std::make_unique<TFrmEFactureAA>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
+                                                *MdBaseFactDev);
+    if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
+        return std::make_unique<TFrmEFactureAAIMPPDF>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
+                                                      *MdBaseFactDev);
+    return std::make_unique<TFrmEFactureAA_PDF>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
+                                                *MdBaseFactDev);
+}
+
 void InstallerSortiesAutresDocuments() {
     TSortiesDocument s;
     s.Apercu = [](QWidget* parent, const TDocumentApercu& d) {
@@ -263,6 +352,21 @@ void InstallerSortiesAutresDocuments() {
     EnregistrerEditionPdf(kSaAcompte, [](QObject* owner, const TDonneesEditionPdf& d) {
         auto e = std::make_unique<TFrmEFactures_AC_PDF>(owner, *d.Entete, *d.Acompte, d.NoirEtBlanc, *MdBaseFactDev);
         rpt::Report* r = e->QRFactDevAC;
+        return EditionConstruite{std::move(e), r};
+    });
+    TSortiesDocument aa;
+    aa.Apercu = [](QWidget* parent, const TDocumentApercu& d) {
+        aaApercu(parent, d, ParamImp && ParamImp->ImpNoirEtBlanc());
+    };
+    aa.Impression = aaImpression;
+    aa.Pdf = aaPdfDocument;
+    aa.Mail = aaMail;
+    aa.Choix = aaChoix;
+    EnregistrerSortiesDocument(kSaAvoirAcompte, std::move(aa));
+    EnregistrerEditionPdf(kSaAvoirAcompte, [](QObject* owner, const TDonneesEditionPdf& d) {
+        auto e = std::make_unique<TFrmEFactureAA_PDF>(owner, *d.Entete, *d.Remboursements, d.NoirEtBlanc,
+                                                      *MdBaseFactDev);
+        rpt::Report* r = e->QRFactDevAA;
         return EditionConstruite{std::move(e), r};
     });
 }

@@ -8,6 +8,7 @@ class TDataSet;
 class TDocumentEdition;
 class TFrmEFactureAV;
 class TFrmEFactures_AC;
+class TFrmEFactureAA;
 class TMdBaseFactDev;
 class TSQuery;
 
@@ -62,8 +63,31 @@ private:
 std::unique_ptr<TFrmEFactures_AC> CreerEditionAcompte(SortieAutre sortie, const TAcompteEdition& acompte,
                                                       bool noirEtBlanc, QObject* owner = nullptr);
 
+// One credit note on a deposit read again for an output: its row (FACTDEV "AA") and its refund
+// query (MNT_REMBOURSE of its CLI_AVOIR rows).
+class TAvoirAcompteEdition {
+public:
+    explicit TAvoirAcompteEdition(const QString& numero);
+    ~TAvoirAcompteEdition();
+    TAvoirAcompteEdition(const TAvoirAcompteEdition&) = delete;
+    TAvoirAcompteEdition& operator=(const TAvoirAcompteEdition&) = delete;
+
+    TDataSet& Entete() const;
+    TDataSet& Remboursement() const;
+    QString Numero() const { return numero_; }
+
+private:
+    QString numero_;
+    std::unique_ptr<TSQuery> entete_, remboursement_;
+};
+
+// The credit note on a deposit's layout for that output, chosen as the credit note's is.
+std::unique_ptr<TFrmEFactureAA> CreerEditionAvoirAcompte(SortieAutre sortie, const TAvoirAcompteEdition& avoir,
+                                                         bool noirEtBlanc, QObject* owner = nullptr);
+
 // Registers the outputs of the credit notes "AV" (common/ui/ApercuEtats.h): the preview, the
 // print, the PDF, the mail to the client's contacts and the print choice, each on the document
 // read again.
-// The deposit invoices "AC" have the same outputs, the duplicate offered on a paid deposit.
+// The deposit invoices "AC" and the credit notes on a deposit "AA" have the same outputs, the
+// duplicate offered on a paid deposit and on a refunded credit note.
 void InstallerSortiesAutresDocuments();
