@@ -153,8 +153,11 @@ void TFrmEFactureAA::concevoir() {
     rpt::Shape* cadreRef = c.forme(b, "QrShapeHeader", 0, UnitesMm(115.6), UnitesMm(194.2), UnitesMm(12.2));
     cadreRef->setBrush(Qt::NoBrush);
     cadreRef->setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
-    for (const ControleDessin& k : kAaEntete)
-        PoserControle(c, b, k, PoliceDessin(refGrand && k.points == 9 && k.nom[0] != 'L' ? 10 : k.points, k.style));
+    for (const ControleDessin& k : kAaEntete) {
+        // the reference table's captions and values, not the reference line
+        const bool table = k.points == 9 && QByteArray(k.nom) != "LblReference" && QByteArray(k.nom) != "QrDfRef";
+        PoserControle(c, b, k, PoliceDessin(refGrand && table ? 10 : k.points, k.style));
+    }
     for (const char* nom : {"LblNumero", "LblDate", "LblCodeClient", "LblReglementHeader", "LblEcheance"})
         c.L(nom)->setBackground(kAaBleuLegende);
     c.L("LblFactDev")->setBackground(Qt::white);

@@ -244,6 +244,10 @@ TEST(EFactureAA, TheRegisteredOutputsWriteAValidA4PdfAndTheBatchBuildsIt) {
     const PageLue p = Page(lot.report->prepare());
     EXPECT_EQ(p.texte("QRDfNum"), numero);
     EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("100,00 €"));
+    // the twin's reference table in 10 pt, its reference line in 9
+    for (const char* n : {"LblNumero", "QRDfNum", "LblEcheance", "LblDateEcheance"})
+        EXPECT_DOUBLE_EQ(p.item(QString::fromLatin1(n))->font.pointSizeF(), 10) << n;
+    EXPECT_DOUBLE_EQ(p.item(QStringLiteral("QrDfRef"))->font.pointSizeF(), 9);
     EnregistrerSortiesDocument(QStringLiteral("AA"), {});
     EnregistrerEditionPdf(QStringLiteral("AA"), {});
 }
