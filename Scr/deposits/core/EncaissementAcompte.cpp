@@ -11,6 +11,7 @@
 #include "db/procedures/Documents.h"
 #include "deposits/core/MFactures_AC.h"
 #include "payments/core/CommissionPaiement.h"
+#include "payments/core/EncaissementFacture.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/core/CommandesListe.h"
@@ -76,63 +77,11 @@ void TEncaissementAcompte::Preparer() {
     // The invoice's payment that follows takes the client's credit notes itself.
     if (!seul_)
         return;
-    TSQuery q;
-    q.SetSQL(
-        QStringLiteral("SELECT CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE FROM CLI_AVOIR WHERE "
-                       "CLI_CODE = :C AND DF_RBT = 'F' ORDER BY DF_AVOIR"));
-    q.ParamByName(QStringLiteral("C")).SetAsString(eaTexte(*recette_, "RC_CLI_CODE"));
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        a.Append();
-        EcrireChamp(a, "CLI_CODE", eaTexte(q, "CLI_CODE"));
-        EcrireChamp(a, "NUM_FACT", eaTexte(q, "DF_NUM"));
-        EcrireChamp(a, "NUM_AVOIR", eaTexte(q, "DF_AVOIR"));
-        EcrireChamp(a, "MNT_AVOIR", eaReel(q, "MNT_AVOIR"));
-        EcrireChamp(a, "MNT_RBT", eaReel(q, "MNT_REMBOURSE"));
-        EcrireChamp(a, "MNT_A_REGLER", eaR2(eaReel(q, "MNT_AVOIR") - eaReel(q, "MNT_REMBOURSE")));
-        EcrireChamp(a, "SELECTION", QStringLiteral("F"));
-        a.Post();
-    }
-    a.First();
+    RemplirAvoirsOuverts(a, eaTexte(*recette_, "RC_CLI_CODE"));
 }
 
 bool TEncaissementAcompte::AvoirsSelectionnables() const {
     return avoirs_->Active() && !avoirs_->IsEmpty();
-}
-
-void TEncaissementAcompte::BasculerSelection() {
-    TClientDataSet& a = *avoirs_;
-    if (!AvoirsSelectionnables())
-        return;
-    a.Edit();
-    EcrireChamp(a, "SELECTION",
-                eaTexte(a, "SELECTION") == QLatin1String("F") ? QStringLiteral("T") : QStringLiteral("F"));
-    a.Post();
-}
-
-void TEncaissementAcompte::SelectionnerTous(bool selection) {
-    TClientDataSet& a = *avoirs_;
-    if (!AvoirsSelectionnables())
-        return;
-    const QVariant courant = a.FieldByName(QStringLiteral("NUM_AVOIR")).Value();
-    for (a.First(); !a.Eof(); a.Next()) {
-        a.Edit();
-        EcrireChamp(a, "SELECTION", selection ? QStringLiteral("T") : QStringLiteral("F"));
-        a.Post();
-    }
-    a.Locate(QStringLiteral("NUM_AVOIR"), courant);
-}
-
-bool TEncaissementAcompte::ToutSelectionne() const {
-    TClientDataSet& a = *avoirs_;
-    if (!AvoirsSelectionnables())
-        return false;
-    bool tout = true;
-    const QVariant courant = a.FieldByName(QStringLiteral("NUM_AVOIR")).Value();
-    for (a.First(); !a.Eof(); a.Next())
-        tout = tout && eaTexte(a, "SELECTION") == QLatin1String("T");
-    a.Locate(QStringLiteral("NUM_AVOIR"), courant);
-    return tout;
 }
 
 std::optional<double> TEncaissementAcompte::refuser(const QString& message, const QString& controle) {

@@ -49,9 +49,6 @@ public:
     // On show: CdsAvoir rebuilt from the client's open credit notes, all unticked.
     void Preparer();
     bool AvoirsSelectionnables() const;
-    void BasculerSelection();              // "Sélection" on the current row
-    void SelectionnerTous(bool selection); // "Tous" / "Aucun"
-    bool ToutSelectionne() const;
 
     struct Questions {
         // The date outside the fiscal year: go on?

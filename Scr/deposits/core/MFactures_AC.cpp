@@ -10,8 +10,10 @@
 #include "common/core/RequeteFiltree.h"
 #include "db/procedures/Documents.h"
 #include "platform/context/ApplicationContext.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/HandlerGuard.h"
+#include "sales/core/MFactures.h"
 #include "sales/core/NumeroDocument.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/objects/TEntreprise.h"
@@ -539,4 +541,67 @@ QString RefusSuppressionAcompte(const EtatAcompte& e) {
     if (e.reglee)
         return acU("Vous ne pouvez pas supprimer un acompte réglé");
     return {};
+}
+
+// --- the sales documents' module
+
+void OuvrirFactureModule(TMdFactures& md, const QString& numero) {
+    const QString type = WTypeDoc;
+    WTypeDoc = QStringLiteral("FA");
+    try {
+        md.OuvrirListe(AppContext.livres.WExercice, QStringLiteral("FA"), AppContext.livres.WDtDebEx,
+                       AppContext.livres.WDtFinEx, QStringLiteral(" AND X.DF_NUM = :NUM_FACTURE"),
+                       {{QStringLiteral("NUM_FACTURE"), numero}});
+    } catch (...) {
+        WTypeDoc = type;
+        throw;
+    }
+    WTypeDoc = type;
+    if (!md.TblFactures().IsEmpty())
+        md.ChargerLignesDocument();
+}
+
+bool ValiderFactureEtAcompte(TMdFactures& md, const QString& facture, const QString& acompte) {
+    OuvrirFactureModule(md, facture);
+    if (md.TblFactures().IsEmpty())
+        return false;
+    md.AppelerALEnregistrement([acompte] { ValiderAcompte(acompte); });
+    const QString type = WTypeDoc;
+    WTypeDoc = QStringLiteral("FA");
+    bool fait = false;
+    try {
+        fait = md.ValiderFacture();
+    } catch (...) {
+        WTypeDoc = type;
+        throw;
+    }
+    WTypeDoc = type;
+    return fait;
+}
+
+AcompteAEncaisser AcompteCourant(const TDataSet& ds) {
+    AcompteAEncaisser a;
+    a.numero = acTexte(ds, "DF_NUM");
+    a.facture = acTexte(ds, "DF_FACT_ASS");
+    a.cliCode = acTexte(ds, "CLI_CODE");
+    a.raisonSociale = acTexte(ds, "CLI_RAISOC");
+    a.mode = acTexte(ds, "DF_MODE_PAIEMENT");
+    a.banque = acTexte(ds, "BANQUE");
+    a.montant = ds.FieldByName(QStringLiteral("DF_MONTANT")).AsFloat();
+    a.date = ds.FieldByName(QStringLiteral("DF_DATE_ACT")).AsDate();
+    return a;
+}
+
+std::optional<double> PreparerEncaissementAcompte(TMdFactures& md, const AcompteAEncaisser& a, bool afficher,
+                                                  bool factureOuverte) {
+    if (!factureOuverte)
+        OuvrirFactureModule(md, a.facture);
+    TClientDataSet& r = MdBaseFactDev->Cds(QStringLiteral("CdsRecette"));
+    if (!r.Active())
+        r.CreateDataSet();
+    r.EmptyDataSet();
+    const int id = MdBaseFactDev->ID_Recette();
+    const int ordre = MdBaseFactDev->ID_Rec_Enca(id);
+    return md.ReglerAcompte(id, ordre, true, a.numero, a.facture, a.cliCode, a.raisonSociale, QString(),
+                            a.mode, a.banque, a.montant, a.date, afficher);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "sales/core/CommandesListe.h"
+#include "sales/core/EnregistrementDocument.h"
 #include "sales/core/ListeDocuments.h"
+#include "sales/core/MFactures.h"
 #include "settings/core/ControlesSaisie.h"
 
 #include <QDate>
@@ -24,13 +26,11 @@ class TSQuery;
 inline const QString kSansFacture = QStringLiteral("NUM_TEMPO");
 QString TexteFactureAssociee(const QString& dfFactAss);
 
-// The component names of the editors that a refused check focuses.
-inline const QString kEdAcompte = QStringLiteral("EdAcompte");
+// The component names of the editors that a refused check focuses (with EdAcompte,
+// EdDateFacture and EdTypeArt of the sales documents).
 inline const QString kEdModePaiement = QStringLiteral("EdModePaiement");
 inline const QString kEdBanque = QStringLiteral("EdBanque");
-inline const QString kEdDateFacture = QStringLiteral("EdDateFacture");
 inline const QString kEdDescription = QStringLiteral("EdDescription");
-inline const QString kEdTypeArt = QStringLiteral("EdTypeArt");
 
 // The state of a deposit, read from its flags.
 struct EtatAcompte {
@@ -168,3 +168,23 @@ void DevaliderAcompte(const QString& numero, const QString& facture, bool desaff
 QString AvoirAcompte(const QString& numero, const QDate& date, const NumeroNouveau& numeroAvoir);
 // Why a deposit cannot be deleted, empty when it can (then it is cancelled by a credit note).
 QString RefusSuppressionAcompte(const EtatAcompte& e);
+
+// --- what the deposit windows ask of the sales documents' module (TMdFactures)
+// The invoice numero as the module's current document (TblFactures), its lines loaded; an
+// invoice of no row when numero names none.
+void OuvrirFactureModule(TMdFactures& md, const QString& numero);
+// The draft invoice of a deposit validated as the sales list validates it (its stock, its own
+// questions) and the deposit with it, in the invoice's save. False, nothing changed, when the
+// user gave it up.
+bool ValiderFactureEtAcompte(TMdFactures& md, const QString& facture, const QString& acompte);
+// The deposit's receipt prepared in the central module's CdsRecette (TMdFactures::ReglerAcompte
+// on the invoice of the deposit, opened first unless the module holds it already: the sales
+// editor's), then (afficher) the cash-in window: the amount cashed.
+struct AcompteAEncaisser {
+    QString numero, facture, cliCode, raisonSociale, mode, banque;
+    double montant = 0;
+    QDate date;
+};
+std::optional<double> PreparerEncaissementAcompte(TMdFactures& md, const AcompteAEncaisser& a, bool afficher,
+                                                  bool factureOuverte = false);
+AcompteAEncaisser AcompteCourant(const TDataSet& ds);

@@ -2,6 +2,7 @@
 
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "db/BasePrincipale.h"
 #include "db/procedures/Reglements.h"
 #include "platform/core/NumberPicture.h"
 
@@ -16,7 +17,9 @@ CommissionPaiement CommissionDansTransaction(const MouvementCommission& m) {
     if (regle.IsEmpty())
         return c;
     regle.Close();
+    // ExecSQL does not bind the query to the principal connection as an open does.
     TSQuery point;
+    point.SetDatabaseName(kNomBasePrincipale);
     point.SetSQL(QStringLiteral("SAVEPOINT BRV_COMMISSION"));
     point.ExecSQL();
     try {

@@ -309,7 +309,10 @@ TEncaissementFacture::~TEncaissementFacture() = default;
 void TEncaissementFacture::Preparer() {
     r_ = LireRecette(*recette_);
     facture();
-    TClientDataSet& avoirs = *avoirs_;
+    RemplirAvoirsOuverts(*avoirs_, r_.cliCode);
+}
+
+void RemplirAvoirsOuverts(TClientDataSet& avoirs, const QString& cliCode) {
     if (!avoirs.Active())
         avoirs.CreateDataSet();
     avoirs.EmptyDataSet();
@@ -317,7 +320,7 @@ void TEncaissementFacture::Preparer() {
     q.SetSQL(
         QStringLiteral("SELECT CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE FROM CLI_AVOIR WHERE "
                        "CLI_CODE = :CLI_CODE AND DF_RBT = 'F' ORDER BY DF_AVOIR"));
-    q.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(r_.cliCode);
+    q.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
         avoirs.Append();
