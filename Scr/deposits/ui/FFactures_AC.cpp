@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QString fl(const char* texte) {
     return QString::fromUtf8(texte);
@@ -112,8 +114,11 @@ TFrmFactures_AC::TFrmFactures_AC(QWidget* parent)
     md_->TblFactureAC->AfterScroll = [this](TDataSet&) { MajBoutons(); };
 
     const auto bouton = [this](const char* nom, const char* texte, const char* bulle, int largeur) {
-        return static_cast<QPushButton*>(
+        auto* b = static_cast<QPushButton*>(
             Bouton(this, nom, fl(texte)).bulle(fl(bulle)).taille(largeur, 34).gris());
+        // Never narrower than its caption in the current font.
+        b->setFixedWidth(std::max(largeur, b->fontMetrics().horizontalAdvance(b->text()) + 28));
+        return b;
     };
     BtnNouveau = bouton("BtnNouveau", "Créer", "Créer une nouvelle facture d'acompte", 90);
     BtnModifier = bouton("BtnModifier", "Modifier", "Modifier la facture d'acompte sélectionnée", 90);

@@ -37,9 +37,9 @@ struct ColonneAcompte {
     bool caseACocher;
 };
 const ColonneAcompte kColonnes[] = {
-    {"DF_DATE_ACT", "Date acompte", "Date", 90, false},
+    {"DF_DATE_ACT", "Date acompte", "Date", 105, false},
     {"DF_NUM", "N° Acompte", "N° Acompte", 120, false},
-    {"DF_FACT_ASS", "Facture associée", "Rattaché à la facture N° :", 150, false},
+    {"DF_FACT_ASS", "Facture associée", "Rattaché à la facture N° :", 185, false},
     {"DF_MONTANT", "Montant", "Montant", 90, false},
     {"DF_VALIDE", "Valide", "Validé", 55, true},
     {"DF_REGLEE", "Réglé", "Réglé", 55, true},
