@@ -167,6 +167,38 @@ TEST(EncaissementAcompte, AFailureLeavesNothingWrittenNorPending) {
     EXPECT_EQ(Acomptes::nb("SELECT COUNT(*) FROM ACHAT"), 1);
 }
 
+// A commission for the mode: booked with the cash-in and told; when its own writing fails, the
+// cash-in is kept and the error shown.
+TEST(EncaissementAcompte, TheCommissionOfTheModeIsBookedWithTheCashIn) {
+    for (const bool refusee : {false, true}) {
+        CaisseAcompte f;
+        ExecuterSql(
+            "INSERT INTO COMMISSION_BQE (CODE, COMM_FIXE, COMM_FIXE_MNT, COMM_FIXE_UNITE, COMM_VARIABLE, "
+            "FOU_CODE, TYPE_DEPENSE_COMM) VALUES ('CHQ', 'T', 1.5, 'M', 'F', 'F000001', 'FRAIS BQE')");
+        if (refusee)
+            ExecuterSql("CREATE TRIGGER TST_REFUS_COMMISSION FOR ACHAT ACTIVE BEFORE INSERT POSITION 99 AS "
+                        "BEGIN IF (NEW.AC_NATURE = 'Commission bancaire') THEN EXCEPTION TST_REFUS; END");
+        f.recetteAcompte("AC-1", "FA1", 300, 1000);
+        TEncaissementAcompte e(f.cdsRecette(), f.cdsAvoir(), true);
+        e.Preparer();
+        ASSERT_EQ(f.encaisser(e), 300) << refusee;
+        EXPECT_EQ(val("SELECT DF_REGLEE FROM FACTACT WHERE DF_NUM = 'AC-1'"), "T") << refusee;
+        EXPECT_EQ(Acomptes::nb("SELECT COUNT(*) FROM RECETTE"), 1) << refusee;
+        EXPECT_EQ(Acomptes::nb("SELECT COUNT(*) FROM ACHAT WHERE AC_NATURE = 'Commission bancaire'"),
+                  refusee ? 0 : 1);
+        if (refusee) {
+            const QStringList erreurs = shownTexts(MessageSeam::Kind::Erreur);
+            ASSERT_EQ(erreurs.size(), 1);
+            EXPECT_TRUE(erreurs[0].startsWith(
+                QStringLiteral("Une erreur s'est produite lors du calcul de la commission")));
+        } else {
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
+                      QStringList{QStringLiteral(
+                          "Une commission bancaire de 1,50 € a été ajouté dans le livre des dépenses")});
+        }
+    }
+}
+
 TEST(EncaissementAcompte, RefusalsNameTheirField) {
     CaisseAcompte f;
     struct Cas {
