@@ -10,6 +10,7 @@
 #include "payments/ui/FenetresPaiements.h"
 #include "platform/data/DataSource.h"
 #include "sales/ui/DialoguesEditeur.h"
+#include "sales/ui/FAjoutModFactures_Light.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
@@ -239,4 +240,32 @@ TEST(FrmEncaisAC, TheWindowCashesTheDepositAndCancelLeavesNothing) {
     EXPECT_DOUBLE_EQ(ServicesReglements().EncaisserAcompte(true), 0);
     EXPECT_EQ(Acomptes::nb("SELECT COUNT(*) FROM RECETTE"), 1);
     EXPECT_EQ(valeur("SELECT DF_REGLEE FROM FACTACT WHERE DF_NUM = 'AC-1'"), "F");
+}
+
+TEST(FenetresAcomptes, TheSalesEditorsButtonOpensTheInvoicesDeposits) {
+    FenetresAcomptes f;
+    TMdFactures ventes;
+    OuvrirFactureModule(ventes, QStringLiteral("FA1"));
+    ventes.ModifierDocument();
+    TFrmAjoutModFactures_Light w(ventes);
+    Pilote p{&w};
+    p.montrer();
+    ASSERT_TRUE(w.findChild<QPushButton*>(QStringLiteral("BtnFactAC"))->isEnabled());
+    QStringList vus;
+    inNextModal([&vus](QWidget* m) {
+        auto* s = qobject_cast<TFrmSelAcompte*>(m);
+        ASSERT_NE(s, nullptr) << m->metaObject()->className();
+        for (int r = 0; r < s->DbgAcompte->model()->rowCount(); ++r)
+            vus << s->DbgAcompte->model()->index(r, 1).data().toString();
+        m->close();
+    });
+    p.clic("BtnFactAC");
+    vus.sort();
+    // The invoice's deposits and the client's stand-alone one, which can be attached from there.
+    EXPECT_EQ(vus, QStringList({"AC-1", "AC-2", "AC-3", "AC-4"}));
+    // Without the deposit windows the button stays disabled.
+    DialoguesEditeurFacture().AcomptesClient = nullptr;
+    TFrmAjoutModFactures_Light sans(ventes);
+    Pilote{&sans}.montrer();
+    EXPECT_FALSE(sans.findChild<QPushButton*>(QStringLiteral("BtnFactAC"))->isEnabled());
 }
