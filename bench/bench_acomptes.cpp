@@ -2,6 +2,7 @@
 // case: the whole file in the year's list), on ten years of the sample business: from the window's
 // making to its first rows shown. The program's bound: 300 ms.
 //   bash scripts/build.sh --release --target bench_acomptes && build-release/bin/bench_acomptes
+#include "Medianes.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "db/BasePrincipale.h"
@@ -19,22 +20,14 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QTableView>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-
 constexpr int kAcomptes = 20000;
 constexpr int kAnnees = 10;
-
-double ms(Horloge::time_point debut) {
-    return std::chrono::duration<double, std::milli>(Horloge::now() - debut).count();
-}
 
 struct FichierAcomptes {
     TempHome home;
@@ -89,7 +82,7 @@ struct FichierAcomptes {
             }
         });
         std::fprintf(stderr, "fichier : %d ans, %d acomptes de banc, prêt en %.0f s\n", kAnnees, kAcomptes,
-                     std::chrono::duration<double>(Horloge::now() - debut).count());
+                     Secondes(debut));
     }
     ~FichierAcomptes() { MdBaseFactDev = nullptr; }
 };
@@ -117,15 +110,11 @@ void BM_ListeAcomptesAnnee(benchmark::State& state) {
             state.SkipWithError("liste vide");
             break;
         }
-        const double d = ms(debut);
-        state.SetIterationTime(d / 1000);
+        const double d = Secondes(debut);
+        state.SetIterationTime(d);
         durees.push_back(d);
     }
-    if (durees.empty())
-        return;
-    std::sort(durees.begin(), durees.end());
-    state.counters["mediane_ms"] = durees[durees.size() / 2];
-    state.counters["max_ms"] = durees.back();
+    Mediane(state, "liste", durees);
     state.counters["acomptes_annee"] =
         ValeurSql("SELECT COUNT(*) FROM FACTACT WHERE ID_EXERCICE = :E", {{"E", kAnnees}}).toDouble();
     state.counters["lignes_modele"] = lignes;
