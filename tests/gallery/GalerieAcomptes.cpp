@@ -22,11 +22,14 @@ QString gaPremier(const char* sql) {
     return q.IsEmpty() ? QString() : q.Fields().at(0)->AsString();
 }
 
-// An editor on a module that lives as long as the window.
+// An editor on a module that lives as long as the window; a validated deposit is only viewed, as
+// the list opens it.
 template <class Fenetre> std::unique_ptr<QWidget> gaEditeur(const char* sql, OuvertureAcompte o) {
     auto* md = new TMdFactures_AC;
     auto* ventes = new TMdFactures;
     md->OuvrirAcompte(gaPremier(sql));
+    o.visualisation =
+        md->QrFactureAC->FieldByName(QStringLiteral("DF_VALIDE")).AsString() == QLatin1String("T");
     auto f = std::make_unique<Fenetre>(*md, *ventes, o);
     md->setParent(f.get());
     ventes->setParent(f.get());
