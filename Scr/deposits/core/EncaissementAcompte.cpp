@@ -48,7 +48,9 @@ std::vector<UsageAvoir> RepartirAvoirs(const std::vector<AvoirOuvert>& choisis, 
     for (const AvoirOuvert& a : choisis)
         total += a.aRegler;
     total = eaR2(total);
-    if (montant < 0 || eaR2(montant) >= total) {
+    if (eaR2(montant) <= 0)
+        return usages;
+    if (eaR2(montant) >= total) {
         for (const AvoirOuvert& a : choisis)
             usages.push_back({a.numFacture, a.numAvoir, eaR2(a.aRegler), true});
         return usages;
@@ -124,9 +126,13 @@ std::optional<double> TEncaissementAcompte::Encaisser(const Questions& questions
     if (eaTexte(r, "RBA_NOM").trimmed().isEmpty())
         return refuser(eaObligatoire("Poste de trésorerie"), kEdBanqueAC);
     const double montant = eaR2(eaReel(r, "RC_MONTANT"));
-    // A negative amount passes: it gives back part of a deposit.
     if (montant == 0)
         return refuser(eaObligatoire("Montant du règlement"), kEdRcMontant);
+    // A negative cash-in would mark the deposit paid for less than nothing and spend the credit
+    // notes ticked: refused.
+    if (montant < 0)
+        return refuser(eaU("Le montant du règlement ne peut être négatif, veuillez vérifier votre saisie"),
+                       kEdRcMontant);
     const QDate debut = AppContext.livres.WDtDebEx, fin = AppContext.livres.WDtFinEx;
     if ((date < debut || date > fin) && !(questions.horsExercice && questions.horsExercice()))
         return refuser({}, kEdDatePaiement);

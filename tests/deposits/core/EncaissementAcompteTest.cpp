@@ -59,7 +59,8 @@ TEST(EncaissementAcompte, CreditNotesAreUsedInListOrderUntilTheAmountIsUsedUp) {
         {150, {{"FA0", "AV1", 100, true}, {"FA0", "AV2", 50, true}}},
         {400, {{"FA0", "AV1", 100, true}, {"FA0", "AV2", 50, true}}},
         {60, {{"FA0", "AV1", 60, false}}},
-        {-20, {{"FA0", "AV1", 100, true}, {"FA0", "AV2", 50, true}}},
+        {0, {}},
+        {-20, {}},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(RepartirAvoirs(deux, c.montant), c.attendu) << c.montant;
@@ -217,6 +218,8 @@ TEST(EncaissementAcompte, RefusalsNameTheirField) {
          "EdModePaiement"},
         {"RBA_NOM", QString(), "Le champ \"<B>Poste de trésorerie</B>\" est obligatoire", "EdBanque"},
         {"RC_MONTANT", 0.0, "Le champ \"<B>Montant du règlement</B>\" est obligatoire", "EdRcMontant"},
+        {"RC_MONTANT", -50.0, "Le montant du règlement ne peut être négatif, veuillez vérifier votre saisie",
+         "EdRcMontant"},
     };
     for (const Cas& c : cas) {
         f.recetteAcompte("AC-1", "FA1", 100, 1000);
