@@ -16,10 +16,11 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmLoginAE.h"
-#include "contracts/ui/FMessageInfoContrat.h"
 #include "contracts/ui/FEcheancePai.h"
+#include "contracts/ui/FMessageInfoContrat.h"
 #include "contracts/ui/FenetresContrats.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
+#include "deposits/ui/FenetresAcomptes.h"
 #include "import/ui/FenetresImport.h"
 #include "mainwindow/core/ControlesDemarrage.h"
 #include "mainwindow/ui/FAttenteTelechargement.h"
@@ -91,6 +92,8 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresVentes();
     InstallerFenetresAchats();
     InstallerFenetresContrats();
+    // After the payments' windows: the deposit's cash-in joins their dialogs.
+    InstallerFenetresAcomptes();
     ApresFermetureEcheancier() = [] { ImportEcheancesDepenses(); };
 }
 

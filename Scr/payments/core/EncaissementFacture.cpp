@@ -1,6 +1,7 @@
 // The payment of one invoice: its checks and decision, and its recording operations, whose rows
 // wait on this object's queries until ValiderPaiement writes them in one transaction.
 #include "payments/core/EncaissementFacture.h"
+#include "payments/core/CommissionPaiement.h"
 
 #include "common/core/AccesChamps.h"
 #include "common/core/Enregistrement.h"
@@ -164,8 +165,9 @@ std::optional<DecisionEncaissement> DeciderEncaissement(const MontantsEncaisseme
             questions.excedentAvoirs
                 ? questions.excedentAvoirs()
                 : MessageDlgInfoAsk(
-                      QStringLiteral("ATTENTION, le montant du règlement saisi est supérieur à celui de la facture "
-                                     "déduction faite des avoirs sélectionnés"),
+                      QStringLiteral(
+                          "ATTENTION, le montant du règlement saisi est supérieur à celui de la facture "
+                          "déduction faite des avoirs sélectionnés"),
                       QStringLiteral("Confirmez vous votre saisie ?"));
         if (!confirme)
             return std::nullopt;
@@ -307,7 +309,10 @@ TEncaissementFacture::~TEncaissementFacture() = default;
 void TEncaissementFacture::Preparer() {
     r_ = LireRecette(*recette_);
     facture();
-    TClientDataSet& avoirs = *avoirs_;
+    RemplirAvoirsOuverts(*avoirs_, r_.cliCode);
+}
+
+void RemplirAvoirsOuverts(TClientDataSet& avoirs, const QString& cliCode) {
     if (!avoirs.Active())
         avoirs.CreateDataSet();
     avoirs.EmptyDataSet();
@@ -315,7 +320,7 @@ void TEncaissementFacture::Preparer() {
     q.SetSQL(
         QStringLiteral("SELECT CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE FROM CLI_AVOIR WHERE "
                        "CLI_CODE = :CLI_CODE AND DF_RBT = 'F' ORDER BY DF_AVOIR"));
-    q.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(r_.cliCode);
+    q.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
         avoirs.Append();
@@ -999,8 +1004,7 @@ void TEncaissementFacture::ValiderPaiement(int cas) {
         break;
     }
 
-    std::optional<double> commission;
-    QString erreurCommission;
+    CommissionPaiement commission;
     EtapesEnregistrement etapes;
     // The refund rows take their numbers inside the transaction that writes them.
     etapes.avant = [this] {
@@ -1016,33 +1020,12 @@ void TEncaissementFacture::ValiderPaiement(int cas) {
             achat.Post();
         }
     };
-    // The commission is booked with the payment, behind a savepoint: when its procedure fails,
-    // only its own work is undone and the payment is still committed.
+    // The commission is booked with the payment, behind a savepoint.
     etapes.apres = [&] {
         if (assistant_)
             return;
-        efOuvrir(*QrRechCommission, {{"CODE", r_.paiement}});
-        if (QrRechCommission->IsEmpty())
-            return;
-        TSQuery* point = CreerRequete(this, "QrPointCommission", QStringLiteral("SAVEPOINT BRV_COMMISSION"));
-        point->ExecSQL();
-        try {
-            commission = Bdd::CALCULER_COMMISSION({.CODE = r_.paiement,
-                                                   .DF_DATE = efJour(r_.date),
-                                                   .DF_NUM = r_.dfNum,
-                                                   .EXERCICE = WExercice,
-                                                   .MONTANT_REGLE = r_.montant,
-                                                   .RBA_NOM = r_.banque})
-                             .WMONTANT_COMMISSION;
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& e) {
-            const auto* erreur = dynamic_cast<const EDatabaseError*>(&e);
-            erreurCommission = erreur ? erreur->message() : QString::fromLocal8Bit(e.what());
-            point->SetSQL(QStringLiteral("ROLLBACK TO SAVEPOINT BRV_COMMISSION"));
-            point->ExecSQL();
-        }
-        delete point;
+        commission =
+            CommissionDansTransaction({r_.paiement, r_.date, r_.dfNum, WExercice, r_.montant, r_.banque});
     };
     try {
         ::Enregistrer(MdBaseFactDev->DbFactDev(), aEcrire, etapes);
@@ -1061,15 +1044,7 @@ void TEncaissementFacture::ValiderPaiement(int cas) {
         // The payment is stored; the totals follow at the next save.
         qWarning("MAJ_MONTANT apres un encaissement : %s", e.what());
     }
-    if (!erreurCommission.isEmpty())
-        MessageDlgErreur(
-            QStringLiteral("Une erreur s'est produite lors du calcul de la commission, veuillez la saisir "
-                           "manuellement dans le livre des dépenses : ") +
-            erreurCommission);
-    else if (commission && *commission > 0)
-        MessageDlgInfo(QStringLiteral("Une commission bancaire de ") +
-                       core::formatFloat(QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00 €"), *commission) +
-                       QStringLiteral(" a été ajouté dans le livre des dépenses"));
+    AnnoncerCommission(commission);
 }
 
 void TEncaissementFacture::numeroterRecette() {

@@ -194,5 +194,9 @@ private:
     TSQuery* QrRechCommission;
 };
 
+// The client's credit notes not used up (CLI_AVOIR, DF_RBT "F") copied into the payment's
+// CdsAvoir, all unticked; the invoices' and the deposits' cash-in show them.
+void RemplirAvoirsOuverts(TClientDataSet& avoirs, const QString& cliCode);
+
 // A text as the rich text of a document line (Qt HTML), made in memory.
 QString DesignationRiche(const QString& texte);

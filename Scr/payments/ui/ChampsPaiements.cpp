@@ -3,6 +3,9 @@
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ControlesLies.h"
+#include "common/ui/DateSaisie.h"
+#include "common/ui/PlannerDatePicker.h"
+#include "payments/core/SelectionListe.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "sales/core/CommandesListe.h"
 #include "settings/objects/TParamGeneraux.h"
@@ -12,6 +15,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -94,4 +98,33 @@ BoutonsNavigation NavigationListe(QWidget* parent, TDataSet* ds, std::function<v
     options.noms = BoutonsNavigation::NomsFrancais();
     options.bulles = BoutonsNavigation::BullesEnregistrement();
     return BoutonsNavigation::Creer(parent, ds, std::move(apres), options);
+}
+
+TDBPlannerDatePicker* ChampDatePaiement(QWidget* parent, const char* nom, TDataSource* ds,
+                                        const char* colonne, const QString& bulle) {
+    auto* p = new TDBPlannerDatePicker(parent);
+    p->setObjectName(QString::fromLatin1(nom));
+    p->setFixedWidth(120);
+    p->setToolTip(bulle);
+    p->SetDataField(ds, QString::fromLatin1(colonne));
+    p->OnKeyPress = [p](QChar& key) {
+        if (key.unicode() >= 32)
+            DateKey(key, p);
+    };
+    p->OnExit = [p] {
+        if (!p->text().trimmed().isEmpty())
+            ControleDate(p->text(), p);
+    };
+    return p;
+}
+
+void SelectionnerUnAvoir(TDataSet& avoirs, QPushButton* tous) {
+    BasculerSelection(avoirs);
+    tous->setText(ResteNonSelectionne(avoirs) ? QStringLiteral("Tous") : QStringLiteral("Aucun"));
+}
+
+void SelectionnerTousAvoirs(TDataSet& avoirs, QPushButton* tous) {
+    const bool cocher = tous->text() == QLatin1String("Tous");
+    SelectionnerTout(avoirs, cocher);
+    tous->setText(cocher ? QStringLiteral("Aucun") : QStringLiteral("Tous"));
 }

@@ -4,9 +4,9 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
-#include "common/ui/ControlesLies.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Bouton.h"
+#include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -33,9 +33,6 @@
 namespace {
 const QString kEfMontant = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 
-
-
-
 TClientDataSet& efOuverte(TClientDataSet& cds) {
     if (!cds.Active())
         cds.CreateDataSet();
@@ -48,8 +45,8 @@ TClientDataSet& efOuverte(TClientDataSet& cds) {
 TFrmChoixEncais::TFrmChoixEncais(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FrmChoixEncais"));
     setWindowTitle(QStringLiteral("Encaissement [Etape 1]"));
-    auto* titre = ControlesLies::libelle(this, "LblTitre",
-                            QStringLiteral("Sélection du paiement de cette facture <b>[Etape N°1]</b>"));
+    auto* titre = ControlesLies::libelle(
+        this, "LblTitre", QStringLiteral("Sélection du paiement de cette facture <b>[Etape N°1]</b>"));
     titre->setAlignment(Qt::AlignCenter);
     auto* groupe = new QGroupBox(this);
     groupe->setObjectName(QStringLiteral("GbChoix"));
@@ -224,20 +221,10 @@ TFrmEncaisFA::TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool
     LblMntAvoir = ControlesLies::montant(this, "LblMntAvoir", 110);
     LblReste = ControlesLies::montant(this, "LblReste", 110);
 
-    EdDatePaiement = new TDBPlannerDatePicker(this);
-    EdDatePaiement->setObjectName(QStringLiteral("EdDatePaiement"));
-    EdDatePaiement->setFixedWidth(120);
-    EdDatePaiement->setToolTip(QStringLiteral("Saisir la date de paiement de la facture"));
-    EdDatePaiement->SetDataField(dsRecette_, QStringLiteral("RC_DATE"));
-    EdDatePaiement->OnKeyPress = [p = EdDatePaiement](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey(key, p);
-    };
-    EdDatePaiement->OnExit = [p = EdDatePaiement] {
-        if (!p->text().trimmed().isEmpty())
-            ControleDate(p->text(), p);
-    };
-    EdModePaiement = ControlesLies::liste(this, "EdModePaiement", dsModes_, "CODE", dsRecette_, "RC_PAIEMENT", 180);
+    EdDatePaiement = ChampDatePaiement(this, "EdDatePaiement", dsRecette_, "RC_DATE",
+                                       QStringLiteral("Saisir la date de paiement de la facture"));
+    EdModePaiement =
+        ControlesLies::liste(this, "EdModePaiement", dsModes_, "CODE", dsRecette_, "RC_PAIEMENT", 180);
     EdModePaiement->setToolTip(QStringLiteral("Sélectionner le mode de paiement"));
     EdBanque = ControlesLies::liste(this, "EdBanque", dsBanques_, "RBA_NOM", dsRecette_, "RBA_NOM", 180);
     EdBanque->setToolTip(QStringLiteral("Sélectionner le poste de trésorerie"));
@@ -418,14 +405,11 @@ void TFrmEncaisFA::BtnAnnulerClick() {
 }
 
 void TFrmEncaisFA::BtnSelUnClick() {
-    BasculerSelection(avoirs_);
-    BtnTous->setText(ResteNonSelectionne(avoirs_) ? QStringLiteral("Tous") : QStringLiteral("Aucun"));
+    SelectionnerUnAvoir(avoirs_, BtnTous);
 }
 
 void TFrmEncaisFA::BtnTousClick() {
-    const bool tous = BtnTous->text() == QLatin1String("Tous");
-    SelectionnerTout(avoirs_, tous);
-    BtnTous->setText(tous ? QStringLiteral("Aucun") : QStringLiteral("Tous"));
+    SelectionnerTousAvoirs(avoirs_, BtnTous);
 }
 
 void TFrmEncaisFA::BtnAjoutBanqueClick() {

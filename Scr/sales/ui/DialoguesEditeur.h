@@ -34,6 +34,9 @@ struct DialoguesEditeur {
     // The quote (or, with bdc, the quote or order) a document is made from (SelectDevis): its
     // number, nothing when cancelled.
     std::function<std::optional<QString>(bool bdc, QWidget* parent)> SelectDevis;
+    // "Acomptes client": the deposits of the invoice (the module's current document), to change
+    // them or, viewed, to print one; the invoice's requested deposit follows its attachments.
+    std::function<void(TMdFactures& md, bool consultation, QWidget* parent)> AcomptesClient;
 };
 
 // The editor's dialogs, for the whole program (the tests put their own in place).

@@ -10,6 +10,7 @@
 #include "sales/core/EtatDocument.h"
 #include "sales/core/FraisDocument.h"
 #include "sales/core/MFactures.h"
+#include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/EditeurFactureEtat.h"
 #include "sales/ui/EditeurFactureFidelite.h"
 #include "sales/ui/FAideAvoir.h"
@@ -51,6 +52,13 @@ void TFrmAjoutModFactures_Light::brancherActions() {
     RelierGarde(BtnVisuAvoirs, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnVisuAvoirsClick);
     RelierGarde(BtnImprimer, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnImprimerClick);
     RelierGarde(BtnApercu, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnApercuClick);
+    // The deposits change the invoice's requested deposit: its totals are shown again after.
+    RelierGarde(BtnFactAC, &QPushButton::clicked, this, [this] {
+        if (const auto& acomptes = DialoguesEditeurFacture().AcomptesClient) {
+            acomptes(*md_, Consultation(), this);
+            RafraichirTotaux();
+        }
+    });
 }
 
 void TFrmAjoutModFactures_Light::etatBoutonsActions() {
@@ -65,6 +73,9 @@ void TFrmAjoutModFactures_Light::etatBoutonsActions() {
     // A credit note is made on a stored invoice, not yet cancelled.
     BtnAvoir->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
                          champ(*md_, "DF_ANNULEE") != QLatin1String("T"));
+    // The deposits of a stored invoice, once their windows are there.
+    BtnFactAC->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
+                          DialoguesEditeurFacture().AcomptesClient != nullptr);
 }
 
 void TFrmAjoutModFactures_Light::RafraichirTotaux() {

@@ -1,0 +1,271 @@
+#include "deposits/ui/FenetresAcomptes.h"
+#include "common/core/ServicesReglements.h"
+#include "common/ui/AdvEdit.h"
+#include "common/ui/TSDBLookupComboBox.h"
+#include "deposits/core/AcomptesFixture.h"
+#include "deposits/ui/FAjoutModFacture_AC.h"
+#include "deposits/ui/FEncaisAC.h"
+#include "deposits/ui/FFactures_AC.h"
+#include "deposits/ui/FSelAcompte.h"
+#include "payments/ui/FenetresPaiements.h"
+#include "platform/data/DataSource.h"
+#include "sales/ui/DialoguesEditeur.h"
+#include "sales/ui/FAjoutModFactures_Light.h"
+#include "support/ui/ModalDriver.h"
+#include "support/ui/Pilote.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString valeur(const char* sql) {
+    return ValeurSql(QString::fromUtf8(sql)).toString();
+}
+
+// The deposits of FA1 (1000, validated) in every state, the windows installed as the program
+// installs them.
+struct FenetresAcomptes : Acomptes {
+    FenetresAcomptes() {
+        InstallerFenetresPaiements();
+        InstallerFenetresAcomptes();
+        document("FA1", {{1000}});
+        acompte("AC-1", "FA1", 100);                          // draft
+        acompte("AC-2", "FA1", 200, "T");                     // validated
+        acompte("AC-3", "FA1", 300, "T", "T");                // paid
+        acompte("AC-4", "NUM_TEMPO", 40, "T", "F", "F", "M"); // stand-alone
+        ExecuterSql("EXECUTE PROCEDURE MAJ_ACOMPTE_FACTURE('FA1')");
+    }
+    ~FenetresAcomptes() {
+        InstallerServicesReglements(nullptr);
+        DialoguesEditeurFacture().AcomptesClient = nullptr;
+    }
+};
+
+} // namespace
+
+TEST(FrmFactures_AC, TheButtonsFollowTheCurrentDeposit) {
+    FenetresAcomptes f;
+    TFrmFactures_AC w;
+    Pilote p{&w};
+    p.montrer();
+    ASSERT_EQ(w.Module().TblFactureAC->RecordCount(), 4);
+    const auto sur = [&](const char* num) {
+        ASSERT_TRUE(w.Module().TblFactureAC->Locate(QStringLiteral("DF_NUM"), QString::fromLatin1(num)));
+        w.MajBoutons();
+    };
+    sur("AC-1");
+    EXPECT_TRUE(w.BtnConfirmer->isEnabled());
+    EXPECT_TRUE(w.BtnModifier->isVisible());
+    EXPECT_FALSE(w.BtnVisualiser->isVisible());
+    EXPECT_FALSE(w.BtnAvoir->isEnabled());
+    EXPECT_TRUE(w.BtnEncaisser->isEnabled()); // the cash-in dialog is installed
+    sur("AC-2");
+    EXPECT_FALSE(w.BtnConfirmer->isEnabled());
+    EXPECT_TRUE(w.BtnCorriger->isEnabled());
+    EXPECT_TRUE(w.BtnVisualiser->isVisible());
+    EXPECT_TRUE(w.BtnAvoir->isEnabled());
+    sur("AC-3");
+    EXPECT_FALSE(w.BtnEncaisser->isEnabled());
+    EXPECT_FALSE(w.BtnSupprimer->isEnabled());
+    // No deposit layout registered here: printing stays off.
+    EXPECT_FALSE(w.BtnImprimer->isEnabled());
+    // The search by client code alone.
+    p.taper("EdRechClient", QStringLiteral("cl9"));
+    w.FiltrerAcomptes();
+    EXPECT_TRUE(w.Module().TblFactureAC->IsEmpty());
+    EXPECT_FALSE(w.BtnModifier->isEnabled());
+    EXPECT_FALSE(w.BtnImprimer->isEnabled());
+}
+
+TEST(FrmFactures_AC, ValidatingAndDeletingWriteAtOnce) {
+    FenetresAcomptes f;
+    TFrmFactures_AC w;
+    Pilote p{&w};
+    p.montrer();
+    ASSERT_TRUE(w.Module().TblFactureAC->Locate(QStringLiteral("DF_NUM"), QStringLiteral("AC-1")));
+    w.MajBoutons();
+    p.clic("BtnConfirmer");
+    EXPECT_EQ(valeur("SELECT DF_VALIDE FROM FACTACT WHERE DF_NUM = 'AC-1'"), "T");
+    // A validated deposit is not deleted.
+    MessageSeam::clear();
+    p.clic("BtnSupprimer");
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Vous ne pouvez pas supprimer un acompte validé")});
+
+    // A draft is cancelled by a credit note, its row kept; the invoice's sum follows.
+    Acomptes::acompte("AC-5", "FA1", 50);
+    ExecuterSql("EXECUTE PROCEDURE MAJ_ACOMPTE_FACTURE('FA1')");
+    w.FiltrerAcomptes(QStringLiteral("AC-5"));
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true); // "Etes-vous certain de vouloir annuler cet acompte ?"
+    MessageSeam::queueAnswer(true); // the cancellation credit note
+    p.clic("BtnSupprimer");
+    EXPECT_EQ(valeur("SELECT DF_ANNULEE || DF_AC_AV_ASS FROM FACTACT WHERE DF_NUM = 'AC-5'"), "TAA-00001");
+    EXPECT_EQ(valeur("SELECT CAST(DF_ACOMPTE AS INTEGER) FROM FACTDEV WHERE DF_NUM = 'FA1'"), "600");
+    EXPECT_EQ(w.Module().TblFactureAC->FieldByName(QStringLiteral("DF_NUM")).AsString(), "AC-5");
+}
+
+TEST(FrmFactures_AC, AnAttachedDepositNeedsAnOpenInvoice) {
+    FenetresAcomptes f;
+    ExecuterSql("UPDATE FACTDEV SET DF_REGLEE = 'T'");
+    TFrmFactures_AC w;
+    Pilote p{&w};
+    p.montrer();
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true); // attached to an invoice
+    w.ActCreerExecute();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{
+                  QStringLiteral("La saisie d'un nouvel acompte est impossible, aucune facture permettant de "
+                                 "réaliser un acompte n'existe")});
+    EXPECT_EQ(Acomptes::nb("SELECT COUNT(*) FROM FACTACT"), 4);
+}
+
+TEST(FrmAjoutModFacture_AC, ACreditedOrPaidDepositIsOnlyShown) {
+    FenetresAcomptes f;
+    ExecuterSql("UPDATE FACTACT SET DF_AC_AV_ASS = 'AA-7', DF_ANNULEE = 'T' WHERE DF_NUM = 'AC-2'");
+    TMdFactures_AC md;
+    TMdFactures ventes;
+    ASSERT_TRUE(md.OuvrirAcompte(QStringLiteral("AC-2")));
+    {
+        TFrmAjoutModFacture_AC w(md, ventes, {OrigineAcompte::Liste, true});
+        EXPECT_EQ(w.LblAnnulation->text(), "ACOMPTE ANNULE, AVOIR N° : AA-7");
+        EXPECT_FALSE(w.EdAcompte->isEnabled());
+        EXPECT_FALSE(w.EdBanque->isEnabled());
+        EXPECT_TRUE(w.BtnEnregistrer->isHidden());
+    }
+    // A paid deposit from the invoice's deposits: read-only, no cash-in.
+    ASSERT_TRUE(md.OuvrirAcompte(QStringLiteral("AC-3")));
+    {
+        TFrmAjoutModFacture_AC w(md, ventes, {OrigineAcompte::Facture, true});
+        EXPECT_FALSE(w.EdAcompte->isEnabled());
+        EXPECT_TRUE(w.BtnEnregistrer->isHidden());
+        EXPECT_TRUE(w.BtnEncaisser->isHidden());
+    }
+    // An unpaid validated one viewed from the list: mode and bank still change, it can be cashed.
+    ASSERT_TRUE(md.OuvrirAcompte(QStringLiteral("AC-1")));
+    ExecuterSql("UPDATE FACTACT SET DF_VALIDE = 'T' WHERE DF_NUM = 'AC-1'");
+    ASSERT_TRUE(md.OuvrirAcompte(QStringLiteral("AC-1")));
+    {
+        TFrmAjoutModFacture_AC w(md, ventes, {OrigineAcompte::Liste, true});
+        EXPECT_FALSE(w.EdAcompte->isEnabled());
+        EXPECT_TRUE(w.EdModePaiement->isEnabled());
+        EXPECT_FALSE(w.BtnEncaisser->isHidden());
+        EXPECT_FALSE(w.LblAnnulation->isVisible());
+    }
+}
+
+TEST(FrmAjoutModFacture_AC, SavingAnAttachedDepositSetsTheInvoicesSum) {
+    FenetresAcomptes f;
+    TMdFactures_AC md;
+    TMdFactures ventes;
+    ASSERT_TRUE(md.OuvrirAcompte(QStringLiteral("AC-1")));
+    TFrmAjoutModFacture_AC w(md, ventes, {OrigineAcompte::Liste, false});
+    Pilote p{&w};
+    p.montrer();
+    p.taper("EdAcompte", QStringLiteral("150"));
+    p.quitter("EdAcompte");
+    p.clic("BtnEnregistrer");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    // 150 + 200 + 300: every deposit of the invoice, not only the one saved.
+    EXPECT_EQ(valeur("SELECT CAST(DF_ACOMPTE AS INTEGER) FROM FACTDEV WHERE DF_NUM = 'FA1'"), "650");
+}
+
+TEST(FrmSelAcompte, AttachAndDetachAStandAloneDepositKeepTheInvoiceInStep) {
+    FenetresAcomptes f;
+    TMdFactures ventes;
+    OuvrirFactureModule(ventes, QStringLiteral("FA1"));
+    TMdFactures_AC md;
+    md.OuvrirAcomptesFacture(QStringLiteral("CL001"), QStringLiteral("FA1"), true);
+    TFrmSelAcompte w(md, ventes);
+    Pilote p{&w};
+    p.montrer();
+    EXPECT_EQ(md.QrFactureAC->RecordCount(), 4);
+    // A deposit made attached moves neither way.
+    ASSERT_TRUE(md.QrFactureAC->Locate(QStringLiteral("DF_NUM"), QStringLiteral("AC-1")));
+    EXPECT_FALSE(w.BtnLierFacture->isEnabled());
+    EXPECT_FALSE(w.BtnDetacher->isEnabled());
+    ASSERT_TRUE(md.QrFactureAC->Locate(QStringLiteral("DF_NUM"), QStringLiteral("AC-4")));
+    EXPECT_TRUE(w.BtnLierFacture->isEnabled());
+    EXPECT_FALSE(w.BtnDetacher->isEnabled());
+    MessageSeam::queueAnswer(true);
+    p.clic("BtnLierFacture");
+    EXPECT_EQ(valeur("SELECT DF_FACT_ASS FROM FACTACT WHERE DF_NUM = 'AC-4'"), "FA1");
+    EXPECT_DOUBLE_EQ(ventes.TblFactures().FieldByName(QStringLiteral("DF_ACOMPTE")).AsFloat(), 640);
+    EXPECT_FALSE(w.BtnLierFacture->isEnabled());
+    EXPECT_TRUE(w.BtnDetacher->isEnabled());
+    MessageSeam::queueAnswer(false); // "no": nothing moves
+    p.clic("BtnDetacher");
+    EXPECT_EQ(valeur("SELECT DF_FACT_ASS FROM FACTACT WHERE DF_NUM = 'AC-4'"), "FA1");
+    MessageSeam::queueAnswer(true);
+    p.clic("BtnDetacher");
+    EXPECT_EQ(valeur("SELECT DF_FACT_ASS FROM FACTACT WHERE DF_NUM = 'AC-4'"), "NUM_TEMPO");
+    EXPECT_EQ(valeur("SELECT CAST(DF_ACOMPTE AS INTEGER) FROM FACTDEV WHERE DF_NUM = 'FA1'"), "600");
+    EXPECT_DOUBLE_EQ(ventes.TblFactures().FieldByName(QStringLiteral("DF_ACOMPTE")).AsFloat(), 600);
+}
+
+TEST(FrmImpAcompte, ListsOnlyTheInvoicesDeposits) {
+    FenetresAcomptes f;
+    TMdFactures ventes;
+    OuvrirFactureModule(ventes, QStringLiteral("FA1"));
+    TMdFactures_AC md;
+    md.OuvrirAcomptesFacture(QStringLiteral("CL001"), QStringLiteral("FA1"), false);
+    TFrmImpAcompte w(md, ventes);
+    EXPECT_EQ(md.QrFactureAC->RecordCount(), 3);
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("BtnLierFacture")), nullptr);
+    EXPECT_FALSE(w.BtnImprimer->isEnabled());
+    EXPECT_EQ(w.DbgAcompte->model()->headerData(2, Qt::Horizontal).toString(), "Rattaché à la facture N° :");
+}
+
+TEST(FrmEncaisAC, TheWindowCashesTheDepositAndCancelLeavesNothing) {
+    FenetresAcomptes f;
+    f.recetteAcompte("AC-2", "FA1", 200, 1000);
+    inNextModal([](QWidget* w) {
+        Pilote p{w};
+        p.taper("EdRcMontant", QStringLiteral("180"));
+        p.quitter("EdRcMontant");
+        p.clic("BtnEnregistrer");
+    });
+    EXPECT_DOUBLE_EQ(ServicesReglements().EncaisserAcompte(true), 180);
+    EXPECT_EQ(valeur("SELECT CAST(DF_MONTANT AS INTEGER) || DF_REGLEE FROM FACTACT WHERE DF_NUM = 'AC-2'"),
+              "180T");
+    EXPECT_EQ(Acomptes::nb("SELECT COUNT(*) FROM RECETTE"), 1);
+
+    f.recetteAcompte("AC-1", "FA1", 100, 1000);
+    MessageSeam::queueAnswer(true); // "Etes-vous certain de vouloir annuler l'encaissement de l'acompte ?"
+    inNextModal([](QWidget* w) { Pilote{w}.clic("BtnAnnuler"); });
+    EXPECT_DOUBLE_EQ(ServicesReglements().EncaisserAcompte(true), 0);
+    EXPECT_EQ(Acomptes::nb("SELECT COUNT(*) FROM RECETTE"), 1);
+    EXPECT_EQ(valeur("SELECT DF_REGLEE FROM FACTACT WHERE DF_NUM = 'AC-1'"), "F");
+}
+
+TEST(FenetresAcomptes, TheSalesEditorsButtonOpensTheInvoicesDeposits) {
+    FenetresAcomptes f;
+    TMdFactures ventes;
+    OuvrirFactureModule(ventes, QStringLiteral("FA1"));
+    ventes.ModifierDocument();
+    TFrmAjoutModFactures_Light w(ventes);
+    Pilote p{&w};
+    p.montrer();
+    ASSERT_TRUE(w.findChild<QPushButton*>(QStringLiteral("BtnFactAC"))->isEnabled());
+    QStringList vus;
+    inNextModal([&vus](QWidget* m) {
+        auto* s = qobject_cast<TFrmSelAcompte*>(m);
+        ASSERT_NE(s, nullptr) << m->metaObject()->className();
+        for (int r = 0; r < s->DbgAcompte->model()->rowCount(); ++r)
+            vus << s->DbgAcompte->model()->index(r, 1).data().toString();
+        m->close();
+    });
+    p.clic("BtnFactAC");
+    vus.sort();
+    // The invoice's deposits and the client's stand-alone one, which can be attached from there.
+    EXPECT_EQ(vus, QStringList({"AC-1", "AC-2", "AC-3", "AC-4"}));
+    // Without the deposit windows the button stays disabled.
+    DialoguesEditeurFacture().AcomptesClient = nullptr;
+    TFrmAjoutModFactures_Light sans(ventes);
+    Pilote{&sans}.montrer();
+    EXPECT_FALSE(sans.findChild<QPushButton*>(QStringLiteral("BtnFactAC"))->isEnabled());
+}
