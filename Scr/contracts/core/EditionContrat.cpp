@@ -411,6 +411,144 @@ bool TContratEdition::DescendreLigne(int index) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace edition_contrat {
+double ecPrix(double prix) {
+    return arrondi(prix, ParamGene && ParamGene->Get3Dec() ? 3 : 2);
+}
+} // namespace edition_contrat
+
+Controle TContratEdition::AppliquerArticle(LigneContratEdition& l, const QString& code) const {
+    if (Vierge(code))
+        return std::nullopt;
+    TSQuery a;
+    a.SetSQL(
+        tx("SELECT A.ART_DESIGNATION, A.ART_LIBCOURT, A.UNITE, A.SAP_CODE_NATURE, A.SAP_CODE_ACTIVITE, "
+           "A.ART_LIEN_WEB, A.SERV_PERS, A.SAP_API_TIERS, A.UNIT_J_H, A.SP_DESCRIPTION_SAP, A.INT_CODE, "
+           "A.ECO_PART, COALESCE(E.MONTANT, 0) AS MNT_ECO FROM ARTICLES A LEFT JOIN ECO_PART E ON E.CODE = "
+           "A.ECO_PART WHERE A.ART_CODE = :A"));
+    a.ParamByName(tx("A")).SetAsString(code);
+    a.Open();
+    if (a.IsEmpty())
+        return Refus(tx("Cette référence n'existe dans la liste des articles/prestations"), {},
+                     ChampsContrat::ArtCode);
+    auto s = [&a](const char* f) { return a.FieldByName(QLatin1String(f)).AsString(); };
+    l.artCode = code;
+    l.designation = l.designationTxt = s("ART_DESIGNATION");
+    l.codeEp = s("ECO_PART");
+    l.mntEp = arrondi(l.qte * a.FieldByName(tx("MNT_ECO")).AsFloat(), 2);
+    TSQuery t;
+    t.SetSQL(tx(
+        "SELECT ART_TAR_ID, ART_PRIX_BRUT, APPLIQUER_FORFAIT, ART_PRIX_FORFAIT, MNT_A_ZERO, ART_TAR_DEFAUT "
+        "FROM ART_TARIF WHERE ART_CODE = :A ORDER BY ART_TAR_ID"));
+    t.ParamByName(tx("A")).SetAsString(code);
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next())
+        ++n;
+    auto prendre = [&] {
+        l.tarId = t.FieldByName(tx("ART_TAR_ID")).AsInteger();
+        l.pu = ecPrix(t.FieldByName(tx("ART_PRIX_BRUT")).AsFloat());
+        l.appliquerForfait = t.FieldByName(tx("APPLIQUER_FORFAIT")).AsString() == QLatin1String("T");
+        l.prixForfait = t.FieldByName(tx("ART_PRIX_FORFAIT")).AsFloat();
+    };
+    bool gratuit = false;
+    t.First();
+    if (n == 1) {
+        prendre();
+        gratuit = t.FieldByName(tx("MNT_A_ZERO")).AsString() == QLatin1String("T");
+    } else if (n >= 2) {
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName(tx("ART_TAR_DEFAUT")).AsString() == QLatin1String("T")) {
+                prendre();
+                return std::nullopt;
+            }
+    }
+    l.unite = s("UNITE");
+    l.libCourt = s("ART_LIBCOURT");
+    l.codeNature = s("SAP_CODE_NATURE");
+    l.codeActivite = s("SAP_CODE_ACTIVITE");
+    l.gratuit = gratuit;
+    if (gratuit) {
+        l.pu = 0;
+        l.typeRemise = tx("A");
+        l.remise = 0;
+    }
+    l.lienWeb = s("ART_LIEN_WEB");
+    l.servPers = s("SERV_PERS") == QLatin1String("T");
+    l.interventions.clear();
+    if (!l.servPers) {
+        l.codeNature.clear();
+        l.codeActivite.clear();
+        l.sapApiTiers = l.descriptionSap = false;
+        return std::nullopt;
+    }
+    const int unite = a.FieldByName(tx("UNIT_J_H")).AsInteger();
+    l.sapApiTiers = s("SAP_API_TIERS") == QLatin1String("T");
+    l.unite = unite == 2 ? tx("FORFAIT") : tx("HR");
+    l.spTypeFact = ParamEnt && ParamEnt->SpFacturationMens() ? tx("M") : tx("D");
+    l.descriptionSap = s("SP_DESCRIPTION_SAP") == QLatin1String("T");
+    InterventionContrat i;
+    i.intCode = s("INT_CODE");
+    i.unite = unite;
+    i.duree = l.qte;
+    i.mensuelle = l.spTypeFact == QLatin1String("M");
+    if (!i.mensuelle)
+        i.debut = i.fin = entete.date;
+    l.interventions.push_back(i);
+    return std::nullopt;
+}
+
+void TContratEdition::AppliquerQuantite(LigneContratEdition& l) {
+    if (!Vierge(l.artCode)) {
+        const QVariant eco =
+            ValeurParametree(tx("SELECT COALESCE(E.MONTANT, 0) FROM ARTICLES A LEFT JOIN ECO_PART E ON "
+                                "E.CODE = A.ECO_PART WHERE A.ART_CODE = :A"),
+                             {{tx("A"), l.artCode}});
+        if (eco.isValid())
+            l.mntEp = arrondi(l.qte * eco.toDouble(), 2);
+    }
+    if (l.servPers && l.spTypeFact == QLatin1String("M"))
+        for (InterventionContrat& i : l.interventions)
+            i.duree = l.qte;
+}
+
+void TContratEdition::AppliquerTarif(LigneContratEdition& l, int tarId) {
+    TSQuery t;
+    t.SetSQL(
+        tx("SELECT ART_PRIX_BRUT, APPLIQUER_FORFAIT, ART_PRIX_FORFAIT FROM ART_TARIF WHERE ART_CODE = :A AND "
+           "ART_TAR_ID = :T"));
+    t.ParamByName(tx("A")).SetAsString(l.artCode);
+    t.ParamByName(tx("T")).SetAsInteger(tarId);
+    t.Open();
+    if (t.IsEmpty())
+        return;
+    l.tarId = tarId;
+    l.pu = ecPrix(t.FieldByName(tx("ART_PRIX_BRUT")).AsFloat());
+    l.appliquerForfait = t.FieldByName(tx("APPLIQUER_FORFAIT")).AsString() == QLatin1String("T");
+    l.prixForfait = t.FieldByName(tx("ART_PRIX_FORFAIT")).AsFloat();
+}
+
+bool TContratEdition::TarifMinimumAProposer(const LigneContratEdition& l) {
+    return l.appliquerForfait && l.prixForfait > l.brut();
+}
+
+void TContratEdition::AppliquerChoixTarif(LigneContratEdition& l, int choix) {
+    // A quantity of 0 cannot share the minimum: the flat rate applies.
+    if (choix == 0 && l.qte == 0)
+        choix = 1;
+    if (choix == 0) {
+        l.pu = l.prixForfait / l.qte;
+    } else if (choix == 1) {
+        l.qte = 1;
+        l.pu = l.prixForfait;
+    } else {
+        return;
+    }
+    l.unite = tx("FORFAIT");
+}
+
+// ---------------------------------------------------------------------------------------------
+
 void TContratEdition::ChoisirTypeContrat(const QString& type) {
     entete.typeContrat = type;
     TSQuery q;
@@ -881,4 +1019,46 @@ void TContratEdition::ReprendreDevis(const QString& dfNum, const QString& dfType
     }
     options.remFdd = ParamGene && ParamGene->RemFdd();
     options.remFdp = ParamGene && ParamGene->RemFdp();
+}
+
+Controle TContratEdition::ControleInterventions(const LigneContratEdition& l,
+                                                const std::vector<InterventionContrat>& is) {
+    if (is.empty())
+        return Refus(
+            tx("La sélection d'un intervenant, de la date de la prestation et de sa durée sont obligatoires, "
+               "veuillez vérifier votre saisie"));
+    double somme = 0;
+    for (const InterventionContrat& i : is) {
+        if (Vierge(i.intCode))
+            return Refus(tx("La sélection d'un intervenant est obligatoire, veuillez vérifier votre saisie"));
+        if (!i.fin.isValid())
+            return Refus(tx("La date d'intervention est obligatoire, veuillez vérifier votre saisie"));
+        if (l.qte > 0 && i.duree == 0)
+            return Refus(tx("La durée de l'intervention est obligatoire, veuillez vérifier votre saisie"));
+        somme += i.duree;
+    }
+    if (arrondi(somme, 3) > arrondi(l.qte, 3))
+        return Refus(tx(
+            "La durée d'intervention saisie est incorrecte vis à vis de la quantité saisie dans la facture"));
+    return std::nullopt;
+}
+
+QString TContratEdition::DesignationDetail(const LigneContratEdition& l) {
+    const QVariant article = ValeurParametree(tx("SELECT ART_DESIGNATION FROM ARTICLES WHERE ART_CODE = :A"),
+                                              {{tx("A"), l.artCode}});
+    QString html;
+    if (article.isValid())
+        html = article.toString() + tx("<p></p>");
+    html += tx("<p>DETAIL DES PRESTATIONS</p>");
+    for (const InterventionContrat& i : l.interventions) {
+        const QString date = i.fin.toString(tx("dd/MM/yyyy"));
+        if (i.unite == 2) {
+            html += tx("<p>Date : ") + date + tx(" - Forfait : ") +
+                    core::formatFloat(tx("### ##0.00;-### ##0.00;0.00"), i.duree) + tx("</p>");
+        } else {
+            html += tx("<p>Date : ") + date + tx(" - Durée : ") + ConvIntHH(qint64(i.duree * 60 * 60)) +
+                    tx("</p>");
+        }
+    }
+    return html;
 }

@@ -131,6 +131,28 @@ public:
     static Controle ControleLigne(const LigneContratEdition& l);
     // The line window's "Enregistrer": its own checks (flat price asked before), then the post's.
     static Controle ControleSaisieLigne(const LigneContratEdition& l);
+    // The interventions window's "Valider": each row's worker, date and duration, then their sum
+    // not above the line's quantity.
+    static Controle ControleInterventions(const LigneContratEdition& l,
+                                          const std::vector<InterventionContrat>& i);
+    // The designation of a detailed personal service rebuilt from its interventions: the
+    // article's own, then "DETAIL DES PRESTATIONS" and one paragraph per intervention (Qt rich text).
+    static QString DesignationDetail(const LigneContratEdition& l);
+    // The article typed or picked for a line: its designation, tariff (the only one, or the
+    // default of several: then the price alone), unit, labels, eco-participation, free tariff and
+    // personal-services settings, with exactly one intervention for a personal service and none
+    // otherwise. An unknown code is refused and changes nothing.
+    Controle AppliquerArticle(LigneContratEdition& l, const QString& code) const;
+    // A new quantity: the eco-participation of the line's article for it, and the duration of a
+    // monthly service's intervention.
+    static void AppliquerQuantite(LigneContratEdition& l);
+    // A tariff of the article chosen in the line window: its price and flat price.
+    static void AppliquerTarif(LigneContratEdition& l, int tarId);
+    // The minimum flat price question of a line whose tariff has one above the line's amount.
+    static bool TarifMinimumAProposer(const LigneContratEdition& l);
+    // 0: the minimum shared by the quantity (a quantity of 0 takes the flat rate), 1: one unit at
+    // the minimum, 2: nothing.
+    static void AppliquerChoixTarif(LigneContratEdition& l, int choix);
     // The line posted: added at the end (a new one) or in place of the line at index.
     void PoserLigne(const LigneContratEdition& l, std::optional<int> index = {});
     void SupprimerLigne(int index);

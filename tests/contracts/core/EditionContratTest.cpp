@@ -6,6 +6,8 @@
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TPrefixe.h"
 
+#include <cmath>
+
 namespace {
 
 QString Ecrit() {
@@ -463,4 +465,160 @@ TEST(EditionContrat, TypedNumberAndTypedInClient) {
     EXPECT_EQ(
         ValeurSql("SELECT CLI_CODE FROM CONTRATS WHERE DF_NUM_CO = :N", {{"N", c.entete.num}}).toString(),
         code);
+}
+
+// The article put on a line brings its tariff (the only one, free or not, or the default of
+// several), its eco-participation for the quantity and, for a personal service, exactly one
+// intervention; an unknown code changes nothing.
+TEST(EditionContrat, TheArticleOfALineBringsItsTariffAndItsIntervention) {
+    Edition f;
+    ExecuterSql("INSERT INTO ECO_PART (CODE, LIBELLE, MONTANT) VALUES ('EP1', 'Recyclage', 0.5)");
+    ExecuterSql(
+        "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, ACTIF, UNITE, ECO_PART) "
+        "VALUES ('FIL', 'Filtre', 'Filtre à air', 'Biens', 'T', 'U', 'EP1')");
+    ExecuterSql("INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+                "MNT_A_ZERO) "
+                "VALUES ('VIS', 1, 'Offert', 80, 'T', 'T')");
+    ExecuterSql("INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+                "MNT_A_ZERO) "
+                "VALUES ('FIL', 1, 'Public', 12, 'F', 'F')");
+    ExecuterSql("INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+                "MNT_A_ZERO) "
+                "VALUES ('FIL', 2, 'Pro', 9, 'T', 'F')");
+    ExecuterSql("INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+                "MNT_A_ZERO) "
+                "VALUES ('MEN', 1, 'Heure', 25, 'T', 'F')");
+    ExecuterSql("UPDATE ARTICLES SET INT_CODE = 'I01' WHERE ART_CODE = 'MEN'");
+    ParamEnt->SetSpFacturationMens(false);
+    TContratEdition c = TContratEdition::Nouveau();
+    c.entete.date = QDate(2025, 3, 4);
+
+    LigneContratEdition l = c.NouvelleLigne();
+    l.qte = 4;
+    EXPECT_EQ(c.AppliquerArticle(l, QStringLiteral("FIL")), std::nullopt);
+    EXPECT_EQ(l.designationTxt, "Filtre à air");
+    EXPECT_EQ(l.tarId, 2);
+    EXPECT_DOUBLE_EQ(l.pu, 9);
+    EXPECT_DOUBLE_EQ(l.mntEp, 2); // 4 × 0.50
+    EXPECT_TRUE(l.interventions.empty());
+    l.qte = 6;
+    TContratEdition::AppliquerQuantite(l);
+    EXPECT_DOUBLE_EQ(l.mntEp, 3);
+
+    // one free tariff: the price is 0 whatever its list price
+    LigneContratEdition g = c.NouvelleLigne();
+    g.typeRemise = QStringLiteral("P");
+    g.remise = 10;
+    EXPECT_EQ(c.AppliquerArticle(g, QStringLiteral("VIS")), std::nullopt);
+    EXPECT_TRUE(g.gratuit);
+    EXPECT_DOUBLE_EQ(g.pu, 0);
+    EXPECT_EQ(g.typeRemise, "A");
+
+    // an unknown code: refused on the code, the line as it was
+    const LigneContratEdition avant = l;
+    const Controle refus = c.AppliquerArticle(l, QStringLiteral("XXX"));
+    ASSERT_TRUE(refus);
+    EXPECT_EQ(refus->controle, ChampsContrat::ArtCode);
+    EXPECT_TRUE(l == avant);
+
+    // a personal service in hours: one intervention of the line's quantity, on the contract's date
+    LigneContratEdition s = c.NouvelleLigne();
+    s.qte = 3;
+    ASSERT_EQ(c.AppliquerArticle(s, QStringLiteral("MEN")), std::nullopt);
+    EXPECT_TRUE(s.servPers);
+    EXPECT_EQ(s.unite, "HR");
+    ASSERT_EQ(s.interventions.size(), 1u);
+    EXPECT_EQ(s.interventions[0].intCode, "I01");
+    EXPECT_DOUBLE_EQ(s.interventions[0].duree, 3);
+    EXPECT_FALSE(s.interventions[0].mensuelle);
+    EXPECT_EQ(s.interventions[0].fin, QDate(2025, 3, 4));
+    // applied again (the code retyped), still one
+    ASSERT_EQ(c.AppliquerArticle(s, QStringLiteral("MEN")), std::nullopt);
+    EXPECT_EQ(s.interventions.size(), 1u);
+}
+
+// The minimum flat price of a tariff: asked only when above the line's amount; shared by the
+// quantity, taken once, or left; a quantity of 0 cannot share it and takes the flat rate.
+TEST(EditionContrat, TheMinimumFlatPriceChoices) {
+    Edition f;
+    LigneContratEdition base;
+    base.appliquerForfait = true;
+    base.prixForfait = 100;
+    base.pu = 20;
+    base.qte = 4;
+    EXPECT_TRUE(TContratEdition::TarifMinimumAProposer(base)); // 80 < 100
+    LigneContratEdition assez = base;
+    assez.qte = 6;
+    EXPECT_FALSE(TContratEdition::TarifMinimumAProposer(assez)); // 120
+    assez.appliquerForfait = false;
+    assez.qte = 1;
+    EXPECT_FALSE(TContratEdition::TarifMinimumAProposer(assez));
+
+    struct Cas {
+        const char* nom;
+        double qte;
+        int choix;
+        double qteApres, puApres;
+        const char* unite;
+    };
+    const Cas cas[] = {
+        {"partagé", 4, 0, 4, 25, "FORFAIT"},
+        {"une fois", 4, 1, 1, 100, "FORFAIT"},
+        {"laissé", 4, 2, 4, 20, "U"},
+        {"quantité nulle", 0, 0, 1, 100, "FORFAIT"},
+    };
+    for (const Cas& x : cas) {
+        SCOPED_TRACE(x.nom);
+        LigneContratEdition l = base;
+        l.unite = QStringLiteral("U");
+        l.qte = x.qte;
+        TContratEdition::AppliquerChoixTarif(l, x.choix);
+        EXPECT_DOUBLE_EQ(l.qte, x.qteApres);
+        EXPECT_DOUBLE_EQ(l.pu, x.puApres);
+        EXPECT_TRUE(std::isfinite(l.pu));
+        EXPECT_EQ(l.unite, x.unite);
+    }
+}
+
+// The interventions of a personal-service line: each needs its worker, date and duration, and
+// together they may not exceed the line's quantity.
+TEST(EditionContrat, InterventionsAreCheckedAgainstTheLine) {
+    Edition f;
+    LigneContratEdition l;
+    l.qte = 3;
+    const InterventionContrat bonne{QStringLiteral("I01"), QDate(2025, 3, 1), QDate(2025, 3, 1), 0, 2, false};
+    auto sans = [&](auto changer) {
+        InterventionContrat i = bonne;
+        changer(i);
+        return i;
+    };
+    struct Cas {
+        const char* nom;
+        std::vector<InterventionContrat> is;
+        QString texte; // empty: accepted
+    };
+    const Cas cas[] = {
+        {"aucune",
+         {},
+         "La sélection d'un intervenant, de la date de la prestation et de sa durée sont obligatoires, "
+         "veuillez vérifier votre saisie"},
+        {"sans intervenant",
+         {sans([](auto& i) { i.intCode.clear(); })},
+         "La sélection d'un intervenant est obligatoire, veuillez vérifier votre saisie"},
+        {"sans date",
+         {sans([](auto& i) { i.fin = QDate(); })},
+         "La date d'intervention est obligatoire, veuillez vérifier votre saisie"},
+        {"sans durée",
+         {sans([](auto& i) { i.duree = 0; })},
+         "La durée de l'intervention est obligatoire, veuillez vérifier votre saisie"},
+        {"au-delà de la quantité",
+         {bonne, bonne},
+         "La durée d'intervention saisie est incorrecte vis à vis de la quantité saisie dans la facture"},
+        {"juste la quantité", {bonne, sans([](auto& i) { i.duree = 1; })}, {}},
+    };
+    for (const Cas& x : cas) {
+        SCOPED_TRACE(x.nom);
+        const Controle r = TContratEdition::ControleInterventions(l, x.is);
+        EXPECT_EQ(r ? r->messages : QStringList(), x.texte.isEmpty() ? QStringList() : QStringList{x.texte});
+    }
 }
