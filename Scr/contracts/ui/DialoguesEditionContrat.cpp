@@ -114,6 +114,10 @@ TFrmContrat::TFrmContrat(const QString& numero, Origine origine, QWidget* parent
     resize(460, 200);
 }
 
+TFrmContrat::~TFrmContrat() {
+    DetacherControles(this);
+}
+
 TContratEdition::EnteteDevis TFrmContrat::Valeurs() const {
     return {EdNumContrat->text(), CodeListe(EdTypeContrat), CodeListe(EdPeriodicite), EdDateDebut->Date()};
 }
@@ -204,6 +208,10 @@ TFrmContratOptions::TFrmContratOptions(const TContratEdition& contrat, QWidget* 
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
     Actualiser();
     resize(480, 250);
+}
+
+TFrmContratOptions::~TFrmContratOptions() {
+    DetacherControles(this);
 }
 
 OptionsContrat TFrmContratOptions::Options() const {

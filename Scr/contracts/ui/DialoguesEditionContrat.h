@@ -25,6 +25,7 @@ class TFrmContrat : public TForm {
 public:
     enum class Origine { DocumentVente, EditeurContrat };
     TFrmContrat(const QString& numero, Origine origine, QWidget* parent = nullptr);
+    ~TFrmContrat() override;
     QLineEdit* EdNumContrat;
     QComboBox* EdTypeContrat;
     QComboBox* EdPeriodicite;
@@ -45,6 +46,7 @@ class TFrmContratOptions : public TForm {
     Q_OBJECT
 public:
     TFrmContratOptions(const TContratEdition& contrat, QWidget* parent = nullptr);
+    ~TFrmContratOptions() override;
     TAdvEdit *EdFraisDossier, *EdEscompte, *EdFraisPort;
     QLabel *LblMntEscompte, *LblTotal;
     QCheckBox *CbxRemFdp, *CbxRemFdd;

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -416,6 +417,10 @@ void TFrmAjoutLigContrat::AfficherTotaux() {
     LblTotalBrut->setText(core::formatFloat(lc("### ##0.00;-### ##0.00;0.00"), l_.net()) + lc(" €"));
 }
 
+TFrmAjoutLigContrat::~TFrmAjoutLigContrat() {
+    DetacherControles(this);
+}
+
 void TFrmAjoutLigContrat::Lire() {
     l_.artCode = EdArtCode->text().trimmed();
     l_.designation = EdDesignation->Texte()->toHtml();
@@ -608,6 +613,10 @@ TFrmInterventionContrat::TFrmInterventionContrat(const LigneContratEdition& lign
     resize(620, 380);
 }
 
+TFrmInterventionContrat::~TFrmInterventionContrat() {
+    DetacherControles(this);
+}
+
 void TFrmInterventionContrat::AjouterLigne(const InterventionContrat& i) {
     const int r = DbgInterventions->rowCount();
     DbgInterventions->insertRow(r);
@@ -627,6 +636,7 @@ void TFrmInterventionContrat::AjouterLigne(const InterventionContrat& i) {
     date->setDate(i.fin.isValid() ? i.fin : date->minimumDate());
     DbgInterventions->setCellWidget(r, 1, date);
     auto* duree = new QDoubleSpinBox(DbgInterventions);
+    duree->setLocale(QLocale(QLocale::French, QLocale::France));
     duree->setDecimals(2);
     duree->setMaximum(99999);
     duree->setValue(i.duree);

@@ -28,6 +28,7 @@ class TFrmAjoutLigContrat : public TForm {
 public:
     // index: the line modified; nothing for a new one.
     TFrmAjoutLigContrat(TContratEdition& contrat, std::optional<int> index, QWidget* parent = nullptr);
+    ~TFrmAjoutLigContrat() override;
 
     const LigneContratEdition& Ligne() const { return l_; }
     // The position of the line last posted; nothing when none was.
@@ -93,6 +94,7 @@ class TFrmInterventionContrat : public TForm {
     Q_OBJECT
 public:
     TFrmInterventionContrat(const LigneContratEdition& ligne, QWidget* parent = nullptr);
+    ~TFrmInterventionContrat() override;
     QTableWidget* DbgInterventions;
     QPushButton *BtnAjouter, *BtnSupprimer, *BtnValider, *BtnAnnuler;
     std::vector<InterventionContrat> Interventions() const;

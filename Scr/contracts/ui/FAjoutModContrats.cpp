@@ -442,6 +442,10 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
     resize(1180, 700);
 }
 
+TFrmAjoutModContrats_Light::~TFrmAjoutModContrats_Light() {
+    DetacherControles(this);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void TFrmAjoutModContrats_Light::AfficherContrat() {

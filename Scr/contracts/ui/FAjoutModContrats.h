@@ -22,6 +22,7 @@ class TFrmAjoutModContrats_Light : public TForm {
 public:
     enum class Mode { Creation, Modification, Visualisation };
     TFrmAjoutModContrats_Light(TContratEdition contrat, Mode mode, QWidget* parent = nullptr);
+    ~TFrmAjoutModContrats_Light() override;
 
     const TContratEdition& Contrat() const { return c_; }
     bool LectureSeule() const { return lectureSeule_; }

@@ -47,3 +47,8 @@ double NombreChamp(const TAdvEdit* champ) {
 void EcrireNombre(TAdvEdit* champ, double valeur, int decimales) {
     champ->setText(QString::number(valeur, 'f', decimales).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
+
+void DetacherControles(QObject* fenetre) {
+    for (QObject* enfant : fenetre->findChildren<QObject*>())
+        enfant->disconnect(fenetre);
+}

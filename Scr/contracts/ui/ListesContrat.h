@@ -20,3 +20,8 @@ TAdvEdit* ChampNombre(QWidget* parent, const char* nom, int decimales, int large
 // The number typed; 0 for an empty or unreadable text.
 double NombreChamp(const TAdvEdit* champ);
 void EcrireNombre(TAdvEdit* champ, double valeur, int decimales);
+
+// Cuts the signals of the window's controls to the window. Called first in a window's destructor:
+// the controls outlive the window's own members and a field losing its focus while they are
+// deleted would run a handler on members already gone.
+void DetacherControles(QObject* fenetre);
