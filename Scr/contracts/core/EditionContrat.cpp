@@ -1062,3 +1062,24 @@ QString TContratEdition::DesignationDetail(const LigneContratEdition& l) {
     }
     return html;
 }
+
+QString TContratEdition::CreerDepuisDocument(const QString& dfType, const QString& dfNum, int exercice,
+                                             const EnteteDevis& e, const QString& numeroSaisi) {
+    const NumeroNouveau numero{tx("CO"), Clock::today(), numeroSaisi};
+    QString num;
+    EnTransactionPrincipale([&] {
+        if (!VerrouillerNumerotation())
+            throw EDatabaseError(kNumerotationOccupee);
+        QStringList pris;
+        num = AttribuerNumero(numero, pris);
+        ExecuterParametree(tx("EXECUTE PROCEDURE DEVIS_EN_CONTRAT(:T, :D, :N, :DD, :TC, :P, :E)"),
+                           {{tx("T"), dfType},
+                            {tx("D"), dfNum},
+                            {tx("N"), num},
+                            {tx("DD"), QDateTime(e.debut, QTime(0, 0))},
+                            {tx("TC"), e.type},
+                            {tx("P"), e.periodicite},
+                            {tx("E"), exercice}});
+    });
+    return num;
+}

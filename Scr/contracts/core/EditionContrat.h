@@ -192,6 +192,12 @@ public:
     // --- a quote or order read into a new contract: header, lines, interventions and its own
     // options, nothing written.
     void ReprendreDevis(const QString& dfNum, const QString& dfType, const EnteteDevis& e);
+    // The sales editor's "Contrat" on a stored quote or order: DEVIS_EN_CONTRAT makes the whole
+    // contract of it under the header chosen, in one transaction that also takes the contract's
+    // number (the one typed, or the next of the numbering when numeroSaisi is empty). The number
+    // given; a failure raises and leaves nothing written, the numbering untouched.
+    static QString CreerDepuisDocument(const QString& dfType, const QString& dfNum, int exercice,
+                                       const EnteteDevis& e, const QString& numeroSaisi);
 };
 
 // The numbering of the lines as stored: DF_LIG = DF_NB_LIG = position, each line's interventions

@@ -3,6 +3,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
+#include "common/core/RequeteFiltree.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/EditeurDesignation.h"
@@ -13,6 +14,9 @@
 #include "contracts/ui/ListesContrat.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/Field.h"
+#include "platform/os/Clock.h"
+#include "sales/core/CommandesListe.h"
+#include "sales/ui/FNumFact.h"
 #include "settings/core/ComposantsModule.h"
 #include "settings/objects/TParamGeneraux.h"
 
@@ -390,4 +394,33 @@ void TFrmContratsAssocies::Afficher() {
 bool AfficherContratsAssocies(const QString& facture, QWidget* parent) {
     TFrmContratsAssocies f(facture, parent);
     return f.exec() == QDialog::Accepted;
+}
+
+void ContratDepuisDocument(const QString& dfType, const QString& dfNum, int exercice, QWidget* parent) {
+    if (dfType == QLatin1String("FA")) {
+        if (!ValeurParametree(dc("SELECT FIRST 1 DF_NUM_CO FROM CONTRATS_FACTURE WHERE DF_NUM = :F"),
+                              {{dc("F"), dfNum}})
+                 .isValid()) {
+            MessageDlgErreur(dc("Vous n'avez aucun contrat associé à cette facture"));
+            return;
+        }
+        AfficherContratsAssocies(dfNum, parent);
+        return;
+    }
+    if (dfType != QLatin1String("DV") && dfType != QLatin1String("BC"))
+        return;
+    const auto numero = DemanderNumero([parent](const QString& type) { return SaisieNumFact(type, parent); },
+                                       dc("CO"), Clock::today());
+    if (!numero)
+        return;
+    const auto entete = SaisieContrat(numero->saisi.isEmpty() ? kNumTemporaire : numero->saisi, parent);
+    if (!entete)
+        return;
+    try {
+        const QString num =
+            TContratEdition::CreerDepuisDocument(dfType, dfNum, exercice, *entete, numero->saisi);
+        MessageDlgInfo(dc("Le contrat ") + num + dc(" a été créé"));
+    } catch (const EDatabaseError&) {
+        MessageDlgErreur(dc("Une erreur s'est produite lors de la création du contrat, contrat non créé"));
+    }
 }

@@ -92,3 +92,10 @@ private:
     std::unique_ptr<BoutonsNavigation> navigation_;
 };
 bool AfficherContratsAssocies(const QString& facture, QWidget* parent = nullptr);
+
+// The sales editor's "Contrat" on a stored document: on an invoice the contracts it belongs to;
+// on a quote or an order a new contract made of it, its number typed first when contract numbers
+// are typed (cancelled: nothing more), then its header; the contract written in one transaction
+// that takes its number. Any other type: nothing.
+void ContratDepuisDocument(const QString& dfType, const QString& dfNum, int exercice,
+                           QWidget* parent = nullptr);

@@ -34,6 +34,9 @@ struct DialoguesEditeur {
     // The quote (or, with bdc, the quote or order) a document is made from (SelectDevis): its
     // number, nothing when cancelled.
     std::function<std::optional<QString>(bool bdc, QWidget* parent)> SelectDevis;
+    // "Contrat" (the contracts' windows) on a stored document of a type, number and fiscal year:
+    // the contract made of a quote or an order, the contracts of an invoice.
+    std::function<void(const QString& type, const QString& numero, int exercice, QWidget* parent)> Contrat;
 };
 
 // The editor's dialogs, for the whole program (the tests put their own in place).

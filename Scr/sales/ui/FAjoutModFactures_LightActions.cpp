@@ -10,6 +10,7 @@
 #include "sales/core/EtatDocument.h"
 #include "sales/core/FraisDocument.h"
 #include "sales/core/MFactures.h"
+#include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/EditeurFactureEtat.h"
 #include "sales/ui/EditeurFactureFidelite.h"
 #include "sales/ui/FAideAvoir.h"
@@ -51,6 +52,8 @@ void TFrmAjoutModFactures_Light::brancherActions() {
     RelierGarde(BtnVisuAvoirs, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnVisuAvoirsClick);
     RelierGarde(BtnImprimer, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnImprimerClick);
     RelierGarde(BtnApercu, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnApercuClick);
+    BtnContrat->setToolTip(u("Cliquez sur ce bouton pour définir le contrat d'abonnement"));
+    RelierGarde(BtnContrat, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnContratClick);
 }
 
 void TFrmAjoutModFactures_Light::etatBoutonsActions() {
@@ -65,6 +68,22 @@ void TFrmAjoutModFactures_Light::etatBoutonsActions() {
     // A credit note is made on a stored invoice, not yet cancelled.
     BtnAvoir->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
                          champ(*md_, "DF_ANNULEE") != QLatin1String("T"));
+    // Contracts are made of quotes and orders, and invoices belong to them.
+    BtnContrat->setEnabled(static_cast<bool>(DialoguesEditeurFacture().Contrat) &&
+                           QStringList{u("DV"), u("BC"), u("FA")}.contains(TypeDocument()));
+}
+
+void TFrmAjoutModFactures_Light::BtnContratClick() {
+    const auto& contrat = DialoguesEditeurFacture().Contrat;
+    const QString type = TypeDocument();
+    if (!contrat || !QStringList{u("DV"), u("BC"), u("FA")}.contains(type))
+        return;
+    // The contract is made of the stored quote or order: its changes saved first.
+    if (type != QLatin1String("FA") && enSaisieDoc(md_->TblFactures()) && !BtnEnregistrerClick())
+        return;
+    if (champ(*md_, "DF_NUM") == kNumTemporaire)
+        return;
+    contrat(type, champ(*md_, "DF_NUM"), md_->TblFactures().FieldByName(u("ID_EXERCICE")).AsInteger(), this);
 }
 
 void TFrmAjoutModFactures_Light::RafraichirTotaux() {

@@ -622,3 +622,94 @@ TEST(EditionContrat, InterventionsAreCheckedAgainstTheLine) {
         EXPECT_EQ(r ? r->messages : QStringList(), x.texte.isEmpty() ? QStringList() : QStringList{x.texte});
     }
 }
+
+// A quote made into a contract from the sales editor (one procedure call) stores what the
+// contract editor's road stores for the same quote and header: header, lines by position with
+// their interventions, the quote's own fees. A failure in the middle leaves nothing, and a
+// number typed and already held is refused the same way.
+TEST(EditionContrat, AQuoteMadeIntoAContractInOneCallMatchesTheEditorsRoad) {
+    Edition f;
+    ExecuterSql(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REF, CLI_CODE, CLI_RAISOC, COD_CIV, "
+        "CIVILITE, DF_TYPE_REMISE, DF_REMISE, DF_VALIDE) VALUES ('DV-1', 'DV', 1, '2025-01-05', 'Devis "
+        "chaudière', 'CL001', 'Dupont et Fils', 'SARL', 0, 'P', 5, 'F')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, ART_QTE, ART_PU, DF_MNT_LIG, "
+        "DF_REMISE, DF_TYPE_REMISE, TYPE_ART, ART_DESIGNATION, ART_DESIGNATION_TXT) VALUES ('DV-1', 'DV', 7, "
+        "2, 'VIS', 2, 45, 90, 10, 'P', 'Services', 'Visite', 'Visite')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, ART_QTE, ART_PU, DF_MNT_LIG, "
+        "DF_REMISE, DF_TYPE_REMISE, TYPE_ART, ART_DESIGNATION, ART_DESIGNATION_TXT, SERV_PERS, UNITE) VALUES "
+        "('DV-1', 'DV', 3, 1, 'MEN', 3, 25, 75, 0, 'A', 'Services', 'Ménage', 'Ménage', 'T', 'HR')");
+    ExecuterSql("INSERT INTO INTERVENTIONS (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, INT_CODE, DATE_PRESTA, INT_DUREE, "
+                "UNIT_J_H) VALUES ('DV-1', 'DV', 3, 'MEN', 'IN00001', '2025-01-20', 3, 0)");
+    ExecuterSql(
+        "INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_PORT, DF_FRAIS_DOSSIER, DF_ESCOMPTE) VALUES ('DV-1', "
+        "'DV', 0, 15, 0)");
+    const TContratEdition::EnteteDevis entete{QString(), QStringLiteral("ENTR"), QStringLiteral("08"),
+                                              QDate(2025, 3, 1)};
+    auto contenu = [](const QString& num) {
+        QStringList r;
+        for (const char* sql :
+             {"SELECT CLI_CODE || '|' || CLI_RAISOC || '|' || DF_REF || '|' || TYPE_CONTRAT || '|' || "
+              "PERIODICITE_CONTRAT || '|' || CAST(DATE_DEBUT_CONTRAT AS DATE) || '|' || DF_TYPE_REMISE || "
+              "'|' || "
+              "CAST(DF_REMISE AS NUMERIC(9, 2)) || '|' || CAST(DF_MONTANT AS NUMERIC(12, 2)) || '|' || "
+              "DF_VALIDE "
+              "AS X FROM CONTRATS WHERE DF_NUM_CO = :N",
+              "SELECT DF_LIG || '/' || DF_NB_LIG || ' ' || ART_CODE || ' ' || CAST(ART_QTE AS NUMERIC(9, 2)) "
+              "|| ' x "
+              "' || CAST(ART_PU AS NUMERIC(9, 2)) || ' ' || DF_TYPE_REMISE || CAST(DF_REMISE AS NUMERIC(9, "
+              "2)) || "
+              "' ' || COALESCE(SERV_PERS, 'F') || ' ' || ART_DESIGNATION_TXT AS X FROM LIGNE_CO WHERE "
+              "DF_NUM_CO = "
+              ":N ORDER BY DF_NB_LIG",
+              "SELECT DF_LIG || ' ' || ART_CODE || ' ' || INT_CODE || ' ' || CAST(DATE_PRESTA AS DATE) || ' "
+              "' || "
+              "CAST(INT_DUREE AS NUMERIC(9, 2)) AS X FROM INTERVENTIONS WHERE DF_NUM = :N AND DF_TYPE = 'CO' "
+              "ORDER BY "
+              "DF_LIG",
+              "SELECT CAST(DF_FRAIS_PORT AS NUMERIC(9, 2)) || ' ' || CAST(DF_FRAIS_DOSSIER AS NUMERIC(9, 2)) "
+              "AS X "
+              "FROM FACTOPT WHERE DF_NUM = :N AND DF_TYPE = 'CO'"}) {
+            TSQuery q;
+            q.SetSQL(QString::fromUtf8(sql));
+            q.ParamByName(QStringLiteral("N")).SetAsString(num);
+            q.Open();
+            for (q.First(); !q.Eof(); q.Next())
+                r << q.FieldByName(QStringLiteral("X")).AsString();
+        }
+        return r;
+    };
+
+    // the failure first: nothing stored, no number used
+    ExecuterSql("CREATE EXCEPTION E_TEST 'panne'");
+    ExecuterSql(
+        "CREATE TRIGGER T_TEST FOR LIGNE_CO BEFORE INSERT AS BEGIN IF (NEW.DF_LIG = 2) THEN EXCEPTION "
+        "E_TEST; END");
+    const QString avant = Ecrit();
+    EXPECT_THROW(TContratEdition::CreerDepuisDocument("DV", "DV-1", 1, entete, QString()), EDatabaseError);
+    EXPECT_EQ(Ecrit(), avant);
+    ExecuterSql("DROP TRIGGER T_TEST");
+
+    const QString parProcedure = TContratEdition::CreerDepuisDocument("DV", "DV-1", 1, entete, QString());
+    EXPECT_FALSE(parProcedure.isEmpty());
+    EXPECT_NE(parProcedure, kNumTemporaire);
+
+    TContratEdition c = TContratEdition::Nouveau();
+    c.ReprendreDevis(QStringLiteral("DV-1"), QStringLiteral("DV"), entete);
+    ASSERT_TRUE(c.Enregistrer(f.dialogues()));
+    ASSERT_NE(c.entete.num, parProcedure);
+
+    const QStringList attendu = contenu(c.entete.num);
+    ASSERT_EQ(attendu.size(), 5) << attendu.join('\n').toStdString();
+    EXPECT_EQ(contenu(parProcedure), attendu);
+    EXPECT_EQ(attendu.at(1), "1/1 MEN 3.00 x 25.00 A0.00 T Ménage");
+    EXPECT_EQ(attendu.at(2), "2/2 VIS 2.00 x 45.00 P10.00 F Visite");
+    EXPECT_EQ(attendu.at(3), "1 MEN IN00001 2025-01-20 3.00");
+
+    // a typed number already held by a contract: refused, nothing more stored
+    const QString pris = Ecrit();
+    EXPECT_THROW(TContratEdition::CreerDepuisDocument("DV", "DV-1", 1, entete, parProcedure), EDatabaseError);
+    EXPECT_EQ(Ecrit(), pris);
+}

@@ -17,6 +17,7 @@
 #include "contracts/ui/FListeContrats.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
 #include "support/ui/Frappe.h"
 #include "support/ui/ModalDriver.h"
 
@@ -437,4 +438,82 @@ TEST(EditeurContrat, OptionsAndCommentDialogs) {
     MessageSeam::queueAnswer(true);
     k.BtnAnnuler->click();
     EXPECT_EQ(k.result(), QDialog::Rejected);
+}
+
+// The sales editor's "Contrat": an invoice shows its contracts or says it has none; a quote's
+// header cancelled, or its typed number cancelled, writes nothing; a header given stores the
+// contract of the quote and says so.
+TEST(EditeurContrat, TheSalesEditorsContractCommand) {
+    Editeur f;
+    ExecuterSql(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REF, CLI_CODE, CLI_RAISOC, COD_CIV, "
+        "CIVILITE, DF_TYPE_REMISE, DF_REMISE, DF_VALIDE) VALUES ('DV-1', 'DV', 1, '2025-01-05', 'Devis "
+        "chaudière', 'CL001', 'Dupont et Fils', 'SARL', 0, 'A', 0, 'F')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, ART_QTE, ART_PU, DF_MNT_LIG, "
+        "DF_REMISE, DF_TYPE_REMISE, TYPE_ART, ART_DESIGNATION, ART_DESIGNATION_TXT) VALUES ('DV-1', 'DV', 1, "
+        "1, 'VIS', 2, 45, 90, 0, 'A', 'Services', 'Visite', 'Visite')");
+
+    // an invoice without a contract, then one of a contract's terms
+    MessageSeam::clear();
+    ContratDepuisDocument(QStringLiteral("FA"), QStringLiteral("FA-9"), 1);
+    EXPECT_EQ(ErreursEd(), QStringList{"Vous n'avez aucun contrat associé à cette facture"});
+    Editeur::brouillon();
+    ExecuterSql(
+        "INSERT INTO CONTRATS_FACTURE (DF_NUM_CO, DF_NUM, DATE_DEBUT_CONTRAT, DATE_FIN_CONTRAT) VALUES "
+        "('CO-1', 'FA-9', '2025-02-01', '2025-02-28')");
+    bool vu = false;
+    inNextModal([&](QWidget* d) {
+        vu = qobject_cast<TFrmContratsAssocies*>(d) != nullptr;
+        qobject_cast<QDialog*>(d)->reject();
+    });
+    ContratDepuisDocument(QStringLiteral("FA"), QStringLiteral("FA-9"), 1);
+    EXPECT_TRUE(vu);
+
+    // the quote's header cancelled: nothing written
+    const QString avant = EcritEd();
+    inNextModal([](QWidget* d) {
+        auto* e = qobject_cast<TFrmContrat*>(d);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->objectName(), "FrmContrat");
+        EXPECT_EQ(e->EdNumContrat->text(), kNumTemporaire);
+        EXPECT_TRUE(e->EdNumContrat->isReadOnly());
+        e->BtnAnnuler->click();
+    });
+    ContratDepuisDocument(QStringLiteral("DV"), QStringLiteral("DV-1"), 1);
+    EXPECT_EQ(EcritEd(), avant);
+
+    // contract numbers typed: the number asked first; cancelled, the header never opens
+    WSaisieManuelleCO = true;
+    QStringList ouvertes;
+    inNextModal([&](QWidget* d) {
+        ouvertes << d->objectName();
+        qobject_cast<QDialog*>(d)->reject();
+    });
+    ContratDepuisDocument(QStringLiteral("DV"), QStringLiteral("DV-1"), 1);
+    EXPECT_EQ(ouvertes, QStringList{"FrmNumFact"});
+    EXPECT_EQ(EcritEd(), avant);
+    WSaisieManuelleCO = false;
+
+    // a header given: the contract of the quote, and the box saying so
+    MessageSeam::clear();
+    inNextModal([](QWidget* d) {
+        auto* e = qobject_cast<TFrmContrat*>(d);
+        ASSERT_NE(e, nullptr);
+        e->EdDateDebut->setDate(QDate(2025, 3, 1));
+        choisir(e->EdTypeContrat, QStringLiteral("Mensuel"));
+        e->BtnEnregistrer->click();
+    });
+    ContratDepuisDocument(QStringLiteral("DV"), QStringLiteral("DV-1"), 1);
+    const QString num =
+        ValeurSql("SELECT DF_NUM_CO FROM CONTRATS WHERE DF_NUM_CO <> 'CO-1' AND DF_REF = 'Devis chaudière'")
+            .toString();
+    ASSERT_FALSE(num.isEmpty());
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"Le contrat " + num + " a été créé"});
+    EXPECT_EQ(ValeurSql("SELECT TYPE_CONTRAT || '|' || PERIODICITE_CONTRAT || '|' || CAST(DF_MONTANT AS "
+                        "NUMERIC(12, 2)) FROM CONTRATS WHERE DF_NUM_CO = :N",
+                        {{"N", num}})
+                  .toString(),
+              "MENS|04|90.00");
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM LIGNE_CO WHERE DF_NUM_CO = :N", {{"N", num}}), 1);
 }
