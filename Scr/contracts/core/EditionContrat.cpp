@@ -16,6 +16,7 @@
 #include "settings/objects/TParamGeneraux.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -129,20 +130,23 @@ void ecLireClient(TSQuery& q, EnteteContrat& e) {
 }
 
 // The interventions the open query in gives, into the line.
+InterventionContrat ecLireIntervention(const TSQuery& in) {
+    InterventionContrat i;
+    i.intCode = in.FieldByName(tx("INT_CODE")).AsString();
+    if (!in.FieldByName(tx("DATE_PRESTA_DEBUT")).IsNull())
+        i.debut = in.FieldByName(tx("DATE_PRESTA_DEBUT")).AsDate();
+    if (!in.FieldByName(tx("DATE_PRESTA")).IsNull())
+        i.fin = in.FieldByName(tx("DATE_PRESTA")).AsDate();
+    i.unite = in.FieldByName(tx("UNIT_J_H")).AsInteger();
+    i.duree = in.FieldByName(tx("INT_DUREE")).AsFloat();
+    i.mensuelle = in.FieldByName(tx("SP_FACTURATION_MENS")).AsString() == QLatin1String("T");
+    return i;
+}
+
 void ecLireInterventions(TSQuery& in, LigneContratEdition& x) {
     in.Open();
-    for (in.First(); !in.Eof(); in.Next()) {
-        InterventionContrat i;
-        i.intCode = in.FieldByName(tx("INT_CODE")).AsString();
-        if (!in.FieldByName(tx("DATE_PRESTA_DEBUT")).IsNull())
-            i.debut = in.FieldByName(tx("DATE_PRESTA_DEBUT")).AsDate();
-        if (!in.FieldByName(tx("DATE_PRESTA")).IsNull())
-            i.fin = in.FieldByName(tx("DATE_PRESTA")).AsDate();
-        i.unite = in.FieldByName(tx("UNIT_J_H")).AsInteger();
-        i.duree = in.FieldByName(tx("INT_DUREE")).AsFloat();
-        i.mensuelle = in.FieldByName(tx("SP_FACTURATION_MENS")).AsString() == QLatin1String("T");
-        x.interventions.push_back(i);
-    }
+    for (in.First(); !in.Eof(); in.Next())
+        x.interventions.push_back(ecLireIntervention(in));
 }
 
 } // namespace edition_contrat
@@ -212,17 +216,24 @@ TContratEdition TContratEdition::Charger(const QString& numero) {
            "ORDER BY L.DF_NB_LIG, L.DF_LIG"));
     l.ParamByName(tx("N")).SetAsString(numero);
     l.Open();
-    TSQuery in;
-    in.SetSQL(tx("SELECT * FROM INTERVENTIONS WHERE DF_NUM = :N AND DF_TYPE = 'CO' AND DF_LIG = :L AND "
-                 "ART_CODE IS NOT DISTINCT FROM :A ORDER BY ID"));
+    QHash<int, std::size_t> parLigne; // DF_LIG → the line
     for (l.First(); !l.Eof(); l.Next()) {
-        LigneContratEdition x = ecLireLigne(l, "SAP_API", "DESC_SAP", "DF_LIG");
-        in.Close();
-        in.ParamByName(tx("N")).SetAsString(numero);
-        in.ParamByName(tx("L")).SetAsInteger(x.lig);
-        in.ParamByName(tx("A")).SetValue(ecTexte(x.artCode));
-        ecLireInterventions(in, x);
-        c.lignes.push_back(x);
+        c.lignes.push_back(ecLireLigne(l, "SAP_API", "DESC_SAP", "DF_LIG"));
+        parLigne.insert(c.lignes.back().lig, c.lignes.size() - 1);
+    }
+    // The interventions of the whole contract in one reading, each given to the line of its
+    // DF_LIG and article.
+    TSQuery in;
+    in.SetSQL(tx("SELECT * FROM INTERVENTIONS WHERE DF_NUM = :N AND DF_TYPE = 'CO' ORDER BY ID"));
+    in.ParamByName(tx("N")).SetAsString(numero);
+    in.Open();
+    for (in.First(); !in.Eof(); in.Next()) {
+        const auto ligne = parLigne.constFind(in.FieldByName(tx("DF_LIG")).AsInteger());
+        if (ligne == parLigne.constEnd() || in.FieldByName(tx("DF_LIG")).IsNull())
+            continue;
+        LigneContratEdition& x = c.lignes[*ligne];
+        if (in.FieldByName(tx("ART_CODE")).AsString() == x.artCode)
+            x.interventions.push_back(ecLireIntervention(in));
     }
     TSQuery o;
     o.SetSQL(tx("SELECT * FROM FACTOPT WHERE DF_NUM = :N AND DF_TYPE = 'CO'"));
