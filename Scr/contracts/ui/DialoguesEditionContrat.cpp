@@ -1,5 +1,6 @@
 #include "contracts/ui/DialoguesEditionContrat.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
@@ -413,7 +414,11 @@ void ContratDepuisDocument(const QString& dfType, const QString& dfNum, int exer
                                        dc("CO"), Clock::today());
     if (!numero)
         return;
-    const auto entete = SaisieContrat(numero->saisi.isEmpty() ? kNumTemporaire : numero->saisi, parent);
+    // The number the numbering gives now is shown; the save takes it again in its transaction.
+    QString affiche = numero->saisi;
+    if (affiche.isEmpty() && MdBaseFactDev)
+        affiche = MdBaseFactDev->NumeroSuivantType(dc("CO"), numero->date).value_or(QString());
+    const auto entete = SaisieContrat(affiche.isEmpty() ? kNumTemporaire : affiche, parent);
     if (!entete)
         return;
     try {

@@ -3,6 +3,7 @@
 // commands that open it, and the outputs of type "CO".
 #include "contracts/core/ContratsFixture.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/EditeurDesignation.h"
@@ -15,6 +16,7 @@
 #include "contracts/ui/FAjoutLigContrat.h"
 #include "contracts/ui/FAjoutModContrats.h"
 #include "contracts/ui/FListeContrats.h"
+#include "platform/os/Clock.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TPrefixe.h"
@@ -472,11 +474,14 @@ TEST(EditeurContrat, TheSalesEditorsContractCommand) {
 
     // the quote's header cancelled: nothing written
     const QString avant = EcritEd();
-    inNextModal([](QWidget* d) {
+    const QString prochain =
+        MdBaseFactDev->NumeroSuivantType(QStringLiteral("CO"), Clock::today()).value_or("");
+    ASSERT_FALSE(prochain.isEmpty());
+    inNextModal([&](QWidget* d) {
         auto* e = qobject_cast<TFrmContrat*>(d);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->objectName(), "FrmContrat");
-        EXPECT_EQ(e->EdNumContrat->text(), kNumTemporaire);
+        EXPECT_EQ(e->EdNumContrat->text(), prochain);
         EXPECT_TRUE(e->EdNumContrat->isReadOnly());
         e->BtnAnnuler->click();
     });
@@ -508,7 +513,7 @@ TEST(EditeurContrat, TheSalesEditorsContractCommand) {
     const QString num =
         ValeurSql("SELECT DF_NUM_CO FROM CONTRATS WHERE DF_NUM_CO <> 'CO-1' AND DF_REF = 'Devis chaudière'")
             .toString();
-    ASSERT_FALSE(num.isEmpty());
+    EXPECT_EQ(num, prochain);
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"Le contrat " + num + " a été créé"});
     EXPECT_EQ(ValeurSql("SELECT TYPE_CONTRAT || '|' || PERIODICITE_CONTRAT || '|' || CAST(DF_MONTANT AS "
                         "NUMERIC(12, 2)) FROM CONTRATS WHERE DF_NUM_CO = :N",
