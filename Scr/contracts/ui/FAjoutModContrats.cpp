@@ -83,7 +83,7 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
         auto* l = new QComboBox(this);
         l->setObjectName(nom);
         l->setToolTip(bulle);
-        l->setMinimumWidth(180);
+        l->setMinimumWidth(140);
         return l;
     };
     auto date = [this](const QString& nom, const QString& bulle) {
@@ -277,7 +277,7 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
     for (QWidget* w : std::initializer_list<QWidget*>{BtnFirst, BtnPrec, BtnSuiv, BtnLast})
         lignes->addWidget(w);
     lignes->addSpacing(12);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnAjout, BtnModif, BtnSupp, BtnUp, BtnDown})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnAjout, BtnModif, BtnSupp})
         lignes->addWidget(w);
     lignes->addStretch();
     racine->addLayout(lignes);
@@ -288,6 +288,12 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
     commandes->addWidget(BtnFacturesAssociees);
     commandes->addStretch();
     milieu->addLayout(commandes);
+    // the moves beside, so that the window fits a 1024-pixel-wide screen
+    auto* deplacements = new QVBoxLayout;
+    deplacements->addWidget(BtnUp);
+    deplacements->addWidget(BtnDown);
+    deplacements->addStretch();
+    milieu->addLayout(deplacements);
     milieu->addStretch();
     auto* totaux = new QGridLayout;
     const std::pair<const char*, QLabel*> lignesTotaux[] = {{"Total", HCMntTotHT},
