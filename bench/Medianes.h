@@ -26,3 +26,14 @@ inline void Mediane(benchmark::State& state, const char* nom, std::vector<double
     state.counters["mediane_ms"] = m * 1000;
     state.counters["max_ms"] = durees.back() * 1000;
 }
+
+// Runs f once a turn, each turn timed, the median kept under nom.
+template <class F> void MesurerTours(benchmark::State& state, const char* nom, F f) {
+    std::vector<double> durees;
+    for (auto _ : state) {
+        const auto debut = Horloge::now();
+        f();
+        durees.push_back(Secondes(debut));
+    }
+    Mediane(state, nom, durees);
+}

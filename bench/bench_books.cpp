@@ -102,16 +102,10 @@ FichierLivres& fichier() {
     return *g_fichier;
 }
 
-// Runs f once a turn, the median kept under nom.
+// Runs f once a turn over the sample, the median kept under nom.
 template <class F> void Mesurer(benchmark::State& state, const char* nom, F f) {
     fichier();
-    std::vector<double> durees;
-    for (auto _ : state) {
-        const auto debut = Horloge::now();
-        f();
-        durees.push_back(Secondes(debut));
-    }
-    Mediane(state, nom, durees);
+    MesurerTours(state, nom, f);
 }
 
 // The revenue book as its window reads it: the rows, their sum and the initial turnover.

@@ -11,15 +11,19 @@
 #include "db/procedures/Cotisations.h"
 #include "mainwindow/core/EstimationCharges.h"
 #include "mainwindow/core/TableauBord.h"
+#include "mainwindow/core/TableauBordGraphique.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "platform/data/DbValues.h"
 #include "platform/data/FirebirdDriver.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
-#include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
 
+#include "Medianes.h"
+
 #include <benchmark/benchmark.h>
+
+#include "DonneesTableauBord.h"
 
 #include "support/EcranHorsEcran.h"
 
@@ -27,89 +31,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kPremiereAnnee = 2015;
-constexpr int kAnnees = 10;
-
-// The ten fiscal years, the clients and the documents, receipts and expenses, written by the
-// database itself so that the set-up takes seconds.
-void genererDonnees(TestDatabase& base) {
-    EcrireParametresValides();
-    ExecuterSql("UPDATE ENTREPRISE SET ACTIVITE = 1, ACTIVITE_PRINC = 'C', DT_DEBUT_ACT = :D",
-                {{"D", WallClock(QDate(kPremiereAnnee, 1, 1))}});
-    base.attach()->executeScript(QStringLiteral(R"sql(
-SET TERM ^ ;
-EXECUTE BLOCK AS
-  DECLARE A INTEGER;
-  DECLARE I INTEGER;
-  DECLARE J INTEGER;
-  DECLARE N INTEGER = 0;
-  DECLARE R INTEGER = 0;
-  DECLARE D DATE;
-  DECLARE NUM VARCHAR(15);
-  DECLARE CLI VARCHAR(7);
-  DECLARE MNT DOUBLE PRECISION;
-BEGIN
-  I = 1;
-  WHILE (I <= 500) DO
-  BEGIN
-    INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C' || LPAD(:I, 6, '0'), 'Client ' || :I);
-    I = I + 1;
-  END
-  A = %1;
-  WHILE (A < %1 + %2) DO
-  BEGIN
-    INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC)
-    VALUES (:A - %1 + 1, DATEADD(YEAR, :A - 2000, DATE '2000-01-01'),
-            DATEADD(YEAR, :A - 2000, DATE '2000-12-31'), 'F', IIF(:A = %1 + %2 - 1, 'T', 'F'), 'T');
-    I = 0;
-    WHILE (I < 2000) DO
-    BEGIN
-      N = N + 1;
-      D = DATEADD(DAY, MOD(I * 7, 365), DATEADD(YEAR, :A - 2000, DATE '2000-01-01'));
-      NUM = 'FA' || LPAD(:N, 8, '0');
-      CLI = 'C' || LPAD(MOD(:I, 500) + 1, 6, '0');
-      MNT = 40 + MOD(I * 37, 900) + 0.25;
-      INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, CLI_RAISOC, DF_VALIDE,
-                           DF_REGLEE, DF_ANNULEE, DF_DATE_REGLEE, DF_DATE_ECHEANCE, DF_DEV_FACT, DF_DEV_BDC,
-                           DF_TYPE_REMISE)
-      VALUES (:NUM, 'FA', :D, :MNT, '', :CLI, 'Client', 'T', IIF(MOD(:I, 10) = 0, 'F', 'T'), 'F',
-              IIF(MOD(:I, 10) = 0, NULL, DATEADD(DAY, 12, :D)), DATEADD(DAY, 30, :D), 'F', 'F', 'A');
-      J = 1;
-      WHILE (J <= 3) DO
-      BEGIN
-        INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_LIBCOURT, ART_PU, ART_QTE,
-                              DF_MNT_LIG, DF_TYPE_REMISE)
-        VALUES (:NUM, 'FA', :J, IIF(:J = 1, 'Biens', 'Services'), 'ART' || MOD(:I + :J, 60), 'Article',
-                :MNT / 3, 1, :MNT / 3, 'A');
-        J = J + 1;
-      END
-      IF (MOD(I, 10) <> 0) THEN
-      BEGIN
-        R = R + 1;
-        INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC,
-                             ENTITE_RAISOC, RC_CLI_CODE)
-        VALUES (:A - %1 + 1, :R, 1, DATEADD(DAY, 12, :D), :MNT, :NUM, 'FA', 'RECETTE', '', :CLI);
-      END
-      IF (MOD(I, 4) = 0) THEN
-        INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, DF_REGLEE,
-                             DF_ANNULEE, DF_DEV_FACT, DF_DEV_BDC, DF_TYPE_REMISE)
-        VALUES ('DV' || LPAD(:N, 8, '0'), 'DV', :D, :MNT, '', :CLI, 'T', 'F', 'F', 'F', 'F', 'A');
-      IF (MOD(I, 2) = 0) THEN
-        INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, ENTITE_RAISOC)
-        VALUES (:A - %1 + 1, :N, :D, 15 + MOD(:I, 200), IIF(MOD(:I, 50) = 0, 'CHRGES SOC', 'DIVERS'), '');
-      I = I + 1;
-    END
-    A = A + 1;
-  END
-  INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_01, SERV_01, DEP_01, FACT_01)
-  VALUES (%1, '', 1500, 2500, 300, 12);
-END^
-SET TERM ; ^
-)sql")
-                                     .arg(kPremiereAnnee)
-                                     .arg(kAnnees));
-}
 
 struct Banc {
     TestDatabase base;
@@ -143,6 +64,8 @@ const int kAnnee = kPremiereAnnee + kAnnees - 1;
 void accueil(benchmark::State& state, const char* vue, QDate d, QDate f) {
     TFrmPrincipale& fen = *banc().fenetre;
     for (auto _ : state) {
+        // As the refresh button runs it: the gauges and the view in one refresh.
+        const ReleveTableauBord releve;
         fen.CalculSeuilsCA();
         fen.RemplirTableauBord(QLatin1String(vue), d, f);
     }
@@ -164,6 +87,55 @@ void BM_AccueilPeriode14Mois(benchmark::State& s) {
     accueil(s, "P", QDate(kAnnee - 1, 11, 1), QDate(kAnnee, 12, 31));
 }
 
+// The home refresh of a view by its parts, each part's median in its counter: the gauges, the
+// figures, the contribution estimate, the charts' points, the charts drawn, the top lists and
+// the due documents.
+void accueilParParties(benchmark::State& state, const char* vue, QDate d, QDate f) {
+    TFrmPrincipale& fen = *banc().fenetre;
+    const QString v = QLatin1String(vue);
+    std::map<std::string, std::vector<double>> durees;
+    const auto mesurer = [&durees](const char* nom, const auto& partie) {
+        const auto t = Horloge::now();
+        partie();
+        durees[nom].push_back(Secondes(t));
+    };
+    const DecoupageGraphique points = v == QLatin1String("M")   ? PointsMois(d)
+                                      : v == QLatin1String("T") ? PointsTrimestre(d.month(), d.year())
+                                      : v == QLatin1String("A")
+                                          ? PointsAnnee(d.year())
+                                          : PointsPeriode(d, f, v == QLatin1String("E"));
+    for (auto _ : state) {
+        const auto t = Horloge::now();
+        const ReleveTableauBord releve;
+        mesurer("jauges", [&] { fen.CalculSeuilsCA(); });
+        mesurer("chiffres", [&] {
+            MdBaseFactDev->Purge_Tmp_TB();
+            AfficherSyntheseTableauBord(d, f, QStringLiteral("TOUTES"));
+        });
+        mesurer("estimation", [&] { CalculPeriodesCharges(v, d, f); });
+        mesurer("points_graphiques",
+                [&] { benchmark::DoNotOptimize(CalculSuiviAnn(points, QStringLiteral("TOUTES"))); });
+        mesurer("graphiques", [&] { fen.GraphResultat(v, d, f); });
+        mesurer("tops", [&] {
+            fen.AfficherTopClients(d, f);
+            fen.AfficherTopVentes(d, f);
+        });
+        mesurer("echeances", [&] { fen.AfficherEcheances(); });
+        durees["total"].push_back(Secondes(t));
+    }
+    for (auto& [nom, liste] : durees) {
+        std::sort(liste.begin(), liste.end());
+        state.counters[nom + "_ms"] = liste[liste.size() / 2] * 1000;
+    }
+}
+
+void BM_AccueilExerciceParParties(benchmark::State& s) {
+    accueilParParties(s, "E", QDate(kAnnee, 1, 1), QDate(kAnnee, 12, 31));
+}
+void BM_AccueilMoisParParties(benchmark::State& s) {
+    accueilParParties(s, "M", QDate(kAnnee, 6, 1), QDate(kAnnee, 6, 30));
+}
+
 void tableauBord(benchmark::State& state, QDate d, QDate f) {
     banc();
     for (auto _ : state) {
@@ -178,6 +150,27 @@ void contributions(benchmark::State& state, QDate d, QDate f) {
     banc();
     for (auto _ : state)
         benchmark::DoNotOptimize(CalculChargesEstimees(f, d));
+}
+
+// One read of a selectable procedure over the year, its rows counted: what each part above
+// pays for reading the year's movements.
+void lecture(benchmark::State& state, const char* sql) {
+    banc();
+    TSQuery q;
+    q.SetSQL(QString::fromLatin1(sql));
+    for (auto _ : state) {
+        q.Close();
+        q.ParamByName(QStringLiteral("D")).SetAsDateTime(WallClock(QDate(kAnnee, 1, 1)));
+        q.ParamByName(QStringLiteral("F")).SetAsDateTime(WallClock(QDate(kAnnee, 12, 31)));
+        q.Open();
+        benchmark::DoNotOptimize(q.FieldByName(QStringLiteral("N")).AsInteger());
+    }
+}
+void BM_MouvementsCAAnnee(benchmark::State& s) {
+    lecture(s, "SELECT COUNT(*) AS N FROM MOUVEMENTS_CA(:D, :F, 'TOUTES', NULL)");
+}
+void BM_SuiviCAJoursAnnee(benchmark::State& s) {
+    lecture(s, "SELECT COUNT(*) AS N FROM SUIVI_CA_JOURS(:D, :F, 'TOUTES')");
 }
 
 void BM_TableauBordMois(benchmark::State& s) {
@@ -198,6 +191,10 @@ BENCHMARK(BM_AccueilTrimestre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccueilAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccueilExercice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccueilPeriode14Mois)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccueilExerciceParParties)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AccueilMoisParParties)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MouvementsCAAnnee)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuiviCAJoursAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableauBordMois)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableauBordAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContributionsMois)->Unit(benchmark::kMillisecond);

@@ -280,6 +280,7 @@ void BM_RecalculerStock(benchmark::State& state) {
         durees.push_back(Secondes(debut));
         state.SetIterationTime(durees.back());
     }
+    md.TblStock->FetchAll(); // the list is read as far as the recalculation needed
     state.counters["articles"] = md.TblStock->DisplayRowCount();
     // the levels of the listed articles that are not the running sum of their movements
     state.counters["faux_apres"] =

@@ -69,7 +69,8 @@ def schema_names(root):
     manifest = json.load(open(os.path.join(root, 'Scr/db/schema/manifest.json'), encoding='utf-8'))
     for t in manifest['tables'] + manifest.get('views', []):
         names |= {c['name'] for c in t['columns']}
-    line = re.compile(r'^(\w+)\((.*?)\) -> \((.*?)\)')
+    # the outputs run to the parenthesis that closes them, past those of their types
+    line = re.compile(r'^(\w+)\((.*?)\) -> \((.*?)\)(?:\s*=>.*)?$')
     for raw in open(os.path.join(root, 'Scr/db/procedures/signatures.txt'), encoding='utf-8'):
         m = line.match(raw.strip())
         if m:

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace tableau_bord {
 
@@ -432,6 +434,76 @@ TEST(ProcTableauBord, DeclarationPeriodsAndDueDates) {
             t.call("DATE_RGLT_SUIV", {{"EXERCICE", 3}, {"DATE_DEBUT", WallClock(c.suivDebut)}});
         EXPECT_EQ(ToWallClock(s.value("DATE_FIN")).date(), c.suivFin) << nom;
         EXPECT_EQ(ToWallClock(s.value("DATE_RGLT")).date(), c.suivDue) << nom;
+    }
+}
+
+// The goods share of a document is that of its lines' nets as LIGNE_DF_NET gives them, to the
+// cent, for each kind of line discount, missing prices, quantities and discounts, and products on
+// a half cent; lines of no kind are left out, and a document without goods or services, or whose
+// nets add up to nothing, has no share.
+TEST(ProcTableauBord, GoodsShareOfADocumentIsThatOfItsLineNets) {
+    ProcDb t;
+    struct Ligne {
+        const char* kind;
+        QVariant pu, qte;
+        const char* typeRemise;
+        QVariant remise;
+    };
+    struct Cas {
+        const char* num;
+        std::vector<Ligne> lignes;
+        std::optional<double> part; // none: the document has no share
+    };
+    const QVariant nul;
+    const Cas cas[] = {
+        {"P1", {{"Biens", 100, 1, "A", nul}, {"Services", 300, 1, "A", nul}}, 0.25},
+        // 52.47 (52.47375) + 1.01 (1.005) of goods, 0.13 (0.125) + 92.65 of services
+        {"P2",
+         {{"Biens", 19.99, 3, "P", 12.5},
+          {"Services", 0.125, 1, "M", nul},
+          {"Services", 40, 2.5, "M", 7.35},
+          {"Biens", 1.005, 1, nullptr, nul}},
+         53.48 / 146.26},
+        {"P3",
+         {{"Biens", nul, 2, "P", 10}, {"Services", 33.335, nul, "A", nul}, {"Services", 10, 1, "P", nul}},
+         0.0},
+        {"P4", {{"Biens", 80, 1, "A", nul}, {"Texte", 500, 1, "A", nul}}, 1.0},
+        {"P5", {{"Texte", 50, 1, "A", nul}}, std::nullopt},
+        // 10 less 10, and 0.004 that rounds to nothing
+        {"P6", {{"Biens", 10, 1, "M", 10}, {"Services", 0.004, 1, "A", nul}}, std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        t.exec("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT) VALUES (:N, 'FA', DATE "
+               "'2024-03-01', 0)",
+               {{"N", c.num}});
+        int n = 1;
+        for (const Ligne& l : c.lignes)
+            t.exec(
+                "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_PU, ART_QTE, DF_TYPE_REMISE, "
+                "DF_REMISE) VALUES (:N, 'FA', :L, :K, :P, :Q, :T, :R)",
+                {{"N", c.num},
+                 {"L", n++},
+                 {"K", l.kind},
+                 {"P", l.pu},
+                 {"Q", l.qte},
+                 {"T", l.typeRemise ? QVariant(QString::fromLatin1(l.typeRemise)) : QVariant()},
+                 {"R", l.remise}});
+        const QVariant part =
+            t.scalar("SELECT PART_BIENS_DOCUMENT(:N, 'FA') FROM RDB$DATABASE", {{"N", c.num}});
+        if (!c.part) {
+            EXPECT_TRUE(part.isNull()) << c.num << " " << part.toDouble();
+            continue;
+        }
+        ASSERT_FALSE(part.isNull()) << c.num;
+        EXPECT_NEAR(part.toDouble(), *c.part, 1e-12) << c.num;
+        // The very double of the shares of the line nets.
+        EXPECT_EQ(part.toDouble(),
+                  t.scalar("SELECT SUM(IIF(TYPE_ART = 'Biens', N, 0)) / SUM(N) FROM (SELECT TYPE_ART, "
+                           "LIGNE_DF_NET(ART_PU, ART_QTE, DF_TYPE_REMISE, DF_REMISE) AS N FROM LIGNE_DF "
+                           "WHERE DF_NUM = :N AND DF_TYPE = 'FA' AND TYPE_ART IN ('Biens', 'Services'))",
+                           {{"N", c.num}})
+                      .toDouble())
+            << c.num;
     }
 }
 

@@ -6,6 +6,11 @@
 #include "gallery/Galerie.h"
 #include "platform/report/Report.h"
 #include "printing/other/FEBdCFournisseur.h"
+#include "printing/other/FEFacturesAV.h"
+#include "printing/other/FEFactures_AC.h"
+#include "printing/other/FEFacturesAA.h"
+#include "printing/other/SortiesAutresDocuments.h"
+#include "platform/data/ClientDataSet.h"
 #include "printing/other/SortiesBdcFournisseur.h"
 #include "settings/objects/TParamGeneraux.h"
 
@@ -59,7 +64,122 @@ QImage gaeBdc(bool noirEtBlanc) {
     return PagePdfGalerie(e.QRFactDev->prepare());
 }
 
+// A refunded credit note on an invoice: two lines, file fees and carriage, a 10 % discount, a
+// partial refund; made once.
+const QString kGaeAvoir = QStringLiteral("GAL-AV-00003");
+void gaeAvoir() {
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    for (const char* sql : {
+             "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_DATE_REGLEE, "
+             "DF_VALIDE, CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_ADR_FACT, "
+             "DF_TYPE_PAIEMENT, ENTITE_RAISOC, DF_REF, AVOIR_DEVIS, REM_FID, DF_REMISE, DF_TYPE_REMISE, "
+             "MNT_REMISE, DF_ANNULEE) VALUES ('GAL-AV-00003', 'AV', 1, '2024-03-20', 'T', '2024-03-22', 'T', "
+             "'C0002', 'DUPONT & FILS', 'EI', 0, '8 place Bellecour', '69002', 'LYON', 0, 'CHQ', '', "
+             "'Retour de la commode', 'F', 'F', 10, 'P', 0, 'F') MATCHING (DF_NUM, DF_TYPE)",
+             "UPDATE OR INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_DESIGNATION, ART_QTE, ART_PU, "
+             "DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, TYPE_ART, ART_CODE, UNITE) VALUES ('GAL-AV-00003', 'AV', 1, 1, "
+             "'Restauration d''une commode Louis XV', 4, 45, 180, 'A', 0, 'Services', 'RES-12', 'h') "
+             "MATCHING (DF_NUM, DF_TYPE, DF_LIG)",
+             "UPDATE OR INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_DESIGNATION, ART_QTE, ART_PU, "
+             "DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, TYPE_ART, ART_CODE, UNITE) VALUES ('GAL-AV-00003', 'AV', 2, 2, "
+             "'Vernis au tampon, finition mate', 1, 24.5, 24.5, 'A', 0, 'Biens', 'VER-01', 'pot') "
+             "MATCHING (DF_NUM, DF_TYPE, DF_LIG)",
+             "UPDATE OR INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_DOSSIER, DF_FRAIS_PORT, DF_ESCOMPTE, REM_FDD, "
+             "REM_FDP) VALUES ('GAL-AV-00003', 'AV', 15, 20, 0, 'F', 'F') MATCHING (DF_NUM, DF_TYPE)",
+             "UPDATE OR INSERT INTO CLI_AVOIR (CLI_CODE, DF_AVOIR, DF_NUM, DF_RBT, MNT_AVOIR, MNT_REMBOURSE) VALUES "
+             "('C0002', 'GAL-AV-00003', 'GAL-FA-00021', 'T', 0, 100) MATCHING (CLI_CODE, DF_NUM, DF_AVOIR)",
+             "UPDATE FACTDEV SET DF_MONTANT = FACTDEV_TOTAL(DF_NUM, DF_TYPE) WHERE DF_NUM = 'GAL-AV-00003'",
+         })
+        gaeSql(sql);
+}
+
+QImage gaeAvoirPage(SortieAutre sortie, bool noirEtBlanc) {
+    gaeAvoir();
+    TAvoirEdition avoir(TDocumentApercu{kGaeAvoir, QStringLiteral("AV"), 1, QStringLiteral("C0002")}, *MdBaseFactDev);
+    MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).SetIndexName(QStringLiteral("Ligne"));
+    std::unique_ptr<TFrmEFactureAV> e = CreerEditionAvoir(sortie, avoir, noirEtBlanc);
+    e->QRFactDev->prepare();
+    return PagePdfGalerie(e->QRFactDev->prepare());
+}
+
+// An unpaid deposit by cheque on an invoice with its reference; made once.
+const QString kGaeAcompte = QStringLiteral("GAL-AC-00007");
+void gaeAcompte() {
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    for (const char* sql : {
+             "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_VALIDE, CLI_CODE, "
+             "CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_ADR_FACT, DF_TYPE_PAIEMENT, "
+             "ENTITE_RAISOC, DF_REF, DF_MONTANT, DF_ANNULEE) VALUES ('GAL-FA-00031', 'FA', 1, '2024-03-25', 'F', "
+             "'T', 'C0002', 'DUPONT & FILS', 'EI', 0, '8 place Bellecour', '69002', 'LYON', 0, 'CHQ', '', "
+             "'Restauration du secrétaire', 820, 'F') MATCHING (DF_NUM, DF_TYPE)",
+             "UPDATE OR INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_DATE_ACT, "
+             "DF_MODE_PAIEMENT, DF_REGLEE, DF_VALIDE, DF_ANNULEE, CREATION, ENTITE_RAISOC, CIVILITE, CLI_ADR1, "
+             "CLI_CP, CLI_VILLE, CLI_ADR_FACT, ID_EXERCICE, NUM_BDC_CLIENT) VALUES ('GAL-AC-00007', "
+             "'GAL-FA-00031', 'C0002', 250, '2024-03-21', 'CHQ', 'F', 'T', 'F', 'A', '', 0, '8 place Bellecour', "
+             "'69002', 'LYON', 0, 1, 'BC-2024-118') MATCHING (DF_NUM)",
+         })
+        gaeSql(sql);
+}
+
+QImage gaeAcomptePage(SortieAutre sortie, bool noirEtBlanc) {
+    gaeAcompte();
+    TAcompteEdition acompte(kGaeAcompte);
+    std::unique_ptr<TFrmEFactures_AC> e = CreerEditionAcompte(sortie, acompte, noirEtBlanc);
+    e->QRFactDevAC->prepare();
+    return PagePdfGalerie(e->QRFactDevAC->prepare());
+}
+
+// A credit note on a deposit, refunded in part; made once.
+const QString kGaeAvoirAcompte = QStringLiteral("GAL-AA-00002");
+void gaeAvoirAcompte() {
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    for (const char* sql : {
+             "UPDATE OR INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_DATE_REGLEE, "
+             "DF_VALIDE, CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_ADR_FACT, "
+             "DF_TYPE_PAIEMENT, ENTITE_RAISOC, DF_REF, DF_MONTANT, AVOIR_DEVIS, REM_FID, DF_ANNULEE) VALUES "
+             "('GAL-AA-00002', 'AA', 1, '2024-03-26', 'T', '2024-03-28', 'T', 'C0002', 'DUPONT & FILS', 'EI', 0, "
+             "'8 place Bellecour', '69002', 'LYON', 0, 'CHQ', '', 'Acompte du secrétaire', 250, 'F', 'F', 'F') "
+             "MATCHING (DF_NUM, DF_TYPE)",
+             "UPDATE OR INSERT INTO CLI_AVOIR (CLI_CODE, DF_AVOIR, DF_NUM, DF_RBT, MNT_AVOIR, MNT_REMBOURSE) VALUES "
+             "('C0002', 'GAL-AA-00002', 'GAL-FA-00031', 'T', 0, 150) MATCHING (CLI_CODE, DF_NUM, DF_AVOIR)",
+         })
+        gaeSql(sql);
+}
+
+QImage gaeAvoirAcomptePage(SortieAutre sortie, bool noirEtBlanc) {
+    gaeAvoirAcompte();
+    TAvoirAcompteEdition avoir(kGaeAvoirAcompte);
+    std::unique_ptr<TFrmEFactureAA> e = CreerEditionAvoirAcompte(sortie, avoir, noirEtBlanc);
+    e->QRFactDevAA->prepare();
+    return PagePdfGalerie(e->QRFactDevAA->prepare());
+}
+
 } // namespace
+
+BRV_GALERIE_IMAGE(AvoirAcompte, "TFrmEFactureAA", [] { return gaeAvoirAcomptePage(SortieAutre::Impression, false); });
+BRV_GALERIE_IMAGE(AvoirAcompteNoirEtBlanc, "TFrmEFactureAA-noir-et-blanc",
+                  [] { return gaeAvoirAcomptePage(SortieAutre::Impression, true); });
+BRV_GALERIE_IMAGE(AvoirAcomptePdf, "TFrmEFactureAA_PDF",
+                  [] { return gaeAvoirAcomptePage(SortieAutre::PdfLot, false); });
+
+BRV_GALERIE_IMAGE(Acompte, "TFrmEFactures_AC", [] { return gaeAcomptePage(SortieAutre::Impression, false); });
+BRV_GALERIE_IMAGE(AcompteNoirEtBlanc, "TFrmEFactures_AC-noir-et-blanc",
+                  [] { return gaeAcomptePage(SortieAutre::Impression, true); });
+BRV_GALERIE_IMAGE(AcomptePdf, "TFrmEFactures_AC_PDF", [] { return gaeAcomptePage(SortieAutre::PdfLot, false); });
+
+BRV_GALERIE_IMAGE(Avoir, "TFrmEFactureAV", [] { return gaeAvoirPage(SortieAutre::Impression, false); });
+BRV_GALERIE_IMAGE(AvoirNoirEtBlanc, "TFrmEFactureAV-noir-et-blanc",
+                  [] { return gaeAvoirPage(SortieAutre::Impression, true); });
+BRV_GALERIE_IMAGE(AvoirPdf, "TFrmEFacturesAV_PDF", [] { return gaeAvoirPage(SortieAutre::PdfLot, false); });
 
 BRV_GALERIE_IMAGE(BdcFournisseur, "TFrmEBdCFournisseur", [] { return gaeBdc(false); });
 BRV_GALERIE_IMAGE(BdcFournisseurNoirEtBlanc, "TFrmEBdCFournisseur-noir-et-blanc",

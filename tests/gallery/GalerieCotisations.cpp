@@ -25,6 +25,7 @@
 #include "contributions/ui/FDeclarationTS.h"
 #include "contributions/ui/FDetailCalculRetraite.h"
 #include "contributions/ui/FDetailCot.h"
+#include "contributions/ui/FLstFacturesTS.h"
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FPaiementMensuel2.h"
 #include "contributions/ui/FParamIK.h"
@@ -175,6 +176,10 @@ BRV_GALERIE(TFrmChargeImp_Serv, [] { return chargeImp(TFrmChargeImp::Disposition
 BRV_GALERIE(TFrmDeclarationTS, [] {
     centrale();
     return std::make_unique<TFrmDeclarationTS>();
+});
+BRV_GALERIE(TFrmLstFacturesTS, [] {
+    centrale();
+    return std::make_unique<TFrmLstFacturesTS>();
 });
 BRV_GALERIE(TFrmSelDeclaration, [] {
     centrale();

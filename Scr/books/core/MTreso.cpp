@@ -24,8 +24,10 @@ const QString kSqlSousDepenseAnt = QStringLiteral("(SELECT COALESCE(SUM(AC_MONTA
                                                   "AND COALESCE(DF_NUM_RBT, '') = '') + "
                                                   "(SELECT COALESCE(SUM(VIR_MONTANT), 0) FROM VIREMENT WHERE "
                                                   "RBA_NOM_DEB = :RBA_NOM AND DATE_VIR < :DATE_DEBUT)");
-const QString kSqlRecetteAnt = QStringLiteral("SELECT %1 AS RECETTE FROM RDB$DATABASE").arg(kSqlSousRecetteAnt);
-const QString kSqlDepenseAnt = QStringLiteral("SELECT %1 AS DEPENSE FROM RDB$DATABASE").arg(kSqlSousDepenseAnt);
+const QString kSqlRecetteAnt =
+    QStringLiteral("SELECT %1 AS RECETTE FROM RDB$DATABASE").arg(kSqlSousRecetteAnt);
+const QString kSqlDepenseAnt =
+    QStringLiteral("SELECT %1 AS DEPENSE FROM RDB$DATABASE").arg(kSqlSousDepenseAnt);
 // Both in one statement, for the opening balance of an account.
 const QString kSqlSoldeAnt = QStringLiteral("SELECT %1 AS RECETTE, %2 AS DEPENSE FROM RDB$DATABASE")
                                  .arg(kSqlSousRecetteAnt, kSqlSousDepenseAnt);
@@ -35,27 +37,46 @@ const QString kSqlTresoBanquesAnt =
                    "ORDER BY B.RBA_NOM")
         .arg(QString(kSqlSousRecetteAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")),
              QString(kSqlSousDepenseAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")));
-// The period's movements of one post; "GAINSDIV" and "PERTE" stay out of the list (they count in
-// the opening balance). The end day is whole whatever the hour of a row.
-const QString kSqlRecDep = QStringLiteral(
+// The period's movements of every post, each with its post (RBA_NOM) and the table it comes from
+// (SOURCE); "GAINSDIV" and "PERTE" stay out of the list (they count in the opening balance). The
+// end day is whole whatever the hour of a row. %1, %2, %3 and %4: the condition on the post of
+// the receipts, the expenses, the credited and the debited transfers.
+const QString kSqlMouvements = QStringLiteral(
     "SELECT EXTRACT(MONTH FROM RC_DATE) AS MOIS, EXTRACT(YEAR FROM RC_DATE) AS ANNEE, ID, RBA_NOM, "
-    "RC_MONTANT, "
-    "'R' AS SENS, RC_DATE, RC_NATURE FROM RECETTE WHERE RBA_NOM = :RBA_NOM AND RC_DATE >= :DATEDEB AND "
-    "RC_DATE < "
-    ":DATEFIN AND RC_TYP_REC NOT IN ('GAINSDIV', 'PERTE') "
+    "RC_MONTANT, 'R' AS SENS, RC_DATE, RC_NATURE, 1 AS SOURCE FROM RECETTE WHERE %1 RC_DATE >= :DATEDEB AND "
+    "RC_DATE < :DATEFIN AND RC_TYP_REC NOT IN ('GAINSDIV', 'PERTE') "
     "UNION ALL SELECT EXTRACT(MONTH FROM AC_DATE), EXTRACT(YEAR FROM AC_DATE), ID, RBA_NOM, AC_MONTANT, 'A', "
-    "AC_DATE, "
-    "AC_NATURE FROM ACHAT WHERE RBA_NOM = :RBA_NOM AND AC_DATE >= :DATEDEB AND AC_DATE < :DATEFIN AND "
+    "AC_DATE, AC_NATURE, 2 FROM ACHAT WHERE %2 AC_DATE >= :DATEDEB AND AC_DATE < :DATEFIN AND "
     "COALESCE(DF_NUM_RBT, '') = '' "
     "UNION ALL SELECT EXTRACT(MONTH FROM DATE_VIR), EXTRACT(YEAR FROM DATE_VIR), ID_VIREMENT, RBA_NOM_CRED, "
-    "VIR_MONTANT, 'R', DATE_VIR, VIR_NATURE FROM VIREMENT WHERE RBA_NOM_CRED = :RBA_NOM AND DATE_VIR >= "
-    ":DATEDEB AND "
+    "VIR_MONTANT, 'R', DATE_VIR, VIR_NATURE, 3 FROM VIREMENT WHERE %3 DATE_VIR >= :DATEDEB AND "
     "DATE_VIR < :DATEFIN "
     "UNION ALL SELECT EXTRACT(MONTH FROM DATE_VIR), EXTRACT(YEAR FROM DATE_VIR), ID_VIREMENT, RBA_NOM_DEB, "
-    "VIR_MONTANT, 'A', DATE_VIR, VIR_NATURE FROM VIREMENT WHERE RBA_NOM_DEB = :RBA_NOM AND DATE_VIR >= "
-    ":DATEDEB AND "
-    "DATE_VIR < :DATEFIN "
-    "ORDER BY 2, 1, 7, 3");
+    "VIR_MONTANT, 'A', DATE_VIR, VIR_NATURE, 4 FROM VIREMENT WHERE %4 DATE_VIR >= :DATEDEB AND "
+    "DATE_VIR < :DATEFIN");
+// One post's, in the order of its running balance: by year, month, day and row, rows alike in
+// these by their table.
+const QString kSqlRecDep =
+    kSqlMouvements.arg(QStringLiteral("RBA_NOM = :RBA_NOM AND"), QStringLiteral("RBA_NOM = :RBA_NOM AND"),
+                       QStringLiteral("RBA_NOM_CRED = :RBA_NOM AND"),
+                       QStringLiteral("RBA_NOM_DEB = :RBA_NOM AND")) +
+    QStringLiteral(" ORDER BY 2, 1, 7, 3, 9");
+// The whole book of "Tous" in one statement: each post in name order, first its row with the sums
+// before the day (RANG 0), then its movements (RANG 1) in the order of one post's. One reading
+// in place of one for the balances and one for each post.
+const QString kSqlTresoTous =
+    QStringLiteral(
+        "SELECT B.RBA_NOM, 0 AS RANG, B.RBA_LIB, B.SOLDE_INITIAL, %1 AS RECETTE, %2 AS DEPENSE, "
+        "CAST(NULL AS SMALLINT) AS MOIS, CAST(NULL AS SMALLINT) AS ANNEE, CAST(NULL AS INTEGER) AS ID, "
+        "CAST(NULL AS DOUBLE PRECISION) AS RC_MONTANT, CAST(NULL AS CHAR(1)) AS SENS, "
+        "CAST(NULL AS TIMESTAMP) AS RC_DATE, CAST(NULL AS VARCHAR(60)) AS RC_NATURE, 0 AS SOURCE FROM BANQUE "
+        "B "
+        "UNION ALL SELECT M.RBA_NOM, 1, NULL, NULL, NULL, NULL, M.MOIS, M.ANNEE, M.ID, M.RC_MONTANT, M.SENS, "
+        "M.RC_DATE, M.RC_NATURE, M.SOURCE FROM (%3) M WHERE EXISTS (SELECT 1 FROM BANQUE P WHERE P.RBA_NOM = "
+        "M.RBA_NOM) ORDER BY 1, 2, 8, 7, 12, 9, 14")
+        .arg(QString(kSqlSousRecetteAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")),
+             QString(kSqlSousDepenseAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")),
+             kSqlMouvements.arg(QString(), QString(), QString(), QString()));
 
 QDateTime tresoMinuit(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
@@ -96,17 +117,19 @@ struct CompteOuvert {
     double initial, ouverture;
 };
 
-// Every account in name order with its balance at the start of the day, in one statement.
-QList<CompteOuvert> tresoComptesAu(const QDate& date) {
-    TSQuery q;
-    q.SetSQL(kSqlTresoBanquesAnt);
+// Every account in name order with its balance at the start of the day, in one statement: the
+// module's own, prepared once (preparing it took more than the movements' reading).
+QList<CompteOuvert> tresoComptesAu(TSQuery& q, const QDate& date) {
+    q.Close();
     q.ParamByName(QStringLiteral("DATE_DEBUT")).SetValue(tresoMinuit(date));
     q.Open();
     QList<CompteOuvert> comptes;
     for (; !q.Eof(); q.Next()) {
         const double initial = q.FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat();
-        comptes << CompteOuvert{TexteChamp(q, "RBA_NOM"), TexteChamp(q, "RBA_LIB"), initial, tresoSoldeLu(q, initial)};
+        comptes << CompteOuvert{TexteChamp(q, "RBA_NOM"), TexteChamp(q, "RBA_LIB"), initial,
+                                tresoSoldeLu(q, initial)};
     }
+    q.Close();
     return comptes;
 }
 } // namespace
@@ -122,6 +145,8 @@ TMdTreso::TMdTreso(QObject* parent) : QObject(parent) {
     QrBanque = CreerRequete(this, "QrBanque", kSqlTresoBanques);
     QrRechBanque = CreerRequete(this, "QrRechBanque", kSqlTresoBanque);
     QrRecDep = CreerRequete(this, "QrRecDep", kSqlRecDep);
+    QrSoldesAnt = CreerRequete(this, "QrSoldesAnt", kSqlTresoBanquesAnt);
+    QrTresoTous = CreerRequete(this, "QrTresoTous", kSqlTresoTous);
     CdsTreso = new TClientDataSet;
     CdsTreso->setObjectName(QStringLiteral("CdsTreso"));
     CdsTreso->CreateField(QStringLiteral("ANNEE"), TFieldType::ftInteger);
@@ -162,84 +187,102 @@ void TMdTreso::Construire(const QString& compte, const QDate& debut, const QDate
     // sort the whole view again.
     CdsTreso->SetIndexName(QString());
     if (compte == QLatin1String("Tous")) {
-        int numero = 0;
-        for (const CompteOuvert& c : tresoComptesAu(debut))
-            ajouterCompte(c.nom, c.libelle, c.ouverture, ++numero, debut, fin);
+        TSQuery& q = *QrTresoTous;
+        q.Close();
+        q.ParamByName(QStringLiteral("DATE_DEBUT")).SetValue(tresoMinuit(debut));
+        q.ParamByName(QStringLiteral("DATEDEB")).SetValue(tresoMinuit(debut));
+        q.ParamByName(QStringLiteral("DATEFIN")).SetValue(tresoMinuit(fin.addDays(1)));
+        q.Open();
+        CompteTreso c;
+        for (; !q.Eof(); q.Next()) {
+            if (q.FieldByName(QStringLiteral("RANG")).AsInteger() == 0) {
+                const double initial = q.FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat();
+                c = CompteTreso{TexteChamp(q, "RBA_NOM"), TexteChamp(q, "RBA_LIB"), c.numero + 1};
+                ouvrirCompte(c, tresoSoldeLu(q, initial), debut);
+            } else {
+                ajouterMouvement(c, q);
+            }
+        }
+        q.Close();
     } else {
         QrRechBanque->Close();
         QrRechBanque->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
         QrRechBanque->Open();
-        if (!QrRechBanque->IsEmpty())
-            ajouterCompte(TexteChamp(*QrRechBanque, "RBA_NOM"), TexteChamp(*QrRechBanque, "RBA_LIB"),
-                          SoldeCompteAu(compte, QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(),
-                                        debut),
-                          1, debut, fin);
+        if (!QrRechBanque->IsEmpty()) {
+            CompteTreso c{TexteChamp(*QrRechBanque, "RBA_NOM"), TexteChamp(*QrRechBanque, "RBA_LIB"), 1};
+            ouvrirCompte(c,
+                         SoldeCompteAu(compte,
+                                       QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(),
+                                       debut),
+                         debut);
+            QrRecDep->Close();
+            QrRecDep->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(c.nom);
+            QrRecDep->ParamByName(QStringLiteral("DATEDEB")).SetValue(tresoMinuit(debut));
+            QrRecDep->ParamByName(QStringLiteral("DATEFIN")).SetValue(tresoMinuit(fin.addDays(1)));
+            QrRecDep->Open();
+            for (; !QrRecDep->Eof(); QrRecDep->Next())
+                ajouterMouvement(c, *QrRecDep);
+            QrRecDep->Close();
+        }
     }
     CdsTreso->SetIndexName(QStringLiteral("Treso"));
     CdsTreso->First();
     CdsTreso->EnableControls();
 }
 
-void TMdTreso::ajouterCompte(const QString& compte, const QString& libelle, double ouverture, int numero,
-                             const QDate& debut, const QDate& fin) {
-    const auto ligne = [&](int id, int annee, int mois, const QDate& date, double recette, double depense,
-                           double solde, const QString& nature) {
-        CdsTreso->Append();
-        EcrireChamp(*CdsTreso, "ID", id);
-        EcrireChamp(*CdsTreso, "ANNEE", annee);
-        EcrireChamp(*CdsTreso, "MOIS", mois);
-        EcrireChamp(*CdsTreso, "MOIS_LIB", LibelleMois(mois));
-        EcrireChamp(*CdsTreso, "MOIS_LIBAN", MoisLiban(annee, mois));
-        EcrireChamp(*CdsTreso, "NUM_BANQUE", numero);
-        EcrireChamp(*CdsTreso, "RBA_NOM", compte);
-        EcrireChamp(*CdsTreso, "RBA_LIB", libelle);
-        EcrireChamp(*CdsTreso, "RC_DATE", date);
-        EcrireChamp(*CdsTreso, "RECETTE", recette);
-        EcrireChamp(*CdsTreso, "DEPENSE", depense);
-        EcrireChamp(*CdsTreso, "SOLDE", solde);
-        EcrireChamp(*CdsTreso, "RC_NATURE", nature.left(60));
-        CdsTreso->Post();
-        soldeFinal_ = solde;
-    };
-    double solde = ouverture;
-    if (solde > 0) {
-        TotalRecettesCompte = solde;
+void TMdTreso::ligne(const CompteTreso& c, int annee, int mois, const QDate& date, double recette,
+                     double depense, const QString& nature) {
+    CdsTreso->Append();
+    EcrireChamp(*CdsTreso, "ID", c.id);
+    EcrireChamp(*CdsTreso, "ANNEE", annee);
+    EcrireChamp(*CdsTreso, "MOIS", mois);
+    EcrireChamp(*CdsTreso, "MOIS_LIB", LibelleMois(mois));
+    EcrireChamp(*CdsTreso, "MOIS_LIBAN", MoisLiban(annee, mois));
+    EcrireChamp(*CdsTreso, "NUM_BANQUE", c.numero);
+    EcrireChamp(*CdsTreso, "RBA_NOM", c.nom);
+    EcrireChamp(*CdsTreso, "RBA_LIB", c.libelle);
+    EcrireChamp(*CdsTreso, "RC_DATE", date);
+    EcrireChamp(*CdsTreso, "RECETTE", recette);
+    EcrireChamp(*CdsTreso, "DEPENSE", depense);
+    EcrireChamp(*CdsTreso, "SOLDE", c.solde);
+    EcrireChamp(*CdsTreso, "RC_NATURE", nature.left(60));
+    CdsTreso->Post();
+    soldeFinal_ = c.solde;
+}
+
+void TMdTreso::ouvrirCompte(CompteTreso& c, double ouverture, const QDate& debut) {
+    c.solde = ouverture;
+    c.id = 1;
+    if (c.solde > 0) {
+        TotalRecettesCompte = c.solde;
         TotalDepensesCompte = 0;
-        ligne(1, debut.year(), debut.month(), debut, solde, 0, solde,
-              QStringLiteral("Solde du compte au ") + debut.toString(QStringLiteral("dd/MM/yyyy")));
     } else {
-        TotalDepensesCompte = -solde + 0.0;
+        TotalDepensesCompte = -c.solde + 0.0;
         TotalRecettesCompte = 0;
-        ligne(1, debut.year(), debut.month(), debut, 0, TotalDepensesCompte, solde,
-              QStringLiteral("Solde du compte au ") + debut.toString(QStringLiteral("dd/MM/yyyy")));
     }
+    ligne(c, debut.year(), debut.month(), debut, TotalRecettesCompte, TotalDepensesCompte,
+          QStringLiteral("Solde du compte au ") + debut.toString(QStringLiteral("dd/MM/yyyy")));
     TotalRecettes = arrondi(TotalRecettes + TotalRecettesCompte, 2);
     TotalDepenses = arrondi(TotalDepenses + TotalDepensesCompte, 2);
+}
 
-    QrRecDep->Close();
-    QrRecDep->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
-    QrRecDep->ParamByName(QStringLiteral("DATEDEB")).SetValue(tresoMinuit(debut));
-    QrRecDep->ParamByName(QStringLiteral("DATEFIN")).SetValue(tresoMinuit(fin.addDays(1)));
-    QrRecDep->Open();
-    int id = 1;
-    for (; !QrRecDep->Eof(); QrRecDep->Next()) {
-        const double montant = QrRecDep->FieldByName(QStringLiteral("RC_MONTANT")).AsFloat();
-        const bool recette = TexteChamp(*QrRecDep, "SENS") == QLatin1String("R");
-        if (recette) {
-            solde = arrondi(solde + montant, 2);
-            TotalRecettesCompte = arrondi(TotalRecettesCompte + montant, 2);
-            TotalRecettes = arrondi(TotalRecettes + montant, 2);
-        } else {
-            solde = arrondi(solde - montant, 2);
-            TotalDepensesCompte = arrondi(TotalDepensesCompte + montant, 2);
-            TotalDepenses = arrondi(TotalDepenses + montant, 2);
-        }
-        ligne(++id, QrRecDep->FieldByName(QStringLiteral("ANNEE")).AsInteger(),
-              QrRecDep->FieldByName(QStringLiteral("MOIS")).AsInteger(),
-              QrRecDep->FieldByName(QStringLiteral("RC_DATE")).AsDateTime().date(), recette ? montant : 0,
-              recette ? 0 : montant, solde, TexteChamp(*QrRecDep, "RC_NATURE"));
+void TMdTreso::ajouterMouvement(CompteTreso& c, const TDataSet& q) {
+    const double montant = q.FieldByName(QStringLiteral("RC_MONTANT")).AsFloat();
+    const bool recette = TexteChamp(q, "SENS") == QLatin1String("R");
+    if (recette) {
+        c.solde = arrondi(c.solde + montant, 2);
+        TotalRecettesCompte = arrondi(TotalRecettesCompte + montant, 2);
+        TotalRecettes = arrondi(TotalRecettes + montant, 2);
+    } else {
+        c.solde = arrondi(c.solde - montant, 2);
+        TotalDepensesCompte = arrondi(TotalDepensesCompte + montant, 2);
+        TotalDepenses = arrondi(TotalDepenses + montant, 2);
     }
-    QrRecDep->Close();
+    ++c.id;
+    ligne(c, q.FieldByName(QStringLiteral("ANNEE")).AsInteger(),
+          q.FieldByName(QStringLiteral("MOIS")).AsInteger(),
+          q.FieldByName(QStringLiteral("RC_DATE")).AsDateTime().date(), recette ? montant : 0,
+          recette ? 0 : montant, TexteChamp(q, "RC_NATURE"));
 }
 
 QList<PointTreso> SoldesJournaliers(double ouverture, const QList<std::pair<QDate, double>>& mouvements,
@@ -280,7 +323,7 @@ GraphTreso ConstruireGraphTreso(TMdTreso& md, const QString& compte, const QDate
     };
     if (compte == QLatin1String("Tous")) {
         QList<SerieTreso> comptes;
-        for (const CompteOuvert& c : tresoComptesAu(debut))
+        for (const CompteOuvert& c : tresoComptesAu(*md.QrSoldesAnt, debut))
             comptes << serie(c.nom, c.libelle, c.ouverture);
         // The sum, day by day, of each post's balance at the end of that day.
         QMap<QDate, double> jours;
@@ -307,9 +350,10 @@ GraphTreso ConstruireGraphTreso(TMdTreso& md, const QString& compte, const QDate
         md.QrRechBanque->ParamByName(QStringLiteral("RBA_NOM")).SetAsString(compte);
         md.QrRechBanque->Open();
         if (!md.QrRechBanque->IsEmpty())
-            g.series << serie(TexteChamp(*md.QrRechBanque, "RBA_NOM"), TexteChamp(*md.QrRechBanque, "RBA_LIB"),
-                              SoldeCompteAu(compte, md.QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(),
-                                            debut));
+            g.series << serie(
+                TexteChamp(*md.QrRechBanque, "RBA_NOM"), TexteChamp(*md.QrRechBanque, "RBA_LIB"),
+                SoldeCompteAu(compte, md.QrRechBanque->FieldByName(QStringLiteral("SOLDE_INITIAL")).AsFloat(),
+                              debut));
     }
     bool premier = true;
     for (const SerieTreso& s : g.series)

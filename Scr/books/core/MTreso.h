@@ -1,11 +1,12 @@
 #pragma once
 #include <QDate>
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <utility>
 
 class TClientDataSet;
+class TDataSet;
 class TSDataSource;
 class TSQuery;
 
@@ -28,6 +29,8 @@ public:
     TSQuery* QrBanque;
     TSQuery* QrRechBanque;
     TSQuery* QrRecDep;
+    TSQuery* QrSoldesAnt; // every account with its sums before :DATE_DEBUT
+    TSQuery* QrTresoTous; // the book of every account, its sums before the day and its movements
     TClientDataSet* CdsTreso;
     TSDataSource* DsTreso;
 
@@ -44,9 +47,19 @@ public:
     static QString MoisLiban(int annee, int mois);
 
 private:
-    // ouverture: the balance at the start of the period.
-    void ajouterCompte(const QString& compte, const QString& libelle, double ouverture, int numero,
-                       const QDate& debut, const QDate& fin);
+    // The post being written: its rows are numbered from 1, its opening row's.
+    struct CompteTreso {
+        QString nom, libelle;
+        int numero = 0; // NUM_BANQUE
+        int id = 0;
+        double solde = 0; // the running balance
+    };
+    void ligne(const CompteTreso& c, int annee, int mois, const QDate& date, double recette, double depense,
+               const QString& nature);
+    // The post's opening row; ouverture: the balance at the start of the period.
+    void ouvrirCompte(CompteTreso& c, double ouverture, const QDate& debut);
+    // One movement of a reading of QrRecDep's columns.
+    void ajouterMouvement(CompteTreso& c, const TDataSet& q);
     double soldeFinal_ = 0;
 };
 

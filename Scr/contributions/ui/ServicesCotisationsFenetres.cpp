@@ -7,6 +7,7 @@
 #include "contributions/ui/FContFormPro.h"
 #include "contributions/ui/FDeclaTS.h"
 #include "contributions/ui/FDeclarationTS.h"
+#include "contributions/ui/FLstFacturesTS.h"
 #include "contributions/ui/FMessageInfoTVA.h"
 #include "contributions/ui/FParamIK.h"
 #include "contributions/ui/FRetraite.h"
@@ -50,6 +51,10 @@ void TServicesCotisationsFenetres::OuvrirSelectionChrg() {
 
 void TServicesCotisationsFenetres::OuvrirDeclarationTS() {
     ::OuvrirDeclarationTS();
+}
+
+void TServicesCotisationsFenetres::OuvrirLstFacturesTS() {
+    ::OuvrirLstFacturesTS();
 }
 
 void TServicesCotisationsFenetres::OuvrirSelDeclaration() {
@@ -98,6 +103,7 @@ void InstallerCotisationsFenetres() {
         {"TFrmSelectionChrg", &IServicesCotisations::OuvrirSelectionChrg},
         {"TFrmDeclarationTS", &IServicesCotisations::OuvrirDeclarationTS},
         {"TFrmSelDeclaration", &IServicesCotisations::OuvrirSelDeclaration},
+        {"TFrmLstFacturesTS", &IServicesCotisations::OuvrirLstFacturesTS},
         {"TFrmRetraite", &IServicesCotisations::OuvrirRetraite},
         {"TFrmMaRetraite", &IServicesCotisations::OuvrirMaRetraite},
     };

@@ -16,6 +16,7 @@ public:
     void OuvrirSelectionChrg() override;
     void OuvrirDeclarationTS() override;
     void OuvrirSelDeclaration() override;
+    void OuvrirLstFacturesTS() override;
     void OuvrirRetraite() override;
     void OuvrirParamIK(TDataSet& qrParamIK, const BaremeIK& bareme) override;
     int RappelRgltCharges(const QDate& debut, const QDate& fin) override;

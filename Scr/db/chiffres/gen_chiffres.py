@@ -154,7 +154,8 @@ def procedures(d, first, last):
 
     # TAUX_DEFAUT_2009_2012: the defaults of 2012, one set of rates for the years 2009 to 2012,
     # through the interface of the per-year procedures (ACTIVITE in; the rates, the exemption
-    # counts, the training rate and the overseas periods out, zero when none).
+    # counts, the training rate, the overseas dates and period rates out, zero when none): what
+    # the profile refresh writes into a row of 2012.
     an = 2012
     def figure(v):
         if isinstance(v, str) and v in series:
@@ -169,8 +170,9 @@ def procedures(d, first, last):
                'TX_IMP_SERV_PER2']
     types = {n: ('TIMESTAMP' if n.startswith('DATE_') else 'INTEGER' if n.startswith('NB_') else 'DOUBLE PRECISION')
              for n in sorties}
-    out.append('-- The default rates of the years 2009 to 2012 (those of 2012) for an activity code; every\n'
-               '-- output zero (the dates NULL) for a code without profile or a rate without figure.\n'
+    out.append('-- The default rates of the years 2009 to 2012 (those of 2012) for an activity code, with\n'
+               '-- the company\'s overseas dates for an overseas code; every output zero (the dates NULL)\n'
+               '-- for a code without profile or a rate without figure.\n'
                'CREATE OR ALTER PROCEDURE TAUX_DEFAUT_2009_2012 (\n  ACTIVITE INTEGER)\nRETURNS (\n'
                + ',\n'.join('  %s %s' % (n, types[n]) for n in sorties) + ')\nAS\nBEGIN\n')
     out.append(''.join('  %s = %s;\n' % (n, 'NULL' if types[n] == 'TIMESTAMP' else '0') for n in sorties))
@@ -183,6 +185,18 @@ def procedures(d, first, last):
             out.append('    %s = %s;\n' % (n, figure(p[n])))
         for n in ('NB_EXO', 'NB_TRIM_PREM_PER'):
             out.append('    %s = %d;\n' % (n, p.get(n, 0)))
+        # The two periods of an overseas liberal profession, the company's overseas dates and the
+        # three-period rates where the figures have them for the year.
+        for n, v in sorted(p.get('periodes', {}).items()):
+            out.append('    %s = %s;\n' % (n, figure(v)))
+        if p['outre_mer']:
+            out.append('    EXECUTE PROCEDURE CALCUL_DATE_DOM RETURNING_VALUES :DATE_1_DOM, :DATE_2_DOM, '
+                       ':DATE_3_DOM;\n')
+            taux = by_year(p.get('taux_dom', {}), first, last).get(an)
+            if taux:
+                for n, v in zip(('TAUX_BIENS_1_DOM', 'TAUX_BIENS_2_DOM', 'TAUX_BIENS_3_DOM', 'TAUX_SERV_1_DOM',
+                                 'TAUX_SERV_2_DOM', 'TAUX_SERV_3_DOM'), taux):
+                    out.append('    %s = %s;\n' % (n, num(v)))
         out.append('  END\n')
     f = d['formation']
     if an >= f['premiere_annee']:

@@ -1,6 +1,7 @@
 -- In-use checks before a deletion, deletions of reference rows, client and
 -- article maintenance, initial turnover, contribution payments and the
--- maintenance procedures of the settings.
+-- maintenance procedures of the settings; the overseas rate periods of the company, which the
+-- yearly defaults (45_chiffres.sql) and the rates (50_taux.sql) read.
 --
 -- An in-use check answers SUPP_POSSIBLE "F" when the row is used elsewhere in
 -- the database (or is one the program itself relies on), else "T"; the caller
@@ -767,6 +768,28 @@ BEGIN
   WHERE T.REGLEE = 'T' AND T.DF_TYPE IN ('FA', 'AV')
     AND CAST(T.DATE_RGLT AS DATE) BETWEEN CAST(:PERIODE_DU AS DATE) AND CAST(:PERIODE_AU AS DATE)
     AND (COALESCE(T.MNT_TOT_TS, 0) > 0 OR COALESCE(T.MNT_TAXE_ADITIONNELLE, 0) > 0);
+END^
+
+-- The overseas rate periods from a start of activity (by default the company's): the days
+-- before the 24- and 36-month anniversaries, then the 36-month anniversary, from which the
+-- full rates apply. The profile refresh passes the start it is given, which may not be saved
+-- yet. NULL without a start.
+CREATE OR ALTER PROCEDURE CALCUL_DATE_DOM (
+  DATE_DEBUT TIMESTAMP = NULL)
+RETURNS (
+  DATE_1 TIMESTAMP,
+  DATE_2 TIMESTAMP,
+  DATE_3 TIMESTAMP)
+AS
+  DECLARE DEBUT DATE;
+BEGIN
+  DEBUT = CAST(COALESCE(DATE_DEBUT,
+                        (SELECT FIRST 1 COALESCE(E.DATE_DEB_ACCRE, E.DT_DEBUT_ACT) FROM ENTREPRISE E)) AS DATE);
+  IF (DEBUT IS NULL) THEN
+    EXIT;
+  DATE_1 = DATEADD(-1 DAY TO DATEADD(24 MONTH TO DEBUT));
+  DATE_3 = DATEADD(36 MONTH TO DEBUT);
+  DATE_2 = DATEADD(-1 DAY TO DATE_3);
 END^
 
 SET TERM ; ^

@@ -1,7 +1,8 @@
--- The yearly rates: the ACRE defaults and periods, the overseas periods, the default VAT
--- thresholds, and the rates in force on a date that the contribution amounts are computed with.
+-- The yearly rates: the ACRE defaults and periods, the default VAT thresholds, and the rates
+-- in force on a date that the contribution amounts are computed with.
 --
--- The figures come from 45_chiffres.sql (TAUX_DEFAUT_PROFIL, SEUILS_TVA_DEFAUT_ANNEES). Rows the
+-- The figures come from 45_chiffres.sql (TAUX_DEFAUT_PROFIL, SEUILS_TVA_DEFAUT_ANNEES), the
+-- overseas periods from 40_gestion.sql (CALCUL_DATE_DOM, which 45's defaults read too). Rows the
 -- user forced (FORCER_TAUX "T", or anything but "F") are never rewritten. The company's start of
 -- activity is its ACRE start date (DATE_DEB_ACCRE), which the settings save keeps equal to it,
 -- else its start date.
@@ -42,28 +43,6 @@ AS
   DECLARE FIN_3 TIMESTAMP;
 BEGIN
   EXECUTE PROCEDURE ACCRE_DATES RETURNING_VALUES :DATE_FIN_1, :FIN_2, :FIN_3;
-END^
-
--- The overseas rate periods from a start of activity (by default the company's): the days
--- before the 24- and 36-month anniversaries, then the 36-month anniversary, from which the
--- full rates apply. The profile refresh passes the start it is given, which may not be saved
--- yet. NULL without a start.
-CREATE OR ALTER PROCEDURE CALCUL_DATE_DOM (
-  DATE_DEBUT TIMESTAMP = NULL)
-RETURNS (
-  DATE_1 TIMESTAMP,
-  DATE_2 TIMESTAMP,
-  DATE_3 TIMESTAMP)
-AS
-  DECLARE DEBUT DATE;
-BEGIN
-  DEBUT = CAST(COALESCE(DATE_DEBUT,
-                        (SELECT FIRST 1 COALESCE(E.DATE_DEB_ACCRE, E.DT_DEBUT_ACT) FROM ENTREPRISE E)) AS DATE);
-  IF (DEBUT IS NULL) THEN
-    EXIT;
-  DATE_1 = DATEADD(-1 DAY TO DATEADD(24 MONTH TO DEBUT));
-  DATE_3 = DATEADD(36 MONTH TO DEBUT);
-  DATE_2 = DATEADD(-1 DAY TO DATE_3);
 END^
 
 -- One year of ACCRE: the profile's default contribution rates times 25, 50 and 75 % for the

@@ -28,6 +28,26 @@
 -- An entity filter is "TOUTES" (or empty) for every entity; the company's own name also takes
 -- the rows recorded without an entity.
 
+-- The movements one dashboard refresh keeps (MOUVEMENTS_CA): the days read, and their rows.
+CREATE GLOBAL TEMPORARY TABLE MOUVEMENTS_CA_PLAGES (
+  RELEVE  BIGINT,
+  ENTITE  VARCHAR(64),
+  DEBUT   DATE,
+  APRES   DATE
+) ON COMMIT PRESERVE ROWS;
+
+CREATE GLOBAL TEMPORARY TABLE MOUVEMENTS_CA_LIGNES (
+  RELEVE  BIGINT,
+  ENTITE  VARCHAR(64),
+  JOUR    TIMESTAMP,
+  GROUPE  VARCHAR(10),
+  DF_NUM  VARCHAR(15),
+  MONTANT DOUBLE PRECISION,
+  BIENS   DOUBLE PRECISION,
+  SERV    DOUBLE PRECISION
+) ON COMMIT PRESERVE ROWS;
+CREATE INDEX IX_MOUVEMENTS_CA_LIGNES ON MOUVEMENTS_CA_LIGNES (RELEVE, ENTITE, JOUR);
+
 SET TERM ^ ;
 
 -- The goods share of a sales document's lines (after their own discount; the document
@@ -40,10 +60,17 @@ AS
   DECLARE BIENS DOUBLE PRECISION;
   DECLARE TOTAL DOUBLE PRECISION;
 BEGIN
-  SELECT SUM(IIF(L.TYPE_ART = 'Biens', LIGNE_DF_NET(L.ART_PU, L.ART_QTE, L.DF_TYPE_REMISE, L.DF_REMISE), 0)),
-         SUM(IIF(L.TYPE_ART IN ('Biens', 'Services'),
-                 LIGNE_DF_NET(L.ART_PU, L.ART_QTE, L.DF_TYPE_REMISE, L.DF_REMISE), 0))
-  FROM LIGNE_DF L WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = :DF_TYPE
+  -- Each line's net amount computed once (the dashboard asks this of every amount it adds up),
+  -- LIGNE_DF_NET written out: a function call per line costs more than the line.
+  SELECT SUM(IIF(N.TYPE_ART = 'Biens', N.NET, 0)), SUM(N.NET)
+  FROM (SELECT L.TYPE_ART,
+               ARRONDI(CASE L.DF_TYPE_REMISE
+                         WHEN 'P' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0)
+                                       * (100 - COALESCE(L.DF_REMISE, 0)) / 100
+                         WHEN 'M' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) - COALESCE(L.DF_REMISE, 0)
+                         ELSE COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) END, 2) AS NET
+        FROM LIGNE_DF L
+        WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = :DF_TYPE AND L.TYPE_ART IN ('Biens', 'Services')) N
   INTO :BIENS, :TOTAL;
   IF (COALESCE(TOTAL, 0) = 0) THEN
     RETURN NULL;
@@ -61,8 +88,9 @@ BEGIN
 END^
 
 -- Every amount cashed or refunded over a period, one row each, with its group (see above), its
--- document and its goods and services parts. CLI_CODE NULL keeps every client.
-CREATE OR ALTER PROCEDURE MOUVEMENTS_CA (
+-- document and its goods and services parts, as the database holds them now (MOUVEMENTS_CA
+-- reads them through the refresh's keeping). CLI_CODE NULL keeps every client.
+CREATE OR ALTER PROCEDURE MOUVEMENTS_CA_LUS (
   DATE_DEB TIMESTAMP,
   DATE_FIN TIMESTAMP,
   ENTITE_RAISOC VARCHAR(64),
@@ -128,6 +156,76 @@ BEGIN
     SERV = MONTANT - BIENS;
     SUSPEND;
   END
+END^
+
+-- The movements of MOUVEMENTS_CA_LUS, read once for the parts of one dashboard refresh: while the
+-- session's RELEVE_MOUVEMENTS holds the number of a refresh (the program sets it for the refresh
+-- and clears it after), the days of a span that the refresh has not read yet are read and kept
+-- in MOUVEMENTS_CA_LIGNES (the days kept in MOUVEMENTS_CA_PLAGES, spans that never overlap), and
+-- the span's rows are taken from there; the rows of an earlier refresh go. Without a refresh,
+-- and for one client, every read is a read of the database.
+CREATE OR ALTER PROCEDURE MOUVEMENTS_CA (
+  DATE_DEB TIMESTAMP,
+  DATE_FIN TIMESTAMP,
+  ENTITE_RAISOC VARCHAR(64),
+  CLI_CODE VARCHAR(7))
+RETURNS (
+  JOUR TIMESTAMP,
+  GROUPE VARCHAR(10),
+  DF_NUM VARCHAR(15),
+  MONTANT DOUBLE PRECISION,
+  BIENS DOUBLE PRECISION,
+  SERV DOUBLE PRECISION)
+AS
+  DECLARE RELEVE BIGINT;
+  DECLARE DEBUT DATE;
+  DECLARE APRES DATE;
+  DECLARE JUSQUA DATE;
+  DECLARE SUITE DATE;
+  DECLARE ENT VARCHAR(64);
+BEGIN
+  RELEVE = CAST(RDB$GET_CONTEXT('USER_SESSION', 'RELEVE_MOUVEMENTS') AS BIGINT);
+  IF (RELEVE IS NULL OR CLI_CODE IS NOT NULL) THEN
+  BEGIN
+    FOR SELECT M.JOUR, M.GROUPE, M.DF_NUM, M.MONTANT, M.BIENS, M.SERV
+        FROM MOUVEMENTS_CA_LUS(:DATE_DEB, :DATE_FIN, :ENTITE_RAISOC, :CLI_CODE) M
+        INTO :JOUR, :GROUPE, :DF_NUM, :MONTANT, :BIENS, :SERV
+    DO
+      SUSPEND;
+    EXIT;
+  END
+  DEBUT = CAST(DATE_DEB AS DATE);
+  APRES = DATEADD(1 DAY TO CAST(DATE_FIN AS DATE));
+  ENT = COALESCE(NULLIF(TRIM(ENTITE_RAISOC), ''), 'TOUTES');
+  IF (EXISTS (SELECT 1 FROM MOUVEMENTS_CA_PLAGES P WHERE P.RELEVE <> :RELEVE)) THEN
+  BEGIN
+    DELETE FROM MOUVEMENTS_CA_LIGNES L WHERE L.RELEVE <> :RELEVE;
+    DELETE FROM MOUVEMENTS_CA_PLAGES P WHERE P.RELEVE <> :RELEVE;
+  END
+  -- The days not kept yet, from the first on, each run of them read once.
+  WHILE (DEBUT < APRES) DO
+  BEGIN
+    SUITE = (SELECT MAX(P.APRES) FROM MOUVEMENTS_CA_PLAGES P
+             WHERE P.RELEVE = :RELEVE AND P.ENTITE = :ENT AND P.DEBUT <= :DEBUT AND P.APRES > :DEBUT);
+    IF (SUITE IS NULL) THEN
+    BEGIN
+      JUSQUA = COALESCE((SELECT MIN(P.DEBUT) FROM MOUVEMENTS_CA_PLAGES P
+                         WHERE P.RELEVE = :RELEVE AND P.ENTITE = :ENT AND P.DEBUT > :DEBUT
+                           AND P.DEBUT < :APRES), :APRES);
+      INSERT INTO MOUVEMENTS_CA_PLAGES (RELEVE, ENTITE, DEBUT, APRES) VALUES (:RELEVE, :ENT, :DEBUT, :JUSQUA);
+      INSERT INTO MOUVEMENTS_CA_LIGNES (RELEVE, ENTITE, JOUR, GROUPE, DF_NUM, MONTANT, BIENS, SERV)
+      SELECT :RELEVE, :ENT, M.JOUR, M.GROUPE, M.DF_NUM, M.MONTANT, M.BIENS, M.SERV
+      FROM MOUVEMENTS_CA_LUS(:DEBUT, DATEADD(-1 DAY TO :JUSQUA), :ENT, NULL) M;
+      SUITE = JUSQUA;
+    END
+    DEBUT = SUITE;
+  END
+  FOR SELECT L.JOUR, L.GROUPE, L.DF_NUM, L.MONTANT, L.BIENS, L.SERV
+      FROM MOUVEMENTS_CA_LIGNES L
+      WHERE L.RELEVE = :RELEVE AND L.ENTITE = :ENT AND L.JOUR >= CAST(:DATE_DEB AS DATE) AND L.JOUR < :APRES
+      INTO :JOUR, :GROUPE, :DF_NUM, :MONTANT, :BIENS, :SERV
+  DO
+    SUSPEND;
 END^
 
 -- The expenses (contribution payments, refunds and refunded documents apart) and the
@@ -329,6 +427,14 @@ BEGIN
         FROM FACTDEV F
         WHERE F.DF_TYPE IN ('DV', 'BC', 'FA', 'AV') AND F.DF_DATE >= :DEBUT AND F.DF_DATE < :APRES
           AND F.DF_ANNULEE IS DISTINCT FROM 'T'
+          -- Only the forecast documents: the goods share and the tax of the others, most of
+          -- them paid invoices, are never added up.
+          AND CASE
+                WHEN F.DF_TYPE = 'DV' THEN F.DF_DEV_FACT IS DISTINCT FROM 'T' AND F.DF_DEV_BDC IS DISTINCT FROM 'T'
+                WHEN F.DF_TYPE = 'BC' THEN F.DF_DEV_FACT IS DISTINCT FROM 'T'
+                WHEN F.DF_TYPE = 'FA' THEN F.DF_VALIDE IS DISTINCT FROM 'T' OR F.DF_REGLEE IS DISTINCT FROM 'T'
+                ELSE F.DF_REGLEE IS DISTINCT FROM 'T'
+              END
           AND (:ENT = 'TOUTES' OR F.ENTITE_RAISOC = :ENT
                OR (:ENT = :SOCIETE AND COALESCE(F.ENTITE_RAISOC, '') = ''))
           AND (:CLI_CODE IS NULL OR F.CLI_CODE = :CLI_CODE)) D

@@ -74,18 +74,102 @@ BEGIN
                       + IIF(NEW.TYPE_STOCK IS NOT DISTINCT FROM 'Entree', 1, -1) * COALESCE(NEW.STOCK_QTE, 0);
 END^
 
--- The levels of an article written again as the running sum of its movements in ID order, under
--- its lock; a level already right is left as it is. A first reading without the lock finds
--- whether any level is wrong: an article whose levels are all right (the usual case, since every
--- insert sets its level) is left without a write, so that recalculating the whole stock costs
--- reads only and holds back no other workstation.
+-- The articles of a list: each code preceded by its length in characters, in two digits
+-- ("02A105B-204"), so that a code may hold any character.
+CREATE OR ALTER PROCEDURE ARTICLES_LISTE_STOCK (
+  LISTE VARCHAR(8191))
+RETURNS (
+  ART_CODE VARCHAR(15))
+AS
+  DECLARE VARIABLE P INTEGER = 1;
+  DECLARE VARIABLE N INTEGER;
+BEGIN
+  WHILE (P < COALESCE(CHAR_LENGTH(LISTE), 0)) DO
+  BEGIN
+    N = CAST(SUBSTRING(LISTE FROM P FOR 2) AS INTEGER);
+    ART_CODE = SUBSTRING(LISTE FROM P + 2 FOR N);
+    SUSPEND;
+    P = P + 2 + N;
+  END
+END^
+
+-- Each article with a level that is not the running sum of its movements in ID order, with its
+-- number of movements; read without any lock. The movements are read in one pass in the order
+-- they lie in the file and sorted, not article by article along an index: after many levels
+-- were written, a reading also clears their old versions, and clearing them page after page
+-- writes each page once, where jumping from article to article writes the same pages again
+-- and again.
+CREATE OR ALTER PROCEDURE ARTICLES_STOCK_FAUX
+RETURNS (
+  ART_CODE VARCHAR(15),
+  MOUVEMENTS INTEGER)
+AS
+  DECLARE VARIABLE CODE VARCHAR(15);
+  DECLARE VARIABLE TYPE_STOCK VARCHAR(6);
+  DECLARE VARIABLE QTE DOUBLE PRECISION;
+  DECLARE VARIABLE LU DOUBLE PRECISION;
+  DECLARE VARIABLE CUMUL DOUBLE PRECISION = 0;
+  DECLARE VARIABLE FAUX SMALLINT = 0;
+BEGIN
+  MOUVEMENTS = 0;
+  FOR SELECT S.ART_CODE, S.TYPE_STOCK, COALESCE(S.STOCK_QTE, 0), S.SUIVI_STOCK FROM STOCK S
+      WHERE S.ART_CODE IS NOT NULL
+      PLAN SORT (S NATURAL)
+      ORDER BY S.ART_CODE, S.ID
+      INTO :CODE, :TYPE_STOCK, :QTE, :LU
+  DO
+  BEGIN
+    IF (MOUVEMENTS > 0 AND CODE IS DISTINCT FROM ART_CODE) THEN
+    BEGIN
+      IF (FAUX = 1) THEN
+        SUSPEND;
+      CUMUL = 0;
+      FAUX = 0;
+      MOUVEMENTS = 0;
+    END
+    ART_CODE = CODE;
+    MOUVEMENTS = MOUVEMENTS + 1;
+    CUMUL = CUMUL + IIF(TYPE_STOCK IS NOT DISTINCT FROM 'Entree', QTE, -QTE);
+    IF (LU IS DISTINCT FROM CUMUL) THEN
+      FAUX = 1;
+  END
+  IF (FAUX = 1) THEN
+    SUSPEND;
+END^
+
+-- The levels of the articles of a list (ARTICLES_LISTE_STOCK) written again as the running sum
+-- of their movements in ID order, under their locks taken in the list's order; a level already
+-- right is left as it is. The rows are written in ID order, the order they lie in the file, in
+-- one statement: article by article, the same pages would be written again for each article.
+CREATE OR ALTER PROCEDURE RECALCULER_STOCK_ARTICLES (
+  LISTE VARCHAR(8191))
+AS
+  DECLARE VARIABLE CODE VARCHAR(15);
+BEGIN
+  FOR SELECT L.ART_CODE FROM ARTICLES_LISTE_STOCK(:LISTE) L INTO :CODE DO
+    EXECUTE PROCEDURE VERROUILLER_STOCK(:CODE);
+  MERGE INTO STOCK S
+  USING (SELECT W.ID, W.CUMUL
+         FROM (SELECT T.ID,
+                      SUM(IIF(T.TYPE_STOCK IS NOT DISTINCT FROM 'Entree', COALESCE(T.STOCK_QTE, 0),
+                              -COALESCE(T.STOCK_QTE, 0))) OVER (PARTITION BY T.ART_CODE ORDER BY T.ID) AS CUMUL
+               FROM ARTICLES_LISTE_STOCK(:LISTE) L JOIN STOCK T ON T.ART_CODE = L.ART_CODE) W
+         ORDER BY W.ID) R
+  ON S.ID = R.ID
+  WHEN MATCHED AND S.SUIVI_STOCK IS DISTINCT FROM R.CUMUL THEN
+    UPDATE SET S.SUIVI_STOCK = R.CUMUL;
+END^
+
+-- The levels of one article written again as the running sum of its movements in ID order,
+-- under its lock; a level already right is left as it is. A first reading without the lock
+-- finds whether any level is wrong: an article whose levels are all right (the usual case, since
+-- every insert sets its level) is left without a write, so that recalculating the whole stock
+-- costs reads only and holds back no other workstation.
 CREATE OR ALTER PROCEDURE RECALCULER_STOCK (
   ART_CODE VARCHAR(15))
 AS
-  DECLARE VARIABLE ID INTEGER;
   DECLARE VARIABLE TYPE_STOCK VARCHAR(6);
   DECLARE VARIABLE QTE DOUBLE PRECISION;
-  DECLARE VARIABLE NIVEAU DOUBLE PRECISION;
   DECLARE VARIABLE LU DOUBLE PRECISION;
   DECLARE VARIABLE CUMUL DOUBLE PRECISION = 0;
   DECLARE VARIABLE FAUX SMALLINT = 0;
@@ -102,20 +186,8 @@ BEGIN
       LEAVE;
     END
   END
-  IF (FAUX = 0) THEN
-    EXIT;
-  CUMUL = 0;
-  EXECUTE PROCEDURE VERROUILLER_STOCK(ART_CODE);
-  FOR SELECT S.ID, S.TYPE_STOCK, COALESCE(S.STOCK_QTE, 0), S.SUIVI_STOCK FROM STOCK S
-      WHERE S.ART_CODE = :ART_CODE ORDER BY S.ID
-      INTO :ID, :TYPE_STOCK, :QTE, :LU
-  DO
-  BEGIN
-    CUMUL = CUMUL + IIF(TYPE_STOCK IS NOT DISTINCT FROM 'Entree', QTE, -QTE);
-    NIVEAU = CUMUL;
-    IF (LU IS DISTINCT FROM NIVEAU) THEN
-      UPDATE STOCK S SET S.SUIVI_STOCK = :NIVEAU WHERE S.ID = :ID;
-  END
+  IF (FAUX = 1) THEN
+    EXECUTE PROCEDURE RECALCULER_STOCK_ARTICLES(LPAD(CHAR_LENGTH(:ART_CODE), 2, '0') || :ART_CODE);
 END^
 
 -- The value of the whole stock: each article's level after its latest movement, when above 0,

@@ -1,5 +1,5 @@
 -- Written by chiffres/gen_chiffres.py from chiffres/chiffres_annuels.json; do not edit.
--- Figures digest: e08162eaf0335aec109216cc3b89832053d2012519e894d8159766b60c883713
+-- Figures digest: 0d4d74f0796bfc7c45315075e3c0820dea722da7cc8ed0daee6c43f170db9cb7
 --
 -- The yearly rows a new database starts with, none of them forced: the rate
 -- rows get their rates from the company's profile when the settings are saved.

@@ -2,11 +2,14 @@
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "common/core/RequeteFiltree.h"
 #include "common/core/UPaiCom1.h"
 #include "db/procedures/Cotisations.h"
 #include "mainwindow/core/EstimationCharges.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
+
+#include <vector>
 
 namespace {
 
@@ -19,14 +22,66 @@ TClientDataSet& cdsTablBord() {
     return cds;
 }
 
+int g_relevesOuverts = 0;
+qint64 g_dernierReleve = 0;
+
+// The figures read during the refresh under way, by span and entity: the gauges, the view and
+// the pension line ask for the same fiscal year.
+struct FiguresLues {
+    QDate debut, fin;
+    QString entite;
+    Bdd::TABLEAU_BORD_FILTRE_Sorties figures;
+};
+std::vector<FiguresLues> g_figuresLues;
+
+void marquerReleve(const QVariant& numero) {
+    ValeurParametree(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'RELEVE_MOUVEMENTS', "
+                                    "CAST(:N AS VARCHAR(20))) FROM RDB$DATABASE"),
+                     {{QStringLiteral("N"), numero}});
+}
+
 } // namespace
+
+ReleveTableauBord::ReleveTableauBord() {
+    if (g_relevesOuverts++ > 0 || !MdBaseFactDev)
+        return;
+    try {
+        marquerReleve(++g_dernierReleve);
+        premier_ = true;
+    } catch (const std::exception&) {
+        // Without the keeping, every part reads the database itself: slower, the same figures.
+    }
+}
+
+ReleveTableauBord::~ReleveTableauBord() {
+    if (--g_relevesOuverts == 0)
+        g_figuresLues.clear();
+    if (!premier_)
+        return;
+    try {
+        marquerReleve(QVariant());
+        ExecuterParametree(QStringLiteral("DELETE FROM MOUVEMENTS_CA_LIGNES"), {});
+        ExecuterParametree(QStringLiteral("DELETE FROM MOUVEMENTS_CA_PLAGES"), {});
+    } catch (const std::exception&) {
+        // A refresh that follows drops them; the session's mark is the refresh's only.
+    }
+}
 
 Bdd::TABLEAU_BORD_FILTRE_Sorties ExecTableauBord(const QDate& debut, const QDate& fin,
                                                  const QString& entite) {
+    const QString e = entite.isEmpty() ? QStringLiteral("TOUTES") : entite;
+    if (g_relevesOuverts > 0)
+        for (const FiguresLues& l : g_figuresLues)
+            if (l.debut == debut && l.fin == fin && l.entite == e)
+                return l.figures;
     const QDateTime d = WallClock(debut), f = WallClock(fin);
-    if (entite.isEmpty() || entite == QLatin1String("TOUTES"))
-        return Bdd::TABLEAU_BORD({.DATE_DEB = d, .DATE_FIN = f});
-    return Bdd::TABLEAU_BORD_ENTITE({.DATE_DEB = d, .DATE_FIN = f, .ENTITE_RAISOC = entite});
+    const Bdd::TABLEAU_BORD_FILTRE_Sorties figures =
+        e == QLatin1String("TOUTES")
+            ? Bdd::TABLEAU_BORD({.DATE_DEB = d, .DATE_FIN = f})
+            : Bdd::TABLEAU_BORD_ENTITE({.DATE_DEB = d, .DATE_FIN = f, .ENTITE_RAISOC = e});
+    if (g_relevesOuverts > 0)
+        g_figuresLues.push_back({debut, fin, e, figures});
+    return figures;
 }
 
 void RemplirLigneTableauBord(TDataSet& ligne, const Bdd::TABLEAU_BORD_FILTRE_Sorties& o) {

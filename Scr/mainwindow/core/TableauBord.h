@@ -11,7 +11,8 @@ struct TABLEAU_BORD_FILTRE_Sorties;
 // TABLEAU_BORD_ENTITE for one entity), the all-zero row, and the whole computation of a view.
 
 // The figures of TABLEAU_BORD over [debut, fin], or of TABLEAU_BORD_ENTITE for an entity other
-// than "TOUTES" (db/procedures/Cotisations.h).
+// than "TOUTES" (db/procedures/Cotisations.h); within a refresh (ReleveTableauBord below), those of
+// a span and entity already read in it.
 Bdd::TABLEAU_BORD_FILTRE_Sorties ExecTableauBord(const QDate& debut, const QDate& fin,
                                                  const QString& entite = QStringLiteral("TOUTES"));
 
@@ -28,6 +29,22 @@ void ViderTableauBord();
 // Whether the database holds anything to compute: a sales document, a deposit, an expense of the
 // current fiscal year or an initial turnover of the year it starts in.
 bool TableauBordAlimente();
+
+// One refresh of the dashboard: while one lives (the outermost of those nested in each other), the
+// cashed and refunded amounts of a span that the gauges, the figures, the estimate and the charts
+// read are read from the database once and kept in the session for the others (MOUVEMENTS_CA),
+// and so are the figures of a span (ExecTableauBord); when it ends, they are dropped, so that
+// nothing outside a refresh reads them.
+class ReleveTableauBord {
+public:
+    ReleveTableauBord();
+    ~ReleveTableauBord();
+    ReleveTableauBord(const ReleveTableauBord&) = delete;
+    ReleveTableauBord& operator=(const ReleveTableauBord&) = delete;
+
+private:
+    bool premier_ = false;
+};
 
 // The figures and the contribution estimate of a view ("M", "T", "A", "P", "E") over its span,
 // for the entity; the all-zero row, and no estimate, when the database holds nothing to compute.

@@ -10,6 +10,7 @@
 #include "db/procedures/Cotisations.h"
 #include "mainwindow/core/ExerciceCourant.h"
 #include "mainwindow/core/Retraite.h"
+#include "mainwindow/core/TableauBord.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
@@ -284,6 +285,7 @@ void TFrmPrincipale::Maretraite1Click() {
         }
     }
     if (choisie) {
+        const ReleveTableauBord releve;
         CalculSeuilsCA();
         ActualiserTableauBord();
     }

@@ -10,6 +10,7 @@
 #include "common/core/ServicesMessagerie.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/core/ServicesSysteme.h"
+#include "common/core/ValidationFactures.h"
 #include "common/ui/FAideClient.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/OuvreurImport.h"
@@ -22,7 +23,7 @@
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/CommandesPrincipale.h"
 #include "mainwindow/core/ExerciceCourant.h"
-#include "common/core/ValidationFactures.h"
+#include "mainwindow/core/TableauBord.h"
 #include "platform/os/WorkFolder.h"
 #include "settings/core/TEntreprise.h"
 #include "settings/core/TParamFidelite.h"
@@ -156,6 +157,7 @@ void TFrmPrincipale::Exercices1Click() {
     ServicesLivres().OuvrirExercices();
     ReevaluerExercice();
     ActualiserAccueil();
+    const ReleveTableauBord releve;
     ServicesPrincipale().CalculSeuilsCA();
     ServicesPrincipale().ActualiserTableauBord();
 }
@@ -170,6 +172,7 @@ void TFrmPrincipale::Restauration1Click() {
     static QPointer<TFrmResto> instance;
     CreerFicheSelect(instance);
     MdBaseFactDev->Purge_Tmp_TB();
+    const ReleveTableauBord releve;
     ServicesPrincipale().CalculSeuilsCA();
     ServicesPrincipale().ActualiserTableauBord();
 }
@@ -313,6 +316,7 @@ void TFrmPrincipale::AttestationsFiscales1Click() {
 void TFrmPrincipale::rafraichirApresDeclaration() {
     if (!AppContext.principale.WMajTdB)
         return;
+    const ReleveTableauBord releve;
     ServicesPrincipale().CalculSeuilsCA();
     ServicesPrincipale().ActualiserTableauBord();
 }

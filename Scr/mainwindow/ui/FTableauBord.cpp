@@ -688,6 +688,7 @@ void TFrmPrincipale::BtnTdBDetailleClick() {
 }
 
 void TFrmPrincipale::BtnRecyclageClick() {
+    const ReleveTableauBord releve;
     CalculSeuilsCA();
     ActualiserTableauBord();
 }
@@ -735,6 +736,8 @@ void TFrmPrincipale::ActualiserTableauBord() {
 }
 
 void TFrmPrincipale::RemplirTableauBord(const QString& vue, QDate debut, QDate fin) {
+    // The figures, the estimate and the charts read the span's movements once.
+    const ReleveTableauBord releve;
     if (vue == QLatin1String("A")) {
         const int annee = Clock::today().year();
         debut = QDate(annee, 1, 1);

@@ -7,6 +7,7 @@
 #include "common/core/UPaiCom1.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "db/procedures/Cotisations.h"
+#include "mainwindow/core/TableauBord.h"
 #include "mainwindow/core/TableauBordJauges.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "platform/core/NumberPicture.h"
@@ -116,6 +117,7 @@ void TFrmPrincipale::construireJauges(QWidget* parent, QGridLayout* g) {
 }
 
 void TFrmPrincipale::CalculSeuilsCA() {
+    const ReleveTableauBord releve;
     const QString charges = ParamEnt->PrevLib() ? QStringLiteral("Cotis. sociales & fiscales")
                                                 : QStringLiteral("Cotisations sociales");
     Etiquette(QStringLiteral("LblTdbCharges"))->setText(charges);
@@ -198,7 +200,7 @@ void TFrmPrincipale::CalculSeuilsCA() {
     if (groupe == GroupeActivite::Autre)
         return;
     MdBaseFactDev->Purge_Tmp_TB();
-    const auto o = Bdd::TABLEAU_BORD({.DATE_DEB = WallClock(s), .DATE_FIN = WallClock(e)});
+    const auto o = ExecTableauBord(s, e);
     // Payments not allocated to an invoice are turnover cashed as well, as on the dashboard.
     const double g = biens ? arrondi(o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.MNT_CA_INIT_BIENS +
                                          o.ACPT_PP_BIENS - o.AVOIR_RBT_BIENS,

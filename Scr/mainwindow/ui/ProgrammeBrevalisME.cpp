@@ -30,6 +30,7 @@
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
 #include "platform/ui/Application.h"
+#include "printing/other/SortiesAutresDocuments.h"
 #include "printing/other/SortiesBdcFournisseur.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EtatsListes.h"
@@ -83,6 +84,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
     InstallerSortiesBdcFournisseur();
+    InstallerSortiesAutresDocuments();
     InstallerEtatsListes();
     InstallerEtatsRelations();
     InstallerImpressionFactures();

@@ -18,6 +18,7 @@ const Regle& lcRegle(ListeCreances liste) {
     static const Regle factures{{90, 140, 150}, {188, 138, 128}, 0, 0, false};
     static const Regle devis{{90, 140, 150}, {564, 514, 504}, 0, 193, true};
     static const Regle reglees{{100, 115, 130}, {354, 339, 324}, 181, 0, true};
+    static const Regle paiement{{100, 115, 130}, {410, 395, 380}, 220, 0, true};
     switch (liste) {
     case ListeCreances::AttenteValidation:
         return attente;
@@ -25,6 +26,8 @@ const Regle& lcRegle(ListeCreances liste) {
         return factures;
     case ListeCreances::DevisEchus:
         return devis;
+    case ListeCreances::AttentePaiement:
+        return paiement;
     case ListeCreances::FacturesReglees:
         break;
     }

@@ -17,6 +17,7 @@ enum class ListeCreances {
     FacturesEchues,    // overdue invoices (no reference column)
     DevisEchus,        // quotes past their validity
     FacturesReglees,   // the multi-invoice payment's invoices
+    AttentePaiement,   // invoices validated and waiting for their payment
 };
 
 // reference: the reference entry setting, which shows the reference column.

@@ -446,11 +446,24 @@ void TMdFacturesReglees::ConstruireLignes() {
     TClientDataSet& l = *CdsFactures;
     TClientDataSet& e = *CdsFacturesEtp3;
     l.CheckBrowseMode();
-    frVider(e);
+    r.CheckBrowseMode();
+    QString base = QString::number(r.FieldByName(QStringLiteral("CHOIX_REPART")).AsInteger()) + QLatin1Char('|') +
+                   QString::number(frR2(frReel(r, "MNT_TOTAL")), 'f', 2);
     std::vector<double> restes;
     for (l.First(); !l.Eof(); l.Next())
-        if (TexteChamp(l, "SELECTION") == QLatin1String("T"))
+        if (TexteChamp(l, "SELECTION") == QLatin1String("T")) {
             restes.push_back(frReel(l, "DF_RESTE"));
+            base += QLatin1Char('|') + TexteChamp(l, "DF_NUM") + QLatin1Char('/') + TexteChamp(l, "DF_TYPE") +
+                    QLatin1Char('=') + QString::number(frR2(frReel(l, "DF_RESTE")), 'f', 2) + QLatin1Char('/') +
+                    QString::number(frR2(frReel(l, "MNT_AVOIR")), 'f', 2);
+        }
+    if (base == baseLignes_ && !e.IsEmpty()) {
+        l.First();
+        e.First();
+        return;
+    }
+    baseLignes_ = base;
+    frVider(e);
     const std::vector<double> montants = RepartirReglement(r.FieldByName(QStringLiteral("CHOIX_REPART")).AsInteger(),
                                                            restes, frReel(r, "MNT_TOTAL"));
     size_t i = 0;

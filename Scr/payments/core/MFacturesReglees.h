@@ -70,7 +70,9 @@ public:
     int NombreSelection() const { return nombreSelection_; }
 
     // "Etape suivante" of step 2: the checks, each refusal shown and its control named (empty
-    // when the payment passes), then the lines of step 3 with their amounts.
+    // when the payment passes), then the lines of step 3 with their amounts. The lines are kept
+    // as step 3 left them (amounts and credits typed) while the ticked invoices, their rests, the
+    // amount received and the way it is spread are those they were built from.
     QString VerifierReglement();
     void ConstruireLignes();
 
@@ -97,4 +99,5 @@ private:
     int nombreSelection_ = 0;
     bool enregistre_ = false;
     bool construction_ = false; // step 3's lines being built: copied, not typed
+    QString baseLignes_;        // what step 3's lines were built from
 };

@@ -30,7 +30,7 @@ TFrmControleRecette::TFrmControleRecette(TSQuery& resultat, QWidget* parent) : T
                      {QStringLiteral("CLI_RAISOC"), QStringLiteral("Client"), {}, 200},
                      {QStringLiteral("DF_REF"), QStringLiteral("Référence"), {}, 170},
                      {QStringLiteral("DF_DATE"), QStringLiteral("Date facture"), {}, 90},
-                     {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("Date règlement"), {}, 100},
+                     {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("Date règlement"), {}, 115},
                      {QStringLiteral("MNT_FACTURE"), QStringLiteral("Mnt. Facture"), {}, 100},
                      {QStringLiteral("MNT_RECETTE"), QStringLiteral("Montant Encaissé"), {}, 110}});
     LblMessage = new QLabel(QStringLiteral("Des erreurs ont été détectées, veuillez prendre contact avec "

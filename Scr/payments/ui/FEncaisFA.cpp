@@ -255,8 +255,8 @@ TFrmEncaisFA::TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool
         {{QStringLiteral("NUM_FACT"), QStringLiteral("Facture"), {}, 130},
          {QStringLiteral("NUM_AVOIR"), QStringLiteral("Avoir"), {}, 130},
          {QStringLiteral("MNT_AVOIR"), QStringLiteral("Mnt. Avoir"), {}, 95},
-         {QStringLiteral("MNT_RBT"), QStringLiteral("Mnt. remboursé"), {}, 105},
-         {QStringLiteral("MNT_A_REGLER"), QStringLiteral("A rembourser"), {}, 95},
+         {QStringLiteral("MNT_RBT"), QStringLiteral("Mnt. remboursé"), {}, 120},
+         {QStringLiteral("MNT_A_REGLER"), QStringLiteral("A rembourser"), {}, 110},
          {QStringLiteral("SELECTION"), QStringLiteral("Sélection"), {}, 70, QStringLiteral("T")}});
     GrdAvoir->setToolTip(QStringLiteral("Liste des avoirs non remboursés de votre client"));
     BtnSelUn = Bouton(this, "BtnSelUn", QStringLiteral("Sélection"))

@@ -3,11 +3,13 @@
 #include "common/core/AccesChamps.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/Sablier.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/ControlesLies.h"
 #include "common/ui/DateSaisie.h"
+#include "common/ui/LigneTotaux.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RadioGroup.h"
 #include "common/ui/RelierGarde.h"
@@ -25,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -103,12 +106,12 @@ TFrmFacturesReglees::TFrmFacturesReglees(QWidget* parent) : TForm(parent), md_(n
     haut->addLayout(entite.ligne, 1);
     l->addLayout(haut);
     l->addWidget(DbgFD, 1);
-    auto* totaux = new QHBoxLayout;
-    totaux->addStretch();
-    totaux->addWidget(ControlesLies::libelle(this, "LblTotaux", QStringLiteral("Totaux")));
-    for (QLabel* t : {LblTotMontant, LblTotRegle, LblTotAvoir, LblTotReste})
-        totaux->addWidget(t);
-    l->addLayout(totaux);
+    auto* totaux = new LigneTotaux(DbgFD, QStringLiteral("Totaux"), this);
+    totaux->Ajouter(LblTotMontant, QStringLiteral("DF_MONTANT"));
+    totaux->Ajouter(LblTotRegle, QStringLiteral("DF_DEJA_REGLE"));
+    totaux->Ajouter(LblTotAvoir, QStringLiteral("MNT_AVOIR"));
+    totaux->Ajouter(LblTotReste, QStringLiteral("DF_RESTE"));
+    l->addWidget(totaux);
     frBas(l, {BtnTous, BtnSelection}, {BtnFermer, BtnEtapeSuivante}, &navigation_);
 
     connect(CbEntite, &QComboBox::currentIndexChanged, this, Garde([this] { ChargerFactures(); }));
@@ -130,6 +133,79 @@ TFrmFacturesReglees::TFrmFacturesReglees(QWidget* parent) : TForm(parent), md_(n
 
 TFrmFacturesReglees::~TFrmFacturesReglees() = default;
 
+int TFrmFacturesReglees::Executer(QPointer<TFrmFacturesReglees>& instance, QWidget* parent) {
+    if (instance) {
+        for (QWidget* w : {static_cast<QWidget*>(instance->etape3_), static_cast<QWidget*>(instance->etape2_),
+                           static_cast<QWidget*>(instance.data())})
+            if (w && w->isVisible()) {
+                w->raise();
+                w->activateWindow();
+                break;
+            }
+        return QDialog::Rejected;
+    }
+    TFrmFacturesReglees* f = nullptr;
+    {
+        HourglassGuard sablier;
+        try {
+            f = new TFrmFacturesReglees(parent);
+        } catch (const std::exception& e) {
+            MessageDlgStandard(QString::fromUtf8(e.what()));
+            throw;
+        }
+    }
+    instance = f;
+    f->preparerEtape(f);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    // Waits on the wizard's end, never on a window: step 1 finishes however the run closes, and a
+    // hidden step keeps no loop of its own.
+    QEventLoop boucle;
+    int resultat = QDialog::Rejected;
+    connect(f, &QDialog::finished, &boucle, [&resultat, &boucle](int r) {
+        resultat = r;
+        boucle.quit();
+    });
+    connect(f, &QObject::destroyed, &boucle, &QEventLoop::quit);
+    f->show();
+    boucle.exec(QEventLoop::DialogExec);
+    return resultat;
+}
+
+void TFrmFacturesReglees::preparerEtape(TForm* etape) {
+    etape->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    etape->setWindowModality(Qt::ApplicationModal);
+    etape->setKeyPreview(true);
+    if (etape == this)
+        return;
+    etape->setAttribute(Qt::WA_DeleteOnClose);
+    // A later step closed ("Fermer", Escape, its title bar, or the run done) ends the wizard.
+    connect(etape, &QDialog::finished, this, [this](int r) {
+        if (!fermeture_)
+            done(r == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected);
+    });
+}
+
+void TFrmFacturesReglees::montrerEtape(TForm* etape) {
+    etape->show();
+    etape->raise();
+    etape->activateWindow();
+}
+
+void TFrmFacturesReglees::revenir(TForm* precedente, TForm* courante) {
+    montrerEtape(precedente);
+    courante->hide();
+}
+
+void TFrmFacturesReglees::allerEtape3() {
+    if (!etape3_) {
+        etape3_ = new TFrmFacturesRegleesEtp3(*md_, this);
+        preparerEtape(etape3_);
+        connect(etape3_, &TFrmFacturesRegleesEtp3::EtapePrecedente, this, [this] { revenir(etape2_, etape3_); });
+    }
+    etape2_->hide();
+    montrerEtape(etape3_);
+}
+
 void TFrmFacturesReglees::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     if (charge_)
@@ -140,7 +216,15 @@ void TFrmFacturesReglees::showEvent(QShowEvent* e) {
 }
 
 void TFrmFacturesReglees::done(int r) {
+    if (fermeture_)
+        return;
+    fermeture_ = true;
+    // The later steps first, shown or hidden, so that none outlives the run.
+    for (TForm* etape : {static_cast<TForm*>(etape3_), static_cast<TForm*>(etape2_)})
+        if (etape)
+            etape->close();
     TForm::done(r);
+    fermeture_ = false;
     if (md_->Enregistre())
         RafraichirTableauBordSiModifie();
 }
@@ -188,12 +272,14 @@ void TFrmFacturesReglees::BtnTousClick() {
 void TFrmFacturesReglees::BtnEtapeSuivanteClick() {
     if (!md_->PreparerReglement())
         return;
-    TFrmFacturesRegleesEtp2 etape(*md_, this);
-    const int r = etape.exec();
-    if (r == kEtapeTerminee)
-        done(QDialog::Accepted);
-    else if (r != kEtapePrecedente)
-        reject();
+    if (!etape2_) {
+        etape2_ = new TFrmFacturesRegleesEtp2(*md_, this);
+        preparerEtape(etape2_);
+        connect(etape2_, &TFrmFacturesRegleesEtp2::EtapePrecedente, this, [this] { revenir(this, etape2_); });
+        connect(etape2_, &TFrmFacturesRegleesEtp2::EtapeSuivante, this, [this] { allerEtape3(); });
+    }
+    hide();
+    montrerEtape(etape2_);
 }
 
 void TFrmFacturesReglees::EtatNavigation() {
@@ -301,7 +387,7 @@ TFrmFacturesRegleesEtp2::TFrmFacturesRegleesEtp2(TMdFacturesReglees& md, QWidget
     connect(ChkCommission, &QCheckBox::toggled, this, [this] { EtatCommission(); });
     RelierGarde(BtnAjoutBanque, &QPushButton::clicked, this, &TFrmFacturesRegleesEtp2::BtnAjoutBanqueClick);
     RelierGarde(BtnEtapeSuivante, &QPushButton::clicked, this, &TFrmFacturesRegleesEtp2::BtnEtapeSuivanteClick);
-    connect(BtnEtapePrecedente, &QPushButton::clicked, this, [this] { done(kEtapePrecedente); });
+    connect(BtnEtapePrecedente, &QPushButton::clicked, this, &TFrmFacturesRegleesEtp2::EtapePrecedente);
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     EchapFerme(Fermeture::Reject);
     EntreeAvance([](QWidget* f) { return !qobject_cast<QPushButton*>(f); });
@@ -357,12 +443,7 @@ void TFrmFacturesRegleesEtp2::BtnEtapeSuivanteClick() {
         return;
     }
     md_.ConstruireLignes();
-    TFrmFacturesRegleesEtp3 etape(md_, this);
-    const int r = etape.exec();
-    if (r == kEtapeTerminee)
-        done(kEtapeTerminee);
-    else if (r != kEtapePrecedente)
-        reject();
+    emit EtapeSuivante();
 }
 
 // --- step 3
@@ -420,7 +501,7 @@ TFrmFacturesRegleesEtp3::TFrmFacturesRegleesEtp3(TMdFacturesReglees& md, QWidget
     RelierGarde(BtnTerminer, &QPushButton::clicked, this, &TFrmFacturesRegleesEtp3::BtnTerminerClick);
     connect(BtnEtapePrecedente, &QPushButton::clicked, this, [this] {
         md_.CdsFacturesEtp3->CheckBrowseMode();
-        done(kEtapePrecedente);
+        emit EtapePrecedente();
     });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     EchapFerme(Fermeture::Reject);
@@ -455,7 +536,7 @@ void TFrmFacturesRegleesEtp3::BtnTerminerClick() {
     }
     AfficherMontant();
     if (fini) {
-        done(kEtapeTerminee);
+        accept();
         return;
     }
     EdRcMontant->setFocus();

@@ -2,6 +2,8 @@
 #include "common/ui/Form.h"
 #include "common/ui/Navigation.h"
 
+#include <QPointer>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -15,9 +17,14 @@ class TSDBLookupComboBox;
 class TSDataSource;
 class TSQuery;
 
-// "Encaisser plusieurs factures pour un règlement": three windows, each opened over the one
-// before it. A step's result says where the wizard goes on.
-enum ResultatEtape { kEtapeFermer = 0, kEtapePrecedente = 2, kEtapeTerminee = 3 };
+class TFrmFacturesRegleesEtp2;
+class TFrmFacturesRegleesEtp3;
+
+// "Encaisser plusieurs factures pour un règlement": three windows, one shown at a time. Step 1
+// leads the run: a step goes on by hiding itself and showing the next one, and back by showing
+// the one before and hiding itself, each keeping what was typed in it; closing any step closes
+// the other two, then itself. None of them runs a modal loop of its own: the one loop is the
+// wizard's (Executer), and it ends when step 1 closes.
 
 // Step 1: the validated unpaid invoices and deposit invoices, those the payment covers ticked.
 class TFrmFacturesReglees : public TForm {
@@ -26,7 +33,14 @@ public:
     explicit TFrmFacturesReglees(QWidget* parent = nullptr);
     ~TFrmFacturesReglees() override;
 
+    // Opens the wizard (a running one comes forward instead) and returns when it has closed,
+    // with step 1's result. The window frees itself when it closes.
+    static int Executer(QPointer<TFrmFacturesReglees>& instance, QWidget* parent);
+
     TMdFacturesReglees* Md() const { return md_; }
+    // The later steps, once created; null again once closed.
+    TFrmFacturesRegleesEtp2* Etape2() const { return etape2_; }
+    TFrmFacturesRegleesEtp3* Etape3() const { return etape3_; }
     QLabel* LblTitre;
     QTableView* DbgFD;
     QLabel* LblTotMontant;
@@ -56,9 +70,18 @@ protected:
     void done(int r) override;
 
 private:
+    void preparerEtape(TForm* etape);
+    void montrerEtape(TForm* etape);
+    void revenir(TForm* precedente, TForm* courante);
+    void allerEtape3();
+    void fermerAssistant();
+
     TMdFacturesReglees* md_;
     BoutonsNavigation navigation_;
+    QPointer<TFrmFacturesRegleesEtp2> etape2_;
+    QPointer<TFrmFacturesRegleesEtp3> etape3_;
     bool charge_ = false;
+    bool fermeture_ = false;
 };
 
 // Step 2: the payment received, its date, mode, post, nature and reference, a commission, and the
@@ -94,6 +117,12 @@ public:
     void BtnAjoutBanqueClick();
     void BtnEtapeSuivanteClick();
 
+signals:
+    // "Etape précédente".
+    void EtapePrecedente();
+    // "Etape suivante" once the payment passed its checks and step 3's lines are built.
+    void EtapeSuivante();
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -124,6 +153,10 @@ public:
     void BtnTerminerClick();
     void EtatNavigation();
     void AfficherMontant();
+
+signals:
+    // "Etape précédente", the line being typed posted.
+    void EtapePrecedente();
 
 protected:
     void showEvent(QShowEvent* e) override;

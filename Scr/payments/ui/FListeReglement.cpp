@@ -4,8 +4,10 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/Bouton.h"
+#include "common/ui/LigneTotaux.h"
 #include "common/ui/RelierGarde.h"
 #include "payments/ui/ChampsPaiements.h"
+#include "payments/core/LargeursColonnes.h"
 #include "payments/core/MListeReglement.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/core/NumberPicture.h"
@@ -57,14 +59,10 @@ TFrmListeReglement::TFrmListeReglement(QWidget* parent) : TForm(parent), md_(new
     BtnDernier = navigation_.last;
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34).gris();
 
-    auto* totaux = new QHBoxLayout;
-    totaux->addStretch();
-    auto* lt = new QLabel(QStringLiteral("Totaux"), this);
-    lt->setObjectName(QStringLiteral("LblTotaux"));
-    totaux->addWidget(lt);
-    totaux->addWidget(LblTotMontant);
-    totaux->addWidget(LblTotRegle);
-    totaux->addWidget(LblTotReste);
+    auto* totaux = new LigneTotaux(DbgFD, QStringLiteral("Totaux"), this);
+    totaux->Ajouter(LblTotMontant, QStringLiteral("DF_MONTANT"));
+    totaux->Ajouter(LblTotRegle, QStringLiteral("DF_DEJA_REGLE"));
+    totaux->Ajouter(LblTotReste, QStringLiteral("DF_RESTE"));
     auto* bas = new QHBoxLayout;
     navigation_.AjouterA(bas);
     bas->addStretch();
@@ -72,12 +70,13 @@ TFrmListeReglement::TFrmListeReglement(QWidget* parent) : TForm(parent), md_(new
     auto* l = new QVBoxLayout(this);
     l->addLayout(entite.ligne);
     l->addWidget(DbgFD, 1);
-    l->addLayout(totaux);
+    l->addWidget(totaux);
     l->addLayout(bas);
 
     connect(CbEntite, &QComboBox::currentIndexChanged, this, Garde([this] { Charger(); }));
     connect(DbgFD->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { EtatNavigation(); });
+    connect(DbgFD, &QTableView::clicked, this, [this] { EtatNavigation(); });
     connect(BtnFermer, &QPushButton::clicked, this, &QDialog::reject);
     EchapFerme(Fermeture::Reject);
     resize(1000, 520);
@@ -88,6 +87,12 @@ TFrmListeReglement::~TFrmListeReglement() = default;
 void TFrmListeReglement::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     Charger();
+    ReglerColonnes();
+}
+
+void TFrmListeReglement::ReglerColonnes() {
+    AppliquerLargeurs(DbgFD, LargeursColonnes(ListeCreances::AttentePaiement, LongueurNumeroFactures(),
+                                              ParamGene && ParamGene->SaisieReference()));
 }
 
 void TFrmListeReglement::Charger() {

@@ -32,6 +32,7 @@ public:
 
     void Charger();
     void EtatNavigation();
+    void ReglerColonnes();
 
 protected:
     void showEvent(QShowEvent* e) override;

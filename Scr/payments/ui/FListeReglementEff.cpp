@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/Bouton.h"
+#include "common/ui/LigneTotaux.h"
 #include "common/ui/RelierGarde.h"
 #include "payments/core/MListeReglement.h"
 #include "platform/core/NumberPicture.h"
@@ -57,10 +58,11 @@ TFrmListeReglementEff_2::TFrmListeReglementEff_2(QWidget* parent)
                      {QStringLiteral("DF_NUM"), QStringLiteral("N° Facture"), {}, 120},
                      {QStringLiteral("CLI_RAISOC"), QStringLiteral("Client"), {}, 200},
                      {QStringLiteral("DF_TOT_FACT"), QStringLiteral("Mnt Facture"), {}, 95},
-                     {QStringLiteral("DF_MNT_REGLE"), QStringLiteral("Règlement(s) Facture"), {}, 130},
-                     {QStringLiteral("DF_MNT_REGLE_ACPT"), QStringLiteral("Règlement(s) Acompte"), {}, 135},
-                     {QStringLiteral("DF_MNT_AVOIR_FACT"), QStringLiteral("Avoir(s) Facture"), {}, 110},
-                     {QStringLiteral("DF_MNT_AVOIR_ACPT"), QStringLiteral("Avoir(s) Acompte"), {}, 110}});
+                     // the heading of each pair above its two columns
+                     {QStringLiteral("DF_MNT_REGLE"), QStringLiteral("Règlement(s)\nFacture"), {}, 110},
+                     {QStringLiteral("DF_MNT_REGLE_ACPT"), QStringLiteral("Règlement(s)\nAcompte"), {}, 110},
+                     {QStringLiteral("DF_MNT_AVOIR_FACT"), QStringLiteral("Avoir(s)\nFacture"), {}, 110},
+                     {QStringLiteral("DF_MNT_AVOIR_ACPT"), QStringLiteral("Avoir(s)\nAcompte"), {}, 110}});
     LblTotFacture = leTotal(factures, "LblTotFacture");
     LblTotRegle = leTotal(factures, "LblTotRegle");
     LblTotRegleAcpt = leTotal(factures, "LblTotRegleAcpt");
@@ -71,23 +73,26 @@ TFrmListeReglementEff_2::TFrmListeReglementEff_2(QWidget* parent)
     LblTotGeneral = leTotal(factures, "LblTotGeneral");
     navFactures_ =
         leNavigation(factures, md_->CdsRgltEff, QStringLiteral("Fact"), [this] { EtatNavigation(); });
+    auto* colonnes = new LigneTotaux(DbgFactures, QStringLiteral("Totaux"), factures);
+    colonnes->Ajouter(LblTotFacture, QStringLiteral("DF_TOT_FACT"));
+    colonnes->Ajouter(LblTotRegle, QStringLiteral("DF_MNT_REGLE"));
+    colonnes->Ajouter(LblTotRegleAcpt, QStringLiteral("DF_MNT_REGLE_ACPT"));
+    colonnes->Ajouter(LblTotAvoirFacture, QStringLiteral("DF_MNT_AVOIR_FACT"));
+    colonnes->Ajouter(LblTotAvoirAcpt, QStringLiteral("DF_MNT_AVOIR_ACPT"));
     auto* totaux = new QGridLayout;
-    totaux->addWidget(new QLabel(QStringLiteral("Totaux"), factures), 0, 0);
-    int c = 1;
-    for (QLabel* l : {LblTotFacture, LblTotRegle, LblTotRegleAcpt, LblTotAvoirFacture, LblTotAvoirAcpt})
-        totaux->addWidget(l, 0, c++);
-    totaux->addWidget(new QLabel(QStringLiteral("Total règlements"), factures), 1, 1, 1, 2, Qt::AlignRight);
-    totaux->addWidget(LblTotReglements, 1, 3);
-    totaux->addWidget(new QLabel(QStringLiteral("Total avoirs"), factures), 1, 4, Qt::AlignRight);
-    totaux->addWidget(LblTotAvoirs, 1, 5);
-    totaux->addWidget(new QLabel(QStringLiteral("Total général"), factures), 2, 4, Qt::AlignRight);
-    totaux->addWidget(LblTotGeneral, 2, 5);
+    totaux->addWidget(new QLabel(QStringLiteral("Total règlements"), factures), 0, 1, Qt::AlignRight);
+    totaux->addWidget(LblTotReglements, 0, 2);
+    totaux->addWidget(new QLabel(QStringLiteral("Total avoirs"), factures), 0, 3, Qt::AlignRight);
+    totaux->addWidget(LblTotAvoirs, 0, 4);
+    totaux->addWidget(new QLabel(QStringLiteral("Total général"), factures), 1, 3, Qt::AlignRight);
+    totaux->addWidget(LblTotGeneral, 1, 4);
     totaux->setColumnStretch(0, 1);
     auto* navF = new QHBoxLayout;
     navFactures_.AjouterA(navF);
     navF->addStretch();
     auto* lf = new QVBoxLayout(factures);
     lf->addWidget(DbgFactures, 1);
+    lf->addWidget(colonnes);
     lf->addLayout(totaux);
     lf->addLayout(navF);
     PcPages->addTab(factures, QStringLiteral("Factures"));
@@ -105,16 +110,14 @@ TFrmListeReglementEff_2::TFrmListeReglementEff_2(QWidget* parent)
     LblTotAcomptes = leTotal(acomptes, "LblTotAcomptes");
     navAcomptes_ =
         leNavigation(acomptes, md_->CdsRgltAcpt, QStringLiteral("Acpt"), [this] { EtatNavigation(); });
-    auto* ta = new QHBoxLayout;
-    ta->addStretch();
-    ta->addWidget(new QLabel(QStringLiteral("Totaux"), acomptes));
-    ta->addWidget(LblTotAcomptes);
+    auto* ta = new LigneTotaux(DbgAcomptes, QStringLiteral("Totaux"), acomptes);
+    ta->Ajouter(LblTotAcomptes, QStringLiteral("DF_MNT_REGLE"));
     auto* navA = new QHBoxLayout;
     navAcomptes_.AjouterA(navA);
     navA->addStretch();
     auto* la = new QVBoxLayout(acomptes);
     la->addWidget(DbgAcomptes, 1);
-    la->addLayout(ta);
+    la->addWidget(ta);
     la->addLayout(navA);
     PcPages->addTab(acomptes, QStringLiteral("Acomptes"));
 

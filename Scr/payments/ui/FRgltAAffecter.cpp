@@ -193,10 +193,18 @@ TFrmAideAcptRgltNAff::TFrmAideAcptRgltNAff(const QString& cliCode, std::optional
     GrdAcomptes =
         CreerGrille(this, "GrdAcomptes", ds,
                     {{QStringLiteral("DF_NUM"), QStringLiteral("N° Acompte"), {}, 120},
-                     {QStringLiteral("DF_FACT_ASS"), QStringLiteral("Référence facture associée"), {}, 170},
+                     {QStringLiteral("DF_FACT_ASS"), QStringLiteral("Référence facture associée"), {}, 200},
                      {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison sociale client"), {}, 180},
                      {QStringLiteral("DF_DATE_ACT"), QStringLiteral("Date"), {}, 90},
                      {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), {}, 90}});
+    BoutonsNavigation::Options options;
+    options.noms = BoutonsNavigation::NomsFrancais();
+    options.bulles = BoutonsNavigation::BullesEnregistrement();
+    navigation_ = BoutonsNavigation::Creer(this, QrRechAcompte, [this] { EtatNavigation(); }, options);
+    BtnPremier = navigation_.first;
+    BtnPrecedent = navigation_.prec;
+    BtnSuivant = navigation_.suiv;
+    BtnDernier = navigation_.last;
     BtnValider = Bouton(this, "BtnValider", QStringLiteral("Valider")).taille(100, 34);
     BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).taille(100, 34).gris();
     auto* filtres = new QHBoxLayout;
@@ -205,6 +213,7 @@ TFrmAideAcptRgltNAff::TFrmAideAcptRgltNAff(const QString& cliCode, std::optional
     filtres->addWidget(new QLabel(QStringLiteral("Facture associée"), this));
     filtres->addWidget(EdNumFacture, 1);
     auto* boutons = new QHBoxLayout;
+    navigation_.AjouterA(boutons);
     boutons->addStretch();
     boutons->addWidget(BtnValider);
     boutons->addWidget(BtnAnnuler);
@@ -216,18 +225,26 @@ TFrmAideAcptRgltNAff::TFrmAideAcptRgltNAff(const QString& cliCode, std::optional
     connect(EdNumFacture, &QLineEdit::textChanged, this, Garde([this] { FiltrerAcomptes(); }));
     RelierGarde(BtnValider, &QPushButton::clicked, this, [this] { valider(); });
     connect(GrdAcomptes, &QTableView::doubleClicked, this, Garde([this] { valider(); }));
+    connect(GrdAcomptes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { EtatNavigation(); });
+    connect(GrdAcomptes, &QTableView::clicked, this, [this] { EtatNavigation(); });
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     if (montant)
         EntreeValide([this] { valider(); }, [this](QWidget* f) { return f == GrdAcomptes; });
     EchapFerme(Fermeture::Reject);
     FiltrerAcomptes();
-    resize(700, 400);
+    resize(740, 400);
 }
 
 void TFrmAideAcptRgltNAff::FiltrerAcomptes() {
     OuvrirAcomptesAAffecter(*QrRechAcompte, cliCode_, montant_, EdNumAcompte->text(), EdNumFacture->text());
     QrRechAcompte->First();
     BtnValider->setEnabled(!QrRechAcompte->IsEmpty());
+    EtatNavigation();
+}
+
+void TFrmAideAcptRgltNAff::EtatNavigation() {
+    navigation_.Etat(QrRechAcompte);
 }
 
 void TFrmAideAcptRgltNAff::valider() {

@@ -65,15 +65,21 @@ public:
     QLineEdit* EdNumAcompte;
     QLineEdit* EdNumFacture;
     QTableView* GrdAcomptes;
+    QPushButton* BtnPremier;
+    QPushButton* BtnPrecedent;
+    QPushButton* BtnSuivant;
+    QPushButton* BtnDernier;
     QPushButton* BtnValider;
     QPushButton* BtnAnnuler;
     TSQuery* QrRechAcompte;
 
     void FiltrerAcomptes();
+    void EtatNavigation();
     QString Choisi() const { return choisi_; }
 
 private:
     void valider();
+    BoutonsNavigation navigation_;
     QString cliCode_;
     std::optional<double> montant_;
     QString choisi_;

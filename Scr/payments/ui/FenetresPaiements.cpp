@@ -96,7 +96,9 @@ void InstallerFenetresPaiements() {
     fpEnregistrer("TFrmListeReglementEff_2", FrmListeReglementEff);
     fpEnregistrer("TFrmRelance", FrmRelance);
     fpEnregistrer("TFrmListeAttVal", FrmListeAttVal);
-    fpEnregistrer("TFrmFacturesReglees", FrmFacturesReglees);
+    // The wizard's steps come and go within one run that step 1 leads.
+    EnregistrerOuvreur(QStringLiteral("TFrmFacturesReglees"),
+                       [](QWidget* parent) { TFrmFacturesReglees::Executer(FrmFacturesReglees, parent); });
 
     // The quick adds: a module of their own for the time of the entry, which inserts the new row
     // itself; the caller then reads its own list again.

@@ -289,11 +289,29 @@ bool Image::load(const QString& path) {
     return !img.isNull();
 }
 
+namespace {
+// The picture in shades of grey; a transparent part stays transparent (a plain grey conversion
+// would turn it black) so that what lies behind still shows, as it does in colour.
+QImage imageEnGris(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    QImage gris = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < gris.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(gris.scanLine(y));
+        for (int x = 0; x < gris.width(); ++x) {
+            const int v = qGray(ligne[x]);
+            ligne[x] = qRgba(v, v, v, qAlpha(ligne[x]));
+        }
+    }
+    return gris;
+}
+} // namespace
+
 void Image::print(const PrintContext& ctx, QList<DisplayItem>& out) {
     if (image_.isNull())
         return;
     DisplayItem it = baseItem(DisplayItem::Kind::Image, ctx);
-    it.image = greyscale_ ? image_.convertToFormat(QImage::Format_Grayscale8) : image_;
+    it.image = greyscale_ ? imageEnGris(image_) : image_;
     if (keepAspect_) {
         const QSizeF s = QSizeF(image_.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
         const QPointF at =

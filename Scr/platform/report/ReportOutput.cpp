@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <optional>
 
 namespace rpt {
 namespace {
@@ -37,19 +38,73 @@ void paintPage(QPainter& painter, const PreparedPage& page) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const DisplayItem& it : page.items) {
+    // Each item is drawn on the page's own state with its clip, font, pen and brush. A state is
+    // set only when it differs from the item before: on a PDF, a clip changed or a state put
+    // back writes the whole graphics state again, and a font made anew is looked up again, which
+    // cost as much as the texts themselves when done for every item.
+    painter.save();
+    bool pristine = true;          // the page's own state: no clip, the painter's pen, brush and font
+    std::optional<QRectF> clip;    // the clip set, none when unset
+    const QFont* source = nullptr; // the item font the painter's font was made from
+    const auto backToPage = [&] {
+        if (pristine)
+            return;
+        painter.restore();
         painter.save();
-        if (!it.clip.isEmpty())
-            painter.setClipRect(it.clip.adjusted(-0.5, -0.5, 0.5, 0.5));
+        pristine = true;
+        clip.reset();
+        source = nullptr;
+    };
+    const auto clipTo = [&](const QRectF& r) {
+        if (r.isEmpty()) {
+            if (clip) {
+                painter.setClipping(false);
+                clip.reset();
+            }
+            return;
+        }
+        if (!clip || *clip != r) {
+            painter.setClipRect(r.adjusted(-0.5, -0.5, 0.5, 0.5));
+            clip = r;
+            pristine = false;
+        }
+    };
+    for (const DisplayItem& it : page.items) {
+        if (it.kind == DisplayItem::Kind::RichText) {
+            // Its layout sets states of its own: drawn from the page's state, which comes back after.
+            backToPage();
+            clipTo(it.clip);
+            QTextDocument doc;
+            doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&measureDevice()));
+            doc.setDocumentMargin(0);
+            doc.setDefaultFont(it.font);
+            doc.setHtml(it.html);
+            doc.setTextWidth(it.rect.width());
+            if (it.blackAndWhite)
+                roBlacken(doc);
+            painter.translate(it.rect.topLeft());
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.palette.setColor(QPalette::Text, Qt::black);
+            ctx.clip = QRectF(QPointF(0, 0), it.rect.size());
+            doc.documentLayout()->draw(&painter, ctx);
+            pristine = false;
+            backToPage();
+            continue;
+        }
+        clipTo(it.clip);
+        pristine = false;
         switch (it.kind) {
         case DisplayItem::Kind::Text: {
             if (it.background.isValid())
                 painter.fillRect(it.rect, it.background);
-            QFont f = it.font;
-            // The painter is in 96-dpi units: a point size resolved at the device's resolution
-            // is brought back to that scale.
-            f.setPointSizeF(it.font.pointSizeF() / scale);
-            painter.setFont(f);
+            if (!source || !(*source == it.font)) {
+                QFont f = it.font;
+                // The painter is in 96-dpi units: a point size resolved at the device's
+                // resolution is brought back to that scale.
+                f.setPointSizeF(it.font.pointSizeF() / scale);
+                painter.setFont(f);
+                source = &it.font;
+            }
             painter.setPen(it.color);
             int flags = it.alignment | Qt::TextSingleLine;
             if (it.wordWrap)
@@ -79,25 +134,11 @@ void paintPage(QPainter& painter, const PreparedPage& page) {
         case DisplayItem::Kind::Image:
             painter.drawImage(it.rect, it.image);
             break;
-        case DisplayItem::Kind::RichText: {
-            QTextDocument doc;
-            doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&measureDevice()));
-            doc.setDocumentMargin(0);
-            doc.setDefaultFont(it.font);
-            doc.setHtml(it.html);
-            doc.setTextWidth(it.rect.width());
-            if (it.blackAndWhite)
-                roBlacken(doc);
-            painter.translate(it.rect.topLeft());
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.palette.setColor(QPalette::Text, Qt::black);
-            ctx.clip = QRectF(QPointF(0, 0), it.rect.size());
-            doc.documentLayout()->draw(&painter, ctx);
+        case DisplayItem::Kind::RichText:
             break;
         }
-        }
-        painter.restore();
     }
+    painter.restore();
     painter.restore();
 }
 

@@ -4,8 +4,12 @@
 #include "platform/data/Dataset.h"
 #include "printing/core/MentionsDocument.h"
 #include "printing/core/MiseEnPageDocument.h"
+#include "platform/core/DatePicture.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEntite.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <QTextDocument>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +58,18 @@ rpt::RichText* CadreEdition::riche(rpt::Band* b, const char* nom, const char* ch
     return e;
 }
 
+rpt::Report* CadreEdition::creerRapport(QObject* owner, const QString& nom) {
+    report_ = new rpt::Report(owner);
+    report_->setObjectName(nom);
+    report_->setPageSize(QPageSize(QPageSize::A4));
+    report_->setOrientation(QPageLayout::Portrait);
+    report_->setMargins(QMarginsF(8, 5, 8, 5));
+    report_->setPrintIfEmpty(true);
+    report_->setFirstPageHeader(true);
+    report_->setLastPageFooter(true);
+    return report_;
+}
+
 void CadreEdition::nommer(rpt::Element* e) {
     noms_.insert(e->objectName());
 }
@@ -93,6 +109,24 @@ void CadreEdition::supprimer(std::initializer_list<const char*> noms) {
     for (const char* n : noms)
         if (rpt::Element* e = Controle(QString::fromLatin1(n)))
             e->remove();
+}
+
+qreal UnitesMm(qreal mm) {
+    return std::round(mm * 3.7795);
+}
+
+QString ChampTexte(const TDataSet* ds, const char* colonne) {
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return {};
+    const TField* f = ds->FindField(QString::fromLatin1(colonne));
+    return f ? f->AsString() : QString();
+}
+
+double ChampReel(const TDataSet* ds, const char* colonne) {
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return 0;
+    const TField* f = ds->FindField(QString::fromLatin1(colonne));
+    return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
 void AjusterTailleRaisonSociale(const CadreEdition& cadre, const QString& nom, int situation) {
@@ -169,7 +203,7 @@ void PlacerTampons(const CadreEdition& cadre, int choixMep, int basEntete) {
         s->setGeometry(14, basEntete, 312, 86);
     for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance",
                           "ImgRelanceNB", "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB"})
-        if (rpt::Image* i = cadre.I(n))
+        if (rpt::Image* i = cadre.Dessine(QString::fromLatin1(n)) ? cadre.I(n) : nullptr)
             i->setGeometry(s->left() + 8, s->top() + 8, s->width() - 16, s->height() - 16);
 }
 
@@ -314,4 +348,190 @@ void AfficherAdresseClient(const CadreEdition& cadre, rpt::RowSource* source, co
     ligne("LblBPSiege", "CLI_BP");
     codePostal("LblCPSiege", "CLI_CP", "LblVilleSiege", "CLI_VILLE");
     ligne("LblPaysSiege", "CLI_PAYS");
+}
+
+int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise, int top, bool compact) {
+    auto t = [&entreprise](const char* colonne) {
+        const TField* f = entreprise.FindField(QString::fromLatin1(colonne));
+        return f ? f->AsString() : QString();
+    };
+    auto vide = [](const QString& s) { return s.trimmed().isEmpty(); };
+    const rpt::Shape* regle = cadre.S("LigneVerticalImg");
+    const int x = regle ? int(regle->left()) + 3 : 33;
+    int y = top;
+    auto placer = [&](const char* nom, const QString& valeur, int gauche, int haut) -> rpt::Label* {
+        rpt::Label* l = cadre.L(nom);
+        if (!l)
+            return nullptr;
+        l->setText(valeur);
+        l->setLeft(gauche);
+        l->setTop(haut);
+        return l;
+    };
+    auto oter = [&](std::initializer_list<const char*> noms) {
+        for (const char* n : noms)
+            if (rpt::Element* e = cadre.Controle(QString::fromLatin1(n)))
+                e->remove();
+    };
+    if (rpt::Label* l = cadre.L("LblEntAdrSiege")) {
+        l->setLeft(x);
+        l->setTop(y);
+    }
+    y += 17;
+    // one address (head office or billing) on its six labels
+    auto adresse = [&](const char* const (&noms)[6], const char* const (&colonnes)[6]) {
+        for (int i = 0; i < 2; ++i) {
+            if (vide(t(colonnes[i]))) {
+                oter({noms[i]});
+            } else if (placer(noms[i], t(colonnes[i]), x, y)) {
+                y += 17;
+            }
+        }
+        bool bpPlace = false;
+        if (vide(t(colonnes[2]))) {
+            oter({noms[2]});
+        } else if (rpt::Label* lieu = placer(noms[2], t(colonnes[2]), x, y)) {
+            if (compact) {
+                bpPlace = true;
+                if (vide(t(colonnes[3])))
+                    oter({noms[3]});
+                else
+                    placer(noms[3], QStringLiteral(" - ") + t(colonnes[3]), int(lieu->left() + lieu->width()) + 3, y);
+            }
+            y += 17;
+        }
+        if (!bpPlace) {
+            if (vide(t(colonnes[3])))
+                oter({noms[3]});
+            else if (placer(noms[3], t(colonnes[3]), x, y))
+                y += 17;
+        }
+        rpt::Label* cp = nullptr;
+        if (vide(t(colonnes[4])))
+            oter({noms[4]});
+        else
+            cp = placer(noms[4], t(colonnes[4]), x, y);
+        if (vide(t(colonnes[5]))) {
+            oter({noms[5]});
+        } else if (cp) {
+            placer(noms[5], t(colonnes[5]), int(cp->left() + cp->width()) + 3, int(cp->top()));
+        } else if (placer(noms[5], t(colonnes[5]), x, y)) {
+            y += 17;
+        }
+        if (cp)
+            y += 17;
+    };
+    static const char* const kSiege[6] = {"LblEntAdrLig1", "LblEntAdrLig2", "LblEntLieuDit",
+                                          "LblEntBP",      "LblEntCP",      "LblEntVille"};
+    static const char* const kSiegeCol[6] = {"ENT_ADR1", "ENT_ADR2", "ENT_LIEU_DIT", "ENT_BP", "ENT_CP", "ENT_VILLE"};
+    adresse(kSiege, kSiegeCol);
+    if (t("ENT_ADR_F") == QLatin1String("F")) {
+        oter({"LblEntAdr_Fact", "LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",
+              "LblEntCP_Fact", "LblEntVille_Fact"});
+    } else {
+        y += 7;
+        placer("LblEntAdr_Fact", cadre.L("LblEntAdr_Fact") ? cadre.L("LblEntAdr_Fact")->text() : QString(), x, y);
+        y += 17;
+        static const char* const kFact[6] = {"LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact",
+                                             "LblEntBP_Fact",      "LblEntCP_Fact",      "LblEntVille_Fact"};
+        static const char* const kFactCol[6] = {"ENT_ADR_1_FACT",  "ENT_ADR_2_FACT",  "ENT_LIEU_DIT_FACT",
+                                                "ENT_ADR_BP_FACT", "ENT_ADR_CP_FACT", "ENT_ADR_VILLE_FACT"};
+        adresse(kFact, kFactCol);
+    }
+    y += 7;
+    auto legendeValeur = [&](const char* legende, const char* valeur, const QString& texte) {
+        if (rpt::Label* l = cadre.L(legende)) {
+            l->setLeft(x);
+            l->setTop(y);
+            l->setWidth(105);
+        }
+        placer(valeur, texte, x + 105 + 3, y);
+    };
+    const QString fax = t("ENT_PREF_FAX") + t("ENT_FAX");
+    if (!vide(t("ENT_TEL"))) {
+        legendeValeur("LblStaticTel", "LblEntTelFixe", t("ENT_PREF_TEL") + t("ENT_TEL"));
+        if (!t("ENT_FAX").isEmpty()) {
+            const rpt::Label* tel = cadre.L("LblEntTelFixe");
+            if (rpt::Label* l = cadre.L("LblStaticFax")) {
+                l->setWidth(l->textSize(l->text()).width() + 3);
+                l->setTop(y);
+                l->setLeft(tel ? tel->left() + tel->width() + 3 : x + 108);
+                placer("LblEntFax", fax, int(l->left() + l->width()) + 3, y);
+            }
+        } else {
+            oter({"LblStaticFax", "LblEntFax"});
+        }
+        y += 17;
+    } else {
+        oter({"LblStaticTel", "LblEntTelFixe"});
+        if (!t("ENT_FAX").isEmpty()) {
+            legendeValeur("LblStaticFax", "LblEntFax", fax);
+            y += 17;
+        } else {
+            oter({"LblStaticFax", "LblEntFax"});
+        }
+    }
+    if (!t("ENT_PORTABLE").isEmpty()) {
+        legendeValeur("LblStaticPort", "LblEntPortable", t("ENT_PREF_PORT") + t("ENT_PORTABLE"));
+        y += 17;
+    } else {
+        oter({"LblStaticPort", "LblEntPortable"});
+    }
+    const bool entite = ParamEntite && ParamEntite->Existe();
+    const QString mail = entite ? ParamEntite->EntMail() : t("ENT_MAIL");
+    if (entite ? !vide(mail) : !mail.isEmpty()) {
+        legendeValeur("LblStaticCourriel", "LblCourriel", mail);
+        y += 17;
+    } else {
+        oter({"LblStaticCourriel", "LblCourriel"});
+    }
+    const QString web = entite ? ParamEntite->EntWeb() : t("ENT_WEB");
+    if (!vide(web)) {
+        legendeValeur("LblStaticSiteWeb", "LblSiteWeb", web);
+        y += 17;
+    } else {
+        oter({"LblStaticSiteWeb", "LblSiteWeb"});
+    }
+    // approvals: the French texts in every language
+    auto agrement = [&](const QString& legende, int largeur, const QString& numero) {
+        if (rpt::Label* l = placer("LblAgrement", legende, x, y))
+            l->setWidth(largeur);
+        placer("LblNumAgrement", numero, x + largeur + 3, y);
+        y += 17;
+    };
+    if (ParamEnt && ParamEnt->EntFormateur()) {
+        agrement(QStringLiteral("Formateur - N° déclaration activité : "), 185, ParamEnt->NumFormateur());
+        oter({"LblDateAgrement", "LblDateObtention"});
+    } else if (ParamEnt && ParamEnt->SpAgrement() && (ParamEnt->SpAgrQualite() || ParamEnt->SpAgrSimple())) {
+        const bool qualite = ParamEnt->SpAgrQualite();
+        agrement(qualite ? QStringLiteral("Agrément N° : ") : QStringLiteral("Déclaration N° : "), 105,
+                 qualite ? ParamEnt->SpNumAgrQualite() : ParamEnt->SpNumAgrSimple());
+        if (rpt::Label* l = cadre.L("LblDateObtention")) {
+            l->setLeft(x);
+            l->setTop(y);
+            l->setWidth(105);
+        }
+        placer("LblDateAgrement",
+               core::formatDate(QStringLiteral("dd/mm/yyyy"),
+                                qualite ? ParamEnt->SpDateAgrQualite() : ParamEnt->SpDateAgrSimple()),
+               x + 108, y);
+        y += 17;
+    } else {
+        oter({"LblAgrement", "LblNumAgrement", "LblDateAgrement", "LblDateObtention"});
+    }
+    return y + 17;
+}
+
+void MasquerBlocEntreprise(const CadreEdition& cadre) {
+    for (const char* n : {"LblEntAdrSiege",     "LblEntRaisoc",      "LblActiviteLig1",    "LblActiviteLig2",
+                     "LblActiviteLig3",    "LblEntAdrLig1",     "LblEntAdrLig2",      "LblEntLieuDit",
+                     "LblEntBP",           "LblEntCP",          "LblEntVille",        "LblStaticTel",
+                     "LblEntTelFixe",      "LblStaticFax",      "LblEntFax",          "LblStaticPort",
+                     "LblEntPortable",     "LblStaticCourriel", "LblCourriel",        "LblStaticSiteWeb",
+                     "LblSiteWeb",         "LigneVerticalImg",  "LblAgrement",        "LblNumAgrement",
+                     "LblDateAgrement",    "LblDateObtention",  "LblEntAdr_Fact",     "LblEntAdrLig1_Fact",
+                     "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",     "LblEntCP_Fact",
+                     "LblEntVille_Fact"})
+        if (rpt::Element* e = cadre.Controle(QString::fromLatin1(n)))
+            e->remove();
 }

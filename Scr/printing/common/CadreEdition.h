@@ -24,10 +24,15 @@ class Shape;
 // band's top left corner) under the names the fill addresses them by, and found again by name.
 // A removed control is found as null; a name the design never had is a programming error
 // (std::logic_error), so that a misspelt name never passes for a removed control.
+class QObject;
+
 class CadreEdition {
 public:
     void setReport(rpt::Report* report) { report_ = report; }
     rpt::Report* report() const { return report_; }
+    // The report of a document's layout, owned by owner: A4 portrait, margins 8 × 5 mm, printed
+    // even without rows, the page header on the first page and the footer on the last.
+    rpt::Report* creerRapport(QObject* owner, const QString& nom);
 
     rpt::Label* libelle(rpt::Band* b, const char* nom, const QString& texte, qreal g, qreal h, qreal l,
                         qreal ht, const QFont& police, Qt::Alignment a = Qt::AlignLeft);
@@ -42,6 +47,9 @@ public:
     void nommer(rpt::Element* e);
 
     rpt::Element* Controle(const QString& nom) const;
+    // Whether the design has a control of that name (removed since or not): the frame routines
+    // shared by layouts that do not all carry the same stamps.
+    bool Dessine(const QString& nom) const { return noms_.contains(nom); }
     rpt::Label* L(const char* nom) const;
     rpt::Shape* S(const char* nom) const;
     rpt::RichText* R(const char* nom) const;
@@ -56,6 +64,13 @@ private:
     // preparation, and a removed one clears itself.
     mutable QHash<QString, QPointer<rpt::Element>> trouves_;
 };
+
+// The design's millimetres in report pixels (96 per inch), as the layouts' form tables give them.
+qreal UnitesMm(qreal mm);
+// A column of a dataset's current row: empty (0) for a closed or empty dataset, a column it does
+// not have or a null value.
+QString ChampTexte(const TDataSet* ds, const char* colonne);
+double ChampReel(const TDataSet* ds, const char* colonne);
 
 // --- The company's side of the page header, shared by every layout
 
@@ -116,3 +131,13 @@ void AjusterPoliceLargeur(rpt::Label* libelle, qreal minimum);
 
 // A rich text (RTF or HTML) with nothing but blanks in it, as a layout tests a free comment.
 bool TexteRicheVide(const QString& texte);
+
+// The company's block of the credit notes' and deposits' page header from top (Y), at the left
+// of the logo rule + 3 (33 without it), one line every 17: the head office under its caption,
+// the billing address under its own when ENT_ADR_F is not "F", phone and fax, mobile, e-mail and
+// web site (the entity's own when the document is another entity's), the approval or trainer
+// number; empty values remove their labels. Compact puts the post box on the lieu-dit's line.
+// The bottom of the block + 17 (FBasEntete).
+int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise, int top, bool compact);
+// The 33 controls of that block, the name and the activity lines.
+void MasquerBlocEntreprise(const CadreEdition& cadre);

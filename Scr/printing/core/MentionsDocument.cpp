@@ -1,5 +1,7 @@
 #include "printing/core/MentionsDocument.h"
 
+#include <QStringList>
+
 #include "platform/core/NumberPicture.h"
 #include "printing/core/MiseEnPageDocument.h"
 
@@ -39,13 +41,13 @@ QString MentionRcsRm(const QString& entRcs, const QString& entRm, const QString&
         return {};
     const bool rcs = entRcs == QLatin1String("T") && rcsImprime;
     const bool rm = entRm == QLatin1String("T") && rmImprime;
-    if (rcs && rm)
-        return mentionRcs + QStringLiteral(" - ") + mentionRm;
-    if (rcs)
-        return mentionRcs;
-    if (rm)
-        return mentionRm;
-    return {};
+    // a registration without its number prints nothing, never a lone " - "
+    QStringList parts;
+    if (rcs && !mentionRcs.isEmpty())
+        parts << mentionRcs;
+    if (rm && !mentionRm.isEmpty())
+        parts << mentionRm;
+    return parts.join(QStringLiteral(" - "));
 }
 
 QString TexteMentionSiret(const QString& siret, const QString& naf, bool jumellePdf) {

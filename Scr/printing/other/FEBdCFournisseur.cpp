@@ -18,9 +18,8 @@
 
 namespace {
 
-// The design's millimetres in report pixels (96 per inch).
 qreal mm(qreal v) {
-    return std::round(v * 3.7795);
+    return UnitesMm(v);
 }
 
 const QColor kBfGrisFonce(0x1A, 0x1A, 0x1A);
@@ -31,17 +30,11 @@ const QString kBfMontant = QStringLiteral("### ### ##0.00 €");
 const QString kBfLigne = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 
 QString bfTexte(const TDataSet& ds, const char* colonne) {
-    if (!ds.Active() || ds.IsEmpty())
-        return {};
-    const TField* f = ds.FindField(QString::fromLatin1(colonne));
-    return f ? f->AsString() : QString();
+    return ChampTexte(&ds, colonne);
 }
 
 double bfReel(const TDataSet& ds, const char* colonne) {
-    if (!ds.Active() || ds.IsEmpty())
-        return 0;
-    const TField* f = ds.FindField(QString::fromLatin1(colonne));
-    return f ? f->AsFloat() : 0;
+    return ChampReel(&ds, colonne);
 }
 
 bool bfVide(const QString& s) {
@@ -113,15 +106,7 @@ QString TFrmEBdCFournisseur::champ(const char* nom) const {
 }
 
 void TFrmEBdCFournisseur::concevoir() {
-    QRFactDev = new rpt::Report(this);
-    QRFactDev->setObjectName(QStringLiteral("QRFactDev"));
-    cadre_.setReport(QRFactDev);
-    QRFactDev->setPageSize(QPageSize(QPageSize::A4));
-    QRFactDev->setOrientation(QPageLayout::Portrait);
-    QRFactDev->setMargins(QMarginsF(8, 5, 8, 5));
-    QRFactDev->setPrintIfEmpty(true);
-    QRFactDev->setFirstPageHeader(true);
-    QRFactDev->setLastPageFooter(true);
+    QRFactDev = cadre_.creerRapport(this, QStringLiteral("QRFactDev"));
     CadreEdition& c = cadre_;
     const qreal large = mm(194.2);
 

@@ -192,16 +192,23 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
     EnvoyerPdfDocument(adresses, sujet, chemin, d.DfNum);
 }
 
-// The sales documents' print action: the duplicate offered on a document settled (an invoice
-// paid, a quote or order accepted), then the print or the preview, then the mail.
 void ceChoix(QWidget* parent, const TDocumentApercu& d) {
     QString reglee;
     {
         TypeCourantEdition type(d.DfType);
         reglee = ceTexte(TDocumentEdition(d, *MdBaseFactDev).Entete(), "DF_REGLEE");
     }
+    ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), ceApercu, ceImpression, ceMail);
+}
+
+} // namespace
+
+void ChoixSortieDocument(QWidget* parent, const TDocumentApercu& d, bool reglee,
+                         const std::function<void(QWidget*, const TDocumentApercu&, bool)>& apercu,
+                         const std::function<void(QWidget*, const TDocumentApercu&, bool)>& impression,
+                         const std::function<void(QWidget*, const TDocumentApercu&)>& mail) {
     std::optional<TChoixImpression> choix;
-    if (reglee == QLatin1String("T")) {
+    if (reglee) {
         choix = ChoixImpressionDuplicata(parent);
         if (choix)
             WDuplicata = choix->Duplicata;
@@ -212,14 +219,12 @@ void ceChoix(QWidget* parent, const TDocumentApercu& d) {
     if (!choix)
         return;
     if (choix->Choix == 1)
-        ceApercu(parent, d, choix->NoirEtBlanc);
+        apercu(parent, d, choix->NoirEtBlanc);
     else
-        ceImpression(parent, d, choix->NoirEtBlanc);
+        impression(parent, d, choix->NoirEtBlanc);
     if (choix->EnvoiMail)
-        ceMail(parent, d);
+        mail(parent, d);
 }
-
-} // namespace
 
 void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,
                         const QString& numero) {

@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QObject;
+class QWidget;
 class TDataSet;
 class TFrmEFacture;
 class TMdBaseFactDev;
@@ -65,6 +67,13 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, const T
 std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
                                                  TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
                                                  QObject* owner = nullptr);
+
+// A document's print action: the duplicate offered on a document settled (an invoice paid, a
+// quote or order accepted, a credit note refunded), then the print or the preview, then the mail.
+void ChoixSortieDocument(QWidget* parent, const TDocumentApercu& d, bool reglee,
+                         const std::function<void(QWidget*, const TDocumentApercu&, bool)>& apercu,
+                         const std::function<void(QWidget*, const TDocumentApercu&, bool)>& impression,
+                         const std::function<void(QWidget*, const TDocumentApercu&)>& mail);
 
 // The PDF of a document handed to the mail for the addresses, under the subject; told when the
 // mail program did not take it (the file stays where it was written).

@@ -176,38 +176,5 @@ void TFrmEFacture::ChoisirCompte() {
     if (pf.IsEmpty() ||
         pf.FieldByName(QStringLiteral("PAIEMENT")).AsString().toUpper() != QLatin1String("VIREMENT"))
         return;
-    auto lire = [](const TDataSet& q) {
-        auto t = [&q](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
-        return Compte{t("BANQUE"),     t("RBA_BANQUE"), t("RBA_GUICHET"), t("RBA_COMPTE"),
-                      t("RBA_CLERIB"), t("RBA_DOMICI"), t("RBA_IBAN"),    t("RBA_BIC")};
-    };
-    if (!ParamEnt->BanqueDefaut().isEmpty()) {
-        TSQuery& q = central_->Requete(QStringLiteral("QrBanqueEdt"));
-        q.Close();
-        q.ParamByName(QStringLiteral("RBA_NOM")).SetAsString(ParamEnt->BanqueDefaut());
-        q.Open();
-        // a default post without its row prints empty values
-        compte_ = q.IsEmpty() ? Compte{} : lire(q);
-        return;
-    }
-    TSQuery& q = central_->Requete(QStringLiteral("QrBanqueEdt_2"));
-    q.Close();
-    q.Open();
-    if (q.IsEmpty())
-        return;
-    q.First();
-    const Compte premier = lire(q);
-    q.Next();
-    if (q.Eof()) {
-        compte_ = premier;
-        return;
-    }
-    if (ParamEdt->ImpRibIban()) {
-        if (const std::optional<CompteBancaireRIB> c = ChoixCompteRIB())
-            compte_ = Compte{
-                c->Banque, c->CodeBanque, c->CodeGuichet, c->NumeroCompte, c->CleRIB, c->Domiciliation, {},
-                {}};
-    } else if (const std::optional<CompteBancaireIBAN> c = ChoixCompteIBAN()) {
-        compte_ = Compte{c->Banque, c->CodeBanque, {}, {}, {}, {}, c->IBAN, c->BIC};
-    }
+    compte_ = CompteVirementDocument(*central_, QString());
 }

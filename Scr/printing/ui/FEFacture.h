@@ -2,6 +2,7 @@
 #include "platform/core/Couleur.h"
 #include "printing/common/CadreEdition.h"
 #include "printing/core/ChoixEdition.h"
+#include "printing/ui/ReponsesEdition.h"
 
 #include <QHash>
 #include <QObject>
@@ -199,10 +200,7 @@ private:
         bandeRecap_, bandePied_;
     std::unique_ptr<rpt::DataSetRowSource> lignes_, entete_;
     // The account chosen before the first preparation; none when no bank block prints.
-    struct Compte {
-        QString banque, codeBanque, guichet, compte, cle, domiciliation, iban, bic;
-    };
-    std::optional<Compte> compte_;
+    std::optional<CompteEdition> compte_;
     bool compteChoisi_ = false;
     bool traduit_ = false;
 };

@@ -1,6 +1,10 @@
 #include "printing/ui/ReponsesEdition.h"
 
 #include "printing/ui/FSelLangue.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamEdt.h"
 
 namespace {
 
@@ -67,4 +71,44 @@ std::optional<CompteBancaireRIB> ChoixCompteRIB() {
 
 std::optional<CompteBancaireIBAN> ChoixCompteIBAN() {
     return reDemander(&ReMemoire::iban, [] { return ServicesBanques().SelectBanqueIBAN(); });
+}
+
+std::optional<CompteEdition> CompteVirementDocument(TMdBaseFactDev& central, const QString& banqueDocument) {
+    auto lire = [](const TDataSet& q) {
+        auto t = [&q](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
+        return CompteEdition{t("BANQUE"),     t("RBA_BANQUE"), t("RBA_GUICHET"), t("RBA_COMPTE"),
+                             t("RBA_CLERIB"), t("RBA_DOMICI"), t("RBA_IBAN"),    t("RBA_BIC")};
+    };
+    auto parNom = [&](const QString& nom) {
+        TSQuery& q = central.Requete(QStringLiteral("QrBanqueEdt"));
+        q.Close();
+        q.ParamByName(QStringLiteral("RBA_NOM")).SetAsString(nom);
+        q.Open();
+        // a post without its row prints empty values
+        return q.IsEmpty() ? CompteEdition{} : lire(q);
+    };
+    const QString defaut = ParamEnt ? ParamEnt->BanqueDefaut() : QString();
+    if (!defaut.isEmpty())
+        return parNom(banqueDocument.isEmpty() ? defaut : banqueDocument);
+    TSQuery& q = central.Requete(QStringLiteral("QrBanqueEdt_2"));
+    q.Close();
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    q.First();
+    const CompteEdition premier = lire(q);
+    q.Next();
+    if (q.Eof())
+        return premier;
+    if (!banqueDocument.isEmpty())
+        return parNom(banqueDocument);
+    if (ParamEdt->ImpRibIban()) {
+        if (const std::optional<CompteBancaireRIB> c = ChoixCompteRIB())
+            return CompteEdition{c->Banque, c->CodeBanque, c->CodeGuichet, c->NumeroCompte, c->CleRIB,
+                                 c->Domiciliation, {},         {}};
+        return std::nullopt;
+    }
+    if (const std::optional<CompteBancaireIBAN> c = ChoixCompteIBAN())
+        return CompteEdition{c->Banque, c->CodeBanque, {}, {}, {}, {}, c->IBAN, c->BIC};
+    return std::nullopt;
 }

@@ -2,6 +2,8 @@
 #include "common/core/ServicesBanques.h"
 
 #include <QString>
+
+class TMdBaseFactDev;
 #include <optional>
 
 // The questions the layouts ask while they are built or before their first preparation: the
@@ -18,6 +20,16 @@ public:
 private:
     TReponsesUniques* precedentes_;
 };
+
+// The bank account a transfer document prints.
+struct CompteEdition {
+    QString banque, codeBanque, guichet, compte, cle, domiciliation, iban, bic;
+};
+// The account of a transfer document: the one the document names (banqueDocument, may be empty)
+// or the company's default; without a default, the only account, or the one the user picks among
+// several (the document's own when it names one). None without any account, or when the user
+// cancelled the pick.
+std::optional<CompteEdition> CompteVirementDocument(TMdBaseFactDev& central, const QString& banqueDocument);
 
 // The language dialog (SelectLangue, FSelLangue.h): true and the code chosen, false for French.
 bool ChoixLangueEdition(QString& codeLangue);

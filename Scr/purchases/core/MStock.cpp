@@ -15,6 +15,8 @@
 #include "settings/core/ComposantsModule.h"
 #include "settings/objects/TParamGeneraux.h"
 
+#include <QHash>
+
 using namespace AchatsInterne;
 
 namespace {
@@ -254,6 +256,31 @@ void TMdStock::AnnulerMouvement() {
     ::Annuler({TblDetailStock});
 }
 
+QStringList LotsRecalculStock(const QList<std::pair<QString, int>>& articles, int maxMouvements) {
+    constexpr qsizetype kLongueurListe = 8191;
+    QStringList lots;
+    QString lot;
+    qsizetype longueur = 0; // in characters, as the database counts, not in UTF-16 units
+    int mouvements = 0;
+    for (const auto& [code, n] : articles) {
+        const qsizetype caracteres = code.toUcs4().size();
+        const QString element = QStringLiteral("%1").arg(caracteres, 2, 10, QLatin1Char('0')) + code;
+        if (!lot.isEmpty() &&
+            (mouvements + n > maxMouvements || longueur + 2 + caracteres > kLongueurListe)) {
+            lots << lot;
+            lot.clear();
+            longueur = 0;
+            mouvements = 0;
+        }
+        lot += element;
+        longueur += 2 + caracteres;
+        mouvements += n;
+    }
+    if (!lot.isEmpty())
+        lots << lot;
+    return lots;
+}
+
 void TMdStock::Recalculer() {
     TDataSet& s = *TblStock;
     if (!s.Active())
@@ -269,21 +296,31 @@ void TMdStock::Recalculer() {
             s.EnableControls();
         }
     } fin{s, marque};
-    QStringList codes;
-    for (s.First(); !s.Eof(); s.Next())
-        codes << TexteChamp(s, "ART_CODE");
-    // Fifty articles a transaction: one commit per article would cost more than the reading, and
-    // the locks of the articles rewritten are held a moment only. A lock met rolls the fifty back
-    // and tries them again.
-    constexpr qsizetype kParTransaction = 50;
-    for (qsizetype debut = 0; debut < codes.size(); debut += kParTransaction) {
-        const QStringList lot = codes.mid(debut, kParTransaction);
+    // One reading of every movement finds the articles whose levels are wrong; only those of
+    // the list are written, in lots of a transaction each. A lot's locks are held while its
+    // levels are written, a fraction of a second for 10 000 movements; each commit writes the
+    // pages its lot changed, which lie all over the file, so the lots are few and large.
+    QHash<QString, int> faux;
+    {
+        TSQuery q;
+        q.SetSQL(QStringLiteral("SELECT ART_CODE, MOUVEMENTS FROM ARTICLES_STOCK_FAUX"));
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            faux.insert(TexteChamp(q, "ART_CODE"), q.FieldByName(QStringLiteral("MOUVEMENTS")).AsInteger());
+    }
+    QList<std::pair<QString, int>> articles;
+    if (!faux.isEmpty())
+        for (s.First(); !s.Eof(); s.Next()) {
+            const QString code = TexteChamp(s, "ART_CODE");
+            if (const auto i = faux.constFind(code); i != faux.cend())
+                articles.append({code, *i});
+        }
+    constexpr int kMouvementsParLot = 10000;
+    for (const QString& lot : LotsRecalculStock(articles, kMouvementsParLot)) {
+        // A lock met rolls the lot back and tries it again.
         EnregistrerAvecReessais([&lot] {
             EtapesEnregistrement etapes;
-            etapes.apres = [&lot] {
-                for (const QString& code : lot)
-                    Bdd::RECALCULER_STOCK({.ART_CODE = code});
-            };
+            etapes.apres = [&lot] { Bdd::RECALCULER_STOCK_ARTICLES({.LISTE = lot}); };
             Enregistrer(MdBaseFactDev->DbFactDev(), {}, etapes);
         });
     }

@@ -1,9 +1,12 @@
 #pragma once
 #include "settings/core/ControlesSaisie.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <utility>
 
 class TDataSet;
 class TSDataSource;
@@ -23,6 +26,13 @@ struct CriteresStock {
     QString libelle = {};
     enum class Actifs { Tous, Actifs, Inactifs } actifs = Actifs::Actifs;
 };
+
+// The lots of a stock recalculation, each written in one transaction: the articles in their
+// order, with their numbers of movements, cut so that a lot holds at most maxMouvements movements
+// (an article of more makes a lot of its own) and fits the database's list
+// (RECALCULER_STOCK_ARTICLES: each code preceded by its length in two digits, 8 191 characters
+// in all). Each lot comes as that list.
+QStringList LotsRecalculStock(const QList<std::pair<QString, int>>& articles, int maxMouvements);
 
 inline const QString kSaisieManuelle = QStringLiteral("Saisie manuelle");
 inline const QString kInitialisationStock = QStringLiteral("Initialisation Stock");

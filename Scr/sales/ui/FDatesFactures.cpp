@@ -16,6 +16,7 @@
 #include "platform/data/DataSource.h"
 #include "sales/core/CommandesListe.h"
 #include "sales/ui/FAttenteFactures.h"
+#include "sales/ui/ListeFacturesPeriode.h"
 #include "sales/ui/ModeleDocuments.h"
 #include "settings/core/TParamGeneraux.h"
 
@@ -32,28 +33,12 @@
 #include <QVBoxLayout>
 
 using namespace ListeDocuments;
+using namespace ListeFacturesPeriode;
 
 namespace {
 
 QString lp(const char* texte) {
     return QString::fromUtf8(texte);
-}
-
-TPlannerDatePicker* dfDate(QWidget* parent, const char* nom, const QString& bulle) {
-    auto* p = new TPlannerDatePicker(parent);
-    p->setObjectName(QString::fromLatin1(nom));
-    p->setMaxLength(10);
-    p->setFixedWidth(120);
-    p->setToolTip(bulle);
-    p->OnKeyPress = [p](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey2(key, p);
-    };
-    p->OnExit = [p] {
-        if (!p->text().trimmed().isEmpty())
-            ControleDate(p->text(), p);
-    };
-    return p;
 }
 
 } // namespace
@@ -77,47 +62,19 @@ TFrmDatesFactures::TFrmDatesFactures(QWidget* parent) : TForm(parent) {
 
     auto* criteres = new QWidget(this);
     criteres->setObjectName(QStringLiteral("PnlCriteres"));
-    EdDateDebut = dfDate(criteres, "EdDateDebut", lp("Date de début de la période"));
-    EdDateFin = dfDate(criteres, "EdDateFin", lp("Date de fin de la période"));
-    const auto boite = [criteres](const char* nom, const char* texte) {
-        auto* c = new QCheckBox(lp(texte), criteres);
-        c->setObjectName(QString::fromLatin1(nom));
-        return c;
-    };
-    CbxToutesLesFactures = boite("CbxToutesLesFactures", "Afficher toutes les factures");
-    CbxFacturesReglees = boite("CbxFacturesReglees", "Afficher les factures réglées");
-    CbxFacturesValidees = boite("CbxFacturesValidees", "Afficher les factures validées");
-    CbxFacturesAnnulees = boite("CbxFacturesAnnulees", "Afficher les factures annulées");
-    CbxFacturesNonReglees = boite("CbxFacturesNonReglees", "Afficher les factures non réglées");
-    CbxFacturesRegleesPeriode = boite("CbxFacturesRegleesPeriode", "Factures réglées sur la période");
-    const std::pair<QCheckBox*, Case> liens[] = {{CbxToutesLesFactures, Toutes},
-                                                 {CbxFacturesReglees, Reglees},
-                                                 {CbxFacturesValidees, Validees},
-                                                 {CbxFacturesAnnulees, Annulees},
-                                                 {CbxFacturesNonReglees, NonReglees}};
-    for (const auto& [c, k] : liens) {
-        const Case cas = k;
-        RelierGarde(c, &QCheckBox::clicked, this, [this, c, cas] {
-            cases_.coche[cas] = c->isChecked();
-            CliquerCasePeriode(cases_, cas);
-            appliquerCases();
-            Filtrer();
-        });
-    }
-    appliquerCases();
-
-    LblEntite = new QLabel(lp("Entité"), criteres);
-    LblEntite->setObjectName(QStringLiteral("LblEntite"));
-    EdEntite = new QComboBox(criteres);
-    EdEntite->setObjectName(QStringLiteral("EdEntite"));
-    EdEntite->setMinimumWidth(200);
-    LblEntite->setBuddy(EdEntite);
-    EdEntite->addItems(EntitesListe());
-    const int i = EdEntite->findText(ServicesPrincipale().EntiteCourante());
-    EdEntite->setCurrentIndex(i < 0 ? 0 : i);
-    const bool multi = ParamGene && ParamGene->MultiEntites();
-    LblEntite->setVisible(multi);
-    EdEntite->setVisible(multi);
+    EdDateDebut = DatePeriode(criteres, "EdDateDebut", lp("Date de début de la période"));
+    EdDateFin = DatePeriode(criteres, "EdDateFin", lp("Date de fin de la période"));
+    cases_ = std::make_unique<CasesEtat>(criteres, this, [this] { Filtrer(); });
+    CbxToutesLesFactures = cases_->Toutes;
+    CbxFacturesReglees = cases_->Reglees;
+    CbxFacturesValidees = cases_->Validees;
+    CbxFacturesAnnulees = cases_->Annulees;
+    CbxFacturesNonReglees = cases_->NonReglees;
+    CbxFacturesRegleesPeriode = new QCheckBox(lp("Factures réglées sur la période"), criteres);
+    CbxFacturesRegleesPeriode->setObjectName(QStringLiteral("CbxFacturesRegleesPeriode"));
+    const ListeEntites entites = CreerListeEntites(criteres);
+    LblEntite = entites.libelle;
+    EdEntite = entites.liste;
 
     BtnRechercher = Bouton(criteres, "BtnRechercher", lp("Rechercher"))
                         .bulle(lp("Rechercher les factures de la période"))
@@ -139,45 +96,11 @@ TFrmDatesFactures::TFrmDatesFactures(QWidget* parent) : TForm(parent) {
     g->addWidget(LblEntite, 0, 5, Qt::AlignRight);
     g->addWidget(EdEntite, 0, 6);
     g->addWidget(BtnRechercher, 0, 7);
-    auto* cases = new QHBoxLayout;
-    // The five boxes side by side stay within a screen 1024 pixels wide.
-    cases->setSpacing(0);
-    for (QCheckBox* c : {CbxToutesLesFactures, CbxFacturesReglees, CbxFacturesValidees, CbxFacturesAnnulees,
-                         CbxFacturesNonReglees})
-        cases->addWidget(c);
-    cases->addStretch();
+    QHBoxLayout* cases = cases_->Rangee();
     g->addLayout(cases, 1, 0, 1, 8);
     g->setColumnStretch(4, 1);
 
-    DbgFD = new QTableView(this);
-    DbgFD->setObjectName(QStringLiteral("DbgFD"));
-    DbgFD->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DbgFD->setSelectionMode(QAbstractItemView::SingleSelection);
-    DbgFD->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DbgFD->verticalHeader()->hide();
-    DbgFD->verticalHeader()->setDefaultSectionSize(22);
-    DbgFD->horizontalHeader()->setStretchLastSection(true);
-    auto* modele = new ModeleDocuments(
-        source_,
-        [](const QString& valide, const QString& reglee, const QString& annulee) {
-            return Style(QStringLiteral("DbgFD"), valide, reglee, annulee);
-        },
-        DbgFD);
-    const bool reference = ParamGene && ParamGene->SaisieReference();
-    const QString t = QStringLiteral("T");
-    modele->SetColumns(
-        {{QStringLiteral("DF_NUM"), lp("N° Facture"), {}, 120},
-         {QStringLiteral("CLI_CODE"), lp("Code Client"), {}, 90},
-         {QStringLiteral("CLI_RAISOC"), lp("Raison Sociale / Nom Prénom"), {}, reference ? 260 : 420},
-         {QStringLiteral("DF_REF"), lp("Référence"), {}, reference ? 160 : 0},
-         {QStringLiteral("DF_DATE"), lp("Date"), {}, 90},
-         {QStringLiteral("DF_MONTANT"), lp("Montant"), Qt::AlignRight | Qt::AlignVCenter, 100},
-         {QStringLiteral("DF_VALIDE"), lp("Valide"), Qt::AlignCenter, 60, t},
-         {QStringLiteral("DF_REGLEE"), lp("Réglée"), Qt::AlignCenter, 60, t},
-         {QStringLiteral("DF_DATE_REGLEE"), lp("le..."), {}, 90},
-         {QStringLiteral("DF_ANNULEE"), lp("Annulée"), Qt::AlignCenter, 60, t}});
-    modele->AttachView(DbgFD);
-    DbgFD->setColumnHidden(3, !reference);
+    DbgFD = GrilleFactures(this, source_, lp("N° Facture"));
     connect(DbgFD, &QTableView::clicked, this, [this] { MajBoutons(); });
     connect(DbgFD, &QTableView::doubleClicked, this, [this] { MajBoutons(); });
 
@@ -232,34 +155,12 @@ TFrmDatesFactures::~TFrmDatesFactures() {
     TblFactures->AfterScroll = nullptr;
 }
 
-void TFrmDatesFactures::appliquerCases() {
-    const std::pair<QCheckBox*, Case> liens[] = {{CbxToutesLesFactures, Toutes},
-                                                 {CbxFacturesReglees, Reglees},
-                                                 {CbxFacturesValidees, Validees},
-                                                 {CbxFacturesAnnulees, Annulees},
-                                                 {CbxFacturesNonReglees, NonReglees}};
-    for (const auto& [c, k] : liens) {
-        c->setChecked(cases_.coche[k]);
-        c->setEnabled(cases_.actif[k]);
-    }
-}
-
 void TFrmDatesFactures::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     if (montree_ || e->spontaneous())
         return;
     montree_ = true;
-    EdDateDebut->setDate(AppContext.livres.WDtDebEx);
-    EdDateFin->setDate(AppContext.livres.WDtFinEx);
-    DataAware::Guarded([this] {
-        // The stored totals first; the list opens on them as they are when that fails.
-        try {
-            Bdd::MAJ_MONTANT();
-        } catch (const std::exception&) {
-        }
-        Filtrer();
-    });
-    EdDateDebut->setFocus();
+    MontrerPeriode(EdDateDebut, EdDateFin, [this] { Filtrer(); });
 }
 
 QDate TFrmDatesFactures::dateDe(TPlannerDatePicker* p) const {
@@ -268,19 +169,10 @@ QDate TFrmDatesFactures::dateDe(TPlannerDatePicker* p) const {
 }
 
 void TFrmDatesFactures::Filtrer() {
-    const Filtre f =
-        FiltrePeriode(cases_, CbxFacturesRegleesPeriode->isChecked(),
-                      EdEntite->currentText().isEmpty() ? QStringLiteral("TOUTES") : EdEntite->currentText());
-    TblFactures->Close();
-    TblFactures->SetSQL(QString(kSqlDatesFactures).replace(QStringLiteral("%s"), f.condition));
-    const QDate debut = dateDe(EdDateDebut), fin = dateDe(EdDateFin);
-    TblFactures->ParamByName(QStringLiteral("DATE_DEB")).SetValue(QDateTime(debut, QTime(0, 0)));
-    // The whole last day, whatever time a date carries.
-    TblFactures->ParamByName(QStringLiteral("DATE_FIN")).SetValue(QDateTime(fin, QTime(23, 59, 59, 999)));
-    for (auto it = f.valeurs.cbegin(); it != f.valeurs.cend(); ++it)
-        TblFactures->ParamByName(it.key()).SetValue(it.value());
-    TblFactures->Open();
-    TblFactures->First();
+    const Filtre f = FiltrePeriode(cases_->Etat(), CbxFacturesRegleesPeriode->isChecked(),
+                                   EdEntite->currentText().isEmpty() ? QStringLiteral("TOUTES")
+                                                                     : EdEntite->currentText());
+    OuvrirPeriode(*TblFactures, kSqlDatesFactures, f, EdDateDebut, EdDateFin);
     MajBoutons();
 }
 

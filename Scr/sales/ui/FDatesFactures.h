@@ -1,7 +1,9 @@
 #pragma once
 #include "common/ui/Form.h"
 #include "common/ui/Navigation.h"
-#include "sales/core/ListeDocuments.h"
+#include "sales/ui/ListeFacturesPeriode.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -53,10 +55,9 @@ protected:
 
 private:
     void MajBoutons();
-    void appliquerCases();
     QDate dateDe(TPlannerDatePicker* p) const;
 
     TSDataSource* source_ = nullptr;
-    ListeDocuments::Cases cases_;
+    std::unique_ptr<ListeFacturesPeriode::CasesEtat> cases_;
     bool montree_ = false;
 };

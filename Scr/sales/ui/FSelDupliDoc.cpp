@@ -15,6 +15,7 @@
 #include "sales/core/CommandesListe.h"
 #include "sales/core/ListeDocuments.h"
 #include "sales/core/MFactures.h"
+#include "sales/ui/ListeFacturesPeriode.h"
 #include "sales/ui/ModeleDocuments.h"
 #include "settings/core/TParamGeneraux.h"
 
@@ -33,23 +34,6 @@ namespace {
 
 QString ld(const char* texte) {
     return QString::fromUtf8(texte);
-}
-
-TPlannerDatePicker* sdDate(QWidget* parent, const char* nom, const QString& bulle) {
-    auto* p = new TPlannerDatePicker(parent);
-    p->setObjectName(QString::fromLatin1(nom));
-    p->setMaxLength(10);
-    p->setFixedWidth(120);
-    p->setToolTip(bulle);
-    p->OnKeyPress = [p](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey2(key, p);
-    };
-    p->OnExit = [p] {
-        if (!p->text().trimmed().isEmpty())
-            ControleDate(p->text(), p);
-    };
-    return p;
 }
 
 } // namespace
@@ -75,8 +59,8 @@ TFrmSelDupliDoc::TFrmSelDupliDoc(QWidget* parent) : TForm(parent), md_(new TMdFa
 
     auto* criteres = new QWidget(this);
     criteres->setObjectName(QStringLiteral("PnlRecherche"));
-    EdDateDebut = sdDate(criteres, "EdDateDebut", ld("Date de début de la période"));
-    EdDateFin = sdDate(criteres, "EdDateFin", ld("Date de fin de la période"));
+    EdDateDebut = ListeFacturesPeriode::DatePeriode(criteres, "EdDateDebut", ld("Date de début de la période"));
+    EdDateFin = ListeFacturesPeriode::DatePeriode(criteres, "EdDateFin", ld("Date de fin de la période"));
     EdRechNum = new TAdvEdit(criteres);
     EdRechNum->setObjectName(QStringLiteral("EdRechNum"));
     EdRechNum->setMaxLength(15);

@@ -1,6 +1,7 @@
 #include "books/core/MTreso.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "common/core/UPaiCom1.h"
 #include "platform/data/ClientDataSet.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
@@ -141,6 +142,59 @@ TEST(Tresorerie, TheBookOfEveryPostToTheCent) {
     EXPECT_DOUBLE_EQ(md.TotalDepensesCompte, 0);
 }
 
+// "Tous" is read in one statement, one post in its own: the same rows, post after post, with the
+// same running balances and totals. Rows of one day and one number from several tables run in
+// table order (receipt, expense, credited, debited transfer); a post without movements has its
+// opening row; a post that is not in the list of posts is left out.
+TEST(Tresorerie, EveryPostsBookIsThePostsOwnBookOneAfterTheOther) {
+    Tresorerie t;
+    ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, SOLDE_INITIAL) VALUES ('C', 'Compte C', -20.5)");
+    Tresorerie::recette(7, "A", "2024-03-03 00:00", "RECETTE", 10, "Recette 7");
+    Tresorerie::achat(7, "A", "2024-03-03", 5.5, "NULL", "Achat 7");
+    Tresorerie::virement(7, "B", "A", "2024-03-03", 2.25, "Virement 7");
+    Tresorerie::recette(8, "Z", "2024-03-04 00:00", "RECETTE", 70, "Compte inconnu");
+    Tresorerie::achat(8, "A", "2024-12-31", 0.3, "NULL", "Dernier jour");
+    const auto lignes = [](TClientDataSet& cds) {
+        QStringList l;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            l << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                         .arg(cds.FieldByName("RBA_NOM").AsString(), cds.FieldByName("RBA_LIB").AsString(),
+                              cds.FieldByName("ID").AsString(), cds.FieldByName("MOIS_LIB").AsString(),
+                              cds.FieldByName("RC_DATE").AsDateTime().date().toString("dd/MM"),
+                              QString::number(cds.FieldByName("RECETTE").AsFloat(), 'g', 17),
+                              QString::number(cds.FieldByName("DEPENSE").AsFloat(), 'g', 17),
+                              QString::number(cds.FieldByName("SOLDE").AsFloat(), 'g', 17)) +
+                     " " + cds.FieldByName("RC_NATURE").AsString();
+        return l;
+    };
+    TMdTreso md;
+    const QDate debut(2024, 1, 1), fin(2024, 12, 31);
+    md.Construire(QStringLiteral("Tous"), debut, fin);
+    const QStringList tous = lignes(*md.CdsTreso);
+    QStringList numeros;
+    for (md.CdsTreso->First(); !md.CdsTreso->Eof(); md.CdsTreso->Next())
+        numeros << md.CdsTreso->FieldByName("NUM_BANQUE").AsString();
+    const double recettes = md.TotalRecettes, depenses = md.TotalDepenses, final = md.SoldeFinal();
+    QStringList unParUn;
+    double r = 0, d = 0;
+    for (const char* compte : {"A", "B", "C"}) {
+        md.Construire(QString::fromLatin1(compte), debut, fin);
+        unParUn << lignes(*md.CdsTreso);
+        r = arrondi(r + md.TotalRecettes, 2);
+        d = arrondi(d + md.TotalDepenses, 2);
+    }
+    EXPECT_EQ(tous, unParUn);
+    EXPECT_EQ(recettes, r);
+    EXPECT_EQ(depenses, d);
+    EXPECT_EQ(final, md.SoldeFinal());
+    EXPECT_EQ(numeros, (QStringList{"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "3"}));
+    EXPECT_EQ(tous.mid(4, 3), (QStringList{"A Compte A 5 Mars 03/03 10 0 1100.05 Recette 7",
+                                           "A Compte A 6 Mars 03/03 0 5.5 1094.55 Achat 7",
+                                           "A Compte A 7 Mars 03/03 2.25 0 1096.8 Virement 7"}));
+    EXPECT_EQ(tous.last(),
+              QStringLiteral("C Compte C 1 Janvier 01/01 0 20.5 -20.5 Solde du compte au 01/01/2024"));
+}
+
 TEST(GraphTreso, DailyBalancesFromTheFirstDayToTheLast) {
     const QDate d1(2024, 1, 1), d2(2024, 1, 2), d3(2024, 1, 31);
     struct Cas {
@@ -176,8 +230,7 @@ TEST(GraphTreso, EveryPostAndTheirDailySum) {
                                                      {QDate(2024, 2, 1), 1190.05},
                                                      {QDate(2024, 2, 10), 1090.05},
                                                      {fin, 1090.05}}));
-    EXPECT_EQ(g.series[2].points,
-              (QList<PointTreso>{{debut, 50}, {QDate(2024, 2, 10), 150}, {fin, 162.35}}));
+    EXPECT_EQ(g.series[2].points, (QList<PointTreso>{{debut, 50}, {QDate(2024, 2, 10), 150}, {fin, 162.35}}));
     const QList<double> cumul{1080, 1280.1, 1240.05, 1240.05, 1252.4};
     ASSERT_EQ(g.series[0].points.size(), cumul.size());
     for (int i = 0; i < cumul.size(); ++i)

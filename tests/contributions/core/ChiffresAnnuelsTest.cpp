@@ -5,6 +5,7 @@
 #include "common/core/QrSigma.h"
 #include "contributions/core/TauxDefaut.h"
 #include "db/procedures/Cotisations.h"
+#include "support/ParametresFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,23 +115,67 @@ TEST(ChiffresAnnuels, CeilingsVatThresholdsAndPensionAmountsOfTheDatabaseAreThos
 }
 
 // The defaults of the years 2009 to 2012 in the database are the rules' of 2012, for every code:
-// the rates and exemption counts of its profile, its training rate, nothing else.
+// the rates and exemption counts of its profile, the two periods of an overseas liberal
+// profession, the company's overseas dates, its training rate; the three-period overseas rates
+// only where the figures have them (from 2021: zero here).
 TEST(ChiffresAnnuels, TheDefaultsOf2009To2012AreThoseOf2012) {
     BaseCentrale b;
+    ExecuterSql("DELETE FROM ENTREPRISE");
+    ExecuterSql("INSERT INTO ENTREPRISE (ENT_RAISOC, DT_DEBUT_ACT) VALUES ('Atelier', '2010-03-15')");
+    const auto dom = Bdd::CALCUL_DATE_DOM({});
+    ASSERT_EQ(dom.DATE_1.date(), QDate(2012, 3, 14));
+    int periodes = 0, dates = 0;
     for (int code = -1; code <= 70; ++code) {
         const auto s = Bdd::TAUX_DEFAUT_2009_2012({.ACTIVITE = code});
-        const EcrituresLigne e = TauxDefautPeriode(code, 2012, false, {});
+        const EcrituresLigne e = TauxDefautPeriode(code, 2012, false, {dom.DATE_1, dom.DATE_2, dom.DATE_3});
         const std::pair<const char*, double> lus[] = {
-            {"BIENS_COTIS", s.BIENS_COTIS}, {"BIENS_IMPOTS", s.BIENS_IMPOTS},
-            {"SERV_COTIS", s.SERV_COTIS},   {"SERV_IMPOTS", s.SERV_IMPOTS},
-            {"NB_EXO", s.NB_EXO},           {"NB_TRIM_PREM_PER", s.NB_TRIM_PREM_PER}};
+            {"BIENS_COTIS", s.BIENS_COTIS},
+            {"BIENS_IMPOTS", s.BIENS_IMPOTS},
+            {"SERV_COTIS", s.SERV_COTIS},
+            {"SERV_IMPOTS", s.SERV_IMPOTS},
+            {"NB_EXO", s.NB_EXO},
+            {"NB_TRIM_PREM_PER", s.NB_TRIM_PREM_PER},
+            {"TX_COT_BIENS_PER1", s.TX_COT_BIENS_PER1},
+            {"TX_IMP_BIENS_PER1", s.TX_IMP_BIENS_PER1},
+            {"TX_COT_BIENS_PER2", s.TX_COT_BIENS_PER2},
+            {"TX_IMP_BIENS_PER2", s.TX_IMP_BIENS_PER2},
+            {"TX_COT_SERV_PER1", s.TX_COT_SERV_PER1},
+            {"TX_IMP_SERV_PER1", s.TX_IMP_SERV_PER1},
+            {"TX_COT_SERV_PER2", s.TX_COT_SERV_PER2},
+            {"TX_IMP_SERV_PER2", s.TX_IMP_SERV_PER2},
+            {"TAUX_BIENS_1_DOM", s.TAUX_BIENS_1_DOM},
+            {"TAUX_BIENS_2_DOM", s.TAUX_BIENS_2_DOM},
+            {"TAUX_BIENS_3_DOM", s.TAUX_BIENS_3_DOM},
+            {"TAUX_SERV_1_DOM", s.TAUX_SERV_1_DOM},
+            {"TAUX_SERV_2_DOM", s.TAUX_SERV_2_DOM},
+            {"TAUX_SERV_3_DOM", s.TAUX_SERV_3_DOM}};
         for (const auto& [nom, valeur] : lus)
             EXPECT_EQ(valeur, colonne(e, nom).value_or(0)) << code << " " << nom;
+        periodes += s.TX_COT_SERV_PER1 > 0;
         ProfilCotisations profil;
         profil.activite = code;
         EXPECT_EQ(s.TX_CONT_FP, TauxFormationAnnee(2012, profil).value_or(0)) << code;
-        EXPECT_EQ(s.TX_COT_BIENS_PER1 + s.TX_COT_SERV_PER2 + s.TFC_BIENS_COTIS + s.TAUX_SERV_3_DOM, 0)
-            << code;
-        EXPECT_FALSE(s.DATE_1_DOM.isValid()) << code;
+        EXPECT_EQ(s.TFC_BIENS_COTIS + s.TFC_SERV_COTIS, 0) << code;
+        const std::pair<const char*, QDateTime> jours[] = {
+            {"DATE_1_DOM", s.DATE_1_DOM}, {"DATE_2_DOM", s.DATE_2_DOM}, {"DATE_3_DOM", s.DATE_3_DOM}};
+        for (const auto& [nom, jour] : jours) {
+            QVariant attendu;
+            for (const EcritureColonne& c : e)
+                if (c.colonne == QLatin1String(nom))
+                    attendu = c.valeur;
+            EXPECT_EQ(jour.isValid(), attendu.isValid() && !attendu.isNull()) << code << " " << nom;
+            if (jour.isValid()) {
+                EXPECT_EQ(jour.date(), attendu.toDateTime().date()) << code << " " << nom;
+            }
+        }
+        dates += s.DATE_3_DOM.isValid();
     }
+    // Every overseas code has the company's dates; the four liberal ones their two periods.
+    EXPECT_EQ(dates, 16);
+    EXPECT_EQ(periodes, 4);
+    const auto liberal = Bdd::TAUX_DEFAUT_2009_2012({.ACTIVITE = 17});
+    EXPECT_EQ(liberal.TX_COT_SERV_PER1, 6.1);
+    EXPECT_EQ(liberal.TX_COT_SERV_PER2, 12.2);
+    EXPECT_EQ(liberal.TX_IMP_SERV_PER2, 2.2);
+    EXPECT_EQ(liberal.DATE_3_DOM.date(), QDate(2013, 3, 15));
 }

@@ -34,6 +34,59 @@ template <std::size_t N> void ecrireRecettes(const std::pair<QDate, double> (&re
                     {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
 }
 
+// Two paid documents of March 2024 (an invoice cashed in two receipts, its credit note refunded),
+// a payment of March 2023 allocated to no document, expenses of each kind.
+void ecrireFacturesPayees() {
+    ExecuterSql(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
+        "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
+        "('FA1', 'FA', DATE '2024-03-01', 100, '', 'C1', 'T', 'T', 'F', 'A')");
+    ExecuterSql(
+        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
+        "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
+        "('AV1', 'AV', DATE '2024-03-02', 10, '', 'C1', 'T', 'T', 'F', 'A')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+        "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 1, 'Biens', 'A', 60, 1, 60, 'A')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+        "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 2, 'Services', 'B', 40, 1, 40, 'A')");
+    ExecuterSql(
+        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
+        "DF_TYPE_REMISE) VALUES ('AV1', 'AV', 1, 'Services', 'B', 10, 1, 10, 'A')");
+    int id = 1;
+    for (const auto& [d, m] : {std::pair{QDate(2024, 3, 5), 30.0}, std::pair{QDate(2024, 3, 20), 70.0}})
+        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                    "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'FA1', 'FA', 'RECETTE', '')",
+                    {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
+    const std::pair<QDate, double> naff[] = {{QDate(2023, 3, 10), 25}};
+    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 10, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
+                {{"D", WallClock(naff[0].first)}, {"M", naff[0].second}});
+    struct Depense {
+        const char* type;
+        const char* dfNum;
+        const char* rbt;
+        QDate d;
+        double m;
+    };
+    const Depense depenses[] = {{"AVOIR", "AV1", "", {2024, 3, 25}, 10},
+                                {"DIVERS", "", "", {2024, 3, 8}, 15},
+                                {"CHRGES SOC", "", "", {2024, 3, 8}, 7},
+                                {"DIVERS", "", "FA9", {2024, 3, 9}, 5},
+                                {"DIVERS", "", "", {2023, 3, 31}, 3}};
+    for (const Depense& x : depenses)
+        ExecuterSql(
+            "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, ENTITE_RAISOC, DF_NUM, "
+            "DF_NUM_RBT) VALUES (1, :I, :D, :M, :T, '', :N, :R)",
+            {{"I", id++},
+             {"D", WallClock(x.d)},
+             {"M", x.m},
+             {"T", QString::fromLatin1(x.type)},
+             {"N", QString::fromLatin1(x.dfNum)},
+             {"R", QString::fromLatin1(x.rbt)}});
+}
+
 } // namespace
 
 TEST(PointsGraphique, FebruaryOfALeapYearHas29DayPoints) {
@@ -170,55 +223,7 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
     TMdBaseFactDev central;
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
     EcrireParametresValides();
-    ExecuterSql(
-        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
-        "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
-        "('FA1', 'FA', DATE '2024-03-01', 100, '', 'C1', 'T', 'T', 'F', 'A')");
-    ExecuterSql(
-        "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
-        "DF_REGLEE, DF_ANNULEE, DF_TYPE_REMISE) VALUES "
-        "('AV1', 'AV', DATE '2024-03-02', 10, '', 'C1', 'T', 'T', 'F', 'A')");
-    ExecuterSql(
-        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
-        "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 1, 'Biens', 'A', 60, 1, 60, 'A')");
-    ExecuterSql(
-        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
-        "DF_TYPE_REMISE) VALUES ('FA1', 'FA', 2, 'Services', 'B', 40, 1, 40, 'A')");
-    ExecuterSql(
-        "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_CODE, ART_PU, ART_QTE, DF_MNT_LIG, "
-        "DF_TYPE_REMISE) VALUES ('AV1', 'AV', 1, 'Services', 'B', 10, 1, 10, 'A')");
-    int id = 1;
-    for (const auto& [d, m] : {std::pair{QDate(2024, 3, 5), 30.0}, std::pair{QDate(2024, 3, 20), 70.0}})
-        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
-                    "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'FA1', 'FA', 'RECETTE', '')",
-                    {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
-    const std::pair<QDate, double> naff[] = {{QDate(2023, 3, 10), 25}};
-    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
-                "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 10, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
-                {{"D", WallClock(naff[0].first)}, {"M", naff[0].second}});
-    struct Depense {
-        const char* type;
-        const char* dfNum;
-        const char* rbt;
-        QDate d;
-        double m;
-    };
-    const Depense depenses[] = {{"AVOIR", "AV1", "", {2024, 3, 25}, 10},
-                                {"DIVERS", "", "", {2024, 3, 8}, 15},
-                                {"CHRGES SOC", "", "", {2024, 3, 8}, 7},
-                                {"DIVERS", "", "FA9", {2024, 3, 9}, 5},
-                                {"DIVERS", "", "", {2023, 3, 31}, 3}};
-    for (const Depense& x : depenses)
-        ExecuterSql(
-            "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, ENTITE_RAISOC, DF_NUM, "
-            "DF_NUM_RBT) VALUES (1, :I, :D, :M, :T, '', :N, :R)",
-            {{"I", id++},
-             {"D", WallClock(x.d)},
-             {"M", x.m},
-             {"T", QString::fromLatin1(x.type)},
-             {"N", QString::fromLatin1(x.dfNum)},
-             {"R", QString::fromLatin1(x.rbt)}});
-
+    ecrireFacturesPayees();
     struct Attendu {
         double ca, biens, services, achats;
         int factures;
@@ -258,6 +263,57 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
     EXPECT_EQ(annee[2].factures, 1);
     EXPECT_NEAR(annee[2].mntTotAchat, 22, 1e-6);
     EXPECT_NEAR(annee[2].mntCaMoins1, 25, 1e-6);
+}
+
+// Within one refresh, the points and figures of spans that overlap, nest or sit a year earlier,
+// for the whole database and for one entity, are those read outside any refresh, also once a
+// refresh nested in it has ended; once it has ended, a new payment counts, in a refresh or not.
+TEST(PointsGraphique, ARefreshReadsWhatTheDatabaseHolds) {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    EcrireParametresValides();
+    ecrireFacturesPayees();
+    const QString entite = QStringLiteral("L'Atelier");
+    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 50, 1, :D, 12, 'TEMPO', 'FA', 'RECETTE', :E)",
+                {{"D", WallClock(QDate(2024, 3, 12))}, {"E", entite}});
+    const auto lire = [&] {
+        std::vector<double> r;
+        for (const QString& e : {QStringLiteral("TOUTES"), entite}) {
+            for (const DecoupageGraphique& d :
+                 {PointsMois(QDate(2024, 3, 1)), PointsPeriode({2024, 2, 15}, {2024, 3, 14}, false),
+                  PointsAnnee(2024), PointsMois(QDate(2023, 3, 1))})
+                for (const LigneSuiviAnn& l : CalculSuiviAnn(d, e))
+                    r.insert(r.end(), {l.mntCa, l.mntCaMoins1, l.mntTotBiensR, l.mntTotServR, l.mntTotAchat,
+                                       double(l.factures), double(l.facturesMoins1)});
+            for (const auto& [d, f] : {std::pair{QDate(2024, 1, 1), QDate(2024, 12, 31)},
+                                       std::pair{QDate(2024, 3, 6), QDate(2024, 3, 20)}}) {
+                const auto o = ExecTableauBord(d, f, e);
+                r.insert(r.end(), {o.MNT_CA, o.MNT_SERV_REGLEE, o.MNT_RGLT_NON_AFFECTE_SERVICES,
+                                   double(o.FACT_REGLEE), double(o.NBR_MNT_NON_AFFECTE)});
+            }
+        }
+        return r;
+    };
+    const std::vector<double> hors = lire();
+    {
+        ReleveTableauBord releve;
+        EXPECT_EQ(lire(), hors);
+        {
+            ReleveTableauBord interne;
+            EXPECT_EQ(lire(), hors);
+        }
+        EXPECT_EQ(lire(), hors);
+    }
+    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 51, 1, :D, 40, 'TEMPO', 'FA', 'RECETTE', '')",
+                {{"D", WallClock(QDate(2024, 3, 10))}});
+    const std::vector<double> apres = lire();
+    EXPECT_NE(apres, hors);
+    ReleveTableauBord releve;
+    EXPECT_EQ(lire(), apres);
+    EXPECT_NEAR(CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"))[2].mntCa, 90 + 12 + 40, 1e-6);
 }
 
 // The value axes count in 1-2-5 steps from zero (or below it) past the highest value, within the

@@ -68,6 +68,10 @@ TEST(LargeursColonnes, TheNumberColumnWidensWithTheNumbers) {
         {ListeCreances::FacturesReglees, 8, true, l(100, 173, 181)},
         {ListeCreances::FacturesReglees, 15, false, l(130, 324, 0)},
         {ListeCreances::FacturesReglees, 10, true, std::nullopt},
+        {ListeCreances::AttentePaiement, 8, false, l(100, 410, 0)},
+        {ListeCreances::AttentePaiement, 13, true, l(115, 175, 220)},
+        {ListeCreances::AttentePaiement, 15, true, l(130, 160, 220)},
+        {ListeCreances::AttentePaiement, 12, true, std::nullopt},
     };
     for (const Cas& c : table) {
         const auto r = LargeursColonnes(c.liste, c.longueur, c.reference);

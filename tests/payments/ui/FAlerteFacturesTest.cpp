@@ -5,6 +5,7 @@
 #include "payments/core/ReglementsFixture.h"
 #include "payments/ui/FenetresPaiements.h"
 #include "support/ui/ModalDriver.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/Pilote.h"
 
 #include "common/ui/RadioGroup.h"
@@ -86,6 +87,7 @@ TEST(FrmAlerteFactures, PrintedToPdf_BothListsReadBackAndTheColumnsByNumberLengt
     EXPECT_EQ(p.w<QTableView>("DbgDevis")->columnWidth(1), 90);
     EXPECT_EQ(p.w<QTableView>("DbgDevis")->columnWidth(2), 193);
     EXPECT_EQ(p.w<QTableView>("DbgDevis")->columnWidth(3), 371);
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
     EXPECT_EQ(p.w<QWidget>("BtnImprimer")->toolTip(), QStringLiteral("Imprimer les listes de factures & devis"));
 
     bool apercu = false;

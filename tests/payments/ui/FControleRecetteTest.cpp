@@ -4,6 +4,7 @@
 #include "db/procedures/Reglements.h"
 #include "payments/core/ReglementsFixture.h"
 #include "payments/ui/FenetresPaiements.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
@@ -40,6 +41,7 @@ TEST(FrmControleRecette, ASeededErrorIsListedOnceAndACleanBookListsNothing) {
     inNextModal([](QWidget* w) {
         Pilote p{w};
         EXPECT_EQ(w->objectName(), QStringLiteral("FrmControleRecette"));
+        EXPECT_EQ(entetesCoupees(w), QStringList{});
         QAbstractItemModel* m = p.w<QTableView>("GrdCoherence")->model();
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("FA-2024-0002"));

@@ -10,6 +10,7 @@
 #include "sales/core/MFactures.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/ui/FocusChain.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
@@ -88,6 +89,7 @@ TEST(FrmEncaisFA, TheScreenShowsTheInvoiceAndGoesThroughItsFieldsInOrder) {
     e.preparer("FA-2024-0001", 120, 120);
     e.encaisser([](Pilote& p) {
         EXPECT_EQ(p.fenetre->windowTitle(), QStringLiteral("Encaisser le paiement de la facture"));
+        EXPECT_EQ(entetesCoupees(p.fenetre), QStringList{});
         EXPECT_EQ(p.w<QLabel>("LblReste")->text(), QStringLiteral("120,00"));
         EXPECT_EQ(p.w<QLabel>("LblClient")->text(), QStringLiteral("CL001 - Dupont et Fils"));
         EXPECT_EQ(p.w<TSDBLookupComboBox>("EdModePaiement")->currentText(), QStringLiteral("CHQ"));
@@ -251,6 +253,7 @@ TEST(FrmRgltAAffecter, TheWaitingPaymentsGoToTheInvoiceFromTheListsCashIn) {
     ModalNomme affectation(QStringLiteral("FrmRgltAAffecter"), [](QWidget* w) {
         Pilote p{w};
         EXPECT_EQ(w->objectName(), QStringLiteral("FrmRgltAAffecter"));
+        EXPECT_EQ(entetesCoupees(w), QStringList{});
         auto* grille = p.w<QTableView>("GrdRglt");
         QAbstractItemModel* m = grille->model();
         EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Facture"));
@@ -266,6 +269,77 @@ TEST(FrmRgltAAffecter, TheWaitingPaymentsGoToTheInvoiceFromTheListsCashIn) {
                   "SELECT LIST(CAST(RC_MONTANT AS NUMERIC(18, 2)) || ':' || DF_NUM, ' ') FROM (SELECT * FROM "
                   "RECETTE ORDER BY RC_MONTANT)")),
               QStringLiteral("33.33:FA-2024-0001 66.67:TEMPO"));
+}
+
+// The deposit pickers of a waiting deposit payment: the client's unpaid, not cancelled deposit
+// invoices (of the payment's amount in the first one), narrowed by the two filters, moved through
+// by the navigation buttons, the row chosen given back.
+TEST(FrmAideAcptRgltNAff, TheClientsOpenDepositsFilteredMovedThroughAndChosen) {
+    Reglements r;
+    r.document("FA-2024-0001", {{300}});
+    r.document("FA-2024-0002", {{300}});
+    struct Acompte {
+        const char *num, *facture, *date;
+        double montant;
+        const char *reglee, *annulee;
+    };
+    for (const Acompte& a : {Acompte{"AC-0001", "FA-2024-0001", "2024-03-01", 50, "F", "F"},
+                             Acompte{"AC-0002", "FA-2024-0002", "2024-03-05", 50, "F", "F"},
+                             Acompte{"AC-0003", "FA-2024-0001", "2024-03-07", 70, "F", "F"},
+                             Acompte{"AC-0004", "FA-2024-0002", "2024-03-08", 50, "T", "F"},
+                             Acompte{"AC-0005", "FA-2024-0002", "2024-03-09", 50, "F", "T"}})
+        ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_DATE_ACT, DF_MONTANT, DF_VALIDE, "
+                    "DF_REGLEE, DF_ANNULEE, ID_EXERCICE) VALUES (:N, :F, 'CL001', :D, :M, 'T', :R, :A, 1)",
+                    {{"N", QString::fromLatin1(a.num)},
+                     {"F", QString::fromLatin1(a.facture)},
+                     {"D", QString::fromLatin1(a.date)},
+                     {"M", a.montant},
+                     {"R", QString::fromLatin1(a.reglee)},
+                     {"A", QString::fromLatin1(a.annulee)}});
+    const auto lignes = [](const Pilote& p) {
+        QStringList l;
+        QAbstractItemModel* m = p.w<QTableView>("GrdAcomptes")->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            l << m->index(i, 0).data().toString();
+        return l;
+    };
+    const auto actifs = [](const Pilote& p) {
+        QString e;
+        for (const char* b : {"BtnPremier", "BtnPrecedent", "BtnSuivant", "BtnDernier", "BtnValider"})
+            e += p.w<QWidget>(b)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return e;
+    };
+    {
+        TFrmAideAcptRgltNAff f(QStringLiteral("CL001"), 50.0);
+        Pilote p{&f};
+        p.montrer();
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Sélection de l'acompte à affecter au réglement"));
+        EXPECT_EQ(entetesCoupees(&f), QStringList{});
+        EXPECT_EQ(lignes(p), (QStringList{QStringLiteral("AC-0002"), QStringLiteral("AC-0001")})) << "newest first";
+        EXPECT_EQ(actifs(p), QStringLiteral("00111"));
+        p.clic("BtnDernier");
+        EXPECT_EQ(actifs(p), QStringLiteral("11001"));
+        p.taper("EdNumFacture", QStringLiteral("zz"));
+        EXPECT_EQ(lignes(p), QStringList{});
+        EXPECT_EQ(actifs(p), QStringLiteral("00000"));
+        p.taper("EdNumFacture", QStringLiteral("fa-2024-0001"));
+        EXPECT_EQ(lignes(p), QStringList{QStringLiteral("AC-0001")});
+        p.clic("BtnValider");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.Choisi(), QStringLiteral("AC-0001"));
+    }
+    {
+        TFrmAideAcptRgltNAff f(QStringLiteral("CL001"), std::nullopt);
+        Pilote p{&f};
+        p.montrer();
+        EXPECT_EQ(lignes(p), (QStringList{QStringLiteral("AC-0003"), QStringLiteral("AC-0002"), QStringLiteral("AC-0001")}));
+        p.taper("EdNumAcompte", QStringLiteral("_0"));
+        EXPECT_EQ(lignes(p), QStringList{}) << "the typed characters match as they are";
+        p.taper("EdNumAcompte", QStringLiteral("0003"));
+        EXPECT_EQ(lignes(p), QStringList{QStringLiteral("AC-0003")});
+        p.clic("BtnAnnuler");
+        EXPECT_EQ(f.Choisi(), QString());
+    }
 }
 
 } // namespace

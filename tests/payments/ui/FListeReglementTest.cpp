@@ -2,6 +2,8 @@
 
 #include "payments/core/ReglementsFixture.h"
 #include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TPrefixe.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/Pilote.h"
 
 #include <QComboBox>
@@ -23,6 +25,11 @@ TEST(FrmListeReglement, TheWaitingInvoicesTheirTotalsAndTheEntityChoice) {
     Pilote p{&f};
     p.montrer();
     EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 2);
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgFD"), {{p.w<QLabel>("LblTotMontant"), 5},
+                                                            {p.w<QLabel>("LblTotRegle"), 6},
+                                                            {p.w<QLabel>("LblTotReste"), 7}}),
+              QStringList{});
     EXPECT_EQ(p.w<QLabel>("LblTotMontant")->text(), QStringLiteral("200,50"));
     EXPECT_EQ(p.w<QLabel>("LblTotRegle")->text(), QStringLiteral("20,00"));
     EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("180,50"));
@@ -35,6 +42,34 @@ TEST(FrmListeReglement, TheWaitingInvoicesTheirTotalsAndTheEntityChoice) {
     EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 1);
     EXPECT_EQ(p.w<QLabel>("LblTotReste")->text(), QStringLiteral("80,50"));
     EXPECT_FALSE(p.w<QWidget>("BtnDernier")->isEnabled()) << "one row";
+}
+
+// The number, reference and client-name columns by the longest numbering of invoices, deposit
+// invoices and credit notes, the reference shown only with the reference entry.
+TEST(FrmListeReglement, TheColumnsFollowTheNumbersLength) {
+    struct Cas {
+        int longueur;
+        bool reference;
+        int numero, nom, ref; // ref 0: hidden
+    };
+    const Cas table[] = {{8, false, 100, 410, 0}, {13, true, 115, 175, 220}, {15, true, 130, 160, 220}};
+    for (const Cas& c : table) {
+        SCOPED_TRACE(c.longueur);
+        Reglements r;
+        ParamPref->SetLgNumFA(8);
+        ParamPref->SetLgNumAV(c.longueur);
+        ParamGene->SetSaisieReference(c.reference);
+        TFrmListeReglement f;
+        Pilote p{&f};
+        p.montrer();
+        auto* g = p.w<QTableView>("DbgFD");
+        EXPECT_EQ(g->columnWidth(1), c.numero);
+        EXPECT_EQ(g->isColumnHidden(3), c.ref == 0);
+        if (c.ref > 0) {
+            EXPECT_EQ(g->columnWidth(3), c.ref);
+        }
+        EXPECT_EQ(g->columnWidth(4), c.nom);
+    }
 }
 
 } // namespace
@@ -61,6 +96,28 @@ TEST(FrmListeReglementEff, TheYearsPaymentsOnTwoPagesWithTheirTotals) {
     EXPECT_EQ(p.w<QLabel>("LblTotGeneral")->text(), QStringLiteral("100,00"));
     EXPECT_EQ(p.w<QTableView>("DbgAcomptes")->model()->rowCount(), 0);
     EXPECT_FALSE(p.w<QWidget>("BtnPremierAcpt")->isEnabled());
+}
+
+// Every heading of both pages reads whole in its column: the pairs under "Règlement(s)" and
+// "Avoir(s)" carry their heading above the column's own.
+TEST(FrmListeReglementEff, EveryHeadingReadsWhole) {
+    Reglements r;
+    TFrmListeReglementEff_2 f;
+    Pilote p{&f};
+    p.montrer();
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgFactures"), {{p.w<QLabel>("LblTotFacture"), 3},
+                                                                  {p.w<QLabel>("LblTotRegle"), 4},
+                                                                  {p.w<QLabel>("LblTotRegleAcpt"), 5},
+                                                                  {p.w<QLabel>("LblTotAvoirFacture"), 6},
+                                                                  {p.w<QLabel>("LblTotAvoirAcpt"), 7}}),
+              QStringList{});
+    p.w<QTabWidget>("PcPages")->setCurrentIndex(1);
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
+    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgAcomptes"), {{p.w<QLabel>("LblTotAcomptes"), 6}}), QStringList{});
+    QAbstractItemModel* m = p.w<QTableView>("DbgFactures")->model();
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Règlement(s)\nFacture"));
+    EXPECT_EQ(m->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Avoir(s)\nAcompte"));
 }
 
 } // namespace

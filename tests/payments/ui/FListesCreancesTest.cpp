@@ -1,12 +1,19 @@
+#include "payments/ui/FAlerteFactures.h"
+#include "payments/ui/FControleRecette.h"
 #include "payments/ui/FListeAttVal.h"
+#include "payments/ui/FListeReglement.h"
+#include "payments/ui/FListeReglementEff.h"
 #include "payments/ui/FRelance.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "payments/core/ReglementsFixture.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TPrefixe.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/Pilote.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -23,6 +30,7 @@ TEST(FrmRelance, TypingInTheFiltersReloadsTheList) {
     Pilote p{&f};
     p.montrer();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Liste relance envoyées pour impayés"));
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
     QAbstractItemModel* m = p.w<QTableView>("DbgRelance")->model();
     EXPECT_EQ(m->rowCount(), 2);
     EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("120,00"));
@@ -55,6 +63,7 @@ TEST(FrmListeAttVal, TheDraftsTheirTotalTheEntityAndTheColumnWidths) {
     EXPECT_EQ(g->columnWidth(1), 115);
     EXPECT_TRUE(g->isColumnHidden(3)) << "no reference entry: no reference column";
     EXPECT_EQ(g->columnWidth(4), 555);
+    EXPECT_EQ(entetesCoupees(&f), QStringList{});
     auto* entite = p.w<QComboBox>("CbEntite");
     EXPECT_TRUE(entite->isVisible());
     entite->setCurrentIndex(entite->findText(QStringLiteral("L'Atelier")));
@@ -67,6 +76,40 @@ TEST(FrmListeAttVal, TheDraftsTheirTotalTheEntityAndTheColumnWidths) {
     EXPECT_EQ(p.w<QLabel>("LblTotal")->text(), QStringLiteral("0,00"));
     for (const char* nom : {"BtnPremier", "BtnPrecedent", "BtnSuivant", "BtnDernier"})
         EXPECT_FALSE(p.w<QWidget>(nom)->isEnabled()) << nom;
+}
+
+// The consultation lists close on Escape wherever the focus is, and Enter in their grid leaves
+// them open.
+TEST(ListesReglements, EscapeClosesEnterInTheGridDoesNot) {
+    Reglements r;
+    r.document("FA-2024-0001", {{120}});
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>> fenetres = {
+        {"TFrmRelance", [] { return std::make_unique<TFrmRelance>(); }},
+        {"TFrmListeAttVal", [] { return std::make_unique<TFrmListeAttVal>(); }},
+        {"TFrmListeReglement", [] { return std::make_unique<TFrmListeReglement>(); }},
+        {"TFrmListeReglementEff_2", [] { return std::make_unique<TFrmListeReglementEff_2>(); }},
+        {"TFrmControleRecette",
+         [] { return std::make_unique<TFrmControleRecette>(MdBaseFactDev->Requete(QStringLiteral("QrControleCoherence"))); }},
+        {"TFrmAlerteFactures",
+         [] {
+             return std::make_unique<TFrmAlerteFactures>(MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
+                                                         MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
+                                                         MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
+         }},
+    };
+    for (const auto& [nom, creer] : fenetres) {
+        SCOPED_TRACE(nom);
+        std::unique_ptr<QDialog> f = creer();
+        Pilote p{f.get()};
+        p.montrer();
+        QTableView* grille = f->findChild<QTableView*>();
+        ASSERT_NE(grille, nullptr);
+        grille->setFocus();
+        QTest::keyClick(grille, Qt::Key_Return);
+        EXPECT_TRUE(f->isVisible()) << "Enter in the grid";
+        p.touche(Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible()) << "Escape";
+    }
 }
 
 } // namespace

@@ -353,6 +353,15 @@ TEST(ReportEngineItems, ShapesPicturesDatesFramesAndClipping) {
     nb->setImage(stamp);
     nb->setGreyscale(true);
     nb->setGeometry(12, 7, 46, 16);
+    // a stamp with a transparent panel: the panel stays transparent in grey, never black
+    QImage panneau(20, 10, QImage::Format_ARGB32);
+    panneau.fill(Qt::transparent);
+    for (int x = 0; x < 5; ++x)
+        panneau.setPixelColor(x, 0, QColor(200, 60, 20));
+    auto* nbTransparent = new Image(f.pageFooter, QStringLiteral("ImgDuplicataNB"));
+    nbTransparent->setImage(panneau);
+    nbTransparent->setGreyscale(true);
+    nbTransparent->setGeometry(12, 7, 46, 16);
     auto* edite =
         new SysData(f.pageFooter, QStringLiteral("LblEdite"), SysDataKind::Date, QStringLiteral("Edité le "));
     edite->setGeometry(0, 30, 200, 15);
@@ -375,6 +384,12 @@ TEST(ReportEngineItems, ShapesPicturesDatesFramesAndClipping) {
     const QList<DisplayItem> img = itemsNamed(pg, "ImgPayeNB");
     ASSERT_EQ(img.size(), 1);
     EXPECT_TRUE(img[0].image.isGrayscale());
+    const QImage gris = itemsNamed(pg, "ImgDuplicataNB").value(0).image;
+    ASSERT_FALSE(gris.isNull());
+    EXPECT_TRUE(gris.isGrayscale());
+    EXPECT_EQ(qAlpha(gris.pixel(10, 5)), 0);
+    EXPECT_EQ(qAlpha(gris.pixel(2, 0)), 255);
+    EXPECT_EQ(qRed(gris.pixel(2, 0)), qGray(qRgb(200, 60, 20)));
     EXPECT_EQ(pg.texts("LblEdite"), QStringList{"Edité le 07/03/2024"});
     const DisplayItem bottom = itemsNamed(pg, "LblBas").value(0);
     EXPECT_NEAR(bottom.clip.height(), 22, 0.01);

@@ -1,10 +1,13 @@
 #include "ReportFixture.h"
 
+#include "platform/report/PreparedReport.h"
+#include "platform/report/ReportFonts.h"
 #include "platform/report/ReportOutput.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -115,6 +118,73 @@ TEST_F(ReportPdf, FirstPageRenderedForReview) {
     EXPECT_NEAR(c.red(), 0x33, 8);
     EXPECT_NEAR(c.green(), 0x66, 8);
     EXPECT_NEAR(c.blue(), 0x99, 8);
+}
+
+// Items of one page drawn one after another, each with its own clip, font and colour: a clip
+// does not stay for the next item, nor a font for the next text, nor the rich text's state.
+TEST(ReportPdfFile, EachItemDrawsWithItsOwnClipFontAndColour) {
+    const auto rect = [](QRectF r, QRectF clip, QColor c) {
+        DisplayItem it;
+        it.kind = DisplayItem::Kind::Rect;
+        it.rect = r;
+        it.clip = clip;
+        it.brush = QBrush(c);
+        return it;
+    };
+    const auto texte = [](const QString& t, QPointF at, const QFont& f, QColor c, QRectF clip) {
+        DisplayItem it;
+        it.kind = DisplayItem::Kind::Text;
+        it.rect = QRectF(at, QSizeF(300, 30));
+        it.clip = clip;
+        it.text = t;
+        it.font = f;
+        it.color = c;
+        it.alignment = int(Qt::AlignLeft | Qt::AlignTop);
+        return it;
+    };
+    PreparedReport r;
+    r.title = QStringLiteral("Essai");
+    PreparedPage page;
+    page.items << rect({10, 10, 80, 80}, {0, 0, 100, 100}, Qt::red)
+               << rect({210, 10, 80, 80}, {200, 0, 100, 100}, Qt::blue)
+               << texte(QStringLiteral("Gras"), {10, 110}, reportFont(QStringLiteral("Arial"), 20, true),
+                        Qt::darkGreen, {0, 100, 400, 40});
+    page.items << texte(QStringLiteral("Penche"), {10, 200},
+                        reportFont(QStringLiteral("Courier New"), 20, false, true), Qt::black,
+                        {0, 200, 400, 40});
+    DisplayItem riche;
+    riche.kind = DisplayItem::Kind::RichText;
+    riche.rect = QRectF(10, 150, 300, 30);
+    riche.clip = QRectF(0, 150, 400, 40);
+    riche.font = reportFont(QStringLiteral("Arial"), 10);
+    riche.html = QStringLiteral("<span style=\"color:#ff00ff\">Riche</span>");
+    page.items << riche << rect({10, 300, 80, 80}, {}, Qt::yellow)
+               << texte(QStringLiteral("Gras"), {210, 300}, reportFont(QStringLiteral("Arial"), 20, true),
+                        Qt::darkGreen, {});
+    r.pages << page;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("etats.pdf"));
+    writePdf(r, path);
+
+    const QString polices = runTool(QStringLiteral("pdffonts"), {path});
+    EXPECT_TRUE(polices.contains(QStringLiteral("LiberationSans-Bold"))) << polices.toStdString();
+    EXPECT_TRUE(polices.contains(QStringLiteral("LiberationMono-Italic"))) << polices.toStdString();
+    EXPECT_TRUE(polices.contains(QRegularExpression(QStringLiteral("\\bLiberationSans\\s"))))
+        << polices.toStdString();
+    const QString text = normalised(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    for (const char* mot : {"Gras", "Riche", "Penche"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(mot))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Gras")), 2) << text.toStdString();
+
+    const QString base = dir.filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), path, base});
+    const QImage img(base + QStringLiteral(".png"));
+    ASSERT_FALSE(img.isNull());
+    const auto couleur = [&img](qreal x, qreal y) { return img.pixelColor(int(x / 2), int(y / 2)); };
+    EXPECT_EQ(couleur(50, 50), QColor(Qt::red));
+    EXPECT_EQ(couleur(250, 50), QColor(Qt::blue));
+    EXPECT_EQ(couleur(50, 340), QColor(Qt::yellow));
 }
 
 TEST(ReportPdfFile, UnwritableFolderRaisesAndWritesNothing) {

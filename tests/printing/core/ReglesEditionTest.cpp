@@ -63,7 +63,9 @@ TEST(MentionsDocument, RegistrationSiretCouponAndRecoveryFee) {
     EXPECT_EQ(MentionRcsRm("F", "T", rcs, rm, true, true), "RM 456");
     EXPECT_EQ(MentionRcsRm("F", "F", rcs, rm, true, true), "");
     EXPECT_EQ(MentionRcsRm("", "T", rcs, rm, true, true), "");
-    EXPECT_EQ(MentionRcsRm("T", "T", MentionRegistre("RCS ", {}, false, ""), rm, true, true), " - RM 456");
+    // a registration flagged without its number adds no lone separator
+    EXPECT_EQ(MentionRcsRm("T", "T", MentionRegistre("RCS ", {}, false, ""), rm, true, true), "RM 456");
+    EXPECT_EQ(MentionRcsRm("T", "T", QString(), QString(), true, true), "");
     EXPECT_EQ(MentionRcsRm("T", "T", rcs, rm, false, true), "RM 456"); // pre-printed paper, RCS not printed
     EXPECT_EQ(MentionRegistre("RCS ", "Trade register", true, "123"), "Trade register - 123");
 

@@ -140,6 +140,21 @@ QStringList PageLue::bandes() const {
     return page->bandNames();
 }
 
+void AttendreMemesPages(const rpt::PreparedReport& premiere, const rpt::PreparedReport& seconde) {
+    ASSERT_EQ(premiere.pageCount(), seconde.pageCount());
+    for (int page = 0; page < premiere.pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        const auto& a = premiere.pages.at(page).items;
+        const auto& b = seconde.pages.at(page).items;
+        ASSERT_EQ(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].name, b[i].name);
+            EXPECT_EQ(a[i].text, b[i].text) << a[i].name.toStdString();
+            EXPECT_EQ(a[i].rect, b[i].rect) << a[i].name.toStdString();
+        }
+    }
+}
+
 PageLue Page(const rpt::PreparedReport& p, int index) {
     return PageLue{&p.pages.at(index)};
 }

@@ -87,6 +87,8 @@ struct PageLue {
     QStringList bandes() const;
 };
 PageLue Page(const rpt::PreparedReport& p, int index = 0);
+// Checks that two preparations drew the same pages: the same items, texts and places.
+void AttendreMemesPages(const rpt::PreparedReport& premiere, const rpt::PreparedReport& seconde);
 
 // Runs a program of poppler or qpdf and gives what it wrote on its standard output.
 QString Outil(const QString& programme, const QStringList& arguments, int* code = nullptr);

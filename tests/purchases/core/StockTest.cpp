@@ -8,7 +8,9 @@
 #include "support/ProcessusAide.h"
 
 #include "db/procedures/Catalogue.h"
+#include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
+#include "platform/data/Query.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -105,6 +107,109 @@ TEST(Stock, TheDatabaseKeepsEachArticlesRunningLevel) {
         "UPDATE STOCK SET SUIVI_STOCK = 7 WHERE ID = (SELECT MAX(ID) FROM STOCK WHERE ART_CODE = 'A1')");
     t.md.Recalculer();
     EXPECT_EQ(Stock::niveaux("A1"), QStringLiteral("-3 2 1 3"));
+}
+
+// The levels written back are exactly those the inserts computed, to the last bit, for codes
+// of every length and character and for fractions that do not add up exactly in binary; the
+// types other than "Entree", an empty type and an empty quantity follow the rule too.
+TEST(Stock, TheRecalculationWritesBackTheInsertsOwnLevelsForEveryListedArticle) {
+    Stock t;
+    const QStringList codes{QStringLiteral("B"), QStringLiteral("B'2;03"), QStringLiteral("ÉTAU-Ø"),
+                            QStringLiteral("123456789012345"), QStringLiteral("B 𝄞")};
+    for (const QString& code : codes)
+        Article(code, QStringLiteral("0000001"), 1);
+    const char* const types[] = {"Entree", "Sortie", "Entree", "Perte", "Entree", "Sortie"};
+    const double quantites[] = {0.1, 0.7, 0.2, 1.3, 0.3, 0.05};
+    for (int i = 0; i < 24; ++i) {
+        const QString& code = codes[i % codes.size()];
+        ExecuterSql(
+            "INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE, TYPE_MAJ) VALUES (:C, :T, :Q, 'Facture')",
+            {{"C", code}, {"T", QString::fromLatin1(types[i % 6])}, {"Q", quantites[i % 6] * (1 + i)}});
+    }
+    ExecuterSql("INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE) VALUES ('B', NULL, 2.5)");
+    ExecuterSql("INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE) VALUES ('B', 'Entree', NULL)");
+    ExecuterSql("INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE) VALUES ('B', 'Entree', 0.1)");
+    const auto niveaux = [] {
+        TSQuery q;
+        q.SetSQL(QStringLiteral("SELECT ID, SUIVI_STOCK FROM STOCK ORDER BY ID"));
+        q.Open();
+        QList<std::pair<int, double>> n;
+        for (; !q.Eof(); q.Next())
+            n.append({q.FieldByName(QStringLiteral("ID")).AsInteger(),
+                      q.FieldByName(QStringLiteral("SUIVI_STOCK")).AsFloat()});
+        return n;
+    };
+    const auto avant = niveaux();
+    ASSERT_EQ(avant.size(), 27);
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM ARTICLES_STOCK_FAUX").toInt(), 0);
+
+    ExecuterSql("UPDATE STOCK SET SUIVI_STOCK = -1");
+    ExecuterSql("UPDATE STOCK SET SUIVI_STOCK = NULL WHERE ID = (SELECT MIN(ID) FROM STOCK)");
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM ARTICLES_STOCK_FAUX").toInt(), codes.size());
+    EXPECT_EQ(ValeurSql("SELECT MOUVEMENTS FROM ARTICLES_STOCK_FAUX WHERE ART_CODE = 'B'").toInt(), 8);
+    t.md.Filtrer({.actifs = CriteresStock::Actifs::Tous});
+    t.md.Recalculer();
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
+              QStringList{QStringLiteral("Le recalcul du stock s'est terminé avec succès")});
+    const auto apres = niveaux();
+    ASSERT_EQ(apres.size(), avant.size());
+    for (qsizetype i = 0; i < avant.size(); ++i) {
+        EXPECT_EQ(apres[i].first, avant[i].first);
+        EXPECT_EQ(apres[i].second, avant[i].second) << "mouvement " << avant[i].first;
+    }
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM ARTICLES_STOCK_FAUX").toInt(), 0);
+}
+
+// The lots: cut before the movements pass the bound (an article above it alone), before the
+// list passes the database's 8 191 characters, counted as characters; each code behind its
+// length.
+TEST(Stock, TheRecalculationsLotsKeepToTheirBounds) {
+    EXPECT_TRUE(LotsRecalculStock({}, 10).isEmpty());
+    EXPECT_EQ(LotsRecalculStock({{"A1", 4}, {"B'2", 5}, {"C", 2}, {"D", 30}, {"E", 1}}, 10),
+              (QStringList{"02A103B'2", "01C", "01D", "01E"}));
+    EXPECT_EQ(LotsRecalculStock({{"A", 10}, {"B", 10}}, 10), (QStringList{"01A", "01B"}));
+    EXPECT_EQ(LotsRecalculStock({{QStringLiteral("𝄞x"), 1}}, 10), QStringList{QStringLiteral("02𝄞x")});
+    // 15-character codes take 17 characters each: 481 fit, the 482nd opens a second lot.
+    QList<std::pair<QString, int>> longs;
+    for (int i = 0; i < 500; ++i)
+        longs.append({QStringLiteral("%1").arg(i, 15, 10, QLatin1Char('0')), 1});
+    const QStringList lots = LotsRecalculStock(longs, 100000);
+    ASSERT_EQ(lots.size(), 2);
+    EXPECT_EQ(lots[0].size(), 481 * 17);
+    EXPECT_EQ(lots[1].size(), 19 * 17);
+    EXPECT_TRUE(lots[1].startsWith(QStringLiteral("15000000000000481")));
+    // With astral characters the UTF-16 length is larger than the database's count.
+    QList<std::pair<QString, int>> astraux;
+    for (int i = 0; i < 500; ++i)
+        astraux.append({QStringLiteral("𝄞%1").arg(i, 14, 10, QLatin1Char('0')), 1});
+    EXPECT_EQ(LotsRecalculStock(astraux, 100000).first().toUcs4().size(), 481 * 17);
+}
+
+// Another workstation holds an article's stock lock: levels all right take no lock and pass;
+// a wrong level of it waits a moment, then is told, its whole lot left unwritten; once the
+// other workstation ends, the recalculation writes it.
+TEST(Stock, TheRecalculationWaitsForTheArticlesStockLock) {
+    Stock t;
+    Stock::mouvement("A1", "Entree", 10);
+    Stock::mouvement("A2", "Entree", 4);
+    const auto poste = t.base.attach();
+    poste->startTransaction();
+    poste->executeSql(
+        QStringLiteral("INSERT INTO STOCK (ART_CODE, TYPE_STOCK, STOCK_QTE) VALUES ('A1', 'Entree', 5)"));
+    t.md.Filtrer();
+    t.md.Recalculer();
+    EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty());
+
+    ExecuterSql("UPDATE STOCK SET SUIVI_STOCK = 0");
+    EXPECT_THROW(t.md.Recalculer(), EAbort);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Enregistrement verrouillé par un autre poste")});
+    EXPECT_EQ(Stock::niveaux("A1"), QStringLiteral("0"));
+    EXPECT_EQ(Stock::niveaux("A2"), QStringLiteral("0"));
+    poste->commit();
+    t.md.Recalculer();
+    EXPECT_EQ(Stock::niveaux("A1"), QStringLiteral("10 15"));
+    EXPECT_EQ(Stock::niveaux("A2"), QStringLiteral("4"));
 }
 
 TEST(Stock, TheListSumsEachArticlesMovementsUnderItsSearch) {

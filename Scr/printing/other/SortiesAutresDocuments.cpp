@@ -1,0 +1,372 @@
+#include "printing/other/SortiesAutresDocuments.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "common/core/Sablier.h"
+#include "common/ui/ExporterPDF.h"
+#include "platform/data/DbTypes.h"
+#include "platform/report/Report.h"
+#include "printing/other/FEFacturesAV.h"
+#include "printing/other/FEFactures_AC.h"
+#include "printing/other/FEFacturesAA.h"
+#include "printing/ui/ChoixEditionDocument.h"
+#include "printing/ui/EditionsPdfDocuments.h"
+#include "printing/ui/FEdition.h"
+#include "printing/ui/FImpAper.h"
+#include "settings/objects/TEntreprise.h"
+#include "settings/objects/TParamImp.h"
+
+namespace {
+
+const QString kSaAvoir = QStringLiteral("AV");
+const QString kSaAcompte = QStringLiteral("AC");
+const QString kSaAvoirAcompte = QStringLiteral("AA");
+
+QString saTexte(const TDataSet& ds, const char* colonne) {
+    const TField* f = ds.FindField(QString::fromLatin1(colonne));
+    return f ? f->AsString() : QString();
+}
+
+ConstructeurPdf saPdf(std::shared_ptr<TAvoirEdition> avoir) {
+    return [avoir] {
+        std::unique_ptr<TFrmEFactureAV> e =
+            CreerEditionAvoir(SortieAutre::Pdf, *avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+        rpt::Report* r = e->QRFactDev;
+        return EditionConstruite{std::move(e), r};
+    };
+}
+
+void saApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAvoir);
+    auto avoir = std::make_shared<TAvoirEdition>(d, *MdBaseFactDev);
+    std::unique_ptr<TFrmEFactureAV> edition = CreerEditionAvoir(SortieAutre::Impression, *avoir, noirEtBlanc);
+    PrevisualiserDocument(*edition->QRFactDev, avoir->Numero(), saPdf(avoir), parent);
+}
+
+void saImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAvoir);
+    TAvoirEdition avoir(d, *MdBaseFactDev);
+    std::unique_ptr<TFrmEFactureAV> edition = CreerEditionAvoir(SortieAutre::Impression, avoir, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDev);
+}
+
+QString saPdfDocument(const TDocumentApercu& d) {
+    TypeCourantEdition type(kSaAvoir);
+    TAvoirEdition avoir(d, *MdBaseFactDev);
+    std::unique_ptr<TFrmEFactureAV> edition =
+        CreerEditionAvoir(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+    return GenererPDFDocument(kSaAvoir, avoir.Numero(), *edition->QRFactDev);
+}
+
+// The PDF written for the mail goes to the client's contacts that have an address.
+void saEnvoyer(const QString& chemin, const QString& sujet, const QString& cliCode, const QString& dfNum,
+               const QString& quoi) {
+    if (chemin.isEmpty())
+        return; // the user cancelled the pick of the file the PDF printer made
+    TSQuery contacts;
+    contacts.SetSQL(
+        QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND CLI_MAIL <> ''"));
+    contacts.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
+    contacts.Open();
+    QStringList adresses;
+    for (contacts.First(); !contacts.Eof(); contacts.Next())
+        adresses << contacts.FieldByName(QStringLiteral("CLI_MAIL")).AsString().trimmed();
+    adresses.removeAll(QString());
+    if (adresses.isEmpty()) {
+        MessageDlgErreur(QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, "
+                                        "<B>envoi de ") +
+                         quoi + QStringLiteral(" par mail impossible</B> !"));
+        return;
+    }
+    EnvoyerPdfDocument(adresses, sujet, chemin, dfNum);
+}
+
+QString saSujet(const QString& document) {
+    return QStringLiteral("[") + (ParamEnt ? ParamEnt->EntRaisoc() : QString()) + QStringLiteral("] - ") + document;
+}
+
+void saMail(QWidget*, const TDocumentApercu& d) {
+    QString chemin, sujet, cliCode;
+    {
+        HourglassGuard sablier;
+        TypeCourantEdition type(kSaAvoir);
+        TAvoirEdition avoir(d, *MdBaseFactDev);
+        std::unique_ptr<TFrmEFactureAV> edition =
+            CreerEditionAvoir(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+        chemin = GenererPDFDocument(kSaAvoir, avoir.Numero(), *edition->QRFactDev);
+        sujet = saSujet(QStringLiteral("Avoir N°") + avoir.Numero() + QStringLiteral(" - ") +
+                        saTexte(avoir.Document().Entete(), "DF_REF"));
+        cliCode = saTexte(avoir.Document().Entete(), "CLI_CODE");
+    }
+    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("l'avoir"));
+}
+
+// The duplicate is offered on a refunded credit note only.
+void saChoix(QWidget* parent, const TDocumentApercu& d) {
+    QString reglee;
+    {
+        TypeCourantEdition type(kSaAvoir);
+        reglee = saTexte(TDocumentEdition(d, *MdBaseFactDev).Entete(), "DF_REGLEE");
+    }
+    ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), saApercu, saImpression, saMail);
+}
+
+// The deposit invoices.
+
+ConstructeurPdf acPdf(std::shared_ptr<TAcompteEdition> acompte) {
+    return [acompte] {
+        std::unique_ptr<TFrmEFactures_AC> e =
+            CreerEditionAcompte(SortieAutre::Pdf, *acompte, ParamImp && ParamImp->PdfNoirEtBlanc());
+        rpt::Report* r = e->QRFactDevAC;
+        return EditionConstruite{std::move(e), r};
+    };
+}
+
+void acApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAcompte);
+    auto acompte = std::make_shared<TAcompteEdition>(d.DfNum);
+    std::unique_ptr<TFrmEFactures_AC> edition = CreerEditionAcompte(SortieAutre::Impression, *acompte, noirEtBlanc);
+    PrevisualiserDocument(*edition->QRFactDevAC, acompte->Numero(), acPdf(acompte), parent);
+}
+
+void acImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAcompte);
+    TAcompteEdition acompte(d.DfNum);
+    std::unique_ptr<TFrmEFactures_AC> edition = CreerEditionAcompte(SortieAutre::Impression, acompte, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDevAC);
+}
+
+QString acPdfDocument(const TDocumentApercu& d) {
+    TypeCourantEdition type(kSaAcompte);
+    TAcompteEdition acompte(d.DfNum);
+    std::unique_ptr<TFrmEFactures_AC> edition =
+        CreerEditionAcompte(SortieAutre::Pdf, acompte, ParamImp && ParamImp->PdfNoirEtBlanc());
+    return GenererPDFDocument(kSaAcompte, acompte.Numero(), *edition->QRFactDevAC);
+}
+
+void acMail(QWidget*, const TDocumentApercu& d) {
+    QString chemin, sujet, cliCode;
+    {
+        HourglassGuard sablier;
+        TypeCourantEdition type(kSaAcompte);
+        TAcompteEdition acompte(d.DfNum);
+        std::unique_ptr<TFrmEFactures_AC> edition =
+            CreerEditionAcompte(SortieAutre::Pdf, acompte, ParamImp && ParamImp->PdfNoirEtBlanc());
+        chemin = GenererPDFDocument(kSaAcompte, acompte.Numero(), *edition->QRFactDevAC);
+        sujet = saSujet(QStringLiteral("Facture d'acompte N°") + acompte.Numero());
+        cliCode = saTexte(acompte.Acompte(), "CLI_CODE");
+    }
+    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("la facture d'acompte"));
+}
+
+// The duplicate is offered on a paid deposit only.
+void acChoix(QWidget* parent, const TDocumentApercu& d) {
+    const QString reglee = saTexte(TAcompteEdition(d.DfNum).Acompte(), "DF_REGLEE");
+    ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), acApercu, acImpression, acMail);
+}
+
+// The credit notes on a deposit.
+
+ConstructeurPdf aaPdf(std::shared_ptr<TAvoirAcompteEdition> avoir) {
+    return [avoir] {
+        std::unique_ptr<TFrmEFactureAA> e =
+            CreerEditionAvoirAcompte(SortieAutre::Pdf, *avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+        rpt::Report* r = e->QRFactDevAA;
+        return EditionConstruite{std::move(e), r};
+    };
+}
+
+void aaApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAvoirAcompte);
+    auto avoir = std::make_shared<TAvoirAcompteEdition>(d.DfNum);
+    std::unique_ptr<TFrmEFactureAA> edition = CreerEditionAvoirAcompte(SortieAutre::Impression, *avoir, noirEtBlanc);
+    PrevisualiserDocument(*edition->QRFactDevAA, avoir->Numero(), aaPdf(avoir), parent);
+}
+
+void aaImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaAvoirAcompte);
+    TAvoirAcompteEdition avoir(d.DfNum);
+    std::unique_ptr<TFrmEFactureAA> edition = CreerEditionAvoirAcompte(SortieAutre::Impression, avoir, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDevAA);
+}
+
+QString aaPdfDocument(const TDocumentApercu& d) {
+    TypeCourantEdition type(kSaAvoirAcompte);
+    TAvoirAcompteEdition avoir(d.DfNum);
+    std::unique_ptr<TFrmEFactureAA> edition =
+        CreerEditionAvoirAcompte(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+    return GenererPDFDocument(kSaAvoirAcompte, avoir.Numero(), *edition->QRFactDevAA);
+}
+
+void aaMail(QWidget*, const TDocumentApercu& d) {
+    QString chemin, sujet, cliCode;
+    {
+        HourglassGuard sablier;
+        TypeCourantEdition type(kSaAvoirAcompte);
+        TAvoirAcompteEdition avoir(d.DfNum);
+        std::unique_ptr<TFrmEFactureAA> edition =
+            CreerEditionAvoirAcompte(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+        chemin = GenererPDFDocument(kSaAvoirAcompte, avoir.Numero(), *edition->QRFactDevAA);
+        sujet = saSujet(QStringLiteral("Avoir d'acompte N°") + avoir.Numero() + QStringLiteral(" - ") +
+                        saTexte(avoir.Entete(), "DF_REF"));
+        cliCode = saTexte(avoir.Entete(), "CLI_CODE");
+    }
+    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("l'avoir"));
+}
+
+// The duplicate is offered on a refunded credit note only.
+void aaChoix(QWidget* parent, const TDocumentApercu& d) {
+    const QString reglee = saTexte(TAvoirAcompteEdition(d.DfNum).Entete(), "DF_REGLEE");
+    ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), aaApercu, aaImpression, aaMail);
+}
+
+} // namespace
+
+TAvoirEdition::TAvoirEdition(const TDocumentApercu& document, TMdBaseFactDev& central) {
+    TDocumentApercu d = document;
+    d.DfType = kSaAvoir;
+    document_ = std::make_unique<TDocumentEdition>(d, central);
+    remboursement_ = std::make_unique<TSQuery>();
+    remboursement_->SetSQL(QStringLiteral("SELECT MNT_REMBOURSE FROM CLI_AVOIR WHERE DF_AVOIR = :DF_AVOIR"));
+    remboursement_->ParamByName(QStringLiteral("DF_AVOIR")).SetAsString(document.DfNum);
+}
+
+TAvoirEdition::~TAvoirEdition() = default;
+
+TDataSet& TAvoirEdition::Remboursement() const {
+    return *remboursement_;
+}
+
+QString TAvoirEdition::Numero() const {
+    return document_->Numero();
+}
+
+std::unique_ptr<TFrmEFactureAV> CreerEditionAvoir(SortieAutre sortie, const TAvoirEdition& avoir, bool noirEtBlanc,
+                                                  QObject* owner) {
+    const TDocumentEdition& d = avoir.Document();
+    if (sortie == SortieAutre::Impression)
+        return std::make_unique<TFrmEFactureAV>(owner, d.Entete(), d.Options(), d.TaxeSejour(),
+                                                avoir.Remboursement(), noirEtBlanc, *MdBaseFactDev);
+    if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
+        return std::make_unique<TFrmEFacturesAV_IMPPDF>(owner, d.Entete(), d.Options(), d.TaxeSejour(),
+                                                        avoir.Remboursement(), noirEtBlanc, *MdBaseFactDev);
+    return std::make_unique<TFrmEFacturesAV_PDF>(owner, d.Entete(), d.Options(), d.TaxeSejour(), avoir.Remboursement(),
+                                                 noirEtBlanc, *MdBaseFactDev);
+}
+
+TAcompteEdition::TAcompteEdition(const QString& numero) : numero_(numero) {
+    acompte_ = std::make_unique<TSQuery>();
+    acompte_->SetSQL(QStringLiteral(
+        "SELECT A.*, COALESCE(F.CLI_RAISOC, C.CLI_RAISOC) AS CLI_RAISOC, C.COD_CIV FROM FACTACT A "
+        "LEFT JOIN FACTDEV F ON F.DF_NUM = A.DF_FACT_ASS AND F.DF_TYPE = 'FA' "
+        "LEFT JOIN CLIENT C ON C.CLI_CODE = A.CLI_CODE WHERE A.DF_NUM = :DF_NUM"));
+    acompte_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(numero);
+    acompte_->Open();
+    facture_ = std::make_unique<TSQuery>();
+    facture_->SetSQL(QStringLiteral("SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'FA'"));
+    facture_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(saTexte(*acompte_, "DF_FACT_ASS"));
+    facture_->Open();
+}
+
+TAcompteEdition::~TAcompteEdition() = default;
+
+TDataSet& TAcompteEdition::Acompte() const {
+    return *acompte_;
+}
+
+TDataSet& TAcompteEdition::Facture() const {
+    return *facture_;
+}
+
+std::unique_ptr<TFrmEFactures_AC> CreerEditionAcompte(SortieAutre sortie, const TAcompteEdition& acompte,
+                                                      bool noirEtBlanc, QObject* owner) {
+    if (sortie == SortieAutre::Impression)
+        return std::make_unique<TFrmEFactures_AC>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
+                                                  *MdBaseFactDev);
+    if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
+        return std::make_unique<TFrmEFactures_ACIMPPDF>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
+                                                        *MdBaseFactDev);
+    return std::make_unique<TFrmEFactures_AC_PDF>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
+                                                  *MdBaseFactDev);
+}
+
+TAvoirAcompteEdition::TAvoirAcompteEdition(const QString& numero) : numero_(numero) {
+    entete_ = std::make_unique<TSQuery>();
+    entete_->SetSQL(QStringLiteral("SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'AA'"));
+    entete_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(numero);
+    entete_->Open();
+    remboursement_ = std::make_unique<TSQuery>();
+    remboursement_->SetSQL(QStringLiteral("SELECT MNT_REMBOURSE FROM CLI_AVOIR WHERE DF_AVOIR = :DF_AVOIR"));
+    remboursement_->ParamByName(QStringLiteral("DF_AVOIR")).SetAsString(numero);
+}
+
+TAvoirAcompteEdition::~TAvoirAcompteEdition() = default;
+
+TDataSet& TAvoirAcompteEdition::Entete() const {
+    return *entete_;
+}
+
+TDataSet& TAvoirAcompteEdition::Remboursement() const {
+    return *remboursement_;
+}
+
+std::unique_ptr<TFrmEFactureAA> CreerEditionAvoirAcompte(SortieAutre sortie, const TAvoirAcompteEdition& avoir,
+                                                         bool noirEtBlanc, QObject* owner) {
+    if (sortie == SortieAutre::Impression)
+        return std::make_unique<TFrmEFactureAA>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
+                                                *MdBaseFactDev);
+    if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
+        return std::make_unique<TFrmEFactureAAIMPPDF>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
+                                                      *MdBaseFactDev);
+    return std::make_unique<TFrmEFactureAA_PDF>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
+                                                *MdBaseFactDev);
+}
+
+void InstallerSortiesAutresDocuments() {
+    TSortiesDocument s;
+    s.Apercu = [](QWidget* parent, const TDocumentApercu& d) {
+        saApercu(parent, d, ParamImp && ParamImp->ImpNoirEtBlanc());
+    };
+    s.Impression = saImpression;
+    s.Pdf = saPdfDocument;
+    s.Mail = saMail;
+    s.Choix = saChoix;
+    EnregistrerSortiesDocument(kSaAvoir, std::move(s));
+    // the batch of a year and the closing: the PDF twin in colour on the rows the batch opened
+    EnregistrerEditionPdf(kSaAvoir, [](QObject* owner, const TDonneesEditionPdf& d) {
+        auto e = std::make_unique<TFrmEFacturesAV_PDF>(owner, *d.Entete, *d.Options, *d.TaxeSejour,
+                                                       *d.Remboursements, d.NoirEtBlanc, *MdBaseFactDev);
+        rpt::Report* r = e->QRFactDev;
+        return EditionConstruite{std::move(e), r};
+    });
+    TSortiesDocument ac;
+    ac.Apercu = [](QWidget* parent, const TDocumentApercu& d) {
+        acApercu(parent, d, ParamImp && ParamImp->ImpNoirEtBlanc());
+    };
+    ac.Impression = acImpression;
+    ac.Pdf = acPdfDocument;
+    ac.Mail = acMail;
+    ac.Choix = acChoix;
+    EnregistrerSortiesDocument(kSaAcompte, std::move(ac));
+    // the batch: the deposit with its invoice, the PDF twin
+    EnregistrerEditionPdf(kSaAcompte, [](QObject* owner, const TDonneesEditionPdf& d) {
+        auto e = std::make_unique<TFrmEFactures_AC_PDF>(owner, *d.Entete, *d.Acompte, d.NoirEtBlanc, *MdBaseFactDev);
+        rpt::Report* r = e->QRFactDevAC;
+        return EditionConstruite{std::move(e), r};
+    });
+    TSortiesDocument aa;
+    aa.Apercu = [](QWidget* parent, const TDocumentApercu& d) {
+        aaApercu(parent, d, ParamImp && ParamImp->ImpNoirEtBlanc());
+    };
+    aa.Impression = aaImpression;
+    aa.Pdf = aaPdfDocument;
+    aa.Mail = aaMail;
+    aa.Choix = aaChoix;
+    EnregistrerSortiesDocument(kSaAvoirAcompte, std::move(aa));
+    EnregistrerEditionPdf(kSaAvoirAcompte, [](QObject* owner, const TDonneesEditionPdf& d) {
+        auto e = std::make_unique<TFrmEFactureAA_PDF>(owner, *d.Entete, *d.Remboursements, d.NoirEtBlanc,
+                                                      *MdBaseFactDev);
+        rpt::Report* r = e->QRFactDevAA;
+        return EditionConstruite{std::move(e), r};
+    });
+}
