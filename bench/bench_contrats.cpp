@@ -2,12 +2,16 @@
 // the contract list from the window's making to its first rows shown (the amounts brought up to
 // date by MAJ_MONTANT_CONTRAT first); a yearly contract billed daily, its term invoice with its
 // 365 deposit invoices in one transaction, beside 3 × 365 plain FACTACT inserts in one
-// transaction; the start of the day's contract step with nothing due. The program's bounds: 300 ms
-// for the list, 50 ms for the start of the day's step.
+// transaction; the start of the day's contract step with nothing due; a draft contract of 200
+// lines opened in the editor (read, window made and shown) and saved (one line changed, the whole
+// contract stored in one transaction). The program's bounds: 300 ms for the list and for the
+// contract opened and saved, 50 ms for the start of the day's step.
 //   bash scripts/build.sh --release --target bench_contrats && build-release/bin/bench_contrats
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "contracts/core/EditionContrat.h"
 #include "contracts/core/FacturationContrat.h"
+#include "contracts/ui/FAjoutModContrats.h"
 #include "contracts/ui/FListeContrats.h"
 #include "db/BasePrincipale.h"
 #include "mainwindow/core/ControlesDemarrage.h"
@@ -25,6 +29,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QTableView>
+#include <QTableWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,14 +57,16 @@ struct FichierContrats {
         o.contrats = 60;
         const auto debut = Horloge::now();
         bilan = CreerBaseJeuDonnees(o);
-        std::fprintf(stderr, "jeu de données : %d contrats, %d échéances facturées en %.0f s\n", bilan.contrats,
-                     bilan.contratsFactures, std::chrono::duration<double>(Horloge::now() - debut).count());
+        std::fprintf(stderr, "jeu de données : %d contrats, %d échéances facturées en %.0f s\n",
+                     bilan.contrats, bilan.contratsFactures,
+                     std::chrono::duration<double>(Horloge::now() - debut).count());
         AppContext.release();
         // in the open year, before any announced term: the step finds nothing due
         horloge.emplace(AppContext.fixedNow, QDateTime(QDate(o.derniereAnnee, 10, 15), QTime(9, 30)));
         central = std::make_unique<TMdBaseFactDev>();
         MdBaseFactDev = central.get();
-        ExecuterSql("UPDATE PARAM_GENE_APPLI SET GEN_CONTRAT = 'T', GEN_CONTRAT_DEBUT = 5, GEN_CONTRAT_FIN = 10");
+        ExecuterSql(
+            "UPDATE PARAM_GENE_APPLI SET GEN_CONTRAT = 'T', GEN_CONTRAT_DEBUT = 5, GEN_CONTRAT_FIN = 10");
         CreerObjetsParametres();
         WExercice = o.annees;
     }
@@ -108,16 +115,18 @@ void BM_OuvertureListeContrats(benchmark::State& state) {
 // written before the timing.
 QString NouveauContratQuotidien(int i) {
     const QString num = QStringLiteral("BANC-%1").arg(i, 5, 10, QLatin1Char('0'));
-    ExecuterSql("INSERT INTO CONTRATS (DF_NUM_CO, DF_REF, DF_DATE, CLI_CODE, CLI_RAISOC, CLI_ADR_FACT, "
-                "ENTITE_RAISOC, DF_TYPE_PAIEMENT, DF_REMISE, MNT_REMISE, DF_TYPE_REMISE, TVA_NON_APPLIC, "
-                "DF_VALIDE, DF_CLOS, PERIODICITE_CONTRAT, PERIODICITE_FACTURATION, DATE_DEBUT_CONTRAT, DF_MONTANT) "
-                "SELECT :N, 'Banc', :D, CLI_CODE, CLI_RAISOC, 0, :E, 'Chèque', 0, 0, 'A', 'T', 'T', 'F', '08', "
-                "'01', :D, 0 FROM CLIENT WHERE CLI_CODE = '00001'",
-                {{"N", num}, {"D", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}, {"E", kRaisonSocialeJeu}});
-    ExecuterSql("INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, DF_NB_LIG, ART_QTE, ART_PU, DF_MNT_LIG, DF_TYPE_TVA, "
-                "DF_REMISE, DF_TYPE_REMISE, TYPE_ART, ART_DESIGNATION, ART_DESIGNATION_TXT) VALUES (:N, 1, 1, 1, "
-                "3650, 3650, 'S', 0, 'A', 'Services', 'Abonnement', 'Abonnement')",
-                {{"N", num}});
+    ExecuterSql(
+        "INSERT INTO CONTRATS (DF_NUM_CO, DF_REF, DF_DATE, CLI_CODE, CLI_RAISOC, CLI_ADR_FACT, "
+        "ENTITE_RAISOC, DF_TYPE_PAIEMENT, DF_REMISE, MNT_REMISE, DF_TYPE_REMISE, TVA_NON_APPLIC, "
+        "DF_VALIDE, DF_CLOS, PERIODICITE_CONTRAT, PERIODICITE_FACTURATION, DATE_DEBUT_CONTRAT, DF_MONTANT) "
+        "SELECT :N, 'Banc', :D, CLI_CODE, CLI_RAISOC, 0, :E, 'Chèque', 0, 0, 'A', 'T', 'T', 'F', '08', "
+        "'01', :D, 0 FROM CLIENT WHERE CLI_CODE = '00001'",
+        {{"N", num}, {"D", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}, {"E", kRaisonSocialeJeu}});
+    ExecuterSql(
+        "INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, DF_NB_LIG, ART_QTE, ART_PU, DF_MNT_LIG, DF_TYPE_TVA, "
+        "DF_REMISE, DF_TYPE_REMISE, TYPE_ART, ART_DESIGNATION, ART_DESIGNATION_TXT) VALUES (:N, 1, 1, 1, "
+        "3650, 3650, 'S', 0, 'A', 'Services', 'Abonnement', 'Abonnement')",
+        {{"N", num}});
     ExecuterSql("EXECUTE PROCEDURE MAJ_MONTANT_CONTRAT");
     return num;
 }
@@ -157,8 +166,9 @@ void BM_InsertionsSimplesFactact(benchmark::State& state) {
         EnTransactionPrincipale([&] {
             TSQuery q;
             q.SetDatabaseName(kNomBasePrincipale);
-            q.SetSQL(QStringLiteral("INSERT INTO FACTACT (DF_NUM, DF_DATE_ACT, DF_MONTANT, CLI_CODE, DF_VALIDE, "
-                                    "DF_ANNULEE) VALUES (:N, :D, 10, '00001', 'F', 'F')"));
+            q.SetSQL(
+                QStringLiteral("INSERT INTO FACTACT (DF_NUM, DF_DATE_ACT, DF_MONTANT, CLI_CODE, DF_VALIDE, "
+                               "DF_ANNULEE) VALUES (:N, :D, 10, '00001', 'F', 'F')"));
             for (int k = 0; k < 3 * 365; ++k) {
                 q.ParamByName(QStringLiteral("N")).SetAsString(QStringLiteral("REF-%1-%2").arg(lot).arg(k));
                 q.ParamByName(QStringLiteral("D")).SetValue(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
@@ -192,10 +202,96 @@ void BM_DemarrageSansEcheance(benchmark::State& state) {
     compter(state, durees);
 }
 
+// A draft contract of the first client with 200 lines of 12.50, written before the timing.
+const QString kContrat200 = QStringLiteral("BANC-200");
+void ContratDeuxCentsLignes() {
+    if (ValeurSql("SELECT COUNT(*) FROM CONTRATS WHERE DF_NUM_CO = :N", {{"N", kContrat200}}).toInt() > 0)
+        return;
+    ExecuterSql(
+        "INSERT INTO CONTRATS (DF_NUM_CO, DF_REF, DF_DATE, CLI_CODE, CLI_RAISOC, CLI_ADR_FACT, "
+        "ENTITE_RAISOC, DF_TYPE_PAIEMENT, DF_REMISE, MNT_REMISE, DF_TYPE_REMISE, TVA_NON_APPLIC, "
+        "DF_VALIDE, DF_CLOS, PERIODICITE_CONTRAT, PERIODICITE_FACTURATION, DATE_DEBUT_CONTRAT, DF_MONTANT) "
+        "SELECT :N, 'Banc 200 lignes', :D, CLI_CODE, CLI_RAISOC, 0, :E, 'Chèque', 0, 0, 'A', 'T', 'F', 'F', "
+        "'08', '04', :D, 0 FROM CLIENT WHERE CLI_CODE = '00001'",
+        {{"N", kContrat200}, {"D", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}, {"E", kRaisonSocialeJeu}});
+    EnTransactionPrincipale([] {
+        TSQuery q;
+        q.SetDatabaseName(kNomBasePrincipale);
+        q.SetSQL(QStringLiteral(
+            "INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, DF_NB_LIG, ART_QTE, ART_PU, DF_MNT_LIG, DF_TYPE_TVA, "
+            "DF_REMISE, DF_TYPE_REMISE, TYPE_ART, ART_DESIGNATION, ART_DESIGNATION_TXT) VALUES (:N, :L, :L, "
+            "1, "
+            "12.5, 12.5, '0', 0, 'A', 'Services', :T, :T)"));
+        for (int l = 1; l <= 200; ++l) {
+            q.ParamByName(QStringLiteral("N")).SetAsString(kContrat200);
+            q.ParamByName(QStringLiteral("L")).SetAsInteger(l);
+            q.ParamByName(QStringLiteral("T"))
+                .SetAsString(QStringLiteral("Prestation mensuelle n° %1").arg(l));
+            q.ExecSQL();
+        }
+    });
+    ExecuterSql("EXECUTE PROCEDURE MAJ_MONTANT_CONTRAT");
+}
+
+void BM_OuvertureContratDeuxCentsLignes(benchmark::State& state) {
+    fichier();
+    ContratDeuxCentsLignes();
+    std::vector<double> durees;
+    for (auto _ : state) {
+        const auto debut = Horloge::now();
+        TFrmAjoutModContrats_Light w(TContratEdition::Charger(kContrat200),
+                                     TFrmAjoutModContrats_Light::Mode::Modification);
+        w.show();
+        QApplication::processEvents();
+        w.DbgFactDev->viewport()->repaint();
+        const double d = ms(debut);
+        if (w.DbgFactDev->rowCount() != 200) {
+            state.SkipWithError("lignes manquantes");
+            break;
+        }
+        state.SetIterationTime(d / 1000);
+        durees.push_back(d);
+    }
+    compter(state, durees);
+}
+
+void BM_EnregistrementContratDeuxCentsLignes(benchmark::State& state) {
+    fichier();
+    ContratDeuxCentsLignes();
+    TContratEdition c = TContratEdition::Charger(kContrat200);
+    std::vector<double> durees;
+    int i = 0;
+    for (auto _ : state) {
+        // one line changed each time, so that the contract stored differs
+        ++i;
+        c.lignes[std::size_t(i % 200)].pu = 12.5 + i % 7;
+        const auto debut = Horloge::now();
+        const bool ok = c.Enregistrer({});
+        const double d = ms(debut);
+        if (!ok ||
+            ValeurSql("SELECT COUNT(*) FROM LIGNE_CO WHERE DF_NUM_CO = :N", {{"N", kContrat200}}).toInt() !=
+                200) {
+            state.SkipWithError("contrat non enregistré");
+            break;
+        }
+        state.SetIterationTime(d / 1000);
+        durees.push_back(d);
+    }
+    compter(state, durees);
+}
+
 BENCHMARK(BM_OuvertureListeContrats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_EcheanceAnnuelleFactureeChaqueJour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EcheanceAnnuelleFactureeChaqueJour)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_InsertionsSimplesFactact)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DemarrageSansEcheance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OuvertureContratDeuxCentsLignes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EnregistrementContratDeuxCentsLignes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
 

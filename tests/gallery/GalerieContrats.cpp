@@ -1,16 +1,20 @@
 // The windows of the subscription contracts: the contract types and their entry, the reminder box
 // of a contract falling due, the contract list and its dialogs; the expense schedules.
 #include "common/core/QrSigma.h"
+#include "contracts/core/EditionContrat.h"
 #include "contracts/core/MEcheancePai.h"
 #include "contracts/core/MTypeContrats.h"
 #include "contracts/ui/DialoguesContrat.h"
+#include "contracts/ui/DialoguesEditionContrat.h"
+#include "contracts/ui/FAjoutLigContrat.h"
+#include "contracts/ui/FAjoutModContrats.h"
 #include "contracts/ui/FEcheancePai.h"
 #include "contracts/ui/FListeContrats.h"
 #include "contracts/ui/FMessageInfoContrat.h"
 #include "contracts/ui/FTypeContrats.h"
 #include "db/BasePrincipale.h"
-#include "platform/data/Field.h"
 #include "gallery/Galerie.h"
+#include "platform/data/Field.h"
 
 namespace {
 // Two sample types, once, when the sample has none.
@@ -22,15 +26,28 @@ void gcTypes() {
     q.Close();
     if (!vide)
         return;
-    for (const char* sql : {"INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, "
-                            "PERIODICITE_FACTURATION) VALUES ('ENTR', 'Entretien annuel', '08', '04')",
-                            "INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, "
-                            "PERIODICITE_FACTURATION) VALUES ('MAINT', 'Maintenance trimestrielle', '06', '04')"}) {
+    for (const char* sql :
+         {"INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, "
+          "PERIODICITE_FACTURATION) VALUES ('ENTR', 'Entretien annuel', '08', '04')",
+          "INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, "
+          "PERIODICITE_FACTURATION) VALUES ('MAINT', 'Maintenance trimestrielle', '06', '04')"}) {
         TSQuery i;
         i.SetDatabaseName(kNomBasePrincipale);
         i.SetSQL(QString::fromLatin1(sql));
         i.ExecSQL();
     }
+}
+// The first stored contract of the sample (a new one without any), kept for the windows that
+// work on it.
+TContratEdition& gcContrat() {
+    static TContratEdition c = [] {
+        TSQuery q;
+        q.SetSQL(QStringLiteral("SELECT FIRST 1 DF_NUM_CO FROM CONTRATS ORDER BY DF_NUM_CO"));
+        q.Open();
+        return q.IsEmpty() ? TContratEdition::Nouveau()
+                           : TContratEdition::Charger(q.Fields().at(0)->AsString());
+    }();
+    return c;
 }
 } // namespace
 
@@ -49,8 +66,10 @@ BRV_GALERIE(TFrmAjoutModTypeContrats, [] {
 });
 BRV_GALERIE(TFrmMessageInfoContrat, [] {
     return std::make_unique<TFrmMessageInfoContrat>(
-        QStringLiteral("le contrat CO-00012 pour le client Boulangerie Marchand et Fils est arrivé à échéance. "),
-        QStringLiteral("Voulez-vous générer la facture automatiquement, clore le contrat ou avoir un rappel ?"),
+        QStringLiteral(
+            "le contrat CO-00012 pour le client Boulangerie Marchand et Fils est arrivé à échéance. "),
+        QStringLiteral(
+            "Voulez-vous générer la facture automatiquement, clore le contrat ou avoir un rappel ?"),
         QStringLiteral("CO-00012"));
 });
 
@@ -58,7 +77,8 @@ BRV_GALERIE(TFrmListeContrats, [] { return std::make_unique<TFrmListeContrats>()
 BRV_GALERIE(TFrmSelectionDateFinContrat, [] {
     return std::make_unique<TFrmSelectionDateFinContrat>(QStringLiteral("CO-00001"), QDate(2024, 1, 1));
 });
-BRV_GALERIE(TFrmModNumContrat, [] { return std::make_unique<TFrmModNumContrat>(QStringLiteral("CO-00001")); });
+BRV_GALERIE(TFrmModNumContrat,
+            [] { return std::make_unique<TFrmModNumContrat>(QStringLiteral("CO-00001")); });
 BRV_GALERIE(TFrmFacturesAssociees, [] {
     TSQuery q;
     q.SetSQL(QStringLiteral("SELECT FIRST 1 DF_NUM_CO FROM CONTRATS_FACTURE"));
@@ -75,7 +95,8 @@ BRV_GALERIE(TFrmAjoutModEcheancePai, [] {
         md->TblEcheancier->Insert();
     else
         md->TblEcheancier->Edit();
-    auto f = std::make_unique<TFrmAjoutModEcheancePai>(md, md->TblEcheancier->State() == TDataSetState::dsInsert);
+    auto f =
+        std::make_unique<TFrmAjoutModEcheancePai>(md, md->TblEcheancier->State() == TDataSetState::dsInsert);
     md->setParent(f.get());
     return std::unique_ptr<QWidget>(std::move(f));
 });
@@ -85,4 +106,39 @@ BRV_GALERIE(TFrmDetailEcheance, [] {
     auto f = std::make_unique<TFrmDetailEcheance>(md);
     md->setParent(f.get());
     return std::unique_ptr<QWidget>(std::move(f));
+});
+
+BRV_GALERIE(TFrmAjoutModContrats_Light, [] {
+    gcTypes();
+    return std::make_unique<TFrmAjoutModContrats_Light>(gcContrat(),
+                                                        TFrmAjoutModContrats_Light::Mode::Modification);
+});
+BRV_GALERIE(TFrmAjoutLigContrat, [] {
+    TContratEdition& c = gcContrat();
+    return std::make_unique<TFrmAjoutLigContrat>(c, c.lignes.empty() ? std::optional<int>()
+                                                                     : std::optional<int>(0));
+});
+BRV_GALERIE(TFrmInterventionContrat, [] {
+    LigneContratEdition l = gcContrat().NouvelleLigne();
+    l.servPers = true;
+    l.qte = 3;
+    l.unite = QStringLiteral("HR");
+    l.interventions.push_back({QString(), QDate(2025, 3, 4), QDate(2025, 3, 4), 0, 3, false});
+    return std::make_unique<TFrmInterventionContrat>(l);
+});
+BRV_GALERIE(TFrmContrat, [] {
+    gcTypes();
+    return std::make_unique<TFrmContrat>(QStringLiteral("CO-00015"), TFrmContrat::Origine::DocumentVente);
+});
+BRV_GALERIE(TFrmContratOptions, [] { return std::make_unique<TFrmContratOptions>(gcContrat()); });
+BRV_GALERIE(TFrmComment_Contrat, [] {
+    return std::make_unique<TFrmComment_Contrat>(QStringLiteral(
+        "<p>Visite d'entretien de la chaudière chaque automne, avant la mise en chauffe.</p>"));
+});
+BRV_GALERIE(TFrmContratsAssocies, [] {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT FIRST 1 DF_NUM FROM CONTRATS_FACTURE"));
+    q.Open();
+    return std::make_unique<TFrmContratsAssocies>(q.IsEmpty() ? QStringLiteral("FA-00001")
+                                                              : q.Fields().at(0)->AsString());
 });

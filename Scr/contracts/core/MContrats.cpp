@@ -55,9 +55,10 @@ BoutonsContrat EtatBoutonsContrat(EtatContrat etat) {
 
 TMdContrats::TMdContrats(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MdContrats"));
-    modele_ = u("SELECT C.*, I.LIB_CIV, COALESCE((SELECT COUNT(1) FROM DOCUMENTS S2 WHERE S2.CLI_CODE = C.CLI_CODE "
-                "AND S2.DF_NUM = C.DF_NUM_CO), 0) AS NB_DOC FROM CONTRATS C LEFT JOIN CIVILITES I ON I.CODE_CIV = "
-                "C.COD_CIV WHERE 1 = 1 %s ORDER BY C.DF_NUM_CO DESC");
+    modele_ =
+        u("SELECT C.*, I.LIB_CIV, COALESCE((SELECT COUNT(1) FROM DOCUMENTS S2 WHERE S2.CLI_CODE = C.CLI_CODE "
+          "AND S2.DF_NUM = C.DF_NUM_CO), 0) AS NB_DOC FROM CONTRATS C LEFT JOIN CIVILITES I ON I.CODE_CIV = "
+          "C.COD_CIV WHERE 1 = 1 %s ORDER BY C.DF_NUM_CO DESC");
     TblContrats = CreerRequete(this, "TblContrats", QString(modele_).replace(u("%s"), QString()));
     DsContrats = CreerSource(this, "DsContrats", TblContrats);
 }
@@ -104,8 +105,9 @@ void TMdContrats::Recharger(const QString& numero) {
 }
 
 QString TMdContrats::NumeroCourant() const {
-    return TblContrats->Active() && !TblContrats->IsEmpty() ? TblContrats->FieldByName(u("DF_NUM_CO")).AsString()
-                                                           : QString();
+    return TblContrats->Active() && !TblContrats->IsEmpty()
+               ? TblContrats->FieldByName(u("DF_NUM_CO")).AsString()
+               : QString();
 }
 
 EtatContrat TMdContrats::EtatCourant() const {
@@ -117,26 +119,30 @@ EtatContrat TMdContrats::EtatCourant() const {
 
 void TMdContrats::Valider(const QString& numero) {
     EnTransactionPrincipale([&] {
-        ExecuterParametree(u("UPDATE CONTRATS SET DF_VALIDE = 'T' WHERE DF_NUM_CO = :N AND DF_CLOS IS DISTINCT FROM 'T'"),
-                 {{u("N"), numero}});
+        ExecuterParametree(
+            u("UPDATE CONTRATS SET DF_VALIDE = 'T' WHERE DF_NUM_CO = :N AND DF_CLOS IS DISTINCT FROM 'T'"),
+            {{u("N"), numero}});
     });
 }
 
 bool TMdContrats::Facture(const QString& numero) {
-    return ValeurParametree(u("SELECT FIRST 1 DF_NUM FROM CONTRATS_FACTURE WHERE DF_NUM_CO = :N"), {{u("N"), numero}}).isValid();
+    return ValeurParametree(u("SELECT FIRST 1 DF_NUM FROM CONTRATS_FACTURE WHERE DF_NUM_CO = :N"),
+                            {{u("N"), numero}})
+        .isValid();
 }
 
 void TMdContrats::Cloturer(const QString& numero, const QDate& fin) {
     EnTransactionPrincipale([&] {
         ExecuterParametree(u("UPDATE CONTRATS SET DATE_FIN_CONTRAT = :F, DF_CLOS = 'T' WHERE DF_NUM_CO = :N"),
-                 {{u("N"), numero}, {u("F"), QDateTime(fin, QTime(0, 0))}});
+                           {{u("N"), numero}, {u("F"), QDateTime(fin, QTime(0, 0))}});
     });
 }
 
 QDate TMdContrats::DateFinProposee(const QString& numero) {
-    return ValeurParametree(u("SELECT FIRST 1 DATE_FIN_CONTRAT FROM CONTRATS_FACTURE WHERE DF_NUM_CO = :N ORDER BY INDICE "
-                    "DESC"),
-                  {{u("N"), numero}})
+    return ValeurParametree(
+               u("SELECT FIRST 1 DATE_FIN_CONTRAT FROM CONTRATS_FACTURE WHERE DF_NUM_CO = :N ORDER BY INDICE "
+                 "DESC"),
+               {{u("N"), numero}})
         .toDate();
 }
 
@@ -150,11 +156,15 @@ QString TMdContrats::ControleDateFin(const QDate& fin, const QDate& debut) {
 }
 
 void TMdContrats::Supprimer(const QString& numero) {
-    const QVariant valide =
-        ValeurParametree(u("SELECT IIF(DF_VALIDE = 'T' OR DF_CLOS = 'T', 'T', 'F') FROM CONTRATS WHERE DF_NUM_CO = :N"),
-               {{u("N"), numero}});
+    const QVariant valide = ValeurParametree(
+        u("SELECT IIF(DF_VALIDE = 'T' OR DF_CLOS = 'T', 'T', 'F') FROM CONTRATS WHERE DF_NUM_CO = :N"),
+        {{u("N"), numero}});
     if (valide.toString() == QLatin1String("T"))
         throw EDatabaseError(u("Vous ne pouvez pas supprimer un contrat validé ou clos"));
+    EnTransactionPrincipale([&] { Bdd::SUPP_CONTRAT({.DF_NUM_CO = numero, .NUM_CONTRAT = numero}); });
+}
+
+void TMdContrats::SupprimerNonFacture(const QString& numero) {
     EnTransactionPrincipale([&] { Bdd::SUPP_CONTRAT({.DF_NUM_CO = numero, .NUM_CONTRAT = numero}); });
 }
 
@@ -173,7 +183,8 @@ QString TMdContrats::Dupliquer(const QString& numero, const QString& numeroSaisi
 QString TMdContrats::ControleNouveauNumero(const QString& nouveau) {
     if (nouveau.trimmed().isEmpty())
         return u("Le nouveau numéro de contrat est <B> obigatoire </B>, veuillez vérifier votre saisie");
-    if (ValeurParametree(u("SELECT DF_NUM_CO FROM CONTRATS WHERE DF_NUM_CO = :N"), {{u("N"), nouveau}}).isValid())
+    if (ValeurParametree(u("SELECT DF_NUM_CO FROM CONTRATS WHERE DF_NUM_CO = :N"), {{u("N"), nouveau}})
+            .isValid())
         return u("Le numéro de contrat que vous avez saisi existe déjà, veuillez vérifier votre saisie");
     return {};
 }

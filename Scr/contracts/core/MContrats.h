@@ -55,6 +55,9 @@ public:
     // "Supprimer": a draft with its lines, options and interventions; a validated or closed
     // contract is refused with its text (EDatabaseError).
     static void Supprimer(const QString& numero);
+    // "Clôturer" on a contract never invoiced, when the user prefers deleting it: a validated one
+    // too; refused by the database once a term was invoiced.
+    static void SupprimerNonFacture(const QString& numero);
     // "Dupliquer": a draft copy under the number typed (checked inside the transaction) or the
     // next contract number; its number.
     static QString Dupliquer(const QString& numero, const QString& numeroSaisi);

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ui/Form.h"
+#include "contracts/core/FacturationContrat.h"
 #include "sales/ui/DialogueSaisie.h"
 
 #include <QDate>
@@ -28,7 +29,8 @@ private:
     QDate debut_, date_;
 };
 // The end date chosen; nothing when cancelled.
-std::optional<QDate> SaisirDateFinContrat(const QString& numContrat, const QDate& debut, QWidget* parent = nullptr);
+std::optional<QDate> SaisirDateFinContrat(const QString& numContrat, const QDate& debut,
+                                          QWidget* parent = nullptr);
 
 // "Modification numéro de contrat": a new number no contract holds; the contract renumbered
 // everywhere (MOD_NUM_CONTRAT) and the user told.
@@ -61,3 +63,7 @@ private:
     std::unique_ptr<BoutonsNavigation> navigation_;
 };
 bool AfficherFacturesContrat(const QString& numContrat, QWidget* parent = nullptr);
+
+// The questions of a term invoiced from the contract windows: the confirmation, the invoice date
+// and a typed invoice number, asked over parent.
+DialoguesFacturation DialoguesFacturationContrat(QWidget* parent);

@@ -6,12 +6,15 @@
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/FAideClient.h"
+#include "common/ui/FormOpener.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
+#include "contracts/core/EditionContrat.h"
 #include "contracts/core/FacturationContrat.h"
 #include "contracts/core/MContrats.h"
 #include "contracts/ui/DialoguesContrat.h"
+#include "contracts/ui/FAjoutModContrats.h"
 #include "platform/data/Field.h"
 #include "platform/os/Clock.h"
 #include "sales/core/CommandesListe.h"
@@ -23,10 +26,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
-#include <algorithm>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -34,15 +38,7 @@ QString u(const char* t) {
     return QString::fromUtf8(t);
 }
 
-DialoguesFacturation Dialogues(QWidget* parent) {
-    DialoguesFacturation d;
-    d.ConfirmerValidation = [](const QString& texte, const QString& question) {
-        return MessageDlgInfoAsk(texte, question);
-    };
-    d.SelectDateFact = [parent](const QString& type) { return SelectDateFact(type, parent); };
-    d.SaisieNumFact = [parent](const QString& type) { return SaisieNumFact(type, parent); };
-    return d;
-}
+QPointer<TFrmAjoutModContrats_Light> FrmAjoutModContrats;
 
 } // namespace
 
@@ -114,7 +110,8 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
     BtnFacturer = bouton("BtnFacturer", u("Fact. échéance"), u("Facturer l'échéance du contrat sélectionné"));
     BtnCloturer = bouton("BtnCloturer", u("Clôturer"), u("Clôturer le contrat sélectionné"));
     BtnModifNum = bouton("BtnModifNum", u("Modifier Numéro"), u("Modifier le numéro du contrat sélectionné"));
-    BtnModifClient = bouton("BtnModifClient", u("Modifier   Client"), u("Modifier le client du contrat sélectionné"));
+    BtnModifClient =
+        bouton("BtnModifClient", u("Modifier   Client"), u("Modifier le client du contrat sélectionné"));
     BtnFactAssociees = bouton("BtnFactAssociees", u("Factures associées"), u("Voir les factures du contrat"));
     BtnDupliquer = bouton("BtnDupliquer", u("Dupliquer"), u("Dupliquer le contrat sélectionné"));
     BtnImprimer = bouton("BtnImprimer", u("Imprimer"), u("Imprimer le contrat sélectionné"));
@@ -139,10 +136,10 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
     auto* boutons = new QGridLayout;
     // "Modifier" and "Visualiser" share their place: the contract's state shows one of them.
     boutons->addWidget(BtnVisualiser, 0, 1);
-    const QList<QPushButton*> ligne1{BtnCreer, BtnModifier, BtnSupprimer, BtnConfirmer,
+    const QList<QPushButton*> ligne1{BtnCreer,    BtnModifier, BtnSupprimer, BtnConfirmer,
                                      BtnFacturer, BtnCloturer, BtnDupliquer};
-    const QList<QPushButton*> ligne2{BtnModifNum, BtnModifClient, BtnFactAssociees, BtnImprimer,
-                                     BtnEnvoiMail, BtnNumeriser, BtnRattacher, BtnVisuDoc};
+    const QList<QPushButton*> ligne2{BtnModifNum,  BtnModifClient, BtnFactAssociees, BtnImprimer,
+                                     BtnEnvoiMail, BtnNumeriser,   BtnRattacher,     BtnVisuDoc};
     for (int i = 0; i < ligne1.size(); ++i)
         boutons->addWidget(ligne1.at(i), 0, i);
     for (int i = 0; i < ligne2.size(); ++i)
@@ -157,10 +154,34 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
     bas->addWidget(BtnFermer);
     racine->addLayout(bas);
 
-    // Not there yet: the contract editor, the contract's layouts and mail, its documents.
-    for (QPushButton* b : {BtnCreer, BtnImprimer, BtnEnvoiMail, BtnNumeriser, BtnRattacher, BtnVisuDoc})
+    // Not there yet: the contract's layouts and mail, its documents.
+    for (QPushButton* b : {BtnImprimer, BtnEnvoiMail, BtnNumeriser, BtnRattacher, BtnVisuDoc})
         b->setEnabled(false);
 
+    RelierGarde(BtnCreer, &QPushButton::clicked, this, &TFrmListeContrats::ActCreerExecute);
+    RelierGarde(BtnModifier, &QPushButton::clicked, this, &TFrmListeContrats::ActModifierExecute);
+    RelierGarde(BtnVisualiser, &QPushButton::clicked, this, &TFrmListeContrats::ActVisualiserExecute);
+    RelierGarde(GrdContrats, &QTableView::doubleClicked, this, [this] {
+        switch (md_->EtatCourant()) {
+        case EtatContrat::Aucun:
+            ActCreerExecute();
+            break;
+        case EtatContrat::Brouillon:
+            ActModifierExecute();
+            break;
+        default:
+            ActVisualiserExecute();
+        }
+    });
+    Raccourci(Qt::Key_Insert, Qt::ControlModifier, [this] { ActCreerExecute(); });
+    Raccourci(Qt::Key_M, Qt::ControlModifier, [this] {
+        if (BtnModifier->isVisible() && BtnModifier->isEnabled())
+            ActModifierExecute();
+    });
+    Raccourci(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier, [this] {
+        if (BtnVisualiser->isVisible() && BtnVisualiser->isEnabled())
+            ActVisualiserExecute();
+    });
     RelierGarde(BtnConfirmer, &QPushButton::clicked, this, &TFrmListeContrats::BtnConfirmerClick);
     RelierGarde(BtnFacturer, &QPushButton::clicked, this, &TFrmListeContrats::BtnFacturerClick);
     RelierGarde(BtnCloturer, &QPushButton::clicked, this, &TFrmListeContrats::BtnCloturerClick);
@@ -194,18 +215,17 @@ void TFrmListeContrats::showEvent(QShowEvent* e) {
 }
 
 void TFrmListeContrats::FiltrerContrats() {
-    md_->Filtrer(EdRechNum->text(), EdRechRaisoc->text(), EdRechRef->isVisible() ? EdRechRef->text() : QString(),
-                 EdEntite->currentText());
+    md_->Filtrer(EdRechNum->text(), EdRechRaisoc->text(),
+                 EdRechRef->isVisible() ? EdRechRef->text() : QString(), EdEntite->currentText());
     MajBoutons();
 }
 
 void TFrmListeContrats::MajBoutons() {
     const BoutonsContrat b = EtatBoutonsContrat(md_->EtatCourant());
-    // The editor is not there yet: "Modifier" and "Visualiser" show as the state says, disabled.
     BtnModifier->setVisible(b.modifierVisible);
-    BtnModifier->setEnabled(false);
+    BtnModifier->setEnabled(b.modifier);
     BtnVisualiser->setVisible(!b.modifierVisible);
-    BtnVisualiser->setEnabled(false);
+    BtnVisualiser->setEnabled(b.visualiser);
     BtnSupprimer->setEnabled(b.supprimer);
     BtnConfirmer->setEnabled(b.valider);
     BtnFacturer->setEnabled(b.facturer);
@@ -217,15 +237,22 @@ void TFrmListeContrats::MajBoutons() {
 
 void TFrmListeContrats::BtnConfirmerClick() {
     const QString numero = md_->NumeroCourant();
-    if (numero.isEmpty() ||
-        !MessageDlgInfoAsk(u("ATTENTION, si vous validez ce contrat, celui-ci ne sera plus modifiable"),
+    if (numero.isEmpty())
+        return;
+    // The editor's rule: a contract its save would refuse (no line, a billing longer than the
+    // contract…) is not validated.
+    if (const Controle refus = TContratEdition::Charger(numero).ControleEnregistrement()) {
+        AppliquerControle(refus, [](const QString&) {});
+        return;
+    }
+    if (!MessageDlgInfoAsk(u("ATTENTION, si vous validez ce contrat, celui-ci ne sera plus modifiable"),
                            u("Confirmez-vous la validation ?")))
         return;
     TMdContrats::Valider(numero);
     md_->Recharger(numero);
     MajBoutons();
     if (MessageDlgInfoAsk(u("Voulez-vous créer la facture associée à ce contrat ?"), QString())) {
-        FacturerEcheanceContrat(numero, OrigineFacturation::ListeValider, Dialogues(this));
+        FacturerEcheanceContrat(numero, OrigineFacturation::ListeValider, DialoguesFacturationContrat(this));
         md_->Recharger(numero);
         MajBoutons();
     }
@@ -235,7 +262,7 @@ void TFrmListeContrats::BtnFacturerClick() {
     const QString numero = md_->NumeroCourant();
     if (numero.isEmpty())
         return;
-    FacturerEcheanceContrat(numero, OrigineFacturation::ListeFacturer, Dialogues(this));
+    FacturerEcheanceContrat(numero, OrigineFacturation::ListeFacturer, DialoguesFacturationContrat(this));
     md_->Recharger(numero);
     MajBoutons();
 }
@@ -244,9 +271,9 @@ void TFrmListeContrats::BtnCloturerClick() {
     const QString numero = md_->NumeroCourant();
     if (numero.isEmpty())
         return;
-    if (!TMdContrats::Facture(numero) &&
-        MessageDlgInfoAsk(u("Aucune facturation effectuée pour ce contrat"), u("Souhaitez-vous le supprimer ?"))) {
-        TMdContrats::Supprimer(numero);
+    if (!TMdContrats::Facture(numero) && MessageDlgInfoAsk(u("Aucune facturation effectuée pour ce contrat"),
+                                                           u("Souhaitez-vous le supprimer ?"))) {
+        TMdContrats::SupprimerNonFacture(numero);
         close();
         return;
     }
@@ -277,7 +304,8 @@ void TFrmListeContrats::ActSupprimerExecute() {
 void TFrmListeContrats::ActDupliquerExecute() {
     const QString numero = md_->NumeroCourant();
     if (numero.isEmpty() ||
-        !MessageDlgInfoAsk(u("Etes vous certain de vouloir dupliquer le contrat N° ") + numero + u(" ?"), QString()))
+        !MessageDlgInfoAsk(u("Etes vous certain de vouloir dupliquer le contrat N° ") + numero + u(" ?"),
+                           QString()))
         return;
     // A number typed by hand and cancelled: nothing is copied.
     const auto n = DemanderNumero([this](const QString& type) { return SaisieNumFact(type, this); }, u("CO"),
@@ -287,6 +315,8 @@ void TFrmListeContrats::ActDupliquerExecute() {
     const QString copie = TMdContrats::Dupliquer(numero, n->saisi);
     md_->Recharger(copie);
     MajBoutons();
+    // The copy is a draft: it opens for modification.
+    OuvrirEditeur(copie, int(TFrmAjoutModContrats_Light::Mode::Modification));
 }
 
 void TFrmListeContrats::BtnModifNumClick() {
@@ -320,4 +350,41 @@ void TFrmListeContrats::BtnFactAssocieesClick() {
     const QString numero = md_->NumeroCourant();
     if (!numero.isEmpty())
         AfficherFacturesContrat(numero, this);
+}
+
+void TFrmListeContrats::OuvrirEditeur(const QString& numero, int mode) {
+    const auto m = TFrmAjoutModContrats_Light::Mode(mode);
+    TContratEdition contrat = m == TFrmAjoutModContrats_Light::Mode::Creation
+                                  ? TContratEdition::Nouveau(EdEntite->currentText())
+                                  : TContratEdition::Charger(numero);
+    QString apres = numero;
+    CreerFicheSelect(FrmAjoutModContrats, [&] {
+        auto* f = new TFrmAjoutModContrats_Light(std::move(contrat), m, this);
+        connect(f, &QDialog::finished, this,
+                [&apres, numero, f] { apres = f->Numero() == kNumTemporaire ? numero : f->Numero(); });
+        return f;
+    });
+    // An editor closed on a contract deleted on "Clôturer" closes the list too.
+    if (apres.isEmpty() && m != TFrmAjoutModContrats_Light::Mode::Creation) {
+        close();
+        return;
+    }
+    md_->Filtrer(EdRechNum->text(), EdRechRaisoc->text(),
+                 EdRechRef->isVisible() ? EdRechRef->text() : QString(), EdEntite->currentText());
+    md_->Recharger(apres);
+    MajBoutons();
+}
+
+void TFrmListeContrats::ActCreerExecute() {
+    OuvrirEditeur(QString(), int(TFrmAjoutModContrats_Light::Mode::Creation));
+}
+
+void TFrmListeContrats::ActModifierExecute() {
+    if (md_->EtatCourant() == EtatContrat::Brouillon)
+        OuvrirEditeur(md_->NumeroCourant(), int(TFrmAjoutModContrats_Light::Mode::Modification));
+}
+
+void TFrmListeContrats::ActVisualiserExecute() {
+    if (md_->EtatCourant() != EtatContrat::Aucun)
+        OuvrirEditeur(md_->NumeroCourant(), int(TFrmAjoutModContrats_Light::Mode::Visualisation));
 }

@@ -29,9 +29,9 @@ public:
     QLabel* LblEntite = nullptr;
     QComboBox* EdEntite = nullptr;
     QTableView* GrdContrats = nullptr;
-    QPushButton *BtnCreer, *BtnModifier, *BtnVisualiser, *BtnSupprimer, *BtnConfirmer, *BtnFacturer, *BtnCloturer,
-        *BtnModifNum, *BtnModifClient, *BtnFactAssociees, *BtnDupliquer, *BtnImprimer, *BtnEnvoiMail, *BtnNumeriser,
-        *BtnRattacher, *BtnVisuDoc, *BtnFermer;
+    QPushButton *BtnCreer, *BtnModifier, *BtnVisualiser, *BtnSupprimer, *BtnConfirmer, *BtnFacturer,
+        *BtnCloturer, *BtnModifNum, *BtnModifClient, *BtnFactAssociees, *BtnDupliquer, *BtnImprimer,
+        *BtnEnvoiMail, *BtnNumeriser, *BtnRattacher, *BtnVisuDoc, *BtnFermer;
 
     void FiltrerContrats();
     void MajBoutons();
@@ -43,11 +43,16 @@ public:
     void BtnModifNumClick();
     void BtnModifClientClick();
     void BtnFactAssocieesClick();
+    void ActCreerExecute();
+    void ActModifierExecute();
+    void ActVisualiserExecute();
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The editor on the contract, in its mode; the list read again on the contract it leaves.
+    void OuvrirEditeur(const QString& numero, int mode);
     TMdContrats* md_;
     std::unique_ptr<BoutonsNavigation> navigation_;
     bool montree_ = false;

@@ -2,9 +2,11 @@
 
 #include "common/ui/FormOpener.h"
 #include "common/ui/Ouvreurs.h"
+#include "contracts/ui/DialoguesEditionContrat.h"
 #include "contracts/ui/FEcheancePai.h"
 #include "contracts/ui/FListeContrats.h"
 #include "contracts/ui/FTypeContrats.h"
+#include "sales/ui/DialoguesEditeur.h"
 
 #include <QPointer>
 
@@ -24,5 +26,7 @@ void InstallerFenetresContrats() {
     EnregistrerOuvreur(QStringLiteral("TFrmEcheancePai"), [](QWidget* parent) {
         CreerFicheSelect(FrmEcheancePai, [parent] { return new TFrmEcheancePai(parent); });
     });
-    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModTypeContrats"), [](QWidget* parent) { AjouterTypeContrat(parent); });
+    EnregistrerOuvreur(QStringLiteral("TFrmAjoutModTypeContrats"),
+                       [](QWidget* parent) { AjouterTypeContrat(parent); });
+    DialoguesEditeurFacture().Contrat = ContratDepuisDocument;
 }

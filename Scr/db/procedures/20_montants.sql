@@ -210,14 +210,9 @@ CREATE OR ALTER FUNCTION LIGNE_CO_NET (
 RETURNS DOUBLE PRECISION
 AS
 BEGIN
-  IF (COALESCE(PU, 0) <= 0 OR COALESCE(QTE, 0) <= 0) THEN
-    RETURN 0;
-  REMISE = COALESCE(REMISE, 0);
-  IF (TYPE_REMISE = 'P') THEN
-    RETURN ARRONDI((100 - REMISE) * QTE * PU / 100, 2);
-  IF (TYPE_REMISE = 'M') THEN
-    RETURN QTE * PU - REMISE;
-  RETURN QTE * PU;
+  -- A contract line counts as a document line: a negative goods line (a return, a credit)
+  -- lowers the total instead of vanishing from it.
+  RETURN LIGNE_DF_NET(PU, QTE, TYPE_REMISE, REMISE);
 END^
 
 CREATE OR ALTER FUNCTION LIGNE_CO_BRUT (
@@ -226,9 +221,7 @@ CREATE OR ALTER FUNCTION LIGNE_CO_BRUT (
 RETURNS DOUBLE PRECISION
 AS
 BEGIN
-  IF (COALESCE(PU, 0) <= 0 OR COALESCE(QTE, 0) <= 0) THEN
-    RETURN 0;
-  RETURN QTE * PU;
+  RETURN LIGNE_DF_BRUT(PU, QTE);
 END^
 
 -- The global discount amount of a document whose lines total TOTAL_LIGNES.

@@ -33,6 +33,8 @@ public:
     // staying in edit with everything typed. Print, cash-in, finalise, contract and close run it
     // first and stop on false.
     bool BtnEnregistrerClick();
+    // "Contrat": a quote or an order saved first, then made into a contract; an invoice's contracts.
+    void BtnContratClick();
     void BtnAnnulerClick();
     void BtnFermerClick();
     // "Finaliser" (a draft validated, FAjoutModFactures_LightValidation.cpp) and "Encaisser" (an

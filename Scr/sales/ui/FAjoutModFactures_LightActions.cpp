@@ -59,6 +59,8 @@ void TFrmAjoutModFactures_Light::brancherActions() {
             RafraichirTotaux();
         }
     });
+    BtnContrat->setToolTip(u("Cliquez sur ce bouton pour définir le contrat d'abonnement"));
+    RelierGarde(BtnContrat, &QPushButton::clicked, this, &TFrmAjoutModFactures_Light::BtnContratClick);
 }
 
 void TFrmAjoutModFactures_Light::etatBoutonsActions() {
@@ -76,6 +78,22 @@ void TFrmAjoutModFactures_Light::etatBoutonsActions() {
     // The deposits of a stored invoice, once their windows are there.
     BtnFactAC->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
                           DialoguesEditeurFacture().AcomptesClient != nullptr);
+    // Contracts are made of quotes and orders, and invoices belong to them.
+    BtnContrat->setEnabled(static_cast<bool>(DialoguesEditeurFacture().Contrat) &&
+                           QStringList{u("DV"), u("BC"), u("FA")}.contains(TypeDocument()));
+}
+
+void TFrmAjoutModFactures_Light::BtnContratClick() {
+    const auto& contrat = DialoguesEditeurFacture().Contrat;
+    const QString type = TypeDocument();
+    if (!contrat || !QStringList{u("DV"), u("BC"), u("FA")}.contains(type))
+        return;
+    // The contract is made of the stored quote or order: its changes saved first.
+    if (type != QLatin1String("FA") && enSaisieDoc(md_->TblFactures()) && !BtnEnregistrerClick())
+        return;
+    if (champ(*md_, "DF_NUM") == kNumTemporaire)
+        return;
+    contrat(type, champ(*md_, "DF_NUM"), md_->TblFactures().FieldByName(u("ID_EXERCICE")).AsInteger(), this);
 }
 
 void TFrmAjoutModFactures_Light::RafraichirTotaux() {

@@ -2,17 +2,17 @@
 
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Ouvreurs.h"
-#include "contracts/core/MTypeContrats.h"
-#include "contracts/core/RappelContrat.h"
-#include "contracts/ui/FMessageInfoContrat.h"
-#include "contracts/ui/DialoguesContrat.h"
-#include "contracts/ui/FListeContrats.h"
-#include "contracts/ui/FTypeContrats.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "contracts/core/MContrats.h"
-#include "contracts/ui/FenetresContrats.h"
-#include "contracts/ui/FEcheancePai.h"
 #include "contracts/core/MEcheancePai.h"
+#include "contracts/core/MTypeContrats.h"
+#include "contracts/core/RappelContrat.h"
+#include "contracts/ui/DialoguesContrat.h"
+#include "contracts/ui/FEcheancePai.h"
+#include "contracts/ui/FListeContrats.h"
+#include "contracts/ui/FMessageInfoContrat.h"
+#include "contracts/ui/FTypeContrats.h"
+#include "contracts/ui/FenetresContrats.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/ui/FocusChain.h"
 #include "support/ui/Frappe.h"
@@ -34,10 +34,12 @@ struct TypesContrats : Contrats {
     TypesContrats() {
         ParamGene->SetConfAnnulation(false);
         ParamGene->SetOpeConfSupp(false);
-        ExecuterSql("INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, PERIODICITE_FACTURATION) "
-                    "VALUES ('ENTR', 'Entretien', '08', '04')");
-        ExecuterSql("INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, PERIODICITE_FACTURATION) "
-                    "VALUES ('LIBRE', 'Libre', '04', '04')");
+        ExecuterSql(
+            "INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, PERIODICITE_FACTURATION) "
+            "VALUES ('ENTR', 'Entretien', '08', '04')");
+        ExecuterSql(
+            "INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, PERIODICITE_FACTURATION) "
+            "VALUES ('LIBRE', 'Libre', '04', '04')");
         Contrats::contrat("CO-1", "08", "04", QDate(2025, 1, 1));
         ExecuterSql("UPDATE CONTRATS SET TYPE_CONTRAT = 'ENTR'");
     }
@@ -59,14 +61,16 @@ TEST(FenetresContrats, AContractTypeIsCheckedThenSaved) {
         const char* focus;
     };
     const Cas cas[] = {
-        {"ENTR", "Autre", "Mensuelle", "Mensuelle", "Le type de document saisi existe déjà, veuillez vérifier votre saisie",
+        {"ENTR", "Autre", "Mensuelle", "Mensuelle",
+         "Le type de document saisi existe déjà, veuillez vérifier votre saisie", "EdTypeContrat"},
+        {"   ", "Autre", "Mensuelle", "Mensuelle", "Le champ \"<B>TYPE_CONTRAT</B>\" est obligatoire",
          "EdTypeContrat"},
-        {"   ", "Autre", "Mensuelle", "Mensuelle", "Le champ \"<B>TYPE_CONTRAT</B>\" est obligatoire", "EdTypeContrat"},
         {"MENS", "  ", "Mensuelle", "Mensuelle", "Le champ \"<B>LIBELLE_CONTRAT</B>\" est obligatoire",
          "EdLibelleContrat"},
-        {"MENS", "Mensuel", "", "Mensuelle", "Le champ \"<B>PERIODICITE</B>\" est obligatoire", "LstPeriodicite"},
-        {"MENS", "Mensuel", "Trimestrielle", "", "Le champ \"<B>PERIODICITE_FACTURATION</B>\" est obligatoire",
-         "LstPeriodiciteFact"},
+        {"MENS", "Mensuel", "", "Mensuelle", "Le champ \"<B>PERIODICITE</B>\" est obligatoire",
+         "LstPeriodicite"},
+        {"MENS", "Mensuel", "Trimestrielle", "",
+         "Le champ \"<B>PERIODICITE_FACTURATION</B>\" est obligatoire", "LstPeriodiciteFact"},
     };
     const QString avant = ContenuTables({"TYPE_CONTRATS"});
     for (const Cas& c : cas) {
@@ -75,8 +79,8 @@ TEST(FenetresContrats, AContractTypeIsCheckedThenSaved) {
             auto* dlg = qobject_cast<TFrmAjoutModTypeContrats*>(w);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(tabOrder(dlg->EdTypeContrat, 7),
-                      (QStringList{"EdTypeContrat", "EdLibelleContrat", "LstPeriodicite", "LstPeriodiciteFact",
-                                   "BtnEnregistrer", "BtnAnnuler", "BtnFermer"}));
+                      (QStringList{"EdTypeContrat", "EdLibelleContrat", "LstPeriodicite",
+                                   "LstPeriodiciteFact", "BtnEnregistrer", "BtnAnnuler", "BtnFermer"}));
             taper(dlg->EdTypeContrat, c.code);
             taper(dlg->EdLibelleContrat, c.libelle);
             if (!c.periode.isEmpty())
@@ -103,10 +107,11 @@ TEST(FenetresContrats, AContractTypeIsCheckedThenSaved) {
         EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
     });
     frm.BtnCreer->click();
-    EXPECT_EQ(ValeurSql("SELECT LIBELLE_CONTRAT || PERIODICITE || PERIODICITE_FACTURATION FROM TYPE_CONTRATS WHERE "
-                        "TYPE_CONTRAT = 'TRIM'")
-                  .toString(),
-              "Trimestriel0604");
+    EXPECT_EQ(
+        ValeurSql("SELECT LIBELLE_CONTRAT || PERIODICITE || PERIODICITE_FACTURATION FROM TYPE_CONTRATS WHERE "
+                  "TYPE_CONTRAT = 'TRIM'")
+            .toString(),
+        "Trimestriel0604");
     EXPECT_EQ(frm.DBGrid1->model()->rowCount(), 3);
 }
 
@@ -132,8 +137,9 @@ TEST(FenetresContrats, AContractTypeIsModifiedAndDeletedUnlessUsed) {
     ASSERT_TRUE(tbl.Locate(QStringLiteral("TYPE_CONTRAT"), QStringLiteral("ENTR")));
     MessageSeam::clear();
     frm.BtnSupprimer->click();
-    EXPECT_EQ(Erreurs(),
-              QStringList{"Ce type de document est utilisé dans l'application, <B>suppression impossible</B>"});
+    EXPECT_EQ(
+        Erreurs(),
+        QStringList{"Ce type de document est utilisé dans l'application, <B>suppression impossible</B>"});
     EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM TYPE_CONTRATS WHERE TYPE_CONTRAT = 'ENTR'"), 1);
     ASSERT_TRUE(tbl.Locate(QStringLiteral("TYPE_CONTRAT"), QStringLiteral("LIBRE")));
     frm.BtnSupprimer->click();
@@ -152,8 +158,9 @@ TEST(FenetresContrats, TheReminderBoxGrowsWithItsTexts) {
         int message1, haut2, message2, panneau, client;
     };
     const Cas cas[] = {
-        {40, 0, 24, 42, 24, 121, 218},     {41, 40, 48, 72, 24, 151, 248},   {80, 0, 72, 102, 24, 181, 278},
-        {150, 100, 96, 132, 72, 271, 368}, {200, 200, 120, 162, 144, 361, 488}, {221, 221, 24, 42, 24, 121, 218},
+        {40, 0, 24, 42, 24, 121, 218},       {41, 40, 48, 72, 24, 151, 248},
+        {80, 0, 72, 102, 24, 181, 278},      {150, 100, 96, 132, 72, 271, 368},
+        {200, 200, 120, 162, 144, 361, 488}, {221, 221, 24, 42, 24, 121, 218},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.l1);
@@ -169,7 +176,8 @@ TEST(FenetresContrats, TheReminderBoxGrowsWithItsTexts) {
     EXPECT_FALSE(seul.LblMessage2->isVisible());
     EXPECT_EQ(seul.LblMessage1->font().pointSize(), 10);
     EXPECT_EQ(seul.height(), 218);
-    TFrmMessageInfoContrat long1(QString(80, QLatin1Char('a')), QStringLiteral("Voulez-vous ?"), QStringLiteral("CO-1"));
+    TFrmMessageInfoContrat long1(QString(80, QLatin1Char('a')), QStringLiteral("Voulez-vous ?"),
+                                 QStringLiteral("CO-1"));
     long1.show();
     EXPECT_EQ(long1.LblMessage1->height(), 72);
     EXPECT_EQ(long1.height(), 278);
@@ -180,9 +188,11 @@ TEST(FenetresContrats, TheReminderBoxGrowsWithItsTexts) {
 TEST(FenetresContrats, TheReminderBoxsThreeAnswers) {
     Contrats f;
     Contrats::contrat("CO-1", "04", "04", QDate(2025, 1, 1));
-    const QString texte = QStringLiteral("le contrat CO-1 pour le client Dupont et Fils est arrivé à échéance. ");
-    const QString question = QStringLiteral("Voulez-vous générer la facture automatiquement, clore le contrat ou avoir "
-                                            "un rappel ?");
+    const QString texte =
+        QStringLiteral("le contrat CO-1 pour le client Dupont et Fils est arrivé à échéance. ");
+    const QString question =
+        QStringLiteral("Voulez-vous générer la facture automatiquement, clore le contrat ou avoir "
+                       "un rappel ?");
     struct Cas {
         const char* nom;
         std::function<void(TFrmMessageInfoContrat*)> faire;
@@ -221,6 +231,10 @@ struct ListeContrats : Contrats {
         Contrats::contrat("CO-1", "04", "04", QDate(2025, 1, 15), {LigneContrat{100, 1}}, {}, "F");
         Contrats::contrat("CO-2", "06", "04", QDate(2025, 1, 31));
         Contrats::contrat("CO-3", "04", "04", QDate(2025, 1, 15), {LigneContrat{100, 1}}, {}, "T", "T");
+        ExecuterSql(
+            "INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, PERIODICITE_FACTURATION) "
+            "VALUES ('ENTR', 'Entretien', '08', '04')");
+        ExecuterSql("UPDATE CONTRATS SET TYPE_CONTRAT = 'ENTR'");
     }
 };
 
@@ -241,8 +255,8 @@ void DateSuivante(const QDate& date, QStringList* erreurs = nullptr) {
 
 } // namespace
 
-// The buttons follow the selected contract's state; the editor's, the print's, the mail's and the
-// documents' stay disabled.
+// The buttons follow the selected contract's state: a draft is modified, another contract viewed;
+// the print's, the mail's and the documents' stay disabled.
 TEST(FenetresContrats, TheListsButtonsFollowTheContractsState) {
     ListeContrats t;
     TFrmListeContrats frm;
@@ -269,8 +283,11 @@ TEST(FenetresContrats, TheListsButtonsFollowTheContractsState) {
         EXPECT_EQ(frm.BtnFacturer->isEnabled(), c.facturer);
         EXPECT_EQ(frm.BtnCloturer->isEnabled(), c.cloturer);
         EXPECT_TRUE(frm.BtnDupliquer->isEnabled());
-        for (QPushButton* b : {frm.BtnCreer, frm.BtnModifier, frm.BtnVisualiser, frm.BtnImprimer, frm.BtnEnvoiMail,
-                               frm.BtnNumeriser, frm.BtnRattacher, frm.BtnVisuDoc})
+        EXPECT_TRUE(frm.BtnCreer->isEnabled());
+        EXPECT_EQ(frm.BtnModifier->isEnabled(), c.modifier);
+        EXPECT_EQ(frm.BtnVisualiser->isEnabled(), !c.modifier);
+        for (QPushButton* b :
+             {frm.BtnImprimer, frm.BtnEnvoiMail, frm.BtnNumeriser, frm.BtnRattacher, frm.BtnVisuDoc})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
     // the search follows the typing
@@ -320,7 +337,8 @@ TEST(FenetresContrats, TheListValidatesInvoicesAndClosesAContract) {
     inNextModal([&](QWidget* w) {
         auto* dlg = qobject_cast<TFrmSelectionDateFinContrat*>(w);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->EdDateFin->Date(), QDate(2025, 4, 29)); // the quarter from 31/01 ends the day before 30/04
+        EXPECT_EQ(dlg->EdDateFin->Date(),
+                  QDate(2025, 4, 29)); // the quarter from 31/01 ends the day before 30/04
         dlg->EdDateFin->setDate(QDate(2025, 1, 30));
         MessageSeam::clear();
         dlg->BtnValiderClick();
@@ -330,10 +348,12 @@ TEST(FenetresContrats, TheListValidatesInvoicesAndClosesAContract) {
         dlg->BtnValiderClick();
     });
     frm.BtnCloturer->click();
-    EXPECT_EQ(erreurs, QStringList{"La date de fin du contrat ne peut être antérieure à la date de début de contrat, "
-                                   "veuillez vérifier votre saisie"});
+    EXPECT_EQ(erreurs,
+              QStringList{"La date de fin du contrat ne peut être antérieure à la date de début de contrat, "
+                          "veuillez vérifier votre saisie"});
     EXPECT_EQ(ValeurSql("SELECT DF_CLOS FROM CONTRATS WHERE DF_NUM_CO = 'CO-2'").toString(), "T");
-    EXPECT_EQ(ValeurSql("SELECT DATE_FIN_CONTRAT FROM CONTRATS WHERE DF_NUM_CO = 'CO-2'").toDate(), QDate(2025, 1, 31));
+    EXPECT_EQ(ValeurSql("SELECT DATE_FIN_CONTRAT FROM CONTRATS WHERE DF_NUM_CO = 'CO-2'").toDate(),
+              QDate(2025, 1, 31));
     EXPECT_FALSE(frm.BtnCloturer->isEnabled());
 }
 
@@ -346,12 +366,15 @@ struct Echeanciers : Contrats {
         ParamGene->SetConfAnnulation(false);
         ParamGene->SetOpeConfSupp(false);
         ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT) VALUES ('BQ', 'Compte courant', 'T')");
-        ExecuterSql("INSERT INTO TYPE_DEPENSE (CODE_TYP_DEP, LIB_TYP_DEP, SAISIE_ACHAT) VALUES ('BUREAUX', 'Bureaux', "
+        ExecuterSql("INSERT INTO TYPE_DEPENSE (CODE_TYP_DEP, LIB_TYP_DEP, SAISIE_ACHAT) VALUES ('BUREAUX', "
+                    "'Bureaux', "
                     "'T')");
         ExecuterSql("INSERT INTO TYPE_DEPENSE (CODE_TYP_DEP, LIB_TYP_DEP, SAISIE_ACHAT) VALUES ('HORSACHAT', "
                     "'Hors achats', 'F')");
-        ExecuterSql("INSERT INTO ECHEANCIER (ID, PERIODE, DATE_DEBUT, AC_TYPE_DEP, AC_REF, AC_NATURE, AC_PAIEMENT, "
-                    "AC_MONTANT, RBA_NOM) VALUES (3, '04', '2024-11-05', 'BUREAUX', 'Bureau', 'Loyer', 'CHQ', 400, 'BQ')");
+        ExecuterSql(
+            "INSERT INTO ECHEANCIER (ID, PERIODE, DATE_DEBUT, AC_TYPE_DEP, AC_REF, AC_NATURE, AC_PAIEMENT, "
+            "AC_MONTANT, RBA_NOM) VALUES (3, '04', '2024-11-05', 'BUREAUX', 'Bureau', 'Loyer', 'CHQ', 400, "
+            "'BQ')");
         ExecuterSql("INSERT INTO ECHEANCIER_DETAIL (ECHEANCE_ID, AC_ID, EXERCICE) VALUES (3, 1, 1)");
     }
 };
@@ -376,14 +399,22 @@ TEST(FenetresContrats, AnExpenseScheduleIsCheckedThenSaved) {
         const char* focus;
     };
     const Cas cas[] = {
-        {false, true, true, "Loyer", "Loyer", true, true, "400", "Le champ \"<B>Périodicité</B>\" est obligatoire", "LstPeriode"},
-        {true, false, true, "Loyer", "Loyer", true, true, "400", "Le champ \"<B>Date début</B>\" est obligatoire", "EdDateDebut"},
-        {true, true, false, "Loyer", "Loyer", true, true, "400", "Le champ \"<B>Type dépense</B>\" est obligatoire", "LstTypeDepense"},
-        {true, true, true, "  ", "Loyer", true, true, "400", "Le champ \"<B>Référence</B>\" est obligatoire", "EdReference"},
-        {true, true, true, "Loyer", " ", true, true, "400", "Le champ \"<B>Nature dépense</B>\" est obligatoire", "EdNature"},
-        {true, true, true, "Loyer", "Loyer", false, true, "400", "Le champ \"<B>Poste de trésorerie</B>\" est obligatoire", "LstBanque"},
-        {true, true, true, "Loyer", "Loyer", true, false, "400", "Le champ \"<B>Mode de paiement</B>\" est obligatoire", "LstPaiement"},
-        {true, true, true, "Loyer", "Loyer", true, true, "0", "Le champ \"<B>Montant</B>\" est obligatoire", "EdMontant"},
+        {false, true, true, "Loyer", "Loyer", true, true, "400",
+         "Le champ \"<B>Périodicité</B>\" est obligatoire", "LstPeriode"},
+        {true, false, true, "Loyer", "Loyer", true, true, "400",
+         "Le champ \"<B>Date début</B>\" est obligatoire", "EdDateDebut"},
+        {true, true, false, "Loyer", "Loyer", true, true, "400",
+         "Le champ \"<B>Type dépense</B>\" est obligatoire", "LstTypeDepense"},
+        {true, true, true, "  ", "Loyer", true, true, "400", "Le champ \"<B>Référence</B>\" est obligatoire",
+         "EdReference"},
+        {true, true, true, "Loyer", " ", true, true, "400",
+         "Le champ \"<B>Nature dépense</B>\" est obligatoire", "EdNature"},
+        {true, true, true, "Loyer", "Loyer", false, true, "400",
+         "Le champ \"<B>Poste de trésorerie</B>\" est obligatoire", "LstBanque"},
+        {true, true, true, "Loyer", "Loyer", true, false, "400",
+         "Le champ \"<B>Mode de paiement</B>\" est obligatoire", "LstPaiement"},
+        {true, true, true, "Loyer", "Loyer", true, true, "0", "Le champ \"<B>Montant</B>\" est obligatoire",
+         "EdMontant"},
     };
     const QString avant = ContenuTables({"ECHEANCIER"});
     for (const Cas& c : cas) {
@@ -431,7 +462,8 @@ TEST(FenetresContrats, AnExpenseScheduleIsCheckedThenSaved) {
         EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
     });
     frm->BtnCreer->click();
-    EXPECT_EQ(ValeurSql("SELECT PERIODE || '|' || AC_REF || '|' || CAST(AC_MONTANT AS NUMERIC(12, 2)) || '|' || AC_PAIEMENT FROM ECHEANCIER "
+    EXPECT_EQ(ValeurSql("SELECT PERIODE || '|' || AC_REF || '|' || CAST(AC_MONTANT AS NUMERIC(12, 2)) || '|' "
+                        "|| AC_PAIEMENT FROM ECHEANCIER "
                         "WHERE ID <> 3")
                   .toString(),
               "06|Entrepôt|1250.50|CHQ");
@@ -448,10 +480,12 @@ TEST(FenetresContrats, AnExpenseScheduleIsCheckedThenSaved) {
 // detail and is not deleted; one that has not is.
 TEST(FenetresContrats, AnExpenseScheduleWithExpensesIsNotDeleted) {
     Echeanciers e;
-    ExecuterSql("INSERT INTO ACHAT (ID, ID_EXERCICE, AC_DATE, AC_REF, RBA_NOM, AC_MONTANT) VALUES (1, 1, '2024-12-05', "
+    ExecuterSql("INSERT INTO ACHAT (ID, ID_EXERCICE, AC_DATE, AC_REF, RBA_NOM, AC_MONTANT) VALUES (1, 1, "
+                "'2024-12-05', "
                 "'Bureau', 'BQ', 400)");
-    ExecuterSql("INSERT INTO ECHEANCIER (ID, PERIODE, DATE_DEBUT, AC_TYPE_DEP, AC_REF, AC_NATURE, AC_PAIEMENT, "
-                "AC_MONTANT, RBA_NOM) VALUES (4, '02', '2025-01-05', 'BUREAUX', 'Garage', 'Loyer', 'CHQ', 40, 'BQ')");
+    ExecuterSql(
+        "INSERT INTO ECHEANCIER (ID, PERIODE, DATE_DEBUT, AC_TYPE_DEP, AC_REF, AC_NATURE, AC_PAIEMENT, "
+        "AC_MONTANT, RBA_NOM) VALUES (4, '02', '2025-01-05', 'BUREAUX', 'Garage', 'Loyer', 'CHQ', 40, 'BQ')");
     TFrmEcheancePai frm;
     frm.show();
     TDataSet& tbl = *frm.Module()->TblEcheancier;
@@ -475,8 +509,9 @@ TEST(FenetresContrats, AnExpenseScheduleWithExpensesIsNotDeleted) {
     frm.BtnModifier->click();
     MessageSeam::clear();
     frm.BtnSupprimer->click();
-    EXPECT_EQ(Erreurs(), QStringList{"Des échéances automatiques ont été générées, pour mettre fin à cette échéance, "
-                                     "vous devez renseigner la date de fin, Suppression Impossible"});
+    EXPECT_EQ(Erreurs(),
+              QStringList{"Des échéances automatiques ont été générées, pour mettre fin à cette échéance, "
+                          "vous devez renseigner la date de fin, Suppression Impossible"});
     EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM ECHEANCIER WHERE ID = 3"), 1);
     ASSERT_TRUE(tbl.Locate(QStringLiteral("ID"), 4));
     frm.BtnSupprimer->click();

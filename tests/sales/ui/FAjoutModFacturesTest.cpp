@@ -1207,3 +1207,55 @@ TEST(EditeurBoutEnBout, AnInvoiceForAStoredClientWithTwoCatalogueLinesIsSavedAtT
     EXPECT_EQ(nombre("SELECT COUNT(*) FROM LIGNE_DF"), 2);
     EXPECT_EQ(texteDe(w, "SDBText2"), "FA-2024-00001");
 }
+
+// "Contrat" reaches the contracts' windows for a quote, an order or an invoice, a quote's
+// changes saved first so that the contract is made of what is stored; it stays disabled for a
+// credit note, and while the contracts' windows are not installed.
+TEST(EditeurContrat, TheContractCommandSavesAQuoteFirstAndHandsOverTheStoredDocument) {
+    struct Appel {
+        QString type, numero;
+        int exercice;
+        int lignes;
+    };
+    std::vector<Appel> appels;
+    auto contrat = [](QWidget& w) { return w.findChild<QPushButton*>(QStringLiteral("BtnContrat")); };
+    ScopedMember<DialoguesEditeur> garde{DialoguesEditeurFacture(),
+                                         DialoguesEditeur(DialoguesEditeurFacture())};
+    DialoguesEditeurFacture().Contrat = {};
+    {
+        Documents f(QStringLiteral("DV"));
+        ouvrir(f, Mode::Modification);
+        TFrmAjoutModFactures_Light w(*f.md);
+        w.show();
+        EXPECT_FALSE(contrat(w)->isEnabled());
+    }
+    DialoguesEditeurFacture().Contrat = [&](const QString& type, const QString& numero, int exercice,
+                                            QWidget*) {
+        appels.push_back(
+            {type, numero, exercice, nombre("SELECT COUNT(*) FROM LIGNE_DF WHERE DF_TYPE = 'DV'")});
+    };
+    for (const char* type : {"DV", "BC", "FA", "AV"}) {
+        SCOPED_TRACE(type);
+        Documents f(QString::fromLatin1(type));
+        ouvrir(f, Mode::Modification);
+        TFrmAjoutModFactures_Light w(*f.md);
+        w.show();
+        const bool attendu = QByteArray(type) != "AV";
+        EXPECT_EQ(contrat(w)->isEnabled(), attendu);
+        EXPECT_EQ(contrat(w)->toolTip(), u("Cliquez sur ce bouton pour définir le contrat d'abonnement"));
+        if (!attendu)
+            continue;
+        const QString numero = Documents::texte(f.doc(), "DF_NUM");
+        if (QByteArray(type) == "DV")
+            f.ligne(30, 1); // a third line, not stored yet
+        appels.clear();
+        contrat(w)->click();
+        ASSERT_EQ(appels.size(), 1u);
+        EXPECT_EQ(appels[0].type, QString::fromLatin1(type));
+        EXPECT_EQ(appels[0].numero, numero);
+        EXPECT_EQ(appels[0].exercice, f.doc().FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger());
+        if (QByteArray(type) == "DV") {
+            EXPECT_EQ(appels[0].lignes, 3);
+        }
+    }
+}

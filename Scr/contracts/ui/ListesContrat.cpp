@@ -1,0 +1,54 @@
+#include "contracts/ui/ListesContrat.h"
+
+#include "common/core/QrSigma.h"
+#include "common/ui/AdvEdit.h"
+#include "platform/data/Field.h"
+
+#include <QComboBox>
+
+void RemplirListeCodes(QComboBox* liste, const QString& sql, bool vide) {
+    const QString courant = CodeListe(liste);
+    liste->clear();
+    if (vide)
+        liste->addItem(QString(), QString());
+    TSQuery q;
+    q.SetSQL(sql);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        liste->addItem(q.Fields().at(1)->AsString(), q.Fields().at(0)->AsString());
+    ChoisirCode(liste, courant);
+}
+
+QString CodeListe(const QComboBox* liste) {
+    return liste->currentIndex() < 0 ? QString() : liste->currentData().toString();
+}
+
+void ChoisirCode(QComboBox* liste, const QString& code) {
+    const int i = liste->findData(code);
+    liste->setCurrentIndex(i >= 0 ? i
+                                  : (liste->count() > 0 && liste->itemData(0).toString().isEmpty() ? 0 : -1));
+}
+
+TAdvEdit* ChampNombre(QWidget* parent, const char* nom, int decimales, int largeur) {
+    auto* e = new TAdvEdit(parent);
+    e->setObjectName(QLatin1String(nom));
+    e->setEditType(TAdvEditType::etFloat);
+    e->NbDecimales = decimales;
+    e->setFixedWidth(largeur);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+double NombreChamp(const TAdvEdit* champ) {
+    double v = 0;
+    return TAdvEdit::LireNombre(champ->text().trimmed(), &v) ? v : 0;
+}
+
+void EcrireNombre(TAdvEdit* champ, double valeur, int decimales) {
+    champ->setText(QString::number(valeur, 'f', decimales).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+void DetacherControles(QObject* fenetre) {
+    for (QObject* enfant : fenetre->findChildren<QObject*>())
+        enfant->disconnect(fenetre);
+}
