@@ -24,7 +24,16 @@ QString CodeListe(const QComboBox* liste) {
 }
 
 void ChoisirCode(QComboBox* liste, const QString& code) {
-    const int i = liste->findData(code);
+    int i = liste->findData(code);
+    // Older contracts hold a payment mode by its label: it is shown, and saved, as its code.
+    if (i < 0 && !code.isEmpty())
+        i = liste->findText(code);
+    // A value the list no longer holds (a mode or a type deleted since) stays as it is, so that
+    // saving the contract does not blank it.
+    if (i < 0 && !code.isEmpty()) {
+        liste->addItem(code, code);
+        i = liste->count() - 1;
+    }
     liste->setCurrentIndex(i >= 0 ? i
                                   : (liste->count() > 0 && liste->itemData(0).toString().isEmpty() ? 0 : -1));
 }

@@ -12,7 +12,8 @@ class TAdvEdit;
 // first item when vide, for a value not chosen yet.
 void RemplirListeCodes(QComboBox* liste, const QString& sql, bool vide);
 QString CodeListe(const QComboBox* liste);
-// Shows the item of the code (the empty one for an unknown code).
+// Shows the item of the code, or of the label it may be stored as; a value the list does not
+// hold gets an item of its own; the empty item for no value.
 void ChoisirCode(QComboBox* liste, const QString& code);
 
 // A field typing a decimal number (',' or '.') of at most decimales decimals.

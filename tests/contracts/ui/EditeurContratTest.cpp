@@ -169,6 +169,31 @@ TEST(EditeurContrat, TheSaveIsRefusedWithItsTextAndFocusThenStoresTheContract) {
     EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM LIGNE_CO WHERE DF_NUM_CO = :N", {{"N", num}}), 1);
 }
 
+// A payment mode held by its label (older contracts) shows as its mode and is saved as its code;
+// a mode the list no longer holds is kept as it is, not blanked by the save.
+TEST(EditeurContrat, APaymentModeHeldByItsLabelOrNoLongerListedSurvivesTheSave) {
+    struct Cas {
+        const char* stocke;
+        const char* affiche;
+        const char* enregistre;
+    };
+    for (const Cas& x : {Cas{"Chèque", "Chèque", "CHQ"}, Cas{"CB", "Carte bancaire", "CB"},
+                         Cas{"ANCIEN", "ANCIEN", "ANCIEN"}, Cas{"", "", ""}}) {
+        SCOPED_TRACE(x.stocke);
+        Editeur f;
+        Editeur::brouillon();
+        ExecuterSql("UPDATE CONTRATS SET DF_TYPE_PAIEMENT = :M", {{"M", QString::fromUtf8(x.stocke)}});
+        TFrmAjoutModContrats_Light w(TContratEdition::Charger(QStringLiteral("CO-1")), ModeEd::Modification);
+        w.show();
+        EXPECT_EQ(w.EdModePaiement->currentText(), QString::fromUtf8(x.affiche));
+        taper(w.EdReference, QStringLiteral("Entretien"));
+        MessageSeam::clear();
+        ASSERT_TRUE(w.BtnEnregistrerClick()) << ErreursEd().join('|').toStdString();
+        EXPECT_EQ(ValeurSql("SELECT COALESCE(DF_TYPE_PAIEMENT, '') FROM CONTRATS").toString(),
+                  QString::fromUtf8(x.enregistre));
+    }
+}
+
 // A line of 100.00 changed to 80.00 lowers the total by 20.00; a change dropped on closing leaves
 // it; the line's own refusal keeps its window open on the field.
 TEST(EditeurContrat, ALineEditedMovesTheTotalByItsDifferenceAndACancelledOneNot) {
