@@ -444,6 +444,12 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
     setTabOrder(BtnAnnuler, BtnFermer);
 
     AfficherContrat();
+    // What the form shows is what it holds (a payment mode stored by its label reads back as its
+    // code): opening and closing without a change asks nothing.
+    if (!lectureSeule_) {
+        LireEntete();
+        stocke_.entete = c_.entete;
+    }
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
     resize(1180, 700);
 }

@@ -186,6 +186,15 @@ TEST(EditeurContrat, APaymentModeHeldByItsLabelOrNoLongerListedSurvivesTheSave) 
         TFrmAjoutModContrats_Light w(TContratEdition::Charger(QStringLiteral("CO-1")), ModeEd::Modification);
         w.show();
         EXPECT_EQ(w.EdModePaiement->currentText(), QString::fromUtf8(x.affiche));
+        {
+            // nothing typed: closing asks nothing
+            TFrmAjoutModContrats_Light v(TContratEdition::Charger(QStringLiteral("CO-1")), ModeEd::Modification);
+            v.show();
+            MessageSeam::clear();
+            v.BtnFermer->click();
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk), QStringList{});
+            EXPECT_FALSE(v.isVisible());
+        }
         taper(w.EdReference, QStringLiteral("Entretien"));
         MessageSeam::clear();
         ASSERT_TRUE(w.BtnEnregistrerClick()) << ErreursEd().join('|').toStdString();
