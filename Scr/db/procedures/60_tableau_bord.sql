@@ -173,7 +173,7 @@ BEGIN
     IF (EN_COURS = 1 AND (K_EX <> P_EX OR K_ID <> P_ID OR K_ORD <> P_ORD)) THEN
     BEGIN
       -- The receipt before has all its lines.
-      BIENS = MONTANT * COALESCE(PART, IIF(COALESCE(NETS, 0) = 0, NULL, NETS_BIENS / NETS), DEFAUT);
+      BIENS = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
       SERV = MONTANT - BIENS;
       SUSPEND;
       EN_COURS = 0;
@@ -189,8 +189,8 @@ BEGIN
       DF_NUM = L_DF_NUM;
       MONTANT = L_MONTANT;
       PART = FIXE;
-      NETS_BIENS = NULL;
-      NETS = NULL;
+      NETS_BIENS = 0;
+      NETS = 0;
     END
     IF (TYPE_ART IS NOT NULL) THEN
     BEGIN
@@ -208,14 +208,14 @@ BEGIN
       END
       ELSE
         NET = ARRONDI(V, 2);
-      NETS = IIF(NETS IS NULL, NET, NETS + NET);
-      NETS_BIENS = IIF(NETS_BIENS IS NULL, IIF(TYPE_ART = 'Biens', NET, 0),
-                       NETS_BIENS + IIF(TYPE_ART = 'Biens', NET, 0));
+      NETS = NETS + NET;
+      IF (TYPE_ART = 'Biens') THEN
+        NETS_BIENS = NETS_BIENS + NET;
     END
   END
   IF (EN_COURS = 1) THEN
   BEGIN
-    BIENS = MONTANT * COALESCE(PART, IIF(COALESCE(NETS, 0) = 0, NULL, NETS_BIENS / NETS), DEFAUT);
+    BIENS = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
     SERV = MONTANT - BIENS;
     SUSPEND;
   END
