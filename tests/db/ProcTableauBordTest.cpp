@@ -5,6 +5,7 @@
 #include "platform/data/DbValues.h"
 
 #include <cmath>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -505,6 +506,122 @@ TEST(ProcTableauBord, GoodsShareOfADocumentIsThatOfItsLineNets) {
                       .toDouble())
             << c.num;
     }
+}
+
+// Each receipt of a span is split like the lines of its document, as PART_BIENS_DOCUMENT gives the
+// share, to the bit: receipts of several documents read in turn (two parts of one receipt number,
+// two receipts of one invoice), lines with every kind of discount, on a half cent and negative, a
+// document without lines or whose lines add up to nothing, deposits of a kind, and without a kind
+// like their invoice, and payments on no document.
+TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
+    ProcDb t;
+    societe(t);
+    const QVariant nul;
+    struct Ligne {
+        const char* kind;
+        double pu, qte;
+        const char* typeRemise;
+        QVariant remise;
+    };
+    const std::pair<const char*, std::vector<Ligne>> documents[] = {
+        {"FA1",
+         {{"Biens", 19.99, 3, "P", 12.5},
+          {"Services", 0.125, 1, "M", nul},
+          {"Services", 40, 2.5, "M", 7.35},
+          {"Biens", 1.005, 1, "A", nul},
+          {"Texte", 500, 1, "A", nul}}},
+        {"FA2", {{"Services", 33.335, 1, "A", nul}, {"Biens", -2.675, 1, "A", nul}, {"Biens", 12.4, 3, "P", 0}}},
+        {"FA3", {}},
+        {"FA4", {{"Biens", 10, 1, "M", 10}, {"Services", 0.004, 1, "A", nul}}},
+        {"FA5", {{"Biens", 1.15, 7, "A", nul}, {"Services", 1e10 / 3, 1, "A", nul}}},
+    };
+    for (const auto& [num, lignes] : documents) {
+        document(t, num, "FA", QDate(2024, 3, 1), 100, {}, "", "VT");
+        int n = 1;
+        for (const Ligne& l : lignes)
+            t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_PU, ART_QTE, DF_TYPE_REMISE, "
+                   "DF_REMISE) VALUES (:N, 'FA', :L, :K, :P, :Q, :T, :R)",
+                   {{"N", num}, {"L", n++}, {"K", l.kind}, {"P", l.pu}, {"Q", l.qte}, {"T", l.typeRemise},
+                    {"R", l.remise}});
+    }
+    t.exec("UPDATE FACTDEV SET DF_REGLEE = 'F' WHERE DF_NUM = 'FA2'");
+    const char* acomptes[][3] = {{"AC1", "FA2", "Biens"}, {"AC2", "FA2", "Services"}, {"AC3", "FA1", nullptr},
+                                 {"AC4", nullptr, nullptr}};
+    for (const auto& a : acomptes)
+        t.exec("INSERT INTO FACTACT (DF_NUM, DF_DATE_ACT, DF_MONTANT, DF_FACT_ASS, TYPE_ART, ENTITE_RAISOC, "
+               "DF_ANNULEE, CLI_CODE) VALUES (:N, :D, 50, :F, :K, '', 'F', 'C000001')",
+               {{"N", a[0]},
+                {"D", jour(2024, 3, 2)},
+                {"F", a[1] ? QVariant(QString::fromLatin1(a[1])) : QVariant()},
+                {"K", a[2] ? QVariant(QString::fromLatin1(a[2])) : QVariant()}});
+    struct Recu {
+        int id, ordre;
+        const char* num;
+        const char* typeDf;
+        double montant;
+        const char* groupe;
+        const char* document; // whose lines split it; none: the share is fixed or the default
+        double partFixe;      // when no document: the share (-1: the default)
+    };
+    const Recu recus[] = {
+        {1, 1, "FA1", "FA", 100, "REGLEE", "FA1", 0},     {1, 2, "FA2", "FA", 33.33, "PP", "FA2", 0},
+        {2, 1, "FA3", "FA", 12.5, "REGLEE", nullptr, -1}, {3, 1, "FA1", "FA", 0.07, "REGLEE", "FA1", 0},
+        {4, 1, "FA4", "FA", 9, "REGLEE", nullptr, -1},    {5, 1, "AC1", "AC", 20, "ACPT", nullptr, 1},
+        {6, 1, "AC2", "AC", 20, "ACPT", nullptr, 0},      {7, 1, "AC3", "AC", 17.77, "ACPT", "FA1", 0},
+        {8, 1, "AC4", "AC", 5, "ACPT", nullptr, -1},      {9, 1, "TEMPO", "FA", 40, "NAFF", nullptr, -1},
+        {10, 1, "FA5", "FA", 250, "REGLEE", "FA5", 0},    {11, 1, "FA9", "FA", 3, "PP", nullptr, -1},
+    };
+    for (const Recu& r : recus)
+        t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC, "
+               "ENTITE_RAISOC, RC_CLI_CODE) VALUES (1, :I, :O, :D, :M, :N, :T, 'RECETTE', '', 'C000001')",
+               {{"I", r.id},
+                {"O", r.ordre},
+                {"D", WallClock(QDate(2024, 3, 1 + r.id), QTime(10, 0))},
+                {"M", r.montant},
+                {"N", r.num},
+                {"T", r.typeDf}});
+    // A receipt outside the span, and one of another client, read only for every client.
+    recette(t, 20, QDate(2024, 5, 1), 80, "FA1", "FA");
+    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC, "
+           "ENTITE_RAISOC, RC_CLI_CODE) VALUES (1, 21, 1, :D, 60, 'FA1', 'FA', 'RECETTE', '', 'C000002')",
+           {{"D", jour(2024, 3, 20)}});
+    const double defaut = t.scalar("SELECT PART_BIENS_DEFAUT() FROM RDB$DATABASE").toDouble();
+
+    for (const QVariant& client : {QVariant(), QVariant(QStringLiteral("C000001"))}) {
+        const auto lignes = t.rows("SELECT GROUPE, DF_NUM, MONTANT, BIENS, SERV FROM "
+                                   "MOUVEMENTS_CA_LUS(:D, :F, 'TOUTES', :C) WHERE GROUPE NOT LIKE 'AVOIR%'",
+                                   {{"D", jour(2024, 3, 1)}, {"F", jour(2024, 3, 31)}, {"C", client}});
+        ASSERT_EQ(lignes.size(), std::size(recus) + (client.isNull() ? 1 : 0));
+        std::vector<bool> vu(std::size(recus));
+        for (const auto& l : lignes) {
+            const QString num = l[1].toString();
+            const double montant = l[2].toDouble();
+            if (client.isNull() && montant == 60) {
+                EXPECT_EQ(l[3].toDouble(),
+                          60 * t.scalar("SELECT PART_BIENS_DOCUMENT('FA1', 'FA') FROM RDB$DATABASE").toDouble());
+                continue;
+            }
+            size_t i = 0;
+            while (i < std::size(recus) && (num != QLatin1String(recus[i].num) || montant != recus[i].montant))
+                ++i;
+            ASSERT_LT(i, std::size(recus)) << qPrintable(num) << " " << montant;
+            ASSERT_FALSE(vu[i]) << qPrintable(num);
+            vu[i] = true;
+            const Recu& r = recus[i];
+            EXPECT_EQ(l[0].toString().trimmed(), QLatin1String(r.groupe)) << r.num;
+            double part = r.partFixe < 0 ? defaut : r.partFixe;
+            if (r.document)
+                part = t.scalar("SELECT PART_BIENS_DOCUMENT(:N, 'FA') FROM RDB$DATABASE", {{"N", r.document}})
+                           .toDouble();
+            EXPECT_EQ(l[3].toDouble(), r.montant * part) << r.num << " " << r.montant;
+            EXPECT_EQ(l[4].toDouble(), r.montant - r.montant * part) << r.num << " " << r.montant;
+        }
+    }
+    // The share of FA1 as its lines give it: 52.47 + 1.01 of goods out of 146.26.
+    EXPECT_NEAR(t.scalar("SELECT BIENS FROM MOUVEMENTS_CA_LUS(:D, :F, 'TOUTES', NULL) WHERE MONTANT = 100",
+                         {{"D", jour(2024, 3, 1)}, {"F", jour(2024, 3, 31)}})
+                    .toDouble(),
+                100 * 53.48 / 146.26, 1e-9);
 }
 
 } // namespace tableau_bord

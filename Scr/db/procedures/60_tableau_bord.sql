@@ -109,38 +109,118 @@ AS
   DECLARE SOCIETE VARCHAR(64);
   DECLARE DEFAUT DOUBLE PRECISION;
   DECLARE PART DOUBLE PRECISION;
+  DECLARE EN_COURS SMALLINT = 0;
+  DECLARE K_EX SMALLINT;
+  DECLARE K_ID INTEGER;
+  DECLARE K_ORD INTEGER;
+  DECLARE P_EX SMALLINT;
+  DECLARE P_ID INTEGER;
+  DECLARE P_ORD INTEGER;
+  DECLARE L_JOUR TIMESTAMP;
+  DECLARE L_GROUPE VARCHAR(10);
+  DECLARE L_DF_NUM VARCHAR(15);
+  DECLARE L_MONTANT DOUBLE PRECISION;
+  DECLARE FIXE DOUBLE PRECISION;
+  DECLARE TYPE_ART VARCHAR(8);
+  DECLARE V DOUBLE PRECISION;
+  DECLARE X DOUBLE PRECISION;
+  DECLARE F DOUBLE PRECISION;
+  DECLARE NET DOUBLE PRECISION;
+  DECLARE NETS_BIENS DOUBLE PRECISION;
+  DECLARE NETS DOUBLE PRECISION;
 BEGIN
   DEBUT = CAST(DATE_DEB AS DATE);
   APRES = DATEADD(1 DAY TO CAST(DATE_FIN AS DATE));
   ENT = COALESCE(NULLIF(TRIM(ENTITE_RAISOC), ''), 'TOUTES');
   SOCIETE = COALESCE((SELECT FIRST 1 E.ENT_RAISOC FROM ENTREPRISE E), '');
   DEFAUT = PART_BIENS_DEFAUT();
-  FOR SELECT CAST(R.RC_DATE AS DATE),
+  -- Every receipt joined once to the goods and services lines of the document that splits it (its
+  -- invoice, or a deposit's invoice when the deposit has no kind of its own), a receipt's lines
+  -- one after the other: the goods share of every document in the one pass, without a call per
+  -- receipt, and to the bit the share of PART_BIENS_DOCUMENT (the same line nets added up in the
+  -- same order). A line's net is LIGNE_DF_NET's: ARRONDI's own plain rounding, written out, when
+  -- the value is well away from a half cent, ARRONDI itself otherwise.
+  FOR SELECT R.ID_EXERCICE, R.ID, R.ORDER_ID, CAST(R.RC_DATE AS DATE),
              CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN 'NAFF'
                   WHEN R.TYPE_DF = 'AC' THEN 'ACPT'
                   WHEN F.DF_REGLEE = 'T' THEN 'REGLEE'
                   ELSE 'PP' END,
              R.DF_NUM, COALESCE(R.RC_MONTANT, 0),
              CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN NULL
-                  WHEN R.TYPE_DF = 'AC' THEN
-                    CASE A.TYPE_ART WHEN 'Biens' THEN 1 WHEN 'Services' THEN 0
-                                    ELSE PART_BIENS_DOCUMENT(A.DF_FACT_ASS, 'FA') END
-                  ELSE PART_BIENS_DOCUMENT(R.DF_NUM, 'FA') END
+                  WHEN R.TYPE_DF = 'AC' THEN CASE A.TYPE_ART WHEN 'Biens' THEN 1e0 WHEN 'Services' THEN 0e0 END
+             END,
+             L.TYPE_ART,
+             CASE L.DF_TYPE_REMISE
+               WHEN 'P' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) * (100 - COALESCE(L.DF_REMISE, 0)) / 100
+               WHEN 'M' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) - COALESCE(L.DF_REMISE, 0)
+               ELSE COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) END
       FROM RECETTE R
       LEFT JOIN FACTDEV F ON F.DF_NUM = R.DF_NUM AND F.DF_TYPE = 'FA' AND R.TYPE_DF IS DISTINCT FROM 'AC'
       LEFT JOIN FACTACT A ON A.DF_NUM = R.DF_NUM AND R.TYPE_DF = 'AC'
+      LEFT JOIN LIGNE_DF L
+        ON L.DF_NUM = CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN NULL
+                           WHEN R.TYPE_DF = 'AC' THEN IIF(A.TYPE_ART IN ('Biens', 'Services'), NULL, A.DF_FACT_ASS)
+                           ELSE R.DF_NUM END
+       AND L.DF_TYPE = 'FA' AND L.TYPE_ART IN ('Biens', 'Services')
       WHERE R.RC_DATE >= :DEBUT AND R.RC_DATE < :APRES AND R.RC_TYP_REC = 'RECETTE'
         AND (:ENT = 'TOUTES' OR R.ENTITE_RAISOC = :ENT
              OR (:ENT = :SOCIETE AND COALESCE(R.ENTITE_RAISOC, '') = ''))
         AND (:CLI_CODE IS NULL OR R.RC_CLI_CODE = :CLI_CODE)
-      INTO :JOUR, :GROUPE, :DF_NUM, :MONTANT, :PART
+      ORDER BY R.ID_EXERCICE, R.ID, R.ORDER_ID
+      INTO :K_EX, :K_ID, :K_ORD, :L_JOUR, :L_GROUPE, :L_DF_NUM, :L_MONTANT, :FIXE, :TYPE_ART, :V
   DO
   BEGIN
-    BIENS = MONTANT * COALESCE(PART, DEFAUT);
+    IF (EN_COURS = 1 AND (K_EX <> P_EX OR K_ID <> P_ID OR K_ORD <> P_ORD)) THEN
+    BEGIN
+      -- The receipt before has all its lines.
+      BIENS = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
+      SERV = MONTANT - BIENS;
+      SUSPEND;
+      EN_COURS = 0;
+    END
+    IF (EN_COURS = 0) THEN
+    BEGIN
+      EN_COURS = 1;
+      P_EX = K_EX;
+      P_ID = K_ID;
+      P_ORD = K_ORD;
+      JOUR = L_JOUR;
+      GROUPE = L_GROUPE;
+      DF_NUM = L_DF_NUM;
+      MONTANT = L_MONTANT;
+      PART = FIXE;
+      NETS_BIENS = 0;
+      NETS = 0;
+    END
+    IF (TYPE_ART IS NOT NULL) THEN
+    BEGIN
+      X = ABS(V) * 1e2;
+      F = FLOOR(X);
+      IF (X < 1e9 AND ABS((X - F) - 0.5e0) > 0.001e0) THEN
+      BEGIN
+        IF (X - F > 0.5e0) THEN
+          F = F + 1;
+        NET = F / 1e2;
+        IF (NET = 0) THEN
+          NET = 0;
+        ELSE IF (V < 0) THEN
+          NET = -NET;
+      END
+      ELSE
+        NET = ARRONDI(V, 2);
+      NETS = NETS + NET;
+      IF (TYPE_ART = 'Biens') THEN
+        NETS_BIENS = NETS_BIENS + NET;
+    END
+  END
+  IF (EN_COURS = 1) THEN
+  BEGIN
+    BIENS = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
     SERV = MONTANT - BIENS;
     SUSPEND;
   END
 
+  -- The refunds, few: each credit note's share asked of PART_BIENS_DOCUMENT.
   FOR SELECT CAST(C.AC_DATE AS DATE), IIF(V.DF_TYPE = 'AA', 'AVOIR_ACPT', 'AVOIR_FACT'), V.DF_NUM,
              COALESCE(C.AC_MONTANT, 0), PART_BIENS_DOCUMENT(V.DF_NUM, V.DF_TYPE)
       FROM ACHAT C

@@ -133,6 +133,16 @@ struct ChiffresPoint {
     QSet<QString> reglees; // the paid invoices met, each counted once in the point
 };
 
+// The first start and the last end of ranges, not empty.
+std::pair<QDate, QDate> etendue(const std::vector<std::pair<QDate, QDate>>& bornes) {
+    QDate debut = bornes.front().first, fin = bornes.front().second;
+    for (const auto& [d, f] : bornes) {
+        debut = std::min(debut, d);
+        fin = std::max(fin, f);
+    }
+    return {debut, fin};
+}
+
 // The collected figures of each range, as the dashboard's "Totaux encaissés" row counts them,
 // from one read of the dated amounts of [the first start, the last end].
 std::vector<ChiffresPoint> chiffres(const std::vector<std::pair<QDate, QDate>>& bornes,
@@ -140,11 +150,7 @@ std::vector<ChiffresPoint> chiffres(const std::vector<std::pair<QDate, QDate>>& 
     std::vector<ChiffresPoint> c(bornes.size());
     if (bornes.empty())
         return c;
-    QDate debut = bornes.front().first, fin = bornes.front().second;
-    for (const auto& [d, f] : bornes) {
-        debut = std::min(debut, d);
-        fin = std::max(fin, f);
-    }
+    const auto [debut, fin] = etendue(bornes);
     TSQuery q;
     q.SetSQL(QStringLiteral(
         "SELECT JOUR, GROUPE, DF_NUM, BIENS, SERV, ACHAT, NB FROM SUIVI_CA_JOURS(:D, :F, :E)"));
@@ -201,8 +207,21 @@ std::vector<LigneSuiviAnn> CalculSuiviAnn(const DecoupageGraphique& d, const QSt
         // The previous year is counted the same way, so that the two lines compare.
         precedent.emplace_back(AnneePrecedente(p.debut), AnneePrecedente(p.fin));
     }
-    const std::vector<ChiffresPoint> cs = chiffres(courant, entite);
-    const std::vector<ChiffresPoint> as = chiffres(precedent, entite);
+    // The previous year's points in the same read when their days meet the current ones (a year
+    // and the year before, a period of more than a year): the movements of the days both hold are
+    // read once. Apart (a month, a quarter), a read each, so that no day between is read.
+    std::vector<ChiffresPoint> cs, as;
+    if (!courant.empty() && etendue(precedent).second.addDays(1) >= etendue(courant).first) {
+        std::vector<std::pair<QDate, QDate>> tous = courant;
+        tous.insert(tous.end(), precedent.begin(), precedent.end());
+        std::vector<ChiffresPoint> c = chiffres(tous, entite);
+        as.assign(c.begin() + std::ptrdiff_t(courant.size()), c.end());
+        c.resize(courant.size());
+        cs = std::move(c);
+    } else {
+        cs = chiffres(courant, entite);
+        as = chiffres(precedent, entite);
+    }
     double cumCa = 0, cumBiens = 0, cumServ = 0, cumAchat = 0;
     for (std::size_t i = 0; i < d.points.size(); ++i) {
         const PointGraphique& p = d.points[i];

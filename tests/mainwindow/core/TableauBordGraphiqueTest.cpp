@@ -239,7 +239,10 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
                        o.MNT_ACHAT + o.MNT_CHARGES_REGLEES + o.MNT_CA_INIT_DEP,
                        o.FACT_REGLEE + o.NBR_MNT_NON_AFFECTE + o.NB_CA_INIT_FACT};
     };
-    for (const DecoupageGraphique& d : {PointsAnnee(2024), PointsMois(QDate(2024, 3, 1))}) {
+    // A period of more than a year: March 2023 is both one of its points and the year before
+    // of March 2024.
+    for (const DecoupageGraphique& d : {PointsAnnee(2024), PointsMois(QDate(2024, 3, 1)),
+                                        PointsPeriode({2023, 2, 1}, {2024, 3, 31}, false)}) {
         const std::vector<LigneSuiviAnn> lignes = CalculSuiviAnn(d, QStringLiteral("TOUTES"));
         ASSERT_EQ(lignes.size(), d.points.size());
         for (std::size_t i = 0; i < lignes.size(); ++i) {
