@@ -24,10 +24,8 @@
 namespace {
 
 const QColor kCoGrisCadre(0x80, 0x80, 0x80);
-const QColor kCoBleu(0x00, 0x00, 0xFF);
 const TColor kCoGrisLigne = 0xF4F3F3; // #F3F3F4, blue byte first
 const QString kCoMontant = QStringLiteral("### ### ##0.00 €");
-const QString kCoLigne = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 
 QString coMontant(double v) {
     return core::formatFloat(kCoMontant, v);
@@ -253,30 +251,11 @@ void TFrmEFactureAE5::concevoirEntete() {
 }
 
 void TFrmEFactureAE5::concevoirLignes() {
-    CadreEdition& c = cadre_;
-    bandeColonnes_ = QRFactDev->addBand(rpt::BandKind::ColumnHeader, QStringLiteral("QrColumnHeader"));
-    bandeColonnes_->setHeight(UnitesMm(6.6));
-    bandeColonnes_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    for (const ControleDessin& k : kCoColonnes) {
-        PoserControle(c, bandeColonnes_, k, PoliceDessin(k.points, "b"));
-        c.L(k.nom)->setBackground(QColor(0x1C, 0xC1, 0xF0));
-    }
-    bandeDetail_ = QRFactDev->addBand(rpt::BandKind::Detail, QStringLiteral("QrBandDetail"));
-    bandeDetail_->setHeight(UnitesMm(5.8));
-    bandeDetail_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    for (const ControleDessin& k : kCoDetail)
-        PoserControle(c, bandeDetail_, k, PoliceDessin(k.points));
-    for (const char* nom : {"ArtQte", "ArtPU", "DfMntLig", "QrRemise", "Df_Mnt_Lig_TTC"})
-        c.D(nom)->setPicture(kCoLigne);
-    c.D("QrRemise")->setOnPrint(
-        [this](QString& texte) { TexteRemiseLigneCourante(central_->Cds(QStringLiteral("CdsLigFact")), texte); });
-    bandeEnfant_ = QRFactDev->addBand(rpt::BandKind::Child, QStringLiteral("ChildBand1"));
-    bandeEnfant_->setParentBand(bandeDetail_);
-    bandeEnfant_->setHeight(UnitesMm(5.6));
-    bandeEnfant_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    c.donnee(bandeEnfant_, "EdArtLibCourt", "ART_LIEN_WEB", UnitesMm(20.4), UnitesMm(1.1), UnitesMm(172.5),
-             UnitesMm(4.5), PoliceDessin(8, "u"))
-        ->setColor(kCoBleu);
+    const BandesLignes b = DessinerBandesLignes(cadre_, *QRFactDev, *central_, kCoColonnes, kCoDetail, "QrBandDetail",
+                                                6.6, 5.8, 1.1);
+    bandeColonnes_ = b.colonnes;
+    bandeDetail_ = b.detail;
+    bandeEnfant_ = b.enfant;
 }
 
 void TFrmEFactureAE5::concevoirRecap() {
@@ -407,15 +386,9 @@ void TFrmEFactureAE5::ChargerLibellesLangue(bool traduit, const QString& codeLan
 void TFrmEFactureAE5::QRFactDevBeforePrint() {
     CadreEdition& c = cadre_;
     // 2-3.
-    QRFactDev->setBottomMargin(ParamEdt->BottomMargin());
-    QRFactDev->setTopMargin(ParamEdt->TopMargin());
     FBasEntete = 0;
-    if (!ParamEdt->ImpDateEdition())
-        c.supprimer({"LblEdite"});
-    if (impression() && !ParamEdt->ImpEnt())
-        c.supprimer({"LblEntRaisoc"});
     // 4-5.
-    int y = int(c.L("LblRaisoc")->top());
+    int y = DebuterRemplissage(c, *QRFactDev, impression());
     for (const char* nom : {"QRDfNum", "QrDfDateDebutContrat", "QrCliCode", "QrDfDateFinContrat", "QrDfRef",
                             "LblRaisoc"})
         if (rpt::DataText* t = c.D(nom))
@@ -826,14 +799,9 @@ void TFrmEFactureAE5::remplirModalites() {
 // --- the footer
 
 void TFrmEFactureAE5::AfficherPiedPage(bool assurance) {
-    QStringList parts;
-    if (FAvecImmatriculation)
-        for (const QString& p : {FMentionRcs, FMentionRm})
-            if (!p.isEmpty())
-                parts << p;
-    parts << QStringLiteral("SIRET ") + FTexteSiret;
-    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation, parts.join(QStringLiteral(" - ")),
-                         FLibNumContrat, FLibCouvGeo);
+    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation,
+                         LigneSiretDocument(FAvecImmatriculation, FMentionRcs, FMentionRm, FTexteSiret), FLibNumContrat,
+                         FLibCouvGeo);
     // the VAT and association mentions share one row
     if (rpt::Label* l = cadre_.L("QrTVANonApplic"))
         l->setGeometry(0, assurance ? 29 : 0, l->width(), l->height());
