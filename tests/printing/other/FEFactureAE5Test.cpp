@@ -9,10 +9,12 @@
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportColor.h"
 #include "printing/other/FEFactureAE5.h"
 #include "printing/other/SortiesAutresDocuments.h"
 #include "settings/objects/TChemins.h"
 #include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TParamMEP.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -256,6 +258,77 @@ TEST(EFactureAE5, TheContractsTermsComeFromItsTypePeriodsInvoicesAndPaymentMode)
     EXPECT_EQ(p.texte("WModeDePaiementContrat"), QStringLiteral("Virement"));
     EXPECT_EQ(p.texte("PeriodiciteContrat"), QStringLiteral("Périodicité contrat"));
     EXPECT_EQ(p.texte("PeriodiciteReglement"), QStringLiteral("Périodicité règlement"));
+}
+
+TEST(EFactureAE5, ReferenceAndCommentPlacesByLayoutChoice) {
+    struct Cas {
+        int choix;
+        bool reference;
+        int commentaire; // 0 none, 1 titled, 2 plain
+    };
+    std::vector<Cas> cas;
+    for (int choix : {0, 1})
+        for (bool reference : {true, false})
+            for (int commentaire : {0, 1, 2})
+                cas.push_back({choix, reference, commentaire});
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(testing::Message() << "choix " << k.choix << " référence " << k.reference << " commentaire "
+                                        << k.commentaire);
+        Contrats t;
+        ParamMEP->SetMepChoix(k.choix);
+        ParamGene->SetSaisieReference(k.reference);
+        ParamGene->SetImpCommentaire(k.commentaire == 1);
+        const QString numero = t.contrat({{QStringLiteral("Visite"), 100, 1}});
+        if (k.commentaire)
+            t.changer(numero, QStringLiteral("DF_TEXTE_LIBRE = 'Accès par la cour'"));
+        auto e = t.layout(numero);
+        const PageLue p = Page(t.preparer2(*e));
+        ParamMEP->SetMepChoix(0);
+        EXPECT_EQ(p.imprime(QStringLiteral("LblReference")), k.reference);
+        EXPECT_EQ(p.imprime(QStringLiteral("QrDfRef")), k.reference);
+        EXPECT_EQ(p.imprime(QStringLiteral("EdTexteLibre")), k.commentaire != 0);
+        EXPECT_EQ(p.imprime(QStringLiteral("LblCommentaire")), k.commentaire == 1);
+        const double hauteur = p.hauteurBande(QStringLiteral("QRBand1"));
+        if (k.commentaire) {
+            EXPECT_GE(hauteur, 397);
+            EXPECT_GE(hauteur, p.rect(QStringLiteral("EdTexteLibre")).bottom() + 14);
+        } else if (k.choix == 1 && !k.reference) {
+            EXPECT_DOUBLE_EQ(hauteur, 340);
+        } else {
+            EXPECT_GE(hauteur, 340);
+            EXPECT_GE(hauteur, p.rect(k.reference ? QStringLiteral("QrDfRef") : QStringLiteral("QRPDFShape4")).bottom());
+        }
+        if (k.reference && k.commentaire) {
+            EXPECT_DOUBLE_EQ(p.place(QStringLiteral("EdTexteLibre")).y(), p.place(QStringLiteral("QrDfRef")).y() + 30);
+        }
+        if (k.choix == 1 && !k.reference && k.commentaire == 2) {
+            EXPECT_DOUBLE_EQ(p.place(QStringLiteral("EdTexteLibre")).y(), 297);
+        }
+        if (k.choix == 1 && !k.reference && k.commentaire == 1) {
+            EXPECT_DOUBLE_EQ(p.place(QStringLiteral("LblCommentaire")).y(), e->FBasEntete + 30);
+        }
+        // the four values of the reference table print in every arrangement
+        for (const char* nom : {"QRDfNum", "QrCliCode", "QrDfDateDebutContrat", "QrDfDateFinContrat"})
+            EXPECT_TRUE(p.imprime(QString::fromLatin1(nom))) << nom;
+    }
+}
+
+TEST(EFactureAE5, BlackAndWhitePrintsTheTablesWhiteWithBlackText) {
+    Contrats t;
+    const QString numero = t.contrat({{QStringLiteral("Visite"), 100, 1}});
+    for (bool noirEtBlanc : {false, true}) {
+        SCOPED_TRACE(noirEtBlanc);
+        auto e = t.layout(numero, SortieAutre::Impression, noirEtBlanc);
+        const PageLue p = Page(t.preparer2(*e));
+        const QColor fond = noirEtBlanc ? QColor(Qt::white) : rpt::fromTColor(e->FCouleurDocument);
+        EXPECT_EQ(p.item(QStringLiteral("LblDesignation"))->background, fond);
+        EXPECT_EQ(p.item(QStringLiteral("LblNetAPayer"))->background, fond);
+        EXPECT_EQ(p.item(QStringLiteral("WDateDebutContrat"))->background,
+                  noirEtBlanc ? QColor(Qt::white) : QColor(0xF3, 0xF3, 0xF4));
+        if (noirEtBlanc) {
+            EXPECT_EQ(p.item(QStringLiteral("LblFactDev"))->color, QColor(Qt::black));
+        }
+    }
 }
 
 TEST(EFactureAE5, TheFooterTextIsTheCompanysForAnEntityWithoutRowAndFitsItsText) {
