@@ -331,6 +331,27 @@ TEST(EFactureAE5, BlackAndWhitePrintsTheTablesWhiteWithBlackText) {
     }
 }
 
+TEST(EFactureAE5, OneLanguageIsTakenWithoutAskingAndItsFooterTextPrints) {
+    Contrats t([] {
+        ExecuterSql("UPDATE PARAM_GENE_APPLI SET MULTI_LINGUE = 'T'");
+        ExecuterSql("UPDATE OR INSERT INTO LANGUAGE (CODE_LANG, LIBELLE_LANG, NOM_CONTRAT, ML_TVA_NON_APPLIC, "
+                    "RECAP_NETAPAYER, ML_PIED_CONTRAT, DOC_HEIGHT_CONTRAT) VALUES ('EN', 'Anglais', '', '', "
+                    "'Net total', 'Terms of the contract', 40) MATCHING (CODE_LANG)");
+    });
+    const QString numero = t.contrat({{QStringLiteral("Visite"), 10, 1}});
+    auto e = t.layout(numero); // a question would fail the test: no modal is expected
+    const PageLue p = Page(t.preparer2(*e));
+    // an empty title or mention gives the French text, never a blank
+    EXPECT_EQ(p.texte("LblFactDev"), QStringLiteral("CONTRAT"));
+    EXPECT_EQ(p.texte("QrTVANonApplic"), QStringLiteral("TVA non applicable art. 293 B du CGI"));
+    EXPECT_EQ(p.texte("LblNetAPayer"), QStringLiteral("Net total"));
+    ASSERT_TRUE(p.imprime(QStringLiteral("EdPiedDePage")));
+    EXPECT_DOUBLE_EQ(p.rect(QStringLiteral("EdPiedDePage")).height(), 40);
+    EXPECT_TRUE(QString(p.item(QStringLiteral("EdPiedDePage"))->html)
+                    .replace(QChar(0xA0), QLatin1Char(' '))
+                    .contains(QStringLiteral("Terms of the contract")));
+}
+
 TEST(EFactureAE5, TheFooterTextIsTheCompanysForAnEntityWithoutRowAndFitsItsText) {
     Contrats t;
     ExecuterSql("UPDATE PREFIXE SET PIED_CONTRAT = 'Conditions du contrat', DOC_HEIGHT_CONTRAT = 0");
