@@ -1,5 +1,5 @@
 // The other documents' layouts against the sales invoice's PDF twin on the same lines: the
-// supplier order, the credit note in its three variants, the deposit invoice and the credit note
+// supplier order, the credit note and the contract in their three variants, the deposit invoice and the credit note
 // on a deposit in their three (one line each, against the one-page invoice); the preparation of the pages and the PDF, on a
 // one-page document (3 lines) and on 300 lines, median of 50 runs each, and the ratio to the
 // invoice (the program's target: at most 1.2). Then a batch of deposits and credit notes written
@@ -17,6 +17,7 @@
 #include "printing/other/FEFactures_AC.h"
 #include "printing/other/FEFacturesAA.h"
 #include "printing/other/FEFacturesAV.h"
+#include "printing/other/FEFactureAE5.h"
 #include "printing/other/SortiesAutresDocuments.h"
 #include "printing/other/SortiesBdcFournisseur.h"
 #include "printing/ui/ChoixEditionDocument.h"
@@ -96,6 +97,26 @@ void documents(int lignes) {
                 .arg(n)
                 .arg(i));
     }
+}
+
+// A contract of the same lines.
+void contrat(int lignes) {
+    const QString n = QString::number(lignes);
+    sql(QStringLiteral("INSERT INTO CONTRATS (DF_NUM_CO, CLI_CODE, CLI_RAISOC, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, "
+                       "CLI_ADR_FACT, DF_DATE, DATE_DEBUT_CONTRAT, DATE_FIN_CONTRAT, PERIODICITE_CONTRAT, "
+                       "PERIODICITE_FACTURATION, DF_TYPE_PAIEMENT, DF_REF, DF_TYPE_REMISE, DF_REMISE, MNT_REMISE, "
+                       "DF_VALIDE, DF_CLOS, DF_ANNULEE) SELECT FIRST 1 'BANC-CO-%1', CLI_CODE, CLI_RAISOC, 0, "
+                       "'1 rue du Port', '44000', 'NANTES', 0, '2024-03-18', '2024-04-01', '2025-03-31', '04', '06', "
+                       "'CHQ', 'Banc', 'A', 0, 0, 'T', 'F', 'F' FROM CLIENT")
+            .arg(n));
+    for (int i = 1; i <= lignes; ++i)
+        sql(QStringLiteral("INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, DF_NB_LIG, ART_DESIGNATION, ART_QTE, ART_PU, "
+                           "DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, TYPE_ART, ART_CODE, UNITE) VALUES ('BANC-CO-%1', "
+                           "%2, %2, 'Article n° %2', 2, 12.5, 25, 'A', 0, 'Biens', 'R-%2', 'U')")
+                .arg(n)
+                .arg(i));
+    sql(QStringLiteral("UPDATE CONTRATS SET DF_MONTANT = CONTRAT_TOTAL(DF_NUM_CO) WHERE DF_NUM_CO = 'BANC-CO-%1'")
+            .arg(n));
 }
 
 double milli(Horloge::duration d) {
@@ -179,6 +200,22 @@ int main(int argc, char** argv) {
                                      *MdBaseFactDev);
             const Mesure m = mesurer(*e.QRFactDev, pdf);
             ligne("avoir AV (PDF papier)", lignes, e.QRFactDev->pageCount(), m, mfa);
+        }
+
+        contrat(lignes);
+        WTypeDoc = QStringLiteral("CO");
+        TContratEdition co(QStringLiteral("BANC-CO-") + n);
+        {
+            TFrmEFactureAE5 e(nullptr, co.Entete(), co.Options(), co.Client(), false, *MdBaseFactDev);
+            ligne("contrat CO", lignes, e.QRFactDev->pageCount(), mesurer(*e.QRFactDev, pdf), mfa);
+        }
+        {
+            TFrmEFactureAE5_PDF e(nullptr, co.Entete(), co.Options(), co.Client(), false, *MdBaseFactDev);
+            ligne("contrat CO (PDF)", lignes, e.QRFactDev->pageCount(), mesurer(*e.QRFactDev, pdf), mfa);
+        }
+        {
+            TFrmEFactureAE5_IMPPDF e(nullptr, co.Entete(), co.Options(), co.Client(), false, *MdBaseFactDev);
+            ligne("contrat CO (PDF papier)", lignes, e.QRFactDev->pageCount(), mesurer(*e.QRFactDev, pdf), mfa);
         }
     }
 

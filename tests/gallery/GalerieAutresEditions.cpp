@@ -6,6 +6,7 @@
 #include "gallery/Galerie.h"
 #include "platform/report/Report.h"
 #include "printing/other/FEBdCFournisseur.h"
+#include "printing/other/FEFactureAE5.h"
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/FEFactures_AC.h"
 #include "printing/other/FEFacturesAA.h"
@@ -163,7 +164,58 @@ QImage gaeAvoirAcomptePage(SortieAutre sortie, bool noirEtBlanc) {
     return PagePdfGalerie(e->QRFactDevAA->prepare());
 }
 
+// A yearly maintenance contract: three lines (one with a code and a unit, one with its own
+// discount), file fees, a global discount of 5 %, one invoice made from it; made once.
+const QString kGaeContrat = QStringLiteral("GAL-CO-00004");
+void gaeContrat() {
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    for (const char* sql : {
+             "UPDATE OR INSERT INTO TYPE_CONTRATS (TYPE_CONTRAT, LIBELLE_CONTRAT, PERIODICITE, "
+             "PERIODICITE_FACTURATION) VALUES ('GALENT', 'Entretien du mobilier', '04', '06') MATCHING (TYPE_CONTRAT)",
+             "UPDATE OR INSERT INTO CONTRATS (DF_NUM_CO, CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, "
+             "CLI_VILLE, CLI_ADR_FACT, DF_DATE, DATE_DEBUT_CONTRAT, DATE_FIN_CONTRAT, TYPE_CONTRAT, "
+             "PERIODICITE_CONTRAT, PERIODICITE_FACTURATION, DF_TYPE_PAIEMENT, ENTITE_RAISOC, DF_REF, "
+             "DF_TYPE_REMISE, DF_REMISE, MNT_REMISE, DF_VALIDE, DF_CLOS, DF_ANNULEE) VALUES ('GAL-CO-00004', "
+             "'C0002', 'DUPONT & FILS', 'EI', 0, '8 place Bellecour', '69002', 'LYON', 0, '2024-03-10', "
+             "'2024-04-01', '2025-03-31', 'GALENT', '04', '06', 'VIR', '', 'Entretien des meubles anciens', 'P', "
+             "5, 0, 'T', 'F', 'F') MATCHING (DF_NUM_CO)",
+             "UPDATE OR INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, DF_NB_LIG, ART_DESIGNATION, ART_CODE, UNITE, ART_PU, "
+             "ART_QTE, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, TYPE_ART) VALUES ('GAL-CO-00004', 1, 1, "
+             "'Visite d''entretien mensuelle', 'ENT-01', 'h', 45, 2, 90, 'A', 0, 'Services') MATCHING (DF_NUM_CO, "
+             "DF_LIG)",
+             "UPDATE OR INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, DF_NB_LIG, ART_DESIGNATION, ART_CODE, UNITE, ART_PU, "
+             "ART_QTE, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, TYPE_ART) VALUES ('GAL-CO-00004', 2, 2, "
+             "'Cire et produits d''entretien', '', 'pot', 12.5, 2, 25, 'P', 10, 'Biens') MATCHING (DF_NUM_CO, DF_LIG)",
+             "UPDATE OR INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, DF_NB_LIG, ART_DESIGNATION, ART_CODE, UNITE, ART_PU, "
+             "ART_QTE, DF_MNT_LIG, DF_TYPE_REMISE, DF_REMISE, TYPE_ART) VALUES ('GAL-CO-00004', 3, 3, "
+             "'Déplacement', '', '', 15, 1, 15, 'A', 0, 'Services') MATCHING (DF_NUM_CO, DF_LIG)",
+             "UPDATE OR INSERT INTO FACTOPT (DF_NUM, DF_TYPE, DF_FRAIS_DOSSIER, DF_FRAIS_PORT, DF_ESCOMPTE, REM_FDD, "
+             "REM_FDP) VALUES ('GAL-CO-00004', 'CO', 10, 0, 0, 'F', 'F') MATCHING (DF_NUM, DF_TYPE)",
+             "UPDATE OR INSERT INTO CONTRATS_FACTURE (DF_NUM_CO, DF_NUM, INDICE, DATE_FACTURE, "
+             "DATE_PROCHAINE_FACTURE) VALUES ('GAL-CO-00004', 'GAL-FA-00040', 1, '2024-04-01', '2024-05-01') "
+             "MATCHING (DF_NUM_CO, DF_NUM)",
+             "UPDATE CONTRATS SET DF_MONTANT = CONTRAT_TOTAL(DF_NUM_CO) WHERE DF_NUM_CO = 'GAL-CO-00004'",
+         })
+        gaeSql(sql);
+}
+
+QImage gaeContratPage(SortieAutre sortie, bool noirEtBlanc) {
+    gaeContrat();
+    TContratEdition contrat(kGaeContrat);
+    std::unique_ptr<TFrmEFactureAE5> e = CreerEditionContrat(sortie, contrat, noirEtBlanc);
+    e->QRFactDev->prepare();
+    return PagePdfGalerie(e->QRFactDev->prepare());
+}
+
 } // namespace
+
+BRV_GALERIE_IMAGE(Contrat, "TFrmEFactureAE5", [] { return gaeContratPage(SortieAutre::Impression, false); });
+BRV_GALERIE_IMAGE(ContratNoirEtBlanc, "TFrmEFactureAE5-noir-et-blanc",
+                  [] { return gaeContratPage(SortieAutre::Impression, true); });
+BRV_GALERIE_IMAGE(ContratPdf, "TFrmEFactureAE5_PDF", [] { return gaeContratPage(SortieAutre::PdfLot, false); });
 
 BRV_GALERIE_IMAGE(AvoirAcompte, "TFrmEFactureAA", [] { return gaeAvoirAcomptePage(SortieAutre::Impression, false); });
 BRV_GALERIE_IMAGE(AvoirAcompteNoirEtBlanc, "TFrmEFactureAA-noir-et-blanc",

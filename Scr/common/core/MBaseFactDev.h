@@ -189,6 +189,8 @@ public:
     // "Ligne" (DF_NB_LIG) and "Biens" (TYP_ART, DF_NB_LIG) when they are missing, and emptied
     // first. The current index stays: the layouts' chooser makes its own current.
     void ChargerLignesEdition(const QString& dfNum, const QString& dfType);
+    // A contract's lines (LIGNE_CO) into CdsLigFact, as a layout prints them.
+    void ChargerLignesContratEdition(const QString& dfNumCo);
 
     // Enables the save and cancel buttons while the data source's dataset is being edited.
     static void EtatBoutons(TDataSource& source, QObject* boutonEnregistrer, QObject* boutonAnnuler);

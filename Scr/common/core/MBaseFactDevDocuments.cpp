@@ -189,17 +189,10 @@ DomaineMd DomaineDocumentsMd() {
     return {kRequetesDocuments, kCdsDocuments};
 }
 
-void TMdBaseFactDev::ChargerLignesEdition(const QString& dfNum, const QString& dfType) {
-    TSQuery q;
-    q.SetSQL(QStringLiteral(
-        "SELECT DF_NUM, DF_LIG, ART_CODE, ART_LIBCOURT, ART_QTE, ART_PU, DF_MNT_LIG, DF_REMISE, "
-        "DF_TYPE_REMISE, ART_DESIGNATION, DF_NB_LIG, TYPE_ART, CODE_EP, MNT_EP, UNITE, SERV_PERS, "
-        "ART_LIEN_WEB FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_NB_LIG"));
-    q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
-    q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(dfType);
-    q.Open();
-
-    TClientDataSet& l = Cds(QStringLiteral("CdsLigFact"));
+namespace {
+// The lines of a document or a contract into CdsLigFact, with their net amounts and discounts.
+void copierLignesEdition(TMdBaseFactDev& central, TSQuery& q) {
+    TClientDataSet& l = central.Cds(QStringLiteral("CdsLigFact"));
     if (!l.Active())
         l.Open();
     l.DisableControls();
@@ -257,4 +250,28 @@ void TMdBaseFactDev::ChargerLignesEdition(const QString& dfNum, const QString& d
         l.Post();
     }
     l.First();
+}
+} // namespace
+
+void TMdBaseFactDev::ChargerLignesEdition(const QString& dfNum, const QString& dfType) {
+    TSQuery q;
+    q.SetSQL(QStringLiteral(
+        "SELECT DF_NUM, DF_LIG, ART_CODE, ART_LIBCOURT, ART_QTE, ART_PU, DF_MNT_LIG, DF_REMISE, "
+        "DF_TYPE_REMISE, ART_DESIGNATION, DF_NB_LIG, TYPE_ART, CODE_EP, MNT_EP, UNITE, SERV_PERS, "
+        "ART_LIEN_WEB FROM LIGNE_DF WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE ORDER BY DF_NB_LIG"));
+    q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
+    q.ParamByName(QStringLiteral("DF_TYPE")).SetAsString(dfType);
+    q.Open();
+    copierLignesEdition(*this, q);
+}
+
+void TMdBaseFactDev::ChargerLignesContratEdition(const QString& dfNumCo) {
+    TSQuery q;
+    q.SetSQL(QStringLiteral(
+        "SELECT DF_NUM_CO AS DF_NUM, DF_LIG, ART_CODE, ART_LIBCOURT, ART_QTE, ART_PU, DF_MNT_LIG, DF_REMISE, "
+        "DF_TYPE_REMISE, ART_DESIGNATION, DF_NB_LIG, TYPE_ART, CODE_EP, MNT_EP, UNITE, SERV_PERS, "
+        "ART_LIEN_WEB FROM LIGNE_CO WHERE DF_NUM_CO = :DF_NUM_CO ORDER BY DF_NB_LIG, DF_LIG"));
+    q.ParamByName(QStringLiteral("DF_NUM_CO")).SetAsString(dfNumCo);
+    q.Open();
+    copierLignesEdition(*this, q);
 }

@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/ApercuEtats.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/FAideClient.h"
 #include "common/ui/FormOpener.h"
@@ -154,8 +155,9 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
     bas->addWidget(BtnFermer);
     racine->addLayout(bas);
 
-    // Not there yet: the contract's layouts and mail, its documents.
-    for (QPushButton* b : {BtnImprimer, BtnEnvoiMail, BtnNumeriser, BtnRattacher, BtnVisuDoc})
+    // Not there yet: the contract's documents. The print and the mail follow the contract's
+    // layout being installed.
+    for (QPushButton* b : {BtnNumeriser, BtnRattacher, BtnVisuDoc})
         b->setEnabled(false);
 
     RelierGarde(BtnCreer, &QPushButton::clicked, this, &TFrmListeContrats::ActCreerExecute);
@@ -190,6 +192,14 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
     RelierGarde(BtnModifNum, &QPushButton::clicked, this, &TFrmListeContrats::BtnModifNumClick);
     RelierGarde(BtnModifClient, &QPushButton::clicked, this, &TFrmListeContrats::BtnModifClientClick);
     RelierGarde(BtnFactAssociees, &QPushButton::clicked, this, &TFrmListeContrats::BtnFactAssocieesClick);
+    RelierGarde(BtnImprimer, &QPushButton::clicked, this, [this] {
+        if (const std::optional<TDocumentApercu> d = contratCourant())
+            ImprimerDocumentAvecChoix(this, *d);
+    });
+    RelierGarde(BtnEnvoiMail, &QPushButton::clicked, this, [this] {
+        if (const std::optional<TDocumentApercu> d = contratCourant())
+            EnvoyerDocumentParMail(this, *d);
+    });
     RelierGarde(BtnFermer, &QPushButton::clicked, this, [this] { close(); });
     Raccourci(Qt::Key_Delete, Qt::ControlModifier, [this] {
         if (BtnSupprimer->isEnabled())
@@ -232,7 +242,18 @@ void TFrmListeContrats::MajBoutons() {
     BtnCloturer->setEnabled(b.cloturer);
     for (QPushButton* x : {BtnModifNum, BtnModifClient, BtnFactAssociees, BtnDupliquer})
         x->setEnabled(b.autres);
+    const bool choisi = !md_->NumeroCourant().isEmpty();
+    BtnImprimer->setEnabled(choisi && ChoixImpressionDocumentDisponible(QStringLiteral("CO")));
+    BtnEnvoiMail->setEnabled(choisi && MailDocumentDisponible(QStringLiteral("CO")));
     navigation_->Etat(md_->TblContrats);
+}
+
+std::optional<TDocumentApercu> TFrmListeContrats::contratCourant() const {
+    const QString numero = md_->NumeroCourant();
+    if (numero.isEmpty())
+        return std::nullopt;
+    const TField* client = md_->TblContrats->FindField(QStringLiteral("CLI_CODE"));
+    return TDocumentApercu{numero, QStringLiteral("CO"), 0, client ? client->AsString() : QString()};
 }
 
 void TFrmListeContrats::BtnConfirmerClick() {

@@ -1,7 +1,9 @@
 #pragma once
+#include "common/ui/ApercuEtats.h"
 #include "common/ui/Form.h"
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -14,8 +16,8 @@ struct BoutonsNavigation;
 // "Contrats": every subscription contract with its searches and entity filter, and the commands
 // on the selected one: validate it (and invoice its first term), invoice a term, close it with an
 // end date, delete, copy or renumber it, change its client, list its invoices. The buttons follow
-// the contract's state. The contract editor and the contract's print, mail and documents are not
-// there yet: their buttons stay disabled.
+// the contract's state; its print and mail follow the contract's layout being installed. The
+// contract editor and the contract's documents are not there yet: their buttons stay disabled.
 class TFrmListeContrats : public TForm {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ protected:
 private:
     // The editor on the contract, in its mode; the list read again on the contract it leaves.
     void OuvrirEditeur(const QString& numero, int mode);
+    // The contract selected, as its outputs take it; none when the list is empty.
+    std::optional<TDocumentApercu> contratCourant() const;
     TMdContrats* md_;
     std::unique_ptr<BoutonsNavigation> navigation_;
     bool montree_ = false;

@@ -2,6 +2,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFonts.h"
 #include "printing/common/CadreEdition.h"
@@ -525,4 +526,56 @@ void CadrerTablesBas(CadreEdition& c, bool avecPenalites, const char* hautRecap)
         AjusterCadreRecap(c, hautRecap);
     else
         c.supprimer({"QrShapeRecap"});
+}
+
+BandesLignes DessinerBandesLignes(CadreEdition& c, rpt::Report& r, TMdBaseFactDev& central,
+                                  std::span<const ControleDessin> colonnes, std::span<const ControleDessin> detail,
+                                  const char* nomDetail, qreal hautColonnes, qreal hautDetail, qreal lienHaut) {
+    const QPen cadre(QColor(0xA0, 0xA0, 0xA0), 1);
+    BandesLignes b;
+    b.colonnes = r.addBand(rpt::BandKind::ColumnHeader, QStringLiteral("QrColumnHeader"));
+    b.colonnes->setHeight(UnitesMm(hautColonnes));
+    b.colonnes->setFramePen(cadre);
+    for (const ControleDessin& k : colonnes) {
+        PoserControle(c, b.colonnes, k, PoliceDessin(k.points, "b"));
+        c.L(k.nom)->setBackground(QColor(0x1C, 0xC1, 0xF0));
+    }
+    b.detail = r.addBand(rpt::BandKind::Detail, QString::fromLatin1(nomDetail));
+    b.detail->setHeight(UnitesMm(hautDetail));
+    b.detail->setFramePen(cadre);
+    for (const ControleDessin& k : detail)
+        PoserControle(c, b.detail, k, PoliceDessin(k.points));
+    for (const char* nom : {"ArtQte", "ArtPU", "DfMntLig", "QrRemise", "Df_Mnt_Lig_TTC"})
+        c.D(nom)->setPicture(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
+    TMdBaseFactDev* module = &central;
+    c.D("QrRemise")->setOnPrint(
+        [module](QString& texte) { TexteRemiseLigneCourante(module->Cds(QStringLiteral("CdsLigFact")), texte); });
+    b.enfant = r.addBand(rpt::BandKind::Child, QStringLiteral("ChildBand1"));
+    b.enfant->setParentBand(b.detail);
+    b.enfant->setHeight(UnitesMm(5.6));
+    b.enfant->setFramePen(cadre);
+    c.donnee(b.enfant, "EdArtLibCourt", "ART_LIEN_WEB", UnitesMm(20.4), UnitesMm(lienHaut), UnitesMm(172.5),
+             UnitesMm(4.5), PoliceDessin(8, "u"))
+        ->setColor(QColor(0x00, 0x00, 0xFF));
+    return b;
+}
+
+int DebuterRemplissage(CadreEdition& c, rpt::Report& r, bool impression) {
+    r.setBottomMargin(ParamEdt->BottomMargin());
+    r.setTopMargin(ParamEdt->TopMargin());
+    if (!ParamEdt->ImpDateEdition())
+        c.supprimer({"LblEdite"});
+    if (impression && !ParamEdt->ImpEnt())
+        c.supprimer({"LblEntRaisoc"});
+    return int(c.L("LblRaisoc")->top());
+}
+
+QString LigneSiretDocument(bool avecImmatriculation, const QString& rcs, const QString& rm, const QString& siret) {
+    QStringList parts;
+    if (avecImmatriculation)
+        for (const QString& p : {rcs, rm})
+            if (!p.isEmpty())
+                parts << p;
+    parts << QStringLiteral("SIRET ") + siret;
+    return parts.join(QStringLiteral(" - "));
 }

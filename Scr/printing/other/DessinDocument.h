@@ -13,6 +13,7 @@ namespace rpt {
 class Band;
 class Shape;
 class RowSource;
+class Report;
 } // namespace rpt
 
 // What one layout of the other documents is made for: paper and preview (Print), a PDF file
@@ -112,3 +113,21 @@ struct MentionsImmatriculation {
 };
 MentionsImmatriculation LireMentionsImmatriculation(TMdBaseFactDev& central, const TDataSet& langue, bool traduit,
                                                     bool papier);
+
+// The line table's three bands: the column captions (bold, on the design's blue) in
+// "QrColumnHeader", the line's values in the detail band (named nomDetail; the amounts in the
+// line picture, the discount by its type), the article's web link in "ChildBand1" under it; each
+// band framed in grey. Heights in mm; lienHaut is the link's top in its band.
+struct BandesLignes {
+    rpt::Band *colonnes = nullptr, *detail = nullptr, *enfant = nullptr;
+};
+BandesLignes DessinerBandesLignes(CadreEdition& c, rpt::Report& r, TMdBaseFactDev& central,
+                                  std::span<const ControleDessin> colonnes, std::span<const ControleDessin> detail,
+                                  const char* nomDetail, qreal hautColonnes, qreal hautDetail, qreal lienHaut);
+
+// The start of every fill: the margins of the settings, the edition date and the company name
+// removed as the settings leave them out (the name only on paper); the client block's top.
+int DebuterRemplissage(CadreEdition& c, rpt::Report& r, bool impression);
+
+// The footer's SIRET line: the registration numbers when the company has some, then the SIRET.
+QString LigneSiretDocument(bool avecImmatriculation, const QString& rcs, const QString& rm, const QString& siret);

@@ -274,15 +274,9 @@ void TFrmEFactureAA::ChargerLibellesLangue(bool traduit, const QString& codeLang
 void TFrmEFactureAA::QRFactDevAABeforePrint() {
     CadreEdition& c = cadre_;
     // 2-3.
-    QRFactDevAA->setBottomMargin(ParamEdt->BottomMargin());
-    QRFactDevAA->setTopMargin(ParamEdt->TopMargin());
     FBasEntete = 0;
-    if (!ParamEdt->ImpDateEdition())
-        c.supprimer({"LblEdite"});
-    if (impression() && !ParamEdt->ImpEnt())
-        c.supprimer({"LblEntRaisoc"});
     // 4-5.
-    int y = int(c.L("LblRaisoc")->top());
+    int y = DebuterRemplissage(c, *QRFactDevAA, impression());
     for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "QrDfRef", "Df_Mnt_Lig_TTC", "LblRaisoc"})
         if (rpt::DataText* t = c.D(nom))
             t->setSource(sourceEntete_.get());

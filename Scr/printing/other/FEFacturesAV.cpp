@@ -28,10 +28,8 @@
 namespace {
 
 const QColor kAvGrisCadre(0x80, 0x80, 0x80);
-const QColor kAvBleu(0x00, 0x00, 0xFF);
 const TColor kAvGrisLigne = 0xF4F3F3; // #F3F3F4, blue byte first
 const QString kAvMontant = QStringLiteral("### ### ##0.00 €");
-const QString kAvLigne = QStringLiteral("### ##0.00;-### ##0.00;0.00");
 
 QString avMontant(double v) {
     return core::formatFloat(kAvMontant, v);
@@ -244,33 +242,14 @@ void TFrmEFactureAV::concevoirEntete() {
 }
 
 void TFrmEFactureAV::concevoirLignes() {
-    CadreEdition& c = cadre_;
-    bandeColonnes_ = QRFactDev->addBand(rpt::BandKind::ColumnHeader, QStringLiteral("QrColumnHeader"));
-    bandeColonnes_->setHeight(UnitesMm(7.4));
-    bandeColonnes_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    for (const ControleDessin& k : kAvColonnes) {
-        PoserControle(c, bandeColonnes_, k, PoliceDessin(k.points, "b"));
-        c.L(k.nom)->setBackground(QColor(0x1C, 0xC1, 0xF0));
-    }
-    bandeDetail_ = QRFactDev->addBand(rpt::BandKind::Detail, QStringLiteral("QRBandDetail"));
-    bandeDetail_->setHeight(UnitesMm(6.9));
-    bandeDetail_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    for (const ControleDessin& k : kAvDetail)
-        PoserControle(c, bandeDetail_, k, PoliceDessin(k.points));
-    c.D("ArtCode")->setAutoStretch(true);
+    const BandesLignes b = DessinerBandesLignes(cadre_, *QRFactDev, *central_, kAvColonnes, kAvDetail, "QRBandDetail",
+                                                7.4, 6.9, variant_ == Variant::PdfTwin ? 0.8 : 1.1);
+    bandeColonnes_ = b.colonnes;
+    bandeDetail_ = b.detail;
+    bandeEnfant_ = b.enfant;
+    cadre_.D("ArtCode")->setAutoStretch(true);
     if (variant_ == Variant::PdfTwin)
-        c.D("ArtCode")->setAlignment(Qt::AlignHCenter);
-    for (const char* nom : {"ArtQte", "ArtPU", "DfMntLig", "QrRemise", "Df_Mnt_Lig_TTC"})
-        c.D(nom)->setPicture(kAvLigne);
-    c.D("QrRemise")->setOnPrint(
-        [this](QString& texte) { TexteRemiseLigneCourante(central_->Cds(QStringLiteral("CdsLigFact")), texte); });
-    bandeEnfant_ = QRFactDev->addBand(rpt::BandKind::Child, QStringLiteral("ChildBand1"));
-    bandeEnfant_->setParentBand(bandeDetail_);
-    bandeEnfant_->setHeight(UnitesMm(5.6));
-    bandeEnfant_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    c.donnee(bandeEnfant_, "EdArtLibCourt", "ART_LIEN_WEB", UnitesMm(20.4), UnitesMm(variant_ == Variant::PdfTwin ? 0.8 : 1.1),
-             UnitesMm(172.5), UnitesMm(4.5), PoliceDessin(8, "u"))
-        ->setColor(kAvBleu);
+        cadre_.D("ArtCode")->setAlignment(Qt::AlignHCenter);
 }
 
 void TFrmEFactureAV::concevoirRecap() {
@@ -389,15 +368,9 @@ void TFrmEFactureAV::QRFactDevBeforePrint() {
             c.supprimer({"ImgLogoSI"});
     }
     // 3-4.
-    QRFactDev->setBottomMargin(ParamEdt->BottomMargin());
-    QRFactDev->setTopMargin(ParamEdt->TopMargin());
     FBasEntete = 0;
-    if (!ParamEdt->ImpDateEdition())
-        c.supprimer({"LblEdite"});
-    if (impression() && !ParamEdt->ImpEnt())
-        c.supprimer({"LblEntRaisoc"});
     // 5.
-    int y = int(c.L("LblRaisoc")->top());
+    int y = DebuterRemplissage(c, *QRFactDev, impression());
     // 6. the header's values
     for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "QrDfRef", "LblRaisoc"})
         if (rpt::DataText* t = c.D(nom))
@@ -910,12 +883,7 @@ void TFrmEFactureAV::remplirRecapitulatif() {
 // --- the footer
 
 void TFrmEFactureAV::AfficherPiedPage(bool assurance) {
-    QStringList parts;
-    if (FAvecImmatriculation)
-        for (const QString& p : {FMentionRcs, FMentionRm})
-            if (!p.isEmpty())
-                parts << p;
-    parts << QStringLiteral("SIRET ") + FTexteSiret;
-    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation, parts.join(QStringLiteral(" - ")),
-                         FLibNumContrat, FLibCouvGeo);
+    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation,
+                         LigneSiretDocument(FAvecImmatriculation, FMentionRcs, FMentionRm, FTexteSiret), FLibNumContrat,
+                         FLibCouvGeo);
 }

@@ -352,14 +352,8 @@ void TFrmEFactures_AC::QRFactDevACBeforePrint() {
             c.supprimer({"ImgLogoSI"});
     }
     // 3-7.
-    QRFactDevAC->setBottomMargin(ParamEdt->BottomMargin());
-    QRFactDevAC->setTopMargin(ParamEdt->TopMargin());
     FBasEntete = 0;
-    if (impression() && !ParamEdt->ImpEnt())
-        c.supprimer({"LblEntRaisoc"});
-    int y = int(c.L("LblRaisoc")->top());
-    if (!ParamEdt->ImpDateEdition())
-        c.supprimer({"LblEdite"});
+    int y = DebuterRemplissage(c, *QRFactDevAC, impression());
     // 8-9.
     for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblNumBdC", "LblRaisoc"})
         if (rpt::DataText* t = c.D(nom))

@@ -9,6 +9,8 @@
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/FEFactures_AC.h"
 #include "printing/other/FEFacturesAA.h"
+#include "printing/other/FEFactureAE5.h"
+#include "platform/data/DataSetCore.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EditionsPdfDocuments.h"
 #include "printing/ui/FEdition.h"
@@ -21,6 +23,7 @@ namespace {
 const QString kSaAvoir = QStringLiteral("AV");
 const QString kSaAcompte = QStringLiteral("AC");
 const QString kSaAvoirAcompte = QStringLiteral("AA");
+const QString kSaContrat = QStringLiteral("CO");
 
 QString saTexte(const TDataSet& ds, const char* colonne) {
     const TField* f = ds.FindField(QString::fromLatin1(colonne));
@@ -220,7 +223,105 @@ void aaChoix(QWidget* parent, const TDocumentApercu& d) {
     ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), aaApercu, aaImpression, aaMail);
 }
 
+// The contracts.
+
+ConstructeurPdf coPdf(std::shared_ptr<TContratEdition> contrat) {
+    return [contrat] {
+        std::unique_ptr<TFrmEFactureAE5> e =
+            CreerEditionContrat(SortieAutre::Pdf, *contrat, ParamImp && ParamImp->PdfNoirEtBlanc());
+        rpt::Report* r = e->QRFactDev;
+        return EditionConstruite{std::move(e), r};
+    };
+}
+
+void coApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaContrat);
+    auto contrat = std::make_shared<TContratEdition>(d.DfNum);
+    std::unique_ptr<TFrmEFactureAE5> edition = CreerEditionContrat(SortieAutre::Impression, *contrat, noirEtBlanc);
+    PrevisualiserDocument(*edition->QRFactDev, contrat->Numero(), coPdf(contrat), parent);
+}
+
+void coImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+    TypeCourantEdition type(kSaContrat);
+    TContratEdition contrat(d.DfNum);
+    std::unique_ptr<TFrmEFactureAE5> edition = CreerEditionContrat(SortieAutre::Impression, contrat, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDev);
+}
+
+QString coPdfDocument(const TDocumentApercu& d) {
+    TypeCourantEdition type(kSaContrat);
+    TContratEdition contrat(d.DfNum);
+    std::unique_ptr<TFrmEFactureAE5> edition =
+        CreerEditionContrat(SortieAutre::Pdf, contrat, ParamImp && ParamImp->PdfNoirEtBlanc());
+    return GenererPDFDocument(kSaContrat, contrat.Numero(), *edition->QRFactDev);
+}
+
+void coMail(QWidget*, const TDocumentApercu& d) {
+    QString chemin, sujet, cliCode;
+    {
+        HourglassGuard sablier;
+        TypeCourantEdition type(kSaContrat);
+        TContratEdition contrat(d.DfNum);
+        std::unique_ptr<TFrmEFactureAE5> edition =
+            CreerEditionContrat(SortieAutre::Pdf, contrat, ParamImp && ParamImp->PdfNoirEtBlanc());
+        chemin = GenererPDFDocument(kSaContrat, contrat.Numero(), *edition->QRFactDev);
+        sujet = saSujet(QStringLiteral("Contrat N°") + contrat.Numero() + QStringLiteral(" - ") +
+                        saTexte(contrat.Entete(), "DF_REF"));
+        cliCode = saTexte(contrat.Entete(), "CLI_CODE");
+    }
+    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("le contrat"));
+}
+
+void coChoix(QWidget* parent, const TDocumentApercu& d) {
+    ChoixSortieDocument(parent, d, false, coApercu, coImpression, coMail);
+}
+
 } // namespace
+
+TContratEdition::TContratEdition(const QString& numero) : numero_(numero) {
+    entete_ = std::make_unique<TSQuery>();
+    entete_->SetSQL(QStringLiteral("SELECT * FROM CONTRATS WHERE DF_NUM_CO = :DF_NUM_CO"));
+    entete_->ParamByName(QStringLiteral("DF_NUM_CO")).SetAsString(numero);
+    entete_->Open();
+    if (entete_->IsEmpty())
+        throw EDatabaseError(QStringLiteral("Le contrat N° ") + numero + QStringLiteral(" n'existe plus."));
+    options_ = std::make_unique<TSQuery>();
+    options_->SetSQL(QStringLiteral("SELECT * FROM FACTOPT WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'CO'"));
+    options_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(numero);
+    options_->Open();
+    client_ = std::make_unique<TSQuery>();
+    client_->SetSQL(QStringLiteral("SELECT * FROM CLIENT WHERE CLI_CODE = :CLI_CODE"));
+    client_->ParamByName(QStringLiteral("CLI_CODE")).SetAsString(saTexte(*entete_, "CLI_CODE"));
+    client_->Open();
+    MdBaseFactDev->ChargerLignesContratEdition(numero);
+    MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).SetIndexName(QStringLiteral("Ligne"));
+}
+
+TContratEdition::~TContratEdition() = default;
+
+TDataSet& TContratEdition::Entete() const {
+    return *entete_;
+}
+
+TDataSet& TContratEdition::Options() const {
+    return *options_;
+}
+
+TDataSet& TContratEdition::Client() const {
+    return *client_;
+}
+
+std::unique_ptr<TFrmEFactureAE5> CreerEditionContrat(SortieAutre sortie, const TContratEdition& contrat,
+                                                     bool noirEtBlanc, QObject* owner) {
+    if (sortie == SortieAutre::Impression)
+        return std::make_unique<TFrmEFactureAE5>(owner, contrat.Entete(), contrat.Options(), contrat.Client(),
+                                                 noirEtBlanc, *MdBaseFactDev);
+    if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
+        return std::make_unique<TFrmEFactureAE5_IMPPDF>(owner, contrat.Entete(), contrat.Options(),
+                                                        contrat.Client(), noirEtBlanc, *MdBaseFactDev);
+    return std::make_unique<TFrmEFactureAE5_PDF>(owner, contrat.Entete(), contrat.Options(), contrat.Client(),
+                                                 noirEtBlanc, *MdBaseFactDev);
+}
 
 TAvoirEdition::TAvoirEdition(const TDocumentApercu& document, TMdBaseFactDev& central) {
     TDocumentApercu d = document;
@@ -369,4 +470,13 @@ void InstallerSortiesAutresDocuments() {
         rpt::Report* r = e->QRFactDevAA;
         return EditionConstruite{std::move(e), r};
     });
+    TSortiesDocument co;
+    co.Apercu = [](QWidget* parent, const TDocumentApercu& d) {
+        coApercu(parent, d, ParamImp && ParamImp->ImpNoirEtBlanc());
+    };
+    co.Impression = coImpression;
+    co.Pdf = coPdfDocument;
+    co.Mail = coMail;
+    co.Choix = coChoix;
+    EnregistrerSortiesDocument(kSaContrat, std::move(co));
 }

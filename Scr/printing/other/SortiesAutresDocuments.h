@@ -9,6 +9,7 @@ class TDocumentEdition;
 class TFrmEFactureAV;
 class TFrmEFactures_AC;
 class TFrmEFactureAA;
+class TFrmEFactureAE5;
 class TMdBaseFactDev;
 class TSQuery;
 
@@ -85,9 +86,34 @@ private:
 std::unique_ptr<TFrmEFactureAA> CreerEditionAvoirAcompte(SortieAutre sortie, const TAvoirAcompteEdition& avoir,
                                                          bool noirEtBlanc, QObject* owner = nullptr);
 
+// One contract read again for an output: its row (CONTRATS), its options (FACTOPT "CO"), its
+// client (CLIENT, parameter CLI_CODE) and its lines in the central module's CdsLigFact. A
+// contract that no longer exists raises EDatabaseError with its French message.
+class TContratEdition {
+public:
+    explicit TContratEdition(const QString& numero);
+    ~TContratEdition();
+    TContratEdition(const TContratEdition&) = delete;
+    TContratEdition& operator=(const TContratEdition&) = delete;
+
+    TDataSet& Entete() const;
+    TDataSet& Options() const;
+    TDataSet& Client() const;
+    QString Numero() const { return numero_; }
+
+private:
+    QString numero_;
+    std::unique_ptr<TSQuery> entete_, options_, client_;
+};
+
+// The contract's layout for that output, chosen as the credit note's is.
+std::unique_ptr<TFrmEFactureAE5> CreerEditionContrat(SortieAutre sortie, const TContratEdition& contrat,
+                                                     bool noirEtBlanc, QObject* owner = nullptr);
+
 // Registers the outputs of the credit notes "AV" (common/ui/ApercuEtats.h): the preview, the
 // print, the PDF, the mail to the client's contacts and the print choice, each on the document
 // read again.
 // The deposit invoices "AC" and the credit notes on a deposit "AA" have the same outputs, the
-// duplicate offered on a paid deposit and on a refunded credit note.
+// duplicate offered on a paid deposit and on a refunded credit note. The contracts "CO" have the
+// same outputs, without duplicate.
 void InstallerSortiesAutresDocuments();

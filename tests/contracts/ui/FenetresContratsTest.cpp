@@ -1,6 +1,7 @@
 #include "contracts/core/ContratsFixture.h"
 
 #include "common/ui/AdvEdit.h"
+#include "common/ui/ApercuEtats.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "contracts/core/MContrats.h"
@@ -289,6 +290,29 @@ TEST(FenetresContrats, TheListsButtonsFollowTheContractsState) {
         for (QPushButton* b :
              {frm.BtnImprimer, frm.BtnEnvoiMail, frm.BtnNumeriser, frm.BtnRattacher, frm.BtnVisuDoc})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    // once the contract's layout is installed, the print and the mail take the selected contract
+    {
+        QList<TDocumentApercu> imprimes, envoyes;
+        TSortiesDocument s;
+        s.Choix = [&imprimes](QWidget*, const TDocumentApercu& d) { imprimes << d; };
+        s.Mail = [&envoyes](QWidget*, const TDocumentApercu& d) { envoyes << d; };
+        EnregistrerSortiesDocument(QStringLiteral("CO"), s);
+        ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QStringLiteral("CO-2")));
+        frm.MajBoutons();
+        EXPECT_TRUE(frm.BtnImprimer->isEnabled());
+        EXPECT_TRUE(frm.BtnEnvoiMail->isEnabled());
+        frm.BtnImprimer->click();
+        frm.BtnEnvoiMail->click();
+        EnregistrerSortiesDocument(QStringLiteral("CO"), {});
+        ASSERT_EQ(imprimes.size(), 1);
+        EXPECT_EQ(imprimes[0].DfNum, QStringLiteral("CO-2"));
+        EXPECT_EQ(imprimes[0].DfType, QStringLiteral("CO"));
+        EXPECT_FALSE(imprimes[0].CliCode.isEmpty());
+        ASSERT_EQ(envoyes.size(), 1);
+        EXPECT_EQ(envoyes[0].DfNum, QStringLiteral("CO-2"));
+        frm.MajBoutons();
+        EXPECT_FALSE(frm.BtnImprimer->isEnabled());
     }
     // the search follows the typing
     taper(frm.EdRechNum, QStringLiteral("o-2"));
