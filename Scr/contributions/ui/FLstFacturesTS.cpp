@@ -65,17 +65,7 @@ TFrmLstFacturesTS::TFrmLstFacturesTS(QWidget* parent)
 
     Criteres c = CreerCriteres(this, [this] { Filtrer(); }, 9, true);
     QWidget* criteres = c.panneau;
-    EdDateDebut = c.debut;
-    EdDateFin = c.fin;
-    cases_ = std::move(c.cases);
-    CbxToutesLesFactures = cases_->Toutes;
-    CbxFacturesReglees = cases_->Reglees;
-    CbxFacturesValidees = cases_->Validees;
-    CbxFacturesAnnulees = cases_->Annulees;
-    CbxFacturesNonReglees = cases_->NonReglees;
-    LblEntite = c.entites.libelle;
-    EdEntite = c.entites.liste;
-    BtnRechercher = c.rechercher;
+    cases_ = AttacherCriteres(*this, c);
     BtnFermerHaut =
         Bouton(criteres, "BtnFermerHaut", lt("Fermer")).bulle(lt("Fermer la fenêtre")).taille(120, 30).gris();
     c.grille->addWidget(BtnFermerHaut, 0, 8);

@@ -62,17 +62,7 @@ TFrmDatesFactures::TFrmDatesFactures(QWidget* parent) : TForm(parent) {
 
     Criteres c = CreerCriteres(this, [this] { Filtrer(); }, 8, false);
     QWidget* criteres = c.panneau;
-    EdDateDebut = c.debut;
-    EdDateFin = c.fin;
-    cases_ = std::move(c.cases);
-    CbxToutesLesFactures = cases_->Toutes;
-    CbxFacturesReglees = cases_->Reglees;
-    CbxFacturesValidees = cases_->Validees;
-    CbxFacturesAnnulees = cases_->Annulees;
-    CbxFacturesNonReglees = cases_->NonReglees;
-    LblEntite = c.entites.libelle;
-    EdEntite = c.entites.liste;
-    BtnRechercher = c.rechercher;
+    cases_ = AttacherCriteres(*this, c);
     CbxFacturesRegleesPeriode = new QCheckBox(lp("Factures réglées sur la période"), criteres);
     CbxFacturesRegleesPeriode->setObjectName(QStringLiteral("CbxFacturesRegleesPeriode"));
     c.grille->addWidget(CbxFacturesRegleesPeriode, 0, 4);

@@ -72,6 +72,22 @@ struct Criteres {
 };
 Criteres CreerCriteres(QWidget* fenetre, std::function<void()> filtrer, int colonnes, bool libellesLies);
 
+// The criteria's controls under the window's component members, EdDateDebut to BtnRechercher;
+// the state boxes' owner is handed back.
+template <class Fenetre> std::unique_ptr<CasesEtat> AttacherCriteres(Fenetre& f, Criteres& c) {
+    f.EdDateDebut = c.debut;
+    f.EdDateFin = c.fin;
+    f.CbxToutesLesFactures = c.cases->Toutes;
+    f.CbxFacturesReglees = c.cases->Reglees;
+    f.CbxFacturesValidees = c.cases->Validees;
+    f.CbxFacturesAnnulees = c.cases->Annulees;
+    f.CbxFacturesNonReglees = c.cases->NonReglees;
+    f.LblEntite = c.entites.libelle;
+    f.EdEntite = c.entites.liste;
+    f.BtnRechercher = c.rechercher;
+    return std::move(c.cases);
+}
+
 // The window's column of such a list: its title, the criteria, the grid taking the height left,
 // the bottom row, within 6-pixel margins.
 void DisposerListe(QWidget* fenetre, QLabel* titre, QWidget* criteres, QTableView* grille, QLayout* bas);
