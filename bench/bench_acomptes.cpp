@@ -3,6 +3,7 @@
 // making to its first rows shown. The program's bound: 300 ms.
 //   bash scripts/build.sh --release --target bench_acomptes && build-release/bin/bench_acomptes
 #include "Medianes.h"
+#include "PrincipalBanc.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "db/BasePrincipale.h"
@@ -10,7 +11,6 @@
 #include "platform/context/ApplicationContext.h"
 #include "sales/core/TransactionPrincipale.h"
 #include "settings/core/ObjetsParametres.h"
-#include "support/EcranHorsEcran.h"
 #include "support/ParametresFixture.h"
 #include "support/TempHome.h"
 #include "support/fixture/JeuDonnees.h"
@@ -125,13 +125,5 @@ BENCHMARK(BM_ListeAcomptesAnnee)->UseManualTime()->Unit(benchmark::kMillisecond)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const EcranHorsEcran ecran(QSize(1366, 768));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fichier.reset();
-    return 0;
+    return ExecuterBancsFenetres(argc, argv, [] { g_fichier.reset(); });
 }

@@ -7,6 +7,7 @@
 // contract stored in one transaction). The program's bounds: 300 ms for the list and for the
 // contract opened and saved, 50 ms for the start of the day's step.
 //   bash scripts/build.sh --release --target bench_contrats && build-release/bin/bench_contrats
+#include "PrincipalBanc.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "contracts/core/EditionContrat.h"
@@ -19,7 +20,6 @@
 #include "sales/core/TransactionPrincipale.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
-#include "support/EcranHorsEcran.h"
 #include "support/ParametresFixture.h"
 #include "support/TempHome.h"
 #include "support/fixture/JeuDonnees.h"
@@ -296,13 +296,5 @@ BENCHMARK(BM_EnregistrementContratDeuxCentsLignes)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const EcranHorsEcran ecran(QSize(1366, 768));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fichier.reset();
-    return 0;
+    return ExecuterBancsFenetres(argc, argv, [] { g_fichier.reset(); });
 }

@@ -5,10 +5,10 @@
 // program's bound is 300 ms each.
 //   bash scripts/build.sh --release --target bench_liste && build-release/bin/bench_liste
 #include "FichierDocuments.h"
+#include "PrincipalBanc.h"
 #include "common/ui/AdvEdit.h"
 #include "db/procedures/Montants.h"
 #include "sales/ui/FFactures.h"
-#include "support/EcranHorsEcran.h"
 #include "support/ParametresFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -134,13 +134,5 @@ BENCHMARK(BM_DernierEnregistrement)->UseManualTime()->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const EcranHorsEcran ecran(QSize(1366, 768));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fichier.reset();
-    return 0;
+    return ExecuterBancsFenetres(argc, argv, [] { g_fichier.reset(); });
 }

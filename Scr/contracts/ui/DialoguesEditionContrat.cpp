@@ -49,6 +49,20 @@ QHBoxLayout* BasDialogue(std::initializer_list<QPushButton*> boutons) {
     return bas;
 }
 
+// The three buttons of a dialog's bottom row: its command (nom, texte, bulle), then "Annuler"
+// and "Fermer".
+struct BoutonsBas {
+    QPushButton* commande;
+    QPushButton* annuler;
+    QPushButton* fermer;
+};
+
+BoutonsBas CreerBoutonsBas(QWidget* fenetre, const char* nom, const QString& texte, const QString& bulle) {
+    return {Bouton(fenetre, nom, texte).bulle(bulle).minimum(110, 34).accent(),
+            Bouton(fenetre, "BtnAnnuler", dc("Annuler")).bulle(dc("Annuler la saisie")).minimum(110, 34).gris(),
+            Bouton(fenetre, "BtnFermer", dc("Fermer")).bulle(dc("Fermer la fenêtre")).minimum(110, 34).gris()};
+}
+
 bool AnnulationConfirmee() {
     return !(ParamGene && ParamGene->ConfAnnulation()) ||
            MessageDlgInfoAsk(dc("Etes-vous certain de vouloir annuler cette saisie ?"), QString());
@@ -92,12 +106,10 @@ TFrmContrat::TFrmContrat(const QString& numero, Origine origine, QWidget* parent
         if (!c.entete.periodicite.isEmpty())
             ChoisirCode(EdPeriodicite, c.entete.periodicite);
     });
-    BtnEnregistrer =
-        Bouton(this, "BtnEnregistrer", dc("Enregistrer")).bulle(dc("Enregistrer")).minimum(110, 34).accent();
-    BtnAnnuler =
-        Bouton(this, "BtnAnnuler", dc("Annuler")).bulle(dc("Annuler la saisie")).minimum(110, 34).gris();
-    BtnFermer =
-        Bouton(this, "BtnFermer", dc("Fermer")).bulle(dc("Fermer la fenêtre")).minimum(110, 34).gris();
+    const BoutonsBas boutons = CreerBoutonsBas(this, "BtnEnregistrer", dc("Enregistrer"), dc("Enregistrer"));
+    BtnEnregistrer = boutons.commande;
+    BtnAnnuler = boutons.annuler;
+    BtnFermer = boutons.fermer;
     auto* racine = new QVBoxLayout(this);
     auto* champs = new QFormLayout;
     champs->addRow(dc("Numéro de contrat"), EdNumContrat);
@@ -181,12 +193,10 @@ TFrmContratOptions::TFrmContratOptions(const TContratEdition& contrat, QWidget* 
     CbxRemFdd->setChecked(o.remFdd);
     for (TAdvEdit* e : {EdFraisDossier, EdEscompte, EdFraisPort})
         RelierGarde(e, &QLineEdit::textChanged, this, [this] { Actualiser(); });
-    BtnValider =
-        Bouton(this, "BtnValider", dc("Valider")).bulle(dc("Valider les options")).minimum(110, 34).accent();
-    BtnAnnuler =
-        Bouton(this, "BtnAnnuler", dc("Annuler")).bulle(dc("Annuler la saisie")).minimum(110, 34).gris();
-    BtnFermer =
-        Bouton(this, "BtnFermer", dc("Fermer")).bulle(dc("Fermer la fenêtre")).minimum(110, 34).gris();
+    const BoutonsBas boutons = CreerBoutonsBas(this, "BtnValider", dc("Valider"), dc("Valider les options"));
+    BtnValider = boutons.commande;
+    BtnAnnuler = boutons.annuler;
+    BtnFermer = boutons.fermer;
     auto* racine = new QVBoxLayout(this);
     auto* champs = new QFormLayout;
     auto ligne = [this](QWidget* champ, const QString& unite, QWidget* apres = nullptr) {
@@ -264,14 +274,10 @@ TFrmComment_Contrat::TFrmComment_Contrat(const QString& commentaire, QWidget* pa
     EdCommentaire->setObjectName(dc("EdCommentaire"));
     EdCommentaire->Texte()->setHtml(commentaire);
     EdCommentaire->Texte()->setToolTip(dc("Saisir le commentaire du contrat"));
-    BtnValider = Bouton(this, "BtnValider", dc("Valider"))
-                     .bulle(dc("Valider le commentaire"))
-                     .minimum(110, 34)
-                     .accent();
-    BtnAnnuler =
-        Bouton(this, "BtnAnnuler", dc("Annuler")).bulle(dc("Annuler la saisie")).minimum(110, 34).gris();
-    BtnFermer =
-        Bouton(this, "BtnFermer", dc("Fermer")).bulle(dc("Fermer la fenêtre")).minimum(110, 34).gris();
+    const BoutonsBas boutons = CreerBoutonsBas(this, "BtnValider", dc("Valider"), dc("Valider le commentaire"));
+    BtnValider = boutons.commande;
+    BtnAnnuler = boutons.annuler;
+    BtnFermer = boutons.fermer;
     auto* racine = new QVBoxLayout(this);
     racine->addWidget(EdCommentaire, 1);
     racine->addLayout(BasDialogue({BtnValider, BtnAnnuler, BtnFermer}));

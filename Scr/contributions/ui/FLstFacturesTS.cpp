@@ -13,6 +13,7 @@
 #include "platform/ui/DataAware.h"
 #include "sales/core/MFactures.h"
 #include "sales/ui/FSaisieTS.h"
+#include "sales/ui/FenetreListeDocuments.h"
 #include "sales/ui/ListeFacturesPeriode.h"
 #include "settings/core/TParamGeneraux.h"
 #include "settings/core/TPrefixe.h"
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace FenetreListeDocuments;
 using namespace ListeDocuments;
 using namespace ListeFacturesPeriode;
 
@@ -59,50 +61,14 @@ TFrmLstFacturesTS::TFrmLstFacturesTS(QWidget* parent)
     liste_->AfterScroll = [this](TDataSet&) { EtatNavigation(); };
     liste_->AfterOpen = nullptr;
 
-    auto* titre = new QLabel(lt("Liste des factures avec taxe de séjour associée"), this);
-    titre->setObjectName(QStringLiteral("LblTitre"));
-    titre->setStyleSheet(QStringLiteral("QLabel { font-size: 15px; font-weight: bold; color: #12128E; }"));
+    auto* titre = TitreListe(this, lt("Liste des factures avec taxe de séjour associée"));
 
-    auto* criteres = new QWidget(this);
-    criteres->setObjectName(QStringLiteral("PnlCriteres"));
-    EdDateDebut = DatePeriode(criteres, "EdDateDebut", lt("Date de début de la période"));
-    EdDateFin = DatePeriode(criteres, "EdDateFin", lt("Date de fin de la période"));
-    cases_ = std::make_unique<CasesEtat>(criteres, this, [this] { Filtrer(); });
-    CbxToutesLesFactures = cases_->Toutes;
-    CbxFacturesReglees = cases_->Reglees;
-    CbxFacturesValidees = cases_->Validees;
-    CbxFacturesAnnulees = cases_->Annulees;
-    CbxFacturesNonReglees = cases_->NonReglees;
-    const ListeEntites entites = CreerListeEntites(criteres);
-    LblEntite = entites.libelle;
-    EdEntite = entites.liste;
-
-    BtnRechercher = Bouton(criteres, "BtnRechercher", lt("Rechercher"))
-                        .bulle(lt("Rechercher les factures de la période"))
-                        .taille(120, 30)
-                        .gris();
+    Criteres c = CreerCriteres(this, [this] { Filtrer(); }, 9, true);
+    QWidget* criteres = c.panneau;
+    cases_ = AttacherCriteres(*this, c);
     BtnFermerHaut =
         Bouton(criteres, "BtnFermerHaut", lt("Fermer")).bulle(lt("Fermer la fenêtre")).taille(120, 30).gris();
-
-    auto* g = new QGridLayout(criteres);
-    g->setContentsMargins(0, 0, 0, 0);
-    const auto libelle = [criteres](const char* nom, const char* texte, QWidget* pour) {
-        auto* l = new QLabel(lt(texte), criteres);
-        l->setObjectName(QString::fromLatin1(nom));
-        l->setBuddy(pour);
-        return l;
-    };
-    g->addWidget(libelle("LblDateDebut", "Du", EdDateDebut), 0, 0);
-    g->addWidget(EdDateDebut, 0, 1);
-    g->addWidget(libelle("LblDateFin", "Au", EdDateFin), 0, 2);
-    g->addWidget(EdDateFin, 0, 3);
-    g->addWidget(LblEntite, 0, 5, Qt::AlignRight);
-    g->addWidget(EdEntite, 0, 6);
-    g->addWidget(BtnRechercher, 0, 7);
-    g->addWidget(BtnFermerHaut, 0, 8);
-    QHBoxLayout* cases = cases_->Rangee();
-    g->addLayout(cases, 1, 0, 1, 9);
-    g->setColumnStretch(4, 1);
+    c.grille->addWidget(BtnFermerHaut, 0, 8);
 
     DbgFD = GrilleFactures(this, &md_->Source(QStringLiteral("DsFactures")), lt("Facture"));
     connect(DbgFD, &QTableView::clicked, this, [this] { EtatNavigation(); });
@@ -132,12 +98,7 @@ TFrmLstFacturesTS::TFrmLstFacturesTS(QWidget* parent)
     bas->addWidget(BtnVisualiser);
     bas->addSpacing(12);
     bas->addWidget(BtnFermer);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(titre);
-    layout->addWidget(criteres);
-    layout->addWidget(DbgFD, 1);
-    layout->addLayout(bas);
+    DisposerListe(this, titre, criteres, DbgFD, bas);
     setTabOrder(EdDateDebut, EdDateFin);
     setTabOrder(EdDateFin, EdEntite);
     setTabOrder(EdEntite, BtnRechercher);
@@ -170,8 +131,7 @@ void TFrmLstFacturesTS::showEvent(QShowEvent* e) {
 }
 
 void TFrmLstFacturesTS::Filtrer() {
-    const QString entite = EdEntite->currentText().isEmpty() ? QStringLiteral("TOUTES") : EdEntite->currentText();
-    const Filtre f = FiltrePeriode(cases_->Etat(), false, entite);
+    const Filtre f = FiltrePeriode(cases_->Etat(), false, ListeEntites{LblEntite, EdEntite}.Choisie());
     OuvrirPeriode(*liste_, QString::fromLatin1(kSqlFacturesTaxeSejour), f, EdDateDebut, EdDateFin);
     EtatNavigation();
 }

@@ -20,6 +20,7 @@
 #include "sales/core/CommandesListe.h"
 #include "sales/core/MFactures.h"
 #include "sales/ui/DispositionFluide.h"
+#include "sales/ui/FenetreListeDocuments.h"
 #include "sales/ui/ModeleDocuments.h"
 #include "settings/core/TParamGeneraux.h"
 
@@ -36,6 +37,8 @@
 
 #include <algorithm>
 
+using namespace FenetreListeDocuments;
+
 namespace {
 QString fl(const char* texte) {
     return QString::fromUtf8(texte);
@@ -51,23 +54,11 @@ TFrmFactures_AC::TFrmFactures_AC(QWidget* parent)
     EchapAppelle([this] { close(); });
     md_->OuvrirListesChoix();
 
-    auto* titre = new QLabel(fl("Liste des factures d'acomptes"), this);
-    titre->setObjectName(QStringLiteral("LblTitre"));
-    titre->setStyleSheet(QStringLiteral("QLabel { font-size: 15px; font-weight: bold; color: #12128E; }"));
+    auto* titre = TitreListe(this, fl("Liste des factures d'acomptes"));
 
-    delaiRecherche_ = new QTimer(this);
-    delaiRecherche_->setSingleShot(true);
-    delaiRecherche_->setInterval(200);
-    RelierGarde(delaiRecherche_, &QTimer::timeout, this, [this] { FiltrerAcomptes(); });
+    delaiRecherche_ = DelaiRecherche(this, [this] { FiltrerAcomptes(); });
     const auto recherche = [this](const char* nom, int longueur, const char* bulle, int largeur) {
-        auto* e = new TAdvEdit(this);
-        e->setObjectName(QString::fromLatin1(nom));
-        e->setMaxLength(longueur);
-        e->setToolTip(fl(bulle));
-        e->setPlaceholderText(fl("Rechercher"));
-        e->setFixedWidth(largeur);
-        connect(e, &QLineEdit::textChanged, delaiRecherche_, qOverload<>(&QTimer::start));
-        return e;
+        return ChampRecherche(this, delaiRecherche_, nom, longueur, fl(bulle), largeur);
     };
     EdRechNum = recherche("EdRechNum", 15, "Saisir le N° de l'acompte ou une partie de celui recherché", 130);
     EdFactAss =
@@ -77,14 +68,7 @@ TFrmFactures_AC::TFrmFactures_AC(QWidget* parent)
     EdRechRaisoc = recherche("EdRechRaisoc", 64,
                              "Saisir la raison sociale du client ou une partie de celle recherchée", 220);
 
-    DbgAcompte = new QTableView(this);
-    DbgAcompte->setObjectName(QStringLiteral("DbgAcompte"));
-    DbgAcompte->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DbgAcompte->setSelectionMode(QAbstractItemView::SingleSelection);
-    DbgAcompte->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DbgAcompte->verticalHeader()->hide();
-    DbgAcompte->verticalHeader()->setDefaultSectionSize(22);
-    DbgAcompte->horizontalHeader()->setStretchLastSection(true);
+    DbgAcompte = GrilleListe(this, "DbgAcompte");
     auto* modele = new ModeleDocuments(
         md_->DsTblFactureAC, &StyleAcompte, DbgAcompte, [](const QString& champ, const QVariant& v) {
             return champ == QLatin1String("DF_FACT_ASS") ? TexteFactureAssociee(v.toString()) : QString();
@@ -168,11 +152,7 @@ TFrmFactures_AC::TFrmFactures_AC(QWidget* parent)
         this, md_->TblFactureAC, [this] { MajBoutons(); }, options);
 
     auto* rech = new QHBoxLayout;
-    const auto libelle = [this](const char* nom, const char* texte) {
-        auto* l = new QLabel(fl(texte), this);
-        l->setObjectName(QString::fromLatin1(nom));
-        return l;
-    };
+    const auto libelle = [this](const char* nom, const char* texte) { return Libelle(this, nom, fl(texte)); };
     rech->addWidget(libelle("LblRechNum", "N° Acompte"));
     rech->addWidget(EdRechNum);
     rech->addSpacing(10);
@@ -465,26 +445,11 @@ void TFrmFactures_AC::ActSupprimerExecute() {
 }
 
 void TFrmFactures_AC::BtnModifierNumFactClick() {
-    if (!courant())
-        return;
-    if (champ("DF_VALIDE") == QLatin1String("T")) {
-        MessageDlgErreur(fl("Vous ne pouvez pas modifier le numéro d'un acompte validé"));
-        return;
-    }
-    const auto& modifier = DialoguesListeFenetres().ModifNumFact;
-    if (!modifier)
-        return;
-    if (const std::optional<QString> nouveau = modifier(QStringLiteral("AC"), champ("DF_NUM")))
-        FiltrerAcomptes(*nouveau);
+    ModifierNumero(*md_->TblFactureAC, QStringLiteral("AC"),
+                   fl("Vous ne pouvez pas modifier le numéro d'un acompte validé"),
+                   [this](const QString& nouveau) { FiltrerAcomptes(nouveau); });
 }
 
 void TFrmFactures_AC::BtnImprimerClick() {
-    if (!courant())
-        return;
-    TDocumentApercu d;
-    d.DfNum = champ("DF_NUM");
-    d.DfType = QStringLiteral("AC");
-    d.IdExercice = AppContext.livres.WExercice;
-    d.CliCode = champ("CLI_CODE");
-    ImprimerDocumentAvecChoix(this, d);
+    ImprimerDocument(this, *md_->TblFactureAC, QStringLiteral("AC"));
 }

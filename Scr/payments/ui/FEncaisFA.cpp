@@ -30,16 +30,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-const QString kEfMontant = QStringLiteral("### ##0.00;-### ##0.00;0.00");
-
-TClientDataSet& efOuverte(TClientDataSet& cds) {
-    if (!cds.Active())
-        cds.CreateDataSet();
-    return cds;
-}
-} // namespace
-
 // --- step 1
 
 TFrmChoixEncais::TFrmChoixEncais(QWidget* parent) : TForm(parent) {
@@ -198,67 +188,29 @@ int ChoixEcartReglement2(QWidget* parent) {
 
 TFrmEncaisFA::TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool seulReglement,
                            QWidget* parent)
-    : TForm(parent), recette_(efOuverte(recette)), avoirs_(efOuverte(avoirs)) {
-    setObjectName(QStringLiteral("FrmEncaisFA"));
-    setWindowTitle(QStringLiteral("Encaisser le paiement de la facture"));
-    enc_ = std::make_unique<TEncaissementFacture>(recette_, avoirs_, seulReglement);
-    dsRecette_ = CreerSource(this, "DsRecette", &recette_);
-    dsAvoir_ = CreerSource(this, "DsAvoir", &avoirs_);
-    QrTypePaiement = CreerRequete(this, "QrTypePaiement",
-                                  QStringLiteral("SELECT CODE, LIBELLE FROM TYPE_PAIEMENT ORDER BY CODE"));
-    QrBanque = CreerRequete(this, "QrBanque",
-                            QStringLiteral("SELECT RBA_NOM, RBA_LIB FROM BANQUE ORDER BY RBA_NOM"));
-    dsModes_ = CreerSource(this, "DsTypePaiement", QrTypePaiement);
-    dsBanques_ = CreerSource(this, "DsBanque", QrBanque);
-
-    LblClient = ControlesLies::libelle(this, "LblClient");
-    LblFacture = ControlesLies::libelle(this, "LblFacture");
-    LblNature = ControlesLies::libelle(this, "LblNature");
-    LblReference = ControlesLies::libelle(this, "LblReference");
-    LblMntFacture = ControlesLies::montant(this, "LblMntFacture", 110);
-    LblMntAcompte = ControlesLies::montant(this, "LblMntAcompte", 110);
+    : TFrmEncaissementBase(
+          recette, avoirs,
+          {"FrmEncaisFA",
+           QStringLiteral("Encaisser le paiement de la facture"),
+           QStringLiteral("Saisir la date de paiement de la facture"),
+           "EdMontant",
+           9,
+           QStringLiteral("Sélectionner le ou les avoir(s) à déduire pour le paiement de la facture,."),
+           "GrdAvoir",
+           {{QStringLiteral("NUM_FACT"), QStringLiteral("Facture"), {}, 130},
+            {QStringLiteral("NUM_AVOIR"), QStringLiteral("Avoir"), {}, 130},
+            {QStringLiteral("MNT_AVOIR"), QStringLiteral("Mnt. Avoir"), {}, 95},
+            {QStringLiteral("MNT_RBT"), QStringLiteral("Mnt. remboursé"), {}, 120},
+            {QStringLiteral("MNT_A_REGLER"), QStringLiteral("A rembourser"), {}, 110},
+            {QStringLiteral("SELECTION"), QStringLiteral("Sélection"), {}, 70, QStringLiteral("T")}},
+           QStringLiteral("Valider l'encaissement de la facture"),
+           QStringLiteral("Annuler l'encaissement de la facture")},
+          parent),
+      EdMontant(montant_), LblAvoirs(lblAvoirs_), GrdAvoir(grilleAvoirs_),
+      enc_(std::make_unique<TEncaissementFacture>(recette_, avoirs_, seulReglement)) {
     LblMntAvoirRbt = ControlesLies::montant(this, "LblMntAvoirRbt", 110);
     LblMntAvoir = ControlesLies::montant(this, "LblMntAvoir", 110);
-    LblReste = ControlesLies::montant(this, "LblReste", 110);
-
-    EdDatePaiement = ChampDatePaiement(this, "EdDatePaiement", dsRecette_, "RC_DATE",
-                                       QStringLiteral("Saisir la date de paiement de la facture"));
-    EdModePaiement =
-        ControlesLies::liste(this, "EdModePaiement", dsModes_, "CODE", dsRecette_, "RC_PAIEMENT", 180);
-    EdModePaiement->setToolTip(QStringLiteral("Sélectionner le mode de paiement"));
-    EdBanque = ControlesLies::liste(this, "EdBanque", dsBanques_, "RBA_NOM", dsRecette_, "RBA_NOM", 180);
-    EdBanque->setToolTip(QStringLiteral("Sélectionner le poste de trésorerie"));
-    BtnAjoutBanque = Bouton(this, "BtnAjoutBanque", QStringLiteral("+"))
-                         .bulle(QStringLiteral("Ajouter un compte bancaire"))
-                         .taille(30, 26);
-    EdMontant = ChampMontant(this, "EdMontant", dsRecette_, "RC_MONTANT", 9, 2, true);
-    EdMontant->setToolTip(QStringLiteral("Saisir le montant du règlement"));
-
-    LblAvoirs = ControlesLies::libelle(
-        this, "LblAvoirs",
-        QStringLiteral("Sélectionner le ou les avoir(s) à déduire pour le paiement de la facture,."));
-    GrdAvoir = CreerGrille(
-        this, "GrdAvoir", dsAvoir_,
-        {{QStringLiteral("NUM_FACT"), QStringLiteral("Facture"), {}, 130},
-         {QStringLiteral("NUM_AVOIR"), QStringLiteral("Avoir"), {}, 130},
-         {QStringLiteral("MNT_AVOIR"), QStringLiteral("Mnt. Avoir"), {}, 95},
-         {QStringLiteral("MNT_RBT"), QStringLiteral("Mnt. remboursé"), {}, 120},
-         {QStringLiteral("MNT_A_REGLER"), QStringLiteral("A rembourser"), {}, 110},
-         {QStringLiteral("SELECTION"), QStringLiteral("Sélection"), {}, 70, QStringLiteral("T")}});
     GrdAvoir->setToolTip(QStringLiteral("Liste des avoirs non remboursés de votre client"));
-    BtnSelUn = Bouton(this, "BtnSelUn", QStringLiteral("Sélection"))
-                   .bulle(QStringLiteral("Cliquer sur ce bouton pour sélectionner l'avoir du tableau"))
-                   .taille(100, 30);
-    BtnTous = Bouton(this, "BtnTous", QStringLiteral("Tous"))
-                  .bulle(QStringLiteral("Cliquer sur ce bouton pour sélectionner tous les avoirs"))
-                  .taille(100, 30);
-    BtnEnregistrer = Bouton(this, "BtnEnregistrer", QStringLiteral("Encaisser"))
-                         .bulle(QStringLiteral("Valider l'encaissement de la facture"))
-                         .taille(110, 34);
-    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler"))
-                     .bulle(QStringLiteral("Annuler l'encaissement de la facture"))
-                     .taille(110, 34)
-                     .gris();
 
     // Layout: the invoice's figures on the left, the payment typed on the right, the credit notes
     // under both.
@@ -266,119 +218,49 @@ TFrmEncaisFA::TFrmEncaisFA(TClientDataSet& recette, TClientDataSet& avoirs, bool
     facture->setObjectName(QStringLiteral("GbFacture"));
     auto* gf = new QGridLayout(facture);
     int ligne = 0;
-    const auto rangee = [&](QGridLayout* g, const QString& texte, QWidget* w, QWidget* apres = nullptr) {
-        g->addWidget(new QLabel(texte, w->parentWidget()), ligne, 0);
-        if (apres) {
-            // the button or the unit right beside its field
-            auto* h = new QHBoxLayout;
-            h->addWidget(w);
-            h->addWidget(apres);
-            h->addStretch();
-            g->addLayout(h, ligne, 1);
-        } else {
-            g->addWidget(w, ligne, 1);
-        }
-        ++ligne;
-    };
-    rangee(gf, QStringLiteral("Client"), LblClient);
-    rangee(gf, QStringLiteral("Facture N°"), LblFacture);
-    rangee(gf, QStringLiteral("Montant de la facture"), LblMntFacture);
-    rangee(gf, QStringLiteral("Acompte / Paiement Partiel"), LblMntAcompte);
-    rangee(gf, QStringLiteral("Avoir remboursé"), LblMntAvoirRbt);
-    rangee(gf, QStringLiteral("Avoir non remboursé"), LblMntAvoir);
-    rangee(gf, QStringLiteral("Reste à régler sur facture"), LblReste);
+    Rangee(gf, ligne, QStringLiteral("Client"), LblClient);
+    Rangee(gf, ligne, QStringLiteral("Facture N°"), LblFacture);
+    Rangee(gf, ligne, QStringLiteral("Montant de la facture"), LblMntFacture);
+    Rangee(gf, ligne, QStringLiteral("Acompte / Paiement Partiel"), LblMntAcompte);
+    Rangee(gf, ligne, QStringLiteral("Avoir remboursé"), LblMntAvoirRbt);
+    Rangee(gf, ligne, QStringLiteral("Avoir non remboursé"), LblMntAvoir);
+    Rangee(gf, ligne, QStringLiteral("Reste à régler sur facture"), LblReste);
     gf->setColumnStretch(3, 1);
 
     auto* paiement = new QGroupBox(QStringLiteral("Règlement"), this);
     paiement->setObjectName(QStringLiteral("GbReglement"));
     auto* gp = new QGridLayout(paiement);
     ligne = 0;
-    rangee(gp, QStringLiteral("Nature"), LblNature);
-    rangee(gp, QStringLiteral("Référence"), LblReference);
-    rangee(gp, QStringLiteral("Date de paiement *"), EdDatePaiement);
-    rangee(gp, QStringLiteral("Mode de paiement *"), EdModePaiement);
-    rangee(gp, QStringLiteral("Poste de trésorerie *"), EdBanque, BtnAjoutBanque);
-    rangee(gp, QStringLiteral("Montant du règlement"), EdMontant, new QLabel(QStringLiteral("€"), paiement));
+    Rangee(gp, ligne, QStringLiteral("Nature"), LblNature);
+    Rangee(gp, ligne, QStringLiteral("Référence"), LblReference);
+    Rangee(gp, ligne, QStringLiteral("Date de paiement *"), EdDatePaiement);
+    Rangee(gp, ligne, QStringLiteral("Mode de paiement *"), EdModePaiement);
+    Rangee(gp, ligne, QStringLiteral("Poste de trésorerie *"), EdBanque, BtnAjoutBanque);
+    Rangee(gp, ligne, QStringLiteral("Montant du règlement"), EdMontant,
+           new QLabel(QStringLiteral("€"), paiement));
     gp->setColumnStretch(3, 1);
-    LblNature->setWordWrap(true);
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(facture);
     haut->addWidget(paiement, 1);
-    auto* boutonsAvoirs = new QVBoxLayout;
-    boutonsAvoirs->addWidget(BtnSelUn);
-    boutonsAvoirs->addWidget(BtnTous);
-    boutonsAvoirs->addStretch();
-    auto* ligneAvoirs = new QHBoxLayout;
-    ligneAvoirs->addWidget(GrdAvoir, 1);
-    ligneAvoirs->addLayout(boutonsAvoirs);
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(BtnEnregistrer);
-    boutons->addWidget(BtnAnnuler);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(haut);
-    l->addWidget(LblAvoirs);
-    l->addLayout(ligneAvoirs, 1);
-    l->addLayout(boutons);
-
-    setTabOrder(EdDatePaiement, EdModePaiement);
-    setTabOrder(EdModePaiement, EdBanque);
-    setTabOrder(EdBanque, BtnAjoutBanque);
-    setTabOrder(BtnAjoutBanque, EdMontant);
-    setTabOrder(EdMontant, GrdAvoir);
-    setTabOrder(GrdAvoir, BtnSelUn);
-    setTabOrder(BtnSelUn, BtnTous);
-    setTabOrder(BtnTous, BtnEnregistrer);
-    setTabOrder(BtnEnregistrer, BtnAnnuler);
-
-    RelierGarde(BtnEnregistrer, &QPushButton::clicked, this, &TFrmEncaisFA::BtnEnregistrerClick);
-    RelierGarde(BtnAnnuler, &QPushButton::clicked, this, &TFrmEncaisFA::BtnAnnulerClick);
-    RelierGarde(BtnTous, &QPushButton::clicked, this, &TFrmEncaisFA::BtnTousClick);
-    RelierGarde(BtnSelUn, &QPushButton::clicked, this, &TFrmEncaisFA::BtnSelUnClick);
-    RelierGarde(BtnAjoutBanque, &QPushButton::clicked, this, &TFrmEncaisFA::BtnAjoutBanqueClick);
-    EchapAppelle([this] { BtnAnnulerClick(); });
-    // Enter moves on from field to field; on a button it presses it.
-    EntreeAvance([](QWidget* f) { return !qobject_cast<QPushButton*>(f) && !qobject_cast<QTableView*>(f); });
+    Disposer(haut);
     resize(860, 520);
 }
 
 TFrmEncaisFA::~TFrmEncaisFA() = default;
 
-void TFrmEncaisFA::showEvent(QShowEvent* e) {
-    TForm::showEvent(e);
-    if (property("brvPrepare").toBool())
-        return;
-    setProperty("brvPrepare", true);
-    QrTypePaiement->Open();
-    QrBanque->Open();
-    EdModePaiement->RefreshList();
-    EdBanque->RefreshList();
+void TFrmEncaisFA::PreparerEncaissement() {
     enc_->Preparer();
-    const bool avoirs = enc_->AvoirsSelectionnables();
-    GrdAvoir->setEnabled(avoirs);
-    BtnSelUn->setEnabled(avoirs);
-    BtnTous->setEnabled(avoirs);
-    BtnTous->setText(QStringLiteral("Tous"));
-    afficherMontants();
-    EdMontant->setFocus();
-    EdMontant->selectAll();
+}
+
+bool TFrmEncaisFA::AvoirsSelectionnables() const {
+    return enc_->AvoirsSelectionnables();
 }
 
 void TFrmEncaisFA::afficherMontants() {
-    const TClientDataSet& r = recette_;
-    const auto montant = [&r](const char* c) {
-        return core::formatFloat(kEfMontant, r.FieldByName(QString::fromLatin1(c)).AsFloat());
-    };
-    LblClient->setText(TexteChamp(r, "RC_CLI_CODE") + QStringLiteral(" - ") + TexteChamp(r, "CLI_RAISOC"));
-    LblFacture->setText(TexteChamp(r, "DF_NUM"));
-    LblNature->setText(TexteChamp(r, "RC_NATURE"));
-    LblReference->setText(TexteChamp(r, "RC_REF"));
-    LblMntFacture->setText(montant("MNT_TOT_FACT"));
-    LblMntAcompte->setText(montant("MNT_ACPTE"));
-    LblMntAvoirRbt->setText(montant("MNT_AVOIR_RBT"));
-    LblMntAvoir->setText(montant("MNT_AVOIR"));
-    LblReste->setText(montant("DF_RESTE"));
+    TFrmEncaissementBase::afficherMontants();
+    LblMntAvoirRbt->setText(Montant("MNT_AVOIR_RBT"));
+    LblMntAvoir->setText(Montant("MNT_AVOIR"));
 }
 
 void TFrmEncaisFA::BtnEnregistrerClick() {
@@ -387,13 +269,7 @@ void TFrmEncaisFA::BtnEnregistrerClick() {
     const std::optional<double> encaisse =
         enc_->Encaisser({[this, numero, type] { return ChoixEcartReglement(numero, type, this); },
                          [this] { return ChoixEcartReglement2(this); }});
-    if (!encaisse) {
-        if (auto* w = findChild<QWidget*>(enc_->ControleAFocaliser()))
-            w->setFocus();
-        return;
-    }
-    encaisse_ = *encaisse;
-    accept();
+    Conclure(encaisse, enc_->ControleAFocaliser());
 }
 
 void TFrmEncaisFA::BtnAnnulerClick() {
@@ -402,22 +278,6 @@ void TFrmEncaisFA::BtnAnnulerClick() {
         return;
     recette_.Cancel();
     reject();
-}
-
-void TFrmEncaisFA::BtnSelUnClick() {
-    SelectionnerUnAvoir(avoirs_, BtnTous);
-}
-
-void TFrmEncaisFA::BtnTousClick() {
-    SelectionnerTousAvoirs(avoirs_, BtnTous);
-}
-
-void TFrmEncaisFA::BtnAjoutBanqueClick() {
-    AjouterPosteTresorerie(this);
-    QrBanque->Close();
-    QrBanque->Open();
-    EdBanque->RefreshList();
-    EdBanque->setFocus();
 }
 
 double EncaisserFacture(bool seulReglement, QWidget* parent) {

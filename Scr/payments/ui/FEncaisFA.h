@@ -1,6 +1,7 @@
 #pragma once
 #include "common/core/ServicesReglements.h"
 #include "common/ui/Form.h"
+#include "payments/ui/FenetreEncaissement.h"
 
 #include <memory>
 #include <optional>
@@ -11,11 +12,7 @@ class QPushButton;
 class QTableView;
 class TClientDataSet;
 class TDBAdvEdit;
-class TDBPlannerDatePicker;
 class TEncaissementFacture;
-class TSDataSource;
-class TSDBLookupComboBox;
-class TSQuery;
 
 // "Encaissement [Etape 1]": what the cash-in of an invoice does, its deposit and/or a global or
 // partial payment. The deposit's tick stays off while no deposit cash-in is installed.
@@ -76,7 +73,7 @@ int ChoixEcartReglement2(QWidget* parent = nullptr);
 // "Encaisser le paiement de la facture": the payment being entered (the central module's
 // CdsRecette, prepared by the caller), the client's open credit notes to deduct, and "Encaisser",
 // which records the case its amounts and answers decide in one transaction.
-class TFrmEncaisFA : public TForm {
+class TFrmEncaisFA : public TFrmEncaissementBase {
     Q_OBJECT
 public:
     // recette, avoirs: the central module's CdsRecette and CdsAvoir.
@@ -84,51 +81,22 @@ public:
                  QWidget* parent = nullptr);
     ~TFrmEncaisFA() override;
 
-    QLabel* LblClient;
-    QLabel* LblFacture;
-    QLabel* LblNature;
-    QLabel* LblReference;
-    QLabel* LblMntFacture;
-    QLabel* LblMntAcompte;
     QLabel* LblMntAvoirRbt;
     QLabel* LblMntAvoir;
-    QLabel* LblReste;
-    TDBPlannerDatePicker* EdDatePaiement;
-    TSDBLookupComboBox* EdModePaiement;
-    TSDBLookupComboBox* EdBanque;
-    QPushButton* BtnAjoutBanque;
     TDBAdvEdit* EdMontant;
     QLabel* LblAvoirs;
     QTableView* GrdAvoir;
-    QPushButton* BtnSelUn;
-    QPushButton* BtnTous;
-    QPushButton* BtnEnregistrer;
-    QPushButton* BtnAnnuler;
 
-    // The amount cashed once "Encaisser" recorded it; 0 otherwise.
-    double MontantEncaisse() const { return encaisse_; }
-
-    void BtnEnregistrerClick();
-    void BtnAnnulerClick();
-    void BtnTousClick();
-    void BtnSelUnClick();
-    void BtnAjoutBanqueClick();
+    void BtnEnregistrerClick() override;
+    void BtnAnnulerClick() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void PreparerEncaissement() override;
+    bool AvoirsSelectionnables() const override;
+    void afficherMontants() override;
 
 private:
-    void afficherMontants();
     std::unique_ptr<TEncaissementFacture> enc_;
-    TSDataSource* dsRecette_;
-    TSDataSource* dsAvoir_;
-    TSDataSource* dsModes_;
-    TSDataSource* dsBanques_;
-    TSQuery* QrTypePaiement;
-    TSQuery* QrBanque;
-    TClientDataSet& recette_;
-    TClientDataSet& avoirs_;
-    double encaisse_ = 0;
 };
 
 // The payment screen shown modally on the pending receipt: the amount cashed, 0 when cancelled.

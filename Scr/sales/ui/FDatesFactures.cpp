@@ -16,6 +16,7 @@
 #include "platform/data/DataSource.h"
 #include "sales/core/CommandesListe.h"
 #include "sales/ui/FAttenteFactures.h"
+#include "sales/ui/FenetreListeDocuments.h"
 #include "sales/ui/ListeFacturesPeriode.h"
 #include "sales/ui/ModeleDocuments.h"
 #include "settings/core/TParamGeneraux.h"
@@ -32,6 +33,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace FenetreListeDocuments;
 using namespace ListeDocuments;
 using namespace ListeFacturesPeriode;
 
@@ -56,49 +58,14 @@ TFrmDatesFactures::TFrmDatesFactures(QWidget* parent) : TForm(parent) {
     source_->SetDataSet(TblFactures);
     TblFactures->AfterScroll = [this](TDataSet&) { MajBoutons(); };
 
-    auto* titre = new QLabel(lp("Sélection des factures entre 2 dates"), this);
-    titre->setObjectName(QStringLiteral("LblTitre"));
-    titre->setStyleSheet(QStringLiteral("QLabel { font-size: 15px; font-weight: bold; color: #12128E; }"));
+    auto* titre = TitreListe(this, lp("Sélection des factures entre 2 dates"));
 
-    auto* criteres = new QWidget(this);
-    criteres->setObjectName(QStringLiteral("PnlCriteres"));
-    EdDateDebut = DatePeriode(criteres, "EdDateDebut", lp("Date de début de la période"));
-    EdDateFin = DatePeriode(criteres, "EdDateFin", lp("Date de fin de la période"));
-    cases_ = std::make_unique<CasesEtat>(criteres, this, [this] { Filtrer(); });
-    CbxToutesLesFactures = cases_->Toutes;
-    CbxFacturesReglees = cases_->Reglees;
-    CbxFacturesValidees = cases_->Validees;
-    CbxFacturesAnnulees = cases_->Annulees;
-    CbxFacturesNonReglees = cases_->NonReglees;
+    Criteres c = CreerCriteres(this, [this] { Filtrer(); }, 8, false);
+    QWidget* criteres = c.panneau;
+    cases_ = AttacherCriteres(*this, c);
     CbxFacturesRegleesPeriode = new QCheckBox(lp("Factures réglées sur la période"), criteres);
     CbxFacturesRegleesPeriode->setObjectName(QStringLiteral("CbxFacturesRegleesPeriode"));
-    const ListeEntites entites = CreerListeEntites(criteres);
-    LblEntite = entites.libelle;
-    EdEntite = entites.liste;
-
-    BtnRechercher = Bouton(criteres, "BtnRechercher", lp("Rechercher"))
-                        .bulle(lp("Rechercher les factures de la période"))
-                        .taille(120, 30)
-                        .gris();
-
-    auto* g = new QGridLayout(criteres);
-    g->setContentsMargins(0, 0, 0, 0);
-    const auto libelle = [criteres](const char* nom, const char* texte) {
-        auto* l = new QLabel(lp(texte), criteres);
-        l->setObjectName(QString::fromLatin1(nom));
-        return l;
-    };
-    g->addWidget(libelle("LblDateDebut", "Du"), 0, 0);
-    g->addWidget(EdDateDebut, 0, 1);
-    g->addWidget(libelle("LblDateFin", "Au"), 0, 2);
-    g->addWidget(EdDateFin, 0, 3);
-    g->addWidget(CbxFacturesRegleesPeriode, 0, 4);
-    g->addWidget(LblEntite, 0, 5, Qt::AlignRight);
-    g->addWidget(EdEntite, 0, 6);
-    g->addWidget(BtnRechercher, 0, 7);
-    QHBoxLayout* cases = cases_->Rangee();
-    g->addLayout(cases, 1, 0, 1, 8);
-    g->setColumnStretch(4, 1);
+    c.grille->addWidget(CbxFacturesRegleesPeriode, 0, 4);
 
     DbgFD = GrilleFactures(this, source_, lp("N° Facture"));
     connect(DbgFD, &QTableView::clicked, this, [this] { MajBoutons(); });
@@ -137,12 +104,7 @@ TFrmDatesFactures::TFrmDatesFactures(QWidget* parent) : TForm(parent) {
     bas->addWidget(BtnImprimer);
     bas->addSpacing(12);
     bas->addWidget(BtnFermer);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(titre);
-    layout->addWidget(criteres);
-    layout->addWidget(DbgFD, 1);
-    layout->addLayout(bas);
+    DisposerListe(this, titre, criteres, DbgFD, bas);
     setTabOrder(EdDateDebut, EdDateFin);
     setTabOrder(EdDateFin, CbxFacturesRegleesPeriode);
     setTabOrder(CbxFacturesRegleesPeriode, EdEntite);
@@ -170,8 +132,7 @@ QDate TFrmDatesFactures::dateDe(TPlannerDatePicker* p) const {
 
 void TFrmDatesFactures::Filtrer() {
     const Filtre f = FiltrePeriode(cases_->Etat(), CbxFacturesRegleesPeriode->isChecked(),
-                                   EdEntite->currentText().isEmpty() ? QStringLiteral("TOUTES")
-                                                                     : EdEntite->currentText());
+                                   ListeEntites{LblEntite, EdEntite}.Choisie());
     OuvrirPeriode(*TblFactures, kSqlDatesFactures, f, EdDateDebut, EdDateFin);
     MajBoutons();
 }

@@ -15,6 +15,7 @@
 #include "sales/core/ListeDocuments.h"
 #include "sales/core/MFactures.h"
 #include "sales/core/MFactures_AA.h"
+#include "sales/ui/FenetreListeDocuments.h"
 #include "sales/ui/ModeleDocuments.h"
 #include "settings/core/TParamGeneraux.h"
 
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace FenetreListeDocuments;
 using namespace ListeDocuments;
 
 namespace {
@@ -54,39 +56,19 @@ TFrmFactures_AA::TFrmFactures_AA(QWidget* parent)
     ouvrirSiFerme(md_->Requete(QStringLiteral("QrTypePaiement")));
     ouvrirSiFerme(md_->Requete(QStringLiteral("QrBanque")));
 
-    auto* titre = new QLabel(la("Liste des avoirs d'acompte"), this);
-    titre->setObjectName(QStringLiteral("LblTitre"));
-    titre->setStyleSheet(QStringLiteral("QLabel { font-size: 15px; font-weight: bold; color: #12128E; }"));
+    auto* titre = TitreListe(this, la("Liste des avoirs d'acompte"));
 
-    delaiRecherche_ = new QTimer(this);
-    delaiRecherche_->setSingleShot(true);
-    delaiRecherche_->setInterval(200);
-    RelierGarde(delaiRecherche_, &QTimer::timeout, this, [this] { Filtrer(); });
-    const auto recherche = [this](const char* nom, int longueur, const char* bulle) {
-        auto* e = new TAdvEdit(this);
-        e->setObjectName(QString::fromLatin1(nom));
-        e->setMaxLength(longueur);
-        e->setToolTip(la(bulle));
-        e->setPlaceholderText(la("Rechercher"));
-        connect(e, &QLineEdit::textChanged, delaiRecherche_, qOverload<>(&QTimer::start));
-        return e;
+    delaiRecherche_ = DelaiRecherche(this, [this] { Filtrer(); });
+    const auto recherche = [this](const char* nom, int longueur, const char* bulle, int largeur) {
+        return ChampRecherche(this, delaiRecherche_, nom, longueur, la(bulle), largeur);
     };
-    EdRechNum = recherche("EdRechNum", 15, "Saisir le N° de l'avoir ou une partie de celui recherché");
-    EdRechAcpt =
-        recherche("EdRechAcpt", 15, "Saisir le N° de la facture d'acompte ou une partie de celui recherché");
-    EdRechClient = recherche("EdRechClient", 7, "Saisir le code du client ou une partie de celui recherché");
-    EdRechNum->setFixedWidth(130);
-    EdRechAcpt->setFixedWidth(130);
-    EdRechClient->setFixedWidth(100);
+    EdRechNum = recherche("EdRechNum", 15, "Saisir le N° de l'avoir ou une partie de celui recherché", 130);
+    EdRechAcpt = recherche("EdRechAcpt", 15,
+                           "Saisir le N° de la facture d'acompte ou une partie de celui recherché", 130);
+    EdRechClient =
+        recherche("EdRechClient", 7, "Saisir le code du client ou une partie de celui recherché", 100);
 
-    DbgAcompte = new QTableView(this);
-    DbgAcompte->setObjectName(QStringLiteral("DbgAcompte"));
-    DbgAcompte->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DbgAcompte->setSelectionMode(QAbstractItemView::SingleSelection);
-    DbgAcompte->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DbgAcompte->verticalHeader()->hide();
-    DbgAcompte->verticalHeader()->setDefaultSectionSize(22);
-    DbgAcompte->horizontalHeader()->setStretchLastSection(true);
+    DbgAcompte = GrilleListe(this, "DbgAcompte");
     auto* modele = new ModeleDocuments(mdAA_->DsFactureAA, &StyleAvoirAcompte, DbgAcompte);
     modele->FormatMontant(QStringLiteral("### ##0.00;-### ##0.00;0.00"));
     modele->SetColumns(
@@ -138,11 +120,7 @@ TFrmFactures_AA::TFrmFactures_AA(QWidget* parent)
         this, mdAA_->TblFactureAA, [this] { MajBoutons(); }, options);
 
     auto* rech = new QHBoxLayout;
-    const auto libelle = [this](const char* nom, const char* texte) {
-        auto* l = new QLabel(la(texte), this);
-        l->setObjectName(QString::fromLatin1(nom));
-        return l;
-    };
+    const auto libelle = [this](const char* nom, const char* texte) { return Libelle(this, nom, la(texte)); };
     rech->addWidget(libelle("LblRechNum", "N° Avoir"));
     rech->addWidget(EdRechNum);
     rech->addSpacing(12);
@@ -239,30 +217,13 @@ void TFrmFactures_AA::ActSupprimerExecute() {
 }
 
 void TFrmFactures_AA::BtnModifierNumFactClick() {
-    TSQuery* liste = mdAA_->TblFactureAA;
-    if (!liste->Active() || liste->IsEmpty())
-        return;
-    if (champ("DF_VALIDE") == QLatin1String("T")) {
-        MessageDlgErreur(la("Vous ne pouvez pas modifier le numéro d'un avoir d'acompte validé"));
-        return;
-    }
-    const auto& modifier = DialoguesListeFenetres().ModifNumFact;
-    if (!modifier)
-        return;
-    if (const std::optional<QString> nouveau = modifier(QStringLiteral("AA"), champ("DF_NUM")))
-        Filtrer(*nouveau);
+    ModifierNumero(*mdAA_->TblFactureAA, QStringLiteral("AA"),
+                   la("Vous ne pouvez pas modifier le numéro d'un avoir d'acompte validé"),
+                   [this](const QString& nouveau) { Filtrer(nouveau); });
 }
 
 void TFrmFactures_AA::BtnImprimerClick() {
-    TSQuery* liste = mdAA_->TblFactureAA;
-    if (!liste->Active() || liste->IsEmpty())
-        return;
-    TDocumentApercu d;
-    d.DfNum = champ("DF_NUM");
-    d.DfType = QStringLiteral("AA");
-    d.IdExercice = AppContext.livres.WExercice;
-    d.CliCode = champ("CLI_CODE");
-    ImprimerDocumentAvecChoix(this, d);
+    ImprimerDocument(this, *mdAA_->TblFactureAA, QStringLiteral("AA"));
 }
 
 void TFrmFactures_AA::BtnFermerClick() {

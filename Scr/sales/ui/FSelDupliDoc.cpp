@@ -15,6 +15,7 @@
 #include "sales/core/CommandesListe.h"
 #include "sales/core/ListeDocuments.h"
 #include "sales/core/MFactures.h"
+#include "sales/ui/FenetreListeDocuments.h"
 #include "sales/ui/ListeFacturesPeriode.h"
 #include "sales/ui/ModeleDocuments.h"
 #include "settings/core/TParamGeneraux.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -106,14 +106,7 @@ TFrmSelDupliDoc::TFrmSelDupliDoc(QWidget* parent) : TForm(parent), md_(new TMdFa
     g->addWidget(EdEntite, 2, 1, 1, 3);
     g->setColumnStretch(6, 1);
 
-    DbgListe = new QTableView(this);
-    DbgListe->setObjectName(QStringLiteral("DbgListe"));
-    DbgListe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DbgListe->setSelectionMode(QAbstractItemView::SingleSelection);
-    DbgListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DbgListe->verticalHeader()->hide();
-    DbgListe->verticalHeader()->setDefaultSectionSize(22);
-    DbgListe->horizontalHeader()->setStretchLastSection(true);
+    DbgListe = FenetreListeDocuments::GrilleListe(this, "DbgListe");
     auto* modele = new ModeleDocuments(source_, {}, DbgListe, [](const QString& champ, const QVariant& v) {
         return champ == QLatin1String("DF_TYPE") ? LibelleTypeDuplication(v.toString()) : QString();
     });

@@ -8,16 +8,20 @@
 #include "db/procedures/Montants.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/DataAware.h"
+#include "common/ui/Bouton.h"
 #include "sales/core/CommandesListe.h"
+#include "sales/ui/FenetreListeDocuments.h"
 #include "sales/ui/ModeleDocuments.h"
 #include "settings/core/TParamGeneraux.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace ListeDocuments;
 
@@ -111,15 +115,48 @@ ListeEntites CreerListeEntites(QWidget* parent) {
     return e;
 }
 
+Criteres CreerCriteres(QWidget* fenetre, std::function<void()> filtrer, int colonnes, bool libellesLies) {
+    Criteres c;
+    c.panneau = new QWidget(fenetre);
+    c.panneau->setObjectName(QStringLiteral("PnlCriteres"));
+    c.debut = DatePeriode(c.panneau, "EdDateDebut", QStringLiteral("Date de début de la période"));
+    c.fin = DatePeriode(c.panneau, "EdDateFin", QStringLiteral("Date de fin de la période"));
+    c.cases = std::make_unique<CasesEtat>(c.panneau, fenetre, std::move(filtrer));
+    c.entites = CreerListeEntites(c.panneau);
+    c.rechercher = Bouton(c.panneau, "BtnRechercher", QStringLiteral("Rechercher"))
+                       .bulle(QStringLiteral("Rechercher les factures de la période"))
+                       .taille(120, 30)
+                       .gris();
+
+    c.grille = new QGridLayout(c.panneau);
+    c.grille->setContentsMargins(0, 0, 0, 0);
+    c.grille->addWidget(FenetreListeDocuments::Libelle(c.panneau, "LblDateDebut", QStringLiteral("Du"),
+                                                       libellesLies ? c.debut : nullptr),
+                        0, 0);
+    c.grille->addWidget(c.debut, 0, 1);
+    c.grille->addWidget(FenetreListeDocuments::Libelle(c.panneau, "LblDateFin", QStringLiteral("Au"),
+                                                       libellesLies ? c.fin : nullptr),
+                        0, 2);
+    c.grille->addWidget(c.fin, 0, 3);
+    c.grille->addWidget(c.entites.libelle, 0, 5, Qt::AlignRight);
+    c.grille->addWidget(c.entites.liste, 0, 6);
+    c.grille->addWidget(c.rechercher, 0, 7);
+    c.grille->addLayout(c.cases->Rangee(), 1, 0, 1, colonnes);
+    c.grille->setColumnStretch(4, 1);
+    return c;
+}
+
+void DisposerListe(QWidget* fenetre, QLabel* titre, QWidget* criteres, QTableView* grille, QLayout* bas) {
+    auto* layout = new QVBoxLayout(fenetre);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(titre);
+    layout->addWidget(criteres);
+    layout->addWidget(grille, 1);
+    layout->addLayout(bas);
+}
+
 QTableView* GrilleFactures(QWidget* parent, TDataSource* source, const QString& titreNumero) {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QStringLiteral("DbgFD"));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(22);
-    g->horizontalHeader()->setStretchLastSection(true);
+    QTableView* g = FenetreListeDocuments::GrilleListe(parent, "DbgFD");
     auto* modele = new ModeleDocuments(
         source,
         [](const QString& valide, const QString& reglee, const QString& annulee) {

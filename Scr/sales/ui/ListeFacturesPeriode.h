@@ -3,11 +3,15 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
+class QPushButton;
 class QTableView;
 class QWidget;
 class TDataSource;
@@ -52,6 +56,41 @@ struct ListeEntites {
     QString Choisie() const;
 };
 ListeEntites CreerListeEntites(QWidget* parent);
+
+// The criteria panel PnlCriteres: "Du" and "Au" with their pickers in the columns 0 to 3 of its
+// grid (column 4 stretching), the entity and "Rechercher" in the columns 5 to 7, the state boxes
+// across colonnes columns of the second row; a click on a box calls filtrer. The window places
+// its own controls in the other columns. libellesLies: "Du" and "Au" name their pickers as buddies.
+struct Criteres {
+    QWidget* panneau;
+    QGridLayout* grille;
+    TPlannerDatePicker* debut;
+    TPlannerDatePicker* fin;
+    std::unique_ptr<CasesEtat> cases;
+    ListeEntites entites;
+    QPushButton* rechercher;
+};
+Criteres CreerCriteres(QWidget* fenetre, std::function<void()> filtrer, int colonnes, bool libellesLies);
+
+// The criteria's controls under the window's component members, EdDateDebut to BtnRechercher;
+// the state boxes' owner is handed back.
+template <class Fenetre> std::unique_ptr<CasesEtat> AttacherCriteres(Fenetre& f, Criteres& c) {
+    f.EdDateDebut = c.debut;
+    f.EdDateFin = c.fin;
+    f.CbxToutesLesFactures = c.cases->Toutes;
+    f.CbxFacturesReglees = c.cases->Reglees;
+    f.CbxFacturesValidees = c.cases->Validees;
+    f.CbxFacturesAnnulees = c.cases->Annulees;
+    f.CbxFacturesNonReglees = c.cases->NonReglees;
+    f.LblEntite = c.entites.libelle;
+    f.EdEntite = c.entites.liste;
+    f.BtnRechercher = c.rechercher;
+    return std::move(c.cases);
+}
+
+// The window's column of such a list: its title, the criteria, the grid taking the height left,
+// the bottom row, within 6-pixel margins.
+void DisposerListe(QWidget* fenetre, QLabel* titre, QWidget* criteres, QTableView* grille, QLayout* bas);
 
 // The read-only grid DbgFD over source: the number (titled titreNumero), client code, name,
 // reference (only where documents take one), date, amount, valid, paid, paid on, cancelled.

@@ -368,6 +368,47 @@ TEST(ListeVentes, TheDepositCreditNotesShowTheirAmountsInTheirOwnPicture) {
     EXPECT_EQ(m->index(0, montant).data().toString(), QStringLiteral("1 388,88"));
 }
 
+// "Modifier Numéro" of the deposit credit notes: a validated one is refused and the renumbering
+// dialog never asked; a draft one goes to the dialog with its type and number, and the list lands
+// on the number it was given.
+TEST(ListeVentes, TheDepositCreditNoteListRenumbersOnlyADraftAndLandsOnItsNewNumber) {
+    struct Cas {
+        const char* etat;
+        bool renumerote;
+    };
+    for (const Cas c : {Cas{"TFF", false}, Cas{"FFF", true}}) {
+        SCOPED_TRACE(c.etat);
+        Liste l;
+        ffDocument("AA", QStringLiteral("AA-2024-00001"), c.etat);
+        ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_AC_AV_ASS, ID_EXERCICE) VALUES ('AC-2024-00001', "
+                    "'AA-2024-00001', 1)");
+        QStringList demandes;
+        DialoguesListeFenetres().ModifNumFact = [&demandes](const QString& type, const QString& numero) {
+            demandes << type + QLatin1Char(' ') + numero;
+            ExecuterSql("UPDATE FACTDEV SET DF_NUM = 'AA-2024-00009' WHERE DF_NUM = :N", {{"N", numero}});
+            ExecuterSql("UPDATE FACTACT SET DF_AC_AV_ASS = 'AA-2024-00009' WHERE DF_AC_AV_ASS = :N",
+                        {{"N", numero}});
+            return std::optional<QString>(QStringLiteral("AA-2024-00009"));
+        };
+        TFrmFactures_AA w;
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.DbgAcompte->model()->rowCount(), 1);
+        w.BtnModifierNumFactClick();
+        if (c.renumerote) {
+            EXPECT_EQ(demandes, QStringList({"AA AA-2024-00001"}));
+            EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty()) << erreursMontrees().toStdString();
+            EXPECT_EQ(w.DbgAcompte->model()->index(w.DbgAcompte->currentIndex().row(), 0).data().toString(),
+                      QStringLiteral("AA-2024-00009"));
+        } else {
+            EXPECT_TRUE(demandes.isEmpty());
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+                      QStringList({QStringLiteral("Vous ne pouvez pas modifier le numéro d'un avoir d'acompte validé")}));
+            EXPECT_EQ(ffValeur("SELECT DF_NUM FROM FACTDEV WHERE DF_TYPE = 'AA'"), QStringLiteral("AA-2024-00001"));
+        }
+    }
+}
+
 // --- the commands that write
 
 TEST(ListeVentes, AnAcceptedQuoteIsInvoicedWithItsLinkAndAFailedCopyOfItsLinesLeavesNothing) {
