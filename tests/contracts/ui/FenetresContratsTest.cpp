@@ -17,12 +17,17 @@
 #include "support/ui/FocusChain.h"
 #include "support/ui/Frappe.h"
 #include "support/ui/ModalDriver.h"
+#include "support/ui/OuvreurFactice.h"
+#include "support/ui/Pilote.h"
+#include "settings/objects/TEntreprise.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QCheckBox>
 
 namespace {
 
@@ -517,4 +522,110 @@ TEST(FenetresContrats, AnExpenseScheduleWithExpensesIsNotDeleted) {
     frm.BtnSupprimer->click();
     EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM ECHEANCIER"), 1);
     EXPECT_EQ(frm.DBGrid1->model()->rowCount(), 1);
+}
+
+// The schedule entry's four "+": each off until its subsystem's entry is there; the row saved in
+// that entry is listed and chosen, and the schedule stores it; an entry left without saving keeps
+// the choice made before.
+TEST(FenetresContrats, AnExpenseScheduleTakesTheEntriesJustCreated) {
+    Echeanciers e;
+    ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT) VALUES ('AAA', 'Autre', 'F')");
+    TFrmEcheancePai frm;
+    frm.show();
+    inNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+        ASSERT_NE(dlg, nullptr);
+        for (QWidget* b : std::initializer_list<QWidget*>{dlg->BtnAjoutTypeDepense, dlg->BtnAjoutFournisseur,
+                                                          dlg->BtnAjoutBanque, dlg->BtnAjoutModePaiement})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    frm.BtnCreer->click();
+
+    OuvreurFactice type(QStringLiteral("TFrmAjoutModTypDep"), [] {
+        ExecuterSql("INSERT INTO TYPE_DEPENSE (CODE_TYP_DEP, LIB_TYP_DEP, SAISIE_ACHAT) VALUES ('ASSUR', "
+                    "'Assurances', 'T')");
+    });
+    OuvreurFactice fournisseur(QStringLiteral("TFrmAjoutModFour"), [] {
+        ExecuterSql("INSERT INTO FOURNISSEUR (FOU_CODE, COD_CIV, FOU_RAISOC, DF_TYPE_PAIEMENT) VALUES ('F0009', "
+                    "'SA', 'Mutuelle Ouest', 'CB')");
+    });
+    OuvreurFactice banque(QStringLiteral("TFrmAjoutModBanque"), [] {
+        ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT) VALUES ('LIVRET', 'Livret', 'F')");
+    });
+    OuvreurFactice paiement(QStringLiteral("TFrmAjoutModPai")); // left without saving
+    inNextModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+        ASSERT_NE(dlg, nullptr);
+        choisir(dlg->LstPeriode, QStringLiteral("Mensuelle"));
+        taper(dlg->EdDateDebut, QStringLiteral("05/01/2025"));
+        choisir(dlg->LstBanque, QStringLiteral("AAA"));
+        choisir(dlg->LstPaiement, QStringLiteral("Chèque"));
+        struct Cas {
+            QToolButton* bouton;
+            QComboBox* liste;
+            const char* affiche;
+        };
+        for (const Cas& c : {Cas{dlg->BtnAjoutTypeDepense, dlg->LstTypeDepense, "Assurances"},
+                             Cas{dlg->BtnAjoutFournisseur, dlg->LstFournisseur, "Mutuelle Ouest"},
+                             Cas{dlg->BtnAjoutBanque, dlg->LstBanque, "LIVRET"},
+                             Cas{dlg->BtnAjoutModePaiement, dlg->LstPaiement, "Chèque"}}) {
+            SCOPED_TRACE(c.bouton->objectName().toStdString());
+            ASSERT_TRUE(c.bouton->isEnabled());
+            MessageSeam::clear();
+            c.bouton->click();
+            EXPECT_EQ(Erreurs(), QStringList{});
+            EXPECT_EQ(c.liste->currentText(), QString::fromUtf8(c.affiche));
+            EXPECT_EQ(dlg->focusWidget(), c.liste);
+        }
+        taper(dlg->EdReference, QStringLiteral("Contrat RC"));
+        taper(dlg->EdNature, QStringLiteral("Assurance"));
+        taper(dlg->EdMontant, QStringLiteral("85"));
+        dlg->BtnEnregistrer->click();
+        EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
+    });
+    frm.BtnCreer->click();
+    EXPECT_EQ(type.ouvertures + fournisseur.ouvertures + banque.ouvertures + paiement.ouvertures, 4);
+    EXPECT_EQ(ValeurSql("SELECT AC_TYPE_DEP || '|' || AC_FOU_CODE || '|' || RBA_NOM || '|' || AC_PAIEMENT "
+                        "FROM ECHEANCIER WHERE AC_REF = 'Contrat RC'")
+                  .toString(),
+              "ASSUR|F0009|LIVRET|CHQ");
+}
+
+// With several trading entities, the entity picker beside "Autre Entité": on once ticked; the
+// entity chosen goes into the schedule; cancelled, the company itself.
+TEST(FenetresContrats, AnExpenseSchedulesEntityComesFromThePicker) {
+    Echeanciers e;
+    ParamGene->SetMultiEntites(true);
+    ExecuterSql("DELETE FROM ENTITE");
+    ExecuterSql("INSERT INTO ENTITE (ENTITE_RAISOC) VALUES ('Boutique du port')");
+    ExecuterSql("INSERT INTO ENTITE (ENTITE_RAISOC) VALUES ('Atelier Lune')");
+    TFrmEcheancePai frm;
+    frm.show();
+    TDataSet& tbl = *frm.Module()->TblEcheancier;
+    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(k == Qt::Key_Return ? "choisie" : "annulée");
+        ASSERT_TRUE(tbl.Locate(QStringLiteral("ID"), 3));
+        inNextModal([k](QWidget* w) {
+            auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_TRUE(dlg->BtnAideEntite->isVisible());
+            EXPECT_FALSE(dlg->BtnAideEntite->isEnabled());
+            dlg->CbxEntite->click();
+            ASSERT_TRUE(dlg->BtnAideEntite->isEnabled());
+            inNextModal([k](QWidget* choix) {
+                Pilote p{choix};
+                p.montrer();
+                p.touche(k); // the first in name order, or cancelled
+            });
+            dlg->BtnAideEntite->click();
+            EXPECT_EQ(dlg->EdEntite->text(),
+                      k == Qt::Key_Return ? QStringLiteral("Atelier Lune") : ParamEnt->EntRaisoc());
+            dlg->BtnEnregistrer->click();
+            EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
+        });
+        frm.BtnModifier->click();
+        EXPECT_EQ(ValeurSql("SELECT COALESCE(ENTITE_RAISOC, '') FROM ECHEANCIER WHERE ID = 3").toString(),
+                  k == Qt::Key_Return ? QStringLiteral("Atelier Lune") : ParamEnt->EntRaisoc());
+    }
 }
