@@ -10,8 +10,8 @@
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
-#include "contracts/ui/FenetreConsultation.h"
 #include "contracts/core/MEcheancePai.h"
+#include "contracts/ui/FenetreConsultation.h"
 #include "platform/ui/FieldBinder.h"
 #include "sales/ui/FSelEntite.h"
 #include "settings/objects/TEntreprise.h"
@@ -23,8 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
-#include <QToolButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 std::function<void()>& ApresFermetureEcheancier() {
@@ -66,7 +66,8 @@ void TFrmEcheancePai::Modifier() {
     if (md_->TblEcheancier->IsEmpty())
         return;
     md_->TblEcheancier->Edit();
-    CreerFicheSelect(FrmAjoutModEcheancePai, [this] { return new TFrmAjoutModEcheancePai(md_, false, this); });
+    CreerFicheSelect(FrmAjoutModEcheancePai,
+                     [this] { return new TFrmAjoutModEcheancePai(md_, false, this); });
 }
 
 void TFrmEcheancePai::Supprimer() {
@@ -83,8 +84,9 @@ void TFrmEcheancePai::done(int r) {
 }
 
 TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creation, QWidget* parent)
-    : TFrmSaisieReference(QStringLiteral("Ajout/Modification d'une échéance de paiement"), md->TblEcheancier,
-                          [md] { md->Enregistrer(); }, {QStringLiteral("ID")}, parent),
+    : TFrmSaisieReference(
+          QStringLiteral("Ajout/Modification d'une échéance de paiement"), md->TblEcheancier,
+          [md] { md->Enregistrer(); }, {QStringLiteral("ID")}, parent),
       md_(md), creation_(creation) {
     setObjectName(QStringLiteral("FrmAjoutModEcheancePai"));
     md_->OuvrirListes(creation);
@@ -98,7 +100,8 @@ TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creati
                                 QLatin1String(libelle));
         return l;
     };
-    auto texte = [this](const QString& nom, const char* colonne, int longueur, int largeur, const QString& bulle) {
+    auto texte = [this](const QString& nom, const char* colonne, int longueur, int largeur,
+                        const QString& bulle) {
         auto* e = new TAdvEdit(this);
         e->setObjectName(nom);
         e->setMaxLength(longueur);
@@ -122,17 +125,20 @@ TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creati
     LblDateDerniere = new QLabel(this);
     LblDateDerniere->setObjectName(QStringLiteral("LblDateDerniereValeur"));
     FieldBinder::Bind(LblDateDerniere, md_->Ds, QStringLiteral("DATE_DERN_ECHEANCE"));
-    LstTypeDepense = liste(kLstTypeDepenseEcheance, md_->DsTypDepense, "AC_TYPE_DEP", "CODE_TYP_DEP", "LIB_TYP_DEP",
-                           QStringLiteral("Choisir le type de dépense"));
-    EdReference = texte(kEdReferenceEcheance, "AC_REF", 40, 300, QStringLiteral("Saisir la référence de la dépense"));
+    LstTypeDepense = liste(kLstTypeDepenseEcheance, md_->DsTypDepense, "AC_TYPE_DEP", "CODE_TYP_DEP",
+                           "LIB_TYP_DEP", QStringLiteral("Choisir le type de dépense"));
+    EdReference =
+        texte(kEdReferenceEcheance, "AC_REF", 40, 300, QStringLiteral("Saisir la référence de la dépense"));
     LstFournisseur = liste(QStringLiteral("LstFournisseur"), md_->DsFournisseur, "AC_FOU_CODE", "FOU_CODE",
                            "FOU_RAISOC", QStringLiteral("Choisir le fournisseur"));
-    EdNature = texte(kEdNatureEcheance, "AC_NATURE", 60, 300, QStringLiteral("Saisir la nature de la dépense"));
+    EdNature =
+        texte(kEdNatureEcheance, "AC_NATURE", 60, 300, QStringLiteral("Saisir la nature de la dépense"));
     LstBanque = liste(kLstBanqueEcheance, md_->DsBanque, "RBA_NOM", "RBA_NOM", "RBA_NOM",
                       QStringLiteral("Choisir le compte bancaire"));
     LstPaiement = liste(kLstPaiementEcheance, md_->DsTypePaiement, "AC_PAIEMENT", "CODE", "LIBELLE",
                         QStringLiteral("Choisir le mode de paiement"));
-    EdMontant = texte(kEdMontantEcheance, "AC_MONTANT", 10, 120, QStringLiteral("Saisir le montant de chaque échéance"));
+    EdMontant = texte(kEdMontantEcheance, "AC_MONTANT", 10, 120,
+                      QStringLiteral("Saisir le montant de chaque échéance"));
     EdMontant->setAlignment(Qt::AlignRight);
     CbxEntite = new QCheckBox(QStringLiteral("Autre Entité"), this);
     CbxEntite->setObjectName(QStringLiteral("CbxEntite"));
@@ -215,10 +221,26 @@ TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creati
         QPointer<TFrmDetailEcheance> detail;
         CreerFicheSelect(detail, [this] { return new TFrmDetailEcheance(md_, this); });
     });
-    QWidget* ordre[] = {LstPeriode,     EdDateDebut,         EdDateFin,    LstTypeDepense, BtnAjoutTypeDepense,
-                        EdReference,    LstFournisseur,      BtnAjoutFournisseur, EdNature, LstBanque,
-                        BtnAjoutBanque, LstPaiement,         BtnAjoutModePaiement, EdMontant, CbxEntite,
-                        EdEntite,       BtnAideEntite,       BtnDetail,    BtnEnregistrer, BtnAnnuler,
+    QWidget* ordre[] = {LstPeriode,
+                        EdDateDebut,
+                        EdDateFin,
+                        LstTypeDepense,
+                        BtnAjoutTypeDepense,
+                        EdReference,
+                        LstFournisseur,
+                        BtnAjoutFournisseur,
+                        EdNature,
+                        LstBanque,
+                        BtnAjoutBanque,
+                        LstPaiement,
+                        BtnAjoutModePaiement,
+                        EdMontant,
+                        CbxEntite,
+                        EdEntite,
+                        BtnAideEntite,
+                        BtnDetail,
+                        BtnEnregistrer,
+                        BtnAnnuler,
                         BtnFermer};
     for (std::size_t i = 1; i < std::size(ordre); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);

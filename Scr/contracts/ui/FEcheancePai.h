@@ -77,7 +77,8 @@ protected:
 private:
     // A quick add: the entry of another subsystem, then the look-up read again and the row it
     // gained put in the schedule's column.
-    void Ajouter(const QString& fenetre, TSQuery* liste, const char* cle, const char* colonne, QComboBox* boite);
+    void Ajouter(const QString& fenetre, TSQuery* liste, const char* cle, const char* colonne,
+                 QComboBox* boite);
 
     TMdEcheancePai* md_;
     bool creation_;

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/core/ServicesDocuments.h"
+#include "common/ui/ApercuEtats.h"
 #include "common/ui/Form.h"
 
 #include <memory>
@@ -43,6 +45,11 @@ public:
     void BtnModifNumClick();
     void BtnModifClientClick();
     void BtnFactAssocieesClick();
+    void BtnImprimerClick();
+    void BtnEnvoiMailClick();
+    void BtnNumeriserClick();
+    void BtnRattacherClick();
+    void BtnVisuDocClick();
     void ActCreerExecute();
     void ActModifierExecute();
     void ActVisualiserExecute();
@@ -53,6 +60,9 @@ protected:
 private:
     // The editor on the contract, in its mode; the list read again on the contract it leaves.
     void OuvrirEditeur(const QString& numero, int mode);
+    // The current contract as its outputs and its attachments know it.
+    TDocumentApercu DocumentCourant() const;
+    RattachementDocument RattachementCourant() const;
     TMdContrats* md_;
     std::unique_ptr<BoutonsNavigation> navigation_;
     bool montree_ = false;

@@ -191,7 +191,8 @@ TEST(EditeurContrat, APaymentModeHeldByItsLabelOrNoLongerListedSurvivesTheSave) 
         EXPECT_EQ(w.EdModePaiement->currentText(), QString::fromUtf8(x.affiche));
         {
             // nothing typed: closing asks nothing
-            TFrmAjoutModContrats_Light v(TContratEdition::Charger(QStringLiteral("CO-1")), ModeEd::Modification);
+            TFrmAjoutModContrats_Light v(TContratEdition::Charger(QStringLiteral("CO-1")),
+                                         ModeEd::Modification);
             v.show();
             MessageSeam::clear();
             v.BtnFermer->click();
@@ -226,12 +227,14 @@ TEST(EditeurContrat, TheNewPaymentModeIsListedAndChosen) {
         if (x.entree)
             entree.emplace(QStringLiteral("TFrmAjoutModPai"), [&] {
                 if (x.ajout)
-                    ExecuterSql("INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE, JOURS, FIN_MOIS, CHOIX) VALUES (:C, "
-                                "'Prélèvement trimestriel', 0, 'F', 1)",
-                                {{"C", QString::fromLatin1(x.ajout)}});
+                    ExecuterSql(
+                        "INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE, JOURS, FIN_MOIS, CHOIX) VALUES (:C, "
+                        "'Prélèvement trimestriel', 0, 'F', 1)",
+                        {{"C", QString::fromLatin1(x.ajout)}});
             });
         {
-            TFrmAjoutModContrats_Light v(TContratEdition::Charger(QStringLiteral("CO-1")), ModeEd::Visualisation);
+            TFrmAjoutModContrats_Light v(TContratEdition::Charger(QStringLiteral("CO-1")),
+                                         ModeEd::Visualisation);
             v.show();
             EXPECT_FALSE(v.BtnAjoutModePaiement->isEnabled());
         }
@@ -264,8 +267,9 @@ TEST(EditeurContrat, TheLineTakesTheArticleAndTheUnitJustCreated) {
     OuvreurFactice article(QStringLiteral("TFrmAjoutModArticles_2"), [] {
         ExecuterSql("INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, ACTIF) VALUES "
                     "('AUDIT', 'Audit', 'Audit de sécurité', 'Services', 'T')");
-        ExecuterSql("INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
-                    "MNT_A_ZERO, APPLIQUER_FORFAIT) VALUES ('AUDIT', 1, 'Standard', 350, 'T', 'F', 'F')");
+        ExecuterSql(
+            "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+            "MNT_A_ZERO, APPLIQUER_FORFAIT) VALUES ('AUDIT', 1, 'Standard', 350, 'T', 'F', 'F')");
     });
     OuvreurFactice unite(QStringLiteral("TFrmAjoutModUnite"),
                          [] { ExecuterSql("INSERT INTO UNITE (CODE, LIBELLE) VALUES ('JR', 'Jour')"); });
@@ -299,10 +303,11 @@ TEST(EditeurContrat, TheLineTakesTheArticleAndTheUnitJustCreated) {
     EXPECT_EQ(w.HCMntTotHT->text(), "450,00 €");
     MessageSeam::clear();
     ASSERT_TRUE(w.BtnEnregistrerClick()) << ErreursEd().join('|').toStdString();
-    EXPECT_EQ(ValeurSql("SELECT ART_CODE || '|' || COALESCE(UNITE, '') || '|' || CAST(ART_PU AS NUMERIC(12, 2)) "
-                        "FROM LIGNE_CO WHERE DF_NUM_CO = 'CO-1' AND DF_LIG = 2")
-                  .toString(),
-              "AUDIT|JR|350.00");
+    EXPECT_EQ(
+        ValeurSql("SELECT ART_CODE || '|' || COALESCE(UNITE, '') || '|' || CAST(ART_PU AS NUMERIC(12, 2)) "
+                  "FROM LIGNE_CO WHERE DF_NUM_CO = 'CO-1' AND DF_LIG = 2")
+            .toString(),
+        "AUDIT|JR|350.00");
 }
 
 // A line of 100.00 changed to 80.00 lowers the total by 20.00; a change dropped on closing leaves

@@ -1,6 +1,8 @@
 #include "contracts/core/ContratsFixture.h"
 
+#include "common/core/ServicesDocuments.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/ApercuEtats.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "contracts/core/MContrats.h"
@@ -13,21 +15,21 @@
 #include "contracts/ui/FMessageInfoContrat.h"
 #include "contracts/ui/FTypeContrats.h"
 #include "contracts/ui/FenetresContrats.h"
+#include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/ui/FocusChain.h"
 #include "support/ui/Frappe.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/OuvreurFactice.h"
 #include "support/ui/Pilote.h"
-#include "settings/objects/TEntreprise.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QCheckBox>
 
 namespace {
 
@@ -261,7 +263,7 @@ void DateSuivante(const QDate& date, QStringList* erreurs = nullptr) {
 } // namespace
 
 // The buttons follow the selected contract's state: a draft is modified, another contract viewed;
-// the print's, the mail's and the documents' stay disabled.
+// the print's, the mail's and the documents' stay disabled while their subsystems are not there.
 TEST(FenetresContrats, TheListsButtonsFollowTheContractsState) {
     ListeContrats t;
     TFrmListeContrats frm;
@@ -385,6 +387,82 @@ struct Echeanciers : Contrats {
 };
 
 } // namespace
+
+namespace {
+
+// The attachments' windows as the list sees them: what each was given; attaching writes the row
+// the real window would.
+struct DocumentsContrat : IServicesDocuments {
+    QStringList appels;
+    bool Disponible() const override { return true; }
+    bool Rattacher(const RattachementDocument& r, QWidget*) override {
+        noter("Rattacher", r);
+        ExecuterSql("INSERT INTO DOCUMENTS (ID, CLI_CODE, DF_NUM, DF_TYPE, FICHIER) VALUES (1, :C, :N, '30', "
+                    "'bon.pdf')",
+                    {{"C", r.cliCode}, {"N", r.dfNum}});
+        return true;
+    }
+    bool Numeriser(const RattachementDocument& r, QWidget*) override { return noter("Numeriser", r); }
+    void Visualiser(const RattachementDocument& r, QWidget*) override { noter("Visualiser", r); }
+    bool ADesDocuments(const RattachementDocument& r) override {
+        return Contrats::nombre("SELECT COUNT(*) FROM DOCUMENTS WHERE DF_TYPE = '30' AND DF_NUM = :N",
+                                {{"N", r.dfNum}}) > 0;
+    }
+    bool noter(const char* appel, const RattachementDocument& r) {
+        appels << QString::fromLatin1(appel) + ' ' + QString::number(r.type) + ' ' + r.dfNum + ' ' +
+                      r.cliCode + ' ' + r.cliRaisoc;
+        return true;
+    }
+};
+
+} // namespace
+
+// With the attachments' windows and the contract's outputs there, the list hands them the current
+// contract: kind 30, its number and client; viewing a contract with nothing attached says so; an
+// attachment is counted in "Documents" at once, the list staying on the contract.
+TEST(FenetresContrats, TheListHandsTheContractToItsDocumentsPrintAndMail) {
+    ListeContrats t;
+    auto documents = std::make_shared<DocumentsContrat>();
+    InstallerServicesDocuments(documents);
+    struct Retrait {
+        ~Retrait() {
+            EnregistrerSortiesDocument(QStringLiteral("CO"), {});
+            InstallerServicesDocuments(nullptr);
+        }
+    } retrait;
+    QStringList sorties;
+    TSortiesDocument co;
+    co.Impression = [&](QWidget*, const TDocumentApercu& d, bool) {
+        sorties << "imprimé " + d.DfNum + ' ' + d.CliCode;
+    };
+    co.Mail = [&](QWidget*, const TDocumentApercu& d) { sorties << "envoyé " + d.DfNum + ' ' + d.CliCode; };
+    EnregistrerSortiesDocument(QStringLiteral("CO"), co);
+    {
+        TFrmListeContrats frm;
+        frm.show();
+        TDataSet& tbl = *frm.Module()->TblContrats;
+        ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QStringLiteral("CO-3"))); // closed
+        frm.MajBoutons();
+        for (QPushButton* b :
+             {frm.BtnImprimer, frm.BtnEnvoiMail, frm.BtnNumeriser, frm.BtnRattacher, frm.BtnVisuDoc})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        MessageSeam::clear();
+        frm.BtnVisuDoc->click();
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"Aucun document rattaché à ce contrat"});
+        EXPECT_EQ(documents->appels, QStringList{});
+        frm.BtnRattacher->click();
+        EXPECT_EQ(tbl.FieldByName(QStringLiteral("DF_NUM_CO")).AsString(), "CO-3");
+        EXPECT_EQ(tbl.FieldByName(QStringLiteral("NB_DOC")).AsInteger(), 1);
+        frm.BtnVisuDoc->click();
+        frm.BtnNumeriser->click();
+        EXPECT_EQ(documents->appels, (QStringList{"Rattacher 30 CO-3 CL001 Dupont et Fils",
+                                                  "Visualiser 30 CO-3 CL001 Dupont et Fils",
+                                                  "Numeriser 30 CO-3 CL001 Dupont et Fils"}));
+        frm.BtnImprimer->click();
+        frm.BtnEnvoiMail->click();
+        EXPECT_EQ(sorties, (QStringList{"imprimé CO-3 CL001", "envoyé CO-3 CL001"}));
+    }
+}
 
 // The schedule entry's refusals in their order (text with the field's label, control focused,
 // nothing written); then a schedule saved, given its identifier, found again in the list; closing
@@ -547,8 +625,9 @@ TEST(FenetresContrats, AnExpenseScheduleTakesTheEntriesJustCreated) {
                     "'Assurances', 'T')");
     });
     OuvreurFactice fournisseur(QStringLiteral("TFrmAjoutModFour"), [] {
-        ExecuterSql("INSERT INTO FOURNISSEUR (FOU_CODE, COD_CIV, FOU_RAISOC, DF_TYPE_PAIEMENT) VALUES ('F0009', "
-                    "'SA', 'Mutuelle Ouest', 'CB')");
+        ExecuterSql(
+            "INSERT INTO FOURNISSEUR (FOU_CODE, COD_CIV, FOU_RAISOC, DF_TYPE_PAIEMENT) VALUES ('F0009', "
+            "'SA', 'Mutuelle Ouest', 'CB')");
     });
     OuvreurFactice banque(QStringLiteral("TFrmAjoutModBanque"), [] {
         ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT) VALUES ('LIVRET', 'Livret', 'F')");

@@ -112,10 +112,18 @@ TEST(FrmFactures_AC, CorrectingADepositWhoseInvoiceIsPaidAsksFirst) {
             EXPECT_EQ(c->BtnCorriger->toolTip(), "Cliquer sur ce bouton pour corriger la saisie");
             EXPECT_EQ(c->focusWidget(), c->BtnAnnuler);
             switch (r) {
-            case Reponse::Annuler: c->BtnAnnuler->click(); break;
-            case Reponse::Echap: QTest::keyClick(c, Qt::Key_Escape); break;
-            case Reponse::Fermer: c->close(); break;
-            case Reponse::Corriger: c->BtnCorriger->click(); break;
+            case Reponse::Annuler:
+                c->BtnAnnuler->click();
+                break;
+            case Reponse::Echap:
+                QTest::keyClick(c, Qt::Key_Escape);
+                break;
+            case Reponse::Fermer:
+                c->close();
+                break;
+            case Reponse::Corriger:
+                c->BtnCorriger->click();
+                break;
             }
         });
         MessageSeam::clear();
@@ -127,9 +135,10 @@ TEST(FrmFactures_AC, CorrectingADepositWhoseInvoiceIsPaidAsksFirst) {
             EXPECT_EQ(etat(), avant);
         }
     }
-    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
-              QStringList{"Le(s) règlement(s) affecté(s) à cette facture d'acompte et de la facture associée ont "
-                          "été désaffectés"});
+    EXPECT_EQ(
+        shownTexts(MessageSeam::Kind::Info),
+        QStringList{"Le(s) règlement(s) affecté(s) à cette facture d'acompte et de la facture associée ont "
+                    "été désaffectés"});
     EXPECT_EQ(etat(), "F|TEMPO");
 }
 
