@@ -4,6 +4,7 @@
 #include "common/core/QrSigma.h"
 #include "deposits/core/MFactures_AC.h"
 #include "deposits/ui/FAjoutModFacture_AC.h"
+#include "deposits/ui/FConfCorrection.h"
 #include "deposits/ui/FEncaisAC.h"
 #include "deposits/ui/FFactures_AC.h"
 #include "deposits/ui/FSelAcompte.h"
@@ -73,6 +74,7 @@ BRV_GALERIE(TFrmAjoutModFacture_ACC, [] {
     ventes->setParent(f.get());
     return std::unique_ptr<QWidget>(std::move(f));
 });
+BRV_GALERIE(TFrmConfCorrection, [] { return std::make_unique<TFrmConfCorrection>(); });
 BRV_GALERIE(TFrmAideFacture_Acpt, [] { return std::make_unique<TFrmAideFacture_Acpt>(); });
 BRV_GALERIE(TFrmEncaisAC, [] {
     auto* md = new TMdFactures_AC;

@@ -2,12 +2,14 @@
 
 #include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "catalogue/ui/FSelArticles.h"
+#include "catalogue/ui/FenetresCatalogueArticle.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/RequeteFiltree.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/EditeurDesignation.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -32,6 +34,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -63,8 +66,7 @@ TFrmAjoutLigContrat::TFrmAjoutLigContrat(TContratEdition& contrat, std::optional
     BtnAideArtCode =
         BoutonOutil(this, "BtnAideArtCode", lc("?"), lc("Rechercher un article ou une prestation"));
     BtnAjoutArticle = Bouton(this, "BtnAjoutArticle", lc("Ajouter un article")).minimum(130, 28).gris();
-    // The article editor works on the catalogue's own module, not on a contract line.
-    BtnAjoutArticle->setEnabled(false);
+    BtnAjoutArticle->setToolTip(lc("Créer un nouvel article dans le catalogue"));
     EdDesignation = new TEditeurDesignation(this);
     EdDesignation->setObjectName(ChampsContrat::Designation);
     EdDesignation->Texte()->setObjectName(lc("EdDesignationTexte"));
@@ -90,7 +92,9 @@ TFrmAjoutLigContrat::TFrmAjoutLigContrat(TContratEdition& contrat, std::optional
     RemplirListeCodes(
         EdUnite, lc("SELECT CODE, CODE || ' - ' || COALESCE(LIBELLE, '') FROM UNITE ORDER BY CODE"), true);
     BtnAjoutUnite = Bouton(this, "BtnAjoutUnite", lc("Ajouter une unité")).minimum(120, 28).gris();
-    BtnAjoutUnite->setEnabled(false);
+    BtnAjoutUnite->setToolTip(lc("Créer une nouvelle unité"));
+    // The catalogue's own entries, when the program has them.
+    BtnAjoutUnite->setEnabled(OuvreurDisponible(lc("TFrmAjoutModUnite")));
     EdQuantite = ChampNombre(this, "EdQuantite", 3);
     EdQuantite->setToolTip(lc("Saisir la quantité"));
     EdPrixUnitaire = ChampNombre(this, "EdPrixUnitaire", DecimalesPrix());
@@ -238,6 +242,8 @@ TFrmAjoutLigContrat::TFrmAjoutLigContrat(TContratEdition& contrat, std::optional
             ValiderArticle();
     });
     RelierGarde(BtnAideArtCode, &QToolButton::clicked, this, &TFrmAjoutLigContrat::BtnAideArtCodeClick);
+    RelierGarde(BtnAjoutArticle, &QPushButton::clicked, this, &TFrmAjoutLigContrat::BtnAjoutArticleClick);
+    RelierGarde(BtnAjoutUnite, &QPushButton::clicked, this, &TFrmAjoutLigContrat::BtnAjoutUniteClick);
     RelierGarde(EdTarif, &QComboBox::activated, this, [this] {
         Lire();
         TContratEdition::AppliquerTarif(l_, EdTarif->currentData().toInt());
@@ -350,6 +356,8 @@ TFrmAjoutLigContrat::TFrmAjoutLigContrat(TContratEdition& contrat, std::optional
     const bool catalogue = ValeurParametree(lc("SELECT FIRST 1 ART_CODE FROM ARTICLES"), {}).isValid();
     EdArtCode->setEnabled(!index_);
     BtnAideArtCode->setEnabled(!index_ && catalogue);
+    // A line keeps its article once it exists: a new article goes to a new line only.
+    BtnAjoutArticle->setEnabled(!index_ && AjoutArticleDisponible());
     if (index_)
         EdQuantite->setFocus();
     else if (catalogue)
@@ -535,8 +543,52 @@ void TFrmAjoutLigContrat::BtnNouveauClick() {
     poste_ = l_;
     EdArtCode->setEnabled(true);
     BtnAideArtCode->setEnabled(true);
+    BtnAjoutArticle->setEnabled(AjoutArticleDisponible());
     Afficher();
     EdArtCode->setFocus();
+}
+
+namespace {
+QSet<QString> CodesArticlesActifs() {
+    QSet<QString> codes;
+    TSQuery q;
+    q.SetSQL(lc("SELECT ART_CODE FROM ARTICLES WHERE ACTIF = 'T'"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        codes.insert(q.Fields().at(0)->AsString());
+    return codes;
+}
+} // namespace
+
+void TFrmAjoutLigContrat::BtnAjoutArticleClick() {
+    const QSet<QString> avant = CodesArticlesActifs();
+    AjouterArticleCatalogue(this);
+    const QSet<QString> apres = CodesArticlesActifs();
+    EdArtCode->setEnabled(!apres.isEmpty());
+    BtnAideArtCode->setEnabled(!apres.isEmpty());
+    if (apres.isEmpty()) {
+        EdDesignation->Texte()->setFocus();
+        return;
+    }
+    // The article just created goes on the line, as if its code had been typed.
+    for (const QString& code : apres) {
+        if (!avant.contains(code)) {
+            EdArtCode->setText(code);
+            ValiderArticle();
+            break;
+        }
+    }
+    EdArtCode->setFocus();
+}
+
+void TFrmAjoutLigContrat::BtnAjoutUniteClick() {
+    Lire();
+    OuvrirFenetre(lc("TFrmAjoutModUnite"), this);
+    const QString nouvelle = RemplirListeNouveau(
+        EdUnite, lc("SELECT CODE, CODE || ' - ' || COALESCE(LIBELLE, '') FROM UNITE ORDER BY CODE"), true);
+    if (!nouvelle.isEmpty())
+        l_.unite = nouvelle;
+    EdUnite->setFocus();
 }
 
 void TFrmAjoutLigContrat::BtnFermerClick() {

@@ -65,6 +65,8 @@ public:
     void BtnNouveauClick();
     void BtnFermerClick();
     void BtnAideArtCodeClick();
+    void BtnAjoutArticleClick();
+    void BtnAjoutUniteClick();
     void BtnDetailPrestationsClick();
     // The article code typed, left: the line filled from it, or refused.
     bool ValiderArticle();

@@ -9,6 +9,7 @@
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/FAideClient.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -146,8 +147,8 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
     EdModePaiement = liste(ec("EdModePaiement"), ec("Sélectionner le mode de paiement"));
     BtnAjoutModePaiement =
         BoutonOutil(this, "BtnAjoutModePaiement", ec("+"), ec("Ajouter un mode de paiement"));
-    // The payment-mode editor works on the payments' own module: not reachable from here yet.
-    BtnAjoutModePaiement->setEnabled(false);
+    // The payment-mode entry belongs to the payments: on when the program has it.
+    BtnAjoutModePaiement->setEnabled(OuvreurDisponible(ec("TFrmAjoutModPai")));
     CbxFactureFinalisee = new QCheckBox(ec("Contrat validé"), this);
     CbxFactureFinalisee->setObjectName(ec("CbxFactureFinalisee"));
     CbxClos = new QCheckBox(ec("Contrat clôturé"), this);
@@ -363,6 +364,8 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
         AfficherContrat();
         EdTypeContrat->setFocus();
     });
+    RelierGarde(BtnAjoutModePaiement, &QToolButton::clicked, this,
+                &TFrmAjoutModContrats_Light::BtnAjoutModePaiementClick);
     RelierGarde(BtnAjout, &QPushButton::clicked, this, &TFrmAjoutModContrats_Light::ActCreerExecute);
     RelierGarde(BtnModif, &QPushButton::clicked, this, &TFrmAjoutModContrats_Light::ActModifierExecute);
     RelierGarde(BtnSupp, &QPushButton::clicked, this, &TFrmAjoutModContrats_Light::ActSupprimerExecute);
@@ -501,6 +504,7 @@ void TFrmAjoutModContrats_Light::AfficherContrat() {
              EdModePaiement, BtnAjoutTypeContrat, DbgFactDev, BtnEnregistrer, BtnAnnuler, BtnFDP_Eco_Part,
              BtnCommentaire})
         w->setEnabled(edition);
+    BtnAjoutModePaiement->setEnabled(edition && OuvreurDisponible(ec("TFrmAjoutModPai")));
     // The typed-in client's entry is not reachable from the contract yet.
     BtnAjoutClient->setEnabled(false);
     // A quote becomes a new contract only.
@@ -607,6 +611,17 @@ void TFrmAjoutModContrats_Light::LireEntete() {
     e.periodicite = CodeListe(EdPeriodicite);
     e.periodiciteFact = CodeListe(EdPeriodiciteFacturation);
     e.typePaiement = CodeListe(EdModePaiement);
+}
+
+void TFrmAjoutModContrats_Light::BtnAjoutModePaiementClick() {
+    LireEntete();
+    OuvrirFenetre(ec("TFrmAjoutModPai"), this);
+    const QString nouveau = RemplirListeNouveau(
+        EdModePaiement, ec("SELECT CODE, LIBELLE FROM TYPE_PAIEMENT ORDER BY LIBELLE"), true);
+    if (!nouveau.isEmpty())
+        c_.entete.typePaiement = nouveau;
+    AfficherContrat();
+    EdModePaiement->setFocus();
 }
 
 void TFrmAjoutModContrats_Light::MontrerControle(const QString& nom) {

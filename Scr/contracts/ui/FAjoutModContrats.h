@@ -74,6 +74,7 @@ public:
     void ActDescendreExecute();
     void BtnSelectClientClick();
     void BtnSelectDevisBdcClick();
+    void BtnAjoutModePaiementClick();
     void BtnFDPClick();
     void BtnCommentaireClick();
     // "Enregistrer": false when a check refused it (its message shown, its field focused) or the

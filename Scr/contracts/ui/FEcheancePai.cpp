@@ -6,12 +6,14 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/Navigation.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
-#include "contracts/ui/FenetreConsultation.h"
 #include "contracts/core/MEcheancePai.h"
+#include "contracts/ui/FenetreConsultation.h"
 #include "platform/ui/FieldBinder.h"
+#include "sales/ui/FSelEntite.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamGeneraux.h"
 
@@ -20,7 +22,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 std::function<void()>& ApresFermetureEcheancier() {
@@ -62,7 +66,8 @@ void TFrmEcheancePai::Modifier() {
     if (md_->TblEcheancier->IsEmpty())
         return;
     md_->TblEcheancier->Edit();
-    CreerFicheSelect(FrmAjoutModEcheancePai, [this] { return new TFrmAjoutModEcheancePai(md_, false, this); });
+    CreerFicheSelect(FrmAjoutModEcheancePai,
+                     [this] { return new TFrmAjoutModEcheancePai(md_, false, this); });
 }
 
 void TFrmEcheancePai::Supprimer() {
@@ -79,8 +84,9 @@ void TFrmEcheancePai::done(int r) {
 }
 
 TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creation, QWidget* parent)
-    : TFrmSaisieReference(QStringLiteral("Ajout/Modification d'une échéance de paiement"), md->TblEcheancier,
-                          [md] { md->Enregistrer(); }, {QStringLiteral("ID")}, parent),
+    : TFrmSaisieReference(
+          QStringLiteral("Ajout/Modification d'une échéance de paiement"), md->TblEcheancier,
+          [md] { md->Enregistrer(); }, {QStringLiteral("ID")}, parent),
       md_(md), creation_(creation) {
     setObjectName(QStringLiteral("FrmAjoutModEcheancePai"));
     md_->OuvrirListes(creation);
@@ -94,7 +100,8 @@ TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creati
                                 QLatin1String(libelle));
         return l;
     };
-    auto texte = [this](const QString& nom, const char* colonne, int longueur, int largeur, const QString& bulle) {
+    auto texte = [this](const QString& nom, const char* colonne, int longueur, int largeur,
+                        const QString& bulle) {
         auto* e = new TAdvEdit(this);
         e->setObjectName(nom);
         e->setMaxLength(longueur);
@@ -118,17 +125,20 @@ TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creati
     LblDateDerniere = new QLabel(this);
     LblDateDerniere->setObjectName(QStringLiteral("LblDateDerniereValeur"));
     FieldBinder::Bind(LblDateDerniere, md_->Ds, QStringLiteral("DATE_DERN_ECHEANCE"));
-    LstTypeDepense = liste(kLstTypeDepenseEcheance, md_->DsTypDepense, "AC_TYPE_DEP", "CODE_TYP_DEP", "LIB_TYP_DEP",
-                           QStringLiteral("Choisir le type de dépense"));
-    EdReference = texte(kEdReferenceEcheance, "AC_REF", 40, 300, QStringLiteral("Saisir la référence de la dépense"));
+    LstTypeDepense = liste(kLstTypeDepenseEcheance, md_->DsTypDepense, "AC_TYPE_DEP", "CODE_TYP_DEP",
+                           "LIB_TYP_DEP", QStringLiteral("Choisir le type de dépense"));
+    EdReference =
+        texte(kEdReferenceEcheance, "AC_REF", 40, 300, QStringLiteral("Saisir la référence de la dépense"));
     LstFournisseur = liste(QStringLiteral("LstFournisseur"), md_->DsFournisseur, "AC_FOU_CODE", "FOU_CODE",
                            "FOU_RAISOC", QStringLiteral("Choisir le fournisseur"));
-    EdNature = texte(kEdNatureEcheance, "AC_NATURE", 60, 300, QStringLiteral("Saisir la nature de la dépense"));
+    EdNature =
+        texte(kEdNatureEcheance, "AC_NATURE", 60, 300, QStringLiteral("Saisir la nature de la dépense"));
     LstBanque = liste(kLstBanqueEcheance, md_->DsBanque, "RBA_NOM", "RBA_NOM", "RBA_NOM",
                       QStringLiteral("Choisir le compte bancaire"));
     LstPaiement = liste(kLstPaiementEcheance, md_->DsTypePaiement, "AC_PAIEMENT", "CODE", "LIBELLE",
                         QStringLiteral("Choisir le mode de paiement"));
-    EdMontant = texte(kEdMontantEcheance, "AC_MONTANT", 10, 120, QStringLiteral("Saisir le montant de chaque échéance"));
+    EdMontant = texte(kEdMontantEcheance, "AC_MONTANT", 10, 120,
+                      QStringLiteral("Saisir le montant de chaque échéance"));
     EdMontant->setAlignment(Qt::AlignRight);
     CbxEntite = new QCheckBox(QStringLiteral("Autre Entité"), this);
     CbxEntite->setObjectName(QStringLiteral("CbxEntite"));
@@ -146,15 +156,31 @@ TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creati
     AjouterChamp(QStringLiteral("Date de début *"), EdDateDebut);
     AjouterChamp(QStringLiteral("Date de fin"), EdDateFin);
     AjouterChamp(QStringLiteral("Date de dernière échéance"), LblDateDerniere);
-    AjouterChamp(QStringLiteral("Type de dépense *"), LstTypeDepense);
+    // The quick adds open the entries of their own subsystems, when the program has them.
+    auto ajout = [this](const char* nom, const QString& bulle, const QString& fenetre) {
+        QToolButton* b = BoutonOutil(this, nom, QStringLiteral("+"), bulle);
+        b->setEnabled(OuvreurDisponible(fenetre));
+        return b;
+    };
+    BtnAjoutTypeDepense = ajout("BtnAjoutTypeDepense", QStringLiteral("Ajouter un type de dépense"),
+                                QStringLiteral("TFrmAjoutModTypDep"));
+    BtnAjoutFournisseur = ajout("BtnAjoutFournisseur", QStringLiteral("Ajouter un fournisseur"),
+                                QStringLiteral("TFrmAjoutModFour"));
+    BtnAjoutBanque = ajout("BtnAjoutBanque", QStringLiteral("Ajouter un compte bancaire"),
+                           QStringLiteral("TFrmAjoutModBanque"));
+    BtnAjoutModePaiement = ajout("BtnAjoutModePaiement", QStringLiteral("Ajouter un mode de paiement"),
+                                 QStringLiteral("TFrmAjoutModPai"));
+    BtnAideEntite = BoutonOutil(this, "BtnAideEntite", QStringLiteral("..."),
+                                QStringLiteral("Afficher l'aide sur les entités"));
+    AjouterChamp(QStringLiteral("Type de dépense *"), LstTypeDepense, BtnAjoutTypeDepense);
     AjouterChamp(QStringLiteral("Référence *"), EdReference);
-    AjouterChamp(QStringLiteral("Fournisseur"), LstFournisseur);
+    AjouterChamp(QStringLiteral("Fournisseur"), LstFournisseur, BtnAjoutFournisseur);
     AjouterChamp(QStringLiteral("Nature *"), EdNature);
-    AjouterChamp(QStringLiteral("Compte bancaire *"), LstBanque);
-    AjouterChamp(QStringLiteral("Paiement *"), LstPaiement);
+    AjouterChamp(QStringLiteral("Compte bancaire *"), LstBanque, BtnAjoutBanque);
+    AjouterChamp(QStringLiteral("Paiement *"), LstPaiement, BtnAjoutModePaiement);
     AjouterChamp(QStringLiteral("Montant *"), EdMontant);
     AjouterChamp(QString(), CbxEntite);
-    AjouterChamp(QStringLiteral("Entité"), EdEntite);
+    AjouterChamp(QStringLiteral("Entité"), EdEntite, BtnAideEntite);
     AjouterChamp(QString(), BtnDetail);
     Terminer();
     echapFerme_ = false; // Escape runs "Annuler"
@@ -163,16 +189,59 @@ TFrmAjoutModEcheancePai::TFrmAjoutModEcheancePai(TMdEcheancePai* md, bool creati
     BtnFermer->setToolTip(QStringLiteral("Fermer la fenêtre"));
     connect(CbxEntite, &QCheckBox::toggled, this, [this](bool coche) {
         EdEntite->setEnabled(coche);
+        BtnAideEntite->setEnabled(coche);
         if (!coche && EnEdition(md_->TblEcheancier))
             EcrireChamp(*md_->TblEcheancier, "ENTITE_RAISOC", QString());
+    });
+    RelierGarde(BtnAjoutTypeDepense, &QToolButton::clicked, this, [this] {
+        Ajouter(QStringLiteral("TFrmAjoutModTypDep"), md_->QrTypDepense, "CODE_TYP_DEP", "AC_TYPE_DEP",
+                LstTypeDepense);
+    });
+    RelierGarde(BtnAjoutFournisseur, &QToolButton::clicked, this, [this] {
+        Ajouter(QStringLiteral("TFrmAjoutModFour"), md_->QrFournisseur, "FOU_CODE", "AC_FOU_CODE",
+                LstFournisseur);
+    });
+    RelierGarde(BtnAjoutBanque, &QToolButton::clicked, this, [this] {
+        Ajouter(QStringLiteral("TFrmAjoutModBanque"), md_->QrBanque, "RBA_NOM", "RBA_NOM", LstBanque);
+    });
+    RelierGarde(BtnAjoutModePaiement, &QToolButton::clicked, this, [this] {
+        Ajouter(QStringLiteral("TFrmAjoutModPai"), md_->QrTypePaiement, "CODE", "AC_PAIEMENT", LstPaiement);
+    });
+    RelierGarde(BtnAideEntite, &QToolButton::clicked, this, [this] {
+        const auto choisie = SelectEntite(this);
+        // Cancelled, the expenses go back to the company itself.
+        const QString entite =
+            choisie && !choisie->isEmpty() ? *choisie : (ParamEnt ? ParamEnt->EntRaisoc() : QString());
+        if (!EnEdition(md_->TblEcheancier))
+            md_->TblEcheancier->Edit();
+        EcrireChamp(*md_->TblEcheancier, "ENTITE_RAISOC", entite);
+        EdEntite->setFocus();
     });
     RelierGarde(BtnDetail, &QPushButton::clicked, this, [this] {
         QPointer<TFrmDetailEcheance> detail;
         CreerFicheSelect(detail, [this] { return new TFrmDetailEcheance(md_, this); });
     });
-    QWidget* ordre[] = {LstPeriode, EdDateDebut, EdDateFin,   LstTypeDepense, EdReference, LstFournisseur,
-                        EdNature,   LstBanque,   LstPaiement, EdMontant,      CbxEntite,   EdEntite,
-                        BtnDetail,  BtnEnregistrer, BtnAnnuler, BtnFermer};
+    QWidget* ordre[] = {LstPeriode,
+                        EdDateDebut,
+                        EdDateFin,
+                        LstTypeDepense,
+                        BtnAjoutTypeDepense,
+                        EdReference,
+                        LstFournisseur,
+                        BtnAjoutFournisseur,
+                        EdNature,
+                        LstBanque,
+                        BtnAjoutBanque,
+                        LstPaiement,
+                        BtnAjoutModePaiement,
+                        EdMontant,
+                        CbxEntite,
+                        EdEntite,
+                        BtnAideEntite,
+                        BtnDetail,
+                        BtnEnregistrer,
+                        BtnAnnuler,
+                        BtnFermer};
     for (std::size_t i = 1; i < std::size(ordre); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
     md_->MontrerControle = [this](const QString& nom) { MontrerControle(nom); };
@@ -194,7 +263,30 @@ void TFrmAjoutModEcheancePai::showEvent(QShowEvent* e) {
     const bool autre = !entite.isEmpty() && (!ParamEnt || entite != ParamEnt->EntRaisoc());
     CbxEntite->setChecked(autre);
     EdEntite->setEnabled(autre);
+    BtnAideEntite->setVisible(multi);
+    BtnAideEntite->setEnabled(autre);
     (creation_ ? static_cast<QWidget*>(LstPeriode) : static_cast<QWidget*>(EdDateFin))->setFocus();
+}
+
+void TFrmAjoutModEcheancePai::Ajouter(const QString& fenetre, TSQuery* liste, const char* cle,
+                                      const char* colonne, QComboBox* boite) {
+    QSet<QString> avant;
+    for (liste->First(); !liste->Eof(); liste->Next())
+        avant.insert(TexteChamp(*liste, cle));
+    OuvrirFenetre(fenetre, this);
+    liste->Close();
+    liste->Open();
+    // The entry just made is chosen for the schedule.
+    for (liste->First(); !liste->Eof(); liste->Next()) {
+        const QString code = TexteChamp(*liste, cle);
+        if (!avant.contains(code)) {
+            if (!EnEdition(md_->TblEcheancier))
+                md_->TblEcheancier->Edit();
+            EcrireChamp(*md_->TblEcheancier, colonne, code);
+            break;
+        }
+    }
+    boite->setFocus();
 }
 
 TFrmDetailEcheance::TFrmDetailEcheance(TMdEcheancePai* md, QWidget* parent) : TForm(parent) {

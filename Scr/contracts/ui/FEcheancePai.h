@@ -8,6 +8,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QToolButton;
+class TSQuery;
 class TAdvEdit;
 class TDBPlannerDatePicker;
 class TFrmAjoutModEcheancePai;
@@ -63,11 +65,21 @@ public:
     QCheckBox* CbxEntite = nullptr;
     TAdvEdit* EdEntite = nullptr;
     QPushButton* BtnDetail = nullptr;
+    QToolButton* BtnAjoutTypeDepense = nullptr;
+    QToolButton* BtnAjoutFournisseur = nullptr;
+    QToolButton* BtnAjoutBanque = nullptr;
+    QToolButton* BtnAjoutModePaiement = nullptr;
+    QToolButton* BtnAideEntite = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // A quick add: the entry of another subsystem, then the look-up read again and the row it
+    // gained put in the schedule's column.
+    void Ajouter(const QString& fenetre, TSQuery* liste, const char* cle, const char* colonne,
+                 QComboBox* boite);
+
     TMdEcheancePai* md_;
     bool creation_;
 };

@@ -1,5 +1,6 @@
 #include "contracts/ui/FListeContrats.h"
 
+#include "common/core/AccesChamps.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
@@ -155,11 +156,6 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
     bas->addWidget(BtnFermer);
     racine->addLayout(bas);
 
-    // Not there yet: the contract's documents. The print and the mail follow the contract's
-    // layout being installed.
-    for (QPushButton* b : {BtnNumeriser, BtnRattacher, BtnVisuDoc})
-        b->setEnabled(false);
-
     RelierGarde(BtnCreer, &QPushButton::clicked, this, &TFrmListeContrats::ActCreerExecute);
     RelierGarde(BtnModifier, &QPushButton::clicked, this, &TFrmListeContrats::ActModifierExecute);
     RelierGarde(BtnVisualiser, &QPushButton::clicked, this, &TFrmListeContrats::ActVisualiserExecute);
@@ -192,14 +188,11 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
     RelierGarde(BtnModifNum, &QPushButton::clicked, this, &TFrmListeContrats::BtnModifNumClick);
     RelierGarde(BtnModifClient, &QPushButton::clicked, this, &TFrmListeContrats::BtnModifClientClick);
     RelierGarde(BtnFactAssociees, &QPushButton::clicked, this, &TFrmListeContrats::BtnFactAssocieesClick);
-    RelierGarde(BtnImprimer, &QPushButton::clicked, this, [this] {
-        if (const std::optional<TDocumentApercu> d = contratCourant())
-            ImprimerDocumentAvecChoix(this, *d);
-    });
-    RelierGarde(BtnEnvoiMail, &QPushButton::clicked, this, [this] {
-        if (const std::optional<TDocumentApercu> d = contratCourant())
-            EnvoyerDocumentParMail(this, *d);
-    });
+    RelierGarde(BtnImprimer, &QPushButton::clicked, this, &TFrmListeContrats::BtnImprimerClick);
+    RelierGarde(BtnEnvoiMail, &QPushButton::clicked, this, &TFrmListeContrats::BtnEnvoiMailClick);
+    RelierGarde(BtnNumeriser, &QPushButton::clicked, this, &TFrmListeContrats::BtnNumeriserClick);
+    RelierGarde(BtnRattacher, &QPushButton::clicked, this, &TFrmListeContrats::BtnRattacherClick);
+    RelierGarde(BtnVisuDoc, &QPushButton::clicked, this, &TFrmListeContrats::BtnVisuDocClick);
     RelierGarde(BtnFermer, &QPushButton::clicked, this, [this] { close(); });
     Raccourci(Qt::Key_Delete, Qt::ControlModifier, [this] {
         if (BtnSupprimer->isEnabled())
@@ -242,18 +235,14 @@ void TFrmListeContrats::MajBoutons() {
     BtnCloturer->setEnabled(b.cloturer);
     for (QPushButton* x : {BtnModifNum, BtnModifClient, BtnFactAssociees, BtnDupliquer})
         x->setEnabled(b.autres);
-    const bool choisi = !md_->NumeroCourant().isEmpty();
-    BtnImprimer->setEnabled(choisi && ChoixImpressionDocumentDisponible(QStringLiteral("CO")));
-    BtnEnvoiMail->setEnabled(choisi && MailDocumentDisponible(QStringLiteral("CO")));
+    // The contract's layouts come from the printing, its attachments from the documents: each
+    // button is on once its subsystem is there.
+    BtnImprimer->setEnabled(
+        b.autres && (ChoixImpressionDocumentDisponible(u("CO")) || ImpressionDocumentDisponible(u("CO"))));
+    BtnEnvoiMail->setEnabled(b.autres && MailDocumentDisponible(u("CO")));
+    for (QPushButton* x : {BtnNumeriser, BtnRattacher, BtnVisuDoc})
+        x->setEnabled(b.autres && ServicesDocuments().Disponible());
     navigation_->Etat(md_->TblContrats);
-}
-
-std::optional<TDocumentApercu> TFrmListeContrats::contratCourant() const {
-    const QString numero = md_->NumeroCourant();
-    if (numero.isEmpty())
-        return std::nullopt;
-    const TField* client = md_->TblContrats->FindField(QStringLiteral("CLI_CODE"));
-    return TDocumentApercu{numero, QStringLiteral("CO"), 0, client ? client->AsString() : QString()};
 }
 
 void TFrmListeContrats::BtnConfirmerClick() {
@@ -371,6 +360,68 @@ void TFrmListeContrats::BtnFactAssocieesClick() {
     const QString numero = md_->NumeroCourant();
     if (!numero.isEmpty())
         AfficherFacturesContrat(numero, this);
+}
+
+TDocumentApercu TFrmListeContrats::DocumentCourant() const {
+    return {md_->NumeroCourant(), u("CO"), 0, TexteChamp(*md_->TblContrats, "CLI_CODE")};
+}
+
+void TFrmListeContrats::BtnImprimerClick() {
+    const TDocumentApercu d = DocumentCourant();
+    if (d.DfNum.isEmpty())
+        return;
+    if (ChoixImpressionDocumentDisponible(d.DfType))
+        ImprimerDocumentAvecChoix(this, d);
+    else
+        ImprimerDocument(this, d, false);
+    AppContext.principale.WMajTdB = true;
+}
+
+void TFrmListeContrats::BtnEnvoiMailClick() {
+    const TDocumentApercu d = DocumentCourant();
+    if (!d.DfNum.isEmpty())
+        EnvoyerDocumentParMail(this, d);
+}
+
+RattachementDocument TFrmListeContrats::RattachementCourant() const {
+    RattachementDocument r;
+    r.type = TypeRattachement::Contrat;
+    r.dfNum = md_->NumeroCourant();
+    r.cliCode = TexteChamp(*md_->TblContrats, "CLI_CODE");
+    r.cliRaisoc = TexteChamp(*md_->TblContrats, "CLI_RAISOC");
+    return r;
+}
+
+void TFrmListeContrats::BtnNumeriserClick() {
+    const RattachementDocument r = RattachementCourant();
+    if (r.dfNum.isEmpty())
+        return;
+    ServicesDocuments().Numeriser(r, this);
+    // "Documents" counted again
+    md_->Recharger(r.dfNum);
+    MajBoutons();
+}
+
+void TFrmListeContrats::BtnRattacherClick() {
+    const RattachementDocument r = RattachementCourant();
+    if (r.dfNum.isEmpty())
+        return;
+    ServicesDocuments().Rattacher(r, this);
+    md_->Recharger(r.dfNum);
+    MajBoutons();
+}
+
+void TFrmListeContrats::BtnVisuDocClick() {
+    const RattachementDocument r = RattachementCourant();
+    if (r.dfNum.isEmpty())
+        return;
+    if (!ServicesDocuments().ADesDocuments(r)) {
+        MessageDlgInfo(u("Aucun document rattaché à ce contrat"));
+        return;
+    }
+    ServicesDocuments().Visualiser(r, this);
+    md_->Recharger(r.dfNum);
+    MajBoutons();
 }
 
 void TFrmListeContrats::OuvrirEditeur(const QString& numero, int mode) {

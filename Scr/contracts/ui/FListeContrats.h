@@ -1,4 +1,5 @@
 #pragma once
+#include "common/core/ServicesDocuments.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/Form.h"
 
@@ -45,6 +46,11 @@ public:
     void BtnModifNumClick();
     void BtnModifClientClick();
     void BtnFactAssocieesClick();
+    void BtnImprimerClick();
+    void BtnEnvoiMailClick();
+    void BtnNumeriserClick();
+    void BtnRattacherClick();
+    void BtnVisuDocClick();
     void ActCreerExecute();
     void ActModifierExecute();
     void ActVisualiserExecute();
@@ -55,8 +61,9 @@ protected:
 private:
     // The editor on the contract, in its mode; the list read again on the contract it leaves.
     void OuvrirEditeur(const QString& numero, int mode);
-    // The contract selected, as its outputs take it; none when the list is empty.
-    std::optional<TDocumentApercu> contratCourant() const;
+    // The current contract as its outputs and its attachments know it.
+    TDocumentApercu DocumentCourant() const;
+    RattachementDocument RattachementCourant() const;
     TMdContrats* md_;
     std::unique_ptr<BoutonsNavigation> navigation_;
     bool montree_ = false;

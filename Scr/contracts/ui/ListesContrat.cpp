@@ -5,6 +5,7 @@
 #include "platform/data/Field.h"
 
 #include <QComboBox>
+#include <QSet>
 
 void RemplirListeCodes(QComboBox* liste, const QString& sql, bool vide) {
     const QString courant = CodeListe(liste);
@@ -17,6 +18,21 @@ void RemplirListeCodes(QComboBox* liste, const QString& sql, bool vide) {
     for (q.First(); !q.Eof(); q.Next())
         liste->addItem(q.Fields().at(1)->AsString(), q.Fields().at(0)->AsString());
     ChoisirCode(liste, courant);
+}
+
+QString RemplirListeNouveau(QComboBox* liste, const QString& sql, bool vide) {
+    QSet<QString> avant;
+    for (int i = 0; i < liste->count(); ++i)
+        avant.insert(liste->itemData(i).toString());
+    RemplirListeCodes(liste, sql, vide);
+    for (int i = 0; i < liste->count(); ++i) {
+        const QString code = liste->itemData(i).toString();
+        if (!code.isEmpty() && !avant.contains(code)) {
+            liste->setCurrentIndex(i);
+            return code;
+        }
+    }
+    return QString();
 }
 
 QString CodeListe(const QComboBox* liste) {

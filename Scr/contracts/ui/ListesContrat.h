@@ -15,6 +15,9 @@ QString CodeListe(const QComboBox* liste);
 // Shows the item of the code, or of the label it may be stored as; a value the list does not
 // hold gets an item of its own; the empty item for no value.
 void ChoisirCode(QComboBox* liste, const QString& code);
+// After a quick add (a payment mode, a unit…): reads the list again and shows the item it gained,
+// which is returned; the current item stays, and an empty code comes back, when it gained none.
+QString RemplirListeNouveau(QComboBox* liste, const QString& sql, bool vide);
 
 // A field typing a decimal number (',' or '.') of at most decimales decimals.
 TAdvEdit* ChampNombre(QWidget* parent, const char* nom, int decimales, int largeur = 90);

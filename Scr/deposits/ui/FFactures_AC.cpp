@@ -13,6 +13,7 @@
 #include "common/ui/UPaiCom1Controles.h"
 #include "deposits/core/MFactures_AC.h"
 #include "deposits/ui/FAjoutModFacture_AC.h"
+#include "deposits/ui/FConfCorrection.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DataSource.h"
 #include "platform/os/Clock.h"
@@ -332,8 +333,7 @@ void TFrmFactures_AC::BtnCorrigerClick() {
     const QString facture = TexteFactureAssociee(champ("DF_FACT_ASS"));
     const double paye = facture.isEmpty() ? 0 : MdBaseFactDev->Calcul_Montant_Regle(facture);
     if (paye != 0) {
-        const auto& confirmer = DialoguesListeFenetres().ConfirmCorrection;
-        if (!confirmer || confirmer() != 0) {
+        if (!ConfirmerCorrectionAcompte(this)) {
             MessageDlgInfo(fl("La correction de la facture d'acompte a été abandonnée"));
             return;
         }

@@ -22,6 +22,7 @@
 #include "settings/objects/TPrefixe.h"
 #include "support/ui/Frappe.h"
 #include "support/ui/ModalDriver.h"
+#include "support/ui/OuvreurFactice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -188,7 +191,8 @@ TEST(EditeurContrat, APaymentModeHeldByItsLabelOrNoLongerListedSurvivesTheSave) 
         EXPECT_EQ(w.EdModePaiement->currentText(), QString::fromUtf8(x.affiche));
         {
             // nothing typed: closing asks nothing
-            TFrmAjoutModContrats_Light v(TContratEdition::Charger(QStringLiteral("CO-1")), ModeEd::Modification);
+            TFrmAjoutModContrats_Light v(TContratEdition::Charger(QStringLiteral("CO-1")),
+                                         ModeEd::Modification);
             v.show();
             MessageSeam::clear();
             v.BtnFermer->click();
@@ -201,6 +205,109 @@ TEST(EditeurContrat, APaymentModeHeldByItsLabelOrNoLongerListedSurvivesTheSave) 
         EXPECT_EQ(ValeurSql("SELECT COALESCE(DF_TYPE_PAIEMENT, '') FROM CONTRATS").toString(),
                   QString::fromUtf8(x.enregistre));
     }
+}
+
+// "+" beside the payment mode: off without the payments' entry and on a read-only contract; a
+// mode saved there is listed and chosen, and the contract stores it; an entry left without saving
+// keeps the mode chosen before.
+TEST(EditeurContrat, TheNewPaymentModeIsListedAndChosen) {
+    struct Cas {
+        bool entree;
+        const char* ajout; // the code the entry saves, none for a cancelled one
+        const char* affiche;
+        const char* enregistre;
+    };
+    for (const Cas& x : {Cas{false, nullptr, "Chèque", "CHQ"}, Cas{true, nullptr, "Chèque", "CHQ"},
+                         Cas{true, "PRLV", "Prélèvement trimestriel", "PRLV"}}) {
+        SCOPED_TRACE(x.ajout ? x.ajout : (x.entree ? "annulé" : "absent"));
+        Editeur f;
+        Editeur::brouillon();
+        ExecuterSql("UPDATE CONTRATS SET DF_TYPE_PAIEMENT = 'CHQ'");
+        std::optional<OuvreurFactice> entree;
+        if (x.entree)
+            entree.emplace(QStringLiteral("TFrmAjoutModPai"), [&] {
+                if (x.ajout)
+                    ExecuterSql(
+                        "INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE, JOURS, FIN_MOIS, CHOIX) VALUES (:C, "
+                        "'Prélèvement trimestriel', 0, 'F', 1)",
+                        {{"C", QString::fromLatin1(x.ajout)}});
+            });
+        {
+            TFrmAjoutModContrats_Light v(TContratEdition::Charger(QStringLiteral("CO-1")),
+                                         ModeEd::Visualisation);
+            v.show();
+            EXPECT_FALSE(v.BtnAjoutModePaiement->isEnabled());
+        }
+        TFrmAjoutModContrats_Light w(TContratEdition::Charger(QStringLiteral("CO-1")), ModeEd::Modification);
+        w.show();
+        ASSERT_EQ(w.BtnAjoutModePaiement->isEnabled(), x.entree);
+        taper(w.EdReference, QStringLiteral("Entretien"));
+        if (x.entree) {
+            MessageSeam::clear();
+            w.BtnAjoutModePaiement->click();
+            EXPECT_EQ(entree->ouvertures, 1);
+            EXPECT_EQ(ErreursEd(), QStringList{});
+        }
+        EXPECT_EQ(w.EdModePaiement->currentText(), QString::fromUtf8(x.affiche));
+        // what was typed before the entry is still there
+        EXPECT_EQ(w.EdReference->text(), "Entretien");
+        MessageSeam::clear();
+        ASSERT_TRUE(w.BtnEnregistrerClick()) << ErreursEd().join('|').toStdString();
+        EXPECT_EQ(ValeurSql("SELECT DF_TYPE_PAIEMENT || '|' || DF_REF FROM CONTRATS").toString(),
+                  QString::fromLatin1(x.enregistre) + "|Entretien");
+    }
+}
+
+// The line window's "Ajouter un article" and "Ajouter une unité": the article saved in the
+// catalogue goes on the new line with its price, the unit saved is chosen; both reach the stored
+// contract. A line already made keeps its article: no new article there.
+TEST(EditeurContrat, TheLineTakesTheArticleAndTheUnitJustCreated) {
+    Editeur f;
+    Editeur::brouillon();
+    OuvreurFactice article(QStringLiteral("TFrmAjoutModArticles_2"), [] {
+        ExecuterSql("INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, ACTIF) VALUES "
+                    "('AUDIT', 'Audit', 'Audit de sécurité', 'Services', 'T')");
+        ExecuterSql(
+            "INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+            "MNT_A_ZERO, APPLIQUER_FORFAIT) VALUES ('AUDIT', 1, 'Standard', 350, 'T', 'F', 'F')");
+    });
+    OuvreurFactice unite(QStringLiteral("TFrmAjoutModUnite"),
+                         [] { ExecuterSql("INSERT INTO UNITE (CODE, LIBELLE) VALUES ('JR', 'Jour')"); });
+    TFrmAjoutModContrats_Light w(TContratEdition::Charger(QStringLiteral("CO-1")), ModeEd::Modification);
+    w.show();
+    inNextModal([](QWidget* d) {
+        auto* l = qobject_cast<TFrmAjoutLigContrat*>(d);
+        ASSERT_NE(l, nullptr);
+        EXPECT_FALSE(l->BtnAjoutArticle->isEnabled());
+        EXPECT_TRUE(l->BtnAjoutUnite->isEnabled());
+        l->BtnFermer->click();
+    });
+    w.BtnModif->click();
+    inNextModal([](QWidget* d) {
+        auto* l = qobject_cast<TFrmAjoutLigContrat*>(d);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(l->BtnAjoutArticle->isEnabled());
+        l->BtnAjoutArticle->click();
+        EXPECT_EQ(l->EdArtCode->text(), "AUDIT");
+        EXPECT_EQ(l->EdPrixUnitaire->text(), "350,00");
+        EXPECT_EQ(l->focusWidget(), l->EdArtCode);
+        l->BtnAjoutUnite->click();
+        EXPECT_EQ(l->EdUnite->currentData().toString(), "JR");
+        choisir(l->EdTypeArt, QStringLiteral("Services"));
+        MessageSeam::clear();
+        l->BtnEnregistrer->click();
+        EXPECT_EQ(ErreursEd(), QStringList{});
+        l->BtnFermer->click();
+    });
+    w.BtnAjout->click();
+    EXPECT_EQ(w.HCMntTotHT->text(), "450,00 €");
+    MessageSeam::clear();
+    ASSERT_TRUE(w.BtnEnregistrerClick()) << ErreursEd().join('|').toStdString();
+    EXPECT_EQ(
+        ValeurSql("SELECT ART_CODE || '|' || COALESCE(UNITE, '') || '|' || CAST(ART_PU AS NUMERIC(12, 2)) "
+                  "FROM LIGNE_CO WHERE DF_NUM_CO = 'CO-1' AND DF_LIG = 2")
+            .toString(),
+        "AUDIT|JR|350.00");
 }
 
 // A line of 100.00 changed to 80.00 lowers the total by 20.00; a change dropped on closing leaves

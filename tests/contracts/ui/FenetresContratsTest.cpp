@@ -1,5 +1,6 @@
 #include "contracts/core/ContratsFixture.h"
 
+#include "common/core/ServicesDocuments.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/Ouvreurs.h"
@@ -14,16 +15,21 @@
 #include "contracts/ui/FMessageInfoContrat.h"
 #include "contracts/ui/FTypeContrats.h"
 #include "contracts/ui/FenetresContrats.h"
+#include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/ui/FocusChain.h"
 #include "support/ui/Frappe.h"
 #include "support/ui/ModalDriver.h"
+#include "support/ui/OuvreurFactice.h"
+#include "support/ui/Pilote.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -257,7 +263,7 @@ void DateSuivante(const QDate& date, QStringList* erreurs = nullptr) {
 } // namespace
 
 // The buttons follow the selected contract's state: a draft is modified, another contract viewed;
-// the print's, the mail's and the documents' stay disabled.
+// the print's, the mail's and the documents' stay disabled while their subsystems are not there.
 TEST(FenetresContrats, TheListsButtonsFollowTheContractsState) {
     ListeContrats t;
     TFrmListeContrats frm;
@@ -405,6 +411,82 @@ struct Echeanciers : Contrats {
 
 } // namespace
 
+namespace {
+
+// The attachments' windows as the list sees them: what each was given; attaching writes the row
+// the real window would.
+struct DocumentsContrat : IServicesDocuments {
+    QStringList appels;
+    bool Disponible() const override { return true; }
+    bool Rattacher(const RattachementDocument& r, QWidget*) override {
+        noter("Rattacher", r);
+        ExecuterSql("INSERT INTO DOCUMENTS (ID, CLI_CODE, DF_NUM, DF_TYPE, FICHIER) VALUES (1, :C, :N, '30', "
+                    "'bon.pdf')",
+                    {{"C", r.cliCode}, {"N", r.dfNum}});
+        return true;
+    }
+    bool Numeriser(const RattachementDocument& r, QWidget*) override { return noter("Numeriser", r); }
+    void Visualiser(const RattachementDocument& r, QWidget*) override { noter("Visualiser", r); }
+    bool ADesDocuments(const RattachementDocument& r) override {
+        return Contrats::nombre("SELECT COUNT(*) FROM DOCUMENTS WHERE DF_TYPE = '30' AND DF_NUM = :N",
+                                {{"N", r.dfNum}}) > 0;
+    }
+    bool noter(const char* appel, const RattachementDocument& r) {
+        appels << QString::fromLatin1(appel) + ' ' + QString::number(r.type) + ' ' + r.dfNum + ' ' +
+                      r.cliCode + ' ' + r.cliRaisoc;
+        return true;
+    }
+};
+
+} // namespace
+
+// With the attachments' windows and the contract's outputs there, the list hands them the current
+// contract: kind 30, its number and client; viewing a contract with nothing attached says so; an
+// attachment is counted in "Documents" at once, the list staying on the contract.
+TEST(FenetresContrats, TheListHandsTheContractToItsDocumentsPrintAndMail) {
+    ListeContrats t;
+    auto documents = std::make_shared<DocumentsContrat>();
+    InstallerServicesDocuments(documents);
+    struct Retrait {
+        ~Retrait() {
+            EnregistrerSortiesDocument(QStringLiteral("CO"), {});
+            InstallerServicesDocuments(nullptr);
+        }
+    } retrait;
+    QStringList sorties;
+    TSortiesDocument co;
+    co.Impression = [&](QWidget*, const TDocumentApercu& d, bool) {
+        sorties << "imprimé " + d.DfNum + ' ' + d.CliCode;
+    };
+    co.Mail = [&](QWidget*, const TDocumentApercu& d) { sorties << "envoyé " + d.DfNum + ' ' + d.CliCode; };
+    EnregistrerSortiesDocument(QStringLiteral("CO"), co);
+    {
+        TFrmListeContrats frm;
+        frm.show();
+        TDataSet& tbl = *frm.Module()->TblContrats;
+        ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QStringLiteral("CO-3"))); // closed
+        frm.MajBoutons();
+        for (QPushButton* b :
+             {frm.BtnImprimer, frm.BtnEnvoiMail, frm.BtnNumeriser, frm.BtnRattacher, frm.BtnVisuDoc})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        MessageSeam::clear();
+        frm.BtnVisuDoc->click();
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"Aucun document rattaché à ce contrat"});
+        EXPECT_EQ(documents->appels, QStringList{});
+        frm.BtnRattacher->click();
+        EXPECT_EQ(tbl.FieldByName(QStringLiteral("DF_NUM_CO")).AsString(), "CO-3");
+        EXPECT_EQ(tbl.FieldByName(QStringLiteral("NB_DOC")).AsInteger(), 1);
+        frm.BtnVisuDoc->click();
+        frm.BtnNumeriser->click();
+        EXPECT_EQ(documents->appels, (QStringList{"Rattacher 30 CO-3 CL001 Dupont et Fils",
+                                                  "Visualiser 30 CO-3 CL001 Dupont et Fils",
+                                                  "Numeriser 30 CO-3 CL001 Dupont et Fils"}));
+        frm.BtnImprimer->click();
+        frm.BtnEnvoiMail->click();
+        EXPECT_EQ(sorties, (QStringList{"imprimé CO-3 CL001", "envoyé CO-3 CL001"}));
+    }
+}
+
 // The schedule entry's refusals in their order (text with the field's label, control focused,
 // nothing written); then a schedule saved, given its identifier, found again in the list; closing
 // the list runs the generation.
@@ -541,4 +623,111 @@ TEST(FenetresContrats, AnExpenseScheduleWithExpensesIsNotDeleted) {
     frm.BtnSupprimer->click();
     EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM ECHEANCIER"), 1);
     EXPECT_EQ(frm.DBGrid1->model()->rowCount(), 1);
+}
+
+// The schedule entry's four "+": each off until its subsystem's entry is there; the row saved in
+// that entry is listed and chosen, and the schedule stores it; an entry left without saving keeps
+// the choice made before.
+TEST(FenetresContrats, AnExpenseScheduleTakesTheEntriesJustCreated) {
+    Echeanciers e;
+    ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT) VALUES ('AAA', 'Autre', 'F')");
+    TFrmEcheancePai frm;
+    frm.show();
+    inNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+        ASSERT_NE(dlg, nullptr);
+        for (QWidget* b : std::initializer_list<QWidget*>{dlg->BtnAjoutTypeDepense, dlg->BtnAjoutFournisseur,
+                                                          dlg->BtnAjoutBanque, dlg->BtnAjoutModePaiement})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    frm.BtnCreer->click();
+
+    OuvreurFactice type(QStringLiteral("TFrmAjoutModTypDep"), [] {
+        ExecuterSql("INSERT INTO TYPE_DEPENSE (CODE_TYP_DEP, LIB_TYP_DEP, SAISIE_ACHAT) VALUES ('ASSUR', "
+                    "'Assurances', 'T')");
+    });
+    OuvreurFactice fournisseur(QStringLiteral("TFrmAjoutModFour"), [] {
+        ExecuterSql(
+            "INSERT INTO FOURNISSEUR (FOU_CODE, COD_CIV, FOU_RAISOC, DF_TYPE_PAIEMENT) VALUES ('F0009', "
+            "'SA', 'Mutuelle Ouest', 'CB')");
+    });
+    OuvreurFactice banque(QStringLiteral("TFrmAjoutModBanque"), [] {
+        ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, RBA_DEFAUT) VALUES ('LIVRET', 'Livret', 'F')");
+    });
+    OuvreurFactice paiement(QStringLiteral("TFrmAjoutModPai")); // left without saving
+    inNextModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+        ASSERT_NE(dlg, nullptr);
+        choisir(dlg->LstPeriode, QStringLiteral("Mensuelle"));
+        taper(dlg->EdDateDebut, QStringLiteral("05/01/2025"));
+        choisir(dlg->LstBanque, QStringLiteral("AAA"));
+        choisir(dlg->LstPaiement, QStringLiteral("Chèque"));
+        struct Cas {
+            QToolButton* bouton;
+            QComboBox* liste;
+            const char* affiche;
+        };
+        for (const Cas& c : {Cas{dlg->BtnAjoutTypeDepense, dlg->LstTypeDepense, "Assurances"},
+                             Cas{dlg->BtnAjoutFournisseur, dlg->LstFournisseur, "Mutuelle Ouest"},
+                             Cas{dlg->BtnAjoutBanque, dlg->LstBanque, "LIVRET"},
+                             Cas{dlg->BtnAjoutModePaiement, dlg->LstPaiement, "Chèque"}}) {
+            SCOPED_TRACE(c.bouton->objectName().toStdString());
+            ASSERT_TRUE(c.bouton->isEnabled());
+            MessageSeam::clear();
+            c.bouton->click();
+            EXPECT_EQ(Erreurs(), QStringList{});
+            EXPECT_EQ(c.liste->currentText(), QString::fromUtf8(c.affiche));
+            EXPECT_EQ(dlg->focusWidget(), c.liste);
+        }
+        taper(dlg->EdReference, QStringLiteral("Contrat RC"));
+        taper(dlg->EdNature, QStringLiteral("Assurance"));
+        taper(dlg->EdMontant, QStringLiteral("85"));
+        dlg->BtnEnregistrer->click();
+        EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
+    });
+    frm.BtnCreer->click();
+    EXPECT_EQ(type.ouvertures + fournisseur.ouvertures + banque.ouvertures + paiement.ouvertures, 4);
+    EXPECT_EQ(ValeurSql("SELECT AC_TYPE_DEP || '|' || AC_FOU_CODE || '|' || RBA_NOM || '|' || AC_PAIEMENT "
+                        "FROM ECHEANCIER WHERE AC_REF = 'Contrat RC'")
+                  .toString(),
+              "ASSUR|F0009|LIVRET|CHQ");
+}
+
+// With several trading entities, the entity picker beside "Autre Entité": on once ticked; the
+// entity chosen goes into the schedule; cancelled, the company itself.
+TEST(FenetresContrats, AnExpenseSchedulesEntityComesFromThePicker) {
+    Echeanciers e;
+    ParamGene->SetMultiEntites(true);
+    ExecuterSql("DELETE FROM ENTITE");
+    ExecuterSql("INSERT INTO ENTITE (ENTITE_RAISOC) VALUES ('Boutique du port')");
+    ExecuterSql("INSERT INTO ENTITE (ENTITE_RAISOC) VALUES ('Atelier Lune')");
+    TFrmEcheancePai frm;
+    frm.show();
+    TDataSet& tbl = *frm.Module()->TblEcheancier;
+    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(k == Qt::Key_Return ? "choisie" : "annulée");
+        ASSERT_TRUE(tbl.Locate(QStringLiteral("ID"), 3));
+        inNextModal([k](QWidget* w) {
+            auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_TRUE(dlg->BtnAideEntite->isVisible());
+            EXPECT_FALSE(dlg->BtnAideEntite->isEnabled());
+            dlg->CbxEntite->click();
+            ASSERT_TRUE(dlg->BtnAideEntite->isEnabled());
+            inNextModal([k](QWidget* choix) {
+                Pilote p{choix};
+                p.montrer();
+                p.touche(k); // the first in name order, or cancelled
+            });
+            dlg->BtnAideEntite->click();
+            EXPECT_EQ(dlg->EdEntite->text(),
+                      k == Qt::Key_Return ? QStringLiteral("Atelier Lune") : ParamEnt->EntRaisoc());
+            dlg->BtnEnregistrer->click();
+            EXPECT_FALSE(dlg->isVisible()) << Erreurs().join('|').toStdString();
+        });
+        frm.BtnModifier->click();
+        EXPECT_EQ(ValeurSql("SELECT COALESCE(ENTITE_RAISOC, '') FROM ECHEANCIER WHERE ID = 3").toString(),
+                  k == Qt::Key_Return ? QStringLiteral("Atelier Lune") : ParamEnt->EntRaisoc());
+    }
 }

@@ -4,6 +4,7 @@
 #include "common/ui/TSDBLookupComboBox.h"
 #include "deposits/core/AcomptesFixture.h"
 #include "deposits/ui/FAjoutModFacture_AC.h"
+#include "deposits/ui/FConfCorrection.h"
 #include "deposits/ui/FEncaisAC.h"
 #include "deposits/ui/FFactures_AC.h"
 #include "deposits/ui/FSelAcompte.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,66 @@ TEST(FrmFactures_AC, TheButtonsFollowTheCurrentDeposit) {
     EXPECT_TRUE(w.Module().TblFactureAC->IsEmpty());
     EXPECT_FALSE(w.BtnModifier->isEnabled());
     EXPECT_FALSE(w.BtnImprimer->isEnabled());
+}
+
+// "Corriger la facture" on a validated deposit whose invoice has a payment asks first: "Annuler",
+// Escape and the window's close keep the deposit and the payment as they were; "Corriger" releases
+// the payment and puts the deposit back to a draft.
+TEST(FrmFactures_AC, CorrectingADepositWhoseInvoiceIsPaidAsksFirst) {
+    FenetresAcomptes f;
+    Reglements::recu(8, "FA1", 200, "FA");
+    TFrmFactures_AC w;
+    Pilote p{&w};
+    p.montrer();
+    const auto etat = [] {
+        return valeur("SELECT DF_VALIDE FROM FACTACT WHERE DF_NUM = 'AC-2'") + '|' +
+               valeur("SELECT LIST(DF_NUM, ',') FROM (SELECT DF_NUM FROM RECETTE WHERE ID = 8)");
+    };
+    const QString avant = etat();
+    ASSERT_EQ(avant, "T|FA1");
+    enum class Reponse { Annuler, Echap, Fermer, Corriger };
+    for (const Reponse r : {Reponse::Annuler, Reponse::Echap, Reponse::Fermer, Reponse::Corriger}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        ASSERT_TRUE(w.Module().TblFactureAC->Locate(QStringLiteral("DF_NUM"), QStringLiteral("AC-2")));
+        w.MajBoutons();
+        ASSERT_TRUE(w.BtnCorriger->isEnabled());
+        bool vue = false;
+        inNextModal([&](QWidget* d) {
+            auto* c = qobject_cast<TFrmConfCorrection*>(d);
+            ASSERT_NE(c, nullptr);
+            vue = true;
+            EXPECT_EQ(c->windowTitle(), "Confirmation");
+            EXPECT_EQ(c->BtnCorriger->toolTip(), "Cliquer sur ce bouton pour corriger la saisie");
+            EXPECT_EQ(c->focusWidget(), c->BtnAnnuler);
+            switch (r) {
+            case Reponse::Annuler:
+                c->BtnAnnuler->click();
+                break;
+            case Reponse::Echap:
+                QTest::keyClick(c, Qt::Key_Escape);
+                break;
+            case Reponse::Fermer:
+                c->close();
+                break;
+            case Reponse::Corriger:
+                c->BtnCorriger->click();
+                break;
+            }
+        });
+        MessageSeam::clear();
+        p.clic("BtnCorriger");
+        EXPECT_TRUE(vue);
+        if (r != Reponse::Corriger) {
+            EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
+                      QStringList{"La correction de la facture d'acompte a été abandonnée"});
+            EXPECT_EQ(etat(), avant);
+        }
+    }
+    EXPECT_EQ(
+        shownTexts(MessageSeam::Kind::Info),
+        QStringList{"Le(s) règlement(s) affecté(s) à cette facture d'acompte et de la facture associée ont "
+                    "été désaffectés"});
+    EXPECT_EQ(etat(), "F|TEMPO");
 }
 
 TEST(FrmFactures_AC, ValidatingAndDeletingWriteAtOnce) {
