@@ -1,12 +1,5 @@
 #pragma once
-#include "platform/core/Couleur.h"
-#include "printing/common/CadreEdition.h"
-#include "printing/other/DessinDocument.h"
-
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <memory>
+#include "printing/other/EditionAutreDocument.h"
 
 class TDataSet;
 class TMdBaseFactDev;
@@ -26,55 +19,34 @@ class Report;
 // The caller keeps the credit note's row and its refund query (MNT_REMBOURSE of CLI_AVOIR, one
 // parameter DF_AVOIR, which the layout sets and opens at each preparation) open, builds the
 // layout, prepares and outputs its report, and frees it.
-class TFrmEFactureAA : public QObject {
+class TFrmEFactureAA : public EditionAutreDocument {
     Q_OBJECT
 public:
     TFrmEFactureAA(QObject* owner, TDataSet& entete, TDataSet& remboursement, bool noirEtBlanc,
                    TMdBaseFactDev& central);
     ~TFrmEFactureAA() override;
 
-    Variant Genre() const { return variant_; }
     rpt::Report* QRFactDevAA = nullptr;
 
-    TDataSet* FQrEntete = nullptr;
     TDataSet* FQrRemboursement = nullptr;
-    bool FNoirEtBlanc = false;
-    TColor FCouleurDocument = 0;
-    TColor FCouleurTexte = 0;
-    int FBasEntete = 0;
-    int FNbLignesEntete = 0;
-    QString FLibNumContrat, FLibCouvGeo;
-    QString FMentionRcs, FMentionRm, FMentionRcsRm, FTexteSiret;
-    bool FAvecImmatriculation = false;
     // What the summary printed: the credit note's amount, refunded, left to refund.
     double FMontantAvoir = 0, FRembourse = 0, FARembourser = 0;
 
     void QRFactDevAABeforePrint();
-    void ChargerLibellesLangue(bool traduit, const QString& codeLangue);
+    void ChargerLibellesLangue(bool traduit, const QString& codeLangue) override;
     void AfficherCadreReference(int bas);
     void AfficherReference();
     void AfficherPiedPage(bool assurance);
 
-    rpt::Element* Controle(const QString& nom) const { return cadre_.Controle(nom); }
-    rpt::Band* Bande(const QString& nom) const;
-
 protected:
-    TFrmEFactureAA(Variant variant, QObject* owner, TDataSet& entete, TDataSet& remboursement, bool noirEtBlanc,
-                   TMdBaseFactDev& central);
+    TFrmEFactureAA(Variant variant, QObject* owner, TDataSet& entete, TDataSet& remboursement,
+                   bool noirEtBlanc, TMdBaseFactDev& central);
 
 private:
     void concevoir();
     void concevoirRecap();
     void concevoirPied();
-    QString champ(const char* nom) const;
     void remplirRecap();
-    bool impression() const { return variant_ != Variant::PdfTwin; }
-
-    Variant variant_;
-    TMdBaseFactDev* central_;
-    CadreEdition cadre_;
-    QPointer<rpt::Band> bandeEntete_, bandeColonnes_, bandeDetail_, bandeRecap_, bandePied_;
-    std::unique_ptr<rpt::DataSetRowSource> sourceEntete_;
 };
 
 // The PDF twin of the credit note on a deposit.

@@ -1,0 +1,55 @@
+#include "printing/other/EditionAutreDocument.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/core/UCommun.h"
+#include "platform/report/DataSetRowSource.h"
+#include "platform/report/Report.h"
+#include "settings/objects/TParamEdt.h"
+#include "settings/objects/TParamEntite.h"
+#include "settings/objects/TParamGeneraux.h"
+
+EditionAutreDocument::EditionAutreDocument(Variant variant, QObject* owner, TMdBaseFactDev& central,
+                                           const char* nomImpression, const char* nomPdf,
+                                           const char* nomImpPdf)
+    : QObject(owner), variant_(variant), central_(&central) {
+    setObjectName(QString::fromLatin1(variant == Variant::Print     ? nomImpression
+                                      : variant == Variant::PdfTwin ? nomPdf
+                                                                    : nomImpPdf));
+}
+
+EditionAutreDocument::~EditionAutreDocument() = default;
+
+rpt::Band* EditionAutreDocument::Bande(const QString& nom) const {
+    return cadre_.report()->band(nom);
+}
+
+QString EditionAutreDocument::champ(const char* nom) const {
+    return ChampTexte(FQrEntete, nom);
+}
+
+void EditionAutreDocument::lierEntete(TDataSet& entete, const char* colonneTitre) {
+    FQrEntete = &entete;
+    sourceEntete_ = std::make_unique<rpt::DataSetRowSource>(entete);
+    cadre_.report()->setTitle(champ(colonneTitre));
+}
+
+void EditionAutreDocument::choisirLangueEtCouleurs(bool noirEtBlanc,
+                                                   TColor (TParamEntite::*couleurEntite)() const,
+                                                   TColor (TParamGeneraux::*couleurGenerale)() const) {
+    QString code;
+    const bool traduit = ChoisirEntiteLangue(*central_, champ("ENTITE_RAISOC"), code);
+    ChargerLibellesLangue(traduit, code);
+    FNoirEtBlanc = noirEtBlanc;
+    FCouleurDocument = ParamEntite && ParamEntite->Existe() ? ((*ParamEntite).*couleurEntite)()
+                                                            : (ParamGene->*couleurGenerale)();
+    FCouleurTexte = CouleurTexteSurFond(FCouleurDocument);
+}
+
+void EditionAutreDocument::lireImmatriculation(const TDataSet& langue, bool traduit) {
+    const MentionsImmatriculation m =
+        LireMentionsImmatriculation(*central_, langue, traduit, impression() && ParamEdt->PreImprime());
+    FMentionRcs = m.rcs;
+    FMentionRm = m.rm;
+    FMentionRcsRm = m.rcsRm;
+    FAvecImmatriculation = m.avecNumero;
+}
