@@ -1,10 +1,6 @@
 #pragma once
-#include "platform/core/Couleur.h"
-#include "printing/common/CadreEdition.h"
-#include "printing/other/DessinDocument.h"
+#include "printing/other/EditionAutreDocument.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -29,41 +25,31 @@ class Report;
 // civility code COD_CIV) and the row of the invoice it belongs to (FACTDEV; empty for a deposit
 // of its own) open, builds the layout, prepares and outputs its report, and frees it. The
 // account a transfer prints is chosen once, before the first preparation.
-class TFrmEFactures_AC : public QObject {
+class TFrmEFactures_AC : public EditionAutreDocument {
     Q_OBJECT
 public:
-    TFrmEFactures_AC(QObject* owner, TDataSet& facture, TDataSet& acompte, bool noirEtBlanc, TMdBaseFactDev& central);
+    TFrmEFactures_AC(QObject* owner, TDataSet& facture, TDataSet& acompte, bool noirEtBlanc,
+                     TMdBaseFactDev& central);
     ~TFrmEFactures_AC() override;
 
-    Variant Genre() const { return variant_; }
     rpt::Report* QRFactDevAC = nullptr;
 
-    TDataSet* FQrEntete = nullptr;  // the deposit
+    // the deposit is FQrEntete
     TDataSet* FQrFacture = nullptr; // its invoice
-    bool FNoirEtBlanc = false;
-    TColor FCouleurDocument = 0;
-    TColor FCouleurTexte = 0;
-    int FBasEntete = 0;
-    int FNbLignesEntete = 0;
     int FBasRecap = 0;
     QString FTypePaiement;
     bool FVirement = false;
     bool FImprimerBanque = false;
     QString FBanque, FRbaBanque, FRbaGuichet, FRbaCompte, FRbaCleRib, FRbaDomici, FRbaIban, FRbaBic;
-    QString FLibAReception, FLibSolde, FLibNetAPayer, FLibModalites, FLibDatePaiement, FLibNumContrat, FLibCouvGeo;
-    QString FMentionRcs, FMentionRm, FMentionRcsRm, FTexteSiret;
-    bool FAvecImmatriculation = false;
+    QString FLibAReception, FLibSolde, FLibNetAPayer, FLibModalites, FLibDatePaiement;
 
     void QRFactDevACBeforePrint();
-    void ChargerLibellesLangue(bool traduit, const QString& codeLangue);
+    void ChargerLibellesLangue(bool traduit, const QString& codeLangue) override;
     void AfficherCadreReference(int bas);
     void AfficherReference();
     void AfficherTamponPaye();
     void AfficherPiedPage(bool papillon);
     void AfficherPiedPageSansAssurance(bool papillon);
-
-    rpt::Element* Controle(const QString& nom) const { return cadre_.Controle(nom); }
-    rpt::Band* Bande(const QString& nom) const;
 
 protected:
     TFrmEFactures_AC(Variant variant, QObject* owner, TDataSet& facture, TDataSet& acompte, bool noirEtBlanc,
@@ -73,7 +59,6 @@ private:
     void concevoir();
     void concevoirRecap();
     void concevoirPied();
-    QString champ(const char* nom) const;
     QString facture(const char* nom) const;
     void remplirModalites();
     void remplirBanque();
@@ -83,13 +68,7 @@ private:
     QString ligneSiret() const;
     // The account of a transfer deposit, asked once before the first preparation.
     void ChoisirCompte();
-    bool impression() const { return variant_ != Variant::PdfTwin; }
-
-    Variant variant_;
-    TMdBaseFactDev* central_;
-    CadreEdition cadre_;
-    QPointer<rpt::Band> bandeEntete_, bandeColonnes_, bandeDetail_, bandeRecap_, bandePied_;
-    std::unique_ptr<rpt::DataSetRowSource> sourceEntete_, sourceFacture_;
+    std::unique_ptr<rpt::DataSetRowSource> sourceFacture_;
     std::unique_ptr<CompteEdition> compte_;
     bool compteChoisi_ = false;
 };
