@@ -179,10 +179,8 @@ TFrmEFactureAE5_PDF::TFrmEFactureAE5_PDF(QObject* owner, TDataSet& entete, TData
 
 TFrmEFactureAE5::TFrmEFactureAE5(Variant variant, QObject* owner, TDataSet& entete, TDataSet& options,
                                  TDataSet& client, bool noirEtBlanc, TMdBaseFactDev& central)
-    : QObject(owner), variant_(variant), central_(&central) {
-    setObjectName(variant == Variant::Print     ? QStringLiteral("FrmEFactureAE5")
-                  : variant == Variant::PdfTwin ? QStringLiteral("FrmEFactureAE5_PDF")
-                                                : QStringLiteral("FrmEFactureAE5_IMPPDF"));
+    : EditionAutreDocument(variant, owner, central, "FrmEFactureAE5", "FrmEFactureAE5_PDF",
+                           "FrmEFactureAE5_IMPPDF") {
     concevoir();
     // a contract carries neither the paid stamps nor the personal-services mark
     cadre_.supprimer({"ImgLogoSI", "ShapeImg", "ImgPaye", "ImgPayeNB"});
@@ -194,18 +192,10 @@ TFrmEFactureAE5::TFrmEFactureAE5(Variant variant, QObject* owner, TDataSet& ente
     PreparerEnteteDocument(cadre_, *central_);
     if (!ParamEdt->ImpDateEdition())
         cadre_.supprimer({"LblEdite"});
-    FQrEntete = &entete;
     FQrOptions = &options;
     FQrClient = &client;
-    sourceEntete_ = std::make_unique<rpt::DataSetRowSource>(entete);
-    QRFactDev->setTitle(champ("DF_NUM_CO"));
-    QString code;
-    const bool traduit = ChoisirEntiteLangue(*central_, champ("ENTITE_RAISOC"), code);
-    ChargerLibellesLangue(traduit, code);
-    FNoirEtBlanc = noirEtBlanc;
-    FCouleurDocument =
-        ParamEntite && ParamEntite->Existe() ? ParamEntite->CouleurContrat() : ParamGene->CouleurContrat();
-    FCouleurTexte = CouleurTexteSurFond(FCouleurDocument);
+    lierEntete(entete, "DF_NUM_CO");
+    choisirLangueEtCouleurs(noirEtBlanc, &TParamEntite::CouleurContrat, &TParamGeneraux::CouleurContrat);
 
     lignes_ = std::make_unique<rpt::DataSetRowSource>(central_->Cds(QStringLiteral("CdsLigFact")));
     QRFactDev->setRowSource(lignes_.get());
@@ -213,14 +203,6 @@ TFrmEFactureAE5::TFrmEFactureAE5(Variant variant, QObject* owner, TDataSet& ente
 }
 
 TFrmEFactureAE5::~TFrmEFactureAE5() = default;
-
-rpt::Band* TFrmEFactureAE5::Bande(const QString& nom) const {
-    return QRFactDev->band(nom);
-}
-
-QString TFrmEFactureAE5::champ(const char* nom) const {
-    return ChampTexte(FQrEntete, nom);
-}
 
 void TFrmEFactureAE5::concevoir() {
     QRFactDev = cadre_.creerRapport(this, QStringLiteral("QRFactDev"));
@@ -372,12 +354,7 @@ void TFrmEFactureAE5::ChargerLibellesLangue(bool traduit, const QString& codeLan
     if (rpt::RichText* r = c.R("EdPiedDePage"))
         r->setHtml(pied);
 
-    const MentionsImmatriculation m =
-        LireMentionsImmatriculation(*central_, langue, traduit, impression() && ParamEdt->PreImprime());
-    FMentionRcs = m.rcs;
-    FMentionRm = m.rm;
-    FMentionRcsRm = m.rcsRm;
-    FAvecImmatriculation = m.avecNumero;
+    lireImmatriculation(langue, traduit);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,10 +1,6 @@
 #pragma once
-#include "platform/core/Couleur.h"
-#include "printing/common/CadreEdition.h"
-#include "printing/other/DessinDocument.h"
+#include "printing/other/EditionAutreDocument.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -30,31 +26,21 @@ class Report;
 // it. Every figure is computed from the printed contract's own rows. Each preparation runs the
 // fill (QRFactDevBeforePrint), which places every block again, so two preparations give the same
 // pages.
-class TFrmEFactureAE5 : public QObject {
+class TFrmEFactureAE5 : public EditionAutreDocument {
     Q_OBJECT
 public:
     TFrmEFactureAE5(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& client, bool noirEtBlanc,
                     TMdBaseFactDev& central);
     ~TFrmEFactureAE5() override;
 
-    Variant Genre() const { return variant_; }
     rpt::Report* QRFactDev = nullptr;
 
-    TDataSet* FQrEntete = nullptr;
     TDataSet* FQrOptions = nullptr;
     TDataSet* FQrClient = nullptr;
-    bool FNoirEtBlanc = false;
-    TColor FCouleurDocument = 0;
-    TColor FCouleurTexte = 0;
-    int FBasEntete = 0;
-    int FNbLignesEntete = 0;
     int FHauteurPied = 0;
 
     // the texts of the language chosen, written once in the constructor
-    QString FLibTotalNet, FLibRemise, FLibModalites, FLibNumContrat, FLibCouvGeo, FLibQteHr, FLibQuantite,
-        FLibMentionRemise;
-    QString FMentionRcs, FMentionRm, FMentionRcsRm, FTexteSiret;
-    bool FAvecImmatriculation = false;
+    QString FLibTotalNet, FLibRemise, FLibModalites, FLibQteHr, FLibQuantite, FLibMentionRemise;
 
     // the figures of the last preparation
     double FMontantNet = 0;
@@ -66,13 +52,10 @@ public:
     QString FMentionRemise;
 
     void QRFactDevBeforePrint();
-    void ChargerLibellesLangue(bool traduit, const QString& codeLangue);
+    void ChargerLibellesLangue(bool traduit, const QString& codeLangue) override;
     void AfficherCadreReference(int posClient);
     void AfficherReferenceCommentaire();
     void AfficherPiedPage(bool assurance);
-
-    rpt::Element* Controle(const QString& nom) const { return cadre_.Controle(nom); }
-    rpt::Band* Bande(const QString& nom) const;
 
 protected:
     TFrmEFactureAE5(Variant variant, QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& client,
@@ -84,17 +67,11 @@ private:
     void concevoirLignes();
     void concevoirRecap();
     void concevoirPied();
-    QString champ(const char* nom) const;
     void remplirColonnes();
     void remplirRecapitulatif();
     void remplirModalites();
-    bool impression() const { return variant_ != Variant::PdfTwin; }
-
-    Variant variant_;
-    TMdBaseFactDev* central_;
-    CadreEdition cadre_;
-    QPointer<rpt::Band> bandeEntete_, bandeColonnes_, bandeDetail_, bandeEnfant_, bandeRecap_, bandePied_;
-    std::unique_ptr<rpt::DataSetRowSource> lignes_, sourceEntete_, sourcePied_;
+    QPointer<rpt::Band> bandeEnfant_;
+    std::unique_ptr<rpt::DataSetRowSource> lignes_, sourcePied_;
     // the footer text's row: the entity's, the language's or the numbering row
     TDataSet* piedSource_ = nullptr;
     QString piedColonne_;

@@ -95,8 +95,8 @@ TFrmEFactureAA::TFrmEFactureAA(QObject* owner, TDataSet& entete, TDataSet& rembo
                                TMdBaseFactDev& central)
     : TFrmEFactureAA(Variant::Print, owner, entete, remboursement, noirEtBlanc, central) {}
 
-TFrmEFactureAA_PDF::TFrmEFactureAA_PDF(QObject* owner, TDataSet& entete, TDataSet& remboursement,
-                                       bool noirEtBlanc, TMdBaseFactDev& central)
+TFrmEFactureAA_PDF::TFrmEFactureAA_PDF(QObject* owner, TDataSet& entete, TDataSet& remboursement, bool noirEtBlanc,
+                                       TMdBaseFactDev& central)
     : TFrmEFactureAA(Variant::PdfTwin, owner, entete, remboursement, noirEtBlanc, central) {}
 
 TFrmEFactureAAIMPPDF::TFrmEFactureAAIMPPDF(QObject* owner, TDataSet& entete, TDataSet& remboursement,
@@ -105,8 +105,7 @@ TFrmEFactureAAIMPPDF::TFrmEFactureAAIMPPDF(QObject* owner, TDataSet& entete, TDa
 
 TFrmEFactureAA::TFrmEFactureAA(Variant variant, QObject* owner, TDataSet& entete, TDataSet& remboursement,
                                bool noirEtBlanc, TMdBaseFactDev& central)
-    : EditionAutreDocument(variant, owner, central, "FrmEFactureAA", "FrmEFactureAA_PDF",
-                           "FrmEFactureAAIMPPDF") {
+    : EditionAutreDocument(variant, owner, central, "FrmEFactureAA", "FrmEFactureAA_PDF", "FrmEFactureAAIMPPDF") {
     concevoir();
     // a credit note on a deposit has no lines, so no personal-services mark
     cadre_.supprimer({"ImgLogoSI"});
@@ -137,8 +136,7 @@ void TFrmEFactureAA::concevoir() {
     cadreRef->setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
     for (const ControleDessin& k : kAaEntete) {
         // the reference table's captions and values, not the reference line
-        const bool table =
-            k.points == 9 && QByteArray(k.nom) != "LblReference" && QByteArray(k.nom) != "QrDfRef";
+        const bool table = k.points == 9 && QByteArray(k.nom) != "LblReference" && QByteArray(k.nom) != "QrDfRef";
         PoserControle(c, b, k, PoliceDessin(refGrand && table ? 10 : k.points, k.style));
     }
     for (const char* nom : {"LblNumero", "LblDate", "LblCodeClient", "LblReglementHeader", "LblEcheance"})
@@ -148,8 +146,8 @@ void TFrmEFactureAA::concevoir() {
     bandeColonnes_ = QRFactDevAA->addBand(rpt::BandKind::ColumnHeader, QStringLiteral("QrGroupHeader"));
     bandeColonnes_->setHeight(UnitesMm(9.8));
     bandeColonnes_->setFramePen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    c.libelle(bandeColonnes_, "LblDesignation", QStringLiteral("Désignation"), UnitesMm(2.1), 0,
-              UnitesMm(158.2), UnitesMm(9.8), PoliceDessin(10, "b"), Qt::AlignHCenter | Qt::AlignVCenter);
+    c.libelle(bandeColonnes_, "LblDesignation", QStringLiteral("Désignation"), UnitesMm(2.1), 0, UnitesMm(158.2),
+              UnitesMm(9.8), PoliceDessin(10, "b"), Qt::AlignHCenter | Qt::AlignVCenter);
     c.libelle(bandeColonnes_, "LblMontantNet", QStringLiteral("Montant"), UnitesMm(163.0), 0, UnitesMm(29.9),
               UnitesMm(9.8), PoliceDessin(10, "b"), Qt::AlignHCenter | Qt::AlignVCenter);
 
@@ -178,10 +176,8 @@ void TFrmEFactureAA::concevoirRecap() {
         s->setPen(QPen(Qt::black, 1));
     }
     const QImage duplicata = ImageTampon(TamponDocument::Duplicata);
-    c.image(r, "ImgDuplicata", UnitesMm(3.4), UnitesMm(25.9), UnitesMm(78.3), UnitesMm(18.5))
-        ->setImage(duplicata);
-    rpt::Image* nb =
-        c.image(r, "ImgDuplicataNB", UnitesMm(3.4), UnitesMm(25.9), UnitesMm(78.3), UnitesMm(18.5));
+    c.image(r, "ImgDuplicata", UnitesMm(3.4), UnitesMm(25.9), UnitesMm(78.3), UnitesMm(18.5))->setImage(duplicata);
+    rpt::Image* nb = c.image(r, "ImgDuplicataNB", UnitesMm(3.4), UnitesMm(25.9), UnitesMm(78.3), UnitesMm(18.5));
     nb->setImage(duplicata);
     nb->setGreyscale(true);
 }
@@ -315,8 +311,7 @@ void TFrmEFactureAA::QRFactDevAABeforePrint() {
     } else if (ParamMEP->MepChoix() == 1) {
         const rpt::Shape* s = c.S("ShapeImg");
         const rpt::Label* cp = c.L("LblCP");
-        bandeEntete_->setHeight(s && cp ? std::max((s->top() < cp->top() ? bas(cp) : bas(s)) + 17, 340)
-                                        : 340);
+        bandeEntete_->setHeight(s && cp ? std::max((s->top() < cp->top() ? bas(cp) : bas(s)) + 17, 340) : 340);
     }
     // the reference table itself never goes under the band's foot
     if (const rpt::Shape* valeurs = c.S("QRPDFShape4"))
@@ -401,8 +396,7 @@ void TFrmEFactureAA::AfficherCadreReference(int bas) {
     const int choix = ParamMEP->MepChoix();
     static const char* const kLegendes[] = {"LblNumero", "LblDate", "LblCodeClient", "LblReglementHeader",
                                             "LblEcheance"};
-    static const char* const kValeurs[] = {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement",
-                                           "LblDateEcheance"};
+    static const char* const kValeurs[] = {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblDateEcheance"};
     if (choix == 0) {
         PlacerTableReference(c, std::max({bas, FBasEntete, 267}), kLegendes, kValeurs, FNoirEtBlanc,
                              FCouleurDocument, FCouleurTexte);
@@ -465,8 +459,7 @@ void TFrmEFactureAA::AfficherReference() {
 void TFrmEFactureAA::AfficherPiedPage(bool assurance) {
     const QString siret = QStringLiteral("SIRET ") + FTexteSiret;
     PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation,
-                         FAvecImmatriculation && !FMentionRcsRm.isEmpty()
-                             ? FMentionRcsRm + QStringLiteral(" - ") + siret
-                             : siret,
+                         FAvecImmatriculation && !FMentionRcsRm.isEmpty() ? FMentionRcsRm + QStringLiteral(" - ") + siret
+                                                                          : siret,
                          FLibNumContrat, FLibCouvGeo);
 }

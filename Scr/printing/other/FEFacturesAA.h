@@ -1,6 +1,9 @@
 #pragma once
 #include "printing/other/EditionAutreDocument.h"
 
+#include <QString>
+#include <memory>
+
 class TDataSet;
 class TMdBaseFactDev;
 
@@ -39,8 +42,8 @@ public:
     void AfficherPiedPage(bool assurance);
 
 protected:
-    TFrmEFactureAA(Variant variant, QObject* owner, TDataSet& entete, TDataSet& remboursement,
-                   bool noirEtBlanc, TMdBaseFactDev& central);
+    TFrmEFactureAA(Variant variant, QObject* owner, TDataSet& entete, TDataSet& remboursement, bool noirEtBlanc,
+                   TMdBaseFactDev& central);
 
 private:
     void concevoir();

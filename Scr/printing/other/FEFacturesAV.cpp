@@ -158,10 +158,8 @@ TFrmEFacturesAV_IMPPDF::TFrmEFacturesAV_IMPPDF(QObject* owner, TDataSet& entete,
 TFrmEFactureAV::TFrmEFactureAV(Variant variant, QObject* owner, TDataSet& entete, TDataSet& options,
                                TDataSet& taxeSejour, TDataSet& remboursement, bool noirEtBlanc,
                                TMdBaseFactDev& central)
-    : QObject(owner), variant_(variant), central_(&central) {
-    setObjectName(variant == Variant::Print     ? QStringLiteral("FrmEFactureAV")
-                  : variant == Variant::PdfTwin ? QStringLiteral("FrmEFacturesAV_PDF")
-                                                : QStringLiteral("FrmEFacturesAV_IMPPDF"));
+    : EditionAutreDocument(variant, owner, central, "FrmEFactureAV", "FrmEFacturesAV_PDF",
+                           "FrmEFacturesAV_IMPPDF") {
     // 1. The design.
     concevoir();
     // 2. The article's web link under each line only when it prints.
@@ -175,22 +173,12 @@ TFrmEFactureAV::TFrmEFactureAV(Variant variant, QObject* owner, TDataSet& entete
     PreparerEnteteDocument(cadre_, *central_);
     if (impression() && !ParamEdt->ImpDateEdition())
         cadre_.supprimer({"LblEdite"});
-    // 6-7.
-    FQrEntete = &entete;
+    // 6-10. The rows; entity and language (a document of another entity prints in French); colours.
     FQrOptions = &options;
     FQrTaxeSejour = &taxeSejour;
     FQrRemboursement = &remboursement;
-    sourceEntete_ = std::make_unique<rpt::DataSetRowSource>(entete);
-    QRFactDev->setTitle(champ("DF_NUM"));
-    // 8. Entity and language: a document of another entity prints in French.
-    QString code;
-    const bool traduit = ChoisirEntiteLangue(*central_, champ("ENTITE_RAISOC"), code);
-    ChargerLibellesLangue(traduit, code);
-    // 9-10.
-    FNoirEtBlanc = noirEtBlanc;
-    FCouleurDocument =
-        ParamEntite && ParamEntite->Existe() ? ParamEntite->CouleurAav() : ParamGene->CouleurAav();
-    FCouleurTexte = CouleurTexteSurFond(FCouleurDocument);
+    lierEntete(entete, "DF_NUM");
+    choisirLangueEtCouleurs(noirEtBlanc, &TParamEntite::CouleurAav, &TParamGeneraux::CouleurAav);
 
     lignes_ = std::make_unique<rpt::DataSetRowSource>(central_->Cds(QStringLiteral("CdsLigFact")));
     QRFactDev->setRowSource(lignes_.get());
@@ -198,16 +186,6 @@ TFrmEFactureAV::TFrmEFactureAV(Variant variant, QObject* owner, TDataSet& entete
 }
 
 TFrmEFactureAV::~TFrmEFactureAV() = default;
-
-rpt::Band* TFrmEFactureAV::Bande(const QString& nom) const {
-    return QRFactDev->band(nom);
-}
-
-
-QString TFrmEFactureAV::champ(const char* nom) const {
-    return ChampTexte(FQrEntete, nom);
-}
-
 
 void TFrmEFactureAV::concevoir() {
     QRFactDev = cadre_.creerRapport(this, QStringLiteral("QRFactDev"));
@@ -343,12 +321,7 @@ void TFrmEFactureAV::ChargerLibellesLangue(bool traduit, const QString& codeLang
     FLibModalites = tr("MOD_MODALITES", QStringLiteral("Modalités et conditions de règlement"));
     FLibDateRemb = tr("MOD_DATE_REMB", QStringLiteral("Date de remboursement"));
 
-    const MentionsImmatriculation m =
-        LireMentionsImmatriculation(*central_, langue, traduit, impression() && ParamEdt->PreImprime());
-    FMentionRcs = m.rcs;
-    FMentionRm = m.rm;
-    FMentionRcsRm = m.rcsRm;
-    FAvecImmatriculation = m.avecNumero;
+    lireImmatriculation(langue, traduit);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,10 +1,6 @@
 #pragma once
-#include "platform/core/Couleur.h"
-#include "printing/common/CadreEdition.h"
-#include "printing/other/DessinDocument.h"
+#include "printing/other/EditionAutreDocument.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -30,31 +26,21 @@ class Report;
 // outputs its report, and frees it. Every figure is computed from the printed credit note's own
 // rows, never from the document another window opened last. Each preparation runs the fill
 // (QRFactDevBeforePrint), which places every block again, so two preparations give the same pages.
-class TFrmEFactureAV : public QObject {
+class TFrmEFactureAV : public EditionAutreDocument {
     Q_OBJECT
 public:
     TFrmEFactureAV(QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
                    TDataSet& remboursement, bool noirEtBlanc, TMdBaseFactDev& central);
     ~TFrmEFactureAV() override;
 
-    Variant Genre() const { return variant_; }
     rpt::Report* QRFactDev = nullptr;
 
-    TDataSet* FQrEntete = nullptr;
     TDataSet* FQrOptions = nullptr;
     TDataSet* FQrTaxeSejour = nullptr;
     TDataSet* FQrRemboursement = nullptr;
-    bool FNoirEtBlanc = false;
-    TColor FCouleurDocument = 0;
-    TColor FCouleurTexte = 0;
-    int FBasEntete = 0;
-    int FNbLignesEntete = 0;
 
     // the texts of the language chosen, written once in the constructor
-    QString FLibRemise, FLibRemiseFid, FLibModalites, FLibDateRemb, FLibNumContrat, FLibCouvGeo, FLibQteHr,
-        FLibQuantite, FLibMentionRemise;
-    QString FMentionRcs, FMentionRm, FMentionRcsRm, FTexteSiret;
-    bool FAvecImmatriculation = false;
+    QString FLibRemise, FLibRemiseFid, FLibModalites, FLibDateRemb, FLibQteHr, FLibQuantite, FLibMentionRemise;
 
     // the figures of the last preparation
     double FMontantAvoir = 0;
@@ -67,15 +53,12 @@ public:
     QString FMentionRemise;
 
     void QRFactDevBeforePrint();
-    void ChargerLibellesLangue(bool traduit, const QString& codeLangue);
+    void ChargerLibellesLangue(bool traduit, const QString& codeLangue) override;
     void AfficherCadreReference(int bas);
     void AfficherTamponPaye();
     void AfficherReferenceCommentaire();
     void AjusterHauteurEntete();
     void AfficherPiedPage(bool assurance);
-
-    rpt::Element* Controle(const QString& nom) const { return cadre_.Controle(nom); }
-    rpt::Band* Bande(const QString& nom) const;
 
 protected:
     TFrmEFactureAV(Variant variant, QObject* owner, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
@@ -87,18 +70,12 @@ private:
     void concevoirLignes();
     void concevoirRecap();
     void concevoirPied();
-    QString champ(const char* nom) const;
     void remplirColonnes();
     void remplirRecapitulatif();
     // The invoice the credit note cancels (its CLI_AVOIR row), empty when none is recorded.
     QString factureAnnulee() const;
-    bool impression() const { return variant_ != Variant::PdfTwin; }
-
-    Variant variant_;
-    TMdBaseFactDev* central_;
-    CadreEdition cadre_;
-    QPointer<rpt::Band> bandeEntete_, bandeColonnes_, bandeDetail_, bandeEnfant_, bandeRecap_, bandePied_;
-    std::unique_ptr<rpt::DataSetRowSource> lignes_, sourceEntete_;
+    QPointer<rpt::Band> bandeEnfant_;
+    std::unique_ptr<rpt::DataSetRowSource> lignes_;
 };
 
 // The PDF twin of the credit note.

@@ -2,7 +2,6 @@
 #include "printing/other/EditionAutreDocument.h"
 
 #include <QString>
-#include <memory>
 #include <optional>
 
 class TDataSet;
@@ -28,14 +27,12 @@ class Report;
 class TFrmEFactures_AC : public EditionAutreDocument {
     Q_OBJECT
 public:
-    TFrmEFactures_AC(QObject* owner, TDataSet& facture, TDataSet& acompte, bool noirEtBlanc,
-                     TMdBaseFactDev& central);
+    TFrmEFactures_AC(QObject* owner, TDataSet& facture, TDataSet& acompte, bool noirEtBlanc, TMdBaseFactDev& central);
     ~TFrmEFactures_AC() override;
 
     rpt::Report* QRFactDevAC = nullptr;
 
-    // the deposit is FQrEntete
-    TDataSet* FQrFacture = nullptr; // its invoice
+    TDataSet* FQrFacture = nullptr; // the invoice of the deposit (FQrEntete)
     int FBasRecap = 0;
     QString FTypePaiement;
     bool FVirement = false;
