@@ -53,3 +53,22 @@ void EditionAutreDocument::lireImmatriculation(const TDataSet& langue, bool trad
     FMentionRcsRm = m.rcsRm;
     FAvecImmatriculation = m.avecNumero;
 }
+
+QString LangueDocument::tr(const char* colonne, const QString& francais) const {
+    return traduit ? ChampTexte(&langue, colonne) : francais;
+}
+
+QString LangueDocument::obligatoire(const char* colonne, const QString& francais) const {
+    const QString t = tr(colonne, francais);
+    return t.trimmed().isEmpty() ? francais : t;
+}
+
+void LangueDocument::ecrire(const char* nom, const QString& texte) const {
+    if (rpt::Label* l = cadre.L(nom))
+        l->setText(texte);
+}
+
+void LangueDocument::traduire(const char* nom, const char* colonne) const {
+    if (traduit)
+        ecrire(nom, ChampTexte(&langue, colonne));
+}

@@ -19,6 +19,22 @@ class DataSetRowSource;
 class Report;
 } // namespace rpt
 
+// The captions of the language a document prints in: the language row's column when the document
+// is translated, else the French the layout gives.
+struct LangueDocument {
+    CadreEdition& cadre;
+    const TDataSet& langue;
+    bool traduit;
+
+    QString tr(const char* colonne, const QString& francais) const;
+    // the title and the mandatory mentions never print blank: an empty column gives the French
+    QString obligatoire(const char* colonne, const QString& francais) const;
+    // the label's text, when the layout has that label
+    void ecrire(const char* nom, const QString& texte) const;
+    // a label that keeps its design caption in French
+    void traduire(const char* nom, const char* colonne) const;
+};
+
 // What the layouts of the credit notes, the deposits, the credit notes on a deposit and the
 // contracts share: the variant, the frame and its report, the document's row, its colours, the
 // header's measures and the footer's mentions read in the document's language. Each layout draws

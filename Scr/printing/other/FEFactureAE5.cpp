@@ -279,24 +279,9 @@ void TFrmEFactureAE5::concevoirPied() {
 void TFrmEFactureAE5::ChargerLibellesLangue(bool traduit, const QString& codeLangue) {
     CadreEdition& c = cadre_;
     TSQuery& langue = OuvrirLangueDocument(c, *central_, traduit, codeLangue);
-    auto tr = [&](const char* colonne, const QString& francais) {
-        return traduit ? ChampTexte(&langue, colonne) : francais;
-    };
-    // the title and the mandatory mentions never print blank: an empty column gives the French
-    auto obligatoire = [&](const char* colonne, const QString& francais) {
-        const QString t = tr(colonne, francais);
-        return t.trimmed().isEmpty() ? francais : t;
-    };
-    auto ecrire = [&](const char* nom, const QString& texte) {
-        if (rpt::Label* l = c.L(nom))
-            l->setText(texte);
-    };
-    auto traduire = [&](const char* nom, const char* colonne) {
-        if (traduit)
-            ecrire(nom, ChampTexte(&langue, colonne));
-    };
+    const LangueDocument lg{c, langue, traduit};
     const bool jumelle = variant_ == Variant::PdfTwin;
-    ecrire("LblFactDev", obligatoire("NOM_CONTRAT", QStringLiteral("CONTRAT")));
+    lg.ecrire("LblFactDev", lg.obligatoire("NOM_CONTRAT", QStringLiteral("CONTRAT")));
     EcrireLibellesContact(c, langue, traduit, QStringLiteral("Téléphone"));
     for (auto [nom, colonne] :
          {std::pair{"LblDateDebutContrat", "DATE_DEBUT_CONTRAT"}, std::pair{"LblDateFinContrat", "DATE_FIN_CONTRAT"},
@@ -308,30 +293,30 @@ void TFrmEFactureAE5::ChargerLibellesLangue(bool traduit, const QString& codeLan
           std::pair{"LblRecap", "TITRE_RECAPITULATIF"}, std::pair{"LblMontantTTC", "RECAP_TOTAL"},
           std::pair{"LblFraisDoss", "RECAP_FDD"}, std::pair{"LblFraisPort", "RECAP_FDP"},
           std::pair{"LblRemise", "RECAP_REMISE"}, std::pair{"DateDebutContrat", "DATE_DEBUT_CONTRAT"}})
-        traduire(nom, colonne);
-    ecrire("TypeDeContrat", tr("TYPE_CONTRAT", QStringLiteral("Type de contrat")));
-    ecrire("PeriodiciteContrat", tr("PERIODICITE_CONTRAT", jumelle ? QStringLiteral("Périodicité contrat")
+        lg.traduire(nom, colonne);
+    lg.ecrire("TypeDeContrat", lg.tr("TYPE_CONTRAT", QStringLiteral("Type de contrat")));
+    lg.ecrire("PeriodiciteContrat", lg.tr("PERIODICITE_CONTRAT", jumelle ? QStringLiteral("Périodicité contrat")
                                                                    : QStringLiteral("Périodicité du contrat")));
-    ecrire("PeriodiciteReglement", tr("PERIODICITE_FACTURATION", jumelle ? QStringLiteral("Périodicité règlement")
+    lg.ecrire("PeriodiciteReglement", lg.tr("PERIODICITE_FACTURATION", jumelle ? QStringLiteral("Périodicité règlement")
                                                                          : QStringLiteral("Périodicité de règlement")));
-    ecrire("ModeDePaiementContrat", tr("MOD_MODPAI", QStringLiteral("Mode de paiement")));
-    ecrire("LblUnite", tr("UNITE", QStringLiteral("Unité")));
-    ecrire("LblTitreAss", tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
-    ecrire("DateDerniereFact", tr("DATE_DERNIERE_FACTURE", QStringLiteral("Dernière facture le")));
-    ecrire("DateProchaineFact", tr("DATE_PROCHAINE_FACTURE", QStringLiteral("Prochaine facture le")));
-    ecrire("QrTVANonApplic",
-           obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
+    lg.ecrire("ModeDePaiementContrat", lg.tr("MOD_MODPAI", QStringLiteral("Mode de paiement")));
+    lg.ecrire("LblUnite", lg.tr("UNITE", QStringLiteral("Unité")));
+    lg.ecrire("LblTitreAss", lg.tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
+    lg.ecrire("DateDerniereFact", lg.tr("DATE_DERNIERE_FACTURE", QStringLiteral("Dernière facture le")));
+    lg.ecrire("DateProchaineFact", lg.tr("DATE_PROCHAINE_FACTURE", QStringLiteral("Prochaine facture le")));
+    lg.ecrire("QrTVANonApplic",
+           lg.obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
     const QString aujourdhui = core::formatDate(QStringLiteral("DD/MM/YYYY"), Clock::now().date());
-    ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + aujourdhui
+    lg.ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + aujourdhui
                                : QStringLiteral("Edité le ") + aujourdhui);
-    FLibQteHr = tr("COL_QTE_HR", QStringLiteral("Qté / Hr."));
-    FLibQuantite = tr("QUANTITE", QStringLiteral("Quantité"));
-    FLibMentionRemise = tr("MENTION_REMISE", QStringLiteral("Total avec remise %S1 soit (%S2)"));
-    FLibRemise = tr("RECAP_REMISE", QStringLiteral("Remise"));
-    FLibTotalNet = tr("RECAP_NETAPAYER", QStringLiteral("Total net de taxes"));
-    FLibModalites = tr("MOD_MODALITES", QStringLiteral("Modalités du contrat"));
-    FLibNumContrat = tr("NUM_CONTRAT", QStringLiteral("Numéro de contrat"));
-    FLibCouvGeo = tr("COUV_GEO", QStringLiteral("Couverture géographique"));
+    FLibQteHr = lg.tr("COL_QTE_HR", QStringLiteral("Qté / Hr."));
+    FLibQuantite = lg.tr("QUANTITE", QStringLiteral("Quantité"));
+    FLibMentionRemise = lg.tr("MENTION_REMISE", QStringLiteral("Total avec remise %S1 soit (%S2)"));
+    FLibRemise = lg.tr("RECAP_REMISE", QStringLiteral("Remise"));
+    FLibTotalNet = lg.tr("RECAP_NETAPAYER", QStringLiteral("Total net de taxes"));
+    FLibModalites = lg.tr("MOD_MODALITES", QStringLiteral("Modalités du contrat"));
+    FLibNumContrat = lg.tr("NUM_CONTRAT", QStringLiteral("Numéro de contrat"));
+    FLibCouvGeo = lg.tr("COUV_GEO", QStringLiteral("Couverture géographique"));
 
     // The footer text: the language's, else another entity's own, else the company's. An entity
     // without its own row prints the company's conditions rather than none.

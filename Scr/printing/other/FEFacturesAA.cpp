@@ -208,19 +208,8 @@ void TFrmEFactureAA::concevoirPied() {
 void TFrmEFactureAA::ChargerLibellesLangue(bool traduit, const QString& codeLangue) {
     CadreEdition& c = cadre_;
     TSQuery& langue = OuvrirLangueDocument(c, *central_, traduit, codeLangue);
-    auto tr = [&](const char* colonne, const QString& francais) {
-        return traduit ? ChampTexte(&langue, colonne) : francais;
-    };
-    // the title and the mandatory mention never print blank: an empty column gives the French
-    auto obligatoire = [&](const char* colonne, const QString& francais) {
-        const QString t = tr(colonne, francais);
-        return t.trimmed().isEmpty() ? francais : t;
-    };
-    auto ecrire = [&](const char* nom, const QString& texte) {
-        if (rpt::Label* l = c.L(nom))
-            l->setText(texte);
-    };
-    ecrire("LblFactDev", obligatoire("NOM_AVOIR_ACOMPTE", QStringLiteral("AVOIR")));
+    const LangueDocument lg{c, langue, traduit};
+    lg.ecrire("LblFactDev", lg.obligatoire("NOM_AVOIR_ACOMPTE", QStringLiteral("AVOIR")));
     EcrireLibellesContact(c, langue, traduit, QStringLiteral("Téléphone : "));
     if (traduit)
         for (auto [nom, colonne] :
@@ -231,16 +220,16 @@ void TFrmEFactureAA::ChargerLibellesLangue(bool traduit, const QString& codeLang
               std::pair{"LblRecap", "TITRE_RECAPITULATIF"}, std::pair{"LblTotalBrut", "AV_MNT_AVOIR"},
               std::pair{"LblMontantTTC", "RECAP_TOTAL"}, std::pair{"LblNetAPayer", "AV_A_REMBOURSER"},
               std::pair{"LblMontantRemb", "AV_MNT_REMBOURSE"}, std::pair{"DatePaiement", "MOD_DATE_REMB"}})
-            ecrire(nom, ChampTexte(&langue, colonne));
-    ecrire("Modepaiement", tr("AV_MOD_REMB", QStringLiteral("Mode de paiement")));
-    ecrire("LblTitreAss", tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
-    ecrire("QrTVANonApplic",
-           obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
+            lg.ecrire(nom, ChampTexte(&langue, colonne));
+    lg.ecrire("Modepaiement", lg.tr("AV_MOD_REMB", QStringLiteral("Mode de paiement")));
+    lg.ecrire("LblTitreAss", lg.tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
+    lg.ecrire("QrTVANonApplic",
+           lg.obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
     const QString aujourdhui = core::formatDate(QStringLiteral("dd/mm/yyyy"), Clock::today());
-    ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + aujourdhui
+    lg.ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + aujourdhui
                                : QStringLiteral("Edité le ") + aujourdhui);
-    FLibNumContrat = tr("NUM_CONTRAT", QStringLiteral("Numéro contrat"));
-    FLibCouvGeo = tr("COUV_GEO", QStringLiteral("Couverture géographique"));
+    FLibNumContrat = lg.tr("NUM_CONTRAT", QStringLiteral("Numéro contrat"));
+    FLibCouvGeo = lg.tr("COUV_GEO", QStringLiteral("Couverture géographique"));
     lireImmatriculation(langue, traduit);
 }
 

@@ -35,10 +35,6 @@ QString avMontant(double v) {
     return core::formatFloat(kAvMontant, v);
 }
 
-bool avVide(const QString& s) {
-    return s.trimmed().isEmpty();
-}
-
 // The page header of the print form (mm).
 const ControleDessin kAvEntete[] = {
     {'S', "PdfShapeHeader", "", 0.3, 104.0, 193.9, 6.1, 0, "", 0x1CC1F0},
@@ -269,24 +265,8 @@ void TFrmEFactureAV::concevoirPied() {
 void TFrmEFactureAV::ChargerLibellesLangue(bool traduit, const QString& codeLangue) {
     CadreEdition& c = cadre_;
     TSQuery& langue = OuvrirLangueDocument(c, *central_, traduit, codeLangue);
-    auto tr = [&](const char* colonne, const QString& francais) {
-        return traduit ? ChampTexte(&langue, colonne) : francais;
-    };
-    // a mandatory mention or the title never prints blank: an empty column gives the French
-    auto obligatoire = [&](const char* colonne, const QString& francais) {
-        const QString t = tr(colonne, francais);
-        return avVide(t) ? francais : t;
-    };
-    auto ecrire = [&](const char* nom, const QString& texte) {
-        if (rpt::Label* l = c.L(nom))
-            l->setText(texte);
-    };
-    // a label that keeps its design caption in French
-    auto traduire = [&](const char* nom, const char* colonne) {
-        if (traduit)
-            ecrire(nom, ChampTexte(&langue, colonne));
-    };
-    ecrire("LblFactDev", obligatoire("NOM_AVOIR", QStringLiteral("AVOIR")));
+    const LangueDocument lg{c, langue, traduit};
+    lg.ecrire("LblFactDev", lg.obligatoire("NOM_AVOIR", QStringLiteral("AVOIR")));
     EcrireLibellesContact(c, langue, traduit,
                           impression() ? QStringLiteral("Téléphone :") : QStringLiteral("Téléphone : "));
     for (auto [nom, colonne] :
@@ -302,24 +282,24 @@ void TFrmEFactureAV::ChargerLibellesLangue(bool traduit, const QString& codeLang
           std::pair{"LblTaxeSejour", "RECAP_TS"}, std::pair{"LblRemise", "RECAP_REMISE"},
           std::pair{"LblRemiseFid", "RECAP_REMISE_FID"}, std::pair{"LblMontantTTC", "RECAP_TOTAL"},
           std::pair{"LblNetAPayer", "AV_A_REMBOURSER"}, std::pair{"LblReglement", "AV_MNT_REMBOURSE"}})
-        traduire(nom, colonne);
-    ecrire("LblUnite", tr("UNITE", QStringLiteral("Unité")));
-    ecrire("Modepaiement", tr("AV_MOD_REMB", QStringLiteral("Mode de paiement")));
-    ecrire("LblTitreAss", tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
-    ecrire("QrTVANonApplic",
-           obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
+        lg.traduire(nom, colonne);
+    lg.ecrire("LblUnite", lg.tr("UNITE", QStringLiteral("Unité")));
+    lg.ecrire("Modepaiement", lg.tr("AV_MOD_REMB", QStringLiteral("Mode de paiement")));
+    lg.ecrire("LblTitreAss", lg.tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
+    lg.ecrire("QrTVANonApplic",
+           lg.obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
     const QString maintenant = core::formatDateTime(QStringLiteral("DD/MM/YYYY HH:MM:SS"), Clock::now());
-    ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + maintenant
+    lg.ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + maintenant
                                : QStringLiteral("Edité le ") + maintenant);
-    FLibQteHr = tr("COL_QTE_HR", QStringLiteral("Qté / Hr."));
-    FLibQuantite = tr("QUANTITE", QStringLiteral("Quantité"));
-    FLibMentionRemise = tr("MENTION_REMISE", QStringLiteral("Total avec remise %S1 soit (%S2)"));
-    FLibRemise = tr("RECAP_REMISE", QStringLiteral("Remise"));
-    FLibRemiseFid = tr("RECAP_REMISE_FID", QStringLiteral("Remise Fidélité"));
-    FLibNumContrat = tr("NUM_CONTRAT", QStringLiteral("Numéro contrat"));
-    FLibCouvGeo = tr("COUV_GEO", QStringLiteral("Couverture géographique"));
-    FLibModalites = tr("MOD_MODALITES", QStringLiteral("Modalités et conditions de règlement"));
-    FLibDateRemb = tr("MOD_DATE_REMB", QStringLiteral("Date de remboursement"));
+    FLibQteHr = lg.tr("COL_QTE_HR", QStringLiteral("Qté / Hr."));
+    FLibQuantite = lg.tr("QUANTITE", QStringLiteral("Quantité"));
+    FLibMentionRemise = lg.tr("MENTION_REMISE", QStringLiteral("Total avec remise %S1 soit (%S2)"));
+    FLibRemise = lg.tr("RECAP_REMISE", QStringLiteral("Remise"));
+    FLibRemiseFid = lg.tr("RECAP_REMISE_FID", QStringLiteral("Remise Fidélité"));
+    FLibNumContrat = lg.tr("NUM_CONTRAT", QStringLiteral("Numéro contrat"));
+    FLibCouvGeo = lg.tr("COUV_GEO", QStringLiteral("Couverture géographique"));
+    FLibModalites = lg.tr("MOD_MODALITES", QStringLiteral("Modalités et conditions de règlement"));
+    FLibDateRemb = lg.tr("MOD_DATE_REMB", QStringLiteral("Date de remboursement"));
 
     lireImmatriculation(langue, traduit);
 }

@@ -248,23 +248,8 @@ void TFrmEFactures_AC::concevoirPied() {
 void TFrmEFactures_AC::ChargerLibellesLangue(bool traduit, const QString& codeLangue) {
     CadreEdition& c = cadre_;
     TSQuery& langue = OuvrirLangueDocument(c, *central_, traduit, codeLangue);
-    auto tr = [&](const char* colonne, const QString& francais) {
-        return traduit ? ChampTexte(&langue, colonne) : francais;
-    };
-    // a mandatory mention or the title never prints blank: an empty column gives the French
-    auto obligatoire = [&](const char* colonne, const QString& francais) {
-        const QString t = tr(colonne, francais);
-        return t.trimmed().isEmpty() ? francais : t;
-    };
-    auto ecrire = [&](const char* nom, const QString& texte) {
-        if (rpt::Label* l = c.L(nom))
-            l->setText(texte);
-    };
-    auto traduire = [&](const char* nom, const char* colonne) {
-        if (traduit)
-            ecrire(nom, ChampTexte(&langue, colonne));
-    };
-    ecrire("LblFactDev", obligatoire("NOM_ACOMPTE", QStringLiteral("ACOMPTE")));
+    const LangueDocument lg{c, langue, traduit};
+    lg.ecrire("LblFactDev", lg.obligatoire("NOM_ACOMPTE", QStringLiteral("ACOMPTE")));
     EcrireLibellesContact(c, langue, traduit, QStringLiteral("Téléphone : "));
     for (auto [nom, colonne] :
          {std::pair{"LblNumero", "REF_NUMERO"},
@@ -273,22 +258,22 @@ void TFrmEFactures_AC::ChargerLibellesLangue(bool traduit, const QString& codeLa
           std::pair{"LblReference", "REF_REFERENCE"}, std::pair{"LblDesignation", "COL_DESIGNATION"},
           std::pair{"LblMontantNet", "COL_MONTANT"}, std::pair{"LblRecap", "TITRE_RECAPITULATIF"},
           std::pair{"LblMontantTTC", "RECAP_TOTAL"}, std::pair{"LblReglement", "REF_REGLEMENT"}})
-        traduire(nom, colonne);
-    ecrire("LblTitreAss", tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
-    FLibNumContrat = tr("NUM_CONTRAT", QStringLiteral("Numéro de contrat"));
-    FLibCouvGeo = tr("COUV_GEO", QStringLiteral("Couverture géographique"));
-    FLibAReception = tr("MOD_A_RECEPTION", QStringLiteral("A réception"));
-    FLibSolde = tr("RECAP_SOLDE", QStringLiteral("Solde"));
-    FLibNetAPayer = tr("RECAP_NETAPAYER", QStringLiteral("Net à payer"));
-    FLibModalites = tr("MOD_MODALITES", QStringLiteral("Modalités et conditions de règlement"));
-    FLibDatePaiement = tr("MOD_DATEPAI", QStringLiteral("Date d'échéance"));
-    ecrire("Modepaiement", tr("MOD_MODPAI", QStringLiteral("Mode de paiement")));
-    ecrire("LblNlTauxPen", tr("MOD_TX_PEN", QStringLiteral("Taux pénalités de retard")));
-    ecrire("QrTVANonApplic",
-           obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
-    ecrire("LblArt2013", obligatoire("ML_40E", TexteFraisRecouvrement()));
+        lg.traduire(nom, colonne);
+    lg.ecrire("LblTitreAss", lg.tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
+    FLibNumContrat = lg.tr("NUM_CONTRAT", QStringLiteral("Numéro de contrat"));
+    FLibCouvGeo = lg.tr("COUV_GEO", QStringLiteral("Couverture géographique"));
+    FLibAReception = lg.tr("MOD_A_RECEPTION", QStringLiteral("A réception"));
+    FLibSolde = lg.tr("RECAP_SOLDE", QStringLiteral("Solde"));
+    FLibNetAPayer = lg.tr("RECAP_NETAPAYER", QStringLiteral("Net à payer"));
+    FLibModalites = lg.tr("MOD_MODALITES", QStringLiteral("Modalités et conditions de règlement"));
+    FLibDatePaiement = lg.tr("MOD_DATEPAI", QStringLiteral("Date d'échéance"));
+    lg.ecrire("Modepaiement", lg.tr("MOD_MODPAI", QStringLiteral("Mode de paiement")));
+    lg.ecrire("LblNlTauxPen", lg.tr("MOD_TX_PEN", QStringLiteral("Taux pénalités de retard")));
+    lg.ecrire("QrTVANonApplic",
+           lg.obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
+    lg.ecrire("LblArt2013", lg.obligatoire("ML_40E", TexteFraisRecouvrement()));
     const QString aujourdhui = core::formatDate(QStringLiteral("dd/mm/yyyy"), Clock::today());
-    ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + aujourdhui
+    lg.ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + aujourdhui
                                : QStringLiteral("Edité le ") + aujourdhui);
     lireImmatriculation(langue, traduit);
 }
