@@ -4,6 +4,8 @@
 #include "common/core/UCommun.h"
 #include "platform/report/DataSetRowSource.h"
 #include "platform/report/Report.h"
+#include "printing/core/MentionsDocument.h"
+#include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamEdt.h"
 #include "settings/objects/TParamEntite.h"
 #include "settings/objects/TParamGeneraux.h"
@@ -52,6 +54,16 @@ void EditionAutreDocument::lireImmatriculation(const TDataSet& langue, bool trad
     FMentionRm = m.rm;
     FMentionRcsRm = m.rcsRm;
     FAvecImmatriculation = m.avecNumero;
+}
+
+void EditionAutreDocument::lireSiret(bool jumellePdf) {
+    FTexteSiret = TexteMentionSiret(ParamEnt ? ParamEnt->EntSiret() : QString(),
+                                    ParamEnt ? ParamEnt->EntNaf() : QString(), jumellePdf);
+}
+
+void EditionAutreDocument::placerPiedSansCoupon(bool assurance, const QString& ligneSiret) {
+    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation, ligneSiret, FLibNumContrat,
+                         FLibCouvGeo);
 }
 
 QString LangueDocument::tr(const char* colonne, const QString& francais) const {

@@ -74,6 +74,10 @@ protected:
                                  TColor (TParamGeneraux::*couleurGenerale)() const);
     // The footer's registration mentions in the language read (pre-printed paper may leave one out).
     void lireImmatriculation(const TDataSet& langue, bool traduit);
+    // The company's SIRET and activity code as the footer prints them (the PDF twin's own form).
+    void lireSiret(bool jumellePdf);
+    // The footer without coupon, on the registration read and the insurance captions.
+    void placerPiedSansCoupon(bool assurance, const QString& ligneSiret);
 
     QString champ(const char* nom) const;
     bool impression() const { return variant_ != Variant::PdfTwin; }

@@ -412,8 +412,7 @@ void TFrmEFactureAE5::QRFactDevBeforePrint() {
     const int basTotaux = int(basDroite->top() + basDroite->height());
     bandeRecap_->setHeight(std::max({basModalites, basTotaux, 177}));
     // 31. footer
-    FTexteSiret = TexteMentionSiret(ParamEnt ? ParamEnt->EntSiret() : QString(),
-                                    ParamEnt ? ParamEnt->EntNaf() : QString(), false);
+    lireSiret(false);
     const bool assurance = PreparerMentionsPied(c, impression(), true);
     if (ChampTexte(&central_->Requete(QStringLiteral("QrEntreprise")), "CGA") == QLatin1String("F"))
         c.supprimer({"QrMembreCGA"});
@@ -761,9 +760,7 @@ void TFrmEFactureAE5::remplirModalites() {
 // --- the footer
 
 void TFrmEFactureAE5::AfficherPiedPage(bool assurance) {
-    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation,
-                         LigneSiretDocument(FAvecImmatriculation, FMentionRcs, FMentionRm, FTexteSiret), FLibNumContrat,
-                         FLibCouvGeo);
+    placerPiedSansCoupon(assurance, LigneSiretDocument(FAvecImmatriculation, FMentionRcs, FMentionRm, FTexteSiret));
     // the VAT and association mentions share one row
     if (rpt::Label* l = cadre_.L("QrTVANonApplic"))
         l->setGeometry(0, assurance ? 29 : 0, l->width(), l->height());

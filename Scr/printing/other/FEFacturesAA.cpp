@@ -308,8 +308,7 @@ void TFrmEFactureAA::QRFactDevAABeforePrint() {
     // 19-23, 25.
     remplirRecap();
     // 26. footer
-    FTexteSiret = TexteMentionSiret(ParamEnt ? ParamEnt->EntSiret() : QString(),
-                                    ParamEnt ? ParamEnt->EntNaf() : QString(), !impression());
+    lireSiret(!impression());
     AfficherPiedPage(PreparerMentionsPied(c, impression(), false));
     // 27.
     CadrerTablesBas(c, false, "QRPDFShape8");
@@ -447,8 +446,7 @@ void TFrmEFactureAA::AfficherReference() {
 
 void TFrmEFactureAA::AfficherPiedPage(bool assurance) {
     const QString siret = QStringLiteral("SIRET ") + FTexteSiret;
-    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation,
-                         FAvecImmatriculation && !FMentionRcsRm.isEmpty() ? FMentionRcsRm + QStringLiteral(" - ") + siret
-                                                                          : siret,
-                         FLibNumContrat, FLibCouvGeo);
+    placerPiedSansCoupon(assurance, FAvecImmatriculation && !FMentionRcsRm.isEmpty()
+                                        ? FMentionRcsRm + QStringLiteral(" - ") + siret
+                                        : siret);
 }

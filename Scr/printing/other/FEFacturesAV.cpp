@@ -387,8 +387,7 @@ void TFrmEFactureAV::QRFactDevBeforePrint() {
     // 21-30.
     remplirRecapitulatif();
     // 31. footer
-    FTexteSiret = TexteMentionSiret(ParamEnt ? ParamEnt->EntSiret() : QString(),
-                                    ParamEnt ? ParamEnt->EntNaf() : QString(), !impression());
+    lireSiret(!impression());
     AfficherPiedPage(PreparerMentionsPied(c, impression(), false));
     // 32. frames
     CadrerTablesBas(c, false, "QrPdfShape8");
@@ -836,7 +835,5 @@ void TFrmEFactureAV::remplirRecapitulatif() {
 // --- the footer
 
 void TFrmEFactureAV::AfficherPiedPage(bool assurance) {
-    PlacerPiedSansCoupon(cadre_, *bandePied_, assurance, FAvecImmatriculation,
-                         LigneSiretDocument(FAvecImmatriculation, FMentionRcs, FMentionRm, FTexteSiret), FLibNumContrat,
-                         FLibCouvGeo);
+    placerPiedSansCoupon(assurance, LigneSiretDocument(FAvecImmatriculation, FMentionRcs, FMentionRm, FTexteSiret));
 }

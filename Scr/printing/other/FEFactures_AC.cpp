@@ -669,8 +669,7 @@ void TFrmEFactures_AC::papillon() {
 
 void TFrmEFactures_AC::remplirPied() {
     CadreEdition& c = cadre_;
-    FTexteSiret = TexteMentionSiret(ParamEnt ? ParamEnt->EntSiret() : QString(),
-                                    ParamEnt ? ParamEnt->EntNaf() : QString(), false);
+    lireSiret(false);
     const bool coupon = ParamGene->EdtBordereau() &&
                         QStringList{QStringLiteral("Chèque"), QStringLiteral("CESU"), QStringLiteral("CESU Pré-Financé"),
                                     QStringLiteral("Espèces")}
