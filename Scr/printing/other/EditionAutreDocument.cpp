@@ -4,6 +4,7 @@
 #include "common/core/UCommun.h"
 #include "platform/report/DataSetRowSource.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportColor.h"
 #include "printing/core/MentionsDocument.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamEdt.h"
@@ -23,6 +24,14 @@ EditionAutreDocument::~EditionAutreDocument() = default;
 
 rpt::Band* EditionAutreDocument::Bande(const QString& nom) const {
     return cadre_.report()->band(nom);
+}
+
+QColor EditionAutreDocument::couleurFond() const {
+    return FNoirEtBlanc ? QColor(Qt::white) : rpt::fromTColor(FCouleurDocument);
+}
+
+QColor EditionAutreDocument::couleurTexteFond() const {
+    return FNoirEtBlanc ? QColor(Qt::black) : rpt::fromTColor(FCouleurTexte);
 }
 
 QString EditionAutreDocument::champ(const char* nom) const {

@@ -3,6 +3,7 @@
 #include "printing/common/CadreEdition.h"
 #include "printing/other/DessinDocument.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -78,6 +79,10 @@ protected:
     void lireSiret(bool jumellePdf);
     // The footer without coupon, on the registration read and the insurance captions.
     void placerPiedSansCoupon(bool assurance, const QString& ligneSiret);
+
+    // The document's colour and the text on it; white and black in black and white.
+    QColor couleurFond() const;
+    QColor couleurTexteFond() const;
 
     QString champ(const char* nom) const;
     bool impression() const { return variant_ != Variant::PdfTwin; }

@@ -359,8 +359,8 @@ void TFrmEFactureAE5::QRFactDevBeforePrint() {
         t->bind(sourceEntete_.get(), QStringLiteral("DF_TEXTE_LIBRE"));
     // 6. colours
     const QColor blanc(Qt::white), noir(Qt::black);
-    const QColor fond = FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument);
-    const QColor texte = FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte);
+    const QColor fond = couleurFond();
+    const QColor texte = couleurTexteFond();
     if (rpt::Label* t = c.L("LblFactDev"))
         t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
     for (const char* nom : {"LblArtCode", "LblDesignation", "LblQte", "LblUnite", "LblPU", "LblTotalBrutlig",

@@ -249,8 +249,8 @@ void TFrmEFactureAA::QRFactDevAABeforePrint() {
     const QColor blanc(Qt::white), noir(Qt::black);
     if (!FNoirEtBlanc)
         FCouleurTexte = CouleurTexteSurFond(FCouleurDocument);
-    const QColor fond = FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument);
-    const QColor texte = FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte);
+    const QColor fond = couleurFond();
+    const QColor texte = couleurTexteFond();
     const QColor gris = FNoirEtBlanc ? blanc : rpt::fromTColor(kAaGrisLigne);
     if (rpt::Label* t = c.L("LblFactDev"))
         t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
@@ -346,8 +346,8 @@ void TFrmEFactureAA::remplirRecap() {
     ecrire("NetAPayer", aaMontant(FARembourser));
     // 23. the rows alternate grey and white
     const QColor blanc(Qt::white), noir(Qt::black);
-    const QColor fond = FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument);
-    const QColor texte = FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte);
+    const QColor fond = couleurFond();
+    const QColor texte = couleurTexteFond();
     const QColor gris = FNoirEtBlanc ? blanc : rpt::fromTColor(kAaGrisLigne);
     for (const char* nom : {"QrPdfTotalBrut", "QrPdfFraisPort", "QrPdfDatePaiement"})
         if (rpt::Shape* s = c.S(nom))

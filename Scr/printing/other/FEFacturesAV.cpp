@@ -332,8 +332,8 @@ void TFrmEFactureAV::QRFactDevBeforePrint() {
         t->bind(sourceEntete_.get(), QStringLiteral("DF_TEXTE_LIBRE"));
     // 7. colours
     const QColor blanc(Qt::white), noir(Qt::black);
-    const QColor fond = FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument);
-    const QColor texte = FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte);
+    const QColor fond = couleurFond();
+    const QColor texte = couleurTexteFond();
     const QColor gris = FNoirEtBlanc ? blanc : rpt::fromTColor(kAvGrisLigne);
     if (FNoirEtBlanc)
         if (rpt::Shape* s = c.S("QRPDFShape4"))

@@ -344,8 +344,8 @@ void TFrmEFactures_AC::QRFactDevACBeforePrint() {
     AfficherCadreReference(y);
     // 18. column header and payment-terms title
     const QColor blanc(Qt::white), noir(Qt::black);
-    const QColor fond = FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument);
-    const QColor texte = FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte);
+    const QColor fond = couleurFond();
+    const QColor texte = couleurTexteFond();
     bandeColonnes_->setBackground(fond);
     for (const char* nom : {"LblDesignation", "LblMontantNet", "LblModalite"})
         if (rpt::Label* l = c.L(nom)) {
@@ -449,8 +449,8 @@ void TFrmEFactures_AC::remplirModalites() {
     // 22. colours
     const QColor blanc(Qt::white), noir(Qt::black);
     const QColor gris = FNoirEtBlanc ? blanc : rpt::fromTColor(kAcGrisLigne);
-    const QColor fond = FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument);
-    const QColor texte = FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte);
+    const QColor fond = couleurFond();
+    const QColor texte = couleurTexteFond();
     for (const char* nom : {"QRPDFRIB", "QRPDFEnteteBanque"})
         if (rpt::Shape* s = c.S(nom))
             s->setBrush(fond);
@@ -560,8 +560,8 @@ void TFrmEFactures_AC::remplirBanque() {
 void TFrmEFactures_AC::remplirRecap() {
     CadreEdition& c = cadre_;
     const QColor blanc(Qt::white), noir(Qt::black);
-    const QColor fond = FNoirEtBlanc ? blanc : rpt::fromTColor(FCouleurDocument);
-    const QColor texte = FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurTexte);
+    const QColor fond = couleurFond();
+    const QColor texte = couleurTexteFond();
     const QColor gris = FNoirEtBlanc ? blanc : rpt::fromTColor(kAcGrisLigne);
     // 27.
     if (rpt::Shape* s = c.S("QrPdfTotalBrut"))
