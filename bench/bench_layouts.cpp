@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
 
         contrat(lignes);
         WTypeDoc = QStringLiteral("CO");
-        TContratEdition co(QStringLiteral("BANC-CO-") + n);
+        TContratImpression co(QStringLiteral("BANC-CO-") + n);
         {
             TFrmEFactureAE5 e(nullptr, co.Entete(), co.Options(), co.Client(), false, *MdBaseFactDev);
             ligne("contrat CO", lignes, e.QRFactDev->pageCount(), mesurer(*e.QRFactDev, pdf), mfa);

@@ -204,7 +204,7 @@ void gaeContrat() {
 
 QImage gaeContratPage(SortieAutre sortie, bool noirEtBlanc) {
     gaeContrat();
-    TContratEdition contrat(kGaeContrat);
+    TContratImpression contrat(kGaeContrat);
     std::unique_ptr<TFrmEFactureAE5> e = CreerEditionContrat(sortie, contrat, noirEtBlanc);
     e->QRFactDev->prepare();
     return PagePdfGalerie(e->QRFactDev->prepare());

@@ -61,13 +61,13 @@ public:
             const QFileInfo info(fichier_.fileName());
             QDir().mkpath(info.absolutePath());
             if (!fichier_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-                throw EImportInterrompu(QStringLiteral("le journal ") +
+                throw EImportArticlesInterrompu(QStringLiteral("le journal ") +
                                         QDir::toNativeSeparators(fichier_.fileName()) +
                                         QStringLiteral(" ne peut être écrit"));
         }
         const QByteArray octets = (texte + QLatin1Char('\n')).toUtf8();
         if (fichier_.write(octets) != octets.size() || !fichier_.flush())
-            throw EImportInterrompu(QStringLiteral("le journal ") +
+            throw EImportArticlesInterrompu(QStringLiteral("le journal ") +
                                     QDir::toNativeSeparators(fichier_.fileName()) +
                                     QStringLiteral(" ne peut être écrit"));
     }
@@ -376,7 +376,7 @@ CompteursImportArticles Import::executer(const SuiviImportArticles& suivi) {
     n_.total = std::max(0, derniere - premiere + 1);
     TDatabase* db = Session::FindDatabase(kNomBasePrincipale);
     if (!db)
-        throw EImportInterrompu(QStringLiteral("la base de données n'est pas ouverte"));
+        throw EImportArticlesInterrompu(QStringLiteral("la base de données n'est pas ouverte"));
     // A caller's own transaction is left to it.
     const bool propre = !db->InTransaction();
     try {
@@ -402,7 +402,7 @@ CompteursImportArticles Import::executer(const SuiviImportArticles& suivi) {
         QString message;
         try {
             throw;
-        } catch (const EImportInterrompu& e) {
+        } catch (const EImportArticlesInterrompu& e) {
             message = e.message();
         } catch (const EDatabaseError& e) {
             message = e.message();
@@ -422,7 +422,7 @@ CompteursImportArticles Import::executer(const SuiviImportArticles& suivi) {
             log_.ligne(MessageImportInterrompu(message));
         } catch (...) {
         }
-        throw EImportInterrompu(message);
+        throw EImportArticlesInterrompu(message);
     }
     sommaire();
     return n_;

@@ -49,9 +49,9 @@ struct CompteursImportArticles {
 using SuiviImportArticles = std::function<void(const CompteursImportArticles& compteurs, int progression)>;
 
 // Raised when the run stops before its end: nothing of it is kept.
-class EImportInterrompu : public std::exception {
+class EImportArticlesInterrompu : public std::exception {
 public:
-    explicit EImportInterrompu(const QString& message) : message_(message) {}
+    explicit EImportArticlesInterrompu(const QString& message) : message_(message) {}
     const QString& message() const { return message_; }
     const char* what() const noexcept override { return "import interrompu"; }
 
@@ -63,7 +63,7 @@ private:
 // counters. Refused rows are logged with their sheet line and counted; the others are written
 // in one transaction committed at the end, after the tariffs were recomputed. A connection lost,
 // a log that cannot be written or any other error outside a row's own call rolls the whole run
-// back: the summary is still logged, then EImportInterrompu is raised.
+// back: the summary is still logged, then EImportArticlesInterrompu is raised.
 CompteursImportArticles ImporterArticles(const ColonnesImportArticles& colonnes,
                                          const QVector<QStringList>& feuille, const QString& cheminLog,
                                          const SuiviImportArticles& suivi = {});

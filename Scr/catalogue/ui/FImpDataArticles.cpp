@@ -415,7 +415,7 @@ void TFrmImpDataArticles::BtnImporterClick() {
             a->LblTotal->setText(TFrmAttenteImportProduit::Nombre(c.total));
             a->StepProgress(p);
         });
-    } catch (const EImportInterrompu& e) {
+    } catch (const EImportArticlesInterrompu& e) {
         attente.reset();
         MessageDlgErreur(MessageImportInterrompu(e.message()));
         return;

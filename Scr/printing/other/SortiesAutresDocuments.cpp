@@ -225,7 +225,7 @@ void aaChoix(QWidget* parent, const TDocumentApercu& d) {
 
 // The contracts.
 
-ConstructeurPdf coPdf(std::shared_ptr<TContratEdition> contrat) {
+ConstructeurPdf coPdf(std::shared_ptr<TContratImpression> contrat) {
     return [contrat] {
         std::unique_ptr<TFrmEFactureAE5> e =
             CreerEditionContrat(SortieAutre::Pdf, *contrat, ParamImp && ParamImp->PdfNoirEtBlanc());
@@ -236,21 +236,21 @@ ConstructeurPdf coPdf(std::shared_ptr<TContratEdition> contrat) {
 
 void coApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaContrat);
-    auto contrat = std::make_shared<TContratEdition>(d.DfNum);
+    auto contrat = std::make_shared<TContratImpression>(d.DfNum);
     std::unique_ptr<TFrmEFactureAE5> edition = CreerEditionContrat(SortieAutre::Impression, *contrat, noirEtBlanc);
     PrevisualiserDocument(*edition->QRFactDev, contrat->Numero(), coPdf(contrat), parent);
 }
 
 void coImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaContrat);
-    TContratEdition contrat(d.DfNum);
+    TContratImpression contrat(d.DfNum);
     std::unique_ptr<TFrmEFactureAE5> edition = CreerEditionContrat(SortieAutre::Impression, contrat, noirEtBlanc);
     ImprimerEdition(*edition->QRFactDev);
 }
 
 QString coPdfDocument(const TDocumentApercu& d) {
     TypeCourantEdition type(kSaContrat);
-    TContratEdition contrat(d.DfNum);
+    TContratImpression contrat(d.DfNum);
     std::unique_ptr<TFrmEFactureAE5> edition =
         CreerEditionContrat(SortieAutre::Pdf, contrat, ParamImp && ParamImp->PdfNoirEtBlanc());
     return GenererPDFDocument(kSaContrat, contrat.Numero(), *edition->QRFactDev);
@@ -261,7 +261,7 @@ void coMail(QWidget*, const TDocumentApercu& d) {
     {
         HourglassGuard sablier;
         TypeCourantEdition type(kSaContrat);
-        TContratEdition contrat(d.DfNum);
+        TContratImpression contrat(d.DfNum);
         std::unique_ptr<TFrmEFactureAE5> edition =
             CreerEditionContrat(SortieAutre::Pdf, contrat, ParamImp && ParamImp->PdfNoirEtBlanc());
         chemin = GenererPDFDocument(kSaContrat, contrat.Numero(), *edition->QRFactDev);
@@ -278,7 +278,7 @@ void coChoix(QWidget* parent, const TDocumentApercu& d) {
 
 } // namespace
 
-TContratEdition::TContratEdition(const QString& numero) : numero_(numero) {
+TContratImpression::TContratImpression(const QString& numero) : numero_(numero) {
     entete_ = std::make_unique<TSQuery>();
     entete_->SetSQL(QStringLiteral("SELECT * FROM CONTRATS WHERE DF_NUM_CO = :DF_NUM_CO"));
     entete_->ParamByName(QStringLiteral("DF_NUM_CO")).SetAsString(numero);
@@ -297,21 +297,21 @@ TContratEdition::TContratEdition(const QString& numero) : numero_(numero) {
     MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).SetIndexName(QStringLiteral("Ligne"));
 }
 
-TContratEdition::~TContratEdition() = default;
+TContratImpression::~TContratImpression() = default;
 
-TDataSet& TContratEdition::Entete() const {
+TDataSet& TContratImpression::Entete() const {
     return *entete_;
 }
 
-TDataSet& TContratEdition::Options() const {
+TDataSet& TContratImpression::Options() const {
     return *options_;
 }
 
-TDataSet& TContratEdition::Client() const {
+TDataSet& TContratImpression::Client() const {
     return *client_;
 }
 
-std::unique_ptr<TFrmEFactureAE5> CreerEditionContrat(SortieAutre sortie, const TContratEdition& contrat,
+std::unique_ptr<TFrmEFactureAE5> CreerEditionContrat(SortieAutre sortie, const TContratImpression& contrat,
                                                      bool noirEtBlanc, QObject* owner) {
     if (sortie == SortieAutre::Impression)
         return std::make_unique<TFrmEFactureAE5>(owner, contrat.Entete(), contrat.Options(), contrat.Client(),

@@ -89,12 +89,12 @@ std::unique_ptr<TFrmEFactureAA> CreerEditionAvoirAcompte(SortieAutre sortie, con
 // One contract read again for an output: its row (CONTRATS), its options (FACTOPT "CO"), its
 // client (CLIENT, parameter CLI_CODE) and its lines in the central module's CdsLigFact. A
 // contract that no longer exists raises EDatabaseError with its French message.
-class TContratEdition {
+class TContratImpression {
 public:
-    explicit TContratEdition(const QString& numero);
-    ~TContratEdition();
-    TContratEdition(const TContratEdition&) = delete;
-    TContratEdition& operator=(const TContratEdition&) = delete;
+    explicit TContratImpression(const QString& numero);
+    ~TContratImpression();
+    TContratImpression(const TContratImpression&) = delete;
+    TContratImpression& operator=(const TContratImpression&) = delete;
 
     TDataSet& Entete() const;
     TDataSet& Options() const;
@@ -107,7 +107,7 @@ private:
 };
 
 // The contract's layout for that output, chosen as the credit note's is.
-std::unique_ptr<TFrmEFactureAE5> CreerEditionContrat(SortieAutre sortie, const TContratEdition& contrat,
+std::unique_ptr<TFrmEFactureAE5> CreerEditionContrat(SortieAutre sortie, const TContratImpression& contrat,
                                                      bool noirEtBlanc, QObject* owner = nullptr);
 
 // Registers the outputs of the credit notes "AV" (common/ui/ApercuEtats.h): the preview, the

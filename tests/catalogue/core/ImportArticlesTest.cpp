@@ -461,7 +461,7 @@ TEST(ImportArticles, AnInterruptionAtTheThirdRowKeepsNothingAndIsLogged) {
                                  throw EDatabaseError(QStringLiteral("connexion perdue"));
                          });
         FAIL();
-    } catch (const EImportInterrompu& e) {
+    } catch (const EImportArticlesInterrompu& e) {
         EXPECT_EQ(MessageImportInterrompu(e.message()),
                   "Traitement interrompu, aucun article/prestation n'a été importé : connexion perdue");
     }

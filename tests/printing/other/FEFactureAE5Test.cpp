@@ -98,10 +98,10 @@ struct Contrats : Edition {
     double stocke(const QString& numero) {
         return sqlReel(QStringLiteral("SELECT DF_MONTANT FROM CONTRATS WHERE DF_NUM_CO = :N"), {{"N", numero}});
     }
-    std::unique_ptr<TContratEdition> lu;
+    std::unique_ptr<TContratImpression> lu;
     std::unique_ptr<TFrmEFactureAE5> layout(const QString& numero, SortieAutre sortie = SortieAutre::Impression,
                                             bool noirEtBlanc = false) {
-        lu = std::make_unique<TContratEdition>(numero);
+        lu = std::make_unique<TContratImpression>(numero);
         return CreerEditionContrat(sortie, *lu, noirEtBlanc);
     }
     const rpt::PreparedReport& preparer2(TFrmEFactureAE5& e) {
