@@ -94,3 +94,11 @@ BRV_GALERIE(TFrmEncaisAC, [] {
 });
 BRV_GALERIE(TFrmSelAcompte, [] { return gaAcomptesFacture<TFrmSelAcompte>(true); });
 BRV_GALERIE(TFrmImpAcompte, [] { return gaAcomptesFacture<TFrmImpAcompte>(false); });
+// The shared windows, each drawn through one of the windows built on it.
+BRV_GALERIE(TFrmAcomptesFacture, [] { return gaAcomptesFacture<TFrmImpAcompte>(false); });
+BRV_GALERIE(TFrmEditeurAcompte, [] {
+    return gaEditeur<TFrmAjoutModFacture_AC>(
+        "SELECT FIRST 1 DF_NUM FROM FACTACT WHERE DF_FACT_ASS <> 'NUM_TEMPO' AND DF_ANNULEE = 'F' "
+        "ORDER BY DF_REGLEE, DF_NUM",
+        {OrigineAcompte::Liste, false});
+});

@@ -14,6 +14,9 @@
 #include "platform/data/ClientDataSet.h"
 #include "printing/other/SortiesBdcFournisseur.h"
 #include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TParamImp.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -210,6 +213,19 @@ QImage gaeContratPage(SortieAutre sortie, bool noirEtBlanc) {
     return PagePdfGalerie(e->QRFactDev->prepare());
 }
 
+// The paper-look PDF of a page: the PDF output with the mentions setting on, as the user's
+// settings choose it; the setting put back afterwards.
+template <class F> QImage gaePapier(F page) {
+    const bool avant = ParamImp && ParamImp->PdfMentions();
+    if (ParamImp)
+        ParamImp->SetPdfMentions(true);
+    const auto retour = qScopeGuard([avant] {
+        if (ParamImp)
+            ParamImp->SetPdfMentions(avant);
+    });
+    return page(SortieAutre::Pdf, false);
+}
+
 } // namespace
 
 BRV_GALERIE_IMAGE(Contrat, "TFrmEFactureAE5", [] { return gaeContratPage(SortieAutre::Impression, false); });
@@ -233,6 +249,10 @@ BRV_GALERIE_IMAGE(AvoirNoirEtBlanc, "TFrmEFactureAV-noir-et-blanc",
                   [] { return gaeAvoirPage(SortieAutre::Impression, true); });
 BRV_GALERIE_IMAGE(AvoirPdf, "TFrmEFacturesAV_PDF", [] { return gaeAvoirPage(SortieAutre::PdfLot, false); });
 
+BRV_GALERIE_IMAGE(ContratImpPdf, "TFrmEFactureAE5_IMPPDF", [] { return gaePapier(gaeContratPage); });
+BRV_GALERIE_IMAGE(AvoirAcompteImpPdf, "TFrmEFactureAAIMPPDF", [] { return gaePapier(gaeAvoirAcomptePage); });
+BRV_GALERIE_IMAGE(AcompteImpPdf, "TFrmEFactures_ACIMPPDF", [] { return gaePapier(gaeAcomptePage); });
+BRV_GALERIE_IMAGE(AvoirImpPdf, "TFrmEFacturesAV_IMPPDF", [] { return gaePapier(gaeAvoirPage); });
 BRV_GALERIE_IMAGE(BdcFournisseur, "TFrmEBdCFournisseur", [] { return gaeBdc(false); });
 BRV_GALERIE_IMAGE(BdcFournisseurNoirEtBlanc, "TFrmEBdCFournisseur-noir-et-blanc",
                   [] { return gaeBdc(true); });

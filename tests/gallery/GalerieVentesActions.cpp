@@ -168,6 +168,8 @@ BRV_GALERIE(TFrmSelDevis, [] {
 });
 BRV_GALERIE(TFrmSaisieIK, [] { return std::make_unique<TFrmSaisieIK>(42, 0.636); });
 BRV_GALERIE(TFrmSaisieTS, [] { return std::make_unique<TFrmSaisieTS>(factureVente(), false); });
+// the shared tourist-tax entry, drawn through the invoice's
+BRV_GALERIE(TFrmSaisieTaxeSejour, [] { return std::make_unique<TFrmSaisieTS>(factureVente(), false); });
 BRV_GALERIE(TFrmSaisieTSAV, [] {
     lignesAvoir();
     TClientDataSet& taxe = MdBaseFactDev->Cds(QStringLiteral("CdsTaxeSejour"));
