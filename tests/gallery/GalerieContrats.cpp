@@ -1,6 +1,7 @@
 // The windows of the subscription contracts: the contract types and their entry, the reminder box
 // of a contract falling due, the contract list and its dialogs; the expense schedules.
 #include "common/core/QrSigma.h"
+#include "contracts/core/ClientContrat.h"
 #include "contracts/core/EditionContrat.h"
 #include "contracts/core/MEcheancePai.h"
 #include "contracts/core/MTypeContrats.h"
@@ -14,6 +15,9 @@
 #include "contracts/ui/FTypeContrats.h"
 #include "db/BasePrincipale.h"
 #include "gallery/Galerie.h"
+#include "sales/ui/FAjoutClient.h"
+#include "sales/ui/FAjoutContactClientFact.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 
 namespace {
@@ -49,7 +53,52 @@ TContratEdition& gcContrat() {
     }();
     return c;
 }
+// The client entry on a contract whose client was typed, with its own record held as long as
+// the window.
+struct gcPorteurClient {
+    TContratEdition contrat;
+    ClientSaisiContrat client{contrat};
+};
+class gcClientContrat : private gcPorteurClient, public TFrmAjoutClientContrat {
+public:
+    explicit gcClientContrat(TContratEdition c)
+        : gcPorteurClient{std::move(c)}, TFrmAjoutClientContrat(gcPorteurClient::client, false) {}
+};
+// Its contact window, on the contract's first contact being changed.
+class gcContactClientContrat : private gcPorteurClient, public TFrmAjoutContactClientContrat {
+public:
+    explicit gcContactClientContrat(TContratEdition c)
+        : gcPorteurClient{std::move(c)}, TFrmAjoutContactClientContrat(editer(gcPorteurClient::client)) {}
+
+private:
+    static ClientSaisi& editer(ClientSaisi& client) {
+        client.Contacts().First();
+        client.Contacts().Edit();
+        return client;
+    }
+};
+TContratEdition gcContratClientSaisi() {
+    TContratEdition c = TContratEdition::Nouveau();
+    EnteteContrat& e = c.entete;
+    e.codCiv = QStringLiteral("SARL");
+    e.cliRaisoc = QStringLiteral("Forges de l'Ouest");
+    e.adr1 = QStringLiteral("3 quai Malbert");
+    e.cp = QStringLiteral("29200");
+    e.ville = QStringLiteral("BREST");
+    e.pays = QStringLiteral("FRANCE");
+    ContactContrat x;
+    x.interlocuteur = QStringLiteral("Anne Le Gall");
+    x.fonction = QStringLiteral("Gérante");
+    x.mail = QStringLiteral("anne@forges-ouest.fr");
+    x.civilite = 1;
+    c.contacts.push_back(x);
+    return c;
+}
 } // namespace
+
+BRV_GALERIE(TFrmAjoutClientContrat, [] { return std::make_unique<gcClientContrat>(gcContratClientSaisi()); });
+BRV_GALERIE(TFrmAjoutContactClientContrat,
+            [] { return std::make_unique<gcContactClientContrat>(gcContratClientSaisi()); });
 
 BRV_GALERIE(TFrmTypeContrats, [] {
     gcTypes();

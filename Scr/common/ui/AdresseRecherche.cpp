@@ -34,7 +34,8 @@ void RechercheCP(AdresseRecherche& a, const RequetesCodesPostaux& r) {
     const TField& cp = a.ds->FieldByName(QString::fromLatin1(a.colonneCP));
     if (tape.size() > 5)
         return;
-    if (a.facturation ? *a.choixListe : cp.AsString() == cp.OldAsString())
+    const bool inchange = cp.AsString() == cp.OldAsString();
+    if (a.facturation ? *a.choixListe || (a.cpStocke && inchange) : inchange)
         return;
     TSQuery& q = *r.rechCP;
     q.Close();

@@ -20,6 +20,7 @@ struct AdresseRecherche {
     QComboBox* lstVille = nullptr;
     bool* choixListe = nullptr;
     bool facturation = false; // the billing address: searches whatever the stored value, asks when none
+    bool cpStocke = false;    // with facturation: still no search of the postcode the record holds
 };
 
 // The three queries of the postcode reference held by the window's data module: postcodes

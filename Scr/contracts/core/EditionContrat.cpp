@@ -119,6 +119,14 @@ void ecLireClient(TSQuery& q, EnteteContrat& e) {
     e.cp = s("CLI_CP");
     e.ville = s("CLI_VILLE");
     e.pays = s("CLI_PAYS");
+    e.adrFact = q.FieldByName(tx("CLI_ADR_FACT")).AsInteger() != 0 ? 1 : 0;
+    e.adr1Fact = s("CLI_ADR1_FACT");
+    e.adr2Fact = s("CLI_ADR2_FACT");
+    e.lieuDitFact = s("CLI_LIEU_DIT_FACT");
+    e.bpFact = s("CLI_BP_FACT");
+    e.cpFact = s("CLI_CP_FACT");
+    e.villeFact = s("CLI_VILLE_FACT");
+    e.paysFact = s("CLI_PAYS_FACT");
     e.com = s("DF_COM");
     e.typePaiement = s("DF_TYPE_PAIEMENT");
     e.texteLibre = s("DF_TEXTE_LIBRE");
@@ -599,6 +607,11 @@ bool TContratEdition::AppliquerClient(const QString& code, double* remiseClient)
     entete.cp = s("CLI_CP_FACT");
     entete.ville = s("CLI_VILLE_FACT");
     entete.pays = s("CLI_PAYS_FACT");
+    // A client of the file brings no billing address of its own: the contract's is its main one.
+    entete.adrFact = 0;
+    for (QString* f : {&entete.adr1Fact, &entete.adr2Fact, &entete.lieuDitFact, &entete.bpFact, &entete.cpFact,
+                       &entete.villeFact, &entete.paysFact})
+        f->clear();
     entete.typeRemise = tx("A");
     entete.remise = 0;
     if (remiseClient)
@@ -731,12 +744,13 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
             }
             ExecuterParametree(
                 tx("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ACTIVITE, "
-                   "CLI_SITE_WEB, CLI_REMISE, DF_TYPE_PAIEMENT, CLI_ADR_F, ACTIF) VALUES (:C, :R, :V, :I, "
-                   "'', '', 0, '', 0, 'T')"),
+                   "CLI_SITE_WEB, CLI_REMISE, DF_TYPE_PAIEMENT, CLI_ADR_F, ACTIF, CLI_ADR_FACT) VALUES (:C, :R, "
+                   ":V, :I, '', '', 0, '', 0, 'T', :AF)"),
                 {{tx("C"), client},
                  {tx("R"), entete.cliRaisoc},
                  {tx("V"), entete.codCiv},
-                 {tx("I"), entete.civilite}});
+                 {tx("I"), entete.civilite},
+                 {tx("AF"), entete.adrFact}});
             ExecuterParametree(
                 tx("INSERT INTO CLI_TEL (CLI_CODE, CLI_PREF_TEL, CLI_TEL_FIXE, CLI_PREF_PORT, CLI_PORT, "
                    "CLI_PREF_FAX, CLI_FAX) VALUES (:C, '', '', '', '', '', '')"),
@@ -775,10 +789,25 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
                 tx("INSERT INTO CLI_ADR_FACT (CLI_CODE, CLI_ADR1_FACT, CLI_ADR2_FACT, CLI_LIEU_DIT_FACT, "
                    "CLI_BP_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT, ADR_INCONNUE, ADR_FORCEE) "
                    "VALUES (:C, :A1, :A2, :LD, :BP, :CP, :V, :P, :I, :F)"),
-                [adresse] {
+                [&] {
                     QVariantMap m = adresse;
                     for (const char* cle : {"K", "LA", "LO"})
                         m.remove(QLatin1String(cle));
+                    if (entete.adrFact == 0)
+                        return m; // the main address bills
+                    m[tx("A1")] = entete.adr1Fact;
+                    m[tx("A2")] = entete.adr2Fact;
+                    m[tx("LD")] = entete.lieuDitFact;
+                    m[tx("BP")] = entete.bpFact;
+                    m[tx("CP")] = entete.cpFact;
+                    m[tx("V")] = entete.villeFact;
+                    m[tx("P")] = entete.paysFact;
+                    m[tx("I")] = ecTf(false);
+                    cp.Close();
+                    cp.ParamByName(tx("CP")).SetAsString(entete.cpFact);
+                    cp.ParamByName(tx("V")).SetAsString(entete.villeFact);
+                    cp.Open();
+                    m[tx("F")] = ecTf(cp.IsEmpty());
                     return m;
                 }());
             for (const ContactContrat& c : contacts)
@@ -808,11 +837,11 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
                "DF_TYPE_PAIEMENT, DF_TEXTE_LIBRE, TYPE_CONTRAT, PERIODICITE_CONTRAT, "
                "PERIODICITE_FACTURATION, "
                "ENTITE_RAISOC, INT_CODE, DF_TYPE_REMISE, MNT_REMISE, DATE_DEBUT_CONTRAT, DATE_FIN_CONTRAT, "
-               "TVA_NON_APPLIC, DF_VALIDE, DF_CLOS, DF_ANNULEE) VALUES (:N, :REF, :D, :REM, :ACP, :C, :RS, "
-               ":CIV, :CI, "
+               "TVA_NON_APPLIC, DF_VALIDE, DF_CLOS, DF_ANNULEE, CLI_ADR_FACT, CLI_ADR1_FACT, CLI_ADR2_FACT, "
+               "CLI_LIEU_DIT_FACT, CLI_BP_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT) VALUES (:N, :REF, "
+               ":D, :REM, :ACP, :C, :RS, :CIV, :CI, "
                ":A1, :A2, :LD, :BP, :CP, :V, :P, :COM, :TP, :TL, :TC, :PC, :PF, :ENT, :INT, :TR, 0, :DEB, "
-               ":FIN, 'T', "
-               "'F', 'F', 'F') MATCHING (DF_NUM_CO)"),
+               ":FIN, 'T', 'F', 'F', 'F', :AF, :A1F, :A2F, :LDF, :BPF, :CPF, :VF, :PF2) MATCHING (DF_NUM_CO)"),
             {{tx("N"), num},
              {tx("REF"), e.ref},
              {tx("D"), ecDate(e.date)},
@@ -839,7 +868,15 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
              {tx("INT"), ecTexte(e.intCode)},
              {tx("TR"), e.typeRemise},
              {tx("DEB"), ecDate(e.debut)},
-             {tx("FIN"), ecDate(e.fin)}});
+             {tx("FIN"), ecDate(e.fin)},
+             {tx("AF"), e.adrFact},
+             {tx("A1F"), e.adr1Fact},
+             {tx("A2F"), e.adr2Fact},
+             {tx("LDF"), e.lieuDitFact},
+             {tx("BPF"), e.bpFact},
+             {tx("CPF"), e.cpFact},
+             {tx("VF"), e.villeFact},
+             {tx("PF2"), e.paysFact}});
         ExecuterParametree(tx("DELETE FROM INTERVENTIONS WHERE DF_NUM = :N AND DF_TYPE = 'CO'"),
                            {{tx("N"), num}});
         ExecuterParametree(tx("DELETE FROM LIGNE_CO WHERE DF_NUM_CO = :N"), {{tx("N"), num}});

@@ -60,6 +60,10 @@ struct ContactContrat {
 struct EnteteContrat {
     QString num = kNumTemporaire;
     QString ref, cliCode, cliRaisoc, codCiv, adr1, adr2, lieuDit, bp, cp, ville, pays, com;
+    // The other billing address of a typed-in client (CLI_ADR_FACT 1 and its seven columns), stored
+    // with the contract and given to the client its save creates; 0: the main address bills.
+    int adrFact = 0;
+    QString adr1Fact, adr2Fact, lieuDitFact, bpFact, cpFact, villeFact, paysFact;
     QString typePaiement, texteLibre, typeContrat, periodicite, periodiciteFact, entite, intCode;
     QString typeRemise = QStringLiteral("A");
     int civilite = 0;

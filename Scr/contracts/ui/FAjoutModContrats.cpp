@@ -16,6 +16,7 @@
 #include "contracts/core/FacturationContrat.h"
 #include "contracts/core/MContrats.h"
 #include "contracts/ui/DialoguesContrat.h"
+#include "contracts/ui/FAjoutClientContrat.h"
 #include "contracts/ui/DialoguesEditionContrat.h"
 #include "contracts/ui/FAjoutLigContrat.h"
 #include "contracts/ui/FTypeContrats.h"
@@ -328,6 +329,7 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
                 &TFrmAjoutModContrats_Light::BtnSelectClientClick);
     RelierGarde(BtnSelectDevisBdc, &QPushButton::clicked, this,
                 &TFrmAjoutModContrats_Light::BtnSelectDevisBdcClick);
+    RelierGarde(BtnAjoutClient, &QPushButton::clicked, this, &TFrmAjoutModContrats_Light::BtnAjoutClientClick);
     RelierGarde(CbxEntite, &QCheckBox::clicked, this, [this](bool coche) {
         if (!coche)
             c_.entete.entite = ParamEnt ? ParamEnt->EntRaisoc() : QString();
@@ -499,14 +501,12 @@ void TFrmAjoutModContrats_Light::AfficherContrat() {
     EdReference->setVisible(reference);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
-             BtnSelectClient, BtnSelectDevisBdc, EdReference, EdDateFacture, EdTypeRemPrinc,
+             BtnSelectClient, BtnAjoutClient, BtnSelectDevisBdc, EdReference, EdDateFacture, EdTypeRemPrinc,
              EdDateDebutContrat, EdDateFinContrat, EdTypeContrat, EdPeriodicite, EdPeriodiciteFacturation,
              EdModePaiement, BtnAjoutTypeContrat, DbgFactDev, BtnEnregistrer, BtnAnnuler, BtnFDP_Eco_Part,
              BtnCommentaire})
         w->setEnabled(edition);
     BtnAjoutModePaiement->setEnabled(edition && OuvreurDisponible(ec("TFrmAjoutModPai")));
-    // The typed-in client's entry is not reachable from the contract yet.
-    BtnAjoutClient->setEnabled(false);
     // A quote becomes a new contract only.
     BtnSelectDevisBdc->setEnabled(edition && e.num == kNumTemporaire);
     EdRemise->setEnabled(edition && e.typeRemise != QLatin1String("A"));
@@ -679,6 +679,13 @@ void TFrmAjoutModContrats_Light::ActDescendreExecute() {
         AfficherLignes();
         SelectionnerLigne(i + 1);
     }
+}
+
+void TFrmAjoutModContrats_Light::BtnAjoutClientClick() {
+    LireEntete();
+    if (AjoutClientContrat(c_, premiereSaisieClient_, this))
+        premiereSaisieClient_ = false;
+    AfficherContrat();
 }
 
 void TFrmAjoutModContrats_Light::BtnSelectClientClick() {

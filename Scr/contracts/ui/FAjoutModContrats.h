@@ -73,6 +73,8 @@ public:
     void ActMonterExecute();
     void ActDescendreExecute();
     void BtnSelectClientClick();
+    // "Créer Client": the client typed into the contract (AjoutClientContrat).
+    void BtnAjoutClientClick();
     void BtnSelectDevisBdcClick();
     void BtnAjoutModePaiementClick();
     void BtnFDPClick();
@@ -114,4 +116,5 @@ private:
     bool majTableauBord_ = false;
     bool affichage_ = false; // controls being filled: their change handlers do nothing
     bool ferme_ = false;
+    bool premiereSaisieClient_ = true; // the first "Créer Client" starts from an empty client
 };

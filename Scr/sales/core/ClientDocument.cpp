@@ -5,6 +5,7 @@
 #include "common/core/QrSigma.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/HandlerGuard.h"
+#include "sales/core/ClientSaisi.h"
 #include "sales/core/MFactures.h"
 
 Controle ControleCodeClientSaisi(const QString& code) {
@@ -54,7 +55,10 @@ template <class Remplir> void ajouterContactBrut(TClientDataSet& cds, Remplir re
 } // namespace
 
 CodePostal ChercherCodePostal(TMdFactures& md, const QString& cp, const QString& ville) {
-    TSQuery& q = md.Requete(QStringLiteral("QrRechCP2"));
+    return ChercherCodePostal(md.Requete(QStringLiteral("QrRechCP2")), cp, ville);
+}
+
+CodePostal ChercherCodePostal(TSQuery& q, const QString& cp, const QString& ville) {
     q.Close();
     q.ParamByName(QStringLiteral("CODE_POSTAL")).SetAsString(cp);
     q.ParamByName(QStringLiteral("VILLE")).SetAsString(ville);
@@ -109,7 +113,9 @@ Controle ValiderClientDocument(TDataSet& d, const SaisieClientDocument& s) {
     EcrireChamp(d, "CLI_ADR_FACT", s.autreAdresse ? 1 : 0);
     if (!s.autreAdresse) {
         EffacerAdresseFacturation(d);
-        EcrireChamp(d, "REM_FID", QStringLiteral("F"));
+        // A contract's record has no loyalty flag.
+        if (d.FindField(QStringLiteral("REM_FID")))
+            EcrireChamp(d, "REM_FID", QStringLiteral("F"));
     }
     return std::nullopt;
 }
@@ -120,22 +126,32 @@ void EffacerAdresseFacturation(TDataSet& d) {
         EcrireChamp(d, c, QString());
 }
 
-void EffacerClientDocument(TMdFactures& md) {
-    TDataSet& d = md.TblFactures();
+void EffacerClientDocument(ClientSaisi& client, bool facturation) {
+    TDataSet& d = client.Enregistrement();
     mettreClientEnSaisie(d);
     for (const char* c : {"CLI_CODE", "COD_CIV", "CLI_RAISOC"})
         EcrireChamp(d, c, QString());
     for (const char* c : kAdresseClient)
         EcrireChamp(d, c, QString());
-    EcrireChamp(d, "CLI_ADR_FACT", 0);
-    EffacerAdresseFacturation(d);
-    md.CdsContactCli().EmptyDataSet();
+    if (facturation) {
+        EcrireChamp(d, "CLI_ADR_FACT", 0);
+        EffacerAdresseFacturation(d);
+    }
+    TClientDataSet& cds = client.Contacts();
+    if (EnEdition(&cds))
+        cds.Cancel();
+    cds.EmptyDataSet();
 }
 
 void ChargerContactsClient(TMdFactures& md, const QString& code) {
-    TClientDataSet& cds = md.CdsContactCli();
+    ClientSaisiDocument client(md);
+    ChargerContactsClient(client, code);
+}
+
+void ChargerContactsClient(ClientSaisi& client, const QString& code) {
+    TClientDataSet& cds = client.Contacts();
     cds.EmptyDataSet();
-    TSQuery& q = md.Requete(QStringLiteral("QrRechContactCli"));
+    TSQuery& q = client.Requete(QStringLiteral("QrRechContactCli"));
     q.Close();
     q.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(code);
     q.Open();
@@ -148,21 +164,23 @@ void ChargerContactsClient(TMdFactures& md, const QString& code) {
     cds.First();
 }
 
-void NouveauContactClient(TMdFactures& md, int civilite) {
-    TClientDataSet& cds = md.CdsContactCli();
+void NouveauContactClient(ClientSaisi& client, int civilite) {
+    TClientDataSet& cds = client.Contacts();
     const bool premier = cds.IsEmpty();
     cds.Append();
     if (premier && civilite >= 1 && civilite <= 3) {
-        EcrireChamp(cds, "CLI_INTERLOCUTEUR", TexteChamp(md.TblFactures(), "CLI_RAISOC"));
+        EcrireChamp(cds, "CLI_INTERLOCUTEUR", TexteChamp(client.Enregistrement(), "CLI_RAISOC"));
         // The document's civilities start with "Aucune", the contacts' with "Mle".
         EcrireChamp(cds, "CLI_CIVILITE", civilite - 1);
         EcrireChamp(cds, "ENVOI_FACT", QStringLiteral("T"));
     }
 }
 
-CopieClientDocument::CopieClientDocument(TMdFactures& md) {
-    const TDataSet& d = md.TblFactures();
+CopieClientDocument::CopieClientDocument(ClientSaisi& client) {
+    const TDataSet& d = client.Enregistrement();
     const auto garder = [&](const char* c) {
+        if (!d.FindField(QString::fromLatin1(c)))
+            return; // REM_FID: a document's only
         champs_.emplace_back(QString::fromLatin1(c), d.FieldByName(QString::fromLatin1(c)).Value());
     };
     for (const char* c : kIdentiteClient)
@@ -171,7 +189,7 @@ CopieClientDocument::CopieClientDocument(TMdFactures& md) {
         garder(c);
     for (const char* c : kAdresseFacturation)
         garder(c);
-    TClientDataSet& cds = md.CdsContactCli();
+    TClientDataSet& cds = client.Contacts();
     // A contact left half-typed is no part of the client.
     if (EnEdition(&cds))
         cds.Cancel();
@@ -184,12 +202,12 @@ CopieClientDocument::CopieClientDocument(TMdFactures& md) {
     cds.First();
 }
 
-void CopieClientDocument::Restaurer(TMdFactures& md) const {
-    TDataSet& d = md.TblFactures();
+void CopieClientDocument::Restaurer(ClientSaisi& client) const {
+    TDataSet& d = client.Enregistrement();
     mettreClientEnSaisie(d);
     for (const auto& [colonne, valeur] : champs_)
         d.FieldByName(colonne).SetValue(valeur);
-    TClientDataSet& cds = md.CdsContactCli();
+    TClientDataSet& cds = client.Contacts();
     if (EnEdition(&cds))
         cds.Cancel();
     cds.EmptyDataSet();
@@ -199,4 +217,24 @@ void CopieClientDocument::Restaurer(TMdFactures& md) const {
                 c.FieldByName(colonne).SetValue(valeur);
         });
     cds.First();
+}
+
+TDataSet& ClientSaisiDocument::Enregistrement() {
+    return md_->TblFactures();
+}
+
+TClientDataSet& ClientSaisiDocument::Contacts() {
+    return md_->CdsContactCli();
+}
+
+TSQuery& ClientSaisiDocument::Requete(const QString& nom) {
+    return md_->Requete(nom);
+}
+
+void ClientSaisiDocument::FenetreContact(IFenetreDocument* fenetre) {
+    md_->Contexte().SaisieContact = fenetre;
+}
+
+IFenetreDocument* ClientSaisiDocument::FenetreContact() {
+    return md_->Contexte().SaisieContact;
 }

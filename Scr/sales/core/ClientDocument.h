@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+class ClientSaisi;
 class TDataSet;
 class TMdFactures;
+class TSQuery;
 
 // The client typed in a document and the code of a client created by hand.
 
@@ -38,6 +40,8 @@ struct CodePostal {
     int canton = 0;
     QString latitude, longitude;
 };
+// qrRechCP2: the look-up of that pair (its parameters CODE_POSTAL and VILLE).
+CodePostal ChercherCodePostal(TSQuery& qrRechCP2, const QString& cp, const QString& ville);
 CodePostal ChercherCodePostal(TMdFactures& md, const QString& cp, const QString& ville);
 
 // The address columns of the document record: the main address (seven) and the billing one.
@@ -62,23 +66,24 @@ Controle ValiderClientDocument(TDataSet& document, const SaisieClientDocument& s
 
 // The record's billing address emptied (CLI_ADR_FACT is left to "Valider").
 void EffacerAdresseFacturation(TDataSet& document);
-// The document's client emptied: its code, category, name, addresses (CLI_ADR_FACT 0) and its
-// contacts. The civility stays as it is.
-void EffacerClientDocument(TMdFactures& md);
-// The stored contacts of a client in place of the document's. They are taken as they were
+// The typed client emptied: its code, category, name, main address and contacts, and unless
+// facturation is false its billing address too (CLI_ADR_FACT 0). The civility stays as it is.
+void EffacerClientDocument(ClientSaisi& client, bool facturation = true);
+// The stored contacts of a client in place of the typed ones. They are taken as they were
 // stored: the checks of a contact typed here do not run on them.
+void ChargerContactsClient(ClientSaisi& client, const QString& code);
 void ChargerContactsClient(TMdFactures& md, const QString& code);
 // The first contact of a client typed with a civility (1 "Mle" to 3 "Mr"): a new row of the
 // document's contacts, in insert, named after the client, of the same civility, receiving the
 // documents by mail. An empty new row otherwise, and for any contact after the first.
-void NouveauContactClient(TMdFactures& md, int civilite);
+void NouveauContactClient(ClientSaisi& client, int civilite);
 
-// The client of a document as the entry found it, all of it (code, civility, category, name,
-// addresses, loyalty flag and contacts), put back by Restaurer on a cancel.
+// The typed client as the entry found it, all of it (code, civility, category, name, addresses,
+// the loyalty flag of a document and contacts), put back by Restaurer on a cancel.
 class CopieClientDocument {
 public:
-    explicit CopieClientDocument(TMdFactures& md);
-    void Restaurer(TMdFactures& md) const;
+    explicit CopieClientDocument(ClientSaisi& client);
+    void Restaurer(ClientSaisi& client) const;
 
 private:
     std::vector<std::pair<QString, QVariant>> champs_;

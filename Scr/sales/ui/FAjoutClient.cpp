@@ -19,6 +19,7 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
 #include "sales/core/ClientDocument.h"
+#include "sales/core/ClientSaisi.h"
 #include "sales/core/MFactures.h"
 #include "sales/ui/FAjoutContactClientFact.h"
 #include "settings/core/AccesChamps.h"
@@ -157,25 +158,31 @@ BlocAdresseDocument creerBloc(QWidget* p, TDataSource* ds, TDataSource* dsPays, 
 }
 
 // The pair is a row of the postcode reference.
-bool cpVilleConnus(TMdFactures& md, const QString& cp, const QString& ville) {
-    return ChercherCodePostal(md, cp, ville).trouve;
+bool cpVilleConnus(ClientSaisi& client, const QString& cp, const QString& ville) {
+    return ChercherCodePostal(client.Requete(QStringLiteral("QrRechCP2")), cp, ville).trouve;
 }
 
 } // namespace
 
 TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, QWidget* parent)
-    : TForm(parent), c_(new Controles), md_(&md), premiereSaisie_(premiereSaisie) {
-    setObjectName(QStringLiteral("FrmAjoutClientFact"));
-    setWindowTitle(QStringLiteral("Saisir les données du client"));
+    : TFrmAjoutClientFact(*new ClientSaisiDocument(md), kSaisieClientDocument, premiereSaisie, parent) {
+    propre_.reset(client_);
+}
+
+TFrmAjoutClientFact::TFrmAjoutClientFact(ClientSaisi& client, const VarianteSaisieClient& variante,
+                                         bool premiereSaisie, QWidget* parent)
+    : TForm(parent), c_(new Controles), client_(&client), v_(&variante), premiereSaisie_(premiereSaisie) {
+    setObjectName(QString::fromLatin1(v_->nom));
+    setWindowTitle(QString::fromUtf8(v_->titre));
     EchapAppelle([this] { BtnAnnulerClick(); });
     EntreeAvance([](QWidget* focus) {
         return !qobject_cast<QPushButton*>(focus) && !qobject_cast<QTableView*>(focus);
     });
     Controles& c = *c_;
-    c.dsFactures = Source(this, &md_->TblFactures());
-    c.dsCatJur = Source(this, &md_->Requete(QStringLiteral("QrCatJur")));
-    c.dsPays = Source(this, &md_->Requete(QStringLiteral("QrPays")));
-    c.dsContacts = Source(this, &md_->CdsContactCli());
+    c.dsFactures = Source(this, &client_->Enregistrement());
+    c.dsCatJur = Source(this, &client_->Requete(QStringLiteral("QrCatJur")));
+    c.dsPays = Source(this, &client_->Requete(QStringLiteral("QrPays")));
+    c.dsContacts = Source(this, &client_->Contacts());
     const RequetesCP rq = CreerRequetesCP(this);
     c.requetesCP = {rq.QrRechCP, rq.QrListeVille, rq.QrCodePostaux};
     c.dsCodePostaux = Source(this, rq.QrCodePostaux);
@@ -211,7 +218,7 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
     c.facturation = creerBloc(this, c.dsFactures, c.dsPays, true, QStringLiteral("Adresse de facturation"));
     for (BlocAdresseDocument* b : {&c.principale, &c.facturation}) {
         const bool fact = b == &c.facturation;
-        b->recherche = {&md_->TblFactures(),
+        b->recherche = {&client_->Enregistrement(),
                         fact ? "CLI_CP_FACT" : "CLI_CP",
                         fact ? "CLI_VILLE_FACT" : "CLI_VILLE",
                         b->cp,
@@ -219,7 +226,8 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
                         b->lstCP,
                         b->lstVille,
                         &b->trouve,
-                        true};
+                        true,
+                        !fact && v_->cpStockeSansRecherche};
         FieldBinder::BindLookup(b->lstCP, c.dsFactures, QString::fromLatin1(b->recherche.colonneCP),
                                 c.dsCodePostaux, QStringLiteral("CODE_POSTAL"),
                                 QStringLiteral("CODE_POSTAL"));
@@ -263,8 +271,8 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     };
     c.navigation = BoutonsNavigation::Creer(
-        contacts, &md_->CdsContactCli(), [this] { ActiverNavigation(); }, nav);
-    c.actions = new ActionsListe(this, [this] { return static_cast<TDataSet*>(&md_->CdsContactCli()); });
+        contacts, &client_->Contacts(), [this] { ActiverNavigation(); }, nav);
+    c.actions = new ActionsListe(this, [this] { return static_cast<TDataSet*>(&client_->Contacts()); });
     c.actions->Creer([this] { ActCreerExecute(); }, c.BtnCreer);
     c.actions->Modifier([this] { ActModifierExecute(); }, c.BtnModifier);
     c.actions->Supprimer([this] { ActSupprimerExecute(); }, c.BtnSupprimer);
@@ -272,8 +280,10 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
         ActiverBoutonsContact();
         ActiverNavigation();
     };
-    c.actions->DoubleClic(c.DbgContactCli);
-    connect(c.DbgContactCli, &QTableView::clicked, this, [this] { ActiverNavigation(); });
+    if (v_->actionsGrille) {
+        c.actions->DoubleClic(c.DbgContactCli);
+        connect(c.DbgContactCli, &QTableView::clicked, this, [this] { ActiverNavigation(); });
+    }
     auto* vc = new QVBoxLayout(contacts);
     vc->addWidget(c.DbgContactCli, 1);
     auto* bc = new QHBoxLayout;
@@ -306,7 +316,7 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
     // The legal category's label follows the category shown.
     connect(c.EdCatJur, &QComboBox::currentIndexChanged, this, [this] {
         const QVariant code = c_->EdCatJur->KeyValue();
-        TSQuery& q = md_->Requete(QStringLiteral("QrCatJur"));
+        TSQuery& q = client_->Requete(QStringLiteral("QrCatJur"));
         c_->LblLibCiv->setText(
             code.isValid() && q.Active()
                 ? q.Lookup(QStringLiteral("CODE_CIV"), code, QStringLiteral("LIB_CIV")).toString()
@@ -356,6 +366,11 @@ TFrmAjoutClientFact::TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, Q
 }
 
 TFrmAjoutClientFact::~TFrmAjoutClientFact() {
+    // The controls (and a contact window left open) still reach the record and the look-ups as
+    // they go, their focus moving: they go while both are there.
+    // No look-up runs on the fields going away.
+    detruit_ = true;
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     delete c_;
 }
 
@@ -367,9 +382,9 @@ void TFrmAjoutClientFact::showEvent(QShowEvent* e) {
 
 void TFrmAjoutClientFact::FormShow() {
     Controles& c = *c_;
-    TDataSet& d = md_->TblFactures();
+    TDataSet& d = client_->Enregistrement();
     for (const char* nom : {"QrCatJur", "QrPays"}) {
-        TSQuery& q = md_->Requete(QString::fromLatin1(nom));
+        TSQuery& q = client_->Requete(QString::fromLatin1(nom));
         q.Close();
         q.Open();
     }
@@ -377,10 +392,10 @@ void TFrmAjoutClientFact::FormShow() {
         l->RefreshList();
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
     // Everything the document holds of its client, whatever follows, so that "Annuler" gives it back.
-    c.copie.emplace(*md_);
+    c.copie.emplace(*client_);
     c.principale.montrerSaisies();
     if (premiereSaisie_) {
-        EffacerClientDocument(*md_);
+        EffacerClientDocument(*client_);
         c.RgCivilite->SetItemIndex(-1);
         InitialiserSaisie();
     } else {
@@ -392,16 +407,20 @@ void TFrmAjoutClientFact::FormShow() {
         c.CbxAdrInconnue->setChecked(inconnue);
         c.principale.activer(!inconnue);
         c.principale.forcer->setChecked(
-            !cpVilleConnus(*md_, TexteChamp(d, "CLI_CP"), TexteChamp(d, "CLI_VILLE")));
+            !cpVilleConnus(*client_, TexteChamp(d, "CLI_CP"), TexteChamp(d, "CLI_VILLE")));
         const bool autre = d.FieldByName(QStringLiteral("CLI_ADR_FACT")).AsInteger() != 0;
         c.CbxAutreAdresseFact->setChecked(autre);
         ActiverAdresseFact(autre);
-        c.facturation.montrerSaisies();
-        c.facturation.forcer->setChecked(
-            !cpVilleConnus(*md_, TexteChamp(d, "CLI_CP_FACT"), TexteChamp(d, "CLI_VILLE_FACT")));
+        if (v_->rechercheFactOuverture) {
+            c.facturation.montrerSaisies();
+            c.facturation.forcer->setChecked(
+                !cpVilleConnus(*client_, TexteChamp(d, "CLI_CP_FACT"), TexteChamp(d, "CLI_VILLE_FACT")));
+        } else {
+            c.facturation.forcer->setChecked(false);
+        }
         const QString code = TexteChamp(d, "CLI_CODE");
         if (!code.isEmpty())
-            ChargerContactsClient(*md_, code);
+            ChargerContactsClient(*client_, code);
     }
     ActiverBoutonsContact();
     ActiverNavigation();
@@ -415,7 +434,7 @@ void TFrmAjoutClientFact::InitialiserSaisie() {
     c.CbxAdrInconnue->setChecked(false);
     c.principale.activer(true);
     c.principale.montrerSaisies();
-    const bool autre = md_->TblFactures().FieldByName(QStringLiteral("CLI_ADR_FACT")).AsInteger() != 0;
+    const bool autre = client_->Enregistrement().FieldByName(QStringLiteral("CLI_ADR_FACT")).AsInteger() != 0;
     c.CbxAutreAdresseFact->setChecked(autre);
     ActiverAdresseFact(autre);
 }
@@ -425,7 +444,7 @@ void TFrmAjoutClientFact::ActiverAdresseFact(bool actif) {
 }
 
 void TFrmAjoutClientFact::ActiverNavigation() {
-    c_->navigation.Etat(&md_->CdsContactCli());
+    c_->navigation.Etat(&client_->Contacts());
 }
 
 void TFrmAjoutClientFact::ActiverBoutonsContact() {
@@ -433,12 +452,15 @@ void TFrmAjoutClientFact::ActiverBoutonsContact() {
 }
 
 bool TFrmAjoutClientFact::eventFilter(QObject* objet, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && c_)
+    if (e->type() == QEvent::FocusOut && c_ && !detruit_)
         for (BlocAdresseDocument* b : {&c_->principale, &c_->facturation}) {
             if (!b->surveille(objet))
                 continue;
-            // A forced block is taken as typed; leaving a list still puts its edit back.
-            if (!b->forcer->isChecked() || objet == b->lstCP || objet == b->lstVille)
+            // A forced block is taken as typed; leaving a list still puts its edit back, but for
+            // the contract's main town list, which a forced address leaves as it is.
+            const bool liste = objet == b->lstCP || objet == b->lstVille;
+            const bool listeFigee = v_->listeVilleSuitCoche && b == &c_->principale && objet == b->lstVille;
+            if (!b->forcer->isChecked() || (liste && !listeFigee))
                 DataAware::Guarded([&] { SortieChampAdresse(b->recherche, c_->requetesCP, objet, e); });
             break;
         }
@@ -449,7 +471,7 @@ void TFrmAjoutClientFact::CbxAdrInconnueClick() {
     Controles& c = *c_;
     const bool inconnue = c.CbxAdrInconnue->isChecked();
     if (inconnue) {
-        TDataSet& d = md_->TblFactures();
+        TDataSet& d = client_->Enregistrement();
         if (!EnEdition(&d))
             d.Edit();
         for (const char* col : ColonnesAdresseClient())
@@ -460,7 +482,7 @@ void TFrmAjoutClientFact::CbxAdrInconnueClick() {
 }
 
 void TFrmAjoutClientFact::CbxAutreAdresseFactClick() {
-    TDataSet& d = md_->TblFactures();
+    TDataSet& d = client_->Enregistrement();
     if (!EnEdition(&d))
         d.Edit();
     const bool autre = c_->CbxAutreAdresseFact->isChecked();
@@ -472,7 +494,7 @@ void TFrmAjoutClientFact::CbxAutreAdresseFactClick() {
 }
 
 void TFrmAjoutClientFact::RgCiviliteClick(int index) {
-    FicheClient::ecrire(md_->TblFactures(), "CIVILITE", index);
+    FicheClient::ecrire(client_->Enregistrement(), "CIVILITE", index);
 }
 
 void TFrmAjoutClientFact::BtnEnregistrerClick() {
@@ -482,7 +504,7 @@ void TFrmAjoutClientFact::BtnEnregistrerClick() {
                                       .forcerCP = c.principale.forcer->isChecked(),
                                       .autreAdresse = c.CbxAutreAdresseFact->isChecked(),
                                       .forcerCPFact = c.facturation.forcer->isChecked()};
-    if (const Controle echec = ValiderClientDocument(md_->TblFactures(), saisie)) {
+    if (const Controle echec = ValiderClientDocument(client_->Enregistrement(), saisie)) {
         for (const QString& m : echec->messages)
             MessageDlgErreur(m);
         if (auto* w = findChild<QWidget*>(echec->controle)) {
@@ -498,7 +520,7 @@ void TFrmAjoutClientFact::BtnEnregistrerClick() {
 
 void TFrmAjoutClientFact::BtnAnnulerClick() {
     if (c_->copie)
-        c_->copie->Restaurer(*md_);
+        c_->copie->Restaurer(*client_);
     fin_ = true;
     TForm::reject();
 }
@@ -511,19 +533,19 @@ void TFrmAjoutClientFact::reject() {
 }
 
 void TFrmAjoutClientFact::BtnRazClientClick() {
-    EffacerClientDocument(*md_);
+    EffacerClientDocument(*client_, v_->razFacturation);
     InitialiserSaisie();
     ActiverBoutonsContact();
     ActiverNavigation();
 }
 
 void TFrmAjoutClientFact::ActCreerExecute() {
-    NouveauContactClient(*md_, c_->RgCivilite->ItemIndex());
+    NouveauContactClient(*client_, c_->RgCivilite->ItemIndex());
     ouvrirContact();
 }
 
 void TFrmAjoutClientFact::ActModifierExecute() {
-    TClientDataSet& cds = md_->CdsContactCli();
+    TClientDataSet& cds = client_->Contacts();
     if (cds.IsEmpty())
         return;
     cds.Edit();
@@ -531,7 +553,7 @@ void TFrmAjoutClientFact::ActModifierExecute() {
 }
 
 void TFrmAjoutClientFact::ActSupprimerExecute() {
-    TClientDataSet& cds = md_->CdsContactCli();
+    TClientDataSet& cds = client_->Contacts();
     if (cds.IsEmpty())
         return;
     if (ParamGene && ParamGene->OpeConfSupp() &&
@@ -542,7 +564,7 @@ void TFrmAjoutClientFact::ActSupprimerExecute() {
 }
 
 void TFrmAjoutClientFact::ouvrirContact() {
-    SaisieContactClientFact(*md_, this);
+    SaisieContactClientFact(*client_, this, *v_);
 }
 
 bool AjoutClientFact(TMdFactures& md, bool premiereSaisie, QWidget* parent) {

@@ -1,7 +1,12 @@
 #pragma once
 #include "common/ui/Form.h"
+#include "sales/ui/VarianteSaisieClient.h"
 
+#include <memory>
+
+class ClientSaisi;
 class TMdFactures;
+
 
 // "Saisir les données du client": the client of a document typed in the document itself instead
 // of being chosen from the client file: the client columns of the document record and the
@@ -16,6 +21,8 @@ class TFrmAjoutClientFact : public TForm {
     Q_OBJECT
 public:
     TFrmAjoutClientFact(TMdFactures& md, bool premiereSaisie, QWidget* parent = nullptr);
+    TFrmAjoutClientFact(ClientSaisi& client, const VarianteSaisieClient& variante, bool premiereSaisie,
+                        QWidget* parent = nullptr);
     ~TFrmAjoutClientFact() override;
 
     void BtnEnregistrerClick();
@@ -45,11 +52,22 @@ private:
 
     struct Controles;
     Controles* c_;
-    TMdFactures* md_;
+    std::unique_ptr<ClientSaisi> propre_; // the document's, when built on its module
+    ClientSaisi* client_;
+    const VarianteSaisieClient* v_;
     bool premiereSaisie_;
     bool fin_ = false;
+    bool detruit_ = false;
 };
 
 // Shows the dialog on the module's document record (put in edit first); true when it was closed
 // by "Valider", the typed client then in the record, still in edit and not posted.
 bool AjoutClientFact(TMdFactures& md, bool premiereSaisie, QWidget* parent = nullptr);
+
+// "Créer un nouveau client": the same entry on the client of a contract.
+class TFrmAjoutClientContrat : public TFrmAjoutClientFact {
+    Q_OBJECT
+public:
+    TFrmAjoutClientContrat(ClientSaisi& client, bool premiereSaisie, QWidget* parent = nullptr)
+        : TFrmAjoutClientFact(client, kSaisieClientContrat, premiereSaisie, parent) {}
+};

@@ -9,7 +9,9 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DataAware.h"
+#include "sales/core/ClientSaisi.h"
 #include "sales/core/MFactures.h"
+#include "sales/ui/VarianteSaisieClient.h"
 #include "settings/core/AccesChamps.h"
 #include "settings/core/TParamGeneraux.h"
 
@@ -30,13 +32,19 @@ struct TFrmAjoutContactClientFact::Controles {
 };
 
 TFrmAjoutContactClientFact::TFrmAjoutContactClientFact(TMdFactures& md, QWidget* parent)
-    : TForm(parent), c_(new Controles), md_(&md) {
-    setObjectName(QStringLiteral("FrmAjoutContactClientFact"));
-    setWindowTitle(QStringLiteral("Ajouter contact client"));
+    : TFrmAjoutContactClientFact(*new ClientSaisiDocument(md), kSaisieClientDocument, parent) {
+    propre_.reset(client_);
+}
+
+TFrmAjoutContactClientFact::TFrmAjoutContactClientFact(ClientSaisi& client, const VarianteSaisieClient& variante,
+                                                       QWidget* parent)
+    : TForm(parent), c_(new Controles), client_(&client) {
+    setObjectName(QString::fromLatin1(variante.nomContact));
+    setWindowTitle(QString::fromUtf8(variante.titreContact));
     EchapAppelle([this] { BtnAnnulerClick(); });
     EntreeAvance([](QWidget* focus) { return !qobject_cast<QPushButton*>(focus); });
     auto* ds = new TDataSource(this);
-    ds->SetDataSet(&md_->CdsContactCli());
+    ds->SetDataSet(&client_->Contacts());
 
     auto* f = new QFormLayout;
     c_->contact = ControlesContact::Creer(
@@ -76,12 +84,12 @@ TFrmAjoutContactClientFact::TFrmAjoutContactClientFact(TMdFactures& md, QWidget*
     ordre << c_->BtnEnregistrer << c_->BtnAnnuler << c_->BtnFermer;
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
-    md_->Contexte().SaisieContact = this;
+    client_->FenetreContact(this);
 }
 
 TFrmAjoutContactClientFact::~TFrmAjoutContactClientFact() {
-    if (md_->Contexte().SaisieContact == this)
-        md_->Contexte().SaisieContact = nullptr;
+    if (client_->FenetreContact() == this)
+        client_->FenetreContact(nullptr);
     delete c_;
 }
 
@@ -90,7 +98,7 @@ void TFrmAjoutContactClientFact::showEvent(QShowEvent* e) {
     if (e->spontaneous())
         return;
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
-    c_->contact.Afficher(md_->CdsContactCli());
+    c_->contact.Afficher(client_->Contacts());
 }
 
 void TFrmAjoutContactClientFact::MontrerControle(const QString& controle) {
@@ -98,7 +106,7 @@ void TFrmAjoutContactClientFact::MontrerControle(const QString& controle) {
 }
 
 void TFrmAjoutContactClientFact::BtnEnregistrerClick() {
-    TDataSet& ct = md_->CdsContactCli();
+    TDataSet& ct = client_->Contacts();
     // A refused contact keeps the window open on its field (the checks have focused it).
     if (EnEdition(&ct) && (!DataAware::Guarded([&] { ct.Post(); }) || EnEdition(&ct)))
         return;
@@ -108,7 +116,7 @@ void TFrmAjoutContactClientFact::BtnEnregistrerClick() {
 void TFrmAjoutContactClientFact::BtnAnnulerClick() {
     if (!MessageDlgInfoAsk(QStringLiteral("Voulez-vous annuler votre saisie ?"), QString()))
         return;
-    TDataSet& ct = md_->CdsContactCli();
+    TDataSet& ct = client_->Contacts();
     if (EnEdition(&ct))
         ct.Cancel();
     reject();
@@ -121,4 +129,15 @@ void TFrmAjoutContactClientFact::BtnFermerClick() {
 int SaisieContactClientFact(TMdFactures& md, QWidget* parent) {
     return CreerFicheSelect(FrmAjoutContactClientFact,
                             [&] { return new TFrmAjoutContactClientFact(md, parent); });
+}
+
+TFrmAjoutContactClientContrat::TFrmAjoutContactClientContrat(ClientSaisi& client, QWidget* parent)
+    : TFrmAjoutContactClientFact(client, kSaisieClientContrat, parent) {}
+
+int SaisieContactClientFact(ClientSaisi& client, QWidget* parent, const VarianteSaisieClient& variante) {
+    return CreerFicheSelect(FrmAjoutContactClientFact, [&]() -> TFrmAjoutContactClientFact* {
+        if (&variante == &kSaisieClientContrat)
+            return new TFrmAjoutContactClientContrat(client, parent);
+        return new TFrmAjoutContactClientFact(client, variante, parent);
+    });
 }
