@@ -1,5 +1,8 @@
 #include "platform/scan/WiaSane.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
@@ -459,8 +462,13 @@ struct Annulation {
     SANE_Handle h;
     bool actif = true;
     ~Annulation() {
-        if (actif)
-            sane_cancel(h);
+        if (!actif)
+            return;
+        // The backends' reader threads are cancelled asynchronously: one cancelled inside the
+        // allocator keeps its lock, and the program hangs as the thread ends. Given a moment, the
+        // reader waits on its full pipe or its delay, where the cancel is harmless.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sane_cancel(h);
     }
 };
 
