@@ -10,6 +10,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/FAideClient.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -88,10 +89,19 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
         l->setMinimumWidth(140);
         return l;
     };
+    // Typed as in the sales editor: the separators put in while typing, the date checked on leaving.
     auto date = [this](const QString& nom, const QString& bulle) {
         auto* d = new TPlannerDatePicker(this);
         d->setObjectName(nom);
         d->setToolTip(bulle);
+        d->OnKeyPress = [d](QChar& key) {
+            if (key.unicode() >= 32)
+                DateKey2(key, d);
+        };
+        d->OnExit = [d] {
+            if (!d->text().trimmed().isEmpty())
+                ControleDate(d->text(), d);
+        };
         return d;
     };
     auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) -> QPushButton* {

@@ -23,6 +23,7 @@
 #include "support/ui/Frappe.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/OuvreurFactice.h"
+#include "support/ui/Pilote.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -662,4 +663,23 @@ TEST(EditeurContrat, TheSalesEditorsContractCommand) {
                   .toString(),
               "MENS|04|90.00");
     EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM LIGNE_CO WHERE DF_NUM_CO = :N", {{"N", num}}), 1);
+}
+
+// The contract's dates are typed as the sales editor's: the separators come by themselves, and a
+// date that cannot be is told on leaving the field, which keeps the focus.
+TEST(EditeurContrat, TheDatesTakeTheirSeparatorsAndAnImpossibleDateIsToldOnLeaving) {
+    Editeur f;
+    TContratEdition c = TContratEdition::Nouveau();
+    TFrmAjoutModContrats_Light w(c, ModeEd::Creation);
+    Pilote p{&w};
+    p.montrer();
+    p.taper("EdDateDebutContrat", QStringLiteral("01012027"));
+    EXPECT_EQ(w.EdDateDebutContrat->text(), "01/01/2027");
+    MessageSeam::clear();
+    p.taper("EdDateFinContrat", QStringLiteral("3102"));
+    EXPECT_EQ(w.EdDateFinContrat->text(), "31/02");
+    p.quitter("EdDateFinContrat");
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("La date saisie est incorrecte, veuillez vérifier votre saisie")});
+    EXPECT_EQ(p.focus(), "EdDateFinContrat");
 }
