@@ -241,3 +241,24 @@ PeriodeSaisie LirePeriodeSaisie(TPlannerDatePicker* debut, TPlannerDatePicker* f
                 fin);
     return p;
 }
+
+namespace {
+template <class Picker, class Filtre> void saisieDateControlee(Picker* p, Filtre filtre) {
+    p->OnKeyPress = [p, filtre](QChar& key) {
+        if (key.unicode() >= 32)
+            filtre(key, p);
+    };
+    p->OnExit = [p] {
+        if (!p->text().trimmed().isEmpty())
+            ControleDate(p->text(), p);
+    };
+}
+} // namespace
+
+void SaisieDateControlee(TPlannerDatePicker* picker) {
+    saisieDateControlee(picker, [](QChar& k, TPlannerDatePicker* p) { DateKey2(k, p); });
+}
+
+void SaisieDateControlee(TDBPlannerDatePicker* picker) {
+    saisieDateControlee(picker, [](QChar& k, TDBPlannerDatePicker* p) { DateKey(k, p); });
+}

@@ -58,6 +58,11 @@ std::optional<QTime> LireHeureSaisie(const QString& texte);
 void ControleDate(const QString& texte, TPlannerDatePicker* picker);
 void ControleHeure(const QString& texte, TAdvEdit* edit);
 
+// The usual typing of a date field: every key from code 32 up through the key filter above, and
+// leaving the field with a text checks that text (ControleDate).
+void SaisieDateControlee(TPlannerDatePicker* picker);
+void SaisieDateControlee(TDBPlannerDatePicker* picker);
+
 // The period of a search's two pickers: both dates required ("La date de début de période est
 // obligatoire…", "… de fin …"), the end not before the start; a refusal is shown, its picker
 // focused, and the search aborts silently (EAbort).

@@ -94,14 +94,7 @@ TFrmAjoutModContrats_Light::TFrmAjoutModContrats_Light(TContratEdition contrat, 
         auto* d = new TPlannerDatePicker(this);
         d->setObjectName(nom);
         d->setToolTip(bulle);
-        d->OnKeyPress = [d](QChar& key) {
-            if (key.unicode() >= 32)
-                DateKey2(key, d);
-        };
-        d->OnExit = [d] {
-            if (!d->text().trimmed().isEmpty())
-                ControleDate(d->text(), d);
-        };
+        SaisieDateControlee(d);
         return d;
     };
     auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) -> QPushButton* {

@@ -107,14 +107,7 @@ TDBPlannerDatePicker* ChampDatePaiement(QWidget* parent, const char* nom, TDataS
     p->setFixedWidth(120);
     p->setToolTip(bulle);
     p->SetDataField(ds, QString::fromLatin1(colonne));
-    p->OnKeyPress = [p](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey(key, p);
-    };
-    p->OnExit = [p] {
-        if (!p->text().trimmed().isEmpty())
-            ControleDate(p->text(), p);
-    };
+    SaisieDateControlee(p);
     return p;
 }
 

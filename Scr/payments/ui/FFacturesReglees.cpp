@@ -309,14 +309,7 @@ TFrmFacturesRegleesEtp2::TFrmFacturesRegleesEtp2(TMdFacturesReglees& md, QWidget
     EdDatePaiement->setObjectName(QStringLiteral("EdDatePaiement"));
     EdDatePaiement->setFixedWidth(120);
     EdDatePaiement->SetDataField(ds, QStringLiteral("DATE_PAIEMENT"));
-    EdDatePaiement->OnKeyPress = [p = EdDatePaiement](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey(key, p);
-    };
-    EdDatePaiement->OnExit = [p = EdDatePaiement] {
-        if (!p->text().trimmed().isEmpty())
-            ControleDate(p->text(), p);
-    };
+    SaisieDateControlee(EdDatePaiement);
     EdModePaiement = ControlesLies::liste(this, "EdModePaiement", CreerSource(this, "DsTypePaiement", QrTypePaiement), "CODE",
                                           ds, "DF_TYPE_PAIEMENT", 200);
     EdBanque = ControlesLies::liste(this, "EdBanque", CreerSource(this, "DsBanque", QrBanque), "RBA_NOM", ds,

@@ -108,14 +108,7 @@ TPlannerDatePicker* TDialogueSaisie::ChampDate(const QString& bulle) {
     p->setMaxLength(10);
     p->setToolTip(bulle);
     p->setFixedWidth(130);
-    p->OnKeyPress = [p](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey2(key, p);
-    };
-    p->OnExit = [p] {
-        if (!p->text().trimmed().isEmpty())
-            ControleDate(p->text(), p);
-    };
+    SaisieDateControlee(p);
     return p;
 }
 

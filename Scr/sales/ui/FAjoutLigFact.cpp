@@ -165,14 +165,7 @@ TDBPlannerDatePicker* datePeriode(QWidget* p, const char* nom, TDataSource* ds, 
     d->SetDataField(ds, QString::fromLatin1(colonne));
     d->setMaxLength(10);
     d->setFixedWidth(120);
-    d->OnKeyPress = [d](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey(key, d);
-    };
-    d->OnExit = [d] {
-        if (!d->text().trimmed().isEmpty())
-            ControleDate(d->text(), d);
-    };
+    SaisieDateControlee(d);
     return d;
 }
 

@@ -105,14 +105,7 @@ TFrmRbtAvoir::TFrmRbtAvoir(TMdFactures& md, bool avoirAcompte, QWidget* parent)
     EdDatePaiement->setMaxLength(10);
     EdDatePaiement->setFixedWidth(120);
     EdDatePaiement->SetDataField(ds, QStringLiteral("AV_DATE"));
-    EdDatePaiement->OnKeyPress = [this](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey(key, EdDatePaiement);
-    };
-    EdDatePaiement->OnExit = [this] {
-        if (!EdDatePaiement->text().trimmed().isEmpty())
-            ControleDate(EdDatePaiement->text(), EdDatePaiement);
-    };
+    SaisieDateControlee(EdDatePaiement);
     EdModePaiement = new TSDBLookupComboBox(saisie);
     EdModePaiement->setObjectName(QStringLiteral("EdModePaiement"));
     EdModePaiement->setMinimumWidth(200);

@@ -33,14 +33,7 @@ TPlannerDatePicker* DatePeriode(QWidget* parent, const char* nom, const QString&
     p->setMaxLength(10);
     p->setFixedWidth(120);
     p->setToolTip(bulle);
-    p->OnKeyPress = [p](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey2(key, p);
-    };
-    p->OnExit = [p] {
-        if (!p->text().trimmed().isEmpty())
-            ControleDate(p->text(), p);
-    };
+    SaisieDateControlee(p);
     return p;
 }
 
