@@ -66,11 +66,30 @@ void ecrireContact(TDataSet& c, const ContactContrat& x) {
     EcrireChamp(c, "ENVOI_FACT", x.envoiFact ? QStringLiteral("T") : QStringLiteral("F"));
 }
 
+// The contacts as a dataset of the client file's columns, its name labelled as the contract's
+// entry names it in its messages.
+std::unique_ptr<TClientDataSet> nouveauxContacts() {
+    auto cds = std::make_unique<TClientDataSet>();
+    cds->setObjectName(QStringLiteral("CdsContactCli"));
+    CreerChampsMemoire(*cds, QString::fromLatin1(kChampsContact));
+    cds->CreateDataSet();
+    cds->FieldByName(QStringLiteral("CLI_INTERLOCUTEUR")).SetDisplayLabel(QStringLiteral("Interlocuteur"));
+    return cds;
+}
+
 } // namespace
+
+// The documents' contact checks, on a one-row copy of the contact.
+Controle TContratEdition::ControleContact(const ContactContrat& c) {
+    const std::unique_ptr<TClientDataSet> cds = nouveauxContacts();
+    cds->Append();
+    ecrireContact(*cds, c);
+    return FacturesInterne::ControleContact(*cds);
+}
 
 ClientSaisiContrat::ClientSaisiContrat(TContratEdition& contrat)
     : contrat_(&contrat), client_(std::make_unique<TClientDataSet>()),
-      contacts_(std::make_unique<TClientDataSet>()) {
+      contacts_(nouveauxContacts()) {
     client_->setObjectName(QStringLiteral("TblContrats"));
     CreerChampsMemoire(*client_, QString::fromLatin1(kChampsClient));
     client_->CreateDataSet();
@@ -85,9 +104,6 @@ ClientSaisiContrat::ClientSaisiContrat(TContratEdition& contrat)
     client_->MergeChangeLog();
     client_->Edit();
 
-    contacts_->setObjectName(QStringLiteral("CdsContactCli"));
-    CreerChampsMemoire(*contacts_, QString::fromLatin1(kChampsContact));
-    contacts_->CreateDataSet();
     for (const ContactContrat& x : contrat_->contacts) {
         contacts_->Append();
         ecrireContact(*contacts_, x);
@@ -96,7 +112,7 @@ ClientSaisiContrat::ClientSaisiContrat(TContratEdition& contrat)
     contacts_->First();
     contacts_->OnNewRecord = FacturesInterne::ValeursContact;
     contacts_->BeforePost = [this](TDataSet& c) {
-        if (const Controle echec = TContratEdition::ControleContact(lireContact(c))) {
+        if (const Controle echec = FacturesInterne::ControleContact(c)) {
             for (const QString& m : echec->messages)
                 MessageDlgErreur(m);
             if (fenetre_)

@@ -9,8 +9,8 @@ class TContratEdition;
 // The client of a contract held in memory, seen by the client entry: a one-row record of the
 // client columns and the contacts, both read from the contract when the adapter is made (their
 // old values are then the contract's), written back into it by Reporter. Its contacts are
-// checked before a post as the contract's contacts are (TContratEdition::ControleContact); its
-// look-ups are the sales documents' own queries.
+// checked before a post as a document's are (FacturesInterne::ControleContact); its look-ups are
+// the sales documents' own queries.
 class ClientSaisiContrat : public ClientSaisi {
 public:
     explicit ClientSaisiContrat(TContratEdition& contrat);

@@ -963,52 +963,6 @@ Controle TContratEdition::ControleEnteteDevis(const EnteteDevis& e) {
     return std::nullopt;
 }
 
-Controle TContratEdition::ControleContact(const ContactContrat& c) {
-    if (c.civilite == -1)
-        return Refus(tx("Le champ <B>CIVILITE</B> est obligatoire"), {}, QStringLiteral("RgCivilite"));
-    if (Vierge(c.interlocuteur))
-        return ecRequis(tx("Interlocuteur"), QStringLiteral("EdInterlocuteur"));
-    if (!c.mail.isEmpty() && !EmailValide(c.mail))
-        return Refus(
-            tx("Il existe une erreur dans la saisie de l'adresse e-mail, veuillez vérifier votre saisie"), {},
-            QStringLiteral("EdMail"));
-    for (const auto& [pref, nom] : {std::pair{c.prefTel, "EdPrefTel"}, std::pair{c.prefPort, "EdPrefPort"}})
-        if (!pref.isEmpty() && !pref.startsWith(QLatin1Char('+')))
-            return Refus(tx("Le premier caractère du prefixe téléphonique doit être un +, veuillez vérifier "
-                            "votre saisie"),
-                         {}, QLatin1String(nom));
-    if (!c.tel.isEmpty() && c.prefTel == QLatin1String("+33")) {
-        if (c.tel.size() != 9)
-            return Refus(
-                tx("Vous devez saisir 9 chiffres pour le n° de téléphone fixe lorsque le préfixe est +33 "
-                   "(France), veuillez vérifier votre saisie"),
-                {}, QStringLiteral("EdTel"));
-        if (!QStringLiteral("1234589").contains(c.tel.at(0)))
-            return Refus(tx("Un numéro de téléphone fixe français (+33) doit commencer par 01, 02, 03, 04, "
-                            "05, 08 ou 09, "
-                            "veuillez vérifier votre saisie"),
-                         {}, QStringLiteral("EdTel"));
-    }
-    if (!c.port.isEmpty() && c.prefPort == QLatin1String("+33")) {
-        if (c.port.size() != 9)
-            return Refus(
-                tx("Vous devez saisir 9 chiffres pour le n° de téléphone portable lorsque le préfixe est +33 "
-                   "(France), veuillez vérifier votre saisie"),
-                {}, QStringLiteral("EdPort"));
-        if (c.port.at(0) != QLatin1Char('6') && c.port.at(0) != QLatin1Char('7'))
-            return Refus(tx("Un numéro de téléphone portable français (+33) doit commencer par 6 ou 7, "
-                            "veuillez vérifier "
-                            "votre saisie"),
-                         {}, QStringLiteral("EdPort"));
-    }
-    if (c.envoiFact && c.mail.isEmpty())
-        return Refus(tx("Si vous cochez la case \"destinataire devis/factures par mail\", vous devez saisir "
-                        "une adresse "
-                        "e-mail pour ce contact"),
-                     {}, QStringLiteral("EdMail"));
-    return std::nullopt;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 void TContratEdition::ReprendreDevis(const QString& dfNum, const QString& dfType, const EnteteDevis& d) {

@@ -191,6 +191,7 @@ public:
         QDate debut;
     };
     static Controle ControleEnteteDevis(const EnteteDevis& e);
+    // A contact of a typed-in client: the documents' contact checks (FacturesInterne::ControleContact).
     static Controle ControleContact(const ContactContrat& c);
 
     // --- a quote or order read into a new contract: header, lines, interventions and its own

@@ -1,6 +1,7 @@
 #pragma once
 // What the source files of the sales documents' rules share; no unit outside them includes it.
 #include "platform/data/Dataset.h"
+#include "settings/core/ControlesSaisie.h"
 
 #include <QString>
 #include <span>
@@ -40,6 +41,9 @@ extern const char* const kSqlListeDevis;
 
 // A new contact, in memory or stored: every text empty, no civility chosen, no mail sent.
 void ValeursContact(TDataSet& ds);
+// The checks of a typed-in client's contact before it is posted (a document's, a contract's);
+// the name's label is the dataset's.
+Controle ControleContact(TDataSet& contact);
 
 inline bool enSaisie(const TDataSet& ds) {
     return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;

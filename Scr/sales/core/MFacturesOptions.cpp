@@ -114,7 +114,10 @@ void TMdFactures::brancherContacts(TClientDataSet& cds) {
 }
 
 Controle TMdFactures::ControleContact() {
-    TDataSet& c = CdsContactCli();
+    return FacturesInterne::ControleContact(CdsContactCli());
+}
+
+Controle FacturesInterne::ControleContact(TDataSet& c) {
     if (entier(c, "CLI_CIVILITE") == -1)
         return Refus(u("Le champ <B>CIVILITE</B> est obligatoire"), {}, kRgCivilite);
     if (Controle r =
