@@ -71,7 +71,8 @@ void ecEcrireIntervention(const QString& num, const LigneContratEdition& l, int 
          {tx("F"), ecDate(fin)},
          {tx("M"), ecTexte(mens)},
          {tx("U"), i.unite},
-         {tx("Q"), l.qte}});
+         // A detailed line's interventions keep their own durations; a monthly one's is the line's.
+         {tx("Q"), l.spTypeFact == QLatin1String("M") ? l.qte : i.duree}});
 }
 
 // A line as LIGNE_CO (or DEVIS_EN_CONTRAT_2) gives it; sapApi and descSap name the columns of the

@@ -322,6 +322,27 @@ TEST(EditionContrat, DialogChecks) {
     }
 }
 
+// A detailed line of two hours done in two visits: each visit keeps its own hour through the save
+// and the reading back, the line's quantity being their sum.
+TEST(EditionContrat, TheInterventionsOfADetailedLineKeepTheirOwnDurations) {
+    Edition f;
+    TContratEdition c = Edition::brouillon();
+    LigneContratEdition sp = Edition::ligne(c, 25, 2, "MEN");
+    sp.servPers = true;
+    sp.unite = QStringLiteral("HR");
+    sp.interventions = {{"IN00001", {}, QDate(2025, 2, 3), 0, 1}, {"IN00001", {}, QDate(2025, 2, 4), 0, 1}};
+    c.PoserLigne(sp);
+    ASSERT_TRUE(c.Enregistrer(f.dialogues()));
+    EXPECT_DOUBLE_EQ(ValeurSql("SELECT SUM(INT_DUREE) FROM INTERVENTIONS WHERE DF_TYPE = 'CO'").toDouble(), 2);
+    const TContratEdition relu = TContratEdition::Charger(c.entete.num);
+    const auto ligne = std::find_if(relu.lignes.begin(), relu.lignes.end(),
+                                    [](const LigneContratEdition& l) { return l.artCode == "MEN"; });
+    ASSERT_NE(ligne, relu.lignes.end());
+    ASSERT_EQ(ligne->interventions.size(), 2u);
+    for (const InterventionContrat& i : ligne->interventions)
+        EXPECT_DOUBLE_EQ(i.duree, 1);
+}
+
 // The totals follow the lines held: an edit moves them by its difference, a negative goods line
 // counts with its sign, and the stored total of the contract is the one shown.
 TEST(EditionContrat, TotalsFollowTheLinesAndMatchTheStoredTotal) {
