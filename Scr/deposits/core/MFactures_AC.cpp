@@ -573,9 +573,13 @@ bool ValiderFactureEtAcompte(TMdFactures& md, const QString& facture, const QStr
         fait = md.ValiderFacture();
     } catch (...) {
         WTypeDoc = type;
+        md.AnnulerModifications(); // the deposit's validation goes with the invoice's
         throw;
     }
     WTypeDoc = type;
+    // Declined, the queued validation of the deposit must not ride on the module's next save.
+    if (!fait)
+        md.AnnulerModifications();
     return fait;
 }
 

@@ -170,6 +170,33 @@ TEST(FrmFactures_AC, ValidatingAndDeletingWriteAtOnce) {
     EXPECT_EQ(w.Module().TblFactureAC->FieldByName(QStringLiteral("DF_NUM")).AsString(), "AC-5");
 }
 
+// A deposit of a draft invoice is validated with its invoice: declined, it stays a draft, and
+// the next deposit validated in the same window validates that one alone.
+TEST(FrmFactures_AC, ADeclinedValidationIsNotCarriedToTheNextOne) {
+    FenetresAcomptes f;
+    Acomptes::document("FA2", {{500}});
+    ExecuterSql("UPDATE FACTDEV SET DF_VALIDE = 'F', DF_DATE_ECHEANCE = '2024-03-31' WHERE DF_NUM = 'FA2'");
+    Acomptes::acompte("AC-6", "FA2", 60);
+    Acomptes::acompte("AC-7", "FA2", 70);
+    TFrmFactures_AC w;
+    Pilote p{&w};
+    p.montrer();
+    const auto valider = [&](const char* num, bool oui) {
+        w.FiltrerAcomptes(QString::fromLatin1(num));
+        w.MajBoutons();
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true); // "Souhaitez-vous la valider ?"
+        MessageSeam::queueAnswer(oui);  // "Confirmez-vous la validation ?"
+        p.clic("BtnConfirmer");
+    };
+    valider("AC-6", false);
+    EXPECT_EQ(valeur("SELECT DF_VALIDE FROM FACTACT WHERE DF_NUM = 'AC-6'"), "F");
+    valider("AC-7", true);
+    EXPECT_EQ(valeur("SELECT DF_VALIDE FROM FACTDEV WHERE DF_NUM = 'FA2'"), "T");
+    EXPECT_EQ(valeur("SELECT DF_VALIDE FROM FACTACT WHERE DF_NUM = 'AC-7'"), "T");
+    EXPECT_EQ(valeur("SELECT DF_VALIDE FROM FACTACT WHERE DF_NUM = 'AC-6'"), "F");
+}
+
 TEST(FrmFactures_AC, AnAttachedDepositNeedsAnOpenInvoice) {
     FenetresAcomptes f;
     ExecuterSql("UPDATE FACTDEV SET DF_REGLEE = 'T'");
