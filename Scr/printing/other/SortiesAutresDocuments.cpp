@@ -61,27 +61,9 @@ QString saPdfDocument(const TDocumentApercu& d) {
     return GenererPDFDocument(kSaAvoir, avoir.Numero(), *edition->QRFactDev);
 }
 
-// The PDF written for the mail goes to the client's contacts that have an address.
-void saEnvoyer(const QString& chemin, const QString& sujet, const QString& cliCode, const QString& dfNum,
-               const QString& quoi) {
-    if (chemin.isEmpty())
-        return; // the user cancelled the pick of the file the PDF printer made
-    TSQuery contacts;
-    contacts.SetSQL(
-        QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND CLI_MAIL <> ''"));
-    contacts.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
-    contacts.Open();
-    QStringList adresses;
-    for (contacts.First(); !contacts.Eof(); contacts.Next())
-        adresses << contacts.FieldByName(QStringLiteral("CLI_MAIL")).AsString().trimmed();
-    adresses.removeAll(QString());
-    if (adresses.isEmpty()) {
-        MessageDlgErreur(QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, "
-                                        "<B>envoi de ") +
-                         quoi + QStringLiteral(" par mail impossible</B> !"));
-        return;
-    }
-    EnvoyerPdfDocument(adresses, sujet, chemin, dfNum);
+// A document deleted meanwhile (from another workstation) is told, not printed blank.
+[[noreturn]] void saDocumentDisparu(const QString& numero) {
+    throw EDatabaseError(QStringLiteral("Le document %1 n'existe plus : il ne peut pas être imprimé.").arg(numero));
 }
 
 QString saSujet(const QString& document) {
@@ -101,7 +83,7 @@ void saMail(QWidget*, const TDocumentApercu& d) {
                         saTexte(avoir.Document().Entete(), "DF_REF"));
         cliCode = saTexte(avoir.Document().Entete(), "CLI_CODE");
     }
-    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("l'avoir"));
+    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum);
 }
 
 // The duplicate is offered on a refunded credit note only.
@@ -156,10 +138,10 @@ void acMail(QWidget*, const TDocumentApercu& d) {
         std::unique_ptr<TFrmEFactures_AC> edition =
             CreerEditionAcompte(SortieAutre::Pdf, acompte, ParamImp && ParamImp->PdfNoirEtBlanc());
         chemin = GenererPDFDocument(kSaAcompte, acompte.Numero(), *edition->QRFactDevAC);
-        sujet = saSujet(QStringLiteral("Facture d'acompte N°") + acompte.Numero());
+        sujet = saSujet(QStringLiteral("Facture Acompte N°") + acompte.Numero());
         cliCode = saTexte(acompte.Acompte(), "CLI_CODE");
     }
-    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("la facture d'acompte"));
+    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum, {.destinatairesFactures = true, .refusEnGras = false});
 }
 
 // The duplicate is offered on a paid deposit only.
@@ -210,11 +192,10 @@ void aaMail(QWidget*, const TDocumentApercu& d) {
         std::unique_ptr<TFrmEFactureAA> edition =
             CreerEditionAvoirAcompte(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
         chemin = GenererPDFDocument(kSaAvoirAcompte, avoir.Numero(), *edition->QRFactDevAA);
-        sujet = saSujet(QStringLiteral("Avoir d'acompte N°") + avoir.Numero() + QStringLiteral(" - ") +
-                        saTexte(avoir.Entete(), "DF_REF"));
+        sujet = saSujet(QStringLiteral("Avoir d'acompte N°") + avoir.Numero());
         cliCode = saTexte(avoir.Entete(), "CLI_CODE");
     }
-    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("l'avoir"));
+    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum, {.destinatairesFactures = true, .refusEnGras = false});
 }
 
 // The duplicate is offered on a refunded credit note only.
@@ -269,7 +250,7 @@ void coMail(QWidget*, const TDocumentApercu& d) {
                         saTexte(contrat.Entete(), "DF_REF"));
         cliCode = saTexte(contrat.Entete(), "CLI_CODE");
     }
-    saEnvoyer(chemin, sujet, cliCode, d.DfNum, QStringLiteral("le contrat"));
+    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum);
 }
 
 void coChoix(QWidget* parent, const TDocumentApercu& d) {
@@ -363,6 +344,8 @@ TAcompteEdition::TAcompteEdition(const QString& numero) : numero_(numero) {
         "LEFT JOIN CLIENT C ON C.CLI_CODE = A.CLI_CODE WHERE A.DF_NUM = :DF_NUM"));
     acompte_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(numero);
     acompte_->Open();
+    if (acompte_->IsEmpty())
+        saDocumentDisparu(numero);
     facture_ = std::make_unique<TSQuery>();
     facture_->SetSQL(QStringLiteral("SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'FA'"));
     facture_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(saTexte(*acompte_, "DF_FACT_ASS"));
@@ -396,6 +379,8 @@ TAvoirAcompteEdition::TAvoirAcompteEdition(const QString& numero) : numero_(nume
     entete_->SetSQL(QStringLiteral("SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'AA'"));
     entete_->ParamByName(QStringLiteral("DF_NUM")).SetAsString(numero);
     entete_->Open();
+    if (entete_->IsEmpty())
+        saDocumentDisparu(numero);
     remboursement_ = std::make_unique<TSQuery>();
     remboursement_->SetSQL(QStringLiteral("SELECT MNT_REMBOURSE FROM CLI_AVOIR WHERE DF_AVOIR = :DF_AVOIR"));
     remboursement_->ParamByName(QStringLiteral("DF_AVOIR")).SetAsString(numero);

@@ -172,24 +172,7 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
                 QStringLiteral(" - ") + ceTexte(document.Entete(), "DF_REF");
         cliCode = ceTexte(document.Entete(), "CLI_CODE");
     }
-    if (chemin.isEmpty())
-        return; // the user cancelled the pick of the file the PDF printer made
-    TSQuery contacts;
-    contacts.SetSQL(
-        QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND CLI_MAIL <> ''"));
-    contacts.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
-    contacts.Open();
-    QStringList adresses;
-    for (contacts.First(); !contacts.Eof(); contacts.Next())
-        adresses << contacts.FieldByName(QStringLiteral("CLI_MAIL")).AsString().trimmed();
-    adresses.removeAll(QString());
-    if (adresses.isEmpty()) {
-        MessageDlgErreur(
-            QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, "
-                           "<B>envoi de la facture par mail impossible</B> !"));
-        return;
-    }
-    EnvoyerPdfDocument(adresses, sujet, chemin, d.DfNum);
+    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum);
 }
 
 void ceChoix(QWidget* parent, const TDocumentApercu& d) {
@@ -224,6 +207,29 @@ void ChoixSortieDocument(QWidget* parent, const TDocumentApercu& d, bool reglee,
         impression(parent, d, choix->NoirEtBlanc);
     if (choix->EnvoiMail)
         mail(parent, d);
+}
+
+void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QString& cliCode,
+                           const QString& numero, DestinatairesDocument destinataires) {
+    if (chemin.isEmpty())
+        return; // the user cancelled the pick of the file the PDF printer made
+    TSQuery contacts;
+    contacts.SetSQL(QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND CLI_MAIL <> ''") +
+                    (destinataires.destinatairesFactures ? QStringLiteral(" AND ENVOI_FACT = 'T'") : QString()));
+    contacts.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
+    contacts.Open();
+    QStringList adresses;
+    for (contacts.First(); !contacts.Eof(); contacts.Next())
+        adresses << contacts.FieldByName(QStringLiteral("CLI_MAIL")).AsString().trimmed();
+    adresses.removeAll(QString());
+    if (adresses.isEmpty()) {
+        const QString fin = QStringLiteral("envoi de la facture par mail impossible");
+        MessageDlgErreur(QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, ") +
+                         (destinataires.refusEnGras ? QStringLiteral("<B>") + fin + QStringLiteral("</B>") : fin) +
+                         QStringLiteral(" !"));
+        return;
+    }
+    EnvoyerPdfDocument(adresses, sujet, chemin, numero);
 }
 
 void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,

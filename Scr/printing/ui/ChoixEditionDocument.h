@@ -80,6 +80,17 @@ void ChoixSortieDocument(QWidget* parent, const TDocumentApercu& d, bool reglee,
 void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,
                         const QString& numero);
 
+// Who the PDF of a document is mailed to among the client's contacts that have an address, and
+// how the refusal reads when there is none.
+struct DestinatairesDocument {
+    bool destinatairesFactures = false; // only the contacts marked to receive the invoices
+    bool refusEnGras = true;            // the refusal's end in bold
+};
+// The PDF at chemin (empty: the user cancelled its writing, nothing done) mailed to the client's
+// contacts; with none, the refusal "Aucun contact avec une adresse mail renseignée…".
+void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QString& cliCode,
+                           const QString& numero, DestinatairesDocument destinataires = {});
+
 // Registers the outputs of "FA", "DV" and "BC" (ApercuEtats.h): preview, print, PDF, mail and the
 // print choice, each on the document read again.
 void InstallerSortiesDocuments();

@@ -251,3 +251,19 @@ TEST(EFactureAA, TheRegisteredOutputsWriteAValidA4PdfAndTheBatchBuildsIt) {
     EnregistrerSortiesDocument(QStringLiteral("AA"), {});
     EnregistrerEditionPdf(QStringLiteral("AA"), {});
 }
+
+// A deposit or deposit credit note deleted meanwhile is told in French, not printed blank.
+TEST(EFactureAA, ADepositOrItsCreditNoteNoLongerThereIsToldInFrench) {
+    AvoirsAcompte t;
+    const std::function<void()> lectures[] = {[] { TAvoirAcompteEdition avoir(QStringLiteral("AA-NULLE")); },
+                                              [] { TAcompteEdition acompte(QStringLiteral("AA-NULLE")); }};
+    for (const auto& lire : lectures) {
+        try {
+            lire();
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Le document AA-NULLE n'existe plus : il ne peut pas être imprimé."));
+        }
+    }
+}

@@ -306,6 +306,26 @@ TEST(EditionPdf, ThreePages_CaptionsAndPageCountOnEachTheRecapWithALineAtTheFoot
     }
 }
 
+// The deposits and their credit notes go to the contacts marked to receive the invoices only:
+// a contact with an address but not marked is no recipient, and the refusal reads as theirs.
+TEST(EditionMail, OnlyTheInvoicesRecipientsWhenAskedAndTheRefusalsWording) {
+    Apercu f;
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL, ENVOI_FACT) VALUES "
+                "('CL001', 'Paul Dupont', 'paul@dupont.fr', 'F')");
+    MessageSeam::clear();
+    EnvoyerPdfAuxContacts(QStringLiteral("/tmp/acompte.pdf"), QStringLiteral("[Atelier Lune] - Facture Acompte N°1"),
+                          QStringLiteral("CL001"), QStringLiteral("AC-1"),
+                          {.destinatairesFactures = true, .refusEnGras = false});
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, "
+                                         "envoi de la facture par mail impossible !")});
+    // No file written (the pick cancelled): nothing is asked of anyone.
+    MessageSeam::clear();
+    EnvoyerPdfAuxContacts(QString(), QStringLiteral("x"), QStringLiteral("CL001"), QStringLiteral("AC-1"),
+                          {.destinatairesFactures = true});
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
+}
+
 TEST(EditionMail, ThePdfHandedToTheMailProgramForTheClientsContacts) {
     Apercu f;
     const QString num = f.creer({{.pu = 80}});
