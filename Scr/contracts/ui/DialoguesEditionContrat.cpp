@@ -9,6 +9,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/EditeurDesignation.h"
 #include "common/ui/Navigation.h"
+#include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -95,6 +96,7 @@ TFrmContrat::TFrmContrat(const QString& numero, Origine origine, QWidget* parent
     EdDateDebut = new TPlannerDatePicker(this);
     EdDateDebut->setObjectName(dc("EdDateDebut"));
     EdDateDebut->setToolTip(dc("Sélectionner la date de début de contrat"));
+    SaisieDateControlee(EdDateDebut);
     RemplirListeCodes(EdTypeContrat,
                       dc("SELECT TYPE_CONTRAT, LIBELLE_CONTRAT FROM TYPE_CONTRATS ORDER BY TYPE_CONTRAT"),
                       true);

@@ -10,6 +10,7 @@
 #include "common/ui/Bouton.h"
 #include "common/ui/EditeurDesignation.h"
 #include "common/ui/Ouvreurs.h"
+#include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -147,6 +148,8 @@ TFrmAjoutLigContrat::TFrmAjoutLigContrat(TContratEdition& contrat, std::optional
     EdDateDebutPerFact->setObjectName(ChampsContrat::DebutPeriode);
     EdDateFinPerFact = new TPlannerDatePicker(PnlServicesPersonne);
     EdDateFinPerFact->setObjectName(ChampsContrat::FinPeriode);
+    SaisieDateControlee(EdDateDebutPerFact);
+    SaisieDateControlee(EdDateFinPerFact);
     BtnDetailPrestations = Bouton(PnlServicesPersonne, "BtnDetailPrestations", lc("Détail des prestations"))
                                .minimum(150, 28)
                                .gris();

@@ -391,7 +391,7 @@ void TFrmFactures_AC::BtnEncaisserClick() {
     FiltrerAcomptes(numero);
 }
 
-void TFrmFactures_AC::creerAvoir(bool suppression) {
+void TFrmFactures_AC::creerAvoir() {
     const QString numero = champ("DF_NUM");
     const bool paye = champ("DF_REGLEE") == QLatin1String("T");
     const QDate dateAcompte = md_->TblFactureAC->FieldByName(QStringLiteral("DF_DATE_ACT")).AsDate();
@@ -419,14 +419,13 @@ void TFrmFactures_AC::creerAvoir(bool suppression) {
         return;
     }
     AvoirAcompte(numero, date, *n);
-    (void)suppression;
     AppContext.principale.WMajTdB = true;
     FiltrerAcomptes(numero);
 }
 
 void TFrmFactures_AC::BtnAvoirClick() {
     if (courant() && BtnAvoir->isEnabled())
-        creerAvoir(false);
+        creerAvoir();
 }
 
 void TFrmFactures_AC::ActSupprimerExecute() {
@@ -441,7 +440,7 @@ void TFrmFactures_AC::ActSupprimerExecute() {
         !MessageDlgInfoAsk(fl("Etes-vous certain de vouloir annuler cet acompte ?"), {}))
         return;
     // No deposit row is ever removed: it is cancelled by a credit note.
-    creerAvoir(true);
+    creerAvoir();
 }
 
 void TFrmFactures_AC::BtnModifierNumFactClick() {

@@ -66,7 +66,7 @@ private:
     QString champ(const char* nom) const;
     bool courant() const;
     void ouvrirEditeur(bool visualisation);
-    void creerAvoir(bool suppression);
+    void creerAvoir();
 
     TMdFactures_AC* md_;
     TMdFactures* mdFactures_;

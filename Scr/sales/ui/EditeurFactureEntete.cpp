@@ -56,14 +56,7 @@ TPanneauEntete::TPanneauEntete(IEditeurFacture& editeur, QWidget* parent)
     EdDateFacture->SetDataField(ds_, QStringLiteral("DF_DATE"));
     EdDateFacture->setMaxLength(10);
     EdDateFacture->setFixedWidth(110);
-    EdDateFacture->OnKeyPress = [this](QChar& key) {
-        if (key.unicode() >= 32)
-            DateKey(key, EdDateFacture);
-    };
-    EdDateFacture->OnExit = [this] {
-        if (!EdDateFacture->text().isEmpty())
-            ControleDate(EdDateFacture->text(), EdDateFacture);
-    };
+    SaisieDateControlee(EdDateFacture);
     LblNumBdCClient = libelle(this, "LblNumBdCClient", u("N° BdC client"));
     EdNumBdCClient = saisieLimitee(this, "EdNumBdCClient", ds_, "NUM_BDC_CLIENT", 30);
     CbxEntite = new QCheckBox(u("Autre Entité"), this);
