@@ -466,7 +466,8 @@ struct Annulation {
             return;
         // The backends' reader threads are cancelled asynchronously: one cancelled inside the
         // allocator keeps its lock, and the program hangs as the thread ends. Given a moment, the
-        // reader waits on its full pipe or its delay, where the cancel is harmless.
+        // reader waits on its full pipe or its delay, where the cancel is harmless. The moment is a
+        // margin found by trial, not a guarantee: the backends give no way to know.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         sane_cancel(h);
     }
