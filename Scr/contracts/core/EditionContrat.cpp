@@ -9,6 +9,7 @@
 #include "platform/core/NumberPicture.h"
 #include "platform/data/Field.h"
 #include "platform/os/Clock.h"
+#include "sales/core/ClientDocument.h"
 #include "sales/core/CommandesListe.h"
 #include "sales/core/NumeroDocument.h"
 #include "sales/core/TransactionPrincipale.h"
@@ -757,14 +758,10 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
                    "CLI_PREF_FAX, CLI_FAX) VALUES (:C, '', '', '', '', '', '')"),
                 {{tx("C"), client}});
             const bool inconnue = Vierge(entete.adr1) && Vierge(entete.adr2) && Vierge(entete.lieuDit);
-            TSQuery cp;
-            cp.SetSQL(tx("SELECT FIRST 1 CODE_CANTON, LATITUDE, LONGITUDE FROM CODE_POSTAUX WHERE "
-                         "CODE_POSTAL = :CP AND "
-                         "VILLE = :V"));
-            cp.ParamByName(tx("CP")).SetAsString(entete.cp);
-            cp.ParamByName(tx("V")).SetAsString(entete.ville);
-            cp.Open();
-            const bool trouve = !cp.IsEmpty();
+            TSQuery qrRechCP2;
+            qrRechCP2.SetSQL(tx("SELECT FIRST 1 * FROM CODE_POSTAUX WHERE CODE_POSTAL = :CODE_POSTAL AND VILLE = "
+                                ":VILLE"));
+            const CodePostal cp = ChercherCodePostal(qrRechCP2, entete.cp, entete.ville);
             const QVariantMap adresse{
                 {tx("C"), client},
                 {tx("A1"), entete.adr1},
@@ -775,10 +772,10 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
                 {tx("V"), entete.ville},
                 {tx("P"), entete.pays},
                 {tx("I"), ecTf(inconnue)},
-                {tx("F"), ecTf(!trouve)},
-                {tx("K"), trouve ? cp.FieldByName(tx("CODE_CANTON")).AsInteger() : 0},
-                {tx("LA"), trouve ? cp.FieldByName(tx("LATITUDE")).AsString() : tx("0")},
-                {tx("LO"), trouve ? cp.FieldByName(tx("LONGITUDE")).AsString() : tx("0")},
+                {tx("F"), ecTf(!cp.trouve)},
+                {tx("K"), cp.canton},
+                {tx("LA"), cp.trouve ? cp.latitude : tx("0")},
+                {tx("LO"), cp.trouve ? cp.longitude : tx("0")},
             };
             ExecuterParametree(
                 tx("INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_ADR2, CLI_LIEU_DIT, CLI_BP, CLI_CP, "
@@ -804,11 +801,7 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
                     m[tx("V")] = entete.villeFact;
                     m[tx("P")] = entete.paysFact;
                     m[tx("I")] = ecTf(false);
-                    cp.Close();
-                    cp.ParamByName(tx("CP")).SetAsString(entete.cpFact);
-                    cp.ParamByName(tx("V")).SetAsString(entete.villeFact);
-                    cp.Open();
-                    m[tx("F")] = ecTf(cp.IsEmpty());
+                    m[tx("F")] = ecTf(!ChercherCodePostal(qrRechCP2, entete.cpFact, entete.villeFact).trouve);
                     return m;
                 }());
             for (const ContactContrat& c : contacts)
