@@ -64,7 +64,7 @@ TMdContrats::TMdContrats(QObject* parent) : QObject(parent) {
 }
 
 void TMdContrats::Filtrer(const QString& numero, const QString& client, const QString& reference,
-                          const QString& entite) {
+                          const QString& entite, const QString& sur) {
     QStringList conditions;
     QVariantMap parametres;
     if (!numero.trimmed().isEmpty()) {
@@ -88,8 +88,7 @@ void TMdContrats::Filtrer(const QString& numero, const QString& client, const QS
     TblContrats->SetSQL(QString(modele_).replace(u("%s"), conditions.join(QLatin1Char(' '))));
     for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
         TblContrats->ParamByName(it.key()).SetValue(it.value());
-    Ouvrir();
-    TblContrats->First();
+    Recharger(sur);
 }
 
 void TMdContrats::Ouvrir() {

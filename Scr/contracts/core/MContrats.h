@@ -33,9 +33,10 @@ public:
     // The list again with its searches: the number, the client's name and the reference each
     // found anywhere in the column whatever their case (quotes and wildcards typed taken as they
     // are), the entity unless it reads "TOUTES" or is empty. The amounts are brought up to date
-    // first (MAJ_MONTANT_CONTRAT).
+    // first (MAJ_MONTANT_CONTRAT). The list stands on the contract sur when it is in it, else on
+    // its first row.
     void Filtrer(const QString& numero = {}, const QString& client = {}, const QString& reference = {},
-                 const QString& entite = {});
+                 const QString& entite = {}, const QString& sur = {});
     // The list read again, on the contract numero when it is still there.
     void Recharger(const QString& numero);
 

@@ -441,9 +441,9 @@ void TFrmListeContrats::OuvrirEditeur(const QString& numero, int mode) {
         close();
         return;
     }
+    // One reading of the list: the searches kept, on the contract the editor left.
     md_->Filtrer(EdRechNum->text(), EdRechRaisoc->text(),
-                 EdRechRef->isVisible() ? EdRechRef->text() : QString(), EdEntite->currentText());
-    md_->Recharger(apres);
+                 EdRechRef->isVisible() ? EdRechRef->text() : QString(), EdEntite->currentText(), apres);
     MajBoutons();
 }
 
