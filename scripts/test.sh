@@ -4,7 +4,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${BRV_BUILD_DIR:-$ROOT/build}"
 t0=$(date +%s)
-bash "$ROOT/scripts/build.sh"
+JOBS="${BRV_JOBS:-$(nproc)}"
+bash "$ROOT/scripts/build.sh" -j "$JOBS"
 t1=$(date +%s)
 echo "build time: $((t1 - t0)) s"
 export QT_QPA_PLATFORM=offscreen
@@ -12,7 +13,7 @@ cd "$BUILD"
 # The tests run in the users' time zone, where daylight saving moves the clocks twice a year.
 export TZ="${TZ:-Europe/Paris}"
 status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 900 || status=$?
+ctest --output-on-failure -j "$JOBS" --timeout 900 || status=$?
 t2=$(date +%s)
 echo "test time: $((t2 - t1)) s"
 exit $status
