@@ -2,6 +2,8 @@
 
 #include "platform/net/CurlCommun.h"
 
+#include <QRegularExpression>
+#include <QSettings>
 #include <memory>
 
 namespace HttpsClient {
@@ -127,6 +129,26 @@ long post(const QString& url, const QList<QByteArray>& headers, const QByteArray
     Response answer = exchange(request, options);
     *response = std::move(answer.body);
     return answer.status;
+}
+
+void readTimeouts(const QSettings& settings, Options& options) {
+    const auto read = [&settings](const char* key, int& value) {
+        bool ok = false;
+        const int v = settings.value(QLatin1String(key)).toInt(&ok);
+        if (ok && v >= 1 && v <= 3600)
+            value = v;
+    };
+    read("DelaiConnexion", options.connectTimeoutSec);
+    read("DelaiLecture", options.readTimeoutSec);
+    read("DelaiTotal", options.totalTimeoutSec);
+}
+
+QString httpsUrl(const QString& host, const QString& path) {
+    static const QRegularExpression validHost(
+        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?(?::[0-9]{1,5})?$"));
+    if (!validHost.match(host).hasMatch())
+        throw Error("invalid host setting");
+    return QStringLiteral("https://") + host + path;
 }
 
 Response exchange(const Request& request, const Options& options) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QSettings;
+
 // One HTTPS exchange over libcurl with OpenSSL. Only https:// addresses are accepted, also as
 // redirect targets; the server's certificate chain and host name are always checked (there is no
 // option to turn that off), and every exchange is bounded by time-outs so that a stalled server
@@ -24,6 +26,10 @@ struct Options {
     // Largest body accepted; a longer one ends the exchange as a failure.
     qint64 maxBodyBytes = 1024 * 1024;
 };
+
+// The time-outs of a settings group: "DelaiConnexion", "DelaiLecture" and "DelaiTotal", in seconds
+// from 1 to 3600; a missing or other value keeps the one of options.
+void readTimeouts(const QSettings& settings, Options& options);
 
 // Transport, TLS, time-out, size or sink failure. The text is for diagnostics, never for the user.
 class Error : public std::runtime_error {
@@ -52,6 +58,11 @@ long get(const QString& url, const Options& options, const Sink& sink);
 // *response. Returns its HTTP status; throws Error as get() does.
 long post(const QString& url, const QList<QByteArray>& headers, const QByteArray& body,
           const Options& options, QByteArray* response);
+
+// "https://" + host + path, where host is a host name or IPv4 address with an optional port (the
+// form of the host settings): nothing that could add a path, a query, credentials or another
+// scheme to the address. Throws Error for any other host.
+QString httpsUrl(const QString& host, const QString& path);
 
 // One exchange of either method with the whole answer: its status, the reason phrase of its
 // status line and its body. HTTP/1.1 always, whose status line carries the reason phrase (an
