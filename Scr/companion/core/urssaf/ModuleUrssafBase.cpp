@@ -110,7 +110,7 @@ void TModuleUrssafBase::MAJ_Facture_Payee(const QString& idDdePaiement, const QD
     try {
         enUneTransaction([&] {
             Bdd::SAP_MAJ_FACTURE_PAYEE({.IDDEMANDEPAIEMENT = idDdePaiement,
-                                        .DATEVIREMENT = QDateTime(dateVirement, QTime(0, 0)),
+                                        .DATEVIREMENT = QDateTime(dateVirement, QTime(0, 0), Qt::UTC),
                                         .MNTVIREMENT = mntVirement});
         });
     } catch (const EDatabaseError&) {
@@ -153,20 +153,20 @@ void TModuleUrssafBase::MAJ_Dde_Paiement_Facture(const MajDdePaiement& m) {
     }
     try {
         enUneTransaction([&] {
-            Bdd::SAP_MAJ_DDE_PAIEMENT(
-                {.IDDEMANDEPAIEMENT = m.idDdePaiement,
-                 .STATUT = m.statut,
-                 .LIBELLE_STATUT = m.libStatut,
-                 .CODEREJET = m.codeRejet,
-                 .COMMENTAIREREJET = m.commRejet,
-                 .MNTVIREMENT = m.mntVirement,
-                 .DATEVIREMENT = m.dateVirement.isValid()
-                                     ? std::optional<Bdd::Instant>(QDateTime(m.dateVirement, QTime(0, 0)))
-                                     : std::nullopt,
-                 .DATEMISEAJOUR = m.dateMaJ,
-                 .NUMFACTURETIERS = m.factureTiers,
-                 .IDCLIENT = m.idClient,
-                 .CODECLIENT = cliCode});
+            Bdd::SAP_MAJ_DDE_PAIEMENT({.IDDEMANDEPAIEMENT = m.idDdePaiement,
+                                       .STATUT = m.statut,
+                                       .LIBELLE_STATUT = m.libStatut,
+                                       .CODEREJET = m.codeRejet,
+                                       .COMMENTAIREREJET = m.commRejet,
+                                       .MNTVIREMENT = m.mntVirement,
+                                       .DATEVIREMENT = m.dateVirement.isValid()
+                                                           ? std::optional<Bdd::Instant>(QDateTime(
+                                                                 m.dateVirement, QTime(0, 0), Qt::UTC))
+                                                           : std::nullopt,
+                                       .DATEMISEAJOUR = m.dateMaJ,
+                                       .NUMFACTURETIERS = m.factureTiers,
+                                       .IDCLIENT = m.idClient,
+                                       .CODECLIENT = cliCode});
         });
     } catch (const EDatabaseError&) {
         MessageDlgErreur(QStringLiteral("Une erreur s'est produite lors de la mise à jour de la demande de "

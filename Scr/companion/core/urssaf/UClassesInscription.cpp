@@ -185,10 +185,12 @@ void TClientUrssaf::ReadJSONStatutClient(const Json& reponse, const QString& eta
     if (etat == QLatin1String("OK")) {
         const qsizetype barre = description.indexOf(QLatin1Char('/'));
         if (barre >= 2) {
-            const QDateTime d =
-                QDateTime::fromString(description.mid(barre - 2, 19), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-            if (d.isValid())
-                activation = d;
+            // The civil moment, carried as the data layer carries timestamps.
+            const QString texte = description.mid(barre - 2, 19);
+            const QDate d = QDate::fromString(texte.left(10), QStringLiteral("dd/MM/yyyy"));
+            const QTime t = QTime::fromString(texte.mid(11, 8), QStringLiteral("HH:mm:ss"));
+            if (d.isValid() && t.isValid() && texte.size() == 19)
+                activation = QDateTime(d, t, Qt::UTC);
         }
     }
     if (etat != etatAvant) {
