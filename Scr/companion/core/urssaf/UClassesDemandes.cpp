@@ -153,7 +153,8 @@ bool TClientUrssaf::Envoyer(JetonOperation& jeton, const QString& idClient, cons
         return ok;
     }
     const bool erreurs = json && listeErreurs(j);
-    if (r.statut >= 500 && !erreurs) {
+    // 512 is the security refusal: the request was turned away before any processing.
+    if (r.statut >= 500 && r.statut != 512 && !erreurs) {
         // Perhaps received: it stays marked, and is looked for before it is sent again.
         if (mode == Envoi::Seul)
             Refuser(nonConfirme(numeros));

@@ -1,3 +1,4 @@
+#include "companion/core/urssaf/Exemples.h"
 #include "companion/core/urssaf/FormatsUrssaf.h"
 #include "companion/core/urssaf/JsonUrssaf.h"
 #include "companion/core/urssaf/MessagesUrssaf.h"
@@ -5,63 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-DonneesInscription NeeEnFrance() {
-    DonneesInscription d;
-    d.cliCode = QStringLiteral("C000001");
-    d.adresseMail = QStringLiteral("marie.dupont@exemple.fr");
-    d.codeCommune = QStringLiteral("44109");
-    d.codeTypeVoie = QStringLiteral("R");
-    d.libelleVoie = QStringLiteral("des Lilas");
-    d.numeroVoie = QStringLiteral("12");
-    d.libelleCommune = QStringLiteral("Nantes");
-    d.codePostal = QStringLiteral("44000");
-    d.civilite = 2;
-    d.bic = QStringLiteral(" CMCIFR2A ");
-    d.iban = QStringLiteral("FR7630006000011234567890189");
-    d.titulaire = QStringLiteral("Marie Dupont ");
-    d.codePaysNaissance = QStringLiteral("99100");
-    d.codeCommuneNaissance = QStringLiteral("9");
-    d.libelleCommuneNaissance = QStringLiteral("Rezé");
-    d.departementNaissance = QStringLiteral("44");
-    d.dateNaissance = QDate(1970, 3, 15);
-    d.nomNaissance = QStringLiteral("MARTIN");
-    d.nomUsage = QStringLiteral("DUPONT");
-    d.telephonePortable = QStringLiteral("0612345678");
-    d.prenoms = QStringLiteral("Marie Anne");
-    return d;
-}
-
-LigneDetailDemande Ligne(const char* activite, const char* nature, double qte, const char* unite, double pu,
-                         double ttc, const char* complement2 = "SAP123456789") {
-    LigneDetailDemande l;
-    l.codeActivite = QLatin1String(activite);
-    l.codeNature = QLatin1String(nature);
-    l.quantite = qte;
-    l.unite = QLatin1String(unite);
-    l.mntUnitaireTTC = pu;
-    l.mntPrestationTTC = ttc;
-    l.mntPrestationHT = ttc;
-    l.complement2 = QLatin1String(complement2);
-    return l;
-}
-
-FactureDemande Facture(int ordre, const char* num, QDate facture, QDate debut, QDate fin, double ttc) {
-    FactureDemande f;
-    f.id = 7;
-    f.orderId = ordre;
-    f.cliCode = QStringLiteral("C000001");
-    f.numFacture = QLatin1String(num);
-    f.dateFacture = facture;
-    f.dateDebutEmploi = debut;
-    f.dateFinEmploi = fin;
-    f.mntFactureTTC = ttc;
-    f.mntFactureHT = ttc;
-    return f;
-}
-
-} // namespace
+using namespace exemples;
 
 TEST(FormatsUrssaf, DatesCodesUnitsAndMasks) {
     EXPECT_EQ(FormaterDateJSON(QDate(2024, 3, 1)), "2024-03-01T00:00:00Z");
