@@ -72,6 +72,11 @@ struct ClientInscrit {
     QString cliCode, prenoms, nomUsage;
 };
 
+// A client's registration as stored: its URSSAF identifier and account state (STATUT_DP).
+struct EtatInscription {
+    QString cliCode, idClient, etat;
+};
+
 // The user's API credentials of SERV_PERS, the secret as stored (sealed).
 struct IdentifiantsApi {
     QString clientId, secretScelle;
@@ -114,6 +119,12 @@ public:
     virtual QString RechercherDateActivationCompteClient(const QString& idClient) = 0;
     // SAP_PARAM.SAP_CALCUL_AUTO is "T".
     virtual bool CalculAuto() = 0;
+    // SAP_PARAM.SAP_COMPTE_KO is "T": the refreshes leave the activated accounts alone.
+    virtual bool CompteKO() = 0;
+    // The client's row of CLI_SAP, read again; nothing when it has none.
+    virtual std::optional<EtatInscription> EtatClient(const QString& cliCode) = 0;
+    // The clients of CLI_SAP that have an URSSAF identifier, by code.
+    virtual QList<EtatInscription> ClientsInscrits() = 0;
 
     // The invoices of a request, by ORDER_ID, with their service lines.
     virtual QList<FactureDemande> LireDemande(int id) = 0;

@@ -266,6 +266,32 @@ bool TModuleUrssafBase::CalculAuto() {
            QLatin1String("T");
 }
 
+bool TModuleUrssafBase::CompteKO() {
+    return ValeurParametree(QStringLiteral("SELECT FIRST 1 SAP_COMPTE_KO FROM SAP_PARAM"), {}).toString() ==
+           QLatin1String("T");
+}
+
+std::optional<EtatInscription> TModuleUrssafBase::EtatClient(const QString& cliCode) {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT CLI_CODE, ID_CLIENT_URSSAF, STATUT_DP FROM CLI_SAP WHERE CLI_CODE = :C"));
+    q.ParamByName(QStringLiteral("C")).SetAsString(cliCode);
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return EtatInscription{texte(q, "CLI_CODE"), texte(q, "ID_CLIENT_URSSAF"), texte(q, "STATUT_DP")};
+}
+
+QList<EtatInscription> TModuleUrssafBase::ClientsInscrits() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT CLI_CODE, ID_CLIENT_URSSAF, STATUT_DP FROM CLI_SAP "
+                            "WHERE COALESCE(ID_CLIENT_URSSAF, '') <> '' ORDER BY CLI_CODE"));
+    q.Open();
+    QList<EtatInscription> l;
+    for (q.First(); !q.Eof(); q.Next())
+        l << EtatInscription{texte(q, "CLI_CODE"), texte(q, "ID_CLIENT_URSSAF"), texte(q, "STATUT_DP")};
+    return l;
+}
+
 QList<FactureDemande> TModuleUrssafBase::LireDemande(int id) {
     TSQuery q;
     q.SetSQL(

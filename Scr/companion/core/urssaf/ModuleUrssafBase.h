@@ -30,6 +30,9 @@ public:
     std::optional<ClientInscrit> ClientParIdentifiant(const QString& idClient) override;
     QString RechercherDateActivationCompteClient(const QString& idClient) override;
     bool CalculAuto() override;
+    bool CompteKO() override;
+    std::optional<EtatInscription> EtatClient(const QString& cliCode) override;
+    QList<EtatInscription> ClientsInscrits() override;
 
     QList<FactureDemande> LireDemande(int id) override;
     void MarquerEnvoi(int id, const QList<int>& orderIds, const QDateTime& moment) override;

@@ -1,8 +1,11 @@
 // The web client's rows in a real database: a client's account state, its unsubscription, the
 // client of an URSSAF identifier and the sending mark of a payment request.
+#include "companion/core/urssaf/MClientAICI.h"
 #include "companion/core/urssaf/ModuleUrssafBase.h"
 
+#include "common/core/AccesChamps.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
 #include "platform/os/SecretStore.h"
 #include "support/ContextGuard.h"
 #include "support/ParametresFixture.h"
@@ -127,4 +130,92 @@ TEST_F(BaseUrssaf, TheCredentialsAreReadAsStored) {
     const IdentifiantsApi i = md.IdentifiantsServPers();
     EXPECT_EQ(i.clientId, "client-1");
     EXPECT_EQ(i.secretScelle, scelle);
+}
+
+// --- the registered clients' list
+
+namespace {
+
+struct ListeAICI : BaseUrssaf {
+    TMdClientAICI md;
+
+    void SetUp() override {
+        BaseUrssaf::SetUp();
+        Client("C000001", "Dupont Marie", "OK", "APPAREILLAGE_VALIDE");
+        Client("C000002", "L'Hôtel des Bains", "KO", "PARTICULIER_BLOQUE");
+        Client("C000003", "Jamais inscrit", "", "");
+        Inscrit("C000004", "ID-4", nullptr);
+        Client("C000004", "Martin 100%", "", "CODE_INCONNU");
+    }
+
+    static void Client(const char* code, const char* nom, const char* etat, const char* codeEtat) {
+        ExecuterSql("INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CLI_ADR_F, CLI_ADR_FACT, ACTIF) "
+                    "VALUES (:C, 'PP', :R, 0, 0, 'T')",
+                    {{"C", QString::fromLatin1(code)}, {"R", QString::fromUtf8(nom)}});
+        ExecuterSql("INSERT INTO CLI_ADR (CLI_CODE, CLI_CP, CLI_VILLE) VALUES (:C, '44000', 'NANTES')",
+                    {{"C", QString::fromLatin1(code)}});
+        ExecuterSql("UPDATE CLI_SAP SET STATUT_DP = :E, STATUT_CODE_DP = :K WHERE CLI_CODE = :C",
+                    {{"C", QString::fromLatin1(code)},
+                     {"E", QString::fromLatin1(etat)},
+                     {"K", QString::fromLatin1(codeEtat)}});
+    }
+
+    // Each row as code, COMPTE and CODE_STATUT.
+    QStringList Lignes() {
+        QStringList l;
+        for (md.QrClient->First(); !md.QrClient->Eof(); md.QrClient->Next())
+            l << TexteChamp(*md.QrClient, "CLI_CODE") + ' ' + TexteChamp(*md.QrClient, "COMPTE") + ' ' +
+                     TexteChamp(*md.QrClient, "CODE_STATUT");
+        return l;
+    }
+};
+
+} // namespace
+
+TEST(LibelleEtatCompte, TheFiveCodesAndNoOther) {
+    EXPECT_EQ(LibelleEtatCompte("APPAREILLAGE_VALIDE"), "1- Compte activé");
+    EXPECT_EQ(LibelleEtatCompte("APPAREILLAGE_EC"), "2- En cours de traitement Urssaf");
+    EXPECT_EQ(LibelleEtatCompte("APPAREILLAGE_NF"), "3- En attente activation par le particulier");
+    EXPECT_EQ(LibelleEtatCompte("PARTICULIER_BLOQUE"), "4 - Compte bloqué");
+    EXPECT_EQ(LibelleEtatCompte("PARTICULIER_INCONNU"), "5- Particulier Inconnu");
+    EXPECT_EQ(LibelleEtatCompte("AUTRE"), "");
+    EXPECT_EQ(LibelleEtatCompte(""), "");
+}
+
+TEST_F(ListeAICI, OnlyTheRegisteredClientsWithTheirReadableState) {
+    md.Recherche("", "", TMdClientAICI::ClauseTri("CLI_CODE", false));
+    EXPECT_EQ(Lignes(),
+              (QStringList{"C000001 T 1- Compte activé", "C000002 F 4 - Compte bloqué", "C000004 F "}));
+    EXPECT_EQ(md.CodesListe(), (QStringList{"C000001", "C000002", "C000004"}));
+    md.LireCliSAP("C000002");
+    EXPECT_EQ(TexteChamp(*md.QrCliSAP, "ID_CLIENT_URSSAF"), "ID-2");
+}
+
+TEST_F(ListeAICI, SearchesMatchTheTypedTextLiterally) {
+    const QString ordre = TMdClientAICI::ClauseTri("CLI_CODE", false);
+    const struct {
+        const char *code, *nom;
+        QStringList codes;
+    } cas[] = {
+        {"c00000", "", {"C000001", "C000002", "C000004"}},
+        {"", "l'h", {"C000002"}},
+        {"", "L'%", {}},
+        {"", "0%", {"C000004"}},
+        {"", "_", {}},
+        {"2", "bains", {"C000002"}},
+        {"  ", "  ", {"C000001", "C000002", "C000004"}},
+    };
+    for (const auto& c : cas) {
+        md.Recherche(QString::fromUtf8(c.code), QString::fromUtf8(c.nom), ordre);
+        EXPECT_EQ(md.CodesListe(), c.codes) << c.code << "|" << c.nom;
+    }
+}
+
+TEST_F(ListeAICI, TheShownStateSortsByTheStoredCode) {
+    md.Recherche("", "", TMdClientAICI::ClauseTri("CODE_STATUT", true));
+    EXPECT_EQ(md.CodesListe(), (QStringList{"C000002", "C000004", "C000001"}));
+    md.Recherche("", "", TMdClientAICI::ClauseTri("COMPTE", false));
+    EXPECT_EQ(md.CodesListe().first(), "C000004"); // the empty state first
+    // A field the list does not know never reaches the statement.
+    EXPECT_EQ(TMdClientAICI::ClauseTri("CLI_CODE; DROP TABLE CLIENT", true), " Order By C.CLI_CODE DESC");
 }

@@ -21,6 +21,8 @@ public:
     QHash<QString, ClientInscrit> clients; // by URSSAF identifier
     QHash<QString, QString> activations;   // by URSSAF identifier
     bool calculAuto = true;
+    bool compteKO = false;
+    QList<EtatInscription> inscrits; // CLI_SAP, by code; their states follow `etats`
     bool refuserIdentifiant = false;
     int prochainRetour = 1;
 
@@ -82,6 +84,20 @@ public:
     }
     QString RechercherDateActivationCompteClient(const QString& id) override { return activations.value(id); }
     bool CalculAuto() override { return calculAuto; }
+    bool CompteKO() override { return compteKO; }
+    std::optional<EtatInscription> EtatClient(const QString& cliCode) override {
+        for (EtatInscription e : inscrits)
+            if (e.cliCode == cliCode)
+                return actuel(e);
+        return std::nullopt;
+    }
+    QList<EtatInscription> ClientsInscrits() override {
+        QList<EtatInscription> l;
+        for (const EtatInscription& e : inscrits)
+            if (!e.idClient.isEmpty())
+                l << actuel(e);
+        return l;
+    }
     QList<FactureDemande> LireDemande(int id) override { return demandes.value(id); }
     void MarquerEnvoi(int id, const QList<int>& ordres, const QDateTime& moment) override {
         for (FactureDemande& f : demandes[id])
@@ -97,6 +113,11 @@ public:
     }
 
 private:
+    EtatInscription actuel(EtatInscription e) const {
+        if (etats.contains(e.idClient))
+            e.etat = etats.value(e.idClient).etat;
+        return e;
+    }
     void maj(const QString& quoi, const MajDdePaiement& m) {
         journal << QStringLiteral("%1 %2 %3 %4").arg(quoi, m.factureTiers, m.idDdePaiement).arg(m.statut);
         for (auto& factures : demandes)
