@@ -1,3 +1,4 @@
+#include "companion/core/urssaf/ClientPair.h"
 #include "companion/core/urssaf/Exemples.h"
 #include "companion/core/urssaf/ModuleMemoire.h"
 #include "companion/core/urssaf/UClasses.h"
@@ -33,23 +34,8 @@ const QByteArray kDeuxErreurs =
     R"([{"code":"ERR_DGFIP_R2P_INCONNU","message":"Particulier inconnu","description":"R2P"},)"
     R"({"code":"ERR_CONTACT","message":"Contact","description":"Mail déjà utilisé"}])";
 
-class AppelsUrssaf : public ::testing::Test {
+class AppelsUrssaf : public ClientPair {
 protected:
-    TempHome home;
-    PairUrssaf pair;
-    ModuleMemoire module;
-    QStringList memos;
-    std::unique_ptr<TClientUrssaf> client;
-
-    void SetUp() override {
-        pair.Installer(1);
-        module.identifiants = {PairUrssaf::kClientId, SecretStore::seal(PairUrssaf::kSecret)};
-        FenetresUrssaf f;
-        f.memoImport = [this](const QString& titre, const QString&) { memos << titre; };
-        client = std::make_unique<TClientUrssaf>(module, f);
-        MessageSeam::clear();
-    }
-
     std::unique_ptr<JetonOperation> Jeton() {
         auto j = client->JetonUrssaf();
         EXPECT_TRUE(j.erreur.isEmpty()) << j.erreur.toStdString();

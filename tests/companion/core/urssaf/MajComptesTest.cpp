@@ -1,7 +1,7 @@
 // A refresh run of the registered clients' account states against the test peer: who is asked,
 // what the progress window shows, how a refusal ends the run, and the final message.
+#include "companion/core/urssaf/ClientPair.h"
 #include "companion/core/urssaf/MajComptesClients.h"
-#include "companion/core/urssaf/ModuleMemoire.h"
 
 #include "common/core/MessageDlg.h"
 #include "platform/data/DbTypes.h"
@@ -21,23 +21,9 @@ struct AttenteTrace : IAttenteComptes {
     void Avancement(const QString& traites, const QString& total) override { pas << traites + '/' + total; }
 };
 
-class MajComptes : public ::testing::Test {
+class MajComptes : public ClientPair {
 protected:
-    TempHome home;
-    PairUrssaf pair;
-    ModuleMemoire module;
-    QStringList memos;
-    std::unique_ptr<TClientUrssaf> client;
     AttenteTrace attente;
-
-    void SetUp() override {
-        pair.Installer(1);
-        module.identifiants = {PairUrssaf::kClientId, SecretStore::seal(PairUrssaf::kSecret)};
-        FenetresUrssaf f;
-        f.memoImport = [this](const QString& titre, const QString&) { memos << titre; };
-        client = std::make_unique<TClientUrssaf>(module, f);
-        MessageSeam::clear();
-    }
 
     // A client registered with the state stored, the peer answering `etatUrssaf`.
     void Inscrit(const char* code, const char* id, const char* etatStocke, const char* etatUrssaf) {
@@ -94,7 +80,7 @@ TEST_F(MajComptes, EveryRegisteredClientIsAskedOnceWithOneToken) {
               (QStringList{"affichee 4", "-/4", "25", "1/4", "50", "2/4", "75", "3/4", "100", "4/4"}));
     EXPECT_TRUE(run.fichierLog.contains("log_maj_statut_client-"));
     MessageSeam::queueAnswer(true);
-    ConclureMajComptes(run, FenetresUrssaf{[this](const QString& t, const QString&) { memos << t; }, {}});
+    ConclureMajComptes(run, Fenetres());
     EXPECT_EQ(Boites(), QStringList{"Voulez-vous afficher les résultats du traitement ?"});
     EXPECT_EQ(memos, QStringList{"résultat de la mise à jour de vos comptes clients"});
 }
