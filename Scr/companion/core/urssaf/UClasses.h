@@ -8,6 +8,7 @@
 #include <functional>
 
 class IModuleUrssaf;
+class TClientDataSet;
 class TDataSet;
 
 // The web calls of the companion (the helper unit of the URSSAF immediate advance): the three
@@ -29,6 +30,10 @@ struct RafraichissementStatuts {
     QString fichierLog;
     int xCompteurMajCompte = 0;
 };
+
+// Makes the work list of the request identifiers to search (the central module's CdsIdDP): ID,
+// the URSSAF's identifier, and TRAITE, "T" once searched.
+void CreerListeIdDP(TClientDataSet& cds);
 
 class TClientUrssaf {
 public:

@@ -1,6 +1,8 @@
 #include "companion/core/urssaf/ModuleUrssaf.h"
 #include "companion/core/urssaf/UClasses.h"
 
+#include "platform/data/ClientDataSet.h"
+
 #include "common/core/LogTaches.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesSysteme.h"
@@ -33,6 +35,12 @@ const Json& membreObjet(const Json& o, const char* nom) {
 }
 
 } // namespace
+
+void CreerListeIdDP(TClientDataSet& cds) {
+    cds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftString, 50);
+    cds.FieldDefs().Add(QStringLiteral("TRAITE"), TFieldType::ftString, 1);
+    cds.CreateDataSet();
+}
 
 void TClientUrssaf::ObtenirDdePaiement(JetonOperation& jeton, const QDate& debut, const QDate& fin,
                                        bool trace, TDataSet& cdsIdDP) {

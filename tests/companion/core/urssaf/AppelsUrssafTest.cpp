@@ -7,8 +7,10 @@
 #include "common/core/MessageDlg.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DbTypes.h"
+#include "platform/os/ProgramLock.h"
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
+#include "support/ProcessusAide.h"
 #include "support/TempHome.h"
 #include "support/net/PairUrssaf.h"
 
@@ -16,6 +18,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -568,9 +573,7 @@ TEST_F(DemandesUrssaf, ARunLogsWhereASingleSendingAsks) {
 
 TEST_F(DemandesUrssaf, TwentyThreeIdentifiersAreSearchedByTen) {
     TClientDataSet cds;
-    cds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftString, 36);
-    cds.FieldDefs().Add(QStringLiteral("TRAITE"), TFieldType::ftString, 1);
-    cds.CreateDataSet();
+    CreerListeIdDP(cds);
     for (int i = 1; i <= 23; ++i) {
         PairUrssaf::Demande d;
         d.idDemandePaiement = QStringLiteral("ID-%1").arg(i);
@@ -622,9 +625,7 @@ TEST_F(DemandesUrssaf, EachStatusDoesItsEffectOnTheInvoice) {
     ajouter("S1", "60", std::nullopt, "");
     auto jeton = Jeton();
     TClientDataSet cds;
-    cds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftString, 36);
-    cds.FieldDefs().Add(QStringLiteral("TRAITE"), TFieldType::ftString, 1);
-    cds.CreateDataSet();
+    CreerListeIdDP(cds);
     client->ObtenirDdePaiement(*jeton, QDate(2024, 3, 1), QDate(2024, 3, 31), true, cds);
     const QStringList effets = module.journal.filter(QRegularExpression("^(payee|annulation|validation)"));
     EXPECT_EQ(effets, (QStringList{"payee ID-P1 2024-03-20 50.5", "annulation ID-A1", "annulation ID-A2"}));
@@ -661,4 +662,41 @@ TEST_F(DemandesUrssaf, NoFileHoldsTheTokenTheSecretOrAWholeIban) {
     EXPECT_GE(fichiers, 3);
     for (const LigneInscriptionRetour& l : module.inscriptions)
         EXPECT_FALSE(l.dataSend.contains(QStringLiteral("FR7630006000011234567890189")));
+}
+
+// --- while the main program runs
+
+// The main program's half: it holds its lock until it is killed.
+TEST(ProgrammePrincipal, DISABLED_TientSonVerrou) {
+    const auto verrou = ProgramLock::acquire(QStringLiteral("Brevalis_ME.exe"));
+    std::printf(verrou ? "verrou pris\n" : "verrou refuse\n");
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
+TEST_F(DemandesUrssaf, WhileTheMainProgramRunsNothingIsSentNorSearched) {
+    Demande({Facture(1, QStringLiteral("FA-1"), QDate(2024, 1, 2), QDate(2024, 1, 20), 50)});
+    TClientDataSet cds;
+    CreerListeIdDP(cds);
+    auto jeton = Jeton();
+    {
+        ProcessusAide principal(QStringLiteral("ProgrammePrincipal.DISABLED_TientSonVerrou"));
+        ASSERT_TRUE(principal.attendre("verrou pris"));
+        EXPECT_TRUE(Interrompu([&] { client->EnvoiDdePaiement(*jeton, kIdClient, QDate(1970, 3, 15), 7); }));
+        EXPECT_TRUE(Interrompu(
+            [&] { client->ObtenirDdePaiement(*jeton, QDate(2024, 1, 1), QDate(2024, 1, 31), true, cds); }));
+        EXPECT_EQ(Boites(),
+                  (QStringList{"E:Vous devez fermer l'application de gestion avant de transmettre une "
+                               "demande de paiement",
+                               "E:Vous devez fermer l'application de gestion avant de lancer la mise à "
+                               "jour du statut des demandes de paiement"}));
+        EXPECT_EQ(pair.Appels(Point::Paiement) + pair.Appels(Point::Recherche), 0);
+        EXPECT_FALSE(Ligne(0).dateEnvoi.isValid());
+        principal.signaler(SIGKILL);
+        ASSERT_TRUE(principal.fin(10000));
+    }
+    // Closed (even killed), it no longer holds the companion back.
+    MessageSeam::queueAnswer(true);
+    client->EnvoiDdePaiement(*jeton, kIdClient, QDate(1970, 3, 15), 7);
+    EXPECT_EQ(pair.PostsFacture(QStringLiteral("FA-1")), 1);
 }
