@@ -100,6 +100,13 @@ private:
     void Statut(JetonOperation& jeton, const QString& idClient, const QString& etatAvant,
                 RafraichissementStatuts& run, const QString& cliCode, bool principale);
     [[noreturn]] void Refuser(const QString& message);
+    // 429 and the security statuses (401, 403, 512) end the action with their texts.
+    void RefuserSiInterdit(long statut, const QString& action, bool prefixeSecurite = false);
+    // One call with the operation's token; a transport failure, or a host the settings refuse,
+    // ends the action with its text.
+    ReponseUrssaf AppelerSinonRefuser(JetonOperation& jeton, const QByteArray& methode,
+                                      const std::function<QString()>& url, const QList<QByteArray>& entetes,
+                                      const QByteArray& corps);
 
     IModuleUrssaf& module_;
     FenetresUrssaf fenetres_;

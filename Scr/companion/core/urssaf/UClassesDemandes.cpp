@@ -164,14 +164,8 @@ bool TClientUrssaf::Envoyer(JetonOperation& jeton, const QString& idClient, cons
     }
     // Refused whole: nothing was made of it at the URSSAF.
     module_.AnnulerMarque(demande, ordres);
+    RefuserSiInterdit(r.statut, QStringLiteral("faire une demande de paiement"), mode == Envoi::Masse);
     switch (r.statut) {
-    case 429:
-        Refuser(Message429());
-    case 401:
-    case 403:
-    case 512:
-        Refuser(
-            MessageSecurite(r.statut, QStringLiteral("faire une demande de paiement"), mode == Envoi::Masse));
     case 400:
     case 500:
         if (mode == Envoi::Masse) {

@@ -18,6 +18,23 @@ void TClientUrssaf::Refuser(const QString& message) {
     throw EAbort();
 }
 
+void TClientUrssaf::RefuserSiInterdit(long statut, const QString& action, bool prefixeSecurite) {
+    if (statut == 429)
+        Refuser(Message429());
+    if (statut == 401 || statut == 403 || statut == 512)
+        Refuser(MessageSecurite(statut, action, prefixeSecurite));
+}
+
+ReponseUrssaf TClientUrssaf::AppelerSinonRefuser(JetonOperation& jeton, const QByteArray& methode,
+                                                 const std::function<QString()>& url,
+                                                 const QList<QByteArray>& entetes, const QByteArray& corps) {
+    try {
+        return Appeler(reglages_, methode, url(), jeton, entetes, corps);
+    } catch (const HttpsClient::Error& e) {
+        Refuser(MessageTransport(e.timedOut()));
+    }
+}
+
 QString TClientUrssaf::incrireclient(JetonOperation& jeton, const DonneesInscription& donnees) {
     if (!NumeroVoieValide(donnees.numeroVoie))
         Refuser(
@@ -29,14 +46,11 @@ QString TClientUrssaf::incrireclient(JetonOperation& jeton, const DonneesInscrip
     const QString copie = TexteIndente(MessageInscriptionMasque(donnees));
     EnTeteJournal(fichier, QStringLiteral(" DEBUT DU TRAITEMENT D'INSCRIPTION DU CLIENTS"));
     LogLineArticle(fichier, copie);
-    ReponseUrssaf r;
-    try {
-        r = Appeler(reglages_, "POST", reglages_.UrlApi(chemins_urssaf::Particulier), jeton,
-                    EntetesInscription(), corps);
-    } catch (const HttpsClient::Error& e) {
-        Refuser(MessageTransport(e.timedOut()));
-    }
+    const ReponseUrssaf r = AppelerSinonRefuser(
+        jeton, "POST", [this] { return reglages_.UrlApi(chemins_urssaf::Particulier); }, EntetesInscription(),
+        corps);
     Json j;
+    RefuserSiInterdit(r.statut, QStringLiteral("faire une inscription client"));
     switch (r.statut) {
     case 200: {
         const QString id = Analyser(r.corps, j) ? Valeur(j, "idClient") : QString();
@@ -58,12 +72,6 @@ QString TClientUrssaf::incrireclient(JetonOperation& jeton, const DonneesInscrip
                            "l'informer qu'il va recevoir un courriel pour valider son inscription"));
         return id;
     }
-    case 429:
-        Refuser(Message429());
-    case 401:
-    case 403:
-    case 512:
-        Refuser(MessageSecurite(r.statut, QStringLiteral("faire une inscription client")));
     case 400:
     case 500:
         if (!Analyser(r.corps, j))
@@ -126,15 +134,16 @@ void TClientUrssaf::ObtenirStatutClientPrincipale(JetonOperation& jeton, const Q
 
 void TClientUrssaf::Statut(JetonOperation& jeton, const QString& idClient, const QString& etatAvant,
                            RafraichissementStatuts& run, const QString& cliCode, bool principale) {
-    ReponseUrssaf r;
-    try {
-        // The stored identifier is a value of the query, never a part of the address.
-        const QString url = reglages_.UrlApi(chemins_urssaf::Particulier) + QStringLiteral("?idClient=") +
-                            QString::fromLatin1(QUrl::toPercentEncoding(idClient.trimmed()));
-        r = Appeler(reglages_, "GET", url, jeton, EntetesRecherche(), {});
-    } catch (const HttpsClient::Error& e) {
-        Refuser(MessageTransport(e.timedOut()));
-    }
+    // The stored identifier is a value of the query, never a part of the address.
+    const ReponseUrssaf r =
+        AppelerSinonRefuser(jeton, "GET",
+                            [&] {
+                                return reglages_.UrlApi(chemins_urssaf::Particulier) +
+                                       QStringLiteral("?idClient=") +
+                                       QString::fromLatin1(QUrl::toPercentEncoding(idClient.trimmed()));
+                            },
+                            EntetesRecherche(), {});
+    RefuserSiInterdit(r.statut, QStringLiteral("faire une demande de suivi de vos demandes de paiement"));
     switch (r.statut) {
     case 200: {
         Json j;
@@ -156,13 +165,6 @@ void TClientUrssaf::Statut(JetonOperation& jeton, const QString& idClient, const
                                     QStringLiteral("Erreur compte particulier"), std::nullopt);
         }
         return;
-    case 429:
-        Refuser(Message429());
-    case 401:
-    case 403:
-    case 512:
-        Refuser(MessageSecurite(r.statut,
-                                QStringLiteral("faire une demande de suivi de vos demandes de paiement")));
     case 500:
         Refuser(QStringLiteral("Le service API Urssaf indique une erreur technique."));
     default:

@@ -64,28 +64,19 @@ void TClientUrssaf::ObtenirDdePaiement(JetonOperation& jeton, const QDate& debut
     const Json message = MessageRecherchePeriode(debut, fin, ids, trace);
     const QString indente = TexteIndente(message);
     LogLineArticle(fichier, indente);
-    ReponseUrssaf r;
-    try {
-        r = Appeler(reglages_, "POST", reglages_.UrlApi(chemins_urssaf::Rechercher), jeton,
-                    EntetesRecherche(), indente.toUtf8());
-    } catch (const HttpsClient::Error& e) {
-        Refuser(MessageTransport(e.timedOut()));
-    }
+    const ReponseUrssaf r = AppelerSinonRefuser(
+        jeton, "POST", [this] { return reglages_.UrlApi(chemins_urssaf::Rechercher); }, EntetesRecherche(),
+        indente.toUtf8());
     if (trace)
         LogLineArticle(fichier, TexteCompact(message));
     Json j;
+    RefuserSiInterdit(r.statut, kActionSuivi);
     switch (r.statut) {
     case 200:
         if (!Analyser(r.corps, j))
             Refuser(MessageIllisible());
         ReadJSONOP(j, r.raison, indente, fichier, r.statut, false);
         return;
-    case 429:
-        Refuser(Message429());
-    case 401:
-    case 403:
-    case 512:
-        Refuser(MessageSecurite(r.statut, kActionSuivi));
     case 400:
         Refuser(QStringLiteral("Le service API Urssaf indique une erreur : Aucunes données pour la période "
                                "concenée, veuillez modifier les dates de sélection."));
@@ -105,14 +96,11 @@ void TClientUrssaf::ObtenirDdePaiement(JetonOperation& jeton, const QDate& debut
 bool TClientUrssaf::ObtenirDdePaiementNumFact(JetonOperation& jeton, const QString& numFacture) {
     const QString fichier = NouveauJournal(NomsLogTaches::SearchDemandes);
     const QString indente = TexteIndente(MessageRechercheFacture(numFacture));
-    ReponseUrssaf r;
-    try {
-        r = Appeler(reglages_, "POST", reglages_.UrlApi(chemins_urssaf::Rechercher), jeton,
-                    EntetesRecherche(), indente.toUtf8());
-    } catch (const HttpsClient::Error& e) {
-        Refuser(MessageTransport(e.timedOut()));
-    }
+    const ReponseUrssaf r = AppelerSinonRefuser(
+        jeton, "POST", [this] { return reglages_.UrlApi(chemins_urssaf::Rechercher); }, EntetesRecherche(),
+        indente.toUtf8());
     Json j;
+    RefuserSiInterdit(r.statut, kActionSuivi);
     switch (r.statut) {
     case 200: {
         if (!Analyser(r.corps, j))
@@ -127,12 +115,6 @@ bool TClientUrssaf::ObtenirDdePaiementNumFact(JetonOperation& jeton, const QStri
     case 400:
         // The URSSAF has no request of that invoice.
         return false;
-    case 429:
-        Refuser(Message429());
-    case 401:
-    case 403:
-    case 512:
-        Refuser(MessageSecurite(r.statut, kActionSuivi));
     default:
         // Whether the URSSAF holds the invoice stays unknown: nothing may be sent meanwhile.
         if (r.statut == 500 && Analyser(r.corps, j) &&
