@@ -24,6 +24,8 @@ PACKAGES=(
   libgmime-3.0-dev
   # scanners (SANE; libsane1 brings the "test" backend the scanner tests use)
   libsane-dev libsane1
+  # the planner's recurrence rules (RFC 5545 expansion); dateutil's rrule checks them in the tests
+  libical-dev python3-dateutil
   # tests
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils qpdf fonts-dejavu-core fonts-liberation xdg-utils openssl nginx-light

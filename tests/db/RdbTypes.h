@@ -15,6 +15,10 @@ inline QString RdbTypeName(int fieldType, int subType, int charLength) {
         return QStringLiteral("DOUBLE PRECISION");
     case 35:
         return QStringLiteral("TIMESTAMP");
+    case 13:
+        return QStringLiteral("TIME");
+    case 12:
+        return QStringLiteral("DATE");
     case 37:
         return QStringLiteral("VARCHAR(%1)").arg(charLength);
     case 14:

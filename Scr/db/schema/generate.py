@@ -14,7 +14,8 @@ Rules of the scripts:
 - a column that the database assigns ("assigned") gets the sequence SEQ_<table> and the
   trigger BI_<table>, which assign it when the row comes with NULL or 0 (the dataset layer
   turns an empty integer into 0 before posting) and skip values already taken (rows copied
-  from an older edition keep their own numbers);
+  from an older edition keep their own numbers); "sequence" names the sequence otherwise (the
+  name the older editions' generator had);
 - the column lists of "descending" get a descending index IX_<table>_<column>_DESC, those of
   "unique" a unique index UX_<table>_<column>.
 """
@@ -34,7 +35,7 @@ FAMILIES = [
     ("settings", "60_settings.sql", "settings and reference"),
 ]
 
-TYPES = {"VARCHAR", "SMALLINT", "INTEGER", "DOUBLE PRECISION", "TIMESTAMP", "BLOB SUB_TYPE TEXT", "BLOB"}
+TYPES = {"VARCHAR", "SMALLINT", "INTEGER", "DOUBLE PRECISION", "TIMESTAMP", "TIME", "BLOB SUB_TYPE TEXT", "BLOB"}
 
 
 def sql_type(col):
@@ -94,7 +95,7 @@ def table_ddl(t):
         out.append(f"CREATE DESCENDING INDEX {name} ON {t['name']} ({', '.join(ix)});")
     if "assigned" in t:
         tn, col = t["name"], t["assigned"]
-        seq, trg = check_name(f"SEQ_{tn}"), check_name(f"BI_{tn}")
+        seq, trg = check_name(t.get("sequence", f"SEQ_{tn}")), check_name(f"BI_{tn}")
         out += [
             f"CREATE SEQUENCE {seq};",
             "SET TERM ^ ;",
