@@ -113,3 +113,9 @@ int NbreMoisEntre2Dates(const QDate& debut, const QDate& fin) {
         return 0;
     return (fin.year() - debut.year()) * 12 + fin.month() - debut.month() + 1;
 }
+
+double Duree(int debut, int fin) {
+    const int secondes = fin - debut;
+    // Integer division truncates toward zero, which is what a negative span wants.
+    return secondes / 3600 + (secondes % 3600 / 60) / 60.0;
+}

@@ -17,3 +17,10 @@ QDate AdditionMoisDate(int nbMois, const QDate& d);
 QDate SoustractionMoisDate(int nbMois, const QDate& d);
 QDate AdditionJoursDate(int nbJours, const QDate& d);
 int NbreMoisEntre2Dates(const QDate& debut, const QDate& fin);
+
+// The planner's and the companion's helpers.
+
+// The duration from debut to fin, both in seconds of the day, in hours: whole hours plus whole
+// minutes / 60, the seconds dropped (5459 s gives 1.5); negative when fin comes first, each part
+// truncated toward zero.
+double Duree(int debut, int fin);

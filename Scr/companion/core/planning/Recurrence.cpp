@@ -99,8 +99,9 @@ QDateTime naif(const QDateTime& d) {
     return QDateTime(d.date(), d.time(), Qt::UTC);
 }
 
-QDateTime local(const QDateTime& naive) {
-    return QDateTime(naive.date(), naive.time());
+// Back to the caller's kind of value: the data layer's civil times (Qt::UTC) or local ones.
+QDateTime local(const QDateTime& naive, Qt::TimeSpec spec) {
+    return QDateTime(naive.date(), naive.time(), spec);
 }
 
 icaltimetype versIcal(const QDateTime& d) {
@@ -282,7 +283,7 @@ QList<Occurrence> OccurrencesSerie(const QDateTime& debut, const QDateTime& fin,
         if (s >= aN)
             return false;
         if (s >= deN && !dansException(rec, s, s.addSecs(duree)))
-            r << Occurrence{local(s), local(s.addSecs(duree))};
+            r << Occurrence{local(s, debut.timeSpec()), local(s.addSecs(duree), debut.timeSpec())};
         return true;
     });
     return r;
@@ -300,7 +301,7 @@ QList<Occurrence> PremieresOccurrences(const QDateTime& debut, const QDateTime& 
         if (r.size() >= n)
             return false;
         if (!dansException(rec, s, s.addSecs(duree)))
-            r << Occurrence{local(s), local(s.addSecs(duree))};
+            r << Occurrence{local(s, debut.timeSpec()), local(s.addSecs(duree), debut.timeSpec())};
         return true;
     });
     return r;
