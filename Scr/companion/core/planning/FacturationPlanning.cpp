@@ -316,9 +316,18 @@ double QuantiteRendezVous(int unite, const QDateTime& debut, const QDateTime& fi
         return 1;
     if (unite != kUniteHeures && unite != kUniteJours)
         return 0;
-    const double d =
-        Duree(debut.time().msecsSinceStartOfDay() / 1000, fin.time().msecsSinceStartOfDay() / 1000);
+    // The clock times of the start and end, the end carried past midnight as many days as it lies
+    // after the start's day: an appointment over midnight lasts what it lasts, never less than 0.
+    const int s0 = debut.time().msecsSinceStartOfDay() / 1000;
+    const qint64 span = debut.secsTo(fin);
+    if (span <= 0)
+        return 0;
+    const double d = Duree(s0, int(s0 + span));
     return arrondir ? arrondi(d, 2) : d;
+}
+
+bool QuantiteFacturable(int unite, double quantite) {
+    return unite == kUniteForfait || quantite > 0;
 }
 
 QString TexteDuree(double heures) {
@@ -365,7 +374,8 @@ bool DansPeriode(const PeriodeFacturation& p, const QDateTime& debut, const QDat
 
 QDate EcheanceModePaiement(const QString& modePaiement, const QDate& date) {
     const QVariantList l =
-        ligne(QStringLiteral("SELECT FIN_MOIS, JOURS, CHOIX FROM TYPE_PAIEMENT WHERE CODE = :C"),
+        ligne(QStringLiteral(
+                  "SELECT FIN_MOIS, JOURS, CHOIX FROM TYPE_PAIEMENT WHERE CODE = CAST(:C AS VARCHAR(30))"),
               {{QStringLiteral("C"), modePaiement}});
     if (l.isEmpty())
         return date;
@@ -439,6 +449,10 @@ std::optional<QString> FacturerRendezVous(const RendezVous& rdv, const Dialogues
     const Client client = lireClient(rdv.client);
     const Article article = lireArticle(rdv.article);
     const double q = QuantiteRendezVous(article.unite, rdv.debut, rdv.fin, false);
+    if (!QuantiteFacturable(article.unite, q)) {
+        MessageDlgErreur(kMessageDureeRendezVous);
+        return std::nullopt;
+    }
     LiensFactures liens;
     liens.Lire({rdv.client}, rdv.debut.date(), rdv.fin.date());
     const std::optional<QString> deja =
@@ -510,6 +524,9 @@ std::optional<QString> FacturerSerie(const RendezVous& serie, const PeriodeFactu
                           WallClock(periode.fin.addDays(1)))) {
         if (!DansPeriode(periode, o.debut, o.fin))
             continue;
+        const double q = QuantiteRendezVous(article.unite, o.debut, o.fin, true);
+        if (!QuantiteFacturable(article.unite, q))
+            continue;
         if (const auto deja =
                 liens.FactureDate(serie.article, serie.intervenant, serie.client, o.debut, o.fin);
             deja && !MessageDlgInfoAsk(
@@ -520,7 +537,6 @@ std::optional<QString> FacturerSerie(const RendezVous& serie, const PeriodeFactu
                             QStringLiteral("), confirmez-vous la création d'une nouvelle facture ?"),
                         QString()))
             continue;
-        const double q = QuantiteRendezVous(article.unite, o.debut, o.fin, true);
         prises << Prise{o.debut, o.fin, q};
         total += q;
     }
@@ -701,6 +717,8 @@ bool PreparerRevuePeriode(const PeriodeFacturation& periode) {
         if (regle.trimmed().isEmpty()) {
             // a single appointment of the period (its start in it)
             const double q = QuantiteRendezVous(article.unite, debut, fin, false);
+            if (!QuantiteFacturable(article.unite, q))
+                continue;
             LigneRevue l = base;
             l.quantite = q;
             l.heureDebut = minute(debut.time());
@@ -719,8 +737,10 @@ bool PreparerRevuePeriode(const PeriodeFacturation& periode) {
         for (const Occurrence& o : OccurrencesSerie(debut, fin, regle, de, a)) {
             if (!DansPeriode(periode, o.debut, o.fin))
                 continue;
-            pris = true;
             const double q = QuantiteRendezVous(article.unite, o.debut, o.fin, true);
+            if (!QuantiteFacturable(article.unite, q))
+                continue;
+            pris = true;
             if (reglages.groupe()) {
                 total += q;
                 continue;

@@ -59,8 +59,14 @@ struct RendezVous {
 };
 
 // The quantity of an appointment or occurrence: its duration in hours by Duree (unit 0 or 1),
-// rounded to 2 decimals when arrondir; 1 for a flat rate; 0 for any other unit.
+// from its start to its end across midnight, rounded to 2 decimals when arrondir; 0 when the end
+// does not come after the start; 1 for a flat rate; 0 for any other unit.
 double QuantiteRendezVous(int unite, const QDateTime& debut, const QDateTime& fin, bool arrondir);
+// Whether an appointment of that unit and quantity gives an invoice line: a flat rate, or a
+// duration above zero (an appointment ending before it starts is invoiced nothing).
+bool QuantiteFacturable(int unite, double quantite);
+inline const QString kMessageDureeRendezVous = QStringLiteral(
+    "La fin du rendez-vous ne suit pas son début, veuillez corriger le rendez-vous avant de le facturer");
 
 // The hours-and-minutes text of a duration in hours (ConvIntHH of its whole seconds).
 QString TexteDuree(double heures);

@@ -302,6 +302,12 @@ TEST(FacturationPlanning, QuantitiesAndPeriods) {
     EXPECT_DOUBLE_EQ(QuantiteRendezVous(kUniteJours, d, d.addSecs(80 * 60), true), 1.33);
     EXPECT_DOUBLE_EQ(QuantiteRendezVous(kUniteForfait, d, d.addSecs(80 * 60), true), 1);
     EXPECT_DOUBLE_EQ(QuantiteRendezVous(7, d, d.addSecs(80 * 60), true), 0);
+    // Over midnight it lasts what it lasts; an end before the start gives nothing to invoice.
+    const QDateTime soiree(QDate(2024, 3, 5), QTime(22, 30), Qt::UTC);
+    EXPECT_DOUBLE_EQ(QuantiteRendezVous(kUniteHeures, soiree, soiree.addSecs(2 * 3600), true), 2);
+    EXPECT_DOUBLE_EQ(QuantiteRendezVous(kUniteHeures, d, d.addSecs(-3600), true), 0);
+    EXPECT_FALSE(QuantiteFacturable(kUniteHeures, 0));
+    EXPECT_TRUE(QuantiteFacturable(kUniteForfait, 1));
     EXPECT_EQ(TexteForfait(1234.5), QStringLiteral("1 234,50"));
     EXPECT_EQ(TexteDuree(1.5), QStringLiteral("1 h et 30 min"));
     const PeriodeFacturation p = PlanningBase::mars();
@@ -309,4 +315,28 @@ TEST(FacturationPlanning, QuantitiesAndPeriods) {
     EXPECT_TRUE(DansPeriode(p, soir, soir.addSecs(3600))); // ends at midnight after the last day
     EXPECT_FALSE(DansPeriode(p, soir, soir.addSecs(3660)));
     EXPECT_FALSE(DansPeriode(p, soir.addDays(-31), soir.addDays(-31).addSecs(60)));
+}
+
+TEST(FacturationRevue, AnAppointmentEndingBeforeItStartsIsNeverInvoicedNegative) {
+    Mars m;
+    // a payment mode named longer than the codes of the payment modes: no term, due on the day
+    ExecuterSql("UPDATE CLIENT SET DF_TYPE_PAIEMENT = 'Carte bancaire' WHERE CLI_CODE = 'CL001'");
+    const QString nuit =
+        PlanningBase::rendezVous("CL001", "AIDE", PlanningBase::le(8, 3, 23), 120, 25,
+                                 QStringLiteral("RRULE:FREQ=WEEKLY;UNTIL=20240315T000000;BYDAY=FR"));
+    const QString envers = PlanningBase::rendezVous("CL002", "AIDE", PlanningBase::le(12, 3, 14), -60, 30);
+    ASSERT_TRUE(PreparerRevuePeriode(PlanningBase::mars()));
+    // two nights of two hours for CL001; nothing for CL002
+    EXPECT_EQ(PlanningBase::compter("SELECT COUNT(*) FROM SAP_DATA_FACT_TEMP"), 2);
+    EXPECT_DOUBLE_EQ(PlanningBase::valeur("SELECT SUM(INT_DUREE) FROM SAP_DATA_FACT_TEMP").toDouble(), 4);
+    EXPECT_EQ(m.generer(), 1);
+    EXPECT_DOUBLE_EQ(PlanningBase::valeur("SELECT DF_MONTANT FROM FACTDEV").toDouble(), 100);
+    EXPECT_EQ(PlanningBase::valeur("SELECT DF_DATE_ECHEANCE FROM FACTDEV").toDate(), QDate(2024, 3, 15));
+
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    EXPECT_FALSE(FacturerRendezVous(PlanningBase::lire(envers), m.dialogues));
+    EXPECT_EQ(textes(Kind::Erreur), QStringList{kMessageDureeRendezVous});
+    EXPECT_EQ(factures().size(), 1);
+    (void)nuit;
 }
