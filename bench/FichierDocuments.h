@@ -63,6 +63,19 @@ inline void TaperLigne(TDataSet& l, int i) {
     Champ(l, "DF_REMISE", i % 5 ? 0.0 : 10.0);
 }
 
+// The editor as the module sees it: nothing to show.
+struct EditeurMuet : IEditeurDocument {
+    void MontrerControle(const QString&) override {}
+    void AfficherTotaux() override {}
+    void EtatDocumentChange() override {}
+    void EtatLignesChange() override {}
+    bool AutreEntite() const override { return false; }
+    void MontrerEntite(bool) override {}
+    void MontrerUniteFidelite(const QString&) override {}
+    void MontrerTypeRemise(TypeRemise) override {}
+    void RecalculerFidelite() override {}
+};
+
 // A new invoice for one of the first forty clients of the file, with its lines.
 inline void NouvelleFacture(TMdFactures& md, int rang, int lignes) {
     md.CreerDocument();

@@ -24,19 +24,6 @@ using namespace ventes_banc;
 using Horloge = std::chrono::steady_clock;
 constexpr int kLignes = 50;
 
-// The editor as the module sees it: nothing to show.
-struct EditeurMuet : IEditeurDocument {
-    void MontrerControle(const QString&) override {}
-    void AfficherTotaux() override {}
-    void EtatDocumentChange() override {}
-    void EtatLignesChange() override {}
-    bool AutreEntite() const override { return false; }
-    void MontrerEntite(bool) override {}
-    void MontrerUniteFidelite(const QString&) override {}
-    void MontrerTypeRemise(TypeRemise) override {}
-    void RecalculerFidelite() override {}
-};
-
 // Freed by main(), while the application still exists.
 std::unique_ptr<FichierDocuments> g_fichier;
 
