@@ -73,6 +73,18 @@ long perform(CURL* h, const Transfer& transfer) {
     const CURLcode rc = curl_easy_perform(h);
     if (transfer.overLimit)
         throw Error("response body too large");
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        throw NoAnswer(std::string("transfer: ") + curl_easy_strerror(rc));
+    case CURLE_OPERATION_TIMEDOUT:
+        if (transfer.received == 0)
+            throw NoAnswer(std::string("transfer: ") + curl_easy_strerror(rc));
+        break;
+    default:
+        break;
+    }
     check(rc, "transfer");
     long status = 0;
     check(curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status), "status");

@@ -30,6 +30,11 @@ class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// The server could not be reached: name not resolved, connection refused or timed out.
+class NoAnswer : public Error {
+public:
+    using Error::Error;
+};
 
 // Receives the response body as it arrives; false stops the transfer (write error).
 using Sink = std::function<bool(const char* data, size_t size)>;
