@@ -303,13 +303,7 @@ TEST_F(EditeurTest, TheNatureHelpFillsTheCodesFromThePicker) {
     Cliquer(frm.get(), "ChkServPers");
     ASSERT_TRUE(frm->ChkSapApiTiers->isChecked()) << "a new personal service is eligible";
     ASSERT_TRUE(frm->BtnAideNature->isEnabled());
-    inNextModal([](QWidget* w) {
-        auto* dlg = qobject_cast<TFrmSAPSelCodeActivite*>(w);
-        ASSERT_NE(dlg, nullptr);
-        dlg->Recherche(0)->setText("210");
-        dlg->Rechercher();
-        dlg->BtnValider->click();
-    });
+    ChoisirNatureSAP(QStringLiteral("210"));
     frm->BtnAideNature->click();
     EXPECT_EQ(art().FieldByName(QStringLiteral("SAP_CODE_NATURE")).AsString(), QStringLiteral("210"));
 }

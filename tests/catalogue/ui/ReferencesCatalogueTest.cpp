@@ -1,3 +1,4 @@
+#include "CatalogueFixture.h"
 #include "catalogue/core/MEcoPart.h"
 #include "catalogue/core/MFamille.h"
 #include "catalogue/core/MSousFamille.h"
@@ -255,13 +256,7 @@ TEST(ReferencesCatalogue, ActivityPickerRestrictedToANatureOrOpen) {
     EXPECT_EQ(TFrmSAPSelCodeActivite::TypeActivite("GE"), "Garde d'enfant");
     EXPECT_EQ(TFrmSAPSelCodeActivite::TypeActivite("AUTRE"), "");
 
-    inNextModal([](QWidget* w) {
-        auto* dlg = qobject_cast<TFrmSAPSelCodeActivite*>(w);
-        ASSERT_NE(dlg, nullptr);
-        dlg->Recherche(0)->setText("210");
-        dlg->Rechercher();
-        dlg->BtnValider->click();
-    });
+    ChoisirNatureSAP(QStringLiteral("210"));
     QString nature = "999", activite = "X";
     EXPECT_TRUE(SelectCodeActiviteSAP(nature, activite, false));
     EXPECT_EQ(nature, "210");
