@@ -246,6 +246,10 @@ TEST(ReferencesCatalogue, ActivityPickerRestrictedToANatureOrOpen) {
         EXPECT_GT(Catalogue::codes(*dlg.Query(), "CODE_REF_NATURE").size(), 20)
             << "a blank nature: every row";
         EXPECT_TRUE(dlg.Recherche(0)->isEnabled());
+        // the search boxes' lengths: nature code 5, nature label 50, activity code 5, activity label 5
+        const int longueurs[] = {5, 50, 5, 5};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(dlg.Recherche(i)->maxLength(), longueurs[i]) << i;
         dlg.Recherche(1)->setText("jardin");
         dlg.Rechercher();
         EXPECT_EQ(Catalogue::codes(*dlg.Query(), "CODE_REF_NATURE"), QStringList{"020"});
