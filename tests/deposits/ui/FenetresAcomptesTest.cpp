@@ -285,6 +285,9 @@ TEST(FrmSelAcompte, AttachAndDetachAStandAloneDepositKeepTheInvoiceInStep) {
     p.clic("BtnLierFacture");
     EXPECT_EQ(valeur("SELECT DF_FACT_ASS FROM FACTACT WHERE DF_NUM = 'AC-4'"), "FA1");
     EXPECT_DOUBLE_EQ(ventes.TblFactures().FieldByName(QStringLiteral("DF_ACOMPTE")).AsFloat(), 640);
+    // Stored with the attachment, in its transaction: an invoice then left unsaved still counts
+    // the deposit it holds.
+    EXPECT_EQ(valeur("SELECT CAST(DF_ACOMPTE AS INTEGER) FROM FACTDEV WHERE DF_NUM = 'FA1'"), "640");
     EXPECT_FALSE(w.BtnLierFacture->isEnabled());
     EXPECT_TRUE(w.BtnDetacher->isEnabled());
     MessageSeam::queueAnswer(false); // "no": nothing moves
