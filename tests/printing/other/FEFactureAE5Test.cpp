@@ -453,6 +453,47 @@ TEST(EFactureAE5, TheCompanyAndClientBlocksGoALineEvery14WithOneAddressEach) {
     EXPECT_EQ(p.place(QStringLiteral("LblEntAdrLig2")), QPointF(33, 51));
 }
 
+// An invoice the contract generated is mailed by the default mail program with the contract's
+// PDF after its own; an invoice of the contract in another year goes alone.
+TEST(EFactureAE5, AnInvoiceOfTheContractIsMailedWithTheContractsPdf) {
+    Contrats t;
+    QTemporaryDir dossier;
+    ParamChem->SetChemContrat(dossier.path() + QStringLiteral("/contrats/"));
+    ParamChem->SetChemFacture(dossier.path() + QStringLiteral("/factures/"));
+    ParamGene->SetReplaceFichier(true);
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL) VALUES "
+                "('CL001', 'Paul Dupont', 'paul@dupont.fr')");
+    const QString contrat = t.contrat({{QStringLiteral("Entretien de la chaudière"), 120, 1}});
+    const QString facture = t.creer({{QStringLiteral("Entretien de la chaudière"), 120, 1}});
+    ExecuterSql("INSERT INTO CONTRATS_FACTURE (DF_NUM, DF_NUM_CO, ID_EXERCICE, INDICE, DATE_FACTURE) "
+                "VALUES (:F, :C, 1, 1, '2024-03-15')",
+                {{"F", facture}, {"C", contrat}});
+    InstallerSortiesDocuments();
+    InstallerSortiesAutresDocuments();
+    ProgrammeMailTest programme(dossier.path());
+    EXPECT_TRUE(EnvoyerDocumentParMail(nullptr, {facture, QStringLiteral("FA"), 1, QStringLiteral("CL001")}));
+    const QString pdfFacture = dossier.path() + QStringLiteral("/factures/") + facture + QStringLiteral(".pdf");
+    const QString pdfContrat = dossier.path() + QStringLiteral("/contrats/") + contrat + QStringLiteral(".pdf");
+    QStringList args = programme.arguments();
+    const qsizetype a = args.indexOf(pdfFacture), b = args.indexOf(pdfContrat);
+    ASSERT_GE(a, 1) << args.join(u' ').toStdString();
+    ASSERT_GE(b, 1) << args.join(u' ').toStdString();
+    EXPECT_LT(a, b);
+    EXPECT_EQ(args[a - 1], "--attach");
+    EXPECT_EQ(args[b - 1], "--attach");
+    EXPECT_TRUE(TextePdf(pdfContrat).contains(QStringLiteral("CONTRAT")));
+    EXPECT_TRUE(TextePdf(pdfContrat).contains(contrat));
+    // the contract's invoice of another year
+    QFile::remove(programme.trace);
+    ExecuterSql("UPDATE CONTRATS_FACTURE SET ID_EXERCICE = 2");
+    EXPECT_TRUE(EnvoyerDocumentParMail(nullptr, {facture, QStringLiteral("FA"), 1, QStringLiteral("CL001")}));
+    args = programme.arguments();
+    EXPECT_TRUE(args.contains(pdfFacture));
+    EXPECT_EQ(args.count(QStringLiteral("--attach")), 1) << args.join(u' ').toStdString();
+    for (const char* type : {"FA", "DV", "BC", "CO"})
+        EnregistrerSortiesDocument(QString::fromLatin1(type), {});
+}
+
 TEST(EFactureAE5, TheRegisteredOutputsWriteAValidA4PdfOfTheContract) {
     Contrats t;
     QTemporaryDir dossier;
