@@ -109,3 +109,21 @@ TEST(DeclarationsTaux, AnAcrePeriodOpenedFrom2020PaysThreeQuartersThenNineTenths
     };
     verifier(attendues);
 }
+
+// An activity started on 15/02/2020 falls under the ACRE of 2020: one period, to 31/12/2020, at half
+// the rate (11 % of 22 %), where the former scheme gave it a quarter (5.5 %).
+TEST(DeclarationsTaux, AnActivityStartedInFebruary2020HasTheAcreOf2020) {
+    BaseCipav b(QDate(2020, 2, 15), true);
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM ACCRE_2020 WHERE ANNEE = 2020").toInt(), 1);
+    b.recette("FA-1", QDate(2020, 5, 4), 1000);
+    b.recette("FA-2", QDate(2020, 12, 30), 1000);
+    b.recette("FA-3", QDate(2021, 1, 4), 1000);
+    b.recette("FA-4", QDate(2021, 8, 2), 1000);
+    const Declaration attendues[] = {
+        {QDate(2020, 4, 1), QDate(2020, 6, 30), 1000, 110},
+        {QDate(2020, 10, 1), QDate(2020, 12, 31), 1000, 110},
+        {QDate(2021, 1, 1), QDate(2021, 3, 31), 1000, 220},
+        {QDate(2021, 7, 1), QDate(2021, 9, 30), 1000, 222},
+    };
+    verifier(attendues);
+}
