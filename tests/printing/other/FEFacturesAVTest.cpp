@@ -2,6 +2,7 @@
 // the summary's rows, their order, shading and amounts against the stored total, the stamps, the
 // invoice it cancels, the footer's mentions, long notes over pages, and the registered outputs.
 #include "EditionFixture.h"
+#include "VariantesAutres.h"
 
 #include "common/core/MBaseFactDev.h"
 #include "common/ui/ApercuEtats.h"
@@ -12,14 +13,18 @@
 #include "platform/report/ReportOutput.h"
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/SortiesAutresDocuments.h"
+#include "printing/ui/FImpAper.h"
 #include "printing/ui/EditionsPdfDocuments.h"
 #include "settings/objects/TChemins.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamEdt.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamImp.h"
+#include "support/ContextGuard.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -176,7 +181,7 @@ TEST(EFactureAV, RefundTermsAndTheAmountLeftToRefund) {
         auto e = t.layout(numero);
         const PageLue p = Page(t.preparer2(*e));
         // nothing refunded yet; the terms print the code as stored, the reference table its label
-        EXPECT_EQ(p.texte("MntRemb"), QStringLiteral("0.00 €"));
+        EXPECT_EQ(p.texte("MntRemb"), QStringLiteral("0,00 €"));
         EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("80,00 €"));
         EXPECT_EQ(p.texte("LblDatePaiement"), QStringLiteral("20/03/2024"));
         EXPECT_EQ(p.texte("LblModPaiement"), QStringLiteral("CHQ"));
@@ -193,7 +198,7 @@ TEST(EFactureAV, RefundTermsAndTheAmountLeftToRefund) {
     auto e = t.layout(numero);
     const PageLue p = Page(t.preparer2(*e));
     EXPECT_EQ(p.texte("MntRemb"), QStringLiteral("30,00 €"));
-    EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("0.00 €"));
+    EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("0,00 €"));
 }
 
 TEST(EFactureAV, AGlobalDiscountOfAnUnknownTypePrintsNoRowAndSubtractsNothing) {
@@ -321,6 +326,45 @@ TEST(EFactureAV, TwoPreparationsGiveTheSamePages) {
     AttendreMemesPages(premiere, seconde);
 }
 
+// A credit note mailed after its preview is in colour, after a direct print in the black and white
+// of the PDF setting.
+TEST(EFactureAV, AMailedCreditNoteIsInColourAfterItsPreviewAndInThePdfSettingAfterAPrint) {
+    Avoirs t;
+    QTemporaryDir dossier;
+    ParamChem->SetChemAvoir(dossier.path() + QStringLiteral("/"));
+    ParamGene->SetReplaceFichier(true);
+    ParamImp->SetPdfNoirEtBlanc(true);
+    ParamImp->SetImpEnvoiMail(true);
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL) VALUES "
+                "('CL001', 'Paul Dupont', 'paul@dupont.fr')");
+    const QString numero = t.creer({{QStringLiteral("Reprise de la commode"), 120, 1}});
+    ImprimantesTest imprimantes;
+    ScopedMember port{AppContext.printers, static_cast<rpt::PrinterPort*>(&imprimantes)};
+    auto messagerie = std::make_shared<MessagerieTest>();
+    ScopedMember services{AppContext.servicesMessagerie, std::shared_ptr<IServicesMessagerie>(messagerie)};
+    InstallerSortiesAutresDocuments();
+    for (bool apercu : {true, false}) {
+        SCOPED_TRACE(apercu);
+        ParamImp->SetImpValDef(apercu ? QStringLiteral("P") : QStringLiteral("I"));
+        messagerie->envois.clear();
+        ModalNomme choix(QStringLiteral("FrmImpAper"), [](QWidget* w) {
+            auto* d = qobject_cast<TFrmImpAper*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->CbxEnvoiMail->isChecked());
+            d->BtnValider->click();
+        });
+        ModalNomme vue(QStringLiteral("FrmEdition"), [](QWidget* w) { w->close(); });
+        EXPECT_TRUE(ImprimerDocumentAvecChoix(nullptr, {numero, QStringLiteral("AV"), 1, QStringLiteral("CL001")}));
+        EXPECT_TRUE(choix.vu());
+        EXPECT_EQ(vue.vu(), apercu);
+        ASSERT_EQ(messagerie->envois.size(), 1);
+        EXPECT_EQ(PdfEnCouleur(messagerie->envois[0].document), apercu);
+    }
+    EXPECT_EQ(imprimantes.travaux.size(), 1);
+    EnregistrerSortiesDocument(QStringLiteral("AV"), {});
+    EnregistrerEditionPdf(QStringLiteral("AV"), {});
+}
+
 TEST(EFactureAV, TheRegisteredOutputsWriteAValidA4PdfOfTheCreditNote) {
     Avoirs t;
     QTemporaryDir dossier;
@@ -357,4 +401,20 @@ TEST(EFactureAV, TheRegisteredOutputsWriteAValidA4PdfOfTheCreditNote) {
     }
     EnregistrerSortiesDocument(QStringLiteral("AV"), {});
     EnregistrerEditionPdf(QStringLiteral("AV"), {});
+}
+
+// Every variant of the credit note: the name with its "EI" once, French amounts, a legible title.
+TEST(EFactureAV, EveryVariantPrintsTheNameWithEiFrenchAmountsAndALegibleTitle) {
+    Avoirs t;
+    const QString numero = t.creer({{QStringLiteral("Reprise"), 1280, 1}});
+    VerifierVariantes(
+        &TParamGeneraux::CouleurAav, &TParamGeneraux::SetCouleurAav,
+        [&](SortieAutre sortie, bool noirEtBlanc, const auto& verifier) {
+            auto e = t.layout(numero, sortie, noirEtBlanc);
+            verifier(t.preparer2(*e));
+        },
+        [](const QString& texte) {
+            EXPECT_TRUE(texte.contains(QStringLiteral("1 280,00 €"))) << texte.toStdString();
+            EXPECT_TRUE(texte.contains(QStringLiteral("0,00 €"))) << texte.toStdString(); // nothing refunded
+        });
 }

@@ -1,12 +1,20 @@
 #include "EditionFixture.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "common/core/UCommun.h"
 #include "db/BasePrincipale.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportColor.h"
+#include "platform/report/ReportOutput.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
 
 Edition::Edition(const QString& type, const std::function<void()>& reglages) {
     d = std::make_unique<Documents>(type, [&reglages] {
@@ -168,8 +176,72 @@ QString Outil(const QString& programme, const QStringList& arguments, int* code)
     return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
 }
 
+ProgrammeMailTest::ProgrammeMailTest(const QString& dossier)
+    : trace(dossier + QStringLiteral("/xdg-email.txt")), cheminAvant(qgetenv("PATH")) {
+    const QString bin = dossier + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("/xdg-email"));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n")
+                     .arg(trace)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(bin) + ":" + cheminAvant);
+}
+
+ProgrammeMailTest::~ProgrammeMailTest() {
+    qputenv("PATH", cheminAvant);
+}
+
+QStringList ProgrammeMailTest::arguments() const {
+    QFile lu(trace);
+    if (!lu.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(lu.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool PdfEnCouleur(const QString& chemin) {
+    QTemporaryDir dossier;
+    const QString base = dossier.path() + QStringLiteral("/page");
+    Outil(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                       chemin, base});
+    const QImage page(base + QStringLiteral(".png"));
+    EXPECT_FALSE(page.isNull()) << chemin.toStdString();
+    qint64 colores = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 24)
+                ++colores;
+        }
+    return colores * 100 > qint64(page.width()) * page.height();
+}
+
 QString TextePdf(const QString& chemin) {
     QString t = Outil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
     t.replace(QRegularExpression(QStringLiteral("[ \\t\\x{00A0}\\x{202F}]+")), QStringLiteral(" "));
     return t;
+}
+
+QString TextePreparation(const rpt::PreparedReport& r) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("mise-en-page.pdf"));
+    rpt::writePdf(r, chemin);
+    return TextePdf(chemin);
+}
+
+void VerifierNomEtMontants(const QString& texte, const QString& nom) {
+    EXPECT_EQ(texte.count(nom), 1) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("EI EI"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QRegularExpression(QStringLiteral("\\d\\.\\d\\d ?€"))))
+        << texte.toStdString();
+}
+
+void VerifierTitreLisible(const rpt::PreparedReport& r) {
+    const rpt::DisplayItem* titre = Page(r).item(QStringLiteral("LblFactDev"));
+    ASSERT_NE(titre, nullptr);
+    EXPECT_GE(RapportContraste(rpt::toTColor(titre->color), 0xFFFFFF), 3.0)
+        << titre->color.name().toStdString();
 }
