@@ -139,7 +139,7 @@ int g_lignes = 0;
 // the same invoices made again, after the question on rows invoiced already.
 void BM_GenerationMois(benchmark::State& state) {
     fichier();
-    DialoguesFacturation dialogues;
+    DialoguesFacturationPlanning dialogues;
     std::vector<double> durees;
     for (auto _ : state) {
         PreparerRevuePeriode(kNovembre);

@@ -193,7 +193,7 @@ QString finDetail(int unite, double quantite) {
 
 // The number the invoice takes, asked before its transaction: typed for a manual numbering (or
 // when the next one cannot be computed). Nothing, with the box that says it, when none was typed.
-std::optional<NumeroNouveau> demanderNumero(const DialoguesFacturation& d, const QDate& date) {
+std::optional<NumeroNouveau> demanderNumero(const DialoguesFacturationPlanning& d, const QDate& date) {
     const auto saisie = d.SaisieNumFact ? d.SaisieNumFact : [](const QString&) { return QString(); };
     std::optional<NumeroNouveau> n = DemanderNumero(saisie, kTypeFacture, date);
     if (!n)
@@ -445,7 +445,8 @@ std::optional<QString> LiensFactures::FacturePeriode(const QString& article, con
 
 // --- road 1
 
-std::optional<QString> FacturerRendezVous(const RendezVous& rdv, const DialoguesFacturation& dialogues) {
+std::optional<QString> FacturerRendezVous(const RendezVous& rdv,
+                                          const DialoguesFacturationPlanning& dialogues) {
     const Client client = lireClient(rdv.client);
     const Article article = lireArticle(rdv.article);
     const double q = QuantiteRendezVous(article.unite, rdv.debut, rdv.fin, false);
@@ -497,7 +498,7 @@ std::optional<QString> FacturerRendezVous(const RendezVous& rdv, const Dialogues
 // --- road 2
 
 std::optional<QString> FacturerSerie(const RendezVous& serie, const PeriodeFacturation& periode,
-                                     const DialoguesFacturation& dialogues) {
+                                     const DialoguesFacturationPlanning& dialogues) {
     const Client client = lireClient(serie.client);
     if (!MessageDlgInfoAsk(QStringLiteral("Voulez-vous créer la facture pour le client ") + client.nom +
                                QStringLiteral(" ?"),
@@ -977,7 +978,7 @@ void ecrireFactureRevue(const FactureRevue& f, const QString& numero, int exerci
 
 } // namespace
 
-std::optional<int> GenererFacturesRevue(const DialoguesFacturation& dialogues) {
+std::optional<int> GenererFacturesRevue(const DialoguesFacturationPlanning& dialogues) {
     const QList<QVariantList> rows =
         lignes(QStringLiteral("SELECT ID, ART_CODE, INT_CODE, CLI_CODE, CLI_RAISOC, DATE_PRESTA, "
                               "DATE_PRESTA_DEBUT, HEURE_DEBUT, HEURE_FIN, "
@@ -1064,7 +1065,7 @@ QString MessageFinGeneration(int factures) {
 // --- the action
 
 std::optional<PeriodeFacturation> FacturerPlanning(const std::optional<RendezVous>& selection,
-                                                   const DialoguesFacturation& dialogues) {
+                                                   const DialoguesFacturationPlanning& dialogues) {
     if (processExists(kProgrammeGestion)) {
         MessageDlgErreur(kMessageMainProgramme);
         return std::nullopt;

@@ -119,7 +119,7 @@ private:
 
 // The dialogs the invoicing asks through its window; unset, nothing is typed, no period chosen
 // and no review shown.
-struct DialoguesFacturation {
+struct DialoguesFacturationPlanning {
     // The first question, answered "Ce rendez-vous" (true) or "Tous les rendez-vous".
     std::function<bool(const QString& question)> ChoixRendezVous;
     std::function<QString(const QString& type)> SaisieNumFact;
@@ -132,14 +132,15 @@ struct DialoguesFacturation {
 // appointment without key is none), the choice between this appointment and all of them, then
 // the road. The period chosen on roads 2 and 3 is given back. Every outcome is told to the user.
 std::optional<PeriodeFacturation> FacturerPlanning(const std::optional<RendezVous>& selection,
-                                                   const DialoguesFacturation& dialogues);
+                                                   const DialoguesFacturationPlanning& dialogues);
 
 // Road 1: the invoice of one single appointment; its number, nothing when none was made.
-std::optional<QString> FacturerRendezVous(const RendezVous& rdv, const DialoguesFacturation& dialogues);
+std::optional<QString> FacturerRendezVous(const RendezVous& rdv,
+                                          const DialoguesFacturationPlanning& dialogues);
 // Road 2: the invoice of the series' occurrences in the period; its number, nothing when none
 // was made.
 std::optional<QString> FacturerSerie(const RendezVous& serie, const PeriodeFacturation& periode,
-                                     const DialoguesFacturation& dialogues);
+                                     const DialoguesFacturationPlanning& dialogues);
 
 // Road 3, first half: the review rows of every appointment and occurrence of the period, in one
 // transaction of the principal connection; the rows found invoiced already are unselected and
@@ -151,7 +152,7 @@ bool PreparerRevuePeriode(const PeriodeFacturation& periode);
 // and unselected in that same transaction, so that a run stopped part-way and started again
 // invoices nothing twice. The number of invoices made; nothing when the user declined. The
 // message of the end is the caller's (MessageFinGeneration).
-std::optional<int> GenererFacturesRevue(const DialoguesFacturation& dialogues);
+std::optional<int> GenererFacturesRevue(const DialoguesFacturationPlanning& dialogues);
 QString MessageFinGeneration(int factures);
 
 // The due date of an invoice of that date paid by the client's payment mode (CalculDateEcheance;

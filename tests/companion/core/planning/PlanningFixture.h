@@ -22,7 +22,7 @@ struct PlanningBase {
     ScopedMember<int> exercice{WExercice, 1};
     ScopedMember<QDateTime> horloge{AppContext.fixedNow,
                                     QDateTime(QDate(2024, 3, 15), QTime(9, 30), Qt::UTC)};
-    DialoguesFacturation dialogues;
+    DialoguesFacturationPlanning dialogues;
     QString numeroSaisi;
 
     explicit PlanningBase(const char* facturationMens = "F", const char* description = "T") {
