@@ -73,3 +73,11 @@ public:
 void AnnoncerFenetresSansEcran() {
     qApp->installEventFilter(new AnnonceFenetres(qApp));
 }
+
+void InstallerFenetresProgramme() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        InstallerKitFenetres();
+    else
+        AnnoncerFenetresSansEcran();
+    InstallerPlacementFenetres();
+}

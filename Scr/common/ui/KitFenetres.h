@@ -11,3 +11,8 @@ void InstallerKitFenetres();
 // then told on the standard output under the program's name ("Brevalis_ME : fenêtre
 // FrmParamEcran1 ouverte"), so that whoever runs the program there knows where it waits.
 void AnnoncerFenetresSansEcran();
+
+// What a program's main() installs before its first window: the kit, or on the offscreen
+// platform (nobody in front of the screen, where a box would wait for ever) the boxes on the
+// standard error output and each window told as it opens; every window placed within its screen.
+void InstallerFenetresProgramme();
