@@ -8,8 +8,6 @@
 #include "companion/core/ServicesUrssaf.h"
 #include "db/procedures/Compagnon.h"
 #include "platform/data/DbTypes.h"
-#include "platform/os/Clock.h"
-#include "platform/os/WorkFolder.h"
 #include "sales/core/TransactionPrincipale.h"
 
 namespace sap {
@@ -99,72 +97,32 @@ void MajContactsClients() {
     }
 }
 
-QString FichierLogStatutsClients(const QDateTime& moment) {
-    return WorkFolder::file(QStringLiteral("log_maj_statut_client-") +
-                            moment.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".log"));
-}
-
 int ActualiserStatutsClients(const FenetreStatutsClients& fenetre) {
     MajContactsClients();
-    int changements = 0;
-    const QString journal = FichierLogStatutsClients(Clock::now());
     IServicesUrssaf* urssaf = ServicesUrssaf();
     const TSQuery& sp = ccRouvrir("QrServPers");
     if (sp.IsEmpty() || TexteChamp(sp, "CLIENT_ID").trimmed().isEmpty() || !urssaf)
         return -1;
-    const QString clientId = TexteChamp(sp, "CLIENT_ID");
-    const QString secret = TexteChamp(sp, "CLIENT_SECRET");
     TSQuery& clients = ccRouvrir("QrClientSAP");
     if (clients.IsEmpty() ||
         !MessageDlgInfoAsk(
             QStringLiteral("Voulez-vous mettre à jour le statut des comptes de vos clients ? "), QString()))
         return -1;
-    const QString jeton = urssaf->accestoken(clientId, secret);
-    if (jeton.startsWith(QLatin1String("Erreur"))) {
-        MessageDlgErreur(jeton +
-                         QStringLiteral(" ERR-SAPMAJCPT-CLI Abandon de la mise à jour des comptes client"));
-        return -1;
-    }
-    // Counting reads every row, which the refresh does next anyway.
-    int total = 0;
+    QStringList codes;
     for (clients.First(); !clients.Eof(); clients.Next())
-        ++total;
-    {
-        struct Ombre {
-            const FenetreStatutsClients& f;
-            explicit Ombre(const FenetreStatutsClients& fenetre) : f(fenetre) {
-                if (f.ombrer)
-                    f.ombrer(true);
-            }
-            ~Ombre() {
-                if (f.ombrer)
-                    f.ombrer(false);
-            }
-        } ombre(fenetre);
-        const std::unique_ptr<IAttenteStatuts> attente = urssaf->AttenteStatuts(total);
-        const bool comptesKo = TexteChamp(ccRouvrir("QrSAPParam"), "SAP_COMPTE_KO") == QLatin1String("T");
-        int traites = 0;
-        for (clients.First(); !clients.Eof(); clients.Next()) {
-            const QString code = TexteChamp(clients, "CLI_CODE");
-            const TSQuery& fiche = ccRouvrir("QrCliSAPMAJ", {{QStringLiteral("CLI_CODE"), code}});
-            const QString identifiant = fiche.IsEmpty() ? QString() : TexteChamp(fiche, "ID_CLIENT_URSSAF");
-            const QString statut = fiche.IsEmpty() ? QString() : TexteChamp(fiche, "STATUT_DP").trimmed();
-            if (!identifiant.trimmed().isEmpty() &&
-                (!comptesKo || statut == QLatin1String("KO") || statut.isEmpty()) &&
-                urssaf->ObtenirStatutClientPrincipale(jeton, identifiant, statut, code, journal))
-                ++changements;
-            ++traites;
-            if (attente)
-                attente->Avancer(traites, total);
+        codes << TexteChamp(clients, "CLI_CODE");
+    struct Ombre {
+        const FenetreStatutsClients& f;
+        explicit Ombre(const FenetreStatutsClients& fenetre) : f(fenetre) {
+            if (f.ombrer)
+                f.ombrer(true);
         }
-    }
-    if (changements < 1)
-        MessageDlgInfo(QStringLiteral("Aucun changement de statut pour vos clients"));
-    else if (MessageDlgInfoAsk(QStringLiteral("Voulez-vous afficher les résultats du traitement ?"),
-                               QString()) &&
-             fenetre.resultats)
-        fenetre.resultats(journal);
-    return changements;
+        ~Ombre() {
+            if (f.ombrer)
+                f.ombrer(false);
+        }
+    } ombre(fenetre);
+    return urssaf->MajComptesClientsPrincipale(codes, fenetre.resultats);
 }
 
 } // namespace sap

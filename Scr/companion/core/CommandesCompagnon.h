@@ -1,7 +1,6 @@
 #pragma once
 #include "companion/core/OuvreursCompagnon.h"
 
-#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -27,8 +26,6 @@ bool ControleSuiviDemandes();
 // One contact for each registered client whose registration mail no contact holds; a failure
 // is told and the refresh goes on.
 void MajContactsClients();
-// The log of one status refresh: "log_maj_statut_client-YYYYMMDD-HHMMSS.log" in the work folder.
-QString FichierLogStatutsClients(const QDateTime& moment);
 
 // What the refresh asks of the main window: to shade itself while the progress window runs,
 // and to show the processing results (the log) when the user asks for them.
@@ -37,9 +34,9 @@ struct FenetreStatutsClients {
     std::function<void(const QString& fichierLog)> resultats;
 };
 // The main window's refresh at each show: the contacts, then, with the URSSAF API's client id
-// set, registered clients and the services registered, the account status of each registered
-// client (those not yet found valid only, with that option), and what changed. The number of
-// statuses that changed; -1 when nothing was asked.
+// set, registered clients, the services registered and the user's yes, the services' refresh of
+// the registered clients' account states, the window shaded while it runs. The number of states
+// that changed; -1 when nothing was asked.
 int ActualiserStatutsClients(const FenetreStatutsClients& fenetre);
 
 } // namespace sap

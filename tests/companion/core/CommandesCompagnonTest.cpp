@@ -2,12 +2,10 @@
 // URSSAF services (a fake of their interface: the real client comes with its own subsystem).
 #include "companion/core/CommandesCompagnon.h"
 
-#include "common/core/Sablier.h"
 #include "companion/core/ServicesUrssaf.h"
 #include "personalservices/ServicesPersonneFixture.h"
 #include "platform/data/DbTypes.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,35 +38,22 @@ struct Inscriptions : ServicesPersonne {
     }
 };
 
-// URSSAF as the refresh sees it: a token (or its refusal), each client's status fetched (changed
-// for those named), a refusal that stops the refresh at a client.
+// The URSSAF services as the main window sees them: each refresh's clients recorded, a number of
+// changes, a log to show, or a refusal (told by the services, then the abort).
 class UrssafFactice : public IServicesUrssaf {
 public:
-    QString jeton = QStringLiteral("jeton-1");
-    QStringList changent, demandes;
-    QString arret; // the client at which URSSAF refuses
-    QList<std::pair<int, int>> avancement;
-    QString journal;
+    QList<QStringList> rafraichissements;
+    int changements = 0;
+    bool refus = false;
 
-    QString accestoken(const QString& id, const QString& secret) override {
-        demandes << QStringLiteral("jeton ") + id + QLatin1Char('/') + secret;
-        return jeton;
-    }
-    bool ObtenirStatutClientPrincipale(const QString& token, const QString& idUrssaf, const QString& avant,
-                                       const QString& code, const QString& fichierLog) override {
-        demandes << code + QLatin1Char(' ') + idUrssaf + QLatin1Char(' ') + avant + QLatin1Char(' ') + token;
-        journal = fichierLog;
-        if (code == arret)
+    int MajComptesClientsPrincipale(const QStringList& cliCodes,
+                                    const std::function<void(const QString&)>& resultats) override {
+        rafraichissements << cliCodes;
+        if (refus)
             throw EAbort();
-        return changent.contains(code);
-    }
-    std::unique_ptr<IAttenteStatuts> AttenteStatuts(int) override {
-        struct Attente : IAttenteStatuts {
-            UrssafFactice& u;
-            explicit Attente(UrssafFactice& s) : u(s) {}
-            void Avancer(int traites, int total) override { u.avancement.append({traites, total}); }
-        };
-        return std::make_unique<Attente>(*this);
+        if (resultats)
+            resultats(QStringLiteral("log_maj_statut_client-1.log"));
+        return changements;
     }
 };
 
@@ -154,11 +139,11 @@ TEST(CommandesCompagnon, TheRefreshMakesTheContactsAndAsksNothingWithoutTheServi
 
     Enregistrement e;
     EXPECT_EQ(sap::ActualiserStatutsClients({}), -1) << "no client id";
-    EXPECT_TRUE(e.urssaf->demandes.isEmpty());
+    EXPECT_TRUE(e.urssaf->rafraichissements.isEmpty());
     EXPECT_TRUE(MessageSeam::shown().isEmpty());
 }
 
-TEST(CommandesCompagnon, TheRefreshAsksEachRegisteredClientsStatusAndTellsWhatChanged) {
+TEST(CommandesCompagnon, TheRefreshAsksFirstThenHandsTheRegisteredClientsToTheServicesUnderTheShade) {
     Inscriptions t;
     ExecuterSql("UPDATE SERV_PERS SET CLIENT_ID = 'api-1', CLIENT_SECRET = 's3cr3t'");
     Enregistrement e;
@@ -168,62 +153,34 @@ TEST(CommandesCompagnon, TheRefreshAsksEachRegisteredClientsStatusAndTellsWhatCh
     f.ombrer = [&](bool oui) { ombres << oui; };
     f.resultats = [&](const QString& journal) { resultats = journal; };
 
-    // Declined: no token asked.
+    // Declined: nothing asked of URSSAF.
     MessageSeam::queueAnswer(false);
     EXPECT_EQ(sap::ActualiserStatutsClients(f), -1);
     EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk),
               QStringList{"Voulez-vous mettre à jour le statut des comptes de vos clients ? "});
-    EXPECT_TRUE(e.urssaf->demandes.isEmpty());
+    EXPECT_TRUE(e.urssaf->rafraichissements.isEmpty());
+    EXPECT_TRUE(ombres.isEmpty());
 
-    // Every registered client asked, in the list's order; one changed; the results shown.
+    // The registered clients in the list's order, the one never registered left out; the
+    // services' results reach the window.
     MessageSeam::clear();
-    e.urssaf->changent = {QStringLiteral("CL002")};
-    MessageSeam::queueAnswer(true);
+    e.urssaf->changements = 1;
     MessageSeam::queueAnswer(true);
     EXPECT_EQ(sap::ActualiserStatutsClients(f), 1);
-    EXPECT_EQ(e.urssaf->demandes,
-              (QStringList{"jeton api-1/s3cr3t", "CL001 u-1 OK jeton-1", "CL002 u-2 KO jeton-1"}));
-    EXPECT_EQ(e.urssaf->avancement, (QList<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(e.urssaf->rafraichissements, (QList<QStringList>{{"CL001", "CL002"}}));
     EXPECT_EQ(ombres, (QList<bool>{true, false}));
-    EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk).last(),
-              "Voulez-vous afficher les résultats du traitement ?");
-    EXPECT_EQ(resultats, e.urssaf->journal);
-    EXPECT_TRUE(QFileInfo(resultats).fileName().startsWith("log_maj_statut_client-20240315-093005"));
+    EXPECT_EQ(resultats, "log_maj_statut_client-1.log");
 
-    // With "accounts not yet valid only", the valid one is skipped; nothing changed is told.
-    ExecuterSql("UPDATE SAP_PARAM SET SAP_COMPTE_KO = 'T'");
-    MessageSeam::clear();
-    e.urssaf->demandes.clear();
-    e.urssaf->changent.clear();
-    MessageSeam::queueAnswer(true);
-    EXPECT_EQ(sap::ActualiserStatutsClients(f), 0);
-    EXPECT_EQ(e.urssaf->demandes, (QStringList{"jeton api-1/s3cr3t", "CL002 u-2 KO jeton-1"}));
-    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
-              QStringList{"Aucun changement de statut pour vos clients"});
-}
-
-TEST(CommandesCompagnon, ARefusedTokenOrARefusalOfURSSAFStopsTheRefresh) {
-    Inscriptions t;
-    ExecuterSql("UPDATE SERV_PERS SET CLIENT_ID = 'api-1', CLIENT_SECRET = 's3cr3t'");
-    Enregistrement e;
-    e.urssaf->jeton = QStringLiteral("Erreur 401 : identifiants refusés");
-    MessageSeam::queueAnswer(true);
-    EXPECT_EQ(sap::ActualiserStatutsClients({}), -1);
-    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{
-                  "Erreur 401 : identifiants refusés ERR-SAPMAJCPT-CLI Abandon de la mise à jour des comptes "
-                  "client"});
-    EXPECT_EQ(e.urssaf->demandes.size(), 1);
-
-    e.urssaf->jeton = QStringLiteral("jeton-2");
-    e.urssaf->arret = QStringLiteral("CL001");
-    e.urssaf->demandes.clear();
-    QList<bool> ombres;
-    sap::FenetreStatutsClients f;
-    f.ombrer = [&](bool oui) { ombres << oui; };
-    MessageSeam::clear();
+    // A refusal of URSSAF ends the refresh: the window is no longer shaded.
+    e.urssaf->refus = true;
+    ombres.clear();
     MessageSeam::queueAnswer(true);
     EXPECT_THROW(sap::ActualiserStatutsClients(f), EAbort);
-    EXPECT_EQ(e.urssaf->demandes.size(), 2) << "nothing asked after the refusal";
-    EXPECT_EQ(ombres, (QList<bool>{true, false})) << "the window is no longer shaded";
+    EXPECT_EQ(ombres, (QList<bool>{true, false}));
+
+    // No registered client: nothing asked.
+    ExecuterSql("UPDATE CLI_SAP SET ID_CLIENT_URSSAF = NULL, STATUT_DP = NULL");
+    MessageSeam::clear();
+    EXPECT_EQ(sap::ActualiserStatutsClients(f), -1);
+    EXPECT_TRUE(MessageSeam::shown().isEmpty());
 }
