@@ -23,7 +23,6 @@
 #include "support/net/SiteEditeur.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -55,10 +54,7 @@ struct EntrepriseSAP {
             "demandes en %.0f s\n",
             bilan.facturesSP, bilan.interventions, bilan.clientsSAP, bilan.demandes, Secondes(debut));
         AppContext.release();
-        auto s = UserSettings::open();
-        s->setValue(QStringLiteral("product_installation/Nouveautes"), true);
-        s->setValue(QStringLiteral("product_installation/Nouveautes SAP"), true);
-        s->sync();
+        NouveautesDejaVues();
     }
 };
 

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -48,10 +47,7 @@ struct Entreprise10Ans {
         o.annees = 10;
         bilan = CreerBaseJeuDonnees(o);
         AppContext.release();
-        auto s = UserSettings::open();
-        s->setValue(QStringLiteral("product_installation/Nouveautes"), true);
-        s->setValue(QStringLiteral("product_installation/Nouveautes SAP"), true);
-        s->sync();
+        NouveautesDejaVues();
     }
 };
 
