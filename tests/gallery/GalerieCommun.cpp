@@ -1,4 +1,5 @@
 // The window kit of the common services.
+#include "common/ui/ActionsTexteRiche.h"
 #include "common/ui/Attente.h"
 #include "common/ui/FAideAchat.h"
 #include "common/ui/FAideBdc.h"
@@ -17,6 +18,9 @@
 #include "platform/report/PreviewWindow.h"
 
 #include <QDialog>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 namespace {
 using MessageSeam::Kind;
@@ -105,4 +109,15 @@ BRV_GALERIE(PreviewWindow, [] {
 // The two look-up frames: the documents' as the quotes configure it, the vouchers' as the
 // expenses do.
 BRV_GALERIE(TFrmAideDocument, [] { return std::make_unique<TFrmAideDevBdcFact>(QStringLiteral("DV")); });
+BRV_GALERIE(TFrmParagrapheTexte, [] { return std::make_unique<TFrmParagrapheTexte>(); });
+BRV_GALERIE(TFrmProprietesImage, [] { return std::make_unique<TFrmProprietesImage>(240, 120); });
+BRV_GALERIE(TFrmProprietesTableau, [] {
+    static QTextDocument document;
+    QTextCursor c(&document);
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(4);
+    static QTextTable* tableau = c.insertTable(3, 2, format);
+    return std::make_unique<TFrmProprietesTableau>(*tableau);
+});
 BRV_GALERIE(TFrmAidePiece, [] { return std::make_unique<TFrmAideAchat>(); });

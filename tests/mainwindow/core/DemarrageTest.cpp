@@ -10,6 +10,7 @@
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
 #include "support/net/ReglagesKelvost.h"
+#include "support/net/ServeursMail.h"
 #include "support/net/SiteEditeur.h"
 
 #include <QDir>
@@ -269,4 +270,12 @@ TEST(TelechargementInstalleur, TheEndTextsOfTheDownload) {
         shownTexts(MessageSeam::Kind::Info),
         (QStringList{"Téléchargement abandonné",
                      "Vous pourrez installer la mise à jour à la prochaine ouverture de l'application"}));
+    // No server where the settings point: the connection is what the user is asked to check.
+    MessageSeam::clear();
+    UserSettings::open()->setValue("Editeur/AdresseContact", "support@brevalis.test");
+    ReglerKelvost(QStringLiteral("127.0.0.1:%1").arg(PortLibre()), site.stub.host());
+    EXPECT_FALSE(TelechargerMiseAJour(installeur));
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
+              QStringList{"Le téléchargement n'a pu aboutir, veuillez vérifier votre connexion internet "
+                          "ou contacter Brevalis à support@brevalis.test"});
 }
