@@ -80,6 +80,12 @@ BRV_GALERIE(TFrmMessageInfoAsk, [] {
                    "Confirmez-vous votre saisie ?");
 });
 BRV_GALERIE(TFrmMessageInfoAskEnq, [] { return gcBoite(Kind::InfoAskEnq, ""); });
+BRV_GALERIE(TFrmMessageInfoAsk_3btn, [] {
+    return std::make_unique<TFrmMessageInfoAsk_3btn>(
+        QStringLiteral("Certaines factures de ce client ont déjà été transmises à l'Urssaf"),
+        QStringLiteral("Voulez-vous transmettre <B>toutes</B> les factures ou seulement les nouvelles ?"),
+        QStringLiteral("Toutes"), QStringLiteral("Nouvelles"));
+});
 BRV_GALERIE(TFrmLoginAE, [] { return std::make_unique<TFrmLoginAE>([] { return QString(); }, true); });
 BRV_GALERIE(TFrmResto, [] { return std::make_unique<TFrmResto>(); });
 BRV_GALERIE(TFrmConfigBDE, [] { return std::make_unique<TFrmConfigBDE>(); });

@@ -1,5 +1,6 @@
 #include "companion/core/planning/Repetition.h"
 
+#include "common/core/UStdDate.h"
 #include "companion/core/planning/Recurrence.h"
 
 #include <QStringList>
@@ -30,7 +31,7 @@ QString u(const char* s) {
 
 // "le troisième mardi"; empty when the rank has no ordinal.
 QString kiemeJourTexte(const QDate& date) {
-    const int k = RangDansMois(date);
+    const int k = SemaineduJourDansleMois(date);
     if (k < 1 || k > 5)
         return {};
     return QStringLiteral("le ") + u(kRangs[k - 1]) + QLatin1Char(' ') + u(kJours[date.dayOfWeek() - 1]);
@@ -52,10 +53,6 @@ bool sansEt(const std::array<bool, 7>& j) {
 }
 
 } // namespace
-
-int RangDansMois(const QDate& date) {
-    return (date.day() - 1) / 7 + 1;
-}
 
 QString DescriptionJours(const std::array<bool, 7>& jours) {
     QStringList on;
@@ -151,7 +148,7 @@ QString RegleRepetition(const Repetition& r, const QDate& date, const QString& a
             if (r.jours[size_t(j - 1)])
                 regle.parJour << JourRegle{0, j};
     } else if (r.kiemeJour) {
-        regle.parJour << JourRegle{RangDansMois(date), date.dayOfWeek()};
+        regle.parJour << JourRegle{SemaineduJourDansleMois(date), date.dayOfWeek()};
         if (r.frequence == Repeter::Annees)
             regle.parMois << date.month();
     }

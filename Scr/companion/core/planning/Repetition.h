@@ -20,8 +20,7 @@ struct Repetition {
     bool operator==(const Repetition&) const = default;
 };
 
-// The rank of the date's weekday in its month: 1 for days 1 to 7, … 5 for days 29 to 31.
-int RangDansMois(const QDate& date);
+// The rank k of the date's weekday in its month is SemaineduJourDansleMois (UStdDate.h).
 
 // The rule of a repetition for an appointment on date: empty for Jamais; UNTIL at 00:00 of the
 // end date when it is on; BYDAY the days on (daily, weekly), or the k-th weekday of the date

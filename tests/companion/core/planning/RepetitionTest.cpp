@@ -1,4 +1,5 @@
 #include "companion/core/planning/Repetition.h"
+#include "common/core/UStdDate.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ TEST(Repetition, DescriptionDesJours) {
 
 TEST(Repetition, LegendesEtDescriptionsDuMoisEtDeLAnnee) {
     const QDate mardi(2024, 4, 16); // third Tuesday of April
-    EXPECT_EQ(RangDansMois(mardi), 3);
-    EXPECT_EQ(RangDansMois(QDate(2024, 3, 29)), 5);
-    EXPECT_EQ(RangDansMois(QDate(2024, 3, 7)), 1);
+    EXPECT_EQ(SemaineduJourDansleMois(mardi), 3);
+    EXPECT_EQ(SemaineduJourDansleMois(QDate(2024, 3, 29)), 5);
+    EXPECT_EQ(SemaineduJourDansleMois(QDate(2024, 3, 7)), 1);
     EXPECT_EQ(LegendesMois(mardi).le, QStringLiteral("le 16"));
     EXPECT_EQ(LegendesMois(mardi).premier, QStringLiteral("le troisième mardi"));
     EXPECT_EQ(DescriptionMois(mardi, false), QStringLiteral("Se produit le 16 de chaque mois"));
