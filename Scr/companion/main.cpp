@@ -1,5 +1,6 @@
 #include "common/ui/KitFenetres.h"
 #include "companion/ui/ProgrammeBrevalisSAP.h"
+#include "companion/ui/planning/FPlanning.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/Application.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     // What the run made, the application context frees at its end: the settings objects last.
     const auto liberation = qScopeGuard([] { AppContext.release(); });
     InstallerFenetresProgramme();
+    sap::InstallerFenetresPlanning();
     sap::InstallerFinSurSignalCompagnon();
     return sap::ExecuterBrevalisSAP(sap::PreparerFenetresBrevalisSAP());
 }
