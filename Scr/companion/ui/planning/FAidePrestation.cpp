@@ -61,6 +61,7 @@ TFrmAidePrestation::TFrmAidePrestation(QWidget* parent) : TFrmSelection_Aide(par
         });
     RelierGarde(EdRechCode, &QLineEdit::textChanged, this, [this] { Rechercher(); });
     RelierGarde(EdRechLibelle, &QLineEdit::textChanged, this, [this] { Rechercher(); });
+    resize(880, 500);
     Rechercher();
     EdRechCode->setFocus();
 }

@@ -80,7 +80,7 @@ TFrmPlanning::TFrmPlanning(QWidget* parent) : TFenetreCompagnon(parent), md_(new
     PlannerCalendar->setFirstDayOfWeek(Qt::Monday);
     PlannerCalendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     PlannerCalendar->setGridVisible(true);
-    PlannerCalendar->setFixedWidth(260);
+    PlannerCalendar->setFixedWidth(300);
     gauche->addWidget(PlannerCalendar);
     const auto bouton = [this, gauche](const char* nom, const QString& texte) {
         auto* b = new QPushButton(texte, Contenu());
@@ -171,8 +171,8 @@ void TFrmPlanning::showEvent(QShowEvent* e) {
     ActExporter->setEnabled(OuvreurDisponible(kOuvreurExportPlanning));
     VueSemaine();
     QTimer::singleShot(0, this, [this] {
-        ZonePlanning->verticalScrollBar()->setValue(Planning->PositionHuitHeures() -
-                                                    TGrillePlanning::kHauteurEntete);
+        ZonePlanning->verticalScrollBar()->setValue(
+            Planning->PositionHuitHeures() - TGrillePlanning::kHauteurEntete - TGrillePlanning::kHauteurCase);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "companion/core/planning/MPlanning.h"
 
 #include <QAction>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +21,21 @@ const QString kSqlRevue = QStringLiteral(
     "HEURE_DEBUT, HEURE_FIN, INT_DUREE, TX_HORAIRE, TOTAL_TTC, SELECTION, DEJA_FACTURE, "
     "IIF(UNIT_J_H = 2, 'T', 'F') AS FORFAIT FROM SAP_DATA_FACT_TEMP ORDER BY CLI_RAISOC, CLI_CODE, ART_CODE, "
     "TX_HORAIRE, DATE_PRESTA, ID");
+
+// The rows found invoiced already are written in red (203, 117, 117).
+class ModeleRevue : public DatasetTableModel {
+public:
+    using DatasetTableModel::DatasetTableModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ForegroundRole && index.isValid() && DataSource() && DataSource()->DataSet()) {
+            TDataSet* ds = DataSource()->DataSet();
+            if (TField* f = ds->FindField(QStringLiteral("DEJA_FACTURE"));
+                f && ds->DisplayValue(index.row(), *f).toString() == u"T")
+                return QColor(203, 117, 117);
+        }
+        return DatasetTableModel::data(index, role);
+    }
+};
 
 QString jj(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -46,6 +62,15 @@ TFrmSAPDataFact::TFrmSAPDataFact(const PeriodeFacturation& periode,
     QrSAPDataFactTemp = new TSQuery(this);
     QrSAPDataFactTemp->setObjectName(QStringLiteral("QrSAPDataFactTemp"));
     QrSAPDataFactTemp->SetSQL(kSqlRevue);
+    QrSAPDataFactTemp->AfterOpen = [](TDataSet& ds) {
+        for (const char* c : {"INT_DUREE", "TX_HORAIRE", "TOTAL_TTC"})
+            ds.FieldByName(QString::fromLatin1(c))
+                .SetDisplayFormat(QStringLiteral("### ##0.00;-### ##0.00;-"));
+        for (const char* c : {"DATE_PRESTA", "DATE_PRESTA_DEBUT"})
+            ds.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        for (const char* c : {"HEURE_DEBUT", "HEURE_FIN"})
+            ds.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QStringLiteral("hh:nn"));
+    };
     DsSAPDataFactTemp = new TSDataSource(this);
     DsSAPDataFactTemp->setObjectName(QStringLiteral("DsSAPDataFactTemp"));
     DsSAPDataFactTemp->SetDataSet(QrSAPDataFactTemp);
@@ -80,7 +105,12 @@ TFrmSAPDataFact::TFrmSAPDataFact(const PeriodeFacturation& periode,
         {QStringLiteral("SELECTION"), QStringLiteral("Sélection"), {}, 70, QStringLiteral("T"), true});
     auto* l = new QVBoxLayout(Contenu());
     l->setContentsMargins(8, 8, 8, 8);
-    DbgListe = CreerGrille(Contenu(), mensuel ? "DbgMensuel" : "DbgListe", DsSAPDataFactTemp, colonnes);
+    DbgListe = CreerGrille(Contenu(), mensuel ? "DbgMensuel" : "DbgListe", DsSAPDataFactTemp, {});
+    auto* modele = new ModeleRevue(DsSAPDataFactTemp, this);
+    modele->SetColumns(std::move(colonnes));
+    auto* ancien = DbgListe->model();
+    modele->AttachView(DbgListe);
+    delete ancien;
     DbgListe->setToolTip(
         QStringLiteral("Double-Cliquer sur une ligne pour la sélectionner ou l'enlever de la sélection"));
     l->addWidget(DbgListe, 1);
@@ -123,7 +153,13 @@ void TFrmSAPDataFact::Rouvrir(int id) {
 }
 
 void TFrmSAPDataFact::majTous() {
-    BtnTous->setText(RevueIncomplete() ? QStringLiteral("Tous") : QStringLiteral("Aucun"));
+    // "Tous" while a row shown is left out
+    bool incomplet = false;
+    TDataSet& ds = *QrSAPDataFactTemp;
+    if (TField* f = ds.Active() ? ds.FindField(QStringLiteral("SELECTION")) : nullptr)
+        for (int r = 0; r < ds.RecordCount() && !incomplet; ++r)
+            incomplet = ds.DisplayValue(r, *f).toString() != u"T";
+    BtnTous->setText(incomplet ? QStringLiteral("Tous") : QStringLiteral("Aucun"));
 }
 
 void TFrmSAPDataFact::BasculerLigne() {

@@ -49,7 +49,9 @@ TFrmSelFacturationRdV::TFrmSelFacturationRdV(QWidget* parent) : TFrmHSelection_D
     for (QCheckBox* c : {CbxMoisEnCours, CbxMoisPrecedent, CbxAutre})
         RelierGarde(c, &QCheckBox::toggled, this, [this, c](bool on) { basculer(c, on); });
     RelierGarde(ActValider, &QAction::triggered, this, [this] { ActValiderExecute(); });
-    resize(420, 300);
+    EdDate->setMinimumWidth(150);
+    EdDateFin->setMinimumWidth(150);
+    resize(480, 300);
 }
 
 void TFrmSelFacturationRdV::basculer(QCheckBox* c, bool on) {

@@ -1,5 +1,7 @@
 #include "companion/ui/planning/GrillePlanning.h"
 
+#include "platform/os/Clock.h"
+
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -186,6 +188,8 @@ void TGrillePlanning::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton)
         return;
     const QPoint p = e->position().toPoint();
+    if (p.y() < visibleRegion().boundingRect().top() + kHauteurEntete)
+        return;
     depart_ = p;
     decalageCases_ = 0;
     const int k = indexA(p);
@@ -288,18 +292,10 @@ void TGrillePlanning::paintEvent(QPaintEvent*) {
                        QStringLiteral("%1:00").arg(c / 2));
         }
     }
-    const QDate aujourdhui = QDate::currentDate();
     for (int j = 0; j < jours_; ++j) {
         const int x = kLargeurHeures + int(j * lj);
         g.setPen(QColor(0xB0, 0xB0, 0xB0));
         g.drawLine(x, 0, x, height());
-        const QDate d = premier_.addDays(j);
-        QFont f = font();
-        f.setBold(d == aujourdhui);
-        g.setFont(f);
-        g.setPen(Qt::black);
-        g.drawText(QRect(x, 0, int(lj), kHauteurEntete), Qt::AlignCenter | Qt::TextWordWrap,
-                   fr.toString(d, QStringLiteral("dddd d/MM/yyyy")));
     }
     g.setFont(font());
     // the cells selected
@@ -347,11 +343,14 @@ void TGrillePlanning::paintEvent(QPaintEvent*) {
         g.setFont(f);
         const QString heures = i.debut.time().toString(QStringLiteral("HH:mm")) + QStringLiteral("-") +
                                i.fin.time().toString(QStringLiteral("HH:mm"));
-        g.drawText(t, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heures + QLatin1Char(' ') + i.sujet);
-        if (r.height() > 2 * kHauteurCase) {
+        QRect titre;
+        g.drawText(t, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heures + QLatin1Char(' ') + i.sujet,
+                   &titre);
+        // the notes under the title, when there is room left
+        const QRect reste = t.adjusted(0, titre.height() + 1, 0, 0);
+        if (reste.height() >= QFontMetrics(font()).height()) {
             g.setFont(font());
-            g.drawText(t.adjusted(0, QFontMetrics(f).height() + 2, 0, 0),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, i.notes);
+            g.drawText(reste, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, i.notes);
         }
         g.setFont(font());
         // the delete button
@@ -360,4 +359,23 @@ void TGrillePlanning::paintEvent(QPaintEvent*) {
         g.drawLine(s.topLeft() + QPoint(2, 2), s.bottomRight() - QPoint(2, 2));
         g.drawLine(s.topRight() + QPoint(-2, 2), s.bottomLeft() + QPoint(2, -2));
     }
+    // The days' captions stay at the top of what is shown, over the rows scrolled under them.
+    const int haut = visibleRegion().boundingRect().top();
+    g.fillRect(QRect(0, haut, width(), kHauteurEntete), QColor(0xE8, 0xEE, 0xF6));
+    const QDate aujourdhui = Clock::today();
+    for (int j = 0; j < jours_; ++j) {
+        const int x = kLargeurHeures + int(j * lj);
+        const QDate d = premier_.addDays(j);
+        QFont f = font();
+        f.setBold(d == aujourdhui);
+        g.setFont(f);
+        g.setPen(QColor(0xB0, 0xB0, 0xB0));
+        g.drawLine(x, haut, x, haut + kHauteurEntete);
+        g.setPen(Qt::black);
+        g.drawText(QRect(x, haut, int(lj), kHauteurEntete), Qt::AlignCenter | Qt::TextWordWrap,
+                   fr.toString(d, QStringLiteral("dddd d/MM/yyyy")));
+    }
+    g.setFont(font());
+    g.setPen(QColor(0xB0, 0xB0, 0xB0));
+    g.drawLine(0, haut + kHauteurEntete, width(), haut + kHauteurEntete);
 }

@@ -234,6 +234,8 @@ TEST(FenetrePlanning, TheReviewSelectsRowByRowOrAll) {
     TFrmSAPDataFact w(PlanningBase::mars(), b.dialogues);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Facturation depuis le planning"));
     EXPECT_EQ(w.BtnTous->text(), QStringLiteral("Aucun"));
+    EXPECT_EQ(w.QrSAPDataFactTemp->RecordCount(), 2);
+    EXPECT_EQ(w.DbgListe->model()->rowCount(), 2);
     w.BasculerLigne();
     EXPECT_EQ(w.BtnTous->text(), QStringLiteral("Tous"));
     EXPECT_EQ(PlanningBase::compter("SELECT COUNT(*) FROM SAP_DATA_FACT_TEMP WHERE SELECTION = 'F'"), 1);
