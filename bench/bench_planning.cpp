@@ -1,10 +1,11 @@
 // The planning of the personal services on a ten-year business of 60 clients with 6 000
 // personal-services invoices, 70 000 interventions, 20 000 appointments and 300 series: every
-// series expanded over one month, the rows and items of a week as the planner opens it, the review
+// series expanded over one month, the rows and items of a week, the planner window opened on its
+// week and drawn, the review
 // rows of a month prepared, and that month's invoices generated (one a client) beside the same
 // number of invoices of as many lines saved through the sales documents' data module. The
-// program's targets: 50 ms, 300 ms (with the planner's drawing), 1 s, 2 s and at most 1.5 times
-// the sales save.
+// program's targets: 50 ms, 300 ms for the planner window's opening on its week, 1 s, 2 s and at
+// most 1.5 times the sales save.
 //   bash scripts/build.sh --release --target bench_planning && build-release/bin/bench_planning
 #include "FichierDocuments.h"
 #include "Medianes.h"
@@ -14,6 +15,8 @@
 #include "companion/core/planning/FacturationPlanning.h"
 #include "companion/core/planning/MPlanning.h"
 #include "companion/core/planning/Recurrence.h"
+#include "companion/ui/planning/FPlanning.h"
+#include "companion/ui/planning/GrillePlanning.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/core/MFactures.h"
@@ -25,7 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -120,6 +123,22 @@ void BM_SemaineDuPlanning(benchmark::State& state) {
 }
 BENCHMARK(BM_SemaineDuPlanning)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The planner window as "PLANNING" opens it: built, shown on the current week and drawn.
+void BM_OuvertureSemaine(benchmark::State& state) {
+    fichier();
+    qsizetype items = 0;
+    MesurerTours(state, "fenetre", [&] {
+        sap::TFrmPlanning w;
+        w.show();
+        QApplication::processEvents();
+        w.Planning->grab();
+        items = w.Planning->Items().size();
+        w.hide();
+    });
+    state.counters["items"] = double(items);
+}
+BENCHMARK(BM_OuvertureSemaine)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_PreparationMois(benchmark::State& state) {
     fichier();
     MesurerTours(state, "preparation", [&] {
@@ -197,7 +216,8 @@ BENCHMARK(BM_VentesEquivalentes)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (g_medianes.count("generation") && g_medianes.count("ventes") && g_medianes["ventes"] > 0)
