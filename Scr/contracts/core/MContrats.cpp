@@ -57,7 +57,8 @@ TMdContrats::TMdContrats(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MdContrats"));
     modele_ =
         u("SELECT C.*, I.LIB_CIV, COALESCE((SELECT COUNT(1) FROM DOCUMENTS S2 WHERE S2.CLI_CODE = C.CLI_CODE "
-          "AND S2.DF_NUM = C.DF_NUM_CO), 0) AS NB_DOC FROM CONTRATS C LEFT JOIN CIVILITES I ON I.CODE_CIV = "
+          "AND S2.DF_NUM = C.DF_NUM_CO), 0) AS NB_DOC, PROCHAINE_FACTURATION_CONTRAT(C.DF_NUM_CO) AS "
+          "PROCHAINE_FACTURATION FROM CONTRATS C LEFT JOIN CIVILITES I ON I.CODE_CIV = "
           "C.COD_CIV WHERE 1 = 1 %s ORDER BY C.DF_NUM_CO DESC");
     TblContrats = CreerRequete(this, "TblContrats", QString(modele_).replace(u("%s"), QString()));
     DsContrats = CreerSource(this, "DsContrats", TblContrats);
