@@ -68,7 +68,7 @@ TFrmERecette::TFrmERecette(QObject* owner, double total, double initial, bool no
     donnee(b, QStringLiteral("QRDBText2"), QStringLiteral("RC_REF"), 96, 1, 190, 16, f, g);
     donnee(b, QStringLiteral("QRDBText3"), QStringLiteral("CLI_RAISOC"), 292, 1, 230, 16, f, g);
     donnee(b, QStringLiteral("QRDBText4"), QStringLiteral("RC_NATURE"), 528, 1, 250, 16, f, g);
-    donnee(b, QStringLiteral("QRDBText6"), QStringLiteral("RC_PAIEMENT"), 784, 1, 140, 16, f, g);
+    donnee(b, QStringLiteral("QRDBText6"), QStringLiteral("LIB_PAIEMENT"), 784, 1, 140, 16, f, g);
     donnee(b, QStringLiteral("QRDBText5"), kChampSomme, 930, 1, 110, 16, f, d, kFormatMontantLivre);
 
     rpt::Band* s = bande(int(rpt::BandKind::Summary), QStringLiteral("SummaryBand1"), 50);

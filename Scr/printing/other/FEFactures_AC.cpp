@@ -1,5 +1,6 @@
 #include "printing/other/FEFactures_AC.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/ModesPaiement.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "platform/core/DatePicture.h"
@@ -403,9 +404,10 @@ void TFrmEFactures_AC::remplirModalites() {
     const QDate dateAcompte = FQrEntete->FieldByName(QStringLiteral("DF_DATE_ACT")).AsDate();
     if (champ("DF_REGLEE") != QLatin1String("F")) {
         c.supprimer({FNoirEtBlanc ? "ImgPaye" : "ImgPayeNB"});
-        ecrire("LblDatePaiement", core::formatDate(QStringLiteral("dd/mm/yyyy"),
-                                                   FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate()));
-        ecrire("LblModPaiement", mode);
+        ecrire("LblDatePaiement",
+               core::formatDate(QStringLiteral("dd/mm/yyyy"),
+                                FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate()));
+        ecrire("LblModPaiement", LibelleModePaiement(mode));
         FTypePaiement = ChampTexte(&paiement(mode), "PAIEMENT");
         ecrire("MntReglement", acMontant(montant));
         ecrire("NetAPayer", QStringLiteral("0,00 €"));
@@ -414,7 +416,7 @@ void TFrmEFactures_AC::remplirModalites() {
         QDate echeance = dateAcompte;
         if (!mode.isEmpty()) {
             TSQuery& q = paiement(mode);
-            ecrire("LblModPaiement", ChampTexte(&q, "LIBELLE"));
+            ecrire("LblModPaiement", LibelleModePaiement(mode));
             FTypePaiement = ChampTexte(&q, "PAIEMENT");
             if (!q.IsEmpty())
                 echeance = CalculDateEcheance(ChampTexte(&q, "FIN_MOIS"), int(ChampReel(&q, "JOURS")),
@@ -429,9 +431,10 @@ void TFrmEFactures_AC::remplirModalites() {
             const QString defaut = ChampTexte(&client, "DF_TYPE_PAIEMENT").trimmed();
             if (!client.IsEmpty() && !defaut.isEmpty()) {
                 FTypePaiement = ChampTexte(&client, "PAIEMENT");
-                ecrire("LblModPaiement", ChampTexte(&client, "DF_TYPE_PAIEMENT"));
-                echeance = CalculDateEcheance(ChampTexte(&client, "FIN_MOIS"), int(ChampReel(&client, "JOURS")),
-                                              int(ChampReel(&client, "CHOIX")), dateAcompte);
+                ecrire("LblModPaiement", LibelleModePaiement(defaut));
+                echeance =
+                    CalculDateEcheance(ChampTexte(&client, "FIN_MOIS"), int(ChampReel(&client, "JOURS")),
+                                       int(ChampReel(&client, "CHOIX")), dateAcompte);
             } else {
                 ecrire("LblModPaiement", QStringLiteral("CHEQUE"));
                 FTypePaiement = QStringLiteral("Chèque");

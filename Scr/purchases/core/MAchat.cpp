@@ -4,6 +4,7 @@
 
 #include "common/core/AccesChamps.h"
 #include "common/core/Enregistrement.h"
+#include "common/core/ExerciceCloture.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -137,6 +138,8 @@ void TMdAchat::Controler(TDataSet& ds) {
     const auto refus = [this](const QString& message, const char* controle) {
         AppliquerControle(Refus(message, {}, QString::fromLatin1(controle)), MontrerControle);
     };
+    // an expense of a closed year stays as it is
+    RefuserSiExerciceCloture(ds.FieldByName(QStringLiteral("ID_EXERCICE")).OldValue().toInt());
     TField& date = ds.FieldByName(QStringLiteral("AC_DATE"));
     if (date.IsNull())
         refus(QStringLiteral("Le champ \"<B>Date achat</B>\" est obligatoire"), "EdAcDate");
@@ -191,6 +194,8 @@ bool TMdAchat::Supprimer() {
         MessageDlgErreur(QStringLiteral("Suppression de cette opération interdite"));
         return false;
     }
+    RefuserSiExerciceCloture(TblAchat->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(),
+                             TblAchat->FieldByName(QStringLiteral("AC_DATE")).AsDateTime().date());
     Bdd::SUPP_ACHAT({.ID = TblAchat->FieldByName(QStringLiteral("ID")).AsInteger(),
                      .ID_EXERCICE = TblAchat->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger()});
     Charger(filtre_);
@@ -200,6 +205,8 @@ bool TMdAchat::Supprimer() {
 void TMdAchat::Pointer() {
     if (!LigneModifiable())
         return;
+    RefuserSiExerciceCloture(TblAchat->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(),
+                             TblAchat->FieldByName(QStringLiteral("AC_DATE")).AsDateTime().date());
     TblAchat->Edit();
     EcrireChamp(*TblAchat, "AC_POINTE",
                 ChampVrai(*TblAchat, "AC_POINTE") ? QStringLiteral("F") : QStringLiteral("T"));

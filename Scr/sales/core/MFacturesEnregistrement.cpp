@@ -2,6 +2,7 @@
 // document numbered inside it under the numbering's lock, the totals then computed by the
 // server; and the writing of a deletion.
 #include "common/core/Enregistrement.h"
+#include "common/core/ExerciceCloture.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/Numerotation.h"
@@ -281,6 +282,9 @@ QList<TDataSet*> TMdFactures::aEcrire() const {
 }
 
 void TMdFactures::ecrireDocument() {
+    // A document of a closed fiscal year is never written again.
+    if (TblFactures().UpdateStatus() != TUpdateStatus::usInserted)
+        RefuserSiExerciceCloture(TblFactures().FieldByName(QStringLiteral("ID_EXERCICE")).OldValue().toInt());
     messagesApresEnregistrement_.clear();
     for (;;) {
         try {

@@ -92,7 +92,7 @@ TEST(FrmEncaisFA, TheScreenShowsTheInvoiceAndGoesThroughItsFieldsInOrder) {
         EXPECT_EQ(entetesCoupees(p.fenetre), QStringList{});
         EXPECT_EQ(p.w<QLabel>("LblReste")->text(), QStringLiteral("120,00"));
         EXPECT_EQ(p.w<QLabel>("LblClient")->text(), QStringLiteral("CL001 - Dupont et Fils"));
-        EXPECT_EQ(p.w<TSDBLookupComboBox>("EdModePaiement")->currentText(), QStringLiteral("CHQ"));
+        EXPECT_EQ(p.w<TSDBLookupComboBox>("EdModePaiement")->currentText(), QStringLiteral("Chèque"));
         EXPECT_EQ(p.focus(), QStringLiteral("EdMontant"));
         EXPECT_EQ(
             tabOrder(p.w<QWidget>("EdDatePaiement"), 5),
@@ -218,10 +218,10 @@ TEST(FrmEncaisFA, TheListsCashInPaysTheInvoiceEndToEnd) {
         q.montrer();
         q.taper("EdDatePaiement", QStringLiteral("15032024"));
         q.quitter("EdDatePaiement");
-        for (const auto& [nom, cle] : {std::pair{"EdModePaiement", "CHQ"}, std::pair{"EdBanque", "BQ1"}}) {
+        for (const auto& [nom, cle] : {std::pair{"EdModePaiement", "Chèque"}, std::pair{"EdBanque", "BQ1"}}) {
             auto* c = q.w<TSDBLookupComboBox>(nom);
             c->setFocus();
-            c->setCurrentIndex(c->findText(QString::fromLatin1(cle)));
+            c->setCurrentIndex(c->findText(QString::fromUtf8(cle)));
             emit c->activated(c->currentIndex()); // as a choice in the list
             q.quitter(nom);
         }

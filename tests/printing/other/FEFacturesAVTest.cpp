@@ -179,7 +179,7 @@ TEST(EFactureAV, RefundTermsAndTheAmountLeftToRefund) {
         EXPECT_EQ(p.texte("MntRemb"), QStringLiteral("0.00 €"));
         EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("80,00 €"));
         EXPECT_EQ(p.texte("LblDatePaiement"), QStringLiteral("20/03/2024"));
-        EXPECT_EQ(p.texte("LblModPaiement"), QStringLiteral("CHQ"));
+        EXPECT_EQ(p.texte("LblModPaiement"), QStringLiteral("Chèque"));
         EXPECT_EQ(p.texte("LblDateEcheance"), QStringLiteral("20/03/2024"));
         EXPECT_FALSE(p.texte("LblModeReglement").isEmpty());
         EXPECT_EQ(p.texte("LblFactDev"), QStringLiteral("AVOIR"));

@@ -1,0 +1,16 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// A closed fiscal year is frozen: its documents, receipts, expenses and transfers are neither
+// created, changed nor deleted. The data modules ask here before they write (so no window can
+// forget it); the database's triggers on the books refuse the same writes whoever makes them.
+
+// The refusal's text, the one the database's exception EXERCICE_CLOTURE gives too.
+extern const QString kMessageExerciceCloture;
+
+// Whether the fiscal year idExercice is closed, or the date (when valid) falls inside a closed
+// fiscal year.
+bool ExerciceCloture(int idExercice, const QDate& date = {});
+// Refuses a write into a closed fiscal year: the error box, then a silent abort.
+void RefuserSiExerciceCloture(int idExercice, const QDate& date = {});
