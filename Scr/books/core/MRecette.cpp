@@ -128,7 +128,7 @@ void TMdRecette::NouvelleRecette(TDataSet& ds) {
 
 void TMdRecette::Controler(TDataSet& ds) {
     // a receipt of a closed year stays as it is
-    RefuserSiExerciceCloture(ds.FieldByName(QStringLiteral("ID_EXERCICE")).OldValue().toInt());
+    RefuserSiLigneExerciceCloture(ds, "RC_DATE");
     TField& date = ds.FieldByName(QStringLiteral("RC_DATE"));
     if (date.IsNull())
         refuser(MontrerControle,

@@ -139,7 +139,7 @@ void TMdAchat::Controler(TDataSet& ds) {
         AppliquerControle(Refus(message, {}, QString::fromLatin1(controle)), MontrerControle);
     };
     // an expense of a closed year stays as it is
-    RefuserSiExerciceCloture(ds.FieldByName(QStringLiteral("ID_EXERCICE")).OldValue().toInt());
+    RefuserSiLigneExerciceCloture(ds, "AC_DATE");
     TField& date = ds.FieldByName(QStringLiteral("AC_DATE"));
     if (date.IsNull())
         refus(QStringLiteral("Le champ \"<B>Date achat</B>\" est obligatoire"), "EdAcDate");

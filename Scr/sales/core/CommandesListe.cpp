@@ -1,6 +1,7 @@
 #include "sales/core/CommandesListe.h"
 
 #include "common/core/Enregistrement.h"
+#include "common/core/ExerciceCloture.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -471,6 +472,7 @@ bool AcomptePaye(const QString& numFacture) {
 }
 
 void SupprimerDocument(const QString& type, const QString& numero) {
+    RefuserSiDocumentExerciceCloture(numero, type);
     clEnUneTransaction([&] {
         if (type == QLatin1String("DV"))
             Bdd::SUPP_DEVIS({.NUM_DEVIS = numero, .EXERCICE = WExercice});
@@ -483,6 +485,7 @@ void SupprimerDocument(const QString& type, const QString& numero) {
 }
 
 void ChangerClientDocument(const QString& numero, const QString& type, const QString& cliCode) {
+    RefuserSiDocumentExerciceCloture(numero, type);
     clEnUneTransaction(
         [&] { Bdd::MOD_CLIENT_FACTURE({.DF_NUM = numero, .DF_TYPE = type, .CLI_CODE = cliCode}); });
     AppContext.principale.WMajTdB = true;

@@ -194,6 +194,40 @@ TEST(MdAchat, DeletionRefusesGeneratedExpensesAndTakesWhatHangsOnTheOthers) {
     EXPECT_EQ(f.refs(), QStringList{"REF-2-1"});
 }
 
+// An expense of a closed year (the list shows any range of dates) is neither deleted, ticked
+// nor changed, and no expense is written into the closed year: each refusal in French, the
+// book's total as it was.
+TEST(MdAchat, AClosedYearsExpenseStaysAsItIs) {
+    Depenses f;
+    Depense(1, 1, QDate(2023, 12, 13), 5.71);
+    ExecuterSql("UPDATE EXERCICES SET EX_CLOTURE = 'T' WHERE ID = 1");
+    const QString refus = QStringLiteral("Vous ne pouvez pas modifier les éléments d'un exercice clôturé");
+    const auto charger = [&] {
+        f.charger(QStringLiteral("TOUTES"), {}, QDate(2023, 1, 1), QDate(2024, 12, 31));
+        ASSERT_TRUE(f.tbl().Locate("AC_REF", "REF-1-1"));
+        MessageSeam::clear();
+    };
+    charger();
+    EXPECT_THROW(f.md.Supprimer(), EAbort);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{refus});
+    charger();
+    EXPECT_THROW(f.md.Pointer(), EAbort);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{refus});
+    charger();
+    f.tbl().Edit();
+    f.tbl().FieldByName("AC_MONTANT").SetAsFloat(1);
+    EXPECT_EQ(f.poster(), (std::pair<QString, QString>{refus, {}}));
+    f.tbl().Cancel();
+    // a new expense dated in the closed year
+    f.nouvelle({{"AC_DATE", QDateTime(QDate(2023, 12, 20), QTime(0, 0))}});
+    EXPECT_EQ(f.poster(), (std::pair<QString, QString>{refus, {}}));
+    f.tbl().Cancel();
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) || '|' || CAST(SUM(AC_MONTANT) AS NUMERIC(9,2)) || '|' || "
+                        "MIN(AC_POINTE) FROM ACHAT")
+                  .toString(),
+              "1|5.71|F");
+}
+
 TEST(MdAchat, PointerFlipsTheTickAndDuplicateStartsAFreshExpense) {
     Depenses f;
     Depense(2, 1, QDate(2024, 2, 1), 10, QStringLiteral("LOYER"), QStringLiteral("0000001"));
