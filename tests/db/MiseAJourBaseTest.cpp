@@ -206,7 +206,8 @@ TEST(MiseAJourBase, ANewDatabaseIsUpToDate) {
 
 // An earlier edition stored payment modes by their label (or their kind) where the program now
 // keeps the code: the upgrade writes each as its code, in every table and in a closed year too,
-// changes no amount, and leaves a text that is no mode as it was.
+// changes no amount, and leaves a text that is no mode as it was. The expenses of its
+// contribution payments, booked without reference nor mode, get both.
 TEST(MiseAJourBase, PaymentModesStoredAsLabelsBecomeTheirCodesAndNoFigureMoves) {
     QTemporaryDir dossier;
     const QString ancienne = dossier.filePath(QStringLiteral("ANCIENNE.GDB"));
@@ -252,6 +253,12 @@ TEST(MiseAJourBase, PaymentModesStoredAsLabelsBecomeTheirCodesAndNoFigureMoves) 
                  "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_PAIEMENT) VALUES (2, 1, "
                  "'2024-07-01', 5.71, ' carte BANCAIRE ')",
                  "INSERT INTO ECHEANCIER (ID, AC_MONTANT, AC_PAIEMENT) VALUES (1, 19.99, 'Prélèvement')",
+                 // a contribution payment booked without reference nor mode
+                 "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP) VALUES (1, 2, "
+                 "'2023-04-30', 1440, 'CHRGES SOC')",
+                 "INSERT INTO RGLT_CHARGES (PERIODE_DU, PERIODE_AU, DATE_RGLT, MNT_CHARGES, ID_AC_CHRG, "
+                 "ID_AC_CONT_FORM, ID_AC_FRAIS_CHAMBRE) VALUES ('2023-01-01', '2023-03-31', '2023-04-30', "
+                 "1440, 2, 0, 0)",
                  "UPDATE EXERCICES SET EX_CLOTURE = 'T' WHERE ID = 1",
              })
             db->executeSql(QString::fromUtf8(sql));
@@ -270,11 +277,14 @@ TEST(MiseAJourBase, PaymentModesStoredAsLabelsBecomeTheirCodesAndNoFigureMoves) 
         {"SELECT DF_NUM_CO, DF_TYPE_PAIEMENT FROM CONTRATS", {{"CO-1", "VIR30"}}},
         {"SELECT ID_EXERCICE || '-' || ID, RC_PAIEMENT FROM RECETTE",
          {{"1-1", "CB"}, {"1-2", "ESP"}, {"2-1", "CHQ"}, {"2-2", "Bitcoin"}}},
-        {"SELECT ID_EXERCICE || '-' || ID, AC_PAIEMENT FROM ACHAT", {{"1-1", "PREL"}, {"2-1", "CB"}}},
+        {"SELECT ID_EXERCICE || '-' || ID, AC_PAIEMENT FROM ACHAT",
+         {{"1-1", "PREL"}, {"1-2", "PREL"}, {"2-1", "CB"}}},
+        {"SELECT ID_EXERCICE || '-' || ID, AC_REF FROM ACHAT WHERE AC_TYPE_DEP = 'CHRGES SOC'",
+         {{"1-2", "Déclaration du 01/01/2023 au 31/03/2023"}}},
         {"SELECT ID, AC_PAIEMENT FROM ECHEANCIER", {{"1", "PREL"}}},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(lignes(*a, QString::fromLatin1(c.sql)), c.attendu) << c.sql;
+        EXPECT_EQ(lignes(*a, QString::fromUtf8(c.sql)), c.attendu) << c.sql;
     // the books' amounts (a document's total is MAJ_MONTANT's, from its lines)
     EXPECT_EQ(lignes(*a, montants).value(QStringLiteral("montants")).toStdString(), avant.toStdString());
     // the labels shown are those of the modes; a text that is no mode is shown as it is

@@ -62,6 +62,8 @@ TMdRecette::TMdRecette(QObject* parent) : QObject(parent) {
                                                                         {"RC_CLI_CODE", "Code client"},
                                                                         {"RC_TYP_REC", "Type recette"},
                                                                         {"RC_MONTANT", "Montant"},
+                                                                        {"RBA_NOM", "Compte bancaire"},
+                                                                        {"RC_PAIEMENT", "Mode de paiement"},
                                                                         {"ENTITE_RAISOC", "Entité"}})
             ds.FieldByName(QString::fromLatin1(colonne)).SetDisplayLabel(QString::fromUtf8(libelle));
         // A zero shows as "-".

@@ -51,7 +51,7 @@ TMdAchat::TMdAchat(QObject* parent) : QObject(parent) {
         for (const auto& [colonne, libelle] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"AC_DATE", "Date achat"},
                  {"AC_TYPE_DEP", "Type d'achat ou dépense"},
-                 {"AC_REF", "AC_REF"},
+                 {"AC_REF", "Référence"},
                  {"AC_NATURE", "Nature"},
                  {"RBA_NOM", "Compte bancaire"},
                  {"AC_PAIEMENT", "Mode de paiement"},

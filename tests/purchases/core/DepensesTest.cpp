@@ -228,6 +228,29 @@ TEST(MdAchat, AClosedYearsExpenseStaysAsItIs) {
               "1|5.71|F");
 }
 
+// A contribution payment books expenses with the declared period as reference and the direct
+// debit as mode: each is saved again from the book without a word.
+TEST(MdAchat, AContributionPaymentsExpensesAreSavedAgainAsTheyAre) {
+    Depenses f;
+    Bdd::RGLT_CHRG({.DATE_DU = QDateTime(QDate(2024, 1, 1), QTime(0, 0)),
+                    .DATE_AU = QDateTime(QDate(2024, 3, 31), QTime(0, 0)),
+                    .DATE_R = QDateTime(QDate(2024, 4, 30), QTime(0, 0)),
+                    .ID_EXERCICE = 2,
+                    .MNT_CHRG = 1440,
+                    .MNT_CONT_FORM = 12.5,
+                    .MNT_FRAIS_CHAMBRE = 0});
+    f.charger();
+    ASSERT_EQ(f.refs(), (QStringList{"Déclaration du 01/01/2024 au 31/03/2024",
+                                     "Déclaration du 01/01/2024 au 31/03/2024"}));
+    for (f.tbl().First(); !f.tbl().Eof(); f.tbl().Next()) {
+        EXPECT_EQ(f.tbl().FieldByName("AC_PAIEMENT").AsString(), "PREL");
+        f.tbl().Edit();
+        f.tbl().FieldByName("AC_NUM_PIECE").SetAsString(QStringLiteral("URSSAF T1"));
+        EXPECT_EQ(f.poster(), kAccepte);
+    }
+    EXPECT_EQ(f.nb("SELECT COUNT(*) FROM ACHAT WHERE AC_NUM_PIECE = 'URSSAF T1'"), 2);
+}
+
 TEST(MdAchat, PointerFlipsTheTickAndDuplicateStartsAFreshExpense) {
     Depenses f;
     Depense(2, 1, QDate(2024, 2, 1), 10, QStringLiteral("LOYER"), QStringLiteral("0000001"));
