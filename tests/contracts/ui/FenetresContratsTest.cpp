@@ -560,9 +560,12 @@ TEST(FenetresContrats, AnExpenseScheduleIsCheckedThenSaved) {
     }
     inNextModal([](QWidget* w) {
         auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
-        choisir(dlg->LstPeriode, QStringLiteral("Trimestrielle"));
+        // the lists picked with the mouse keep what was picked
+        choisirALaSouris(dlg->LstPeriode, QStringLiteral("Trimestrielle"));
+        EXPECT_EQ(dlg->LstPeriode->currentText(), QStringLiteral("Trimestrielle"));
         taper(dlg->EdDateDebut, QStringLiteral("05/01/2025"));
-        choisir(dlg->LstTypeDepense, QStringLiteral("Bureaux"));
+        choisirALaSouris(dlg->LstTypeDepense, QStringLiteral("Bureaux"));
+        EXPECT_EQ(dlg->LstTypeDepense->currentText(), QStringLiteral("Bureaux"));
         taper(dlg->EdReference, QStringLiteral("Entrepôt"));
         taper(dlg->EdNature, QStringLiteral("Loyer"));
         choisir(dlg->LstBanque, QStringLiteral("BQ"));
