@@ -205,7 +205,7 @@ TEST(MdRecette, ANewReceiptItsChecksAndItsSave) {
         {"RC_TYP_REC", "RECETTE", obligatoire("Référence opération", "EdReference")},
         {"RC_REF", "   ", obligatoire("Référence opération", "EdReference")},
         {"RC_REF", "Vente marché", obligatoire("Nature opération", "EdRcNature")},
-        {"RC_NATURE", "Marché", obligatoire("RC_PAIEMENT", "EdModePaiement")},
+        {"RC_NATURE", "Marché", obligatoire("Mode de paiement", "EdModePaiement")},
         {"RC_PAIEMENT", "ESP", obligatoire("Montant", "EdRcMontant")},
         {"RC_MONTANT", -10.0, QString()},
     };
@@ -217,12 +217,12 @@ TEST(MdRecette, ANewReceiptItsChecksAndItsSave) {
     EXPECT_EQ(ValeurSql("SELECT RC_MONTANT FROM RECETTE WHERE ID_EXERCICE = 1 AND ID = 8 AND ORDER_ID = 1")
                   .toDouble(),
               -10.0);
-    // A blank bank is refused under its column's name.
+    // A blank bank is refused under its caption.
     md.Charger(annee());
     ASSERT_TRUE(t.Locate("RC_REF", "R2"));
     t.Edit();
     t.FieldByName("RBA_NOM").SetAsString(QString());
-    EXPECT_EQ(poster(), obligatoire("RBA_NOM", "EdRbaNom"));
+    EXPECT_EQ(poster(), obligatoire("Compte bancaire", "EdRbaNom"));
     t.Cancel();
 }
 
