@@ -33,6 +33,7 @@
 #include "support/ui/ModalDriver.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -301,7 +302,13 @@ TEST(FenetresAchats, TheStockListFiltersShowsItsValueAndOpensTheMovementsOfItsAr
         for (const QPointF& p : dlg->Serie()->points())
             y << p.y();
         EXPECT_EQ(y, (QList<double>{12, 12, 8, 8}));
-        EXPECT_LE(dlg->AxeY()->min(), -10);
+        // Both axes read: the movements' dates across, the levels up from zero.
+        // (the same day twice: the chart kit keeps two labels apart by an invisible mark)
+        EXPECT_EQ(dlg->AxeX()->categoriesLabels(),
+                  QStringList({QStringLiteral("02/05/24"), QStringLiteral("02/05/24\u200B")}));
+        EXPECT_EQ(dlg->AxeY()->min(), 0);
+        EXPECT_EQ(dlg->AxeY()->categoriesLabels().first(), QStringLiteral("0"));
+        EXPECT_GE(dlg->AxeY()->max(), 12);
         // A manual exit typed: its type required first, then written with the level after it.
         inNext<TFrmSaisieStock>([](TFrmSaisieStock* s) {
             EXPECT_EQ(tabOrder(s->EdTypeStock, 3), QStringList({"EdTypeStock", "EdQuantite", "EdPrixUnit"}));
