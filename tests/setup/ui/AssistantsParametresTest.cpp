@@ -131,7 +131,7 @@ TEST(AssistantLangue, SixStepsTypedThenTheSettingsSaveWriteTheRowWithItsPrintedH
     assistant<TFrmLangueEtape1>(p, "BtnNouveau", [&](TFrmLangueEtape1& a) {
         EXPECT_EQ(a.windowTitle(), "Traduction - Etape #1 - Nommage des documents");
         EXPECT_EQ(focus(), "EdCodeLang");
-        EXPECT_EQ(w<QPushButton>(a, "BtnAnnuler")->text(), "Etape Précédente");
+        EXPECT_EQ(w<QPushButton>(a, "BtnAnnuler")->text(), "Annuler");
         EXPECT_EQ(w<QPushButton>(a, "BtnAnnuler")->toolTip(), "Annuler la saisie en cours");
         EXPECT_EQ(w<QPushButton>(a, "BtnSuivant")->text(), "Etape     Suivante");
         EXPECT_EQ(page(a)->findChild<QPushButton*>("BtnPrecedent"), nullptr);
@@ -484,14 +484,15 @@ TEST(AssistantEntite, StepOneRefusesAMissingNameABadMailAndAnExistingName) {
     assistant<TFrmEntites>(p, "BtnNewEntite", [&](TFrmEntites& a) {
         EXPECT_EQ(a.windowTitle(), "Entité");
         EXPECT_EQ(focus(), "EdEntiteRaisoc");
+        EXPECT_EQ(w<QPushButton>(a, "BtnAnnuler")->text(), "Annuler") << "the first step is cancelled too";
         const struct {
             const char* nom;
             const char* courriel;
             const char* message;
             const char* champ;
         } cas[] = {
-            {"", "", "Le champ \"<B>ENTITE_RAISOC</B>\" est obligatoire", "EdEntiteRaisoc"},
-            {"   ", "", "Le champ \"<B>ENTITE_RAISOC</B>\" est obligatoire", "EdEntiteRaisoc"},
+            {"", "", "Le champ \"<B>Nom commercial</B>\" est obligatoire", "EdEntiteRaisoc"},
+            {"   ", "", "Le champ \"<B>Nom commercial</B>\" est obligatoire", "EdEntiteRaisoc"},
             {"Boutique Soleil", "soleil@boutique",
              "Il existe une erreur dans la saisie de l'adresse e-mail, veuillez vérifier votre saisie",
              "EdCourriel"},
