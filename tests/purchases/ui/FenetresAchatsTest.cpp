@@ -442,9 +442,18 @@ TEST(FenetresAchats, AnOrderIsTypedWithItsSupplierAndALineThenReceivedFromTheLis
     Commandes t;
     ParamGene->SetConfAnnulation(false);
     ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB) VALUES ('BQ', 'Banque')");
+    {
+        // Working on 2024 in February 2025: the year's last three months, not today's.
+        ScopedMember<QDateTime> plusTard(AppContext.fixedNow, QDateTime(QDate(2025, 2, 10), QTime(9, 0)));
+        TFrmBdcFournisseur hors;
+        hors.show();
+        EXPECT_EQ(hors.EdDateDebut->Date(), QDate(2024, 9, 30));
+        EXPECT_EQ(hors.EdDateFin->Date(), QDate(2024, 12, 31));
+    }
     TFrmBdcFournisseur frm;
     frm.show();
     EXPECT_EQ(frm.EdDateDebut->Date(), QDate(2024, 3, 15));
+    EXPECT_EQ(frm.EdDateFin->Date(), QDate(2024, 6, 15));
     EXPECT_FALSE(frm.BtnImprimer->isEnabled()) << "until the supplier orders' layout exists";
     inNext<TFrmAjoutModBdCFour>([](TFrmAjoutModBdCFour* dlg) {
         inNext<TFrmAideFournisseur>([](TFrmAideFournisseur* aide) {
