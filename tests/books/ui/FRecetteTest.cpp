@@ -218,6 +218,9 @@ TEST(EtatRecette, ABookOfThreePagesCountsItsPagesInPreviewAndPdf) {
         EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("Page n° ?%1 ?/ ?3").arg(k)))) << k;
+    // each receipt's mode by its label, never its code
+    EXPECT_EQ(texte.count(QStringLiteral("Chèque")), 70);
+    EXPECT_FALSE(texte.contains(QStringLiteral("CHQ")));
     EnregistrerEtatPdf(QStringLiteral("R"), {});
 }
 
