@@ -39,7 +39,7 @@ TFrmSAPSelCodeActivite::TFrmSAPSelCodeActivite(bool restreindre, const QString& 
             TComparaisonRecherche::Majuscules, 5,
             QStringLiteral("Saisir le code activité ou une partie de celui-ci")},
            {QStringLiteral("EdRechLibActivite"), QStringLiteral("LIBELLE_ACTIVITE"),
-            TComparaisonRecherche::Majuscules, 50,
+            TComparaisonRecherche::Majuscules, 5,
             QStringLiteral("Saisir le libellé activité ou une partie de celui-ci")}},
           parent) {
     setObjectName(QStringLiteral("FrmSAPSelCodeActivite"));

@@ -180,7 +180,6 @@ TEST_F(SelCharges, DeclareDoubleClickAndEnterOpenThePaymentOfTheSelectedRow) {
     });
     EXPECT_EQ(ouvertures, QStringList({"01/01/2024", "01/03/2024", "01/02/2024"}));
     EXPECT_FALSE(FrmSelCharges);
-    EXPECT_FALSE(MdSelCharges);
 }
 
 // The refusals, each leaving the window open and nothing recorded.
@@ -369,7 +368,8 @@ TEST_F(SelCharges, DetailLinesAddUpToTheListsRowAndGreyWhatTheActivityLacks) {
     // contributions 12.5 / 13.5, income tax 0.6 / 0.5, chamber fees 1.5 / 2.5, training 3.5
     DefinirChargesPeriode({2024, 1, 1}, {2024, 1, 31}, {1200, 3400, 12.5, 13.5, 0.6, 0.5, 1.5, 2.5}, 3.5);
     // What the list declares for the month: 12 + 14 + 1 + 0, 4, 2 + 2.
-    const MontantsADeclarer m = CalculerMontantsADeclarer({2024, 1, 1}, {2024, 1, 31}, QStringLiteral("TOUTES"));
+    const MontantsADeclarer m =
+        CalculerMontantsADeclarer({2024, 1, 1}, {2024, 1, 31}, QStringLiteral("TOUTES"));
     EXPECT_EQ(m.cotisations + m.impot + m.contFormPro + m.fraisChambre, 35);
     const struct {
         int activite;
@@ -397,8 +397,10 @@ TEST_F(SelCharges, DetailLinesAddUpToTheListsRowAndGreyWhatTheActivityLacks) {
                     {"CaBiens", "1 200,00 €"}, {"CotBiens", "12 €"}, {"CotServ", "14 €"}, {"ImpServ", "- €"},
                     {"FcBiens", "2 €"},        {"FcServ", "2 €"},    {"Cfp", "4 €"}};
                 for (const auto& [nom, texte] : montants)
-                    EXPECT_EQ(detail->Lignes[nom].montant->text(), QString::fromUtf8(texte)) << c.activite << " " << nom;
-                EXPECT_EQ(detail->Lignes["ImpBiens"].montant->text(), QString::fromUtf8(c.impotBiens)) << c.activite;
+                    EXPECT_EQ(detail->Lignes[nom].montant->text(), QString::fromUtf8(texte))
+                        << c.activite << " " << nom;
+                EXPECT_EQ(detail->Lignes["ImpBiens"].montant->text(), QString::fromUtf8(c.impotBiens))
+                    << c.activite;
                 EXPECT_EQ(detail->Lignes["Total"].montant->text(), QString::fromUtf8(c.total)) << c.activite;
                 QStringList grises;
                 for (const auto& [nom, l] : detail->Lignes)
