@@ -69,7 +69,7 @@ TEST(MdAchat, TheChecksOfAnExpenseInTheirOrderAndAmountsAccepted) {
          {{"AC_TYPE_DEP", "  "}},
          {},
          Refuse(Obligatoire("Type d'achat ou dépense"), "EdTypeDepense")},
-        {"a blank reference", {{"AC_REF", " "}}, {}, Refuse(Obligatoire("AC_REF"), "EdAcRef")},
+        {"a blank reference", {{"AC_REF", " "}}, {}, Refuse(Obligatoire("Référence"), "EdAcRef")},
         {"a blank nature", {{"AC_NATURE", ""}}, {}, Refuse(Obligatoire("Nature"), "EdAcNature")},
         {"no bank account",
          {{"RBA_NOM", QVariant()}},
