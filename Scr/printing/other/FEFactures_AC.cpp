@@ -43,7 +43,7 @@ const ControleDessin kAcReferences[] = {
     {'L', "LblCodeClient", "Code client", 71.7, 119.3, 28.6, 4.0, 9, "b", 0xFFFFFF, 'c'},
     {'D', "QrCliCode", "CLI_CODE", 71.7, 125.4, 28.6, 4.0, 9, "", 0x1A1A1A, 'c'},
     {'L', "LblReglementHeader", "Règlement", 104.5, 119.3, 40.0, 4.0, 9, "b", 0xFFFFFF, 'c'},
-    {'D', "LblModeReglement", "DF_MODE_PAIEMENT", 104.5, 125.1, 40.0, 4.0, 9, "", 0x000000, 'c'},
+    {'L', "LblModeReglement", "", 104.5, 125.1, 40.0, 4.0, 9, "", 0x000000, 'c'},
     {'L', "LblNumBdCHeader", "BdC Client", 148.6, 119.3, 42.3, 4.0, 9, "b", 0xFFFFFF, 'c'},
     {'D', "LblNumBdC", "NUM_BDC_CLIENT", 148.6, 125.1, 42.3, 4.0, 9, "", 0x1A1A1A, 'c'},
     {'L', "LblFactDev", "ACOMPTE", 109.0, 1.6, 66.1, 7.9, 17, "b", 0x511D8D, 'c', true},
@@ -319,7 +319,7 @@ void TFrmEFactures_AC::QRFactDevACBeforePrint() {
     FBasEntete = 0;
     int y = DebuterRemplissage(c, *QRFactDevAC, impression());
     // 8-9.
-    for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblNumBdC", "LblRaisoc"})
+    for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "LblNumBdC", "LblRaisoc"})
         if (rpt::DataText* t = c.D(nom))
             t->setSource(sourceEntete_.get());
     if (rpt::DataText* t = c.D("QrDfRef"))
@@ -402,13 +402,18 @@ void TFrmEFactures_AC::remplirModalites() {
         if (rpt::Label* l = c.L(nom))
             l->setText(t);
     };
+    // the references block and the terms print the same mode, by its label
+    auto ecrireMode = [&](const QString& t) {
+        ecrire("LblModPaiement", t);
+        ecrire("LblModeReglement", t);
+    };
     const QDate dateAcompte = FQrEntete->FieldByName(QStringLiteral("DF_DATE_ACT")).AsDate();
     if (champ("DF_REGLEE") != QLatin1String("F")) {
         c.supprimer({FNoirEtBlanc ? "ImgPaye" : "ImgPayeNB"});
         ecrire("LblDatePaiement",
                core::formatDate(QStringLiteral("dd/mm/yyyy"),
                                 FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate()));
-        ecrire("LblModPaiement", LibelleModePaiement(mode));
+        ecrireMode(LibelleModePaiement(mode));
         FTypePaiement = ChampTexte(&paiement(mode), "PAIEMENT");
         ecrire("MntReglement", acMontant(montant));
         ecrire("NetAPayer", acMontant(0));
@@ -417,7 +422,7 @@ void TFrmEFactures_AC::remplirModalites() {
         QDate echeance = dateAcompte;
         if (!mode.isEmpty()) {
             TSQuery& q = paiement(mode);
-            ecrire("LblModPaiement", LibelleModePaiement(mode));
+            ecrireMode(LibelleModePaiement(mode));
             FTypePaiement = ChampTexte(&q, "PAIEMENT");
             if (!q.IsEmpty())
                 echeance = CalculDateEcheance(ChampTexte(&q, "FIN_MOIS"), int(ChampReel(&q, "JOURS")),
@@ -432,12 +437,12 @@ void TFrmEFactures_AC::remplirModalites() {
             const QString defaut = ChampTexte(&client, "DF_TYPE_PAIEMENT").trimmed();
             if (!client.IsEmpty() && !defaut.isEmpty()) {
                 FTypePaiement = ChampTexte(&client, "PAIEMENT");
-                ecrire("LblModPaiement", LibelleModePaiement(defaut));
+                ecrireMode(LibelleModePaiement(defaut));
                 echeance =
                     CalculDateEcheance(ChampTexte(&client, "FIN_MOIS"), int(ChampReel(&client, "JOURS")),
                                        int(ChampReel(&client, "CHOIX")), dateAcompte);
             } else {
-                ecrire("LblModPaiement", QStringLiteral("CHEQUE"));
+                ecrireMode(QStringLiteral("CHEQUE"));
                 FTypePaiement = QStringLiteral("Chèque");
             }
         }

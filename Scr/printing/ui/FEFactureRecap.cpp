@@ -2,6 +2,7 @@
 // then the payment terms, bank details and mentions (left column), the band's height, the frames
 // and the footer.
 #include "common/core/MBaseFactDev.h"
+#include "common/core/ModesPaiement.h"
 #include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
@@ -326,7 +327,8 @@ void TFrmEFacture::remplirModalites() {
             modeReglement = QStringLiteral("CHEQUE");
             FModePaiement = QStringLiteral("Chèque");
         } else {
-            modeReglement = code;
+            // the client's mode is stored by its code: the document prints its label
+            modeReglement = LibelleModePaiement(code);
             FModePaiement = paiement(code).mode;
         }
     };

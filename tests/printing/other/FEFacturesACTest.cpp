@@ -140,10 +140,12 @@ TEST(EFactureAC, TheTermsOfAnUnpaidAndOfAPaidDeposit) {
         EXPECT_EQ(p.texte("QRDfNum"), numero);
         EXPECT_EQ(p.texte("LblNumBdC"), QStringLiteral("BC-77"));
         EXPECT_EQ(p.texte("LblDatePaiement"), c.echeance);
-        // the mode by its label, never its code
-        EXPECT_EQ(p.texte("LblModPaiement"), QString::fromLatin1(c.mode) == QLatin1String("CHQ30")
-                                                 ? QStringLiteral("Chèque à 30 jours")
-                                                 : QStringLiteral("Chèque"));
+        // the mode by its label, never its code, in the terms and in the references block
+        const QString libelle = QString::fromLatin1(c.mode) == QLatin1String("CHQ30")
+                                    ? QStringLiteral("Chèque à 30 jours")
+                                    : QStringLiteral("Chèque");
+        EXPECT_EQ(p.texte("LblModPaiement"), libelle);
+        EXPECT_EQ(p.texte("LblModeReglement"), libelle);
         EXPECT_EQ(p.texte("NetAPayer"), c.reste);
         EXPECT_EQ(p.texte("MntReglement"), c.regle);
         EXPECT_EQ(p.texte("LblNetAPayer"), c.libelle);

@@ -143,6 +143,23 @@ struct Guichets : IServicesBanques {
     }
 };
 
+TEST(EditionRecap, PaymentMode_PrintedByItsLabel_TheDocumentsOrElseTheClients) {
+    Edition f;
+    ExecuterSql("UPDATE CLIENT SET DF_TYPE_PAIEMENT = 'VIR' WHERE CLI_CODE = 'CL001'");
+    struct Cas {
+        const char* mode;
+        const char* libelle;
+    } const cas[] = {{"CHQ30", "Chèque à 30 jours"}, {"", "Virement"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.mode);
+        const QString num = f.creer({{.pu = 80}}, QStringLiteral("CL001"), QString::fromLatin1(c.mode));
+        auto e = f.edition(num, ClasseEdition::AE2_PDF);
+        const PageLue p = Page(f.preparer(*e));
+        EXPECT_EQ(p.texte("LblModeReglement"), QString::fromUtf8(c.libelle));
+        EXPECT_EQ(p.texte("LblModPaiement"), QString::fromUtf8(c.libelle));
+    }
+}
+
 TEST(EditionRecap, BankDetails_OfATransferInvoice_AskedOnceForTheLayout) {
     Edition f;
     const QString num = f.creer({{.pu = 80}}, QStringLiteral("CL001"), QStringLiteral("VIR"));
