@@ -954,6 +954,30 @@ TEST(EditeurTotaux, ThePanelShowsTheModuleFiguresAndTheSavedTotalIsTheOneShown) 
     EXPECT_FALSE(actif(w, "EdRemise"));
 }
 
+// The first save numbers the document and its lines: the grid still shows each line's net.
+TEST(EditeurTotaux, TheNetColumnKeepsEachLinesNetThroughTheSave) {
+    for (const char* type : {"DV", "FA", "BC"}) {
+        SCOPED_TRACE(type);
+        Documents f{QString::fromLatin1(type)};
+        f.nouveau();
+        TFrmAjoutModFactures_Light w(*f.md);
+        w.show();
+        f.ligne(12.5, 3);
+        f.ligne(20, 2, "P", 10);
+        auto* g = enfant<QTableView>(w, "DbgFactDev");
+        const auto nets = [g] {
+            return g->model()->index(0, 9).data().toString() + QStringLiteral(" ") +
+                   g->model()->index(1, 9).data().toString();
+        };
+        EXPECT_EQ(nets(), "37,50 36,00");
+        ASSERT_TRUE(w.BtnEnregistrerClick()) << erreursMontrees().toStdString();
+        EXPECT_NE(Documents::texte(f.doc(), "DF_NUM"), "NUM_TEMPORAIRE");
+        EXPECT_EQ(nets(), "37,50 36,00");
+        ASSERT_TRUE(w.BtnEnregistrerClick()) << erreursMontrees().toStdString();
+        EXPECT_EQ(nets(), "37,50 36,00");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // A client typed in the document
 
