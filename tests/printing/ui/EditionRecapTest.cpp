@@ -128,6 +128,32 @@ TEST(EditionRecap, PaidInvoiceAndQuotes_TermsNetBoxApprovalAndTheBandsLeastHeigh
     }
 }
 
+// The client's open credit notes (774,53 €) serve an invoice up to what it owes: a net of 0,00,
+// never below; a smaller credit leaves the rest to pay.
+TEST(EditionRecap, ClientCredit_UsedUpToWhatTheInvoiceOwes) {
+    Edition f;
+    for (const auto& [avoir, montant] :
+         {std::pair{"AV-2024-00001", 500.0}, std::pair{"AV-2024-00002", 274.53}})
+        ExecuterSql("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE, DF_RBT) "
+                    "VALUES ('CL001', 'FA-2023-00007', :A, :M, 0, 'F')",
+                    {{"A", QString::fromLatin1(avoir)}, {"M", montant}});
+    const QString num = f.creer({{.pu = 245.83}});
+    ASSERT_EQ(ValeurSql("SELECT AVOIR_DEVIS FROM FACTDEV WHERE DF_NUM = :N", {{"N", num}}).toString(), "T");
+    {
+        auto e = f.edition(num, ClasseEdition::AE2_PDF);
+        const PageLue p = Page(f.preparer(*e));
+        EXPECT_EQ(p.texte("LblMntAvoir"), "245,83 €");
+        EXPECT_EQ(p.texte("NetAPayer"), "0,00 €");
+    }
+    ExecuterSql("UPDATE CLI_AVOIR SET MNT_REMBOURSE = MNT_AVOIR - 50 WHERE DF_AVOIR = 'AV-2024-00001'");
+    ExecuterSql(
+        "UPDATE CLI_AVOIR SET DF_RBT = 'T', MNT_REMBOURSE = MNT_AVOIR WHERE DF_AVOIR = 'AV-2024-00002'");
+    auto e = f.edition(num, ClasseEdition::AE2_PDF);
+    const PageLue p = Page(f.preparer(*e));
+    EXPECT_EQ(p.texte("LblMntAvoir"), "50,00 €");
+    EXPECT_EQ(p.texte("NetAPayer"), "195,83 €");
+}
+
 // An account picker that counts its questions.
 struct Guichets : IServicesBanques {
     int questions = 0;

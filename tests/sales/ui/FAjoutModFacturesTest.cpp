@@ -954,6 +954,30 @@ TEST(EditeurTotaux, ThePanelShowsTheModuleFiguresAndTheSavedTotalIsTheOneShown) 
     EXPECT_FALSE(actif(w, "EdRemise"));
 }
 
+// "Appliquer Avoir" on an invoice of 245,83 for a client holding 774,53 of credit: the credit
+// used is what the invoice owes, nothing is left to pay and nothing below zero.
+TEST(EditeurTotaux, TheClientsCreditCoversTheInvoiceAtMostLeavingNothingBelowZero) {
+    Documents f;
+    ExecuterSql("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE, DF_RBT) VALUES "
+                "('CL001', 'FA-2023-00007', 'AV-2024-00001', 774.53, 0, 'F')");
+    f.nouveau();
+    TFrmAjoutModFactures_Light w(*f.md);
+    w.show();
+    EXPECT_TRUE(enfant<QCheckBox>(w, "CbxAvoirDevis")->isChecked());
+    f.ligne(245.83, 1);
+    EXPECT_EQ(texteDe(w, "HCMntTot"), "245,83");
+    EXPECT_EQ(texteDe(w, "HCAvoir"), "-245,83");
+    EXPECT_EQ(texteDe(w, "HCARegler"), "0,00");
+    // Unticked, the invoice owes its whole total.
+    enfant<QCheckBox>(w, "CbxAvoirDevis")->click();
+    EXPECT_EQ(texteDe(w, "HCAvoir"), "0,00");
+    EXPECT_EQ(texteDe(w, "HCARegler"), "245,83");
+    enfant<QCheckBox>(w, "CbxAvoirDevis")->click();
+    ASSERT_TRUE(w.BtnEnregistrerClick()) << erreursMontrees().toStdString();
+    EXPECT_EQ(texteDe(w, "HCARegler"), "0,00");
+    EXPECT_DOUBLE_EQ(f.md->MontantARegler(), 0);
+}
+
 // The first save numbers the document and its lines: the grid still shows each line's net.
 TEST(EditeurTotaux, TheNetColumnKeepsEachLinesNetThroughTheSave) {
     for (const char* type : {"DV", "FA", "BC"}) {
