@@ -498,8 +498,12 @@ void DevaliderAcompte(const QString& numero, const QString& facture, bool desaff
     EnUneTransaction([&] {
         ExecuterParametree(QStringLiteral("UPDATE FACTACT SET DF_VALIDE = 'F' WHERE DF_NUM = :N"),
                            {{QStringLiteral("N"), numero}});
-        if (desaffecter)
-            Bdd::DESAFFECTER_RGLT({.DF_NUM = facture.isEmpty() ? numero : facture});
+        if (!desaffecter)
+            return;
+        // The deposit's payments and its invoice's own; the invoice's other deposits keep theirs.
+        Bdd::DESAFFECTER_RGLT({.DF_NUM = numero});
+        if (!facture.isEmpty())
+            Bdd::DESAFFECTER_RGLT({.DF_NUM = facture});
     });
 }
 

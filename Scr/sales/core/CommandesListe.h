@@ -126,6 +126,10 @@ enum class Encaissement {
 // first, its stock out and its state in one save, then the payment dialogs of the payments
 // subsystem (ServicesReglements) write the receipts.
 Encaissement EncaisserFactureCourante(TMdFactures& md);
+// The client's waiting payments offered to the current invoice, and on "Oui" handed to the
+// allocation window; true then. The cash-in asks it first; a validation asks it too, so that
+// the payments a correction released come back to the invoice.
+bool AffecterReglementsEnAttente(TMdFactures& md);
 
 // --- deletion, renumbering, client
 // A paid deposit invoice of the invoice (an invoice is cancelled by a credit note, refused then).

@@ -15,6 +15,7 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/office/Workbook.h"
 #include "sales/core/CommandesListe.h"
+#include "sales/ui/FAjoutModFactures_Light.h"
 #include "sales/ui/FDatesFactures.h"
 #include "sales/ui/FFactures.h"
 #include "sales/ui/FFactures_AA.h"
@@ -403,8 +404,10 @@ TEST(ListeVentes, TheDepositCreditNoteListRenumbersOnlyADraftAndLandsOnItsNewNum
         } else {
             EXPECT_TRUE(demandes.isEmpty());
             EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-                      QStringList({QStringLiteral("Vous ne pouvez pas modifier le numéro d'un avoir d'acompte validé")}));
-            EXPECT_EQ(ffValeur("SELECT DF_NUM FROM FACTDEV WHERE DF_TYPE = 'AA'"), QStringLiteral("AA-2024-00001"));
+                      QStringList({QStringLiteral(
+                          "Vous ne pouvez pas modifier le numéro d'un avoir d'acompte validé")}));
+            EXPECT_EQ(ffValeur("SELECT DF_NUM FROM FACTDEV WHERE DF_TYPE = 'AA'"),
+                      QStringLiteral("AA-2024-00001"));
         }
     }
 }
@@ -507,6 +510,78 @@ TEST(ListeVentes, ACreditNoteOnAnUnpaidInvoiceCreditsItsUnpaidAndItsPaidDepositF
         ffValeur("SELECT DF_ANNULEE FROM FACTDEV WHERE DF_NUM = :N AND DF_TYPE = 'FA'", {{"N", facture}}),
         "T");
     EXPECT_EQ(ffValeur("SELECT COUNT(*) FROM FACTDEV WHERE DF_TYPE = 'AV'"), "1");
+}
+
+// A final invoice of 450,00 whose deposit AC-00001 of 135,00 was cashed, with 50,00 paid on it:
+// "Corriger" releases the 50,00 alone; the deposit stays cashed and attached, and the validation
+// that follows offers the released payment again. The balance is still 315,00 less the payment.
+TEST(ListeVentes, CorrectingAFinalInvoiceKeepsItsCashedDepositAndOffersTheReleasedPaymentAgain) {
+    Liste l;
+    l.f.nouveau();
+    Documents::champ(l.f.doc(), "DF_ACOMPTE", 135.0);
+    l.f.ligne(150, 3);
+    l.f.enregistrer();
+    const QString facture = Documents::texte(l.f.doc(), "DF_NUM");
+    const QString acompte = ffValeur("SELECT DF_NUM FROM FACTACT WHERE DF_FACT_ASS = :F", {{"F", facture}});
+    ASSERT_FALSE(acompte.isEmpty());
+    ExecuterSql("UPDATE FACTDEV SET DF_VALIDE = 'T' WHERE DF_NUM = :N", {{"N", facture}});
+    ExecuterSql(
+        "UPDATE FACTACT SET DF_VALIDE = 'T', DF_REGLEE = 'T', DF_DATE_REGLEE = '2024-03-12', RECETTE_ID = 1 "
+        "WHERE DF_NUM = :N",
+        {{"N", acompte}});
+    const char* recette = "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, "
+                          "RC_MONTANT, RC_TYP_REC, RC_PAIEMENT, RC_DATE, RBA_NOM) VALUES (1, :I, 1, :N, :T, "
+                          "'CL001', :M, 'RECETTE', 'CHQ', '2024-03-12', 'BQ1')";
+    ExecuterSql(recette, {{"I", 1}, {"N", acompte}, {"T", QStringLiteral("AC")}, {"M", 135.0}});
+    ExecuterSql(recette, {{"I", 2}, {"N", facture}, {"T", QStringLiteral("FA")}, {"M", 50.0}});
+    int confirmations = 0;
+    DialoguesListeFenetres().ConfirmCorrection = [&confirmations] {
+        ++confirmations;
+        return 0; // "Corriger"
+    };
+    FenetresEditeur fenetres;
+    EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutModFactures_Light"),
+                                    [](QWidget* parent, TMdFactures* md) {
+                                        TFrmAjoutModFactures_Light editeur(*md, parent);
+                                        editeur.exec();
+                                    });
+    const auto sansEditeur =
+        qScopeGuard([] { EnregistrerOuvreur(QStringLiteral("TFrmAjoutModFactures_Light"), {}); });
+    TFrmFactures& w = l.ouvrir();
+    l.choisir(facture);
+    ASSERT_TRUE(ffUtilisable(w.BtnCorriger));
+    bool editeur = false;
+    inNextModal([&editeur](QWidget* e) { // the editor opened on the invoice, left as it is
+        editeur = e->objectName() == QLatin1String("FrmAjoutModFactures_Light");
+        Pilote{e}.clic("BtnFermer");
+        attendreFermeture(e);
+    });
+    w.BtnCorriger->click();
+    EXPECT_TRUE(editeur);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(erreursMontrees(), "");
+    EXPECT_EQ(ffValeur("SELECT DF_VALIDE FROM FACTDEV WHERE DF_NUM = :N", {{"N", facture}}), "F");
+    EXPECT_EQ(
+        ffValeur("SELECT DF_FACT_ASS || ':' || DF_REGLEE FROM FACTACT WHERE DF_NUM = :N", {{"N", acompte}}),
+        facture + ":T");
+    EXPECT_EQ(ffValeur("SELECT LIST(DF_NUM, ' ') FROM (SELECT DF_NUM FROM RECETTE ORDER BY ID)"),
+              acompte + " TEMPO");
+
+    l.choisir(facture);
+    ASSERT_TRUE(ffUtilisable(w.BtnConfirmer));
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);  // the validation
+    MessageSeam::queueAnswer(false); // the waiting payment, kept for later
+    w.BtnConfirmer->click();
+    EXPECT_EQ(ffValeur("SELECT DF_VALIDE FROM FACTDEV WHERE DF_NUM = :N", {{"N", facture}}), "T");
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk,
+                              QString::fromUtf8("Des règlements de votre client sont en attente")))
+        << shownTexts(MessageSeam::Kind::InfoAsk).join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(MdBaseFactDev->Calcul_Montant_Regle(facture), 135);
+    l.choisir(facture);
+    w.Md().OuvrirOptionsEtTaxe();
+    w.Md().ChargerLignesDocument();
+    EXPECT_DOUBLE_EQ(w.Md().MontantARegler(), 315);
 }
 
 TEST(ListeVentes, ACopyGoesIntoTheYearOfItsDateAndAClosedYearIsRefused) {
