@@ -762,6 +762,48 @@ TEST(EditeurEnregistrement, ACreditNoteAboveWhatItsInvoiceReceivedIsRefusedWithT
     EXPECT_DOUBLE_EQ(ValeurSql("SELECT DF_MONTANT FROM FACTDEV WHERE DF_TYPE = 'AV'").toDouble(), 90.0);
 }
 
+TEST(EditeurEnregistrement, ANewInvoiceDatedBeforeTheLatestNumberedIsSavedOnlyDatedToday) {
+    Documents f;
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow, QDateTime(QDate(2024, 6, 20), QTime(9, 0), Qt::UTC)};
+    f.nouveau();
+    f.ligne(100, 1);
+    f.enregistrer();
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE = '2024-06-10' WHERE DF_NUM = 'FA-2024-00001'");
+    f.ouvrirListe();
+    TFrmAjoutModFactures_Light w(*f.md);
+    const auto enregistrer = [&](bool oui) {
+        f.nouveau();
+        Documents::champ(f.doc(), "DF_DATE", QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
+        f.ligne(80, 1);
+        w.show();
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(oui);
+        const bool fait = w.BtnEnregistrerClick();
+        EXPECT_EQ(MessageSeam::shown().size(), 1) << erreursMontrees().toStdString();
+        if (!MessageSeam::shown().isEmpty()) {
+            EXPECT_EQ(MessageSeam::shown().at(0).text, u("La facture N° FA-2024-00001 est datée du "
+                                                         "10/06/2024 : la nouvelle facture ne peut pas être "
+                                                         "datée du 02/05/2024, les factures et les avoirs "
+                                                         "étant numérotés dans l'ordre chronologique"));
+            EXPECT_EQ(MessageSeam::shown().at(0).question,
+                      u("Voulez-vous dater cette facture d'aujourd'hui, le 20/06/2024 ?"));
+        }
+        return fait;
+    };
+    // "Non": nothing is written, the editor keeps what was typed.
+    const QString avant = empreinte();
+    EXPECT_FALSE(enregistrer(false));
+    EXPECT_EQ(empreinte(), avant);
+    f.md->TblFactures().Cancel();
+    f.md->CdsLigFactAff().CancelUpdates();
+    // "Oui": saved under the next number, dated today.
+    EXPECT_TRUE(enregistrer(true));
+    EXPECT_EQ(ValeurSql("SELECT LIST(DF_NUM || ' ' || CAST(CAST(DF_DATE AS DATE) AS VARCHAR(10)), ', ') FROM "
+                        "(SELECT * FROM FACTDEV ORDER BY DF_NUM)")
+                  .toString(),
+              QStringLiteral("FA-2024-00001 2024-06-10, FA-2024-00002 2024-06-20"));
+}
+
 TEST(EditeurEnregistrement, SavingAnAcceptedOrderAfterYesDropsItsAcceptance) {
     Documents f(QStringLiteral("BC"));
     ouvrir(f, Mode::Creation, 1);

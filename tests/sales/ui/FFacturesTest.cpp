@@ -584,6 +584,68 @@ TEST(ListeVentes, CorrectingAFinalInvoiceKeepsItsCashedDepositAndOffersTheReleas
     EXPECT_DOUBLE_EQ(w.Md().MontantARegler(), 315);
 }
 
+// Invoices are numbered in the order of their dates: FA-2024-00050 dated 01/06/2024 cannot be
+// validated after FA-2024-00049 dated 20/12/2024. The refusal names that invoice and its date and
+// offers today; "Non" writes nothing, "Oui" validates it dated today.
+TEST(ListeVentes, AnInvoiceDatedBeforeTheOneNumberedBeforeItIsValidatedOnlyDatedToday) {
+    Liste l;
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow,
+                                    QDateTime(QDate(2024, 12, 21), QTime(9, 0), Qt::UTC)};
+    ffDocument("FA", QStringLiteral("FA-2024-00049"), "TFF", QStringLiteral("Dupont et Fils"), 1,
+               QDate(2024, 12, 20));
+    ffDocument("FA", QStringLiteral("FA-2024-00050"), "FFF", QStringLiteral("Dupont et Fils"), 1,
+               QDate(2024, 6, 1));
+    const auto ligne = [](const char* numero) {
+        ExecuterSql(
+            "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE) VALUES (:N, 'FA', 1, 100, 1)",
+            {{"N", QString::fromLatin1(numero)}});
+        ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = DF_DATE + 30 WHERE DF_NUM = :N",
+                    {{"N", QString::fromLatin1(numero)}});
+    };
+    ligne("FA-2024-00050");
+    TFrmFactures& w = l.ouvrir();
+    const QString refus = QString::fromUtf8(
+        "La facture N° FA-2024-00049, numérotée avant la facture N° FA-2024-00050, est datée du 20/12/2024 : "
+        "celle-ci ne peut pas être datée du 01/06/2024, les factures et les avoirs étant numérotés dans "
+        "l'ordre "
+        "chronologique");
+    const auto etat = [] {
+        return ffValeur("SELECT DF_VALIDE || ' ' || CAST(CAST(DF_DATE AS DATE) AS VARCHAR(10)) || ' ' || "
+                        "CAST(CAST(DF_DATE_ECHEANCE AS DATE) AS VARCHAR(10)) FROM FACTDEV "
+                        "WHERE DF_NUM = 'FA-2024-00050'");
+    };
+    for (const bool oui : {false, true}) {
+        l.choisir(QStringLiteral("FA-2024-00050"));
+        ASSERT_TRUE(ffUtilisable(w.BtnConfirmer));
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true); // "Confirmez-vous la validation ?"
+        MessageSeam::queueAnswer(oui);  // dated today?
+        w.BtnConfirmer->click();
+        ASSERT_EQ(MessageSeam::shown().size(), 2) << erreursMontrees().toStdString();
+        EXPECT_EQ(MessageSeam::shown().at(1).text, refus);
+        EXPECT_EQ(MessageSeam::shown().at(1).question,
+                  QString::fromUtf8("Voulez-vous dater cette facture d'aujourd'hui, le 21/12/2024 ?"));
+        EXPECT_EQ(etat(), oui ? "T 2024-12-21 2025-01-20" : "F 2024-06-01 2024-07-01")
+            << erreursMontrees().toStdString();
+    }
+    // Today out of the invoice's fiscal year: refused, nothing offered.
+    AppContext.fixedNow = QDateTime(QDate(2025, 1, 5), QTime(9, 0), Qt::UTC);
+    ffDocument("FA", QStringLiteral("FA-2024-00051"), "FFF", QStringLiteral("Dupont et Fils"), 1,
+               QDate(2024, 12, 1));
+    ligne("FA-2024-00051");
+    w.Rafraichir();
+    l.choisir(QStringLiteral("FA-2024-00051"));
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    w.BtnConfirmer->click();
+    EXPECT_TRUE(
+        shownContains(MessageSeam::Kind::Erreur, QString::fromUtf8("La facture N° FA-2024-00050, numérotée "
+                                                                   "avant la facture N° FA-2024-00051, est "
+                                                                   "datée du 21/12/2024")))
+        << erreursMontrees().toStdString();
+    EXPECT_EQ(ffValeur("SELECT DF_VALIDE FROM FACTDEV WHERE DF_NUM = 'FA-2024-00051'"), "F");
+}
+
 TEST(ListeVentes, ACopyGoesIntoTheYearOfItsDateAndAClosedYearIsRefused) {
     Liste l;
     l.f.nouveau();
