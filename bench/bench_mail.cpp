@@ -4,9 +4,9 @@
 // (target: at most 1.5 times it); receiving 200 new messages from a local dovecot into that store,
 // the identifiers already stored looked up in a hash (target 30 s).
 //   bash scripts/build.sh --release --target bench_mail && build-release/bin/bench_mail
-#include "Messagerie/core/MMessagerie.h"
-#include "Messagerie/core/MessageMime.h"
-#include "Messagerie/core/MessagePersister.h"
+#include "mail/core/MMessagerie.h"
+#include "mail/core/MessageMime.h"
+#include "mail/core/MessagePersister.h"
 #include "platform/os/WorkFolder.h"
 #include "support/PrincipalTestDatabase.h"
 #include "support/net/ServeursMail.h"

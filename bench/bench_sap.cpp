@@ -4,14 +4,14 @@
 // check of a year's invoices, a NOVA year, the 60 certificate PDFs of a year, and the first screen
 // of the list of every attachment. The program's targets: 1 s, 1 s, 2 s, 1 s, 30 s and 300 ms.
 //   bash scripts/build.sh --release --target bench_sap && build-release/bin/bench_sap
-#include "Messagerie/core/MAideDeclaNOVA.h"
-#include "Messagerie/core/MDocuments.h"
-#include "Messagerie/core/MFacturesSP.h"
-#include "Messagerie/ui/FDocuments.h"
-#include "Messagerie/ui/FLstFacturesSP.h"
-#include "Messagerie/ui/FSelAttestationFiscaleSP.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "documents/core/MDocuments.h"
+#include "documents/ui/FDocuments.h"
+#include "personalservices/core/MAideDeclaNOVA.h"
+#include "personalservices/core/MFacturesSP.h"
+#include "personalservices/ui/FLstFacturesSP.h"
+#include "personalservices/ui/FSelAttestationFiscaleSP.h"
 #include "platform/context/ApplicationContext.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"

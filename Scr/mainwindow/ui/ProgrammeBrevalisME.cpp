@@ -1,7 +1,5 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 
-#include "Messagerie/ui/InstallationDocuments.h"
-#include "Messagerie/ui/InstallationMessagerie.h"
 #include "books/ui/ServicesLivresFenetres.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
 #include "catalogue/ui/FenetresCatalogueListe.h"
@@ -21,12 +19,15 @@
 #include "contracts/ui/FenetresContrats.h"
 #include "contributions/ui/ServicesCotisationsFenetres.h"
 #include "deposits/ui/FenetresAcomptes.h"
+#include "documents/ui/InstallationDocuments.h"
 #include "import/ui/FenetresImport.h"
+#include "mail/ui/InstallationMessagerie.h"
 #include "mainwindow/core/ControlesDemarrage.h"
 #include "mainwindow/ui/FAttenteTelechargement.h"
 #include "mainwindow/ui/FNews.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "payments/ui/FenetresPaiements.h"
+#include "personalservices/ui/InstallationServicesPersonne.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/FinSurSignal.h"
 #include "platform/report/PrinterPort.h"
@@ -82,6 +83,7 @@ void InstallerFenetresBrevalisME() {
     InstallerFenetresImport();
     InstallerFenetresMessagerie();
     InstallerFenetresDocuments();
+    InstallerFenetresServicesPersonne();
     InstallerFenetresPaiements();
     InstallerSortiesDocuments();
     InstallerSortiesBdcFournisseur();
