@@ -86,8 +86,12 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSe
     MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).SetIndexName(IndexLignesEdition(genre));
     // A batch writes its PDFs in the colours its caller asks, whatever the PDF settings.
     const bool nb = sortie == SortieEdition::Pdf ? ParamImp->PdfNoirEtBlanc() : noirEtBlanc;
-    return CreerEditionClasse(ClasseEditionDocument(genre, sortie, ParamImp->PdfMentions()), entete, options,
-                              taxeSejour, client, nb, owner);
+    std::unique_ptr<TFrmEFacture> edition =
+        CreerEditionClasse(ClasseEditionDocument(genre, sortie, ParamImp->PdfMentions()), entete, options,
+                           taxeSejour, client, nb, owner);
+    if (edition && sortie == SortieEdition::PdfLot)
+        edition->TitrerBrouillonProforma();
+    return edition;
 }
 
 std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
@@ -214,8 +218,9 @@ void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QS
     if (chemin.isEmpty())
         return; // the user cancelled the pick of the file the PDF printer made
     TSQuery contacts;
-    contacts.SetSQL(QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND CLI_MAIL <> ''") +
-                    (destinataires.destinatairesFactures ? QStringLiteral(" AND ENVOI_FACT = 'T'") : QString()));
+    contacts.SetSQL(
+        QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND CLI_MAIL <> ''") +
+        (destinataires.destinatairesFactures ? QStringLiteral(" AND ENVOI_FACT = 'T'") : QString()));
     contacts.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
     contacts.Open();
     QStringList adresses;
@@ -224,9 +229,10 @@ void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QS
     adresses.removeAll(QString());
     if (adresses.isEmpty()) {
         const QString fin = QStringLiteral("envoi de la facture par mail impossible");
-        MessageDlgErreur(QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, ") +
-                         (destinataires.refusEnGras ? QStringLiteral("<B>") + fin + QStringLiteral("</B>") : fin) +
-                         QStringLiteral(" !"));
+        MessageDlgErreur(
+            QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, ") +
+            (destinataires.refusEnGras ? QStringLiteral("<B>") + fin + QStringLiteral("</B>") : fin) +
+            QStringLiteral(" !"));
         return;
     }
     EnvoyerPdfDocument(adresses, sujet, chemin, numero);

@@ -144,7 +144,8 @@ void TFrmEFacture::concevoirEntete() {
                                       {"ImgDuplicata", "ImgDuplicataNB", TamponDocument::Duplicata},
                                       {"ImgRelance", "ImgRelanceNB", TamponDocument::Relance1},
                                       {"ImgRelance2", "ImgRelance2NB", TamponDocument::Relance2},
-                                      {"ImgRelance3", "ImgRelance3NB", TamponDocument::Relance3}};
+                                      {"ImgRelance3", "ImgRelance3NB", TamponDocument::Relance3},
+                                      {"ImgAnnulee", "ImgAnnuleeNB", TamponDocument::Annulee}};
     for (const Tampon& t : kTampons) {
         const QImage img = ImageTampon(t.image);
         image(b, t.couleur, 450, 50, 296, 70)->setImage(img);

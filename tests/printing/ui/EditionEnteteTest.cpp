@@ -293,7 +293,7 @@ TEST(EditionEntete, Client_NameSizesCivilitiesAndPostalCodes) {
     EXPECT_FALSE(p.imprime("LblPays"));
 }
 
-TEST(EditionEntete, Stamps_DuplicateRemindersAndPaid) {
+TEST(EditionEntete, Stamps_DuplicateRemindersPaidAndCancelled) {
     Edition f;
     const QString num = f.creer({{.pu = 80}});
     const struct Cas {
@@ -301,6 +301,7 @@ TEST(EditionEntete, Stamps_DuplicateRemindersAndPaid) {
         const char* reglee;
         bool noirEtBlanc;
         QStringList images;
+        const char* annulee = "F";
     } cas[] = {
         {true, true, false, false, "T", false, {"ImgDuplicata"}},
         {false, true, false, false, "T", false, {"ImgPaye", "ImgRelance"}}, // one over the other
@@ -309,14 +310,18 @@ TEST(EditionEntete, Stamps_DuplicateRemindersAndPaid) {
         {false, false, false, false, "", false, {"ImgPaye"}},
         {false, false, false, false, "T", true, {"ImgPayeNB"}},
         {false, false, false, false, "F", false, {}},
+        // cancelled: its stamp alone, settled by its credit note or not
+        {false, false, false, false, "T", false, {"ImgAnnulee"}, "T"},
+        {true, true, false, false, "F", true, {"ImgAnnuleeNB"}, "T"},
     };
-    const QStringList toutes = {"ImgPaye",     "ImgPayeNB",    "ImgDuplicata", "ImgDuplicataNB",
-                                "ImgRelance",  "ImgRelanceNB", "ImgRelance2",  "ImgRelance2NB",
-                                "ImgRelance3", "ImgRelance3NB"};
+    const QStringList toutes = {"ImgPaye",     "ImgPayeNB",     "ImgDuplicata", "ImgDuplicataNB",
+                                "ImgRelance",  "ImgRelanceNB",  "ImgRelance2",  "ImgRelance2NB",
+                                "ImgRelance3", "ImgRelance3NB", "ImgAnnulee",   "ImgAnnuleeNB"};
     for (const Cas& c : cas) {
         ScopedMember d(WDuplicata, c.duplicata), r1(WPremiereRelance, c.r1), r2(WSecondeRelance, c.r2),
             r3(WDerniereRelance, c.r3);
-        f.modifier(num, QStringLiteral("DF_REGLEE = :R"), {{"R", QString::fromLatin1(c.reglee)}});
+        f.modifier(num, QStringLiteral("DF_REGLEE = :R, DF_ANNULEE = :A"),
+                   {{"R", QString::fromLatin1(c.reglee)}, {"A", QString::fromLatin1(c.annulee)}});
         auto e = f.edition(num, ClasseEdition::AE2_PDF, c.noirEtBlanc);
         const PageLue p = Page(f.preparer(*e));
         QStringList vues;
