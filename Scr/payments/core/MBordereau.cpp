@@ -49,7 +49,8 @@ TotauxBordereau CalculerTotauxBordereau(const std::array<ChequeBordereau, kNbChe
         const ChequeBordereau& c = cheques[size_t(i)];
         t.MntRemise += c.Montant;
         const bool avecBanque = !c.Banque.isEmpty();
-        if (avecBanque)
+        // A cheque is a slot that holds one: its bank, its drawer or its amount, any of them.
+        if (avecBanque || !c.Emetteur.trimmed().isEmpty() || c.Montant != 0)
             ++t.NbrCheque;
         const QString bqe = avecBanque ? c.Banque + kBdSeparateur + c.Emetteur : c.Emetteur;
         t.BqeEmetteur[size_t(i)] = bqe;
@@ -59,10 +60,12 @@ TotauxBordereau CalculerTotauxBordereau(const std::array<ChequeBordereau, kNbChe
 }
 
 namespace {
-const QString kSqlFacturesBordereau =
-    QStringLiteral("SELECT F.DF_NUM, F.CLI_RAISOC, F.DF_REF, F.DF_DATE, F.DF_MONTANT FROM FACTDEV F "
-                   "WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' "
-                   "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM)");
+const QString kSqlFacturesBordereau = QStringLiteral(
+    "SELECT F.DF_NUM, F.CLI_RAISOC, F.DF_REF, F.DF_DATE, F.DF_MONTANT, "
+    "(SELECT ARRONDI(SUM(R.RC_MONTANT), 2) FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM) AS MNT_REGLE "
+    "FROM FACTDEV F "
+    "WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' "
+    "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM)");
 const QString kSqlFacturesOrdre = QStringLiteral(" ORDER BY F.DF_DATE DESC");
 } // namespace
 
