@@ -222,7 +222,7 @@ Controle ControleEnTeteDocument(TMdFactures& md) {
                      {}, kEdDateFacture);
     if (arrondi(md.MontantTotalFacture(), 2) < 0)
         return Refus(
-            u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0.00 €, utilisez "
+            u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0,00 €, utilisez "
               "pour cela les avoirs de factures"));
     return std::nullopt;
 }

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -191,6 +192,7 @@ TEST_F(SelCharges, PaymentRefusesWithoutADateOutsideTheYearAndAsksForZeroAmounts
         const char* erreur;
         const char* question;
         const char* focus;
+        const char* montant = nullptr; // typed over the amount offered
     } cas[] = {
         {"", false, "La date de règlement est obligatoire, veuillez vérifier votre saisie.", nullptr,
          "EdDateRglt"},
@@ -199,12 +201,17 @@ TEST_F(SelCharges, PaymentRefusesWithoutADateOutsideTheYearAndAsksForZeroAmounts
          "changer "
          "d'exercice avant d'effectuer le règlement",
          nullptr, "EdDateRglt"},
-        {"20/03/2024", false, nullptr, "Vous avez déclaré 0.00 € en cotisations sociales.", "EdArtNP"},
+        {"20/03/2024", false, nullptr, "Vous avez déclaré 0,00 € en cotisations sociales.", "EdArtNP", "0"},
     };
     for (const auto& c : cas) {
         MessageSeam::clear();
         MessageSeam::queueAnswer(c.reponse);
         payer(0, [&](QWidget* p) {
+            // The amounts paid start at the amounts to declare.
+            EXPECT_EQ(scEnfant<QLineEdit>(p, "EdArtNP")->text(), scEnfant<QLabel>(p, "LblMntChrgs")->text());
+            EXPECT_NE(scEnfant<QLabel>(p, "LblMntChrgs")->text(), "0,00");
+            if (c.montant)
+                taper(p, "EdArtNP", QString::fromLatin1(c.montant));
             taperDate(p, QString::fromUtf8(c.date));
             scEnfant<QPushButton>(p, "BtnNouveau")->click();
             EXPECT_TRUE(p->isVisible()) << c.date;
@@ -369,7 +376,8 @@ TEST_F(SelCharges, DetailLinesAddUpToTheListsRowAndGreyWhatTheActivityLacks) {
     // contributions 12.5 / 13.5, income tax 0.6 / 0.5, chamber fees 1.5 / 2.5, training 3.5
     DefinirChargesPeriode({2024, 1, 1}, {2024, 1, 31}, {1200, 3400, 12.5, 13.5, 0.6, 0.5, 1.5, 2.5}, 3.5);
     // What the list declares for the month: 12 + 14 + 1 + 0, 4, 2 + 2.
-    const MontantsADeclarer m = CalculerMontantsADeclarer({2024, 1, 1}, {2024, 1, 31}, QStringLiteral("TOUTES"));
+    const MontantsADeclarer m =
+        CalculerMontantsADeclarer({2024, 1, 1}, {2024, 1, 31}, QStringLiteral("TOUTES"));
     EXPECT_EQ(m.cotisations + m.impot + m.contFormPro + m.fraisChambre, 35);
     const struct {
         int activite;
@@ -397,8 +405,10 @@ TEST_F(SelCharges, DetailLinesAddUpToTheListsRowAndGreyWhatTheActivityLacks) {
                     {"CaBiens", "1 200,00 €"}, {"CotBiens", "12 €"}, {"CotServ", "14 €"}, {"ImpServ", "- €"},
                     {"FcBiens", "2 €"},        {"FcServ", "2 €"},    {"Cfp", "4 €"}};
                 for (const auto& [nom, texte] : montants)
-                    EXPECT_EQ(detail->Lignes[nom].montant->text(), QString::fromUtf8(texte)) << c.activite << " " << nom;
-                EXPECT_EQ(detail->Lignes["ImpBiens"].montant->text(), QString::fromUtf8(c.impotBiens)) << c.activite;
+                    EXPECT_EQ(detail->Lignes[nom].montant->text(), QString::fromUtf8(texte))
+                        << c.activite << " " << nom;
+                EXPECT_EQ(detail->Lignes["ImpBiens"].montant->text(), QString::fromUtf8(c.impotBiens))
+                    << c.activite;
                 EXPECT_EQ(detail->Lignes["Total"].montant->text(), QString::fromUtf8(c.total)) << c.activite;
                 QStringList grises;
                 for (const auto& [nom, l] : detail->Lignes)

@@ -590,7 +590,7 @@ TEST(EditeurEnregistrement, EveryRefusalIsToldWritesNothingAndFocusesItsControl)
            "saisie"),
          "EdDateFacture"},
         {"total below zero", "FA", [](Documents& f) { f.ligne(-100, 1); }, K::Erreur,
-         u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0.00 €, utilisez pour "
+         u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0,00 €, utilisez pour "
            "cela les "
            "avoirs de factures"),
          nullptr},
