@@ -174,6 +174,18 @@ QString texteLivreDe(const rpt::PreparedPage& page, const QString& nom) {
     return {};
 }
 
+// The book of 2024, all receipts.
+FiltreLivreRecettes annee2024() {
+    FiltreLivreRecettes filtre;
+    filtre.debut = QDate(2024, 1, 1);
+    filtre.fin = QDate(2024, 12, 31);
+    return filtre;
+}
+void ouvrirLivre(TSQuery& livre, const FiltreLivreRecettes& filtre) {
+    PreparerLivreRecettes(livre, filtre);
+    livre.Open();
+}
+
 TEST(EtatRecette, ABookOfThreePagesCountsItsPagesInPreviewAndPdf) {
     LivreFenetre f;
     for (int i = 1; i <= 70; ++i)
@@ -182,12 +194,9 @@ TEST(EtatRecette, ABookOfThreePagesCountsItsPagesInPreviewAndPdf) {
     ParamGene->SetReplaceFichier(false);
     ParamImp->SetPdfNoirEtBlanc(false);
     InstallerEtatRecette();
-    FiltreLivreRecettes filtre;
-    filtre.debut = QDate(2024, 1, 1);
-    filtre.fin = QDate(2024, 12, 31);
+    const FiltreLivreRecettes filtre = annee2024();
     TSQuery livre;
-    PreparerLivreRecettes(livre, filtre);
-    livre.Open();
+    ouvrirLivre(livre, filtre);
     TFrmERecette etat(nullptr, 800.5, 100.5, false, filtre.debut, filtre.fin, livre);
     const rpt::PreparedReport& pages = etat.QrRecette->prepare();
     ASSERT_EQ(pages.pageCount(), 3);
@@ -234,12 +243,9 @@ TEST(EtatRecette, LongTextsStayWithinTheirColumns) {
     LivreFenetre::recette(2, "SA", QDate(2024, 3, 11), 10, "R");
     ExecuterSql("UPDATE RECETTE SET RC_NATURE = :N WHERE ID = 2",
                 {{"N", QStringLiteral("Vente-comptoir-sans-aucune-espace-entre-les-mots-ni-pause")}});
-    FiltreLivreRecettes filtre;
-    filtre.debut = QDate(2024, 1, 1);
-    filtre.fin = QDate(2024, 12, 31);
+    const FiltreLivreRecettes filtre = annee2024();
     TSQuery livre;
-    PreparerLivreRecettes(livre, filtre);
-    livre.Open();
+    ouvrirLivre(livre, filtre);
     TFrmERecette etat(nullptr, 255.83, 0, false, filtre.debut, filtre.fin, livre);
     const rpt::PreparedReport& pages = etat.QrRecette->prepare();
     ASSERT_EQ(pages.pageCount(), 1);
