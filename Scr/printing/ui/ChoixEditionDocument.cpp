@@ -146,12 +146,12 @@ void ceApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     PrevisualiserDocument(*edition->QRFactDev, document->Numero(), cePdf(document), parent);
 }
 
-void ceImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+void ceImpression(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(d.DfType);
     TDocumentEdition document(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFacture> edition =
         CreerEditionDocument(SortieEdition::Impression, document, noirEtBlanc);
-    ImprimerEdition(*edition->QRFactDev);
+    ImprimerEdition(*edition->QRFactDev, [&] { ceApercu(parent, d, noirEtBlanc); });
 }
 
 QString cePdfDocument(const TDocumentApercu& d) {
