@@ -1,5 +1,6 @@
 #include "books/core/LivreRecettes.h"
 
+#include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
 #include "db/procedures/Cotisations.h"
 
@@ -38,14 +39,17 @@ QString SqlLivreRecettes(const FiltreLivreRecettes& f) {
     const bool entite = !toutes(f.entite);
     const bool client = !f.recherche.trimmed().isEmpty();
     const auto si = [](bool c, const char* texte) { return c ? QString::fromLatin1(texte) : QString(); };
+    const auto nom = [client](const char* colonne) {
+        return client ? QStringLiteral("AND ") +
+                            ConditionMotif(QString::fromLatin1(colonne), QStringLiteral("RECHERCHE"))
+                      : QString();
+    };
     return QString::fromLatin1(kModele).arg(
-        si(entite, "AND R.ENTITE_RAISOC = CAST(:ENTITE_RAISOC AS VARCHAR(64))"),
-        si(client, "AND UPPER(C.CLI_RAISOC) STARTING WITH CAST(:RECHERCHE AS VARCHAR(60))"),
+        si(entite, "AND R.ENTITE_RAISOC = CAST(:ENTITE_RAISOC AS VARCHAR(64))"), nom("C.CLI_RAISOC"),
         si(f.horsDebours, "AND R.RC_TYP_REC != 'DEBOURS'"), si(f.horsDebours, "AND F.DF_DEBOURS = 'F'"),
         // A null refund number is no refund: instalments and contribution payments leave it so.
         QStringLiteral("AND (COALESCE(A.DF_NUM_RBT, '') = '' OR A.DF_NUM_RBT LIKE 'AC%')"),
-        si(entite, "AND A.ENTITE_RAISOC = CAST(:ENTITE_RAISOC AS VARCHAR(64))"),
-        si(client, "AND UPPER(F.CLI_RAISOC) STARTING WITH CAST(:RECHERCHE AS VARCHAR(60))"));
+        si(entite, "AND A.ENTITE_RAISOC = CAST(:ENTITE_RAISOC AS VARCHAR(64))"), nom("F.CLI_RAISOC"));
 }
 
 void PreparerLivreRecettes(TSQuery& q, const FiltreLivreRecettes& f) {
@@ -57,7 +61,7 @@ void PreparerLivreRecettes(TSQuery& q, const FiltreLivreRecettes& f) {
     if (!toutes(f.entite))
         q.ParamByName(QStringLiteral("ENTITE_RAISOC")).SetAsString(f.entite);
     if (!f.recherche.trimmed().isEmpty())
-        q.ParamByName(QStringLiteral("RECHERCHE")).SetAsString(f.recherche.toUpper());
+        q.ParamByName(QStringLiteral("RECHERCHE")).SetAsString(MotifCommencePar(f.recherche));
 }
 
 double MontantInitialLivre(const QDate& debut, const QDate& fin, const QString& entite) {

@@ -76,16 +76,17 @@ QString SqlFacturesBordereau() {
 void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& r) {
     QString sql = kSqlFacturesBordereau;
     QVariantMap valeurs;
-    const auto condition = [&](const QString& texte, const char* fragment, const char* nom, bool minuscules) {
+    const auto condition = [&](const QString& texte, const char* colonne, const char* nom) {
         const QString t = texte.trimmed();
         if (t.isEmpty())
             return;
-        sql += QString::fromLatin1(fragment);
-        valeurs.insert(QString::fromLatin1(nom), MotifContient(minuscules ? t.toLower() : t));
+        sql +=
+            QStringLiteral(" AND ") + ConditionMotif(QString::fromLatin1(colonne), QString::fromLatin1(nom));
+        valeurs.insert(QString::fromLatin1(nom), MotifContient(t));
     };
-    condition(r.Numero, " AND F.DF_NUM LIKE :NUM ESCAPE '!'", "NUM", false);
-    condition(r.Client, " AND LOWER(F.CLI_RAISOC) LIKE :CLIENT ESCAPE '!'", "CLIENT", true);
-    condition(r.Reference, " AND LOWER(F.DF_REF) LIKE :REF ESCAPE '!'", "REF", true);
+    condition(r.Numero, "F.DF_NUM", "NUM");
+    condition(r.Client, "F.CLI_RAISOC", "CLIENT");
+    condition(r.Reference, "F.DF_REF", "REF");
     q.Close();
     q.SetSQL(sql + kSqlFacturesOrdre);
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)

@@ -265,7 +265,7 @@ TEST(MdBordereau, TheInvoicePickerOffersValidatedInvoicesWithAReceipt) {
     q.Next();
     EXPECT_DOUBLE_EQ(q.FieldByName("MNT_REGLE").AsFloat(), 120);
     EXPECT_EQ(numeros({QStringLiteral("A-1"), {}, {}}), "FA-1");
-    EXPECT_EQ(numeros({QStringLiteral("fa"), {}, {}}), "") << "the number as typed";
+    EXPECT_EQ(numeros({QStringLiteral("fa"), {}, {}}), "FA-2,FA-1") << "the number whatever its case";
     EXPECT_EQ(numeros({{}, QStringLiteral(" DUPONT "), {}}), "FA-1");
     EXPECT_EQ(numeros({{}, {}, QStringLiteral("50%")}), "FA-1") << "a % typed is a %";
     EXPECT_EQ(numeros({{}, {}, QStringLiteral("0_")}), "");

@@ -139,7 +139,7 @@ TEST(ListeDocumentsRegles, TypedSearchesAreBoundValuesWithTheirWildcardsTakenLit
     const Filtre f = FiltreListe(QStringLiteral("FA"), Cases{}, r);
     EXPECT_FALSE(f.condition.contains(QStringLiteral("Neil"))) << f.condition.toStdString();
     EXPECT_FALSE(f.condition.contains(QStringLiteral("Anna")));
-    EXPECT_EQ(f.valeurs.value("RECH_NOM").toString(), "%o'neil%");
+    EXPECT_EQ(f.valeurs.value("RECH_NOM").toString(), "%O'Neil%");
     EXPECT_EQ(f.valeurs.value("RECH_REF").toString(), "%50!%!_%");
     EXPECT_EQ(f.valeurs.value("RECH_ENTITE").toString(), "Boutique d'Anna");
 

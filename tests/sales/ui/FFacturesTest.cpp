@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
@@ -131,7 +132,8 @@ QString ffValeur(const QString& sql, std::initializer_list<std::pair<const char*
 
 // --- the lists from the menu, on the sample business
 
-TEST(ListeVentesMenu, EachListOpensFromTheMenuAndItsSearchesTakeQuotesAndWildcardsLiterally) {
+TEST(ListeVentesMenu,
+     EachListOpensFromTheMenuAndItsSearchesTakeQuotesAndWildcardsLiterallyInAnyCaseAndAccent) {
     TempHome home;
     CreerBaseJeuDonnees({});
     AppContext.release();
@@ -199,6 +201,27 @@ TEST(ListeVentesMenu, EachListOpensFromTheMenuAndItsSearchesTakeQuotesAndWildcar
             ASSERT_TRUE(w.EdRechRef->isVisible());
             EXPECT_EQ(chercher(w.EdRechRef, QStringLiteral("50%")), QStringList{"FA-TEST-2"});
             EXPECT_EQ(chercher(w.EdRechRaisoc, QStringLiteral("_Neil")), QStringList{});
+            EXPECT_EQ(chercher(w.EdRechRaisoc, QStringLiteral("BÂTIMENT")), QStringList{"FA-TEST-2"});
+            // The sample business's hotel, written in capitals with its accent, whatever the user types.
+            const QStringList hotel =
+                ffNumeros(w.Grille()).filter(QRegularExpression(QStringLiteral("^FA-2024")));
+            QStringList duLac;
+            for (const QString& n : hotel)
+                if (ffValeur(
+                        QStringLiteral("SELECT C.CLI_RAISOC FROM FACTDEV F JOIN CLIENT C ON C.CLI_CODE = "
+                                       "F.CLI_CODE WHERE F.DF_NUM = :N"),
+                        {{"N", n}}) == QStringLiteral("HÔTEL DU LAC"))
+                    duLac << n;
+            ASSERT_FALSE(duLac.isEmpty());
+            for (const char* tape : {"hotel", "HOTEL", "Hôtel", "hotel du lac"}) {
+                SCOPED_TRACE(tape);
+                w.EdRechRaisoc->setText(QString::fromUtf8(tape));
+                w.Filtrer();
+                EXPECT_EQ(ffNumeros(w.Grille()).filter(QRegularExpression(QStringLiteral("^FA-2024"))),
+                          duLac);
+            }
+            w.EdRechRaisoc->clear();
+            w.Filtrer();
             EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty()) << erreursMontrees().toStdString();
         });
         entree->trigger();
