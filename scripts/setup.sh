@@ -16,6 +16,8 @@ PACKAGES=(
   firebird-dev firebird3.0-server-core firebird3.0-utils
   # libraries
   libsodium-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  # JSON with the members kept in their order (the URSSAF and INSEE messages), header-only
+  nlohmann-json3-dev
   # workbooks: writer, and the zip layer under our reader
   libxlsxwriter-dev libminizip-dev
   # mail messages (MIME)

@@ -133,11 +133,13 @@ void majAvantIndex(FbConnection& db, const QString& index) {
     if (index == QLatin1String("UX_CLI_NOTES_CLI_CODE"))
         FusionnerNotesEnDouble(db);
     if (index == QLatin1String("UX_CONTRATS_FACTURE_DF_NUM_CO"))
-        db.executeSql(QStringLiteral(
-            "MERGE INTO CONTRATS_FACTURE F USING (SELECT R.DF_NUM_CO, R.DF_NUM, ROW_NUMBER() OVER (PARTITION BY "
-            "R.DF_NUM_CO ORDER BY R.DATE_FACTURE, R.DATE_DEBUT_CONTRAT, R.DF_NUM) AS RANG FROM CONTRATS_FACTURE R) S "
-            "ON F.DF_NUM_CO = S.DF_NUM_CO AND F.DF_NUM = S.DF_NUM WHEN MATCHED AND F.INDICE IS NULL THEN UPDATE SET "
-            "F.INDICE = S.RANG"));
+        db.executeSql(QStringLiteral("MERGE INTO CONTRATS_FACTURE F USING (SELECT R.DF_NUM_CO, R.DF_NUM, "
+                                     "ROW_NUMBER() OVER (PARTITION BY "
+                                     "R.DF_NUM_CO ORDER BY R.DATE_FACTURE, R.DATE_DEBUT_CONTRAT, R.DF_NUM) "
+                                     "AS RANG FROM CONTRATS_FACTURE R) S "
+                                     "ON F.DF_NUM_CO = S.DF_NUM_CO AND F.DF_NUM = S.DF_NUM WHEN MATCHED AND "
+                                     "F.INDICE IS NULL THEN UPDATE SET "
+                                     "F.INDICE = S.RANG"));
 }
 
 // A statement of a table or procedure script in the form that leaves an existing database as the
@@ -271,12 +273,14 @@ bool MettreAJourBase(FbConnection& db) {
         for (const QString& file : fichiers)
             if (!EstScriptDefinition(file))
                 majDonneesTablesCreees(db, file, tablesCreees);
-        // Every total by this version's amount rules, then the fingerprint, in one transaction.
+        // Every total by this version's amount rules, the turnover ceilings of the rows not forced
+        // by this version's figures, then the fingerprint, in one transaction.
         db.startTransaction();
         db.executeSql(
             QStringLiteral("INSERT INTO MAJ_MONTANT_FACTDEV (ID, DF_NUM, DF_TYPE, TRANS_ID) VALUES "
                            "(NEXT VALUE FOR SEQ_MAJ_MONTANT_FACTDEV, NULL, NULL, CURRENT_TRANSACTION)"));
         db.executeSql(QStringLiteral("EXECUTE PROCEDURE MAJ_MONTANT"));
+        db.executeSql(QStringLiteral("EXECUTE PROCEDURE PLAFONDS_DEFAUT"));
         EnregistrerEmpreinteBase(db);
         db.commit();
     } catch (const EDatabaseError& e) {

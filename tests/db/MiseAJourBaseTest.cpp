@@ -157,6 +157,10 @@ TEST(MiseAJourBase, AnEarlierVersionsDatabaseBecomesWhatANewOneIsAndKeepsItsRows
             "INSERT INTO CLI_NOTES (CLI_CODE, CLI_NOTE_DATE_CREAT, CLI_COMMENTAIRE, CLI_NOTE_RAPPEL, "
             "CLI_NOTE_DATE_ECHEANCE) VALUES ('C1', '2024-02-10 14:30:00', "
             "'<html><body><p>Devis envoyé</p></body></html>', 'T', '2024-03-01')"));
+        // the services ceiling of 2020 to 2022 as earlier figures had it, one year forced by the user
+        db->executeSql(
+            QStringLiteral("UPDATE PERIODES SET SERV_SEUIL = 72500 WHERE ANNEE BETWEEN 2020 AND 2022"));
+        db->executeSql(QStringLiteral("UPDATE PERIODES SET FORCER_TAUX = 'T' WHERE ANNEE = 2022"));
         EXPECT_THROW(VerifierBaseProgramme(*db), EBaseEtrangere); // PERIODICITE is missing
         VerifierVersionProgramme(*db);
 
@@ -182,6 +186,13 @@ TEST(MiseAJourBase, AnEarlierVersionsDatabaseBecomesWhatANewOneIsAndKeepsItsRows
     EXPECT_FALSE(lignes(*a, periodes).isEmpty());
     EXPECT_EQ(lignes(*a, QStringLiteral("SELECT DF_NUM, DF_MONTANT FROM FACTDEV")).value("FA-1").toDouble(),
               50.0);
+    // the ceilings not forced take this version's figures; the forced year keeps the user's
+    const QMap<QString, QString> plafonds = lignes(
+        *a, QStringLiteral("SELECT ANNEE, CAST(SERV_SEUIL AS INTEGER) || '|' || CAST(BIENS_SEUIL AS INTEGER) "
+                           "FROM PERIODES WHERE ANNEE BETWEEN 2020 AND 2022"));
+    EXPECT_EQ(plafonds.value("2020"), "72600|176200");
+    EXPECT_EQ(plafonds.value("2021"), "72600|176200");
+    EXPECT_EQ(plafonds.value("2022"), "72500|176200");
     // the two notes are one: the newest with its reminder, the older text after its own
     const QMap<QString, QString> notes =
         lignes(*a, QStringLiteral("SELECT CLI_CODE, CLI_NOTE_RAPPEL || '|' || CLI_NOTE_DATE_CREAT || '|' || "

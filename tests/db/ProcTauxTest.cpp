@@ -113,7 +113,7 @@ TEST(ChiffresAnnuels, NewDatabaseStartsWithTheYearlyRowsUnforced) {
         // the published ceiling of goods in 2009, and the added years
         {"SELECT BIENS_SEUIL FROM PERIODES WHERE ANNEE = 2009", 80000},
         {"SELECT SERV_SEUIL FROM PERIODES WHERE ANNEE = 2009", 32000},
-        {"SELECT SERV_SEUIL FROM PERIODES WHERE ANNEE = 2022", 72500},
+        {"SELECT SERV_SEUIL FROM PERIODES WHERE ANNEE = 2022", 72600},
         {"SELECT BIENS_SEUIL FROM PERIODES WHERE ANNEE = 2023", 188700},
         {"SELECT SERV_SEUIL FROM PERIODES WHERE ANNEE = 2025", 77700},
         {"SELECT BIENS_SEUIL FROM PERIODES WHERE ANNEE = 2026", 203100},
@@ -145,11 +145,11 @@ TEST(ChiffresAnnuels, NewDatabaseStartsWithTheYearlyRowsUnforced) {
         EXPECT_DOUBLE_EQ(t.scalar(v.sql).toDouble(), v.attendu) << v.sql;
 }
 
-// ACCRE: the profile's contribution rates a quarter, a half and three quarters of themselves, to
-// one decimal with halves up (12.3 % gives 3.1, 6.2 and 9.2); income tax in full; forced rows kept.
+// ACCRE: the profile's contribution rates a quarter, a half and three quarters of themselves,
+// rounded up to the tenth (12.3 % gives 3.1, 6.2 and 9.3); income tax in full; forced rows kept.
 TEST(ProcTaux, AcreDefaultsReduceTheProfileRatesByPeriodAndKeepForcedRows) {
     ProcDb t;
-    entreprise(t, QDate(2019, 1, 15), true);
+    entreprise(t, QDate(2017, 6, 15), true); // its three periods all opened before 2020
     t.exec("INSERT INTO ACCRE (ANNEE, BIENS_TX_COT_1, SERV_TX_COT_1, SUPP_POSSIBLE, FORCER_TAUX) "
            "VALUES (2015, 1.5, 2.5, 'T', 'T')");
     t.exec(
@@ -164,9 +164,9 @@ TEST(ProcTaux, AcreDefaultsReduceTheProfileRatesByPeriodAndKeepForcedRows) {
         int annee;
         double biens[3], impB, serv[3], impS;
     } lignes[] = {
-        {2010, {3, 6, 9}, 1, {5.3, 10.7, 16}, 1.7},         // 12 and 21.3
-        {2024, {3.1, 6.2, 9.2}, 1, {5.3, 10.6, 15.9}, 1.7}, // 12.3 and 21.2
-        {2026, {3.1, 6.2, 9.2}, 1, {5.3, 10.6, 15.9}, 1.7},
+        {2010, {3, 6, 9}, 1, {5.4, 10.7, 16}, 1.7},         // 12 and 21.3
+        {2024, {3.1, 6.2, 9.3}, 1, {5.3, 10.6, 15.9}, 1.7}, // 12.3 and 21.2
+        {2026, {3.1, 6.2, 9.3}, 1, {5.3, 10.6, 15.9}, 1.7},
     };
     for (const Ligne& l : lignes) {
         const auto r =
@@ -201,6 +201,34 @@ TEST(ProcTaux, AcreDefaultsReduceTheProfileRatesByPeriodAndKeepForcedRows) {
     EXPECT_DOUBLE_EQ(t.scalar("SELECT BIENS_TX_COT_1 FROM ACCRE WHERE ANNEE = 2025").toDouble(), 7.7);
     EXPECT_DOUBLE_EQ(t.scalar("SELECT BIENS_TX_IMP_1 FROM ACCRE WHERE ANNEE = 2025").toDouble(), 1);
     EXPECT_DOUBLE_EQ(t.scalar("SELECT BIENS_TX_COT_3 FROM ACCRE WHERE ANNEE = 2024").toDouble(), 6.2); // 8.2
+}
+
+// An activity started before 2020 whose second or third ACRE period opens from 1 January 2020
+// pays 75 % then 90 % of the rates there, rounded up to the tenth: the rates URSSAF publishes
+// for 2020 (goods 3.2, 9.6 and 11.6 %, services 5.5, 16.5 and 19.8 %).
+TEST(ProcTaux, AcrePeriodsOpenedFrom2020TakeThreeQuartersThenNineTenths) {
+    ProcDb t;
+    struct Cas {
+        QDate debut;
+        double biens[3], serv[3];
+    } cas[] = {
+        {QDate(2019, 1, 15), {3.2, 9.6, 11.6}, {5.5, 16.5, 19.8}}, // periods 2 and 3 from 2020 and 2021
+        {QDate(2018, 3, 1), {3.2, 6.4, 11.6}, {5.5, 11, 19.8}},    // period 3 from 2020
+        {QDate(2017, 12, 31), {3.2, 6.4, 9.6}, {5.5, 11, 16.5}},   // period 3 from 1 October 2019
+    };
+    for (const Cas& c : cas) {
+        entreprise(t, c.debut, true);
+        t.exec("DELETE FROM ACCRE");
+        t.call("ACCRE_DEF_ANNEE", {{"ACTIVITE", 21}, {"ANNEE", 2020}, {"ENT_CIPAV_PRINC", "F"}});
+        const auto r = t.rows("SELECT BIENS_TX_COT_1, BIENS_TX_COT_2, BIENS_TX_COT_3, SERV_TX_COT_1, "
+                              "SERV_TX_COT_2, SERV_TX_COT_3 FROM ACCRE WHERE ANNEE = 2020");
+        ASSERT_EQ(r.size(), 1u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(r[0][i].toDouble(), c.biens[i]) << c.debut.toString().toStdString() << " " << i;
+            EXPECT_DOUBLE_EQ(r[0][3 + i].toDouble(), c.serv[i])
+                << c.debut.toString().toStdString() << " " << i;
+        }
+    }
 }
 
 // ACCRE_2020: from 2020, half the rates, three quarters for an activity started from 1 July 2026.
@@ -342,11 +370,11 @@ TEST(ProcTaux, RatesInForceFollowTheAcrePeriodsOfEitherScheme) {
         {QDate(2019, 1, 15), QDate(2020, 12, 31), 6.4, 11, 1, 1.7},
         {QDate(2019, 1, 15), QDate(2021, 6, 30), 9.6, 16.5, 1, 1.7},
         {QDate(2019, 1, 15), QDate(2022, 1, 1), 12.8, 22, 1, 1.7},
-        // the last day of the former scheme, and the first of the new one (one period, to 31/03/2021)
-        {QDate(2020, 3, 31), QDate(2020, 5, 1), 3.2, 5.5, 1, 1.7},
-        {QDate(2020, 4, 1), QDate(2020, 5, 1), 6.4, 11, 0.5, 0.8},
-        {QDate(2020, 4, 1), QDate(2021, 3, 31), 6.4, 11, 0.5, 0.8},
-        {QDate(2020, 4, 1), QDate(2021, 4, 1), 12.8, 22, 1, 1.7},
+        // the last day of the former scheme, and the first of the new one (one period, to 31/12/2020)
+        {QDate(2019, 12, 31), QDate(2020, 5, 1), 3.2, 5.5, 1, 1.7},
+        {QDate(2020, 1, 1), QDate(2020, 5, 1), 6.4, 11, 0.5, 0.8},
+        {QDate(2020, 1, 1), QDate(2020, 12, 31), 6.4, 11, 0.5, 0.8},
+        {QDate(2020, 1, 1), QDate(2021, 1, 1), 12.8, 22, 1, 1.7},
     };
     for (const Cas& c : cas) {
         entreprise(t, c.debut, true);
@@ -487,18 +515,23 @@ TEST(ProcTaux, RatesChangedDuringTheYearApplyFromTheirDay) {
     entreprise(t, QDate(2015, 1, 1), false);
     t.exec("UPDATE PERIODES SET FORCER_TAUX = 'T' WHERE ANNEE = 2024");
     EXPECT_DOUBLE_EQ(tauxAu(t, jour(2024, 8, 1)).cotS, 21.1);
-    // The former scheme, started on 15/01/2020: its third period runs to 31/12/2022.
-    entreprise(t, QDate(2020, 1, 15), true);
+    // The former scheme, started on 10/05/2019: its third period, opened on 01/04/2021, pays 90 %
+    // of the CIPAV rate, 22 % then 22.2 % from 01/07/2021.
+    t.exec("UPDATE PERIODES SET BIENS_COTIS = 12.8, SERV_COTIS = 22, SERV_IMPOTS = 2.2, FORCER_TAUX = 'F' "
+           "WHERE ANNEE = 2021");
+    t.exec("INSERT INTO PERIODES_CHANGEMENT (ANNEE, DATE_EFFET, BIENS_COTIS, SERV_COTIS) VALUES "
+           "(2021, '2021-07-01', 12.8, 22.2)");
+    entreprise(t, QDate(2019, 5, 10), true);
     for (const char* force : {"F", "T"}) {
-        t.exec("DELETE FROM ACCRE WHERE ANNEE = 2022");
+        t.exec("DELETE FROM ACCRE WHERE ANNEE = 2021");
         t.exec(QStringLiteral("INSERT INTO ACCRE (ANNEE, BIENS_TX_COT_3, BIENS_TX_IMP_3, SERV_TX_COT_3, "
-                              "SERV_TX_IMP_3, FORCER_TAUX) VALUES (2022, 9.6, 1, 16.5, 2.2, '%1')")
+                              "SERV_TX_IMP_3, FORCER_TAUX) VALUES (2021, 11.6, 1, 19.8, 2.2, '%1')")
                    .arg(QLatin1String(force)));
-        const TauxEnVigueur avant = tauxAu(t, jour(2022, 9, 30));
-        const TauxEnVigueur apres = tauxAu(t, jour(2022, 11, 2));
-        EXPECT_DOUBLE_EQ(avant.cotS, 16.5) << force;
-        // Not forced: three quarters of 21.1, to one decimal with halves up.
-        EXPECT_DOUBLE_EQ(apres.cotS, *force == 'F' ? 15.8 : 16.5) << force;
-        EXPECT_DOUBLE_EQ(apres.cotB, *force == 'F' ? 9.2 : 9.6) << force;
+        const TauxEnVigueur avant = tauxAu(t, jour(2021, 6, 30));
+        const TauxEnVigueur apres = tauxAu(t, jour(2021, 7, 2));
+        EXPECT_DOUBLE_EQ(avant.cotS, 19.8) << force;
+        // Not forced: nine tenths of 22.2 (19.98), rounded up to the tenth.
+        EXPECT_DOUBLE_EQ(apres.cotS, *force == 'F' ? 20 : 19.8) << force;
+        EXPECT_DOUBLE_EQ(apres.cotB, 11.6) << force;
     }
 }

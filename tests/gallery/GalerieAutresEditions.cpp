@@ -139,7 +139,7 @@ QImage gaeAcomptePage(SortieAutre sortie, bool noirEtBlanc) {
     return PagePdfGalerie(e->QRFactDevAC->prepare());
 }
 
-// A credit note on a deposit, refunded in part; made once.
+// A credit note cancelling a deposit on an invoice, refunded in part; made once.
 const QString kGaeAvoirAcompte = QStringLiteral("GAL-AA-00002");
 void gaeAvoirAcompte() {
     static bool fait = false;
@@ -155,6 +155,11 @@ void gaeAvoirAcompte() {
              "MATCHING (DF_NUM, DF_TYPE)",
              "UPDATE OR INSERT INTO CLI_AVOIR (CLI_CODE, DF_AVOIR, DF_NUM, DF_RBT, MNT_AVOIR, MNT_REMBOURSE) VALUES "
              "('C0002', 'GAL-AA-00002', 'GAL-FA-00031', 'T', 0, 150) MATCHING (CLI_CODE, DF_NUM, DF_AVOIR)",
+             "UPDATE OR INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_DATE_ACT, "
+             "DF_MODE_PAIEMENT, DF_REGLEE, DF_VALIDE, DF_ANNULEE, CREATION, ENTITE_RAISOC, CIVILITE, CLI_ADR1, "
+             "CLI_CP, CLI_VILLE, CLI_ADR_FACT, ID_EXERCICE, DF_AC_AV_ASS) VALUES ('GAL-AC-00006', "
+             "'GAL-FA-00031', 'C0002', 250, '2024-03-20', 'CHQ', 'T', 'T', 'T', 'A', '', 0, '8 place Bellecour', "
+             "'69002', 'LYON', 0, 1, 'GAL-AA-00002') MATCHING (DF_NUM)",
          })
         gaeSql(sql);
 }

@@ -21,7 +21,7 @@ void SupprimerFichier(const QString& fichier);
 // A traced point: writes to the trace log only when tracing is on.
 void Trace(const QString& message);
 
-// The fixed names of the task logs of the main program's batch jobs, before the stamp.
+// The fixed names of the task logs of the batch jobs of both programs, before the stamp.
 namespace NomsLogTaches {
 inline constexpr const char* ImportArticles = "log_import_articles";
 inline constexpr const char* ExportArticles = "log_export_articles";
@@ -37,6 +37,11 @@ inline constexpr const char* ImportAltora = "log_import_altora";
 inline constexpr const char* ImportVintra = "log_import_vintra";
 inline constexpr const char* ErreursSP = "log_erreurs_SP";
 inline constexpr const char* ImportEcheance = "log_import_echeance";
+// The companion's URSSAF operations.
+inline constexpr const char* InscriptionClient = "log_inscription_client";
+inline constexpr const char* EnvoiDemandes = "log_Envoi_demandes";
+inline constexpr const char* SearchDemandes = "log_search_demandes";
+inline constexpr const char* MajStatutClient = "log_maj_statut_client";
 } // namespace NomsLogTaches
 
 // The path of a task log in the work folder: the job's name, "-", yyyyMMdd, "-", hhmmss, ".log",

@@ -109,8 +109,8 @@ public:
     virtual std::optional<int> SelectAnneeRetraite() { return std::nullopt; }
 
     // The windows the main window opens; each is shown modally and freed when it closes.
-    virtual void OuvrirAccre() {}          // TFrmAccre: ACRE rates, activity started before 01/04/2020
-    virtual void OuvrirAccre2020() {}      // TFrmACCRE_2020: from 01/04/2020
+    virtual void OuvrirAccre() {}          // TFrmAccre: ACRE rates, activity started before 01/01/2020
+    virtual void OuvrirAccre2020() {}      // TFrmACCRE_2020: from 01/01/2020
     virtual void OuvrirContFormPro() {}    // TFrmContFormPro: the training contribution
     virtual void OuvrirDeclarationTS() {}  // TFrmDeclarationTS: payment of the tourist taxes
     virtual void OuvrirLstFacturesTS() {}  // TFrmLstFacturesTS: invoices with a tourist tax

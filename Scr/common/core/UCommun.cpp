@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 bool toutChiffres(const QString& t) {
@@ -106,6 +108,27 @@ TColor CouleurTexteSurFond(TColor fond) {
     if (299 * r + 587 * g + 114 * b >= 150 * 1000)
         return 0x000000; // window text
     return 0xFFFFFF;
+}
+
+namespace {
+
+double luminanceRelative(TColor c) {
+    auto canal = [](unsigned v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(c & 0xFF) + 0.7152 * canal((c >> 8) & 0xFF) + 0.0722 * canal((c >> 16) & 0xFF);
+}
+
+} // namespace
+
+double RapportContraste(TColor a, TColor b) {
+    const double la = luminanceRelative(a), lb = luminanceRelative(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TColor CouleurTitreSurFond(TColor couleur, TColor fond) {
+    return RapportContraste(couleur, fond) >= 3.0 ? couleur : CouleurTexteSurFond(fond);
 }
 
 QString FormatageAdresseChaine(const QString& adr1, const QString& adr2, const QString& lieuDit,

@@ -25,6 +25,12 @@ bool PeriodesChevauchent(const QDate& debut1, const QDate& fin1, const QDate& de
 // The text colour readable on a background: window text (black) on a light colour, white on a
 // dark one.
 TColor CouleurTexteSurFond(TColor fond);
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white), by their relative
+// luminance as the web accessibility guidelines define it.
+double RapportContraste(TColor a, TColor b);
+// A title's colour on its background: the colour chosen when it stands out enough (a ratio of 3,
+// what large bold text needs to be read), else the text colour of that background.
+TColor CouleurTitreSurFond(TColor couleur, TColor fond);
 QString FormatageAdresseChaine(const QString& adr1, const QString& adr2, const QString& lieuDit,
                                const QString& bp, const QString& cp, const QString& ville);
 int min2Entiers(int a, int b);

@@ -71,6 +71,7 @@ struct Chiffres {
     QHash<int, QJsonObject> retraite;
     TauxFormation formation;
     QHash<QString, std::vector<std::pair<QDate, double>>> changements;
+    QDate debutAcre2020;
 };
 
 Chiffres chiffresLire() {
@@ -146,6 +147,15 @@ Chiffres chiffresLire() {
         }
         std::sort(liste.begin(), liste.end());
     }
+    const QString debut = d.value(QStringLiteral("acre"))
+                              .toObject()
+                              .value(QStringLiteral("depuis_2020"))
+                              .toObject()
+                              .value(QStringLiteral("debut"))
+                              .toString();
+    c.debutAcre2020 = QDate::fromString(debut, Qt::ISODate);
+    if (!c.debutAcre2020.isValid())
+        chiffresErreur(QStringLiteral("date « %1 » illisible").arg(debut));
     return c;
 }
 
@@ -228,4 +238,8 @@ std::vector<std::pair<QDate, double>> ChangementsSerie(const QString& serie, int
         if (c.first.year() == annee)
             out.push_back(c);
     return out;
+}
+
+QDate DebutAcre2020() {
+    return chiffres().debutAcre2020;
 }

@@ -105,6 +105,10 @@ std::optional<double> ValeurChiffre(const ChiffreProfil& chiffre, int annee);
 const ProfilTaux* ProfilTauxDe(int activite);
 const TauxFormation& ChiffresFormation();
 
+// The first start of activity that falls under the ACRE scheme of 2020 (one period); an earlier
+// start keeps the former scheme's three periods.
+QDate DebutAcre2020();
+
 // The figures a series takes from a date inside a year (changes of rate during the year), in
 // date order; none when the series has no change that year.
 std::vector<std::pair<QDate, double>> ChangementsSerie(const QString& serie, int annee);

@@ -38,7 +38,7 @@ private:
     Regime regime_;
 };
 
-// ACRE rates of a company whose activity started before 01/04/2020: three periods.
+// ACRE rates of a company whose activity started before 1 January 2020: three periods.
 class TMdAccre : public TMdAccreBase {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "contributions/core/ChiffresAnnuels.h"
 #include "db/procedures/Cotisations.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/HandlerGuard.h"
@@ -13,9 +14,6 @@ namespace {
 // The receipts of a calendar year.
 const char* const kRecettesAnnee =
     "SELECT SUM(RC_MONTANT) SOMME FROM RECETTE WHERE RC_DATE >= :DEBUT AND RC_DATE < :FIN";
-
-// A start of activity from this day falls under the ACRE scheme of 2020.
-const QDate kDebutAcre2020(2020, 4, 1);
 
 // Activities started up to this day pay the chamber fees from their first year due.
 const QDate kDebutFraisChambre(2015, 1, 1);
@@ -54,7 +52,7 @@ void TProfilCotisations::Maj(const ProfilCotisations& profil) {
     const DatesDom dates{dom.DATE_1, dom.DATE_2, dom.DATE_3};
 
     // An empty start counts as the earliest date.
-    const bool regime2020 = profil.dateDebAccre.isValid() && profil.dateDebAccre.date() >= kDebutAcre2020;
+    const bool regime2020 = profil.dateDebAccre.isValid() && profil.dateDebAccre.date() >= DebutAcre2020();
     etapes_.push_back([profil, regime2020] {
         if (regime2020)
             Bdd::ACCRE_DEF_2020({.ACTIVITE = profil.activite,

@@ -1,7 +1,7 @@
 #pragma once
 #include "contributions/ui/FAccre.h"
 
-// The ACRE rate list of a company whose activity started on or after 01/04/2020: one year.
+// The ACRE rate list of a company whose activity started on or after 1 January 2020: one year.
 class TFrmACCRE_2020 : public TFrmAccreBase {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ protected:
     void ApresEnregistrement() override;
 };
 
-// Before 01/04/2020: three periods and the force box, which only enables the rates.
+// Before 1 January 2020: three periods and the force box, which only enables the rates.
 class TFrmAjoutModACCRE : public TFrmAjoutModACCREBase {
     Q_OBJECT
 public:

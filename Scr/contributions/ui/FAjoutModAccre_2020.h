@@ -1,7 +1,7 @@
 #pragma once
 #include "contributions/ui/FAjoutModACCRE.h"
 
-// From 01/04/2020: one year, the rates always editable.
+// From 1 January 2020: one year, the rates always editable.
 class TFrmAjoutModAccre_2020 : public TFrmAjoutModACCREBase {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/FormOpener.h"
 #include "common/ui/UPaiCom1Controles.h"
+#include "contributions/core/ChiffresAnnuels.h"
 #include "contributions/core/CombinaisonCotisations.h"
 #include "contributions/core/MTaux.h"
 #include "db/procedures/Cotisations.h"
@@ -66,7 +67,7 @@ QString dcDate(const QDate& d) {
 
 TFrmDetailCot::Disposition TFrmDetailCot::DispositionEntreprise() {
     const QDate debut = ParamEnt ? ParamEnt->DtDebutAct().date() : QDate();
-    return debut.isValid() && debut >= QDate(2020, 4, 1) ? Disposition::Depuis2020 : Disposition::Avant2020;
+    return debut.isValid() && debut >= DebutAcre2020() ? Disposition::Depuis2020 : Disposition::Avant2020;
 }
 
 TFrmDetailCot::TFrmDetailCot(TDataSet* periodes, Disposition disposition, int origine, QWidget* parent)

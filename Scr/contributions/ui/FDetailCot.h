@@ -13,7 +13,7 @@ class TDataSet;
 // first day, the amount of each contribution line and their total, the company's ACRE periods.
 // The amounts are those the declaration list declares for the period (each rounded to the whole
 // euro, halves to the even neighbour), so that the lines add up to the list's row. Two layouts:
-// three ACRE years for an activity started before 1 April 2020 (TFrmDetailCot), one ACRE period
+// three ACRE years for an activity started before 1 January 2020 (TFrmDetailCot), one ACRE period
 // from then on (TFrmDetailCot_2020). It reads the current row of its list (PERIODE_DU,
 // PERIODE_AU) and moves it with "Période suivante" / "Période précédente", which the payment
 // (origin 2) does not show.

@@ -7,8 +7,11 @@ database:
   and RETRAITE (the four main activities);
 - ../procedures/45_chiffres.sql: the procedures that give the figures to the others:
   TAUX_DEFAUT_PROFIL (the default contribution and income-tax rates of a profile, year by year),
-  TAUX_DEFAUT_2009_2012 (those of 2012 for an activity code, as the yearly rate forms once read them)
-  and SEUILS_TVA_DEFAUT_ANNEES (the default VAT thresholds, year by year).
+  TAUX_DEFAUT_2009_2012 (those of 2012 for an activity code, as the yearly rate forms once read them),
+  SEUILS_TVA_DEFAUT_ANNEES (the default VAT thresholds, year by year), PLAFONDS_DEFAUT_ANNEES (the
+  turnover ceilings, year by year) and the ACRE functions ACCRE_DEBUT_2020 (the first start of
+  activity of the 2020 scheme), ACCRE_FACTEUR (the factor of a period of the former scheme by the
+  day it opens) and ACCRE_FACTEUR_2020 (the factor of the 2020 scheme by the start of activity).
 
 Run it again after changing the figures or this script:  python3 gen_chiffres.py
 Both outputs carry the digest of the figures and of this script; tests/db fails when a
@@ -227,7 +230,47 @@ def procedures(d, first, last):
         else:
             out.append(assign(base[y], '  '))
         out.append('  SUSPEND;\n')
-    out.append('END^\n\nSET TERM ; ^\n')
+    out.append('END^\n\n')
+
+    # PLAFONDS_DEFAUT_ANNEES
+    plafonds = by_year(d['plafonds'], first, last)
+    out.append('-- The default turnover ceilings of goods and services, one row per year.\n'
+               'CREATE OR ALTER PROCEDURE PLAFONDS_DEFAUT_ANNEES\n'
+               'RETURNS (\n  ANNEE INTEGER,\n  BIENS_SEUIL DOUBLE PRECISION,\n  SERV_SEUIL DOUBLE PRECISION)\n'
+               'AS\nBEGIN\n')
+    for y in range(first, last + 1):
+        biens, services = plafonds[y]
+        out.append('  ANNEE = %d;\n  BIENS_SEUIL = %s;\n  SERV_SEUIL = %s;\n  SUSPEND;\n'
+                   % (y, num(biens), num(services)))
+    out.append('END^\n\n')
+
+    # The ACRE factors
+    acre = d['acre']
+    periodes = acre['periodes']
+    depuis = acre['depuis_2020']
+    def date_sql(text):
+        if not re.match(r'^\d{4}-\d{2}-\d{2}$', text):
+            raise SystemExit('bad date: ' + text)
+        return "DATE '%s'" % text
+    def facteurs(f):
+        if len(f) != 3:
+            raise SystemExit('three ACRE factors expected')
+        return 'CASE PERIODE WHEN 1 THEN %s WHEN 2 THEN %s ELSE %s END' % tuple(num(x) for x in f)
+    out.append('-- The first start of activity that falls under the ACRE scheme of 2020.\n'
+               'CREATE OR ALTER FUNCTION ACCRE_DEBUT_2020\nRETURNS DATE\nAS\nBEGIN\n'
+               '  RETURN %s;\nEND^\n\n' % date_sql(depuis['debut']))
+    out.append('-- The factor of the contribution rates in a period (1 to 3) of the former ACRE scheme, by\n'
+               '-- the day the period opens; a day unknown takes the factors of the first periods.\n'
+               'CREATE OR ALTER FUNCTION ACCRE_FACTEUR (\n  PERIODE INTEGER,\n  OUVERTURE DATE)\n'
+               'RETURNS DOUBLE PRECISION\nAS\nBEGIN\n'
+               '  IF (OUVERTURE >= %s) THEN\n    RETURN %s;\n  RETURN %s;\nEND^\n\n'
+               % (date_sql(periodes['depuis']), facteurs(periodes['apres']), facteurs(periodes['avant'])))
+    f2 = depuis['facteur_depuis']
+    out.append('-- The factor of the contribution rates of the ACRE scheme of 2020, by the start of activity.\n'
+               'CREATE OR ALTER FUNCTION ACCRE_FACTEUR_2020 (\n  DEBUT DATE)\n'
+               'RETURNS DOUBLE PRECISION\nAS\nBEGIN\n'
+               '  IF (DEBUT >= %s) THEN\n    RETURN %s;\n  RETURN %s;\nEND^\n\nSET TERM ; ^\n'
+               % (date_sql(f2['date']), num(f2['facteur']), num(depuis['facteur'])))
     return ''.join(out)
 
 

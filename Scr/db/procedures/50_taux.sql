@@ -11,9 +11,22 @@ CREATE OR ALTER EXCEPTION TAUX_NON_RENSEIGNES 'Les taux de cotisations ne sont p
 
 SET TERM ^ ;
 
--- The ends of the three ACRE periods of the scheme before 1 April 2020: the end of the third
--- calendar quarter after the one of the start, then four quarters and four more. NULL without
--- a start date.
+-- A contribution rate of the former ACRE scheme: the full rate times the period's factor,
+-- rounded up to the tenth of a percent as the social security code has it (12.8 % times 90 %
+-- gives 11.6). The product is first cut to six decimals, so that a product a hair above a tenth
+-- (12.8 times 0.75) stays on it.
+CREATE OR ALTER FUNCTION ACCRE_TAUX (
+  TAUX DOUBLE PRECISION,
+  FACTEUR DOUBLE PRECISION)
+RETURNS DOUBLE PRECISION
+AS
+BEGIN
+  RETURN CEILING(ARRONDI(TAUX * FACTEUR * 10, 6)) / 10.0;
+END^
+
+-- The ends of the three ACRE periods of the scheme before the one of 2020 (ACCRE_DEBUT_2020):
+-- the end of the third calendar quarter after the one of the start, then four quarters and four
+-- more. NULL without a start date.
 CREATE OR ALTER PROCEDURE ACCRE_DATES
 RETURNS (
   DATE_FIN_1 TIMESTAMP,
@@ -33,8 +46,8 @@ BEGIN
   DATE_FIN_3 = DATEADD(-1 DAY TO DATEADD(36 MONTH TO TRIMESTRE));
 END^
 
--- The end of the one ACRE period of the scheme from 1 April 2020: the first period of the
--- former scheme, to the end of the third calendar quarter after the one of the start.
+-- The end of the one ACRE period of the scheme of 2020: the first period of the former scheme,
+-- to the end of the third calendar quarter after the one of the start.
 CREATE OR ALTER PROCEDURE ACCRE_DATES_2020
 RETURNS (
   DATE_FIN_1 TIMESTAMP)
@@ -45,10 +58,11 @@ BEGIN
   EXECUTE PROCEDURE ACCRE_DATES RETURNING_VALUES :DATE_FIN_1, :FIN_2, :FIN_3;
 END^
 
--- One year of ACCRE: the profile's default contribution rates times 25, 50 and 75 % for the
--- three periods, to one decimal with halves up; the income tax at the full rate. A rate the
--- year has no figure of keeps the stored one. Nothing for a code without profile or a forced
--- row.
+-- One year of ACCRE: the profile's default contribution rates times the factor of each of the
+-- three periods by the day it opens (ACCRE_FACTEUR: 25, 50 and 75 %, then 75 and 90 % for the
+-- periods opened from 2020), rounded up to the tenth (ACCRE_TAUX); the income tax at the full
+-- rate. A rate the year has no figure of keeps the stored one. Nothing for a code without
+-- profile or a forced row.
 CREATE OR ALTER PROCEDURE ACCRE_DEF_ANNEE (
   ACTIVITE INTEGER,
   ANNEE INTEGER,
@@ -71,6 +85,13 @@ AS
   DECLARE SI1 DOUBLE PRECISION;
   DECLARE SI2 DOUBLE PRECISION;
   DECLARE SI3 DOUBLE PRECISION;
+  DECLARE DEBUT DATE;
+  DECLARE FIN1 TIMESTAMP;
+  DECLARE FIN2 TIMESTAMP;
+  DECLARE FIN3 TIMESTAMP;
+  DECLARE F1 DOUBLE PRECISION;
+  DECLARE F2 DOUBLE PRECISION;
+  DECLARE F3 DOUBLE PRECISION;
 BEGIN
   SELECT T.GROUPE, T.BIENS_COTIS, T.BIENS_IMPOTS, T.SERV_COTIS, T.SERV_IMPOTS
   FROM TAUX_DEFAUT_PROFIL(:ACTIVITE, :ENT_CIPAV_PRINC) T WHERE T.ANNEE = :ANNEE
@@ -79,6 +100,11 @@ BEGIN
     EXIT;
   IF (EXISTS (SELECT 1 FROM ACCRE A WHERE A.ANNEE = :ANNEE AND A.FORCER_TAUX IS DISTINCT FROM 'F')) THEN
     EXIT;
+  DEBUT = (SELECT FIRST 1 CAST(COALESCE(E.DATE_DEB_ACCRE, E.DT_DEBUT_ACT) AS DATE) FROM ENTREPRISE E);
+  EXECUTE PROCEDURE ACCRE_DATES RETURNING_VALUES :FIN1, :FIN2, :FIN3;
+  F1 = ACCRE_FACTEUR(1, DEBUT);
+  F2 = ACCRE_FACTEUR(2, DATEADD(1 DAY TO CAST(FIN1 AS DATE)));
+  F3 = ACCRE_FACTEUR(3, DATEADD(1 DAY TO CAST(FIN2 AS DATE)));
   SELECT A.BIENS_TX_COT_1, A.BIENS_TX_COT_2, A.BIENS_TX_COT_3, A.BIENS_TX_IMP_1, A.BIENS_TX_IMP_2,
          A.BIENS_TX_IMP_3, A.SERV_TX_COT_1, A.SERV_TX_COT_2, A.SERV_TX_COT_3, A.SERV_TX_IMP_1,
          A.SERV_TX_IMP_2, A.SERV_TX_IMP_3
@@ -88,11 +114,11 @@ BEGIN
                                BIENS_TX_IMP_2, BIENS_TX_IMP_3, SERV_TX_COT_1, SERV_TX_COT_2, SERV_TX_COT_3,
                                SERV_TX_IMP_1, SERV_TX_IMP_2, SERV_TX_IMP_3, SUPP_POSSIBLE, FORCER_TAUX)
   VALUES (:ANNEE,
-          COALESCE(ARRONDI(:BC * 0.25, 1), :BC1, 0), COALESCE(ARRONDI(:BC * 0.5, 1), :BC2, 0),
-          COALESCE(ARRONDI(:BC * 0.75, 1), :BC3, 0),
+          COALESCE(ACCRE_TAUX(:BC, :F1), :BC1, 0), COALESCE(ACCRE_TAUX(:BC, :F2), :BC2, 0),
+          COALESCE(ACCRE_TAUX(:BC, :F3), :BC3, 0),
           COALESCE(:BI, :BI1, 0), COALESCE(:BI, :BI2, 0), COALESCE(:BI, :BI3, 0),
-          COALESCE(ARRONDI(:SC * 0.25, 1), :SC1, 0), COALESCE(ARRONDI(:SC * 0.5, 1), :SC2, 0),
-          COALESCE(ARRONDI(:SC * 0.75, 1), :SC3, 0),
+          COALESCE(ACCRE_TAUX(:SC, :F1), :SC1, 0), COALESCE(ACCRE_TAUX(:SC, :F2), :SC2, 0),
+          COALESCE(ACCRE_TAUX(:SC, :F3), :SC3, 0),
           COALESCE(:SI, :SI1, 0), COALESCE(:SI, :SI2, 0), COALESCE(:SI, :SI3, 0),
           'F', 'F')
   MATCHING (ANNEE);
@@ -110,9 +136,10 @@ BEGIN
     EXECUTE PROCEDURE ACCRE_DEF_ANNEE(:ACTIVITE, :AN, :ENT_CIPAV_PRINC);
 END^
 
--- One year of ACCRE_2020: the profile's default contribution rates halved, or times 75 % for an
--- activity started from 1 July 2026 (décret 2026-69), to one decimal with halves up; the income
--- tax at the full rate. The table has no forced rows.
+-- One year of ACCRE_2020: the profile's default contribution rates times the factor of the start
+-- of activity (ACCRE_FACTEUR_2020: halved, or times 75 % for an activity started from 1 July
+-- 2026, décret 2026-69), to one decimal with halves up; the income tax at the full rate. The
+-- table has no forced rows.
 CREATE OR ALTER PROCEDURE ACCRE_DEF_ANNEE_2020 (
   ACTIVITE INTEGER,
   ANNEE INTEGER,
@@ -123,7 +150,7 @@ AS
   DECLARE BI DOUBLE PRECISION;
   DECLARE SC DOUBLE PRECISION;
   DECLARE SI DOUBLE PRECISION;
-  DECLARE FACTEUR DOUBLE PRECISION = 0.5;
+  DECLARE FACTEUR DOUBLE PRECISION;
   DECLARE DEBUT DATE;
   DECLARE BC1 DOUBLE PRECISION;
   DECLARE BI1 DOUBLE PRECISION;
@@ -136,8 +163,7 @@ BEGIN
   IF (COALESCE(GROUPE, 0) = 0) THEN
     EXIT;
   DEBUT = (SELECT FIRST 1 CAST(COALESCE(E.DATE_DEB_ACCRE, E.DT_DEBUT_ACT) AS DATE) FROM ENTREPRISE E);
-  IF (DEBUT >= DATE '2026-07-01') THEN
-    FACTEUR = 0.75;
+  FACTEUR = COALESCE(ACCRE_FACTEUR_2020(DEBUT), 0.5);
   SELECT A.BIENS_TX_COT_1, A.BIENS_TX_IMP_1, A.SERV_TX_COT_1, A.SERV_TX_IMP_1
   FROM ACCRE_2020 A WHERE A.ANNEE = :ANNEE
   INTO :BC1, :BI1, :SC1, :SI1;
@@ -148,7 +174,7 @@ BEGIN
   MATCHING (ANNEE);
 END^
 
--- Every year of the figures from 2020, when the scheme began.
+-- Every year of the figures from the one the scheme began.
 CREATE OR ALTER PROCEDURE ACCRE_DEF_2020 (
   ACTIVITE INTEGER,
   ENT_CIPAV_PRINC VARCHAR(1),
@@ -157,7 +183,7 @@ AS
   DECLARE AN INTEGER;
 BEGIN
   FOR SELECT T.ANNEE FROM TAUX_DEFAUT_PROFIL(:ACTIVITE, :ENT_CIPAV_PRINC) T
-      WHERE T.GROUPE > 0 AND T.ANNEE >= 2020 INTO :AN DO
+      WHERE T.GROUPE > 0 AND T.ANNEE >= EXTRACT(YEAR FROM ACCRE_DEBUT_2020()) INTO :AN DO
     EXECUTE PROCEDURE ACCRE_DEF_ANNEE_2020(:ACTIVITE, :AN, :ENT_CIPAV_PRINC);
 END^
 
@@ -201,13 +227,26 @@ BEGIN
   END
 END^
 
+-- The default turnover ceilings (PLAFONDS_DEFAUT_ANNEES) into every year's row not forced: what a
+-- database made with older figures takes when it is brought up to date.
+CREATE OR ALTER PROCEDURE PLAFONDS_DEFAUT
+AS
+  DECLARE AN INTEGER;
+  DECLARE B DOUBLE PRECISION;
+  DECLARE S DOUBLE PRECISION;
+BEGIN
+  FOR SELECT D.ANNEE, D.BIENS_SEUIL, D.SERV_SEUIL FROM PLAFONDS_DEFAUT_ANNEES D INTO :AN, :B, :S DO
+    UPDATE PERIODES P SET P.BIENS_SEUIL = :B, P.SERV_SEUIL = :S
+    WHERE P.ANNEE = :AN AND P.FORCER_TAUX = 'F';
+END^
+
 -- The rates in force on one day, the rule behind TAUX_INTERVALLES (which calls it once per
 -- interval, never per day): the contribution, income-tax and chamber-fee rates of the year's
 -- PERIODES row, or from a change during the year (PERIODES_CHANGEMENT, the last on or before
 -- the day, unless the year is forced); then, for an overseas company, those of its overseas
 -- period, or, for a company with ACRE, those of its ACRE period, whose factor applies to a rate
--- changed during the year unless its ACRE row is forced (one decimal, halves up). No income tax
--- without the flat-rate option (PREV_LIB). Overseas rows from 2021 carry three period rates;
+-- changed during the year unless its ACRE row is forced (rounded as the ACRE defaults are). No
+-- income tax without the flat-rate option (PREV_LIB). Overseas rows from 2021 carry three period rates;
 -- before, the first NB_EXO months are exempt and a liberal profession pays the rates of period 1
 -- for NB_TRIM_PREM_PER quarters after them, then those of period 2. TX_CFP: the training
 -- contribution rate of the year (CONT_FORM_PRO). A missing row leaves its rates NULL and ERREUR
@@ -349,7 +388,7 @@ BEGIN
   END
   IF (DOM IS DISTINCT FROM 'T' AND ACRE = 'T' AND JOUR >= DEBUT) THEN
   BEGIN
-    IF (DEBUT < DATE '2020-04-01') THEN
+    IF (DEBUT < ACCRE_DEBUT_2020()) THEN
     BEGIN
       EXECUTE PROCEDURE ACCRE_DATES RETURNING_VALUES :FIN1, :FIN2, :FIN3;
       N = CASE WHEN JOUR <= FIN1 THEN 1 WHEN JOUR <= FIN2 THEN 2 WHEN JOUR <= FIN3 THEN 3 ELSE 0 END;
@@ -367,9 +406,10 @@ BEGIN
         -- A rate changed during the year: the period's factor on the rate then in force.
         ELSE IF (ACRE_FORCE = 'F' AND CHB IS NOT NULL) THEN
         BEGIN
-          FACTEUR = CASE :N WHEN 1 THEN 0.25 WHEN 2 THEN 0.5 ELSE 0.75 END;
-          TAUX_COT_B = ARRONDI(CHB * FACTEUR, 1);
-          TAUX_COT_S = ARRONDI(CHS * FACTEUR, 1);
+          FACTEUR = ACCRE_FACTEUR(N, CASE :N WHEN 1 THEN :DEBUT WHEN 2 THEN DATEADD(1 DAY TO :FIN1)
+                                                 ELSE DATEADD(1 DAY TO :FIN2) END);
+          TAUX_COT_B = ACCRE_TAUX(CHB, FACTEUR);
+          TAUX_COT_S = ACCRE_TAUX(CHS, FACTEUR);
         END
       END
     END
@@ -386,7 +426,7 @@ BEGIN
         -- The table has no forced rows: a rate changed during the year takes the scheme's factor.
         ELSE IF (CHB IS NOT NULL) THEN
         BEGIN
-          FACTEUR = IIF(DEBUT >= DATE '2026-07-01', 0.75, 0.5);
+          FACTEUR = ACCRE_FACTEUR_2020(DEBUT);
           TAUX_COT_B = ARRONDI(CHB * FACTEUR, 1);
           TAUX_COT_S = ARRONDI(CHS * FACTEUR, 1);
         END

@@ -89,6 +89,14 @@ CREATE TABLE ENTREPRISE (
   CONSTRAINT PK_ENTREPRISE PRIMARY KEY (ENT_RAISOC)
 );
 
+-- COOP_ENTREPRISE: the cooperatives the business invoices through as a member: the SIRET written on the personal-services lines of an invoice of that membership (FACTDEV.NUM_ADHERENT)
+CREATE TABLE COOP_ENTREPRISE (
+  NUM_ADHERENT INTEGER NOT NULL,
+  RAISOC       VARCHAR(60),
+  SIRET        VARCHAR(14),
+  CONSTRAINT PK_COOP_ENTREPRISE PRIMARY KEY (NUM_ADHERENT)
+);
+
 -- PARAM_GENE_APPLI: general settings: one row
 CREATE TABLE PARAM_GENE_APPLI (
   APP_ALERTE_FACT        VARCHAR(1),

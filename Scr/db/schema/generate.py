@@ -88,7 +88,9 @@ def table_ddl(t):
         out.append(f"CREATE UNIQUE INDEX {name} ON {t['name']} ({', '.join(ix)});")
     # a descending index finds the last value of a range at once (the last number of a pattern)
     for ix in t.get("descending", []):
-        name = check_name(f"IX_{t['name']}_{ix[0]}_DESC")
+        # "_DESC" is left out of a name that it would take past the engine's 31 characters
+        name = f"IX_{t['name']}_{ix[0]}_DESC"
+        name = check_name(name if len(name) <= 31 else f"IX_{t['name']}_{ix[0]}")
         out.append(f"CREATE DESCENDING INDEX {name} ON {t['name']} ({', '.join(ix)});")
     if "assigned" in t:
         tn, col = t["name"], t["assigned"]

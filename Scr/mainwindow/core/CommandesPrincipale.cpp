@@ -3,6 +3,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "contributions/core/ChiffresAnnuels.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Clock.h"
 #include "settings/objects/TEntreprise.h"
@@ -95,5 +96,5 @@ bool InitialisationCAPossible(bool recettes) {
 }
 
 bool AccreAvant2020() {
-    return ParamEnt->DtDebutAct().date() < QDate(2020, 4, 1);
+    return ParamEnt->DtDebutAct().date() < DebutAcre2020();
 }

@@ -16,5 +16,6 @@ bool PreparerFusion(const QString& dfType, const QString& cliCode);
 // fiscal year or one that does not lie in one calendar year.
 bool InitialisationCAPossible(bool recettes);
 
-// The ACRE window of the company's start of activity: the one before 01/04/2020 when true.
+// The ACRE window of the company's start of activity: the one of the former scheme (a start
+// before 1 January 2020) when true.
 bool AccreAvant2020();

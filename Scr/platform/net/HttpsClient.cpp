@@ -2,6 +2,8 @@
 
 #include "platform/net/CurlCommun.h"
 
+#include <QRegularExpression>
+#include <QSettings>
 #include <memory>
 
 namespace HttpsClient {
@@ -10,9 +12,6 @@ namespace {
 
 struct EasyDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
 struct Transfer {
@@ -40,6 +39,31 @@ void check(CURLcode rc, const char* what) {
         throw Error(std::string(what) + ": " + curl_easy_strerror(rc));
 }
 
+// Keeps the reason phrase of the last status line (a 100 Continue comes before the real one).
+size_t headerCallback(char* data, size_t size, size_t count, void* user) {
+    auto* reason = static_cast<QByteArray*>(user);
+    const size_t n = size * count;
+    const QByteArray line = QByteArray(data, qsizetype(n)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        const QList<QByteArray> parts = line.split(' ');
+        reason->clear();
+        if (parts.size() > 2)
+            *reason = line.mid(parts[0].size() + parts[1].size() + 2).trimmed();
+    }
+    return n;
+}
+
+struct SlistOwner {
+    curl_slist* list = nullptr;
+    ~SlistOwner() { curl_slist_free_all(list); }
+    void append(const char* header) {
+        curl_slist* head = curl_slist_append(list, header);
+        if (!head)
+            throw Error("curl_slist_append failed");
+        list = head;
+    }
+};
+
 // The options every exchange shares: https only, verification on, bounded in time and redirects.
 // libcurl copies the string options, so the temporaries below may go.
 std::unique_ptr<CURL, EasyDeleter> prepare(const QString& url, const Options& o, bool followRedirects,
@@ -57,6 +81,7 @@ std::unique_ptr<CURL, EasyDeleter> prepare(const QString& url, const Options& o,
     if (!CurlCommun::appliquerTls(h, o.caFile))
         throw Error("tls options refused");
     check(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L), "nosignal");
+    check(curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)), "http version");
     check(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(o.connectTimeoutSec)), "connect timeout");
     check(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L), "low speed limit");
     check(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(o.readTimeoutSec)), "low speed time");
@@ -73,7 +98,12 @@ long perform(CURL* h, const Transfer& transfer) {
     const CURLcode rc = curl_easy_perform(h);
     if (transfer.overLimit)
         throw Error("response body too large");
-    check(rc, "transfer");
+    if (rc != CURLE_OK) {
+        long requestSize = 0;
+        curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestSize);
+        throw Error(std::string("transfer: ") + curl_easy_strerror(rc), requestSize > 0,
+                    rc == CURLE_OPERATION_TIMEDOUT);
+    }
     long status = 0;
     check(curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status), "status");
     return status;
@@ -91,31 +121,71 @@ long get(const QString& url, const Options& options, const Sink& sink) {
 long post(const QString& url, const QList<QByteArray>& headers, const QByteArray& body,
           const Options& options, QByteArray* response) {
     response->clear();
-    const Sink sink = [response](const char* data, size_t size) {
-        response->append(data, qsizetype(size));
+    Request request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = headers;
+    request.body = body;
+    Response answer = exchange(request, options);
+    *response = std::move(answer.body);
+    return answer.status;
+}
+
+void readTimeouts(const QSettings& settings, Options& options) {
+    const auto read = [&settings](const char* key, int& value) {
+        bool ok = false;
+        const int v = settings.value(QLatin1String(key)).toInt(&ok);
+        if (ok && v >= 1 && v <= 3600)
+            value = v;
+    };
+    read("DelaiConnexion", options.connectTimeoutSec);
+    read("DelaiLecture", options.readTimeoutSec);
+    read("DelaiTotal", options.totalTimeoutSec);
+}
+
+QString httpsUrl(const QString& host, const QString& path) {
+    static const QRegularExpression validHost(
+        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?(?::[0-9]{1,5})?$"));
+    if (!validHost.match(host).hasMatch())
+        throw Error("invalid host setting");
+    return QStringLiteral("https://") + host + path;
+}
+
+Response exchange(const Request& request, const Options& options) {
+    Response response;
+    const Sink sink = [&response](const char* data, size_t size) {
+        response.body.append(data, qsizetype(size));
         return true;
     };
     Transfer transfer;
     transfer.sink = &sink;
-    // A redirected POST would be resent as a GET: the endpoint must answer itself.
-    auto c = prepare(url, options, false, transfer);
+    auto c = prepare(request.url, options, false, transfer);
     CURL* h = c.get();
-    std::unique_ptr<curl_slist, SlistDeleter> list;
-    const auto append = [&list](const char* header) {
-        curl_slist* head = curl_slist_append(list.get(), header);
-        if (!head)
-            throw Error("curl_slist_append failed");
-        (void)list.release();
-        list.reset(head);
-    };
-    for (const QByteArray& header : headers)
-        append(header.constData());
-    // No "Expect: 100-continue" round trip for a small body.
-    append("Expect:");
-    check(curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get()), "headers");
-    check(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size())), "body size");
-    check(curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData()), "body");
-    return perform(h, transfer);
+    check(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &headerCallback), "header function");
+    check(curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.reason), "header data");
+    SlistOwner list;
+    for (const QByteArray& header : request.headers)
+        list.append(header.constData());
+    const bool post = request.method == "POST";
+    // No "Expect: 100-continue" round trip for a small body. A redirected POST would be resent
+    // as a GET: the endpoint must answer itself.
+    if (post)
+        list.append("Expect:");
+    if (list.list)
+        check(curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.list), "headers");
+    if (!request.user.isEmpty()) {
+        check(curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC)), "auth");
+        check(curl_easy_setopt(h, CURLOPT_USERNAME, request.user.toUtf8().constData()), "user");
+        check(curl_easy_setopt(h, CURLOPT_PASSWORD, request.password.toUtf8().constData()), "password");
+    }
+    if (post) {
+        check(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size())), "body size");
+        check(curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData()), "body");
+    } else if (request.method != "GET") {
+        throw Error("unsupported method");
+    }
+    response.status = perform(h, transfer);
+    return response;
 }
 
 } // namespace HttpsClient

@@ -240,7 +240,8 @@ void AjusterCadreModalites(const CadreEdition& cadre, bool avecPenalites) {
     s->setLeft(titre->left() - 1);
     s->setWidth(titre->width() + 3);
     s->setTop(titre->top() - 1);
-    for (const char* n : {"QrPdfPenalites", "QrPdfModePaiement", "QrPdfDatePaiement", "PdfShapeModalites"}) {
+    for (const char* n : {"QrPdfDateExecution", "QrPdfEscompte", "QrPdfPenalites", "QrPdfModePaiement",
+                          "QrPdfDatePaiement", "PdfShapeModalites"}) {
         if (!avecPenalites && QLatin1String(n) == QLatin1String("QrPdfPenalites"))
             continue;
         if (const rpt::Shape* b = cadre.S(n)) {

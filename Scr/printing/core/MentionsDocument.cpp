@@ -2,10 +2,12 @@
 
 #include <QStringList>
 
+#include "platform/core/DatePicture.h"
 #include "platform/core/NumberPicture.h"
 #include "printing/core/MiseEnPageDocument.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 std::optional<TitreDocument> TitreDocumentFrancais(const QString& type, const QString& dfValide,
                                                    bool proforma, const QString& libelleDevis,
@@ -25,6 +27,18 @@ std::optional<TitreDocument> TitreDocumentFrancais(const QString& type, const QS
     if (type == QLatin1String("BC"))
         return libre(libelleBC, "BON DE COMMANDE");
     return std::nullopt;
+}
+
+QString RaisonSocialeEI(const QString& nom) {
+    const QString t = nom.trimmed();
+    if (t.isEmpty())
+        return t;
+    static const QRegularExpression deja(
+        QStringLiteral("(?:^|[^\\w.])(?:EI|E\\.I\\.?+|entrepreneur\\s+individuel)(?!\\w)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (deja.match(t).hasMatch())
+        return t;
+    return t + QStringLiteral(" EI");
 }
 
 QString MentionRegistre(const QString& libelleFrancais, const QString& libelleTraduit, bool traduit,
@@ -87,6 +101,39 @@ QString TexteFraisRecouvrement() {
     // Art. D. 441-5 as it stood in 2012, quoting the article as it has been numbered since 2019.
     return QStringLiteral("Art. D. 441-5. - Le montant de l'indemnité forfaitaire pour frais de recouvrement "
                           "prévue au II de l'article L. 441-10 est fixé à 40 euros.");
+}
+
+QString TexteEscompte(double taux) {
+    return QStringLiteral("Escompte pour paiement anticipé : ") +
+           (taux > 0 ? core::formatFloat(QStringLiteral("#0.00 %"), taux) : QStringLiteral("néant"));
+}
+
+std::optional<QString> TexteDateExecution(const QDate& dateDocument, const DatesExecution& dates) {
+    auto jour = [](const QDate& d) { return core::formatDate(QStringLiteral("dd/mm/yyyy"), d); };
+    std::optional<PeriodeExecution> p;
+    for (const std::optional<PeriodeExecution>* source : {&dates.contrat, &dates.interventions})
+        if (!p && *source && (*source)->du.isValid())
+            p = PeriodeExecution{(*source)->du, (*source)->au.isValid() ? (*source)->au : (*source)->du};
+    if (!p && dates.livraisonCommande.isValid())
+        p = PeriodeExecution{dates.livraisonCommande, dates.livraisonCommande};
+    if (!p)
+        return std::nullopt;
+    const QString legende = QStringLiteral("Date de livraison / d'exécution : ");
+    if (p->du != p->au)
+        return legende + QStringLiteral("du ") + jour(std::min(p->du, p->au)) + QStringLiteral(" au ") +
+               jour(std::max(p->du, p->au));
+    if (p->du == dateDocument)
+        return std::nullopt;
+    return legende + jour(p->du);
+}
+
+QString ReferenceAvoirAcompte(const QString& acompte, const QString& facture) {
+    if (acompte.trimmed().isEmpty())
+        return QStringLiteral("Avoir sur acompte");
+    QString t = QStringLiteral("Avoir sur la facture d'acompte N° ") + acompte.trimmed();
+    if (!facture.trimmed().isEmpty())
+        t += QStringLiteral(" de la facture N° ") + facture.trimmed();
+    return t;
 }
 
 Tampons ChoixTampons(bool duplicata, bool relance1, bool relance2, bool relance3, const QString& type,

@@ -17,6 +17,13 @@ std::optional<TitreDocument> TitreDocumentFrancais(const QString& type, const QS
                                                    bool proforma, const QString& libelleDevis,
                                                    const QString& libelleBC);
 
+// --- The company's name
+// The name a document prints for the company: an individual entrepreneur trades under a name
+// immediately followed by "EI" (or preceded by it, or "Entrepreneur individuel" in full), so " EI"
+// is added unless the name already holds "EI", "E.I." or "Entrepreneur individuel" as words, in
+// any case. Every layout of both programs prints the name through it; a blank name stays blank.
+QString RaisonSocialeEI(const QString& nom);
+
 // --- Registration
 // "RCS " + number in French, the translated caption + " - " + number otherwise; empty without
 // a number.
@@ -44,6 +51,31 @@ bool PapillonImprime(bool edtBordereau, const QString& modePaiement, const QStri
 // whose civility is not subject to it (CIV_PRO 1); a civility unknown keeps it.
 bool FraisRecouvrementImprimes(const QDate& dateDocument, std::optional<int> civPro);
 QString TexteFraisRecouvrement();
+
+// The early-payment discount terms every invoice states, even when there is none:
+// "Escompte pour paiement anticipé : " and the document's rate ("2,00 %"), else "néant".
+QString TexteEscompte(double taux);
+
+// --- Date of the sale or service
+struct PeriodeExecution {
+    QDate du, au;
+};
+// What an invoice holds of the date of its sale or service apart from its own date, the first
+// known of: the contract term it bills, the days of its interventions, the delivery date of the
+// order it comes from. Printed "Date de livraison / d'exécution : " and the day, or "du … au …"
+// for several days; nothing when none is known or the one day is the invoice's own.
+struct DatesExecution {
+    std::optional<PeriodeExecution> contrat;
+    std::optional<PeriodeExecution> interventions;
+    QDate livraisonCommande;
+};
+std::optional<QString> TexteDateExecution(const QDate& dateDocument, const DatesExecution& dates);
+
+// --- Credit notes
+// What a deposit credit note is for: the deposit invoice it cancels and, when the deposit belongs
+// to an invoice, that invoice: "Avoir sur la facture d'acompte N° … de la facture N° …"; without
+// a deposit known, "Avoir sur acompte".
+QString ReferenceAvoirAcompte(const QString& acompte, const QString& facture);
 
 // --- Stamps
 struct Tampons {

@@ -200,7 +200,8 @@ int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool l
                           "ENT_PORTABLE", "ENT_MAIL", "ENT_WEB"})
         compact = compact && !ChampTexte(&ent, k).trimmed().isEmpty();
     const bool entite = ParamEntite && ParamEntite->Existe();
-    const QString raisoc = entite ? ParamEntite->EntiteRaisoc() : ChampTexte(&ent, "ENT_RAISOC");
+    const QString raisoc =
+        RaisonSocialeEI(entite ? ParamEntite->EntiteRaisoc() : ChampTexte(&ent, "ENT_RAISOC"));
     const QString lignes[3] = {entite ? ParamEntite->EnteteFactLig1() : ChampTexte(&prefixe, "ENTETE_FACT_LIG1"),
                                entite ? ParamEntite->EnteteFactLig2() : ChampTexte(&prefixe, "ENTETE_FACT_LIG2"),
                                entite ? ParamEntite->EnteteFactLig3() : ChampTexte(&prefixe, "ENTETE_FACT_LIG3")};
@@ -332,7 +333,8 @@ rpt::Shape* PlacerBoiteReference(CadreEdition& c, std::span<const char* const> l
             l->setGeometry(450, haut, largeurs[i], 15);
             l->setAlignment(Qt::AlignLeft);
             l->setBackground(blanc);
-            l->setColor(noirEtBlanc ? noir : rpt::fromTColor(couleurDocument));
+            l->setColor(noirEtBlanc ? noir
+                                    : rpt::fromTColor(CouleurTitreSurFond(couleurDocument, 0xFFFFFFu)));
             if (i < 3)
                 dix(l);
         }

@@ -340,7 +340,8 @@ void TFrmEBdCFournisseur::QRFactDevBeforePrint() {
     FCouleurTexte = FNoirEtBlanc ? TColor(0) : CouleurTexteSurFond(FCouleurDocument);
     const QColor texte = rpt::fromTColor(FCouleurTexte);
     if (rpt::Label* t = c.L("LblFactDev"))
-        t->setColor(FNoirEtBlanc ? QColor(Qt::black) : fond);
+        t->setColor(FNoirEtBlanc ? QColor(Qt::black)
+                                 : rpt::fromTColor(CouleurTitreSurFond(FCouleurDocument, 0xFFFFFFu)));
     for (const char* nom : {"LblNumero", "LblDate", "LblCodeClient", "LblNumClient", "LblArtCode", "LblDesignation",
                             "LblQte", "LblUnite", "LblPU", "LblRemiseLig", "LblMontantNet", "LblModalite",
                             "LblRecap"})
@@ -383,7 +384,7 @@ void TFrmEBdCFournisseur::remplirEntreprise() {
     for (const char* k : {"ENT_ADR1", "ENT_ADR2", "ENT_LIEU_DIT", "ENT_BP", "ENT_CP", "ENT_VILLE", "ENT_TEL",
                           "ENT_PORTABLE", "ENT_MAIL", "ENT_WEB"})
         compact = compact && !bfVide(bfTexte(ent, k));
-    const QString raisoc = bfTexte(ent, "ENT_RAISOC");
+    const QString raisoc = RaisonSocialeEI(bfTexte(ent, "ENT_RAISOC"));
     const QString lignes[3] = {bfTexte(prefixe, "ENTETE_FACT_LIG1"), bfTexte(prefixe, "ENTETE_FACT_LIG2"),
                                bfTexte(prefixe, "ENTETE_FACT_LIG3")};
     rpt::Shape* regle = c.S("LigneVerticalImg");

@@ -362,7 +362,7 @@ void TFrmEFactureAE5::QRFactDevBeforePrint() {
     const QColor fond = couleurFond();
     const QColor texte = couleurTexteFond();
     if (rpt::Label* t = c.L("LblFactDev"))
-        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
+        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(CouleurTitreSurFond(FCouleurDocument, 0xFFFFFFu)));
     for (const char* nom : {"LblArtCode", "LblDesignation", "LblQte", "LblUnite", "LblPU", "LblTotalBrutlig",
                             "LblRemiseLig", "LblMontantNet", "LblRecap", "LblModalite", "LblNetAPayer", "NetAPayer"})
         if (rpt::Label* l = c.L(nom)) {

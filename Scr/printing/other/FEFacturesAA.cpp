@@ -253,7 +253,7 @@ void TFrmEFactureAA::QRFactDevAABeforePrint() {
     const QColor texte = couleurTexteFond();
     const QColor gris = FNoirEtBlanc ? blanc : rpt::fromTColor(kAaGrisLigne);
     if (rpt::Label* t = c.L("LblFactDev"))
-        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
+        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(CouleurTitreSurFond(FCouleurDocument, 0xFFFFFFu)));
     bandeColonnes_->setBackground(fond);
     for (const char* nom : {"LblDesignation", "LblMontantNet", "LblRecap"})
         if (rpt::Label* l = c.L(nom)) {
@@ -320,11 +320,18 @@ void TFrmEFactureAA::remplirRecap() {
         if (rpt::Label* l = c.L(nom))
             l->setText(t);
     };
-    // 19. what the credit note is for
+    // 19. what the credit note is for: the deposit invoice it cancels, and that deposit's invoice
     if (rpt::RichText* r = c.R("EdDesignation")) {
-        QString ligne = QStringLiteral(" Avoir sur acompte N° ") + champ("DF_NUM");
+        TSQuery acompte;
+        acompte.SetSQL(
+            QStringLiteral("SELECT FIRST 1 DF_NUM, DF_FACT_ASS FROM FACTACT WHERE DF_AC_AV_ASS = :AA "
+                           "ORDER BY DF_NUM"));
+        acompte.ParamByName(QStringLiteral("AA")).SetAsString(champ("DF_NUM"));
+        acompte.Open();
+        QString ligne = QStringLiteral(" ") + ReferenceAvoirAcompte(ChampTexte(&acompte, "DF_NUM"),
+                                                                    ChampTexte(&acompte, "DF_FACT_ASS"));
         if (!champ("DF_REF").isEmpty())
-            ligne += QStringLiteral("-") + champ("DF_REF");
+            ligne += QStringLiteral(" - ") + champ("DF_REF");
         r->setHtml(ligne);
         r->setBlackAndWhite(FNoirEtBlanc);
     }
@@ -341,7 +348,7 @@ void TFrmEFactureAA::remplirRecap() {
     for (FQrRemboursement->First(); !FQrRemboursement->Eof(); FQrRemboursement->Next())
         FRembourse += ChampReel(FQrRemboursement, "MNT_REMBOURSE");
     FRembourse = arrondi(FRembourse, 2);
-    ecrire("MntRemb", rembourse ? aaMontant(FRembourse) : QStringLiteral("0.00 €"));
+    ecrire("MntRemb", aaMontant(rembourse ? FRembourse : 0));
     FARembourser = champ("DF_ANNULEE") == QLatin1String("T") ? 0 : FMontantAvoir - FRembourse;
     ecrire("NetAPayer", aaMontant(FARembourser));
     // 23. the rows alternate grey and white

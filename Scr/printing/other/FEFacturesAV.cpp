@@ -339,7 +339,7 @@ void TFrmEFactureAV::QRFactDevBeforePrint() {
         if (rpt::Shape* s = c.S("QRPDFShape4"))
             s->setBrush(blanc);
     if (rpt::Label* t = c.L("LblFactDev"))
-        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
+        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(CouleurTitreSurFond(FCouleurDocument, 0xFFFFFFu)));
     for (const char* nom : {"LblArtCode", "LblDesignation", "LblQte", "LblPU", "LblUnite", "LblTotalBrutlig",
                             "LblRemiseLig", "LblMontantNet", "LblRecap", "LblModalite", "LblNetAPayer", "NetAPayer"})
         if (rpt::Label* l = c.L(nom)) {
@@ -418,7 +418,9 @@ void TFrmEFactureAV::AfficherCadreReference(int bas) {
                 if (taille) {
                     l->setAlignment(Qt::AlignLeft);
                     l->setBackground(blanc);
-                    l->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
+                    l->setColor(FNoirEtBlanc
+                                    ? noir
+                                    : rpt::fromTColor(CouleurTitreSurFond(FCouleurDocument, 0xFFFFFFu)));
                     QFont f = l->font();
                     f.setPointSizeF(10);
                     l->setFont(f);
@@ -777,8 +779,7 @@ void TFrmEFactureAV::remplirRecapitulatif() {
     for (FQrRemboursement->First(); !FQrRemboursement->Eof(); FQrRemboursement->Next())
         mntRembourse += ChampReel(FQrRemboursement, "MNT_REMBOURSE");
     mntRembourse = arrondi(mntRembourse, 2);
-    rang("QrPdfReglement", "LblReglement", "MntRemb", true,
-         rembourse ? avMontant(mntRembourse) : QStringLiteral("0.00 €"), 0, true);
+    rang("QrPdfReglement", "LblReglement", "MntRemb", true, avMontant(rembourse ? mntRembourse : 0), 0, true);
 
     // 26.
     rpt::Shape* total = c.S("QrPdflblMntTotal");
@@ -808,8 +809,8 @@ void TFrmEFactureAV::remplirRecapitulatif() {
     if (rpt::Label* l = c.L("MontantTTC"))
         l->setText(avMontant(ht));
     if (rpt::Label* l = c.L("NetAPayer"))
-        l->setText(champ("DF_ANNULEE") == QLatin1String("T") ? QStringLiteral("0.00 €")
-                                                              : avMontant(arrondi(FMontantAvoir - mntRembourse, 2)));
+        l->setText(avMontant(
+            champ("DF_ANNULEE") == QLatin1String("T") ? 0 : arrondi(FMontantAvoir - mntRembourse, 2)));
     // 30. refund terms
     if (rpt::Label* l = c.L("LblModalite"))
         l->setText(FLibModalites);

@@ -26,8 +26,7 @@ const TColor kAcGrisLigne = 0xF4F3F3; // #F3F3F4, blue byte first
 const QColor kAcBleuLegende(0x1C, 0xC1, 0xF0);
 
 QString acMontant(double v) {
-    // a deposit of nothing prints the literal of the design
-    return v == 0 ? QStringLiteral("0,00 €") : core::formatFloat(QStringLiteral("### ##0.00 €"), v);
+    return core::formatFloat(QStringLiteral("### ### ##0.00 €"), v);
 }
 
 // The reference table and the title (mm).
@@ -65,6 +64,8 @@ const ControleDessin kAcRecap[] = {
     {'L', "LblNlTauxPen", "", 3.7, 23.3, 44.2, 4.5, 10},
     {'L', "LblModPaiement", "", 49.7, 16.4, 33.1, 5.0, 10},
     {'L', "NlTauxPen", "", 49.5, 23.3, 33.1, 5.0, 10},
+    {'S', "QrPdfEscompte", "", 1.9, 29.4, 82.3, 6.6, 0, "", 0xFFFFFF},
+    {'L', "LblEscompte", "", 3.7, 30.2, 78.8, 5.0, 10},
     {'L', "LblNetAPayer", "", 122.2, 23.5, 36.2, 5.3, 11, "b", 0xFFFFFF},
     {'L', "NetAPayer", "", 164.0, 23.5, 28.6, 5.3, 11, "b", 0xFFFFFF, 'r'},
     {'S', "QRPDFShape8", "", 121.2, 0.3, 72.5, 8.2, 0, "", 0xCBE1FC},
@@ -420,7 +421,7 @@ void TFrmEFactures_AC::remplirModalites() {
         ecrire("LblModPaiement", mode);
         FTypePaiement = ChampTexte(&paiement(mode), "PAIEMENT");
         ecrire("MntReglement", acMontant(montant));
-        ecrire("NetAPayer", QStringLiteral("0,00 €"));
+        ecrire("NetAPayer", acMontant(0));
         ecrire("LblNetAPayer", FLibSolde);
     } else {
         QDate echeance = dateAcompte;
@@ -454,7 +455,7 @@ void TFrmEFactures_AC::remplirModalites() {
         ecrire("LblDatePaiement", echeance == dateAcompte
                                       ? FLibAReception
                                       : core::formatDate(QStringLiteral("dd/mm/yyyy"), echeance));
-        ecrire("MntReglement", QStringLiteral("0,00 €"));
+        ecrire("MntReglement", acMontant(0));
         ecrire("NetAPayer", acMontant(montant));
         ecrire("LblNetAPayer", FLibNetAPayer);
     }
@@ -495,6 +496,21 @@ void TFrmEFactures_AC::remplirModalites() {
     } else {
         c.supprimer({"QrPdfPenalites", "LblNlTauxPen", "NlTauxPen"});
     }
+    // The early-payment terms under the last row: a deposit, paid before the work, grants none.
+    const rpt::Shape* rangDate = c.S("QrPdfDatePaiement");
+    const rpt::Shape* rangMode = c.S("QrPdfModePaiement");
+    const rpt::Shape* dernier = c.S("QrPdfPenalites") ? c.S("QrPdfPenalites") : rangMode;
+    rpt::Shape* escompte = c.S("QrPdfEscompte");
+    if (rpt::Label* l = c.L("LblEscompte"); l && escompte && dernier && rangDate && rangMode) {
+        const bool grise = c.S("QrPdfPenalites") == nullptr;
+        const qreal decalage = l->top() - escompte->top();
+        escompte->setTop(dernier->top() + (rangMode->top() - rangDate->top()));
+        escompte->setBrush(grise ? gris : blanc);
+        l->setTop(escompte->top() + decalage);
+        l->setBackground(grise ? gris : blanc);
+        l->setColor(noir);
+        l->setText(TexteEscompte(0));
+    }
 }
 
 void TFrmEFactures_AC::remplirBanque() {
@@ -512,8 +528,9 @@ void TFrmEFactures_AC::remplirBanque() {
     }
     const rpt::Shape* penalites = c.S("QrPdfPenalites");
     const rpt::Shape* mode = c.S("QrPdfModePaiement");
-    const int ancre =
-        int(penalites ? penalites->top() + penalites->height() : mode->top() + mode->height()) + 6;
+    const rpt::Shape* escompte = c.S("QrPdfEscompte");
+    const rpt::Shape* dernier = escompte ? escompte : penalites ? penalites : mode;
+    const int ancre = int(dernier->top() + dernier->height()) + 6;
     auto poser = [&](const char* nom, qreal haut, const QString& texte) {
         if (rpt::Label* l = c.L(nom)) {
             l->setTop(haut);
@@ -631,8 +648,9 @@ void TFrmEFactures_AC::remplirRecap() {
     // the bank table is never cut by the band's foot
     if (const rpt::Shape* valeurs = c.S("QRPDFBanque"))
         FBasRecap = std::max(FBasRecap, int(valeurs->top() + valeurs->height()) + 3);
-    if (const rpt::Shape* penalites = c.S("QrPdfPenalites"))
-        FBasRecap = std::max(FBasRecap, int(penalites->top() + penalites->height()) + 3);
+    for (const char* nom : {"QrPdfPenalites", "QrPdfEscompte"})
+        if (const rpt::Shape* s = c.S(nom))
+            FBasRecap = std::max(FBasRecap, int(s->top() + s->height()) + 3);
     // 31. the recovery fee: the invoice's date and client, or the deposit's own when it stands alone
     const bool seul = champ("DF_FACT_ASS").isEmpty() || !FQrFacture->Active() || FQrFacture->IsEmpty();
     const QDate date = seul ? FQrEntete->FieldByName(QStringLiteral("DF_DATE_ACT")).AsDate()
@@ -808,7 +826,7 @@ void TFrmEFactures_AC::AfficherCadreReference(int bas) {
     static const char* const kValeurs[] = {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement",
                                            "LblNumBdC"};
     if (rpt::Label* t = c.L("LblFactDev"))
-        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(FCouleurDocument));
+        t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(CouleurTitreSurFond(FCouleurDocument, 0xFFFFFFu)));
     if (choix == 0) {
         PlacerTableReference(c, std::max({bas, FBasEntete, 267}), kLegendes, kValeurs, FNoirEtBlanc,
                              FCouleurDocument, FCouleurTexte);

@@ -343,6 +343,14 @@ void TFrmEFacture::concevoirRecap() {
         libelle(r, g.legende, QString::fromUtf8(g.texte), 14, g.haut + 3, 160, 19, normal);
         libelle(r, g.valeur, {}, 175, g.haut + 3, 140, 19, normal, Qt::AlignRight);
     }
+    // An invoice's early-payment terms and the date of its sale or service, one line each, placed
+    // under the rows above by the fill.
+    for (const auto& [nomForme, nomTexte, haut] :
+         {std::tuple{"QrPdfEscompte", "LblEscompte", 111},
+          std::tuple{"QrPdfDateExecution", "LblDateExecution", 137}}) {
+        forme(r, nomForme, 9, haut, 311, 25);
+        libelle(r, nomTexte, {}, 14, haut + 3, 301, 19, normal);
+    }
     // bank details
     forme(r, "QRPDFRIB", 9, 114, 444, 22);
     libelle(r, "LblRIB", {}, 14, 117, 430, 17, police(10, true));

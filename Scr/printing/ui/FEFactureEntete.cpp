@@ -87,8 +87,11 @@ void TFrmEFacture::remplirEntete() {
              {"LblNumero", "LblDate", "LblCodeClient", "LblReglementHeader", "LblEcheance", "LblBdcClient"})
             if (rpt::Label* l = L(nom))
                 l->setColor(texte);
+    // The title on the paper in the document's colour, or in black where that colour is too pale
+    // to be read there.
     if (rpt::Label* titre = L("LblFactDev"))
-        titre->setColor(FNoirEtBlanc ? kFeTexteFenetre : doc);
+        titre->setColor(FNoirEtBlanc ? kFeTexteFenetre
+                                     : rpt::fromTColor(CouleurTitreSurFond(FCouleurDoc, 0xFFFFFFu)));
     for (const char* nom : {"LblArtCode", "LblDesignation", "LblQte", "LblUnite", "LblPU", "LblTotalBrutlig",
                             "LblRemiseLig", "LblMontantNet"})
         if (rpt::Label* l = L(nom)) {
@@ -228,7 +231,7 @@ void TFrmEFacture::remplirBlocEntreprise() {
             break;
         }
     const bool entite = ParamEntite && ParamEntite->Existe();
-    const QString raisoc = entite ? ParamEntite->EntiteRaisoc() : feTexte(ent, "ENT_RAISOC");
+    const QString raisoc = RaisonSocialeEI(entite ? ParamEntite->EntiteRaisoc() : feTexte(ent, "ENT_RAISOC"));
     rpt::Shape* regle = S("LigneVerticalImg");
     rpt::Label* nom = L("LblEntRaisoc");
     if (rpt::Image* logo = I("AdvPicture")) {

@@ -41,6 +41,38 @@ QString rcDate(const TDataSet& ds, const char* colonne) {
                             ds.FieldByName(QString::fromLatin1(colonne)).AsDateTime().date());
 }
 
+// What the invoice holds of the date of its sale or service: the contract term it bills, the days
+// of its interventions, the delivery date of the order it was made from.
+DatesExecution rcDatesExecution(TMdBaseFactDev& central, const QString& dfNum) {
+    DatesExecution d;
+    auto jour = [](const TDataSet& q, const char* c) {
+        return q.FieldByName(QString::fromLatin1(c)).AsDateTime().date();
+    };
+    TSQuery& contrat = central.Requete(QStringLiteral("QrRechContrat"));
+    contrat.Close();
+    contrat.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
+    contrat.Open();
+    if (!contrat.IsEmpty())
+        d.contrat = PeriodeExecution{jour(contrat, "DATE_DEBUT_CONTRAT"), jour(contrat, "DATE_FIN_CONTRAT")};
+    TSQuery interventions;
+    interventions.SetSQL(
+        QStringLiteral("SELECT MIN(COALESCE(DATE_PRESTA_DEBUT, DATE_PRESTA)) AS DU, "
+                       "MAX(COALESCE(DATE_PRESTA, DATE_PRESTA_DEBUT)) AS AU FROM INTERVENTIONS "
+                       "WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'FA'"));
+    interventions.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
+    interventions.Open();
+    if (!interventions.IsEmpty() && !interventions.FieldByName(QStringLiteral("DU")).IsNull())
+        d.interventions = PeriodeExecution{jour(interventions, "DU"), jour(interventions, "AU")};
+    TSQuery commande;
+    commande.SetSQL(QStringLiteral("SELECT FIRST 1 F.DF_DATE_ECHEANCE FROM LIEN_DEV_FACT L JOIN FACTDEV F ON "
+                                   "F.DF_NUM = L.NUM_DEVIS AND F.DF_TYPE = 'BC' WHERE L.NUM_FACT = :DF_NUM"));
+    commande.ParamByName(QStringLiteral("DF_NUM")).SetAsString(dfNum);
+    commande.Open();
+    if (!commande.IsEmpty())
+        d.livraisonCommande = jour(commande, "DF_DATE_ECHEANCE");
+    return d;
+}
+
 bool rcRicheVide(const QString& texte) {
     QTextDocument doc;
     doc.setHtml(rpt::toHtml(texte));
@@ -386,7 +418,7 @@ void TFrmEFacture::remplirModalites() {
         if (rpt::Label* l = L("LblDatePaiement"))
             l->setText(rcDate(*FEntete, "DF_DATE_ECHEANCE"));
         supprimer({"QrPdfModePaiement", "Modepaiement", "QrPdfPenalites", "LblNlTauxPen", "LblModPaiement",
-                   "NlTauxPen"});
+                   "NlTauxPen", "QrPdfEscompte", "LblEscompte", "QrPdfDateExecution", "LblDateExecution"});
         if (pied)
             if (const rpt::Shape* date = S("QrPdfDatePaiement")) {
                 pied->setTop(date->bottom() + 3);
@@ -426,9 +458,39 @@ void TFrmEFacture::remplirModalites() {
                 FRbaBic = compte_->bic;
             }
         }
-        const rpt::Shape* penalites = S("QrPdfPenalites");
-        const rpt::Shape* mode = S("QrPdfModePaiement");
-        const int b0 = int(penalites ? penalites->bottom() : mode ? mode->bottom() : 110) + 6;
+        // The early-payment terms and the date of the sale or service under the last row, the
+        // rows' shades going on alternating.
+        const rpt::Shape* dernier = nullptr;
+        int rangs = 0;
+        for (const char* n : {"QrPdfDatePaiement", "QrPdfModePaiement", "QrPdfPenalites"})
+            if (const rpt::Shape* s = S(n)) {
+                dernier = s;
+                ++rangs;
+            }
+        const QDate date = FEntete->FieldByName(QStringLiteral("DF_DATE")).AsDateTime().date();
+        const std::pair<const char*, std::optional<QString>> lignes[] = {
+            {"Escompte", TexteEscompte(reel(FOptions, "DF_ESCOMPTE"))},
+            {"DateExecution", TexteDateExecution(date, rcDatesExecution(*central_, champ("DF_NUM")))}};
+        const QColor gris = FNoirEtBlanc ? QColor(Qt::white) : rpt::fromTColor(kRcGrisCellule);
+        for (const auto& [nom, texte] : lignes) {
+            const QByteArray forme = QByteArrayLiteral("QrPdf") + nom,
+                             libelle = QByteArrayLiteral("Lbl") + nom;
+            rpt::Shape* s = S(forme.constData());
+            rpt::Label* l = L(libelle.constData());
+            if (!texte || !s || !l) {
+                supprimer({forme.constData(), libelle.constData()});
+                continue;
+            }
+            const QColor fond = ++rangs % 2 == 1 ? gris : QColor(Qt::white);
+            s->setTop(dernier ? dernier->bottom() + 1 : 33);
+            s->setBrush(fond);
+            l->setTop(s->top() + 3);
+            l->setBackground(fond);
+            l->setText(*texte);
+            AjusterPoliceLargeur(l, 7);
+            dernier = s;
+        }
+        const int b0 = int(dernier ? dernier->bottom() : 110) + 6;
         auto poser = [this](const char* nom, qreal haut, const std::optional<QString>& texte = std::nullopt) {
             if (rpt::Label* l = L(nom)) {
                 l->setTop(haut);
@@ -525,7 +587,8 @@ void TFrmEFacture::remplirModalites() {
         if (ParamEdt->ImpVirement() && FImprimerBanque)
             if (const rpt::Shape* s = S("QRPDFBanque"))
                 return int(s->bottom());
-        for (const char* n : {"QrPdfPenalites", "QrPdfModePaiement", "QrPdfDatePaiement"})
+        for (const char* n : {"QrPdfDateExecution", "QrPdfEscompte", "QrPdfPenalites", "QrPdfModePaiement",
+                              "QrPdfDatePaiement"})
             if (const rpt::Shape* s = S(n))
                 return int(s->bottom());
         return 0;

@@ -103,7 +103,8 @@ void TFrmEFacture::AfficherLibellesEntete(int basAdresse) {
             legende->setGeometry(450, *hauts[i], 95, 15);
             legende->setAlignment(Qt::AlignLeft);
             legende->setBackground(Qt::white);
-            legende->setColor(FNoirEtBlanc ? QColor(Qt::black) : doc);
+            legende->setColor(FNoirEtBlanc ? QColor(Qt::black)
+                                           : rpt::fromTColor(CouleurTitreSurFond(FCouleurDoc, 0xFFFFFFu)));
             if (valeur) {
                 valeur->setGeometry(550, *hauts[i], 173, 15);
                 valeur->setAlignment(Qt::AlignLeft);

@@ -8,6 +8,7 @@
 #include "common/ui/ExporterPDF.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportColor.h"
+#include "printing/core/MentionsDocument.h"
 #include "printing/ui/FEditionOther.h"
 #include "printing/ui/FImpAper.h"
 #include "settings/objects/TParamEdt.h"
@@ -233,7 +234,7 @@ void TFrmESuivi::remplirEntreprise() {
     const qreal gauche = avecLogo ? logo->left() + logo->width() + 12 : 33;
     const qreal blocNom = 20 + 16 * textesEntete.size();
     qreal y = avecLogo ? std::max<qreal>(logo->top(), logo->top() + (logo->height() - blocNom) / 2) : 7;
-    nom->setText(ent.IsEmpty() ? QString() : TexteChamp(ent, "ENT_RAISOC"));
+    nom->setText(ent.IsEmpty() ? QString() : RaisonSocialeEI(TexteChamp(ent, "ENT_RAISOC")));
     nom->setLeft(gauche);
     nom->setTop(y);
     y += 20;

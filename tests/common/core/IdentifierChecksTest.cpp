@@ -59,6 +59,15 @@ TEST(SmallRoutines, DueDatesOverlapColoursAddress) {
     for (TColor c : {0x00FFE8D0u, 0x00E7D6FFu, 0x00BAE0FFu, 0x00D6F0D6u, 0x00E4E3E2u})
         EXPECT_EQ(CouleurTexteSurFond(c), 0x000000u) << std::hex << c;
     EXPECT_EQ(CouleurTexteSurFond(0x009C5A18u), 0xFFFFFFu); // a dark blue
+    // A title keeps its colour where it stands out on its background (3:1), else takes the text
+    // colour of that background: the light document colours give black titles on white paper.
+    EXPECT_NEAR(RapportContraste(0x000000u, 0xFFFFFFu), 21, 1e-9);
+    EXPECT_NEAR(RapportContraste(0x123456u, 0x123456u), 1, 1e-9);
+    for (TColor c : {0x00FFE8D0u, 0x00E7D6FFu, 0x00BAE0FFu, 0x00D6F0D6u, 0x00E4E3E2u})
+        EXPECT_EQ(CouleurTitreSurFond(c, 0xFFFFFFu), 0x000000u) << std::hex << c;
+    EXPECT_EQ(CouleurTitreSurFond(0x009C5A18u, 0xFFFFFFu), 0x009C5A18u); // dark blue kept
+    EXPECT_EQ(CouleurTitreSurFond(0x00511D8Du, 0xFFFFFFu), 0x00511D8Du); // the contract's purple
+    EXPECT_EQ(CouleurTitreSurFond(0x009C5A18u, 0x00602010u), 0xFFFFFFu); // dark on dark: white
 
     EXPECT_EQ(FormatageAdresseChaine(" 1 rue Haute ", "", "", "", "75001", "Paris"),
               "1 rue Haute - 75001 Paris");

@@ -65,6 +65,10 @@ TEST(ChiffresAnnuels, CeilingsVatThresholdsAndPensionAmountsOfTheDatabaseAreThos
     }
     EXPECT_FALSE(PlafondsCADefaut(2008));
     EXPECT_FALSE(PlafondsCADefaut(2027));
+    EXPECT_EQ(PlafondsCADefaut(2021)->services, 72600);
+    // The start of the ACRE scheme of 2020 is one day for the windows and the database.
+    EXPECT_EQ(DebutAcre2020(), QDate(2020, 1, 1));
+    EXPECT_EQ(ValeurSql("SELECT ACCRE_DEBUT_2020() FROM RDB$DATABASE").toDate(), DebutAcre2020());
 
     TSQuery tva;
     tva.SetSQL("SELECT * FROM SEUILS_TVA_DEFAUT_ANNEES(:MGR)");
@@ -128,27 +132,26 @@ TEST(ChiffresAnnuels, TheDefaultsOf2009To2012AreThoseOf2012) {
     for (int code = -1; code <= 70; ++code) {
         const auto s = Bdd::TAUX_DEFAUT_2009_2012({.ACTIVITE = code});
         const EcrituresLigne e = TauxDefautPeriode(code, 2012, false, {dom.DATE_1, dom.DATE_2, dom.DATE_3});
-        const std::pair<const char*, double> lus[] = {
-            {"BIENS_COTIS", s.BIENS_COTIS},
-            {"BIENS_IMPOTS", s.BIENS_IMPOTS},
-            {"SERV_COTIS", s.SERV_COTIS},
-            {"SERV_IMPOTS", s.SERV_IMPOTS},
-            {"NB_EXO", s.NB_EXO},
-            {"NB_TRIM_PREM_PER", s.NB_TRIM_PREM_PER},
-            {"TX_COT_BIENS_PER1", s.TX_COT_BIENS_PER1},
-            {"TX_IMP_BIENS_PER1", s.TX_IMP_BIENS_PER1},
-            {"TX_COT_BIENS_PER2", s.TX_COT_BIENS_PER2},
-            {"TX_IMP_BIENS_PER2", s.TX_IMP_BIENS_PER2},
-            {"TX_COT_SERV_PER1", s.TX_COT_SERV_PER1},
-            {"TX_IMP_SERV_PER1", s.TX_IMP_SERV_PER1},
-            {"TX_COT_SERV_PER2", s.TX_COT_SERV_PER2},
-            {"TX_IMP_SERV_PER2", s.TX_IMP_SERV_PER2},
-            {"TAUX_BIENS_1_DOM", s.TAUX_BIENS_1_DOM},
-            {"TAUX_BIENS_2_DOM", s.TAUX_BIENS_2_DOM},
-            {"TAUX_BIENS_3_DOM", s.TAUX_BIENS_3_DOM},
-            {"TAUX_SERV_1_DOM", s.TAUX_SERV_1_DOM},
-            {"TAUX_SERV_2_DOM", s.TAUX_SERV_2_DOM},
-            {"TAUX_SERV_3_DOM", s.TAUX_SERV_3_DOM}};
+        const std::pair<const char*, double> lus[] = {{"BIENS_COTIS", s.BIENS_COTIS},
+                                                      {"BIENS_IMPOTS", s.BIENS_IMPOTS},
+                                                      {"SERV_COTIS", s.SERV_COTIS},
+                                                      {"SERV_IMPOTS", s.SERV_IMPOTS},
+                                                      {"NB_EXO", s.NB_EXO},
+                                                      {"NB_TRIM_PREM_PER", s.NB_TRIM_PREM_PER},
+                                                      {"TX_COT_BIENS_PER1", s.TX_COT_BIENS_PER1},
+                                                      {"TX_IMP_BIENS_PER1", s.TX_IMP_BIENS_PER1},
+                                                      {"TX_COT_BIENS_PER2", s.TX_COT_BIENS_PER2},
+                                                      {"TX_IMP_BIENS_PER2", s.TX_IMP_BIENS_PER2},
+                                                      {"TX_COT_SERV_PER1", s.TX_COT_SERV_PER1},
+                                                      {"TX_IMP_SERV_PER1", s.TX_IMP_SERV_PER1},
+                                                      {"TX_COT_SERV_PER2", s.TX_COT_SERV_PER2},
+                                                      {"TX_IMP_SERV_PER2", s.TX_IMP_SERV_PER2},
+                                                      {"TAUX_BIENS_1_DOM", s.TAUX_BIENS_1_DOM},
+                                                      {"TAUX_BIENS_2_DOM", s.TAUX_BIENS_2_DOM},
+                                                      {"TAUX_BIENS_3_DOM", s.TAUX_BIENS_3_DOM},
+                                                      {"TAUX_SERV_1_DOM", s.TAUX_SERV_1_DOM},
+                                                      {"TAUX_SERV_2_DOM", s.TAUX_SERV_2_DOM},
+                                                      {"TAUX_SERV_3_DOM", s.TAUX_SERV_3_DOM}};
         for (const auto& [nom, valeur] : lus)
             EXPECT_EQ(valeur, colonne(e, nom).value_or(0)) << code << " " << nom;
         periodes += s.TX_COT_SERV_PER1 > 0;

@@ -50,9 +50,9 @@ TEST(EnregistrementParametres, TheSaveWritesTheProfilesRowsInItsTransaction) {
     EXPECT_DOUBLE_EQ(taux("SELECT TFC_SERV_COTIS FROM PERIODES WHERE ANNEE = 2020"), 0);
     EXPECT_EQ(ValeurSql("SELECT VALEUR_CA FROM PERIODES WHERE ANNEE = 2020").toInt(), 1);
     EXPECT_DOUBLE_EQ(taux("SELECT TX_CONT_FORM FROM CONT_FORM_PRO WHERE ANNEE = 2025"), 0.1);
-    // Started before 01/04/2020: the ACRE rates of the three periods.
-    EXPECT_DOUBLE_EQ(taux("SELECT SERV_TX_COT_1 FROM ACCRE WHERE ANNEE = 2020"), 5.5);
-    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM ACCRE_2020").toInt(), 0);
+    // Started from 01/01/2020: the one ACRE period of the 2020 scheme, half the rates.
+    EXPECT_DOUBLE_EQ(taux("SELECT SERV_TX_COT_1 FROM ACCRE_2020 WHERE ANNEE = 2020"), 11);
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM ACCRE_2020").toInt(), 7);
     EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM SEUILS_TVA").toInt(), 14);
     EXPECT_FALSE(MdBaseFactDev->Requete("QrPeriodes").UpdatesPending());
     EXPECT_FALSE(MdBaseFactDev->Requete("QrContFormPro").UpdatesPending());

@@ -339,7 +339,7 @@ TEST(ProfilCotisations, ForcedRowsAndAnUnappliedRefreshAreLeftAlone) {
 TEST(ProfilCotisations, AppliedInTheCallersTransactionAndKeptWhenItRollsBack) {
     Base b;
     const std::string avant = ContenuTables(kTablesTaux).toStdString();
-    b.profil.Maj(profilDe(21, "T", QDate(2020, 4, 1)));
+    b.profil.Maj(profilDe(21, "T", QDate(2020, 1, 1)));
     EXPECT_THROW(Enregistrer(b.central.DbFactDev(), {&b.periodes(), &b.contForm()},
                              {.avant = {},
                               .apres =
@@ -518,11 +518,11 @@ TEST(ProfilCotisations, PlaceRegistersAndAttachmentDecideTheFeesAndTheTrainingRa
     EXPECT_TRUE(MessageSeam::shown().isEmpty());
 }
 
-// The ACRE scheme is the one of the start: up to 31/03/2020 the three periods, from 01/04/2020 the
-// one period.
+// The ACRE scheme is the one of the start: up to 31/12/2019 the three periods, from 01/01/2020 the
+// one period (décret 2019-1215).
 TEST(ProfilCotisations, TheAcreDefaultsAreThoseOfTheSchemeOfTheStart) {
     for (const auto& [debut, accre, accre2020] :
-         {std::tuple{QDate(2020, 3, 31), 18, 0}, {QDate(2020, 4, 1), 0, 7}}) {
+         {std::tuple{QDate(2019, 12, 31), 18, 0}, {QDate(2020, 1, 1), 0, 7}}) {
         Base b;
         b.profil.Maj(profilDe(0, "A", debut));
         b.enregistrer();

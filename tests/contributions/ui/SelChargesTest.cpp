@@ -362,8 +362,8 @@ TEST_F(SelCharges, DeclareOnTheInternetOpensThePortalOverHttpsOnly) {
 TEST_F(SelCharges, TheDetailsLayoutFollowsTheStartOfActivity) {
     const std::pair<QDate, TFrmDetailCot::Disposition> cas[] = {
         {{}, TFrmDetailCot::Disposition::Avant2020},
-        {{2020, 3, 31}, TFrmDetailCot::Disposition::Avant2020},
-        {{2020, 4, 1}, TFrmDetailCot::Disposition::Depuis2020}};
+        {{2019, 12, 31}, TFrmDetailCot::Disposition::Avant2020},
+        {{2020, 1, 1}, TFrmDetailCot::Disposition::Depuis2020}};
     for (const auto& [debut, disposition] : cas) {
         ent->SetDtDebutAct(debut.isValid() ? QDateTime(debut, QTime()) : QDateTime());
         EXPECT_EQ(TFrmDetailCot::DispositionEntreprise(), disposition) << debut.toString().toStdString();

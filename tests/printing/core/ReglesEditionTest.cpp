@@ -105,6 +105,63 @@ TEST(MentionsDocument, DiscountCellAndMention) {
         TexteMentionRemise("Total avec remise %S1 soit (%S2)", 10, 0)); // nothing to quote a share of
 }
 
+// The individual entrepreneur's "EI" follows the name once: a name that already says so in any of
+// its forms keeps its own words.
+TEST(MentionsDocument, TheCompanysNameEndsWithEiOnce) {
+    const struct {
+        const char* nom;
+        const char* imprime;
+    } cas[] = {
+        {"Atelier Lune", "Atelier Lune EI"},
+        {"  Atelier Lune  ", "Atelier Lune EI"},
+        {"Atelier Lune EI", "Atelier Lune EI"},
+        {"EI Atelier Lune", "EI Atelier Lune"},
+        {"Atelier Lune (ei)", "Atelier Lune (ei)"},
+        {"Atelier Lune - E.I.", "Atelier Lune - E.I."},
+        {"Marie Dupont, Entrepreneur   Individuel", "Marie Dupont, Entrepreneur   Individuel"},
+        {"Dupont EIRL", "Dupont EIRL EI"}, // the former limited-liability scheme is not the mention
+        {"Peinture LEI", "Peinture LEI EI"},
+        {"Seine E.I.S", "Seine E.I.S EI"},
+        {"", ""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(RaisonSocialeEI(QString::fromUtf8(c.nom)), QString::fromUtf8(c.imprime)) << c.nom;
+}
+
+TEST(MentionsDocument, EarlyPaymentTermsDateOfExecutionAndTheDepositCreditNotesReference) {
+    EXPECT_EQ(TexteEscompte(0), QString::fromUtf8("Escompte pour paiement anticipé : néant"));
+    EXPECT_EQ(TexteEscompte(-1), QString::fromUtf8("Escompte pour paiement anticipé : néant"));
+    EXPECT_EQ(TexteEscompte(2), QString::fromUtf8("Escompte pour paiement anticipé : 2,00 %"));
+
+    const QDate facture(2024, 3, 15);
+    const PeriodeExecution terme{QDate(2024, 3, 1), QDate(2024, 3, 31)};
+    const PeriodeExecution jour{QDate(2024, 3, 12), QDate(2024, 3, 12)};
+    const struct {
+        DatesExecution dates;
+        const char* texte; // empty: nothing printed
+    } cas[] = {
+        {{terme, jour, QDate(2024, 3, 2)}, "Date de livraison / d'exécution : du 01/03/2024 au 31/03/2024"},
+        {{std::nullopt, jour, QDate(2024, 3, 2)}, "Date de livraison / d'exécution : 12/03/2024"},
+        {{std::nullopt, PeriodeExecution{QDate(2024, 3, 9), QDate(2024, 3, 4)}, {}},
+         "Date de livraison / d'exécution : du 04/03/2024 au 09/03/2024"},
+        {{std::nullopt, std::nullopt, QDate(2024, 3, 2)}, "Date de livraison / d'exécution : 02/03/2024"},
+        {{std::nullopt, PeriodeExecution{facture, {}}, {}}, ""}, // the invoice's own day
+        {{std::nullopt, std::nullopt, facture}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cas) {
+        const std::optional<QString> t = TexteDateExecution(facture, c.dates);
+        EXPECT_EQ(t.value_or(QString()), QString::fromUtf8(c.texte)) << c.texte;
+        EXPECT_EQ(t.has_value(), *c.texte != 0) << c.texte;
+    }
+
+    EXPECT_EQ(ReferenceAvoirAcompte("AC-00012", "FA-00031"),
+              QString::fromUtf8("Avoir sur la facture d'acompte N° AC-00012 de la facture N° FA-00031"));
+    EXPECT_EQ(ReferenceAvoirAcompte("AC-00012", " "),
+              QString::fromUtf8("Avoir sur la facture d'acompte N° AC-00012"));
+    EXPECT_EQ(ReferenceAvoirAcompte("", "FA-00031"), QString::fromUtf8("Avoir sur acompte"));
+}
+
 TEST(MiseEnPageDocument, StampsNamesPostalCodesAndReferenceRows) {
     EXPECT_TRUE(ChoixTampons(true, true, false, false, "FA", "T", "F").duplicata);
     EXPECT_FALSE(ChoixTampons(true, true, false, false, "FA", "T", "F").relance1);

@@ -2,20 +2,22 @@
 // column sets, the totals and their discount, the blocks' places, the page count and the PDF.
 #include "purchases/core/BaseBdc.h"
 
+#include "common/core/UCommun.h"
 #include "common/ui/ApercuEtats.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/PrinterPort.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportColor.h"
 #include "platform/report/ReportOutput.h"
 #include "printing/other/FEBdCFournisseur.h"
 #include "printing/other/SortiesBdcFournisseur.h"
-#include "platform/report/PrinterPort.h"
+#include "printing/ui/FEdition.h"
 #include "purchases/ui/FAjoutModBdCFour.h"
 #include "purchases/ui/FBdcFournisseur.h"
-#include "platform/report/PreviewWindow.h"
-#include "printing/ui/FEdition.h"
-#include "support/ui/ModalDriver.h"
 #include "settings/objects/TChemins.h"
 #include "settings/objects/TParamImp.h"
+#include "support/ui/ModalDriver.h"
 
 #include <QProcess>
 #include <QAbstractButton>
@@ -483,4 +485,33 @@ TEST(EBdCFournisseur, TheOrderEditorsPreviewShowsTheOrderAndItsPdfButtonWritesIt
     }
     EXPECT_TRUE(QFileInfo::exists(dossier.path() + QStringLiteral("/") + numero + QStringLiteral(".pdf")));
     EnregistrerSortiesDocument(QStringLiteral("CF"), {});
+}
+
+// The order in colour and in black and white, with the default colour and a pale one: the name
+// with its "EI" once, the amounts the French way, the title legible on the paper.
+TEST(EBdCFournisseur, TheOrderPrintsTheNameWithEiFrenchAmountsAndALegibleTitle) {
+    Bdc t;
+    ExecuterSql("UPDATE ENTREPRISE SET ENT_RAISOC = 'Menuiserie Lune'");
+    const QString numero = t.creer({{"A1", 2, 640}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bdc.pdf"));
+    for (const TColor couleur : {ParamGene->CouleurBdcFou(), TColor(0x00C0FFFF)}) {
+        ParamGene->SetCouleurBdcFou(couleur);
+        for (const bool nb : {false, true}) {
+            SCOPED_TRACE(testing::Message() << couleur << " " << nb);
+            auto e = t.edition(numero, nb);
+            const rpt::PreparedReport& r = e->QRFactDev->prepare();
+            rpt::writePdf(r, pdf);
+            const QString lu =
+                outil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            EXPECT_EQ(lu.count(QStringLiteral("Menuiserie Lune EI")), 1) << lu.toStdString();
+            EXPECT_FALSE(lu.contains(QStringLiteral("EI EI")));
+            EXPECT_TRUE(lu.contains(QStringLiteral("1 280,00 €"))) << lu.toStdString();
+            EXPECT_FALSE(lu.contains(QRegularExpression(QStringLiteral("\\d\\.\\d\\d ?€"))))
+                << lu.toStdString();
+            const rpt::DisplayItem* titre = element(r.pages.at(0), QStringLiteral("LblFactDev"));
+            ASSERT_NE(titre, nullptr);
+            EXPECT_GE(RapportContraste(rpt::toTColor(titre->color), 0xFFFFFF), 3.0);
+        }
+    }
 }

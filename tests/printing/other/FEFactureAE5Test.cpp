@@ -2,6 +2,7 @@
 // codes, units and discounts, the summary against the stored total, the contract's terms, the
 // footer text, long contracts over pages, and the registered outputs.
 #include "EditionFixture.h"
+#include "VariantesAutres.h"
 
 #include "common/core/MBaseFactDev.h"
 #include "common/ui/ApercuEtats.h"
@@ -439,4 +440,19 @@ TEST(EFactureAE5, TheRegisteredOutputsWriteAValidA4PdfOfTheContract) {
         EXPECT_EQ(champs.at(champs.size() - 5), QStringLiteral("yes")) << polices[i].toStdString();
     }
     EnregistrerSortiesDocument(QStringLiteral("CO"), {});
+}
+
+// Every variant of the contract: the name with its "EI" once, French amounts, a legible title.
+TEST(EFactureAE5, EveryVariantPrintsTheNameWithEiFrenchAmountsAndALegibleTitle) {
+    Contrats t;
+    const QString numero = t.contrat({{QStringLiteral("Entretien"), 1280, 1}});
+    VerifierVariantes(
+        &TParamGeneraux::CouleurContrat, &TParamGeneraux::SetCouleurContrat,
+        [&](SortieAutre sortie, bool noirEtBlanc, const auto& verifier) {
+            auto e = t.layout(numero, sortie, noirEtBlanc);
+            verifier(t.preparer2(*e));
+        },
+        [](const QString& texte) {
+            EXPECT_TRUE(texte.contains(QStringLiteral("1 280,00 €"))) << texte.toStdString();
+        });
 }

@@ -2,6 +2,7 @@
 // again as the outputs read them: the amounts refunded and left to refund, the stamps and refund
 // terms, the captions, the footer's registration, the second arrangement, and the outputs.
 #include "EditionFixture.h"
+#include "VariantesAutres.h"
 
 #include "common/core/MBaseFactDev.h"
 #include "common/ui/ApercuEtats.h"
@@ -27,9 +28,17 @@ struct AvoirsAcompte : Edition {
     int suivant = 0;
 
     // A credit note of the amount for client CL001, refunded or not, with its reference.
+    // The credit note of the deposit "AC" and the same digits, of the invoice given or of none.
     QString creerAvoir(double montant, const QString& reglee = QStringLiteral("F"),
-                       const QString& annulee = QStringLiteral("F")) {
+                       const QString& annulee = QStringLiteral("F"), const QString& facture = QString()) {
         const QString numero = QStringLiteral("AA%1").arg(++suivant, 4, 10, QLatin1Char('0'));
+        ExecuterSql(
+            "INSERT INTO FACTACT (DF_NUM, DF_DATE_ACT, DF_MONTANT, CLI_CODE, DF_FACT_ASS, DF_AC_AV_ASS, "
+            "DF_ANNULEE) VALUES (:AC, '2024-03-01', :M, 'CL001', :F, :N, 'T')",
+            {{"AC", QStringLiteral("AC") + numero.mid(2)},
+             {"M", montant},
+             {"F", facture.isEmpty() ? QVariant() : QVariant(facture)},
+             {"N", numero}});
         ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_DATE_REGLEE, "
                     "DF_VALIDE, DF_ANNULEE, CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, "
                     "CLI_ADR_FACT, DF_TYPE_PAIEMENT, ENTITE_RAISOC, DF_REF, DF_MONTANT, AVOIR_DEVIS, REM_FID) "
@@ -75,7 +84,7 @@ TEST(EFactureAA, TheAmountsRefundedAndLeftToRefund) {
         QString rembourse, reste;
     };
     const Cas cas[] = {
-        {"nothing refunded", "F", {}, QStringLiteral("0.00 €"), QStringLiteral("200,00 €")},
+        {"nothing refunded", "F", {}, QStringLiteral("0,00 €"), QStringLiteral("200,00 €")},
         {"refunded in two parts", "F", {30, 20.5}, QStringLiteral("50,50 €"), QStringLiteral("149,50 €")},
         {"refunded beyond the amount", "F", {250}, QStringLiteral("250,00 €"), QStringLiteral("-50,00 €")},
         {"cancelled", "T", {30}, QStringLiteral("30,00 €"), QStringLiteral("0,00 €")},
@@ -83,7 +92,11 @@ TEST(EFactureAA, TheAmountsRefundedAndLeftToRefund) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         AvoirsAcompte t;
-        const QString numero = t.creerAvoir(200, QStringLiteral("T"), QString::fromLatin1(c.annulee));
+        // the deposits of the first case and of the cancelled one stand alone, the others belong to
+        // an invoice
+        const bool seul = c.remboursements.isEmpty() || *c.annulee == 'T';
+        const QString numero = t.creerAvoir(200, QStringLiteral("T"), QString::fromLatin1(c.annulee),
+                                            seul ? QString() : QStringLiteral("FA0031"));
         for (double m : c.remboursements)
             t.remboursement(numero, m);
         auto e = t.layout(numero);
@@ -94,8 +107,11 @@ TEST(EFactureAA, TheAmountsRefundedAndLeftToRefund) {
         EXPECT_FALSE(p.imprime(QStringLiteral("ImgLogoSI")));
         EXPECT_EQ(p.texte("MntRemb"), c.rembourse);
         EXPECT_EQ(p.texte("NetAPayer"), c.reste);
+        // the deposit invoice it cancels, never its own number
         EXPECT_EQ(ligneAvoir(p).trimmed(),
-                  QStringLiteral("Avoir sur acompte N° ") + numero + QStringLiteral("-Acompte de la commode"));
+                  QStringLiteral("Avoir sur la facture d'acompte N° AC") + numero.mid(2) +
+                      (seul ? QString() : QStringLiteral(" de la facture N° FA0031")) +
+                      QStringLiteral(" - Acompte de la commode"));
     }
 }
 
@@ -221,9 +237,9 @@ TEST(EFactureAA, TheRegisteredOutputsWriteAValidA4PdfAndTheBatchBuildsIt) {
     EXPECT_EQ(pdf, dossier.path() + QStringLiteral("/") + numero + QStringLiteral(".pdf"));
     const QString texte = TextePdf(pdf);
     for (const QString& attendu :
-         {QStringLiteral("AVOIR"), QStringLiteral("Avoir sur acompte N° ") + numero, QStringLiteral("140,00 €"),
-          QStringLiteral("40,00 €"), QStringLiteral("100,00 €"), QStringLiteral("A Rembourser"),
-          QStringLiteral("RM 456 - SIRET 12345678900011 - NAF 9602A")})
+         {QStringLiteral("AVOIR"), QStringLiteral("Avoir sur la facture d'acompte N° AC") + numero.mid(2),
+          QStringLiteral("140,00 €"), QStringLiteral("40,00 €"), QStringLiteral("100,00 €"),
+          QStringLiteral("A Rembourser"), QStringLiteral("RM 456 - SIRET 12345678900011 - NAF 9602A")})
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
     int code = -1;
     Outil(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &code);
@@ -266,4 +282,25 @@ TEST(EFactureAA, ADepositOrItsCreditNoteNoLongerThereIsToldInFrench) {
                       QStringLiteral("Le document AA-NULLE n'existe plus : il ne peut pas être imprimé."));
         }
     }
+}
+
+// Every variant of the deposit credit note: the name with its "EI" once, the deposit invoice it
+// cancels and that deposit's invoice, never its own number, French amounts, a legible title.
+TEST(EFactureAA, EveryVariantPrintsTheNameWithEiTheDepositItCancelsAndALegibleTitle) {
+    AvoirsAcompte t;
+    const QString numero =
+        t.creerAvoir(1280, QStringLiteral("F"), QStringLiteral("F"), QStringLiteral("FA0031"));
+    VerifierVariantes(
+        &TParamGeneraux::CouleurAac, &TParamGeneraux::SetCouleurAac,
+        [&](SortieAutre sortie, bool noirEtBlanc, const auto& verifier) {
+            auto e = t.layout(numero, sortie, noirEtBlanc);
+            verifier(t.preparer2(*e));
+        },
+        [&](const QString& texte) {
+            EXPECT_TRUE(texte.contains(QStringLiteral("Avoir sur la facture d'acompte N° AC") +
+                                       numero.mid(2) + QStringLiteral(" de la facture N° FA0031")))
+                << texte.toStdString();
+            EXPECT_FALSE(texte.contains(QStringLiteral("N° ") + numero)) << texte.toStdString();
+            EXPECT_TRUE(texte.contains(QStringLiteral("1 280,00 €"))) << texte.toStdString();
+        });
 }

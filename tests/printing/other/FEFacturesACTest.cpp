@@ -2,6 +2,7 @@
 // read them: the terms of a paid and an unpaid deposit, the bank details of a transfer, the
 // coupon, the recovery-fee mention of a deposit with or without its invoice, and the outputs.
 #include "EditionFixture.h"
+#include "VariantesAutres.h"
 
 #include "common/core/MBaseFactDev.h"
 #include "common/core/ServicesBanques.h"
@@ -175,17 +176,20 @@ TEST(EFactureAC, TheBankDetailsOfATransferAreAskedOnceAndACancelledPickRemovesTh
         t.creer({{QStringLiteral("Restauration"), 400, 1}}, QStringLiteral("CL001"), QStringLiteral("VIR"));
     const QString numero = t.deposer({.facture = facture, .mode = QStringLiteral("VIR")});
     banque("BQ1", "Banque Lune");
-    // one account: its RIB under the penalties, without a question
+    // one account: its RIB under the penalties and the early-payment terms, without a question
     {
         auto e = t.layout(numero);
         const PageLue p = Page(t.preparer2(*e));
         EXPECT_EQ(p.texte("LblRIB"), QStringLiteral("RIB - Banque Lune"));
         EXPECT_EQ(p.texte("LblRbaCompte"), QStringLiteral("0000157841Z"));
         EXPECT_EQ(p.texte("LblRbaCle"), QStringLiteral("25"));
+        EXPECT_EQ(p.texte("LblEscompte"), QStringLiteral("Escompte pour paiement anticipé : néant"));
+        EXPECT_DOUBLE_EQ(p.place(QStringLiteral("QrPdfEscompte")).y(),
+                         2 * p.place(QStringLiteral("QrPdfPenalites")).y() -
+                             p.place(QStringLiteral("QrPdfModePaiement")).y());
         EXPECT_DOUBLE_EQ(p.place(QStringLiteral("QRPDFRIB")).y(),
-                         p.rect(QStringLiteral("QrPdfPenalites")).bottom() + 6);
-        EXPECT_GE(p.hauteurBande(QStringLiteral("QrRecap")),
-                  p.rect(QStringLiteral("QRPDFBanque")).bottom() + 3);
+                         p.rect(QStringLiteral("QrPdfEscompte")).bottom() + 6);
+        EXPECT_GE(p.hauteurBande(QStringLiteral("QrRecap")), p.rect(QStringLiteral("QRPDFBanque")).bottom() + 3);
         // a transfer has no coupon
         EXPECT_FALSE(p.imprime(QStringLiteral("LblPapillon")));
     }
@@ -221,7 +225,7 @@ TEST(EFactureAC, TheBankDetailsOfATransferAreAskedOnceAndACancelledPickRemovesTh
         for (const char* n : {"LblBanque", "LblRbaBanque", "QRPDFBanque", "QRPDFEnteteBanque", "LblRIB"})
             EXPECT_FALSE(p.imprime(QString::fromLatin1(n))) << n;
         EXPECT_LT(p.hauteurBande(QStringLiteral("QrRecap")),
-                  p.rect(QStringLiteral("QrPdfPenalites")).bottom() + 60);
+                  p.rect(QStringLiteral("QrPdfEscompte")).bottom() + 60);
     }
     InstallerServicesBanques(nullptr);
 }
@@ -344,4 +348,22 @@ TEST(EFactureAC, TheRegisteredOutputsWriteAValidA4PdfOfTheDepositAndTheBatchBuil
     EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("175,00 €"));
     EnregistrerSortiesDocument(QStringLiteral("AC"), {});
     EnregistrerEditionPdf(QStringLiteral("AC"), {});
+}
+
+// Every variant of the deposit invoice: the name with its "EI" once, the early-payment terms,
+// French amounts, a legible title.
+TEST(EFactureAC, EveryVariantPrintsTheNameWithEiTheEarlyPaymentTermsAndALegibleTitle) {
+    Acomptes t;
+    const QString numero = t.deposer({.montant = 1280});
+    VerifierVariantes(
+        &TParamGeneraux::CouleurAcp, &TParamGeneraux::SetCouleurAcp,
+        [&](SortieAutre sortie, bool noirEtBlanc, const auto& verifier) {
+            auto e = t.layout(numero, sortie, noirEtBlanc);
+            verifier(t.preparer2(*e));
+        },
+        [](const QString& texte) {
+            EXPECT_TRUE(texte.contains(QStringLiteral("1 280,00 €"))) << texte.toStdString();
+            EXPECT_TRUE(texte.contains(QStringLiteral("Escompte pour paiement anticipé : néant")))
+                << texte.toStdString();
+        });
 }

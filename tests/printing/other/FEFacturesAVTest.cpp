@@ -2,6 +2,7 @@
 // the summary's rows, their order, shading and amounts against the stored total, the stamps, the
 // invoice it cancels, the footer's mentions, long notes over pages, and the registered outputs.
 #include "EditionFixture.h"
+#include "VariantesAutres.h"
 
 #include "common/core/MBaseFactDev.h"
 #include "common/ui/ApercuEtats.h"
@@ -176,7 +177,7 @@ TEST(EFactureAV, RefundTermsAndTheAmountLeftToRefund) {
         auto e = t.layout(numero);
         const PageLue p = Page(t.preparer2(*e));
         // nothing refunded yet; the terms print the code as stored, the reference table its label
-        EXPECT_EQ(p.texte("MntRemb"), QStringLiteral("0.00 €"));
+        EXPECT_EQ(p.texte("MntRemb"), QStringLiteral("0,00 €"));
         EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("80,00 €"));
         EXPECT_EQ(p.texte("LblDatePaiement"), QStringLiteral("20/03/2024"));
         EXPECT_EQ(p.texte("LblModPaiement"), QStringLiteral("CHQ"));
@@ -193,7 +194,7 @@ TEST(EFactureAV, RefundTermsAndTheAmountLeftToRefund) {
     auto e = t.layout(numero);
     const PageLue p = Page(t.preparer2(*e));
     EXPECT_EQ(p.texte("MntRemb"), QStringLiteral("30,00 €"));
-    EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("0.00 €"));
+    EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("0,00 €"));
 }
 
 TEST(EFactureAV, AGlobalDiscountOfAnUnknownTypePrintsNoRowAndSubtractsNothing) {
@@ -357,4 +358,20 @@ TEST(EFactureAV, TheRegisteredOutputsWriteAValidA4PdfOfTheCreditNote) {
     }
     EnregistrerSortiesDocument(QStringLiteral("AV"), {});
     EnregistrerEditionPdf(QStringLiteral("AV"), {});
+}
+
+// Every variant of the credit note: the name with its "EI" once, French amounts, a legible title.
+TEST(EFactureAV, EveryVariantPrintsTheNameWithEiFrenchAmountsAndALegibleTitle) {
+    Avoirs t;
+    const QString numero = t.creer({{QStringLiteral("Reprise"), 1280, 1}});
+    VerifierVariantes(
+        &TParamGeneraux::CouleurAav, &TParamGeneraux::SetCouleurAav,
+        [&](SortieAutre sortie, bool noirEtBlanc, const auto& verifier) {
+            auto e = t.layout(numero, sortie, noirEtBlanc);
+            verifier(t.preparer2(*e));
+        },
+        [](const QString& texte) {
+            EXPECT_TRUE(texte.contains(QStringLiteral("1 280,00 €"))) << texte.toStdString();
+            EXPECT_TRUE(texte.contains(QStringLiteral("0,00 €"))) << texte.toStdString(); // nothing refunded
+        });
 }

@@ -418,7 +418,8 @@ TEST(EditionEntete, Colours_OfTheDocumentTypeAndInBlackAndWhite) {
         const PageLue p = Page(f.preparer(*e));
         EXPECT_EQ(p.item("LblDesignation")->background, bleu);
         EXPECT_EQ(p.item("LblDesignation")->color, QColor(Qt::black)); // readable on the light blue
-        EXPECT_EQ(p.item("LblFactDev")->color, bleu);
+        // the title on the paper: the light blue is too pale there, the title is black
+        EXPECT_EQ(p.item("LblFactDev")->color, QColor(Qt::black));
         EXPECT_EQ(p.item("DatePaiement")->background, QColor(0xF3, 0xF3, 0xF4));
         EXPECT_EQ(p.item("Modepaiement")->background, QColor(Qt::white));
         EXPECT_EQ(p.item("NetAPayer")->background, bleu);

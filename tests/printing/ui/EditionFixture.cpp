@@ -1,12 +1,16 @@
 #include "EditionFixture.h"
 
 #include "common/core/MBaseFactDev.h"
+#include "common/core/UCommun.h"
 #include "db/BasePrincipale.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportColor.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 Edition::Edition(const QString& type, const std::function<void()>& reglages) {
     d = std::make_unique<Documents>(type, [&reglages] {
@@ -172,4 +176,25 @@ QString TextePdf(const QString& chemin) {
     QString t = Outil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
     t.replace(QRegularExpression(QStringLiteral("[ \\t\\x{00A0}\\x{202F}]+")), QStringLiteral(" "));
     return t;
+}
+
+QString TextePreparation(const rpt::PreparedReport& r) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("mise-en-page.pdf"));
+    rpt::writePdf(r, chemin);
+    return TextePdf(chemin);
+}
+
+void VerifierNomEtMontants(const QString& texte, const QString& nom) {
+    EXPECT_EQ(texte.count(nom), 1) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("EI EI"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QRegularExpression(QStringLiteral("\\d\\.\\d\\d ?€"))))
+        << texte.toStdString();
+}
+
+void VerifierTitreLisible(const rpt::PreparedReport& r) {
+    const rpt::DisplayItem* titre = Page(r).item(QStringLiteral("LblFactDev"));
+    ASSERT_NE(titre, nullptr);
+    EXPECT_GE(RapportContraste(rpt::toTColor(titre->color), 0xFFFFFF), 3.0)
+        << titre->color.name().toStdString();
 }

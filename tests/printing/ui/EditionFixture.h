@@ -95,6 +95,15 @@ void AttendreMemesPages(const rpt::PreparedReport& premiere, const rpt::Prepared
 QString Outil(const QString& programme, const QStringList& arguments, int* code = nullptr);
 // The text of a PDF by pdftotext, its blanks made single.
 QString TextePdf(const QString& chemin);
+// A prepared layout written as a PDF and read back by pdftotext (TextePdf).
+QString TextePreparation(const rpt::PreparedReport& r);
+// What every layout prints of the company and its amounts, checked on its text: the name with
+// its "EI" once, never the mention twice, no amount written with a decimal point.
+void VerifierNomEtMontants(const QString& texte, const QString& nom);
+// The title of the first page stands out on the paper: a contrast of at least 3:1 with white.
+void VerifierTitreLisible(const rpt::PreparedReport& r);
+// A pale colour a user may choose for a document type, too pale for a title on white paper.
+constexpr TColor kCouleurPale = 0x00C0FFFF;
 
 // The printers of a test: the names given (none: a machine without printer), the dialog's
 // answer, the prints recorded.

@@ -129,7 +129,7 @@ TEST(EditionLangues, AnotherEntity_ItsNameLinesFooterColourAndLogo) {
     ASSERT_TRUE(ParamEntite && ParamEntite->Existe());
     EXPECT_FALSE(p.imprime("AdvPicture"));
     EXPECT_EQ(p.texte("LblFactDev"), "FACTURE");
-    EXPECT_EQ(p.texte("LblEntRaisoc"), "Studio Soleil");
+    EXPECT_EQ(p.texte("LblEntRaisoc"), "Studio Soleil EI");
     EXPECT_EQ(p.texte("LblActiviteLig1"), "Photographie");
     EXPECT_EQ(p.texte("LblCourriel"), "studio@soleil.fr");
     EXPECT_FALSE(p.imprime("LblSiteWeb")); // the entity has no web site: none printed
@@ -152,7 +152,7 @@ TEST(EditionLangues, AnotherEntity_ItsNameLinesFooterColourAndLogo) {
     const PageLue r = Page(f.preparer(*autre));
     EXPECT_FALSE(ParamEntite->Existe());
     EXPECT_EQ(r.texte("LblFactDev"), "FACTURE");
-    EXPECT_EQ(r.texte("LblEntRaisoc"), "Atelier Lune");
+    EXPECT_EQ(r.texte("LblEntRaisoc"), "Atelier Lune EI");
     EXPECT_FALSE(r.imprime("EdPiedDePage"));
 }
 

@@ -84,8 +84,13 @@ TEST(EditionRecap, PaidInvoiceAndQuotes_TermsNetBoxApprovalAndTheBandsLeastHeigh
         EXPECT_EQ(p.texte("LblDateEcheance"), "20/03/2024");
         EXPECT_FALSE(p.imprime("LblPapillon")); // no coupon on a paid invoice
         EXPECT_GE(p.hauteurBande("QrRecap"), 153);
+        // the early-payment terms under the penalties, even without a discount; no date of
+        // execution apart from the invoice's
+        EXPECT_EQ(p.texte("LblEscompte"), "Escompte pour paiement anticipé : néant");
+        EXPECT_DOUBLE_EQ(p.place("QrPdfEscompte").y(), p.rect("QrPdfPenalites").bottom() + 1);
+        EXPECT_FALSE(p.imprime("LblDateExecution"));
         EXPECT_DOUBLE_EQ(p.place("LblArt2013").y(),
-                         std::max(p.rect("QrPdfPenalites").bottom(), p.rect("QrPdflblMntTotal").bottom()) +
+                         std::max(p.rect("QrPdfEscompte").bottom(), p.rect("QrPdflblMntTotal").bottom()) +
                              17);
     }
     // An invoice dated before 2013 carries no recovery-fee mention; a private client neither.
@@ -121,7 +126,7 @@ TEST(EditionRecap, PaidInvoiceAndQuotes_TermsNetBoxApprovalAndTheBandsLeastHeigh
         EXPECT_DOUBLE_EQ(p.place("EdPiedDePage").y(), p.rect("QrPdfDatePaiement").bottom() + 3);
         EXPECT_DOUBLE_EQ(p.place("LblBonPourAccord").y(), p.place("EdPiedDePage").y() + 64 + 10);
         for (const char* n : {"LblEcheance", "LblDateEcheance", "Modepaiement", "NlTauxPen", "LblArt2013",
-                              "LblRIB", "QrMembreCGA", "LblPapillon"}) {
+                              "LblRIB", "QrMembreCGA", "LblPapillon", "LblEscompte", "LblDateExecution"}) {
             EXPECT_FALSE(p.imprime(QString::fromLatin1(n))) << n;
         }
         EXPECT_GE(p.hauteurBande("QrRecap"), 177);
@@ -202,7 +207,7 @@ TEST(EditionRecap, BankDetails_OfATransferInvoice_AskedOnceForTheLayout) {
         const PageLue p = Page(f.preparer(*e));
         EXPECT_EQ(p.texte("LblRIB"), "RIB - Banque Lune");
         EXPECT_EQ(p.texte("LblRbaCompte"), "0000157841Z");
-        EXPECT_DOUBLE_EQ(p.place("QRPDFRIB").y(), p.rect("QrPdfPenalites").bottom() + 6);
+        EXPECT_DOUBLE_EQ(p.place("QRPDFRIB").y(), p.rect("QrPdfEscompte").bottom() + 6);
     }
     // Two accounts, IBAN and BIC: the picker is asked once for the layout, however often it is prepared.
     ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, BANQUE) VALUES ('BQ2', 'Epargne', 'Banque Soleil')");

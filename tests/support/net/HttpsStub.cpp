@@ -142,6 +142,7 @@ void HttpsStub::serve(int fd) {
     const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
     req.method = first.value(0);
     req.target = first.value(1);
+    req.version = first.value(2);
     qsizetype length = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');

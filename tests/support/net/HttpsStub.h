@@ -18,6 +18,7 @@ public:
     struct Request {
         QByteArray method;
         QByteArray target;                    // path and query as sent
+        QByteArray version;                   // "HTTP/1.1"
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };
