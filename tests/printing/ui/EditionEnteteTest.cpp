@@ -161,6 +161,30 @@ TEST(EditionEntete, LineColumns_TheEightLayoutsOfCodesUnitsAndDiscounts) {
     }
 }
 
+TEST(EditionEntete, UnitPrice_PrintedWithTheDecimalsOfPrices) {
+    const struct {
+        bool troisDecimales;
+        double prix;
+        const char *pu, *brut;
+    } cas[] = {{true, 91.375, "91,375", "548,25"}, {false, 91.38, "91,38", "548,28"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.troisDecimales);
+        Edition f(QStringLiteral("FA"), [&c] {
+            ExecuterSql(QStringLiteral("UPDATE PARAM_GENE_APPLI SET PARAM_GENE_APPLI_3_DEC = '%1'")
+                            .arg(c.troisDecimales ? QStringLiteral("T") : QStringLiteral("F")));
+        });
+        ASSERT_EQ(ParamGene->Get3Dec(), c.troisDecimales);
+        const QString num = f.creer({{.pu = c.prix, .qte = 6}});
+        for (ClasseEdition classe : {ClasseEdition::AE2_PDF, ClasseEdition::AE2_IMPPDF}) {
+            auto e = f.edition(num, classe);
+            const PageLue p = Page(f.preparer(*e));
+            // 6 × the price printed gives the line's total
+            EXPECT_EQ(p.texte("ArtPU"), QString::fromLatin1(c.pu));
+            EXPECT_EQ(p.texte("DfMntLig"), QString::fromLatin1(c.brut));
+        }
+    }
+}
+
 TEST(EditionEntete, CompanyBlock_BesideTheLogoAndWithout) {
     Edition f;
     const QString num = f.creer({{.pu = 80}});
