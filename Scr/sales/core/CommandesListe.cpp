@@ -191,6 +191,12 @@ void RefuserDocument(TMdFactures& md, bool supprimerLiens) {
     AppContext.principale.WMajTdB = true;
 }
 
+void DaterFactureAcompte(const QString& numero, const QDate& date) {
+    ExecuterParametree(
+        QStringLiteral("UPDATE FACTACT SET DF_DATE_ACT = :DF_DATE_ACT WHERE DF_NUM = :DF_NUM"),
+        {{QStringLiteral("DF_DATE_ACT"), QDateTime(date, QTime(0, 0))}, {QStringLiteral("DF_NUM"), numero}});
+}
+
 QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c) {
     const TDataSet& src = md.TblFactures();
     const QString source = texte(src, "DF_NUM"), typeSource = texte(src, "DF_TYPE");
@@ -309,6 +315,10 @@ QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c) {
                 "UPDATE FACTDEV SET DF_DEV_FACT = 'T' WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"),
             {{QStringLiteral("DF_NUM"), source}, {QStringLiteral("DF_TYPE"), typeSource}});
         Bdd::CREATION_FACTURE(e);
+        // The deposit invoice carries the date asked for it, the invoice's when it is the same.
+        const QString acompteCree = e.DF_FACT_AC.value_or(QString());
+        if (!acompteCree.isEmpty() && c.numeroAcompte.date.isValid() && c.numeroAcompte.date != c.date)
+            DaterFactureAcompte(acompteCree, c.numeroAcompte.date);
         MdBaseFactDev->Dupli_Devis(source, numero, WExercice);
         ExecuterParametree(
             QStringLiteral(

@@ -91,6 +91,8 @@ struct CreationFacture {
     bool fidelite = false; // the acceptance passes the loyalty data, the invoicing the tourist tax
 };
 QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c);
+// Inside a transaction: the deposit invoice made with an invoice takes the date asked for it.
+void DaterFactureAcompte(const QString& numero, const QDate& date);
 
 // --- credit notes
 // The credit notes of the selected invoice: those of its deposit invoices (AVOIR_FACT_AA for an

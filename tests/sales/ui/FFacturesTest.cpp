@@ -15,10 +15,13 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/office/Workbook.h"
 #include "sales/core/CommandesListe.h"
+#include "sales/core/ContexteDocument.h"
 #include "sales/ui/FAjoutModFactures_Light.h"
 #include "sales/ui/FDatesFactures.h"
 #include "sales/ui/FFactures.h"
 #include "sales/ui/FFactures_AA.h"
+#include "sales/ui/FSelectionDateFactAC.h"
+#include "sales/ui/InstallationListeVentes.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
@@ -31,11 +34,13 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -491,6 +496,61 @@ TEST(ListeVentes, AnAcceptedQuoteIsInvoicedWithItsLinkAndAFailedCopyOfItsLinesLe
     EXPECT_FALSE(shownContains(MessageSeam::Kind::Info, QStringLiteral("a été créée")));
     EXPECT_EQ(ContenuTables({"FACTDEV", "LIGNE_DF", "LIEN_DEV_FACT", "FACTOPT"}), avant);
     EXPECT_TRUE(w.isVisible());
+}
+
+// Accepting a quote that asks a deposit and turning it into an invoice at once: one dialog for
+// each date, each saying which date it asks, and each date where it belongs.
+TEST(ListeVentes, AcceptingAndInvoicingAQuoteAsksEachOfItsDatesOnce) {
+    for (const bool acompte : {true, false}) {
+        SCOPED_TRACE(acompte);
+        Liste l{QStringLiteral("DV")};
+        l.f.nouveau();
+        l.f.ligne(100, 2);
+        l.f.enregistrer();
+        const QString devis = Documents::texte(l.f.doc(), "DF_NUM");
+        ExecuterSql("UPDATE FACTDEV SET DF_ACOMPTE = 60 WHERE DF_NUM = :N", {{"N", devis}});
+        InstallerListeVentes();
+        ScopedMember<std::function<std::optional<QDate>()>> dialogueAcompte{
+            DialoguesDocumentFenetres().SelectDateFactAC, [] { return SelectDateFactAC(); }};
+        TFrmFactures& w = l.ouvrir();
+        l.choisir(devis);
+        const QStringList dates = {"18/03/2024", "20/03/2024", "22/03/2024"};
+        QStringList dialogues;
+        std::function<void(QWidget*)> repondre = [&](QWidget* m) {
+            const QList<QLabel*> titres =
+                m->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Lbl(Entete|Selection)$")));
+            QLabel* titre = titres.value(0);
+            QTextDocument texte;
+            texte.setHtml(titre ? titre->text() : QString());
+            dialogues << m->objectName() + QStringLiteral(" : ") + texte.toPlainText().trimmed();
+            auto* date = m->findChild<QLineEdit*>(QStringLiteral("EdDateDebut"));
+            ASSERT_NE(date, nullptr);
+            EXPECT_TRUE(date->text().isEmpty());
+            date->setText(dates.value(int(dialogues.size()) - 1));
+            if (dialogues.size() < (acompte ? 3 : 2))
+                inNextModal(repondre);
+            QTest::keyClick(m, Qt::Key_Return);
+        };
+        inNextModal(repondre);
+        MessageSeam::queueAnswer(true);    // invoiced at once
+        MessageSeam::queueAnswer(acompte); // its deposit invoice
+        w.BtnConfirmer->click();
+        QStringList attendus = {"FrmSelDateAccept : Sélection de la date d'acceptation du devis",
+                                "FrmSelectionDateFact : Sélection de la date de la facture"};
+        if (acompte)
+            attendus << "FrmSelectionDateFactAC : Sélection de la date de la facture d'acompte";
+        EXPECT_EQ(dialogues, attendus);
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"La facture FA-2024-00001 a été créée"})
+            << erreursMontrees().toStdString();
+        EXPECT_EQ(
+            ffValeur("SELECT CAST(DF_DATE_REGLEE AS DATE) FROM FACTDEV WHERE DF_NUM = :N", {{"N", devis}}),
+            "2024-03-18");
+        EXPECT_EQ(ffValeur("SELECT CAST(DF_DATE AS DATE) FROM FACTDEV WHERE DF_NUM = 'FA-2024-00001'"),
+                  "2024-03-20");
+        EXPECT_EQ(ffValeur("SELECT LIST(CAST(DF_DATE_ACT AS DATE)) FROM FACTACT WHERE DF_FACT_ASS = "
+                           "'FA-2024-00001'"),
+                  acompte ? "2024-03-22" : "");
+    }
 }
 
 TEST(ListeVentes, ACreditNoteOnAnUnpaidInvoiceCreditsItsUnpaidAndItsPaidDepositFirst) {
