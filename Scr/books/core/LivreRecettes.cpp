@@ -28,7 +28,10 @@ const char* const kModele =
     "EXERCICES E "
     "WHERE A.AC_DATE >= :DATE_DEB_EX AND A.AC_DATE < :DATE_FIN_EX AND A.ID_EXERCICE = E.ID "
     "AND A.AC_TYPE_DEP = 'AVOIR' %5 %6 %7 "
-    "GROUP BY 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22";
+    "GROUP BY 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22 "
+    // A revenue book is kept day by day: receipts and credit notes mixed by their date, in the order
+    // they were entered within a day.
+    "ORDER BY 4, 2, 18";
 
 bool toutes(const QString& entite) {
     return entite.isEmpty() || entite == QLatin1String("TOUTES");
