@@ -3,6 +3,8 @@
 // returning user who asked not to see the news again), and the writing of the sample business
 // itself over two and ten years. The program's target is a start under one second.
 //   bash scripts/build.sh --release --target bench_demarrage && build-release/bin/bench_demarrage
+#include "GardeModaux.h"
+
 #include "mainwindow/ui/FPrincipale.h"
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/context/ApplicationContext.h"
@@ -19,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,10 +47,7 @@ struct Entreprise10Ans {
         o.annees = 10;
         bilan = CreerBaseJeuDonnees(o);
         AppContext.release();
-        auto s = UserSettings::open();
-        s->setValue(QStringLiteral("product_installation/Nouveautes"), true);
-        s->setValue(QStringLiteral("product_installation/Nouveautes SAP"), true);
-        s->sync();
+        NouveautesDejaVues();
     }
 };
 
@@ -62,25 +60,9 @@ Entreprise10Ans& entreprise10Ans() {
     return *g_entreprise10Ans;
 }
 
-// A window the run would wait on is none the user of this bench expects: it is named and closed,
-// and the figure is then not the start-up's.
-QTimer* gardeModaux() {
-    auto* t = new QTimer(qApp);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            std::fprintf(stderr, "bench_demarrage : fenêtre inattendue %s fermée\n",
-                         qPrintable(w->objectName()));
-            w->close();
-        }
-    });
-    t->start();
-    return t;
-}
-
 void BM_DemarrageJusquaFenetrePrincipale(benchmark::State& state) {
     Entreprise10Ans& e = entreprise10Ans();
-    std::unique_ptr<QTimer> garde(gardeModaux());
+    std::unique_ptr<QTimer> garde(GardeModaux("bench_demarrage"));
     int code = 0;
     for (auto _ : state) {
         ScopedContext contexte;

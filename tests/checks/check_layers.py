@@ -4,8 +4,9 @@ other in a loop are not those HACKING.md names.
 
 The layers, lowest first (a file may include its own layer and the ones below):
   platform/  <  db/, vendorlib/  <  settings/objects/  <  common/  <  settings/  <  the subsystems
-  (books/, catalogue/, clients/, contributions/, setup/…)  <  mainwindow/
-and, across them, rules without windows below windows: a file of a core/ folder, of db/,
+  (books/, catalogue/, clients/, contributions/, setup/…)  <  mainwindow/, companion/
+where the two programs' own folders never include each other (each program stands on the layers
+below, never on the other's windows or start-up), and, across them, rules without windows below windows: a file of a core/ folder, of db/,
 settings/objects/, vendorlib/ or platform/ apart from platform/ui/ and platform/report/ never
 includes a file of a ui/ folder or of platform/report/.
 
@@ -21,10 +22,11 @@ import re
 import sys
 
 LAYERS = [('platform/', 0), ('db/', 1), ('vendorlib/', 1), ('settings/objects/', 2), ('common/', 3),
-          ('settings/', 4), ('mainwindow/', 6)]
+          ('settings/', 4), ('mainwindow/', 6), ('companion/', 6)]
+PROGRAMS = ('mainwindow/', 'companion/')
 SUBSYSTEMS = 5
 NAMES = {0: 'platform', 1: 'db, vendorlib', 2: 'settings/objects', 3: 'common', 4: 'settings',
-         5: 'the subsystems', 6: 'mainwindow'}
+         5: 'the subsystems', 6: 'mainwindow, companion'}
 WINDOWS = re.compile(r'(^|/)ui/|^platform/report/')
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SECTION = 'Files that include each other'
@@ -35,6 +37,10 @@ def layer(path):
         if path.startswith(prefix):
             return rank
     return SUBSYSTEMS
+
+
+def program(path):
+    return next((p for p in PROGRAMS if path.startswith(p)), None)
 
 
 def without_windows(path):
@@ -131,6 +137,8 @@ def main():
             if layer(target) > layer(path):
                 errors.append('Scr/%s:%d: includes %s, of a higher layer (%s above %s)' % (
                     path, line, target, NAMES[layer(target)], NAMES[layer(path)]))
+            elif program(path) and program(target) and program(path) != program(target):
+                errors.append('Scr/%s:%d: includes %s, of the other program' % (path, line, target))
             elif without_windows(path) and WINDOWS.search(target):
                 errors.append('Scr/%s:%d: includes %s, a window unit, from rules without windows' % (
                     path, line, target))

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer check itself: on the planted tree of couches_plantees/ it fails and reports exactly
-the planted faults: three includes that go up or from rules to windows, a loop its notes do not
+the planted faults: three includes that go up or from rules to windows, one from a program's
+folder to the other's, a loop its notes do not
 name, and a loop they name that is none."""
 import os
 import re
@@ -13,6 +14,7 @@ EXPECTED = [
     r'^Scr/clients/core/Regle\.h:3: includes clients/ui/Fenetre\.h, a window unit',
     r'^Scr/common/core/Service\.cpp:3: includes settings/core/Reglage\.h, of a higher layer',
     r'^Scr/setup/ui/Assistant\.cpp:2: includes mainwindow/core/Principale\.h, of a higher layer',
+    r'^Scr/companion/ui/Fenetre\.cpp:3: includes mainwindow/core/Principale\.h, of the other program',
     r'^these files include each other .*: books/core/Premier, books/core/Second$',
     r'names a loop that no longer is one: books/core/Ancien, books/core/Disparu$',
 ]

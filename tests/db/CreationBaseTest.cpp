@@ -286,7 +286,7 @@ TEST_F(CreatedDatabase, AssignedIdentifiersAreDistinctAndPositiveForZeroAndNull)
         EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end())
             << table.toStdString() << " has a repeat";
     }
-    EXPECT_EQ(tables, 7);
+    EXPECT_EQ(tables, 8);
 }
 
 TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {

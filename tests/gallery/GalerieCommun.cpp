@@ -1,4 +1,5 @@
 // The window kit of the common services.
+#include "common/ui/ActionsTexteRiche.h"
 #include "common/ui/Attente.h"
 #include "common/ui/FAideAchat.h"
 #include "common/ui/FAideBdc.h"
@@ -17,6 +18,9 @@
 #include "platform/report/PreviewWindow.h"
 
 #include <QDialog>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 namespace {
 using MessageSeam::Kind;
@@ -76,6 +80,12 @@ BRV_GALERIE(TFrmMessageInfoAsk, [] {
                    "Confirmez-vous votre saisie ?");
 });
 BRV_GALERIE(TFrmMessageInfoAskEnq, [] { return gcBoite(Kind::InfoAskEnq, ""); });
+BRV_GALERIE(TFrmMessageInfoAsk_3btn, [] {
+    return std::make_unique<TFrmMessageInfoAsk_3btn>(
+        QStringLiteral("Certaines factures de ce client ont déjà été transmises à l'Urssaf"),
+        QStringLiteral("Voulez-vous transmettre <B>toutes</B> les factures ou seulement les nouvelles ?"),
+        QStringLiteral("Toutes"), QStringLiteral("Nouvelles"));
+});
 BRV_GALERIE(TFrmLoginAE, [] { return std::make_unique<TFrmLoginAE>([] { return QString(); }, true); });
 BRV_GALERIE(TFrmResto, [] { return std::make_unique<TFrmResto>(); });
 BRV_GALERIE(TFrmConfigBDE, [] { return std::make_unique<TFrmConfigBDE>(); });
@@ -99,4 +109,15 @@ BRV_GALERIE(PreviewWindow, [] {
 // The two look-up frames: the documents' as the quotes configure it, the vouchers' as the
 // expenses do.
 BRV_GALERIE(TFrmAideDocument, [] { return std::make_unique<TFrmAideDevBdcFact>(QStringLiteral("DV")); });
+BRV_GALERIE(TFrmParagrapheTexte, [] { return std::make_unique<TFrmParagrapheTexte>(); });
+BRV_GALERIE(TFrmProprietesImage, [] { return std::make_unique<TFrmProprietesImage>(240, 120); });
+BRV_GALERIE(TFrmProprietesTableau, [] {
+    static QTextDocument document;
+    QTextCursor c(&document);
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(4);
+    static QTextTable* tableau = c.insertTable(3, 2, format);
+    return std::make_unique<TFrmProprietesTableau>(*tableau);
+});
 BRV_GALERIE(TFrmAidePiece, [] { return std::make_unique<TFrmAideAchat>(); });

@@ -5,6 +5,7 @@
 // interventions, and a page of a fiscal certificate.
 #include "Galerie.h"
 #include "common/core/QrSigma.h"
+#include "common/ui/ActionsTexteRiche.h"
 #include "documents/core/MDocuments.h"
 #include "documents/core/MParam_Doc.h"
 #include "documents/ui/FAjoutDocStd.h"
@@ -42,6 +43,7 @@
 #include "settings/objects/TEntreprise.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -335,6 +337,18 @@ BRV_GALERIE(TFrmEnvoiMailLecture, [] {
     w->BtnEnregistrer->hide();
     w->ModeLecture(true);
     return w;
+});
+// The context menu of the message's text, a word selected.
+BRV_GALERIE_IMAGE(EnvoiMailMenuTexte, "TFrmEnvoiMail-MenuTexte", [] {
+    auto w = composition(false);
+    QTextCursor c = w->rve->textCursor();
+    c.movePosition(QTextCursor::Start);
+    c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    w->rve->setTextCursor(c);
+    QMenu menu;
+    w->ActionsTexte->RemplirMenu(menu);
+    menu.adjustSize();
+    return menu.grab().toImage();
 });
 BRV_GALERIE(TFrmEnvoiMailTexteBrut, [] {
     auto w = composition(false);

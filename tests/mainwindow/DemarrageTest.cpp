@@ -11,11 +11,9 @@
 #include "support/ProcessusAide.h"
 #include "support/TempHome.h"
 #include "support/fixture/JeuDonnees.h"
-#include "support/net/ReglagesKelvost.h"
+#include "support/net/LancementProgramme.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcessEnvironment>
 #include <QSettings>
 #include <functional>
 
@@ -39,20 +37,8 @@ struct Lancement {
 // is stopped as soon as `assez` holds, or after three minutes.
 Lancement lancerBrevalisME(const std::function<bool()>& assez = {}) {
     QProcess p;
-    // A screen of the least size the program accepts, and a vendor site that answers nothing: the
-    // update check fails at once and the start goes on.
-    const QString ecran = QDir(WorkFolder::path()).filePath(QStringLiteral("ecran.json"));
-    {
-        QFile f(ecran);
-        f.open(QIODevice::WriteOnly);
-        f.write(R"({"screens":[{"name":"e","x":0,"y":0,"width":1024,"height":600,"logicalDpi":96}]})");
-    }
-    ReglerKelvost(QStringLiteral("127.0.0.1:1"), QStringLiteral("127.0.0.1:1"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + ecran);
-    p.setProcessEnvironment(env);
-    // the program is built beside the test binaries
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Brevalis_ME"), {});
+    // A screen of the least size the program accepts.
+    LancerProgramme(p, QStringLiteral("Brevalis_ME"), QSize(1024, 600));
     Lancement l;
     if (assez) {
         QElapsedTimer attente;
@@ -150,18 +136,7 @@ struct ProgrammeSignale {
     QProcess p;
     QByteArray sortie;
 
-    ProgrammeSignale() {
-        const QString ecran = QDir(WorkFolder::path()).filePath(QStringLiteral("ecran.json"));
-        QFile f(ecran);
-        f.open(QIODevice::WriteOnly);
-        f.write(R"({"screens":[{"name":"e","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96}]})");
-        f.close();
-        ReglerKelvost(QStringLiteral("127.0.0.1:1"), QStringLiteral("127.0.0.1:1"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + ecran);
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Brevalis_ME"), {});
-    }
+    ProgrammeSignale() { LancerProgramme(p, QStringLiteral("Brevalis_ME"), QSize(1366, 768)); }
     ~ProgrammeSignale() {
         if (p.state() != QProcess::NotRunning) {
             p.kill();

@@ -3,8 +3,8 @@
 
 Fails when
   - a data module publishes itself as a program-wide pointer (an `inline TMd…*& Name = AppContext…`
-    reference, or a TMd… member of the application context), the central module MdBaseFactDev
-    apart, which holds the program's connection;
+    reference, an `extern` TMd… pointer or QPointer, or a TMd… member of the application context),
+    the central module MdBaseFactDev apart, which holds the program's connection;
   - the constructor of a window (any class of a Scr/*/ui folder but the data modules) names a
     program-wide data module, the central one included, in its initializer list or its body, or
     in a function of the same file that it calls (directly or through others: the builders of the
@@ -21,6 +21,7 @@ import sys
 
 CENTRAL = 'MdBaseFactDev'
 PUBLISHED = re.compile(r'inline\s+(TMd\w*)\s*\*\s*&\s*(\w+)\s*=\s*AppContext\b')
+EXTERN = re.compile(r'\bextern\s+(?:QPointer\s*<\s*(TMd\w*)\s*>|(TMd\w*)\s*\*)\s*(\w+)\s*;')
 CONTEXT_MEMBER = re.compile(r'^\s*(TMd\w*)\s*\*\s*(\w+)\s*=', re.M)
 CTOR = re.compile(r'^(?:[\w:<>]+::)?(T\w+)::\1\s*\(', re.M)
 # A function defined at the start of a line (a member Class::name or a free function name).
@@ -117,10 +118,12 @@ def check(root):
     faults = []
     modules = {CENTRAL}
     for path in sorted((root / 'Scr').rglob('*.h')):
-        for m in PUBLISHED.finditer(strip_comments(path.read_text(encoding='utf-8'))):
-            modules.add(m.group(2))
-            if m.group(2) != CENTRAL:
-                faults.append(f'{path.relative_to(root)}: the data module {m.group(2)} is published as a '
+        text = strip_comments(path.read_text(encoding='utf-8'))
+        published = [m.group(2) for m in PUBLISHED.finditer(text)] + [m.group(3) for m in EXTERN.finditer(text)]
+        for name in published:
+            modules.add(name)
+            if name != CENTRAL:
+                faults.append(f'{path.relative_to(root)}: the data module {name} is published as a '
                               f'program-wide pointer; its window gets it from its opener')
     context = root / 'Scr/platform/context/ApplicationContext.h'
     if context.exists():
@@ -162,6 +165,7 @@ def self_test():
             'inline TMdBaseFactDev*& MdBaseFactDev = AppContext.commun.MdBaseFactDev;\n')
         (root / 'Scr/clients/core/MClient.h').write_text(
             'inline TMdClient*& MdClient = AppContext.clients.MdClient;\n')
+        (root / 'Scr/clients/ui/FListe.h').write_text('extern QPointer<TMdListe> MdListe;\n')
         (root / 'Scr/clients/ui/FCarte.cpp').write_text(
             'TFrmCarte::TFrmCarte(QWidget* parent) : TForm(parent), md_(MdClient) {\n'
             '    setObjectName(QStringLiteral("MdClient"));\n'
@@ -173,7 +177,7 @@ def self_test():
             '    // MdClient is given\n    md_->Ouvrir();\n    page();\n'
             '    connect(b, &QPushButton::clicked, this, [this](bool on) { MdBaseFactDev->Plus(on); });\n}\n')
         faults = check(root)
-    expected = ['MdClient is published', 'TFrmCarte reads the program-wide data module MdClient',
+    expected = ['MdClient is published', 'MdListe is published', 'TFrmCarte reads the program-wide data module MdClient',
                 'TFrmCarte reads the program-wide data module MdBaseFactDev',
                 'TFrmBonne (through page) reads the program-wide data module MdClient']
     ok = True
@@ -182,7 +186,7 @@ def self_test():
                    for f in faults):
             print(f'self-test: not reported: {e}')
             ok = False
-    if any('Plus' in f for f in faults) or len(faults) != 4:
+    if any('Plus' in f for f in faults) or len(faults) != 5:
         print('self-test: unexpected reports:\n  ' + '\n  '.join(faults))
         ok = False
     print('self-test: ' + ('the planted faults are reported' if ok else 'FAILED'))

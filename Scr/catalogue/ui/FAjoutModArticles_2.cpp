@@ -1,4 +1,6 @@
 #include "catalogue/ui/FAjoutModArticles_2.h"
+
+#include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "common/ui/Navigation.h"
 
 #include "catalogue/ui/FArtTarif.h"
@@ -45,7 +47,6 @@
 #include <QVBoxLayout>
 
 QPointer<TFrmAjoutModArticles_2> FrmAjoutModArticles_2;
-SelecteurCodeSAP SelecteurCodeActiviteSAP;
 
 namespace {
 
@@ -827,7 +828,7 @@ void TFrmAjoutModArticles_2::ReglesServicesPersonne() {
     const bool api = Champ(QStringLiteral("SAP_API_TIERS")).AsString() == QLatin1String("T");
     LblCodeNature->setEnabled(api);
     EdCodeNature->setEnabled(api);
-    BtnAideNature->setEnabled(api && SelecteurCodeActiviteSAP != nullptr);
+    BtnAideNature->setEnabled(api);
     const bool activiteLibre =
         api && !md_->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value();
     ActiverActiviteSAP(activiteLibre);
@@ -837,7 +838,7 @@ void TFrmAjoutModArticles_2::ReglesServicesPersonne() {
 void TFrmAjoutModArticles_2::ActiverActiviteSAP(bool actif) {
     LblCodeActivite->setEnabled(actif);
     EdCodeActivite->setEnabled(actif);
-    BtnAideActivite->setEnabled(actif && SelecteurCodeActiviteSAP != nullptr);
+    BtnAideActivite->setEnabled(actif);
 }
 
 // --- pages
@@ -1096,7 +1097,7 @@ void TFrmAjoutModArticles_2::ChkSapApiTiersClick() {
     if (ChkSapApiTiers->isChecked()) {
         LblCodeNature->setEnabled(true);
         EdCodeNature->setEnabled(true);
-        BtnAideNature->setEnabled(SelecteurCodeActiviteSAP != nullptr);
+        BtnAideNature->setEnabled(true);
         ActiverActiviteSAP(
             !md_->ChargerActiviteSAP(Champ(QStringLiteral("SAP_CODE_NATURE")).AsString()).has_value());
         return;
@@ -1112,7 +1113,7 @@ void TFrmAjoutModArticles_2::ChkSapApiTiersClick() {
 
 void TFrmAjoutModArticles_2::BtnAideNatureClick() {
     QString nature, activite;
-    if (!SelecteurCodeActiviteSAP || !SelecteurCodeActiviteSAP(false, QString(), nature, activite))
+    if (!SelectCodeActiviteSAP(nature, activite, false, this))
         return;
     Editer();
     Champ(QStringLiteral("SAP_CODE_NATURE")).SetAsString(nature);
@@ -1120,10 +1121,8 @@ void TFrmAjoutModArticles_2::BtnAideNatureClick() {
 }
 
 void TFrmAjoutModArticles_2::BtnAideActiviteClick() {
-    QString nature, activite;
-    if (!SelecteurCodeActiviteSAP ||
-        !SelecteurCodeActiviteSAP(true, Champ(QStringLiteral("SAP_CODE_NATURE")).AsString(), nature,
-                                  activite))
+    QString nature = Champ(QStringLiteral("SAP_CODE_NATURE")).AsString(), activite;
+    if (!SelectCodeActiviteSAP(nature, activite, true, this))
         return;
     Editer();
     Champ(QStringLiteral("SAP_CODE_NATURE")).SetAsString(nature);

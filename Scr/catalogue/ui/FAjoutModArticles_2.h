@@ -206,10 +206,3 @@ private:
 
 // The open article editor, while there is one.
 extern QPointer<TFrmAjoutModArticles_2> FrmAjoutModArticles_2;
-
-// The picker of the personal-services codes, once its window is registered: restricted to the
-// activities of the nature given, or every code; true with the chosen nature and activity codes.
-// The editor's help buttons stay disabled while it is not set.
-using SelecteurCodeSAP =
-    std::function<bool(bool restreindre, const QString& nature, QString& codeNature, QString& codeActivite)>;
-extern SelecteurCodeSAP SelecteurCodeActiviteSAP;

@@ -35,7 +35,7 @@ TFrmSAPSelCodeActivite::TFrmSAPSelCodeActivite(bool restreindre, const QString& 
             QStringLiteral("Saisir le libellé nature ou une partie de celui-ci")},
            {QStringLiteral("EdRechCodeActivite"), QStringLiteral("ACTIVITE"), 5,
             QStringLiteral("Saisir le code activité ou une partie de celui-ci")},
-           {QStringLiteral("EdRechLibActivite"), QStringLiteral("LIBELLE_ACTIVITE"), 50,
+           {QStringLiteral("EdRechLibActivite"), QStringLiteral("LIBELLE_ACTIVITE"), 5,
             QStringLiteral("Saisir le libellé activité ou une partie de celui-ci")}},
           parent) {
     setObjectName(QStringLiteral("FrmSAPSelCodeActivite"));

@@ -8,7 +8,6 @@
 #include "catalogue/ui/FAjoutModUnite.h"
 #include "catalogue/ui/FEcoPart.h"
 #include "catalogue/ui/FFamille.h"
-#include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "catalogue/ui/FSousFamille.h"
 #include "catalogue/ui/FUnite.h"
 #include "common/core/QrSigma.h"
@@ -49,9 +48,4 @@ void InstallerFenetresCatalogueReferences() {
             TFrmAjoutModSousFamille frm(&md, 1, famille, parent);
             frm.exec();
         });
-    SelecteurCodeActiviteSAP = [](bool restreindre, const QString& nature, QString& codeNature,
-                                  QString& codeActivite) {
-        codeNature = nature;
-        return SelectCodeActiviteSAP(codeNature, codeActivite, restreindre, FrmAjoutModArticles_2.data());
-    };
 }

@@ -203,6 +203,8 @@ BilanDistances CalculerDistancesClients(const QString& codeClient, IServiceCarto
     const QString depart = ent.Field(0).AsString() + QLatin1Char(' ') + ent.Field(1).AsString() +
                            QLatin1Char(' ') + ent.Field(2).AsString();
     ent.Close();
+    if (suivi.chargementCarte)
+        suivi.chargementCarte();
     QVector<LigneAdresse> lignes;
     TSQuery q;
     q.SetSQL(
@@ -246,6 +248,8 @@ BilanDistances CalculerDistancesClients(const QString& codeClient, IServiceCarto
             }
             if (issue == Issue::Fait)
                 break;
+            if (essai + 1 < kEssaisLimite && suivi.chargementCarte)
+                suivi.chargementCarte();
         }
     }
     LogLineArticle(log, kTiretsDistances);

@@ -5,8 +5,8 @@
 #include <memory>
 
 // The road distance and travel time from the company to its clients' delivery addresses
-// (TFrmCliDistance, CalculerTrajetClient), through a map service behind a seam: no map is shown
-// and nothing is estimated without the service.
+// (TFrmCliDistance, CalculerTrajetClient), through a map service behind a seam: nothing is
+// estimated without the service.
 
 // One route of the service's answer: its first leg.
 struct ItineraireCarto {
@@ -56,6 +56,9 @@ struct SuiviDistances {
     std::function<void(const QString& distance, const QString& temps, const QString& statut)> resultat;
     std::function<bool()> abandon; // the user asked to stop: checked between two clients
     std::function<void(int millisecondes)> pause;
+    // The map loaded again: before the first client, and before a client over the query limit is
+    // tried again.
+    std::function<void()> chargementCarte;
 };
 
 struct BilanDistances {

@@ -3,6 +3,7 @@
 #include "clients/core/DistancesClients.h"
 #include "common/core/ExportClasseur.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/Sablier.h"
 #include "common/core/ServicesSysteme.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/ControlesLies.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +54,12 @@ TFrmCliDistance::TFrmCliDistance(const QString& codeClient, QWidget* parent)
     valeurs->addRow(QStringLiteral("Temps de trajet"), LblTemps);
     valeurs->addRow(QStringLiteral("Statut"), LblStatut);
 
+    CarteDistances = ControlesLies::libelle(this, "CarteDistances", QStringLiteral("Affichage de la carte impossible"));
+    CarteDistances->setAlignment(Qt::AlignCenter);
+    CarteDistances->setMinimumHeight(220);
+    CarteDistances->setFrameShape(QFrame::StyledPanel);
+    CarteDistances->setStyleSheet(QStringLiteral("background-color: #F3F3F3; color: #606060;"));
+
     BtnValider = Bouton(this, "BtnValider", QStringLiteral("Lancer")).taille(110, 34).accent();
     BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).taille(110, 34).gris();
     BtnFermer = Bouton(this, "BtnFermer", QStringLiteral("Fermer")).taille(110, 34).gris();
@@ -68,11 +76,11 @@ TFrmCliDistance::TFrmCliDistance(const QString& codeClient, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(regle);
     layout->addLayout(valeurs);
-    layout->addStretch();
+    layout->addWidget(CarteDistances, 1);
     layout->addLayout(bas);
     setTabOrder(BtnValider, BtnAnnuler);
     setTabOrder(BtnAnnuler, BtnFermer);
-    resize(620, 300);
+    resize(620, 520);
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
 }
 
@@ -133,6 +141,10 @@ void TFrmCliDistance::BtnValiderClick() {
         return abandon_;
     };
     suivi.pause = [](int ms) { Temporisation(ms); };
+    suivi.chargementCarte = [this] {
+        AttenteGuard attente(TFenetreAttente::Chargement, QStringLiteral("Chargement de la carte..."));
+        Temporisation(DureeChargementCarteMs);
+    };
     const BilanDistances bilan = CalculerDistancesClients(code_, *service, log, suivi);
     if (bilan.abandonne)
         return;

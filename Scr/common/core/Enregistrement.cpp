@@ -159,3 +159,24 @@ bool ErreurMiseAJour(const EDatabaseError& error, TUpdateAction& action, TDataSe
     }
     return true;
 }
+
+std::optional<ExceptionProcedure> ExceptionDeProcedure(const std::exception& e) {
+    const auto* moteur = dynamic_cast<const EDBEngineError*>(&e);
+    if (!moteur || FbDriver::classify(*moteur) != FbDriver::FbErrorKind::Exception)
+        return std::nullopt;
+    // "exception N", "-NAME", "-text", "-At procedure …"
+    const QStringList lignes = moteur->message().split(QLatin1Char('\n'));
+    if (lignes.size() < 3)
+        return std::nullopt;
+    return ExceptionProcedure{lignes.at(1).mid(1).trimmed(), lignes.at(2).mid(1).trimmed()};
+}
+
+QString TexteRefusBase(const std::exception& e) {
+    if (const auto procedure = ExceptionDeProcedure(e); procedure && !procedure->texte.isEmpty())
+        return procedure->texte;
+    if (dynamic_cast<const EDBEngineError*>(&e))
+        return QStringLiteral("la base de données a refusé l'opération");
+    if (const auto* base = dynamic_cast<const EDatabaseError*>(&e))
+        return base->message();
+    return QString::fromUtf8(e.what());
+}

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TSDataBase;
 
@@ -61,5 +62,15 @@ void Annuler(const QList<TDataSet*>& datasets);
 bool ErreurMiseAJour(const EDatabaseError& error, TUpdateAction& action, TDataSet& query,
                      const QStringList& keyFields);
 
+// The name and the text of an exception a stored procedure raised, without the engine's lines
+// around them ("exception N", "At procedure …"); none for any other failure.
+struct ExceptionProcedure {
+    QString nom, texte;
+};
+std::optional<ExceptionProcedure> ExceptionDeProcedure(const std::exception& e);
+// A failure in the user's words: the text of an exception a stored procedure raised, without the
+// engine's lines around it ("exception N", its name, "At procedure …"); any other failure of the
+// database "la base de données a refusé l'opération"; an error of the program its own message.
+QString TexteRefusBase(const std::exception& e);
 // "label : value  -  label : value" for the key fields, from their new or their old values.
 QString TexteCleMiseAJour(TDataSet& query, const QStringList& keyFields, bool oldValues);

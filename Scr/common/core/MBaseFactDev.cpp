@@ -135,6 +135,10 @@ TSQuery& TMdBaseFactDev::Requete(const QString& nom) {
     case EnregistrementLigneMd::ApresSuppressionSansErreur:
         q->AfterDelete = [this](TDataSet& ds) { mdEnregistrerLigne(*dbFactDev_, ds, false); };
         break;
+    case EnregistrementLigneMd::ApresPostEtSuppression:
+        q->AfterPost = [this](TDataSet& ds) { mdEnregistrerLigne(*dbFactDev_, ds, true); };
+        q->AfterDelete = [this](TDataSet& ds) { mdEnregistrerLigne(*dbFactDev_, ds, true); };
+        break;
     }
     if (def->OnNewRecord)
         q->OnNewRecord = def->OnNewRecord;

@@ -6,8 +6,9 @@
 namespace {
 // Every domain, in the order the module's names are listed.
 DomaineMd (*const kDomainesMd[])() = {
-    DomaineExercicesMd, DomaineParametresMd, DomaineDocumentsMd,   DomaineClientsMd,     DomaineReglementsMd,
-    DomaineCatalogueMd, DomaineContratsMd,   DomaineCotisationsMd, DomaineTableauBordMd, DomaineSauvegardesMd,
+    DomaineExercicesMd,   DomaineParametresMd,  DomaineDocumentsMd, DomaineClientsMd,
+    DomaineReglementsMd,  DomaineCatalogueMd,   DomaineContratsMd,  DomaineCotisationsMd,
+    DomaineTableauBordMd, DomaineSauvegardesMd, DomaineCompagnonMd,
 };
 
 template <class Def> using IndexMd = QHash<QString, const Def*>;

@@ -16,6 +16,7 @@ enum class EnregistrementLigneMd {
     Aucun,
     ApresPost,                  // each post at once in its own transaction; a failure is raised
     ApresSuppressionSansErreur, // each deletion at once; a failure is rolled back and not reported
+    ApresPostEtSuppression,     // each post and each deletion at once; a failure is raised
 };
 
 // The update object of a cached query.
@@ -81,6 +82,7 @@ DomaineMd DomaineContratsMd();
 DomaineMd DomaineCotisationsMd();
 DomaineMd DomaineTableauBordMd();
 DomaineMd DomaineSauvegardesMd();
+DomaineMd DomaineCompagnonMd();
 
 // Look-ups over every domain; null for an unknown name.
 const DefRequeteMd* DefinitionRequeteMd(const QString& nom);

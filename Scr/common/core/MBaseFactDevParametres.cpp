@@ -5,7 +5,8 @@
 namespace {
 const DefRequeteMd kRequetesParametres[] = {
     {"QrEntreprise", "SELECT * FROM ENTREPRISE", {"ENTREPRISE", "ENT_RAISOC"}},
-    {"QrParamGene", "SELECT PWD FROM PARAM_GENE_APPLI"},
+    // The application password: whether one is set, and its fingerprint.
+    {"QrParamGene", "SELECT PWD, APP_MDP FROM PARAM_GENE_APPLI"},
     // Writes back only the last backup and restore dates and the chart options.
     {"QrParamGeneSR",
      "SELECT * FROM PARAM_GENE_APPLI",

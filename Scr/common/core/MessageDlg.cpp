@@ -37,6 +37,7 @@ namespace {
 struct Answer {
     bool oui;
     bool nePlusDemander;
+    int choix = -1; // a question of three answers' button; -1: from oui
 };
 
 // The seam: records each box and answers it from its queue. It keeps the boxes it stands in
@@ -55,6 +56,13 @@ public:
         return record(Kind::InfoAskEnq, {}, {}, &nePlusDemander);
     }
     void Standard(const QString& message) override { record(Kind::Standard, message, {}, nullptr); }
+    int InfoAsk3Btn(const QString& ligne1, const QString& ligne2, const QString&, const QString&) override {
+        shown_.append({Kind::InfoAsk3Btn, ligne1, ligne2});
+        if (answers_.isEmpty())
+            return 2;
+        const Answer a = answers_.takeFirst();
+        return a.choix >= 0 ? a.choix : (a.oui ? 0 : 1);
+    }
 
     bool record(Kind kind, const QString& text, const QString& question, bool* nePlusDemander) {
         shown_.append({kind, text, question});
@@ -101,6 +109,11 @@ void queueAnswer(bool oui, bool nePlusDemander) {
         s->answers_.append({oui, nePlusDemander});
 }
 
+void queueChoix(int choix) {
+    if (BoitesEnregistrees* s = seam())
+        s->answers_.append({choix == 0, false, choix});
+}
+
 const QList<Shown>& shown() {
     static const QList<Shown> aucune;
     const BoitesEnregistrees* s = seam();
@@ -141,6 +154,14 @@ bool MessageDlgInfoAskEnq(bool& nePlusDemander) {
         return b->InfoAskEnq(nePlusDemander);
     nePlusDemander = false;
     return false;
+}
+
+int MessageDlgInfoAsk_3Btn(const QString& ligne1, const QString& ligne2, const QString& btn1,
+                           const QString& btn2) {
+    if (IBoitesMessages* b = AppContext.messageBoxes.get())
+        return b->InfoAsk3Btn(ligne1, ligne2, btn1, btn2);
+    mdConsole(ligne2.trimmed().isEmpty() ? ligne1 : ligne1 + QStringLiteral("<BR>") + ligne2);
+    return 2;
 }
 
 void MessageDlgStandard(const QString& message) {

@@ -10,6 +10,11 @@ bool MessageDlgErreur(const QString& message);
 bool MessageDlgInfoAsk(const QString& statement, const QString& question);
 // The satisfaction-survey confirmation; nePlusDemander receives the check box when the answer is "Non".
 bool MessageDlgInfoAskEnq(bool& nePlusDemander);
+// The question of three answers: two texts (what stands between <B> and </B> in bold), the first
+// two buttons' captions ("Oui" and "Non" when empty) and "Abandonner". 0, 1 or 2 for the button
+// chosen; 2 when the box is closed otherwise.
+int MessageDlgInfoAsk_3Btn(const QString& ligne1, const QString& ligne2, const QString& btn1 = {},
+                           const QString& btn2 = {});
 // The toolkit's standard error dialog with one OK button, for the few places that deliberately
 // do not use the program's own boxes (the update-error translation).
 void MessageDlgStandard(const QString& message);
@@ -26,11 +31,17 @@ public:
     virtual bool InfoAsk(const QString& statement, const QString& question) = 0;
     virtual bool InfoAskEnq(bool& nePlusDemander) = 0;
     virtual void Standard(const QString& message) = 0;
+    // Without a window to ask in, "Abandonner".
+    virtual int InfoAsk3Btn(const QString& ligne1, const QString& ligne2, const QString& btn1,
+                            const QString& btn2) {
+        (void)ligne1, (void)ligne2, (void)btn1, (void)btn2;
+        return 2;
+    }
 };
 
 // Test seam: while installed, no window opens; every box is recorded and answered from a queue.
 namespace MessageSeam {
-enum class Kind { Info, Erreur, InfoAsk, InfoAskEnq, Standard };
+enum class Kind { Info, Erreur, InfoAsk, InfoAskEnq, Standard, InfoAsk3Btn };
 struct Shown {
     Kind kind;
     QString text;
@@ -40,8 +51,11 @@ struct Shown {
 void install();
 void uninstall();
 bool installed();
-// Answers for the next confirmation boxes, in order; an empty queue answers "Non".
+// Answers for the next confirmation boxes, in order; an empty queue answers "Non" (and
+// "Abandonner" to a question of three answers, which takes "Oui" as 0 and "Non" as 1).
 void queueAnswer(bool oui, bool nePlusDemander = false);
+// The button (0, 1 or 2) the next question of three answers gets.
+void queueChoix(int choix);
 // The boxes shown since the seam was installed or cleared (none while it is not installed).
 const QList<Shown>& shown();
 void clear();

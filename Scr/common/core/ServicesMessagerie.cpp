@@ -11,7 +11,8 @@ bool EnvoyerParProgrammeMail(const MailSortant& mail) {
     const bool enCopieCachee =
         mail.destinataires.trimmed().isEmpty() && !mail.copiesCachees.trimmed().isEmpty();
     const QString adresses = enCopieCachee ? mail.copiesCachees : mail.destinataires;
-    const QStringList pieces = mail.document.isEmpty() ? QStringList() : QStringList{mail.document};
+    QStringList pieces = mail.document.isEmpty() ? QStringList() : QStringList{mail.document};
+    pieces << mail.autresDocuments;
     return EnvoiMailMAPI(mail.sujet, mail.corps, QString(), QString(), adresses, adresses, pieces,
                          enCopieCachee ? MAPI_BCC : MAPI_TO);
 }

@@ -20,6 +20,9 @@ struct MailSortant {
     QString corps;          // plain text, for the default mail program
     QStringList lignesHtml; // HTML body of the built-in client, lines joined without separator
     QString document;       // a file to attach (the document's PDF), or empty
+    // Files attached after the document by the default mail program (the PDF of the contract an
+    // invoice belongs to); the built-in client's window opens on the document alone.
+    QStringList autresDocuments;
 };
 
 class IServicesMessagerie {

@@ -247,3 +247,26 @@ bool ErreurZoneNonRenseignee(TField& champ) {
     champ.SetAsString(texte);
     return true;
 }
+
+namespace {
+QString ucRemplir(const QString& valeur, int longueur, const QString& car, bool devant) {
+    QString t = valeur.trimmed();
+    if (car.isEmpty())
+        return t;
+    while (t.length() < longueur)
+        t = devant ? car + t : t + car;
+    return t;
+}
+} // namespace
+
+QString StrFillCar(const QString& valeur, int longueur, const QString& car) {
+    return ucRemplir(valeur, longueur, car, true);
+}
+
+QString StrFillCarDroite(const QString& valeur, int longueur, const QString& car) {
+    return ucRemplir(valeur, longueur, car, false);
+}
+
+QString SupprimerCotesChaine(const QString& chaine) {
+    return QString(chaine).remove(QLatin1Char('"'));
+}

@@ -57,6 +57,14 @@ QString CheminLogoEntite(const QString& raisonSociale);
 // symbolic link counts as an existing file.
 QString NomFichierUnique(const QString& dossier, const QString& nom, bool ecraser);
 
+// The text trimmed, then car put in front of it again and again, whole, until it is at least
+// longueur characters long ("7" to 3 with "0" gives "007"); a longer text comes back trimmed.
+QString StrFillCar(const QString& valeur, int longueur, const QString& car);
+// The same with car put at the end.
+QString StrFillCarDroite(const QString& valeur, int longueur, const QString& car);
+// The text without any double quote.
+QString SupprimerCotesChaine(const QString& chaine);
+
 // A required text field left blank: shows "La zone "<label>" n'a pas été renseignée" in the error
 // box, stores the empty text back into the field and gives true; false when something is typed.
 bool ErreurZoneNonRenseignee(TField& champ);

@@ -113,3 +113,43 @@ int NbreMoisEntre2Dates(const QDate& debut, const QDate& fin) {
         return 0;
     return (fin.year() - debut.year()) * 12 + fin.month() - debut.month() + 1;
 }
+
+double Duree(int debut, int fin) {
+    const int secondes = fin - debut;
+    // Integer division truncates toward zero, which is what a negative span wants.
+    return secondes / 3600 + (secondes % 3600 / 60) / 60.0;
+}
+
+QDateTime max2Dates(const QDateTime& date1, const QDateTime& date2) {
+    return date2 > date1 ? date2 : date1;
+}
+
+QDateTime min2Dates(const QDateTime& date1, const QDateTime& date2) {
+    return date2 < date1 ? date2 : date1;
+}
+
+int SemaineduJourDansleMois(const QDate& d) {
+    return (d.day() - 1) / 7 + 1;
+}
+
+QDateTime DatePremierJourSemaine(const QDateTime& d) {
+    return d.addDays(1 - JourSemaine(d.date()));
+}
+
+QDateTime DateDernierJourSemaine(const QDateTime& d) {
+    return d.addDays(7 - JourSemaine(d.date()));
+}
+
+bool NumeroSemaineInverse(int ss, int aaaa, QDate& debut, QDate& fin) {
+    if (ss < 1 || ss > 53)
+        return false;
+    const QDate premierJanvier(aaaa, 1, 1);
+    const int w = JourSemaine(premierJanvier);
+    const QDate semaine1 = w <= 4 ? premierJanvier.addDays(1 - w) : premierJanvier.addDays(8 - w);
+    const QDate d = semaine1.addDays((ss - 1) * 7);
+    if (ss == 53 && d > QDate(aaaa, 12, 28))
+        return false;
+    debut = d;
+    fin = d.addDays(6);
+    return true;
+}

@@ -1,4 +1,5 @@
 #include "common/ui/EditeurDesignation.h"
+#include "common/ui/ActionsTexteRiche.h"
 #include "common/ui/Images.h"
 
 #include "common/core/AdresseWeb.h"
@@ -100,8 +101,8 @@ void TEditeurDesignation::construire(const Options& options) {
         auto* btnLien = bouton("BtnLien", QStringLiteral("@"), QStringLiteral("Lien hypertexte"));
         connect(btnLigne, &QToolButton::clicked, this,
                 [this] { texte_->textCursor().insertHtml(QStringLiteral("<hr/>")); });
-        connect(btnTableau, &QToolButton::clicked, this, [this] { InsererTableau(); });
-        connect(btnLien, &QToolButton::clicked, this, [this] { InsererLien(); });
+        connect(btnTableau, &QToolButton::clicked, this, [this] { actions_->InsererTableau(); });
+        connect(btnLien, &QToolButton::clicked, this, [this] { actions_->InsererLien(); });
     }
     if (options.image) {
         auto* btnImage = bouton("BtnInsererImage", QStringLiteral("▣"), QStringLiteral("Insérer une image"));
@@ -116,6 +117,7 @@ void TEditeurDesignation::construire(const Options& options) {
     texte_->installEventFilter(this);
     texte_->viewport()->installEventFilter(this);
     texte_->viewport()->setMouseTracking(true);
+    actions_ = new TActionsTexteRiche(texte_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -156,9 +158,11 @@ void TEditeurDesignation::construire(const Options& options) {
     connect(btnGauche, &QToolButton::clicked, this, [this] { Aligner(Qt::AlignLeft); });
     connect(btnCentre, &QToolButton::clicked, this, [this] { Aligner(Qt::AlignHCenter); });
     connect(btnDroite, &QToolButton::clicked, this, [this] { Aligner(Qt::AlignRight); });
-    connect(btnPuces, &QToolButton::clicked, this, [this] { Liste(QTextListFormat::ListDisc); });
-    connect(btnNumeros, &QToolButton::clicked, this, [this] { Liste(QTextListFormat::ListDecimal); });
-    connect(btnRetrait, &QToolButton::clicked, this, [this] { Retrait(1); });
+    connect(btnPuces, &QToolButton::clicked, this,
+            [this] { actions_->BasculerListe(QTextListFormat::ListDisc); });
+    connect(btnNumeros, &QToolButton::clicked, this,
+            [this] { actions_->BasculerListe(QTextListFormat::ListDecimal); });
+    connect(btnRetrait, &QToolButton::clicked, this, [this] { actions_->ChangerRetrait(1); });
     connect(cbPolice_, &QFontComboBox::currentFontChanged, this, [this] { AppliquerPolice(); });
     connect(cbTaille_, &QComboBox::activated, this, [this] { AppliquerTaille(); });
     connect(cbTaille_->lineEdit(), &QLineEdit::returnPressed, this, [this] { AppliquerTaille(); });
@@ -251,64 +255,11 @@ void TEditeurDesignation::Aligner(Qt::Alignment alignement) {
     texte_->setAlignment(alignement);
 }
 
-void TEditeurDesignation::Liste(int style) {
-    const auto s = static_cast<QTextListFormat::Style>(style);
-    QTextCursor c = texte_->textCursor();
-    if (QTextList* l = c.currentList(); l && l->format().style() == s) {
-        QTextBlockFormat bloc;
-        bloc.setIndent(0);
-        c.setBlockFormat(bloc);
-        l->remove(c.block());
-    } else {
-        c.createList(s);
-    }
-}
-
-void TEditeurDesignation::Retrait(int pas) {
-    QTextCursor c = texte_->textCursor();
-    QTextBlockFormat bloc = c.blockFormat();
-    bloc.setIndent(std::max(0, bloc.indent() + pas));
-    c.setBlockFormat(bloc);
-}
-
-void TEditeurDesignation::InsererTableau() {
-    QTextTableFormat fmt;
-    fmt.setBorder(1);
-    fmt.setCellPadding(2);
-    fmt.setCellSpacing(0);
-    texte_->textCursor().insertTable(2, 2, fmt);
-}
-
-void TEditeurDesignation::InsererLien() {
-    bool ok = false;
-    const QString adresse =
-        QInputDialog::getText(this, QStringLiteral("Lien hypertexte"), QStringLiteral("Adresse du lien"),
-                              QLineEdit::Normal, {}, &ok);
-    const QUrl cible = CibleAdresse(adresse.trimmed());
-    if (!ok || !AdresseAutorisee(cible))
-        return;
-    QTextCursor c = texte_->textCursor();
-    QTextCharFormat fmt;
-    fmt.setAnchor(true);
-    fmt.setAnchorHref(cible.toString());
-    fmt.setForeground(Qt::blue);
-    fmt.setFontUnderline(true);
-    c.insertText(c.hasSelection() ? c.selectedText() : adresse.trimmed(), fmt);
-}
-
 void TEditeurDesignation::ChoisirCouleur(QToolButton* bouton, bool fond) {
     // The button stays down while its colour is being chosen.
     bouton->setDown(true);
-    const QColor couleur = QColorDialog::getColor(fond ? QColor(Qt::white) : texte_->textColor(), this);
+    actions_->ChoisirCouleur(fond);
     bouton->setDown(false);
-    if (!couleur.isValid())
-        return;
-    QTextCharFormat fmt;
-    if (fond)
-        fmt.setBackground(couleur);
-    else
-        fmt.setForeground(couleur);
-    FusionnerFormat(fmt);
 }
 
 void TEditeurDesignation::AppliquerPolice() {
@@ -368,43 +319,7 @@ void TEditeurDesignation::InsererImage(const QString& fichier) {
 
 void TEditeurDesignation::MenuContextuel(const QPoint& position) {
     QMenu menu(this);
-    const auto action = [&](const QString& texte, const QKeySequence& touches, auto faire,
-                            bool actif = true) {
-        QAction* a = menu.addAction(texte, this, faire);
-        a->setShortcut(touches);
-        a->setEnabled(actif && !texte_->isReadOnly());
-    };
-    const bool selection = texte_->textCursor().hasSelection();
-    action(
-        QStringLiteral("Couper"), QKeySequence::Cut, [this] { texte_->cut(); }, selection);
-    QAction* copier = menu.addAction(QStringLiteral("Copier"), texte_, &QTextEdit::copy);
-    copier->setShortcut(QKeySequence::Copy);
-    copier->setEnabled(selection);
-    action(
-        QStringLiteral("Coller"), QKeySequence::Paste, [this] { texte_->paste(); }, texte_->canPaste());
-    action(
-        QStringLiteral("Annuler"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { texte_->undo(); },
-        texte_->document()->isUndoAvailable());
-    action(
-        QStringLiteral("Rétablir"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { texte_->redo(); },
-        texte_->document()->isRedoAvailable());
-    QAction* tout = menu.addAction(QStringLiteral("Tout sélectionner"), texte_, &QTextEdit::selectAll);
-    tout->setShortcut(QKeySequence::SelectAll);
-    menu.addSeparator();
-    QMenu* paragraphe = menu.addMenu(QStringLiteral("Paragraphe"));
-    paragraphe->addAction(QStringLiteral("Aligner à gauche"), this, [this] { Aligner(Qt::AlignLeft); });
-    paragraphe->addAction(QStringLiteral("Centrer"), this, [this] { Aligner(Qt::AlignHCenter); });
-    paragraphe->addAction(QStringLiteral("Aligner à droite"), this, [this] { Aligner(Qt::AlignRight); });
-    paragraphe->addAction(QStringLiteral("Puces"), this, [this] { Liste(QTextListFormat::ListDisc); });
-    paragraphe->addAction(QStringLiteral("Numérotation"), this,
-                          [this] { Liste(QTextListFormat::ListDecimal); });
-    QMenu* retrait = menu.addMenu(QStringLiteral("Retrait"));
-    retrait->addAction(QStringLiteral("Augmenter le retrait"), this, [this] { Retrait(1); });
-    retrait->addAction(QStringLiteral("Diminuer le retrait"), this, [this] { Retrait(-1); });
-    action(QStringLiteral("Insérer un tableau"), QKeySequence(), [this] { InsererTableau(); });
-    action(QStringLiteral("Lien hypertexte"), QKeySequence(), [this] { InsererLien(); });
-    paragraphe->setEnabled(!texte_->isReadOnly());
-    retrait->setEnabled(!texte_->isReadOnly());
+    actions_->RemplirMenu(menu);
     menu.exec(texte_->viewport()->mapToGlobal(position));
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class TActionsTexteRiche;
 class QFontComboBox;
 class QTextCharFormat;
 class QToolButton;
@@ -15,9 +16,9 @@ class TDataSource;
 // indent, horizontal line, table, link and picture; it stays disabled until the text first
 // receives the focus. The boxes follow the text under the cursor (the document font of the
 // settings, when given, stays in the font box), and choosing in them changes the selection only:
-// a box set to follow the cursor applies nothing. The context menu gives the editing actions (cut
-// Ctrl+X, copy Ctrl+C, paste Ctrl+V, undo Ctrl+Z, redo Ctrl+Y, select all Ctrl+A) and the
-// paragraph, indent, table and link actions.
+// a box set to follow the cursor applies nothing. The context menu gives the rich text's editing
+// actions (TActionsTexteRiche: cut, copy, paste, undo, redo, select all, background colour,
+// paragraph, lists, indent, table, link, and the properties of a picture or a table, Alt+Enter).
 //
 // A web or mail address typed in the text becomes a link when Enter, Tab, a blank, a comma or a
 // semicolon follows it; a click on a link opens it (http, https and mailto only: nothing else is
@@ -67,10 +68,6 @@ private:
     void AfficherFormatCurseur();
     void FusionnerFormat(const QTextCharFormat& format);
     void Aligner(Qt::Alignment alignement);
-    void Liste(int style);
-    void Retrait(int pas);
-    void InsererTableau();
-    void InsererLien();
     void ChoisirCouleur(QToolButton* bouton, bool fond);
     void MenuContextuel(const QPoint& position);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +79,7 @@ private:
     QToolButton* btnGras_ = nullptr;
     QToolButton* btnItalique_ = nullptr;
     QToolButton* btnSouligne_ = nullptr;
+    TActionsTexteRiche* actions_ = nullptr;
     QString policeDocument_;
     bool suitCurseur_ = false; // the boxes are being set from the text: they apply nothing
 };

@@ -64,6 +64,37 @@ int creerFicheSelect(const QMetaObject& cls, QDialog* current, const std::functi
     // exec() frees the window when it closes (delete on close); the caller's QPointer clears itself.
     return form->exec();
 }
+QDialog* creerFicheSelectMaxSize(const QMetaObject& cls, QDialog* current,
+                                 const std::function<QDialog*()>& create,
+                                 const std::function<void(QDialog*)>& store) {
+    QDialog* form = openInstance(cls, current);
+    store(form);
+    if (form) {
+        form->raise();
+        form->activateWindow();
+        return form;
+    }
+    std::unique_ptr<QDialog> made;
+    {
+        HourglassGuard hourglass;
+        try {
+            made.reset(create());
+        } catch (...) {
+            store(nullptr);
+            throw;
+        }
+    }
+    made->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    made->setWindowModality(Qt::NonModal);
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* tform = qobject_cast<TForm*>(made.get()))
+        tform->setKeyPreview(true);
+    form = made.release();
+    store(form);
+    form->showMaximized();
+    return form;
+}
 } // namespace FormOpenerDetail
 
 void DonnerFocus(QWidget* control) {

@@ -9,9 +9,11 @@
 #include "platform/data/DbTypes.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 
 namespace {
 
@@ -46,4 +48,36 @@ void InstallerKitFenetres() {
         else
             MessageDlgErreur(QString::fromUtf8(e.what()));
     };
+}
+
+namespace {
+class AnnonceFenetres : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            return false;
+        const QString nom =
+            w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+        std::printf("%s : fenêtre %s ouverte\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(nom));
+        std::fflush(stdout);
+        return false;
+    }
+};
+} // namespace
+
+void AnnoncerFenetresSansEcran() {
+    qApp->installEventFilter(new AnnonceFenetres(qApp));
+}
+
+void InstallerFenetresProgramme() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        InstallerKitFenetres();
+    else
+        AnnoncerFenetresSansEcran();
+    InstallerPlacementFenetres();
 }

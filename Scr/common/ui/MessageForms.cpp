@@ -43,6 +43,11 @@ const QList<MsgBand> kStatementBands = {
     {41, 75, 2, 30, 30}, {76, 120, 3, 60, 60}, {121, 185, 4, 90, 90}, {186, 220, 5, 120, 120}};
 const QList<MsgBand> kQuestionBands = {
     {41, 75, 2, 30, 30}, {76, 120, 3, 60, 60}, {121, 185, 4, 90, 90}, {186, 220, 6, 150, 120}};
+// The question of three answers grows up to 300 characters a line.
+const QList<MsgBand> kStatement3Bands = {
+    {41, 75, 2, 30, 30}, {76, 120, 3, 60, 60}, {121, 185, 4, 90, 90}, {186, 300, 5, 120, 120}};
+const QList<MsgBand> kQuestion3Bands = {
+    {41, 75, 2, 30, 30}, {76, 120, 3, 60, 60}, {121, 185, 4, 90, 90}, {186, 300, 6, 150, 120}};
 
 constexpr int kMsgPanelTop = 20; // under the title band
 constexpr int kMsgPanelSide = 25;
@@ -65,6 +70,7 @@ MessageBoxLayout msgDesignLayout(MessageSeam::Kind kind) {
     case MessageSeam::Kind::Erreur:
         return {544, 194, 96, 24, 418, 54, 0, 0, 0, false};
     case MessageSeam::Kind::InfoAsk:
+    case MessageSeam::Kind::InfoAsk3Btn:
         return {686, 168, 71, 13, 565, 24, 42, 568, 24, true};
     case MessageSeam::Kind::InfoAskEnq:
         return {601, 199, 94, 13, 484, 58, 0, 0, 0, false};
@@ -85,15 +91,16 @@ MessageBoxLayout MessageBoxLayoutFor(MessageSeam::Kind kind, const QString& text
             l.panelHeight += b->addPanel;
             l.label1Top = 12;
         }
-    } else if (kind == MessageSeam::Kind::InfoAsk) {
+    } else if (kind == MessageSeam::Kind::InfoAsk || kind == MessageSeam::Kind::InfoAsk3Btn) {
+        const bool trois = kind == MessageSeam::Kind::InfoAsk3Btn;
         l.label2Visible = !question.trimmed().isEmpty();
-        if (const MsgBand* b = msgBandFor(kStatementBands, text.length())) {
+        if (const MsgBand* b = msgBandFor(trois ? kStatement3Bands : kStatementBands, text.length())) {
             l.label1Height *= b->factor;
             l.label2Top += b->addClient;
             l.clientHeight += b->addClient;
             l.panelHeight += b->addPanel;
         }
-        if (const MsgBand* b = msgBandFor(kQuestionBands, question.length())) {
+        if (const MsgBand* b = msgBandFor(trois ? kQuestion3Bands : kQuestionBands, question.length())) {
             l.label2Height *= b->factor;
             l.clientHeight += b->addClient;
             l.panelHeight += b->addPanel;
@@ -119,7 +126,8 @@ TFrmMessageBase::TFrmMessageBase(MessageSeam::Kind kind, QWidget* parent) : TFor
     EntreeValide([this] { accept(); });
     // The information and error boxes close only with OK.
     EchapAppelle([this] {
-        if (kind_ == MessageSeam::Kind::InfoAsk || kind_ == MessageSeam::Kind::InfoAskEnq)
+        if (kind_ == MessageSeam::Kind::InfoAsk || kind_ == MessageSeam::Kind::InfoAskEnq ||
+            kind_ == MessageSeam::Kind::InfoAsk3Btn)
             done(QDialog::Rejected);
     });
     setAutoFillBackground(true);
@@ -145,7 +153,8 @@ TFrmMessageBase::TFrmMessageBase(MessageSeam::Kind kind, QWidget* parent) : TFor
     QStyle::StandardPixmap sp = QStyle::SP_MessageBoxInformation;
     if (kind == MessageSeam::Kind::Erreur)
         sp = QStyle::SP_MessageBoxCritical;
-    else if (kind == MessageSeam::Kind::InfoAsk || kind == MessageSeam::Kind::InfoAskEnq)
+    else if (kind == MessageSeam::Kind::InfoAsk || kind == MessageSeam::Kind::InfoAskEnq ||
+             kind == MessageSeam::Kind::InfoAsk3Btn)
         sp = QStyle::SP_MessageBoxQuestion;
     icon_ = new QLabel(panel_);
     icon_->setObjectName(QStringLiteral("ImgIcone"));
@@ -202,7 +211,8 @@ void TFrmMessageBase::applyLayout(const MessageBoxLayout& l) {
 }
 
 void TFrmMessageBase::reject() {
-    if (kind_ == MessageSeam::Kind::InfoAsk || kind_ == MessageSeam::Kind::InfoAskEnq)
+    if (kind_ == MessageSeam::Kind::InfoAsk || kind_ == MessageSeam::Kind::InfoAskEnq ||
+        kind_ == MessageSeam::Kind::InfoAsk3Btn)
         QDialog::reject();
 }
 
@@ -252,11 +262,16 @@ TFrmMessageInfoAsk::TFrmMessageInfoAsk(const QString& statement, const QString& 
     : TFrmMessageBase(MessageSeam::Kind::InfoAsk, parent) {
     setObjectName(QStringLiteral("FrmMessageInfoAsk"));
     setWindowTitle(QStringLiteral("Confirmation"));
+    buildTwoLines(statement, question, [this] { addOuiNon(); });
+}
+
+void TFrmMessageBase::buildTwoLines(const QString& statement, const QString& question,
+                                    const std::function<void()>& boutons) {
     THTMLabel* l1 = addLabel(QStringLiteral("LblMessage1"));
     THTMLabel* l2 = addLabel(QStringLiteral("LblMessage2"));
     l1->setHTMLText(statement);
     l2->setHTMLText(question);
-    addOuiNon();
+    boutons();
     const MessageBoxLayout l = MessageBoxLayoutFor(kind_, statement, question);
     if (!l.label2Visible)
         l1->setFont(msgTextFont());
@@ -280,6 +295,35 @@ TFrmMessageInfoAskEnq::TFrmMessageInfoAskEnq(QWidget* parent)
     applyLayout(l);
 }
 
+TFrmMessageInfoAsk_3btn::TFrmMessageInfoAsk_3btn(const QString& ligne1, const QString& ligne2,
+                                                 const QString& btn1, const QString& btn2, QWidget* parent)
+    : TFrmMessageBase(MessageSeam::Kind::InfoAsk3Btn, parent) {
+    setObjectName(QStringLiteral("FrmMessageInfoAsk_3btn"));
+    setWindowTitle(QStringLiteral("Confirmation"));
+    buildTwoLines(ligne1, ligne2, [&] {
+        const QString libelles[] = {btn1.isEmpty() ? QStringLiteral("Oui") : btn1,
+                                    btn2.isEmpty() ? QStringLiteral("Non") : btn2,
+                                    QStringLiteral("Abandonner")};
+        const QString noms[] = {QStringLiteral("BtnOui"), QStringLiteral("BtnNon"),
+                                QStringLiteral("BtnAnnuler")};
+        for (int i = 0; i < 3; ++i) {
+            QPushButton* b =
+                addButton(noms[i], libelles[i], CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+            connect(b, &QPushButton::clicked, this, [this, i] {
+                choix_ = i;
+                QDialog::accept();
+            });
+        }
+    });
+}
+
+void TFrmMessageInfoAsk_3btn::accept() {
+    // Enter answers with the button that has the focus, the first one at the start.
+    const qsizetype i = buttons_.indexOf(qobject_cast<QPushButton*>(focusWidget()));
+    choix_ = i >= 0 ? int(i) : 0;
+    QDialog::accept();
+}
+
 bool TFrmMessageInfoAskEnq::nePlusDemander() const {
     return check_->isChecked();
 }
@@ -298,6 +342,8 @@ std::unique_ptr<QDialog> buildWindow(Kind kind, const QString& text, const QStri
         return std::make_unique<TFrmMessageInfoAsk>(text, question);
     case Kind::InfoAskEnq:
         return std::make_unique<TFrmMessageInfoAskEnq>();
+    case Kind::InfoAsk3Btn:
+        return std::make_unique<TFrmMessageInfoAsk_3btn>(text, question);
     case Kind::Standard:
         break;
     }
@@ -325,6 +371,12 @@ bool TBoitesFenetres::InfoAskEnq(bool& nePlusDemander) {
     const bool oui = box.exec() == QDialog::Accepted;
     nePlusDemander = oui ? false : box.nePlusDemander();
     return oui;
+}
+
+int TBoitesFenetres::InfoAsk3Btn(const QString& ligne1, const QString& ligne2, const QString& btn1,
+                                 const QString& btn2) {
+    TFrmMessageInfoAsk_3btn box(ligne1, ligne2, btn1, btn2);
+    return box.exec() == QDialog::Accepted ? box.Choix() : 2;
 }
 
 void TBoitesFenetres::Standard(const QString& message) {

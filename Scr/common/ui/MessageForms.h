@@ -2,6 +2,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/ui/Form.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -45,6 +46,10 @@ protected:
     // The information and error boxes: one label and one OK button.
     void buildSingleMessage(const QString& formName, const QString& caption, const QString& labelName,
                             const QString& buttonName, const QString& message);
+    // The question boxes: the statement and the question (LblMessage1, LblMessage2), the buttons
+    // that boutons adds, laid out by their length (the statement alone in the larger font).
+    void buildTwoLines(const QString& statement, const QString& question,
+                       const std::function<void()>& boutons);
     void showEvent(QShowEvent* e) override;
     void reject() override;
 
@@ -76,6 +81,22 @@ public:
     TFrmMessageInfoAsk(const QString& statement, const QString& question, QWidget* parent = nullptr);
 };
 
+// The question of three answers (MessageDlgInfoAsk_3Btn): "Oui", "Non" or the captions given,
+// and "Abandonner".
+class TFrmMessageInfoAsk_3btn : public TFrmMessageBase {
+    Q_OBJECT
+public:
+    TFrmMessageInfoAsk_3btn(const QString& ligne1, const QString& ligne2, const QString& btn1 = {},
+                            const QString& btn2 = {}, QWidget* parent = nullptr);
+    // The button chosen: 0, 1 or 2 ("Abandonner", also the answer of a box closed otherwise).
+    int Choix() const { return choix_; }
+    // Enter: the button that has the focus.
+    void accept() override;
+
+private:
+    int choix_ = 2;
+};
+
 class TFrmMessageInfoAskEnq : public TFrmMessageBase {
     Q_OBJECT
 public:
@@ -91,6 +112,8 @@ public:
     bool InfoAsk(const QString& statement, const QString& question) override;
     bool InfoAskEnq(bool& nePlusDemander) override;
     void Standard(const QString& message) override;
+    int InfoAsk3Btn(const QString& ligne1, const QString& ligne2, const QString& btn1,
+                    const QString& btn2) override;
 };
 
 namespace MessageSeam {

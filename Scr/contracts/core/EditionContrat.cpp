@@ -11,6 +11,7 @@
 #include "platform/os/Clock.h"
 #include "sales/core/ClientDocument.h"
 #include "sales/core/CommandesListe.h"
+#include "sales/core/LigneDocument.h"
 #include "sales/core/NumeroDocument.h"
 #include "sales/core/TransactionPrincipale.h"
 #include "settings/objects/TEntreprise.h"
@@ -611,8 +612,8 @@ bool TContratEdition::AppliquerClient(const QString& code, double* remiseClient)
     entete.pays = s("CLI_PAYS_FACT");
     // A client of the file brings no billing address of its own: the contract's is its main one.
     entete.adrFact = 0;
-    for (QString* f : {&entete.adr1Fact, &entete.adr2Fact, &entete.lieuDitFact, &entete.bpFact, &entete.cpFact,
-                       &entete.villeFact, &entete.paysFact})
+    for (QString* f : {&entete.adr1Fact, &entete.adr2Fact, &entete.lieuDitFact, &entete.bpFact,
+                       &entete.cpFact, &entete.villeFact, &entete.paysFact})
         f->clear();
     entete.typeRemise = tx("A");
     entete.remise = 0;
@@ -746,7 +747,8 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
             }
             ExecuterParametree(
                 tx("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ACTIVITE, "
-                   "CLI_SITE_WEB, CLI_REMISE, DF_TYPE_PAIEMENT, CLI_ADR_F, ACTIF, CLI_ADR_FACT) VALUES (:C, :R, "
+                   "CLI_SITE_WEB, CLI_REMISE, DF_TYPE_PAIEMENT, CLI_ADR_F, ACTIF, CLI_ADR_FACT) VALUES (:C, "
+                   ":R, "
                    ":V, :I, '', '', 0, '', 0, 'T', :AF)"),
                 {{tx("C"), client},
                  {tx("R"), entete.cliRaisoc},
@@ -759,8 +761,9 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
                 {{tx("C"), client}});
             const bool inconnue = Vierge(entete.adr1) && Vierge(entete.adr2) && Vierge(entete.lieuDit);
             TSQuery qrRechCP2;
-            qrRechCP2.SetSQL(tx("SELECT FIRST 1 * FROM CODE_POSTAUX WHERE CODE_POSTAL = :CODE_POSTAL AND VILLE = "
-                                ":VILLE"));
+            qrRechCP2.SetSQL(
+                tx("SELECT FIRST 1 * FROM CODE_POSTAUX WHERE CODE_POSTAL = :CODE_POSTAL AND VILLE = "
+                   ":VILLE"));
             const CodePostal cp = ChercherCodePostal(qrRechCP2, entete.cp, entete.ville);
             const QVariantMap adresse{
                 {tx("C"), client},
@@ -832,10 +835,12 @@ bool TContratEdition::Enregistrer(const DialoguesContrat& dialogues) {
                "PERIODICITE_FACTURATION, "
                "ENTITE_RAISOC, INT_CODE, DF_TYPE_REMISE, MNT_REMISE, DATE_DEBUT_CONTRAT, DATE_FIN_CONTRAT, "
                "TVA_NON_APPLIC, DF_VALIDE, DF_CLOS, DF_ANNULEE, CLI_ADR_FACT, CLI_ADR1_FACT, CLI_ADR2_FACT, "
-               "CLI_LIEU_DIT_FACT, CLI_BP_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT) VALUES (:N, :REF, "
+               "CLI_LIEU_DIT_FACT, CLI_BP_FACT, CLI_CP_FACT, CLI_VILLE_FACT, CLI_PAYS_FACT) VALUES (:N, "
+               ":REF, "
                ":D, :REM, :ACP, :C, :RS, :CIV, :CI, "
                ":A1, :A2, :LD, :BP, :CP, :V, :P, :COM, :TP, :TL, :TC, :PC, :PF, :ENT, :INT, :TR, 0, :DEB, "
-               ":FIN, 'T', 'F', 'F', 'F', :AF, :A1F, :A2F, :LDF, :BPF, :CPF, :VF, :PF2) MATCHING (DF_NUM_CO)"),
+               ":FIN, 'T', 'F', 'F', 'F', :AF, :A1F, :A2F, :LDF, :BPF, :CPF, :VF, :PF2) MATCHING "
+               "(DF_NUM_CO)"),
             {{tx("N"), num},
              {tx("REF"), e.ref},
              {tx("D"), ecDate(e.date)},
@@ -1039,24 +1044,41 @@ Controle TContratEdition::ControleInterventions(const LigneContratEdition& l,
     return std::nullopt;
 }
 
-QString TContratEdition::DesignationDetail(const LigneContratEdition& l) {
+namespace {
+// The article's designation as the catalogue holds it; none for an article it no longer has.
+std::optional<QString> designationArticle(const QString& artCode) {
     const QVariant article = ValeurParametree(tx("SELECT ART_DESIGNATION FROM ARTICLES WHERE ART_CODE = :A"),
-                                              {{tx("A"), l.artCode}});
-    QString html;
-    if (article.isValid())
-        html = article.toString() + tx("<p></p>");
-    html += tx("<p>DETAIL DES PRESTATIONS</p>");
-    for (const InterventionContrat& i : l.interventions) {
-        const QString date = i.fin.toString(tx("dd/MM/yyyy"));
-        if (i.unite == 2) {
-            html += tx("<p>Date : ") + date + tx(" - Forfait : ") +
-                    core::formatFloat(tx("### ##0.00;-### ##0.00;0.00"), i.duree) + tx("</p>");
-        } else {
-            html += tx("<p>Date : ") + date + tx(" - Durée : ") + ConvIntHH(qint64(i.duree * 60 * 60)) +
-                    tx("</p>");
-        }
-    }
-    return html;
+                                              {{tx("A"), artCode}});
+    if (!article.isValid())
+        return std::nullopt;
+    return article.toString();
+}
+} // namespace
+
+QString TContratEdition::DesignationDetail(const LigneContratEdition& l) {
+    const std::optional<QString> article = designationArticle(l.artCode);
+    QString corps;
+    if (article)
+        corps += ParagrapheDesignation(QString());
+    corps += ParagrapheDesignation(tx("DETAIL DES PRESTATIONS"));
+    for (const InterventionContrat& i : l.interventions)
+        corps += ParagrapheDesignation(tx("Date : ") + i.fin.toString(tx("dd/MM/yyyy")) +
+                                       QuantitePrestation(i.unite, i.duree));
+    return DesignationArticleSuivie(article, corps);
+}
+
+std::optional<QString> TContratEdition::DesignationPeriode(const LigneContratEdition& l) {
+    if (l.interventions.empty())
+        return std::nullopt;
+    const InterventionContrat& i = l.interventions.front();
+    if (!i.debut.isValid() || !i.fin.isValid())
+        return std::nullopt;
+    QString corps;
+    if (i.unite <= 2)
+        corps = ParagrapheDesignation(tx("Période des prestations : ") + i.debut.toString(tx("dd/MM/yyyy")) +
+                                      tx(" au ") + i.fin.toString(tx("dd/MM/yyyy")) +
+                                      QuantitePrestation(i.unite, l.qte));
+    return DesignationArticleSuivie(designationArticle(l.artCode), corps);
 }
 
 QString TContratEdition::CreerDepuisDocument(const QString& dfType, const QString& dfNum, int exercice,

@@ -142,6 +142,11 @@ public:
     // The designation of a detailed personal service rebuilt from its interventions: the
     // article's own, then "DETAIL DES PRESTATIONS" and one paragraph per intervention (Qt rich text).
     static QString DesignationDetail(const LigneContratEdition& l);
+    // The designation of a monthly personal-services line: the article's designation, then the
+    // paragraph "Période des prestations : <start> au <end>" with the line's quantity
+    // (" - Durée : " hours for an hour-based unit, " - Forfait : " amount for a flat one; no
+    // paragraph for another unit). Nothing while a date of the period is missing.
+    static std::optional<QString> DesignationPeriode(const LigneContratEdition& l);
     // The article typed or picked for a line: its designation, tariff (the only one, or the
     // default of several: then the price alone), unit, labels, eco-participation, free tariff and
     // personal-services settings, with exactly one intervention for a personal service and none

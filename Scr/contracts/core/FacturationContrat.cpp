@@ -1,5 +1,6 @@
 #include "contracts/core/FacturationContrat.h"
 
+#include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -33,9 +34,9 @@ const QString kErreurFacture =
 const QString kErreurFactureValider =
     QStringLiteral("Une erreur s'est produite lors de la création de la facture, facture non créée, si le "
                    "problème persiste, contactez BREVALIS");
-const QString kErreurEcheance =
-    QStringLiteral("Une erreur s'est produite lors du calcul de l'échéance, si le problème persiste contactez "
-                   "le support BREVALIS");
+const QString kErreurEcheance = QStringLiteral(
+    "Une erreur s'est produite lors du calcul de l'échéance, si le problème persiste contactez "
+    "le support BREVALIS");
 
 // The first row of a query as names and values; empty when there is none.
 QVariantMap PremiereLigne(const QString& sql, const QVariantMap& parametres) {
@@ -97,7 +98,8 @@ void VerrouillerContrat(const QString& numContrat) {
             return;
         } catch (const EDBEngineError& e) {
             verrou.Close();
-            if (FbDriver::classify(e) != FbDriver::FbErrorKind::LockConflict || attente.elapsed() > kAttenteMs)
+            if (FbDriver::classify(e) != FbDriver::FbErrorKind::LockConflict ||
+                attente.elapsed() > kAttenteMs)
                 throw;
             QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
         }
@@ -108,16 +110,14 @@ void VerrouillerContrat(const QString& numContrat) {
 // in progress or ended, a number taken): their own text, without the engine's lines around it;
 // anything else is the caller's error text.
 std::optional<QString> RefusLisible(const std::exception& e) {
-    if (const auto* moteur = dynamic_cast<const EDBEngineError*>(&e)) {
-        if (FbDriver::classify(*moteur) != FbDriver::FbErrorKind::Exception)
+    if (dynamic_cast<const EDBEngineError*>(&e)) {
+        static const QStringList kLisibles{
+            QStringLiteral("CONTRAT_NON_FACTURABLE"), QStringLiteral("CONTRAT_FACTURE"),
+            QStringLiteral("NUMERO_DEJA_UTILISE"), QStringLiteral("NUMERO_ABSENT")};
+        const auto procedure = ExceptionDeProcedure(e);
+        if (!procedure || !kLisibles.contains(procedure->nom))
             return std::nullopt;
-        // "exception N", "-NAME", "-text", "-At procedure …"
-        const QStringList lignes = moteur->message().split(QLatin1Char('\n'));
-        static const QStringList kLisibles{QStringLiteral("CONTRAT_NON_FACTURABLE"), QStringLiteral("CONTRAT_FACTURE"),
-                                           QStringLiteral("NUMERO_DEJA_UTILISE"), QStringLiteral("NUMERO_ABSENT")};
-        if (lignes.size() < 3 || !kLisibles.contains(lignes.at(1).mid(1).trimmed()))
-            return std::nullopt;
-        return lignes.at(2).mid(1).trimmed();
+        return procedure->texte;
     }
     if (const auto* base = dynamic_cast<const EDatabaseError*>(&e))
         return base->message();
@@ -133,15 +133,18 @@ struct AdresseClient {
 AdresseClient LireAdresseClient(const QString& cliCode) {
     const QVariantMap code{{QStringLiteral("CLI_CODE"), cliCode}};
     AdresseClient a;
-    a.adrFact = PremiereLigne(QStringLiteral("SELECT CLI_ADR_FACT FROM CLIENT WHERE CLI_CODE = :CLI_CODE"), code)
-                    .value(QStringLiteral("CLI_ADR_FACT"))
-                    .toInt();
+    a.adrFact =
+        PremiereLigne(QStringLiteral("SELECT CLI_ADR_FACT FROM CLIENT WHERE CLI_CODE = :CLI_CODE"), code)
+            .value(QStringLiteral("CLI_ADR_FACT"))
+            .toInt();
     a.siege = PremiereLigne(QStringLiteral("SELECT * FROM CLI_ADR_SIEGE WHERE CLI_CODE = :CLI_CODE"), code);
     if (a.adrFact == 1) {
         const QVariantMap f =
             PremiereLigne(QStringLiteral("SELECT * FROM CLI_ADR_FACT WHERE CLI_CODE = :CLI_CODE"), code);
-        for (const char* c : {"CLI_ADR1", "CLI_ADR2", "CLI_LIEU_DIT", "CLI_BP", "CLI_CP", "CLI_VILLE", "CLI_PAYS"})
-            a.facturation.insert(QString::fromLatin1(c), f.value(QString::fromLatin1(c) + QStringLiteral("_FACT")));
+        for (const char* c :
+             {"CLI_ADR1", "CLI_ADR2", "CLI_LIEU_DIT", "CLI_BP", "CLI_CP", "CLI_VILLE", "CLI_PAYS"})
+            a.facturation.insert(QString::fromLatin1(c),
+                                 f.value(QString::fromLatin1(c) + QStringLiteral("_FACT")));
     } else {
         a.facturation = a.siege;
     }
@@ -151,8 +154,9 @@ AdresseClient LireAdresseClient(const QString& cliCode) {
 } // namespace
 
 std::optional<TermeContrat> ProchainTermeContrat(const QString& numContrat) {
-    const QVariantMap t = PremiereLigne(QStringLiteral("SELECT DEBUT, INDICE FROM PROCHAIN_TERME_CONTRAT(:N)"),
-                                        {{QStringLiteral("N"), numContrat}});
+    const QVariantMap t =
+        PremiereLigne(QStringLiteral("SELECT DEBUT, INDICE FROM PROCHAIN_TERME_CONTRAT(:N)"),
+                      {{QStringLiteral("N"), numContrat}});
     const QDate debut = t.value(QStringLiteral("DEBUT")).toDate();
     if (!debut.isValid())
         return std::nullopt;
@@ -163,8 +167,8 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
                                             const DialoguesFacturation& dialogues,
                                             const std::optional<QDate>& debutAnnonce) {
     ResultatFacturation r;
-    const QString erreurFacture = origine == OrigineFacturation::EditeurValider ? kErreurFactureValider
-                                                                                 : kErreurFacture;
+    const QString erreurFacture =
+        origine == OrigineFacturation::EditeurValider ? kErreurFactureValider : kErreurFacture;
     const QVariantMap cle{{QStringLiteral("N"), numContrat}};
     QVariantMap contrat;
     std::optional<TermeContrat> terme;
@@ -174,26 +178,31 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
     int nombre = 0;
     QDate echeance;
     try {
-        contrat = PremiereLigne(QStringLiteral("SELECT DF_VALIDE, DF_CLOS, CLI_CODE, ENTITE_RAISOC, "
-                                               "PERIODICITE_CONTRAT, PERIODICITE_FACTURATION, DF_TYPE_PAIEMENT "
-                                               "FROM CONTRATS WHERE DF_NUM_CO = :N"),
-                                cle);
+        contrat =
+            PremiereLigne(QStringLiteral("SELECT DF_VALIDE, DF_CLOS, CLI_CODE, ENTITE_RAISOC, "
+                                         "PERIODICITE_CONTRAT, PERIODICITE_FACTURATION, DF_TYPE_PAIEMENT "
+                                         "FROM CONTRATS WHERE DF_NUM_CO = :N"),
+                          cle);
         if (contrat.isEmpty())
             throw EDatabaseError(QStringLiteral("Aucun contrat ne porte le numéro ") + numContrat);
 
         // A draft is validated first, irreversibly and at once, when the user agrees.
-        if (Texte(contrat, "DF_VALIDE") != QLatin1String("T") && Texte(contrat, "DF_CLOS") != QLatin1String("T") &&
-            (origine == OrigineFacturation::EditeurFacturer || origine == OrigineFacturation::ListeFacturer)) {
+        if (Texte(contrat, "DF_VALIDE") != QLatin1String("T") &&
+            Texte(contrat, "DF_CLOS") != QLatin1String("T") &&
+            (origine == OrigineFacturation::EditeurFacturer ||
+             origine == OrigineFacturation::ListeFacturer)) {
             if (!dialogues.ConfirmerValidation ||
                 !dialogues.ConfirmerValidation(
-                    QStringLiteral("Le contrat est toujours à l'état \"brouillon\", vous devez le valider avant de "
-                                   "générer une échéance de facturation"),
+                    QStringLiteral(
+                        "Le contrat est toujours à l'état \"brouillon\", vous devez le valider avant de "
+                        "générer une échéance de facturation"),
                     QStringLiteral("Voulez vous valider le contrat (attention, cette opération est "
                                    "irréversible) ?")))
                 return r;
             EnTransactionPrincipale([&] {
                 ExecuterParametree(
-                    QStringLiteral("UPDATE CONTRATS SET DF_VALIDE = 'T' WHERE DF_NUM_CO = :N AND DF_CLOS = 'F'"),
+                    QStringLiteral(
+                        "UPDATE CONTRATS SET DF_VALIDE = 'T' WHERE DF_NUM_CO = :N AND DF_CLOS = 'F'"),
                     {{QStringLiteral("N"), numContrat}});
             });
             r.valide = true;
@@ -217,8 +226,8 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
         if (!numero)
             return r;
         if (AvecEcheancier(origine)) {
-            nombre = NombreAcomptes(Texte(contrat, "PERIODICITE_CONTRAT"), Texte(contrat, "PERIODICITE_FACTURATION"),
-                                    date);
+            nombre = NombreAcomptes(Texte(contrat, "PERIODICITE_CONTRAT"),
+                                    Texte(contrat, "PERIODICITE_FACTURATION"), date);
             for (int i = 0; i < nombre; ++i) {
                 const auto n = DemanderNumero(dialogues.SaisieNumFact, QStringLiteral("AC"), date);
                 if (!n)
@@ -234,9 +243,10 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
 
         // The due date by the contract's payment term. The mode is bound at the width of the
         // document's column: a label stored there (longer than a code) finds no term, it raises nothing.
-        const QVariantMap mode =
-            PremiereLigne(QStringLiteral("SELECT JOURS, FIN_MOIS, CHOIX FROM TYPE_PAIEMENT WHERE CODE = CAST(:M AS VARCHAR(30))"),
-                          {{QStringLiteral("M"), Texte(contrat, "DF_TYPE_PAIEMENT")}});
+        const QVariantMap mode = PremiereLigne(
+            QStringLiteral(
+                "SELECT JOURS, FIN_MOIS, CHOIX FROM TYPE_PAIEMENT WHERE CODE = CAST(:M AS VARCHAR(30))"),
+            {{QStringLiteral("M"), Texte(contrat, "DF_TYPE_PAIEMENT")}});
         echeance = mode.isEmpty() ? date
                                   : CalculDateEcheance(Texte(mode, "FIN_MOIS"), mode.value("JOURS").toInt(),
                                                        mode.value("CHOIX").toInt(), date);
@@ -263,34 +273,37 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
                 throw EDatabaseError(kNumerotationOccupee);
             QStringList pris;
             facture = AttribuerNumero(*numero, pris);
-            Bdd::CONTRAT_EN_FACTURE({.DF_NUM_CO = numContrat,
-                                     .DF_NUM_NEW = facture,
-                                     .DF_DATE_FACT = Jour(date),
-                                     .ID_EXERCICE = WExercice,
-                                     .DATE_ECHEANCE = terme ? std::optional<Bdd::Instant>(Jour(terme->debut))
-                                                            : std::nullopt,
-                                     .DF_DATE_ECHEANCE = Jour(echeance)});
+            Bdd::CONTRAT_EN_FACTURE(
+                {.DF_NUM_CO = numContrat,
+                 .DF_NUM_NEW = facture,
+                 .DF_DATE_FACT = Jour(date),
+                 .ID_EXERCICE = WExercice,
+                 .DATE_ECHEANCE = terme ? std::optional<Bdd::Instant>(Jour(terme->debut)) : std::nullopt,
+                 .DF_DATE_ECHEANCE = Jour(echeance)});
             if (nombre == 0)
                 return;
             // The stored contract's total, the one the invoice was just made of.
-            const double montant = PremiereLigne(QStringLiteral("SELECT CONTRAT_TOTAL(:N) AS T FROM RDB$DATABASE"),
-                                                 cle)
-                                       .value(QStringLiteral("T"))
-                                       .toDouble();
-            const QList<AcomptePrevu> plan = PlanAcomptes(Texte(contrat, "PERIODICITE_CONTRAT"),
-                                                          Texte(contrat, "PERIODICITE_FACTURATION"), montant, date);
+            const double montant =
+                PremiereLigne(QStringLiteral("SELECT CONTRAT_TOTAL(:N) AS T FROM RDB$DATABASE"), cle)
+                    .value(QStringLiteral("T"))
+                    .toDouble();
+            const QList<AcomptePrevu> plan =
+                PlanAcomptes(Texte(contrat, "PERIODICITE_CONTRAT"), Texte(contrat, "PERIODICITE_FACTURATION"),
+                             montant, date);
             double reste = montant;
             QString dernierAutomatique;
             // The invoice's DF_ACOMPTE summed once after the last deposit, not after each one.
             const auto enLot = [](bool oui) {
-                ValeurParametree(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_ACOMPTES_EN_LOT', "
-                                                ":V) FROM RDB$DATABASE"),
-                                 {{QStringLiteral("V"), oui ? QVariant(QStringLiteral("T")) : QVariant()}});
+                ValeurParametree(
+                    QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_ACOMPTES_EN_LOT', "
+                                   ":V) FROM RDB$DATABASE"),
+                    {{QStringLiteral("V"), oui ? QVariant(QStringLiteral("T")) : QVariant()}});
             };
             enLot(true);
             for (int i = 0; i < plan.size(); ++i) {
                 const AcomptePrevu& a = plan.at(i);
-                const NumeroNouveau demande = numerosAcomptes.value(i, NumeroNouveau{QStringLiteral("AC"), date, {}});
+                const NumeroNouveau demande =
+                    numerosAcomptes.value(i, NumeroNouveau{QStringLiteral("AC"), date, {}});
                 // Under the numbering lock the numbers after the first one the program gives are free:
                 // one scan of the deposits for the whole schedule.
                 QString num = demande.saisi.isEmpty() ? NumeroApres(dernierAutomatique) : QString();
@@ -300,7 +313,9 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
                     pris << num;
                 if (demande.saisi.isEmpty())
                     dernierAutomatique = num;
-                auto adr = [&](const QVariantMap& m, const char* c) { return m.value(QString::fromLatin1(c)).toString(); };
+                auto adr = [&](const QVariantMap& m, const char* c) {
+                    return m.value(QString::fromLatin1(c)).toString();
+                };
                 const auto ecrit = Bdd::CREATION_ACOMPTE(
                     {.NUM_FACTURE = facture,
                      .CLI_CODE = Texte(contrat, "CLI_CODE"),
@@ -342,9 +357,11 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
     r.acomptes = acomptes;
     MessageDlgInfo(QStringLiteral("La facture N° ") + facture + QStringLiteral(" a été créée"));
     if (acomptes == 1)
-        MessageDlgInfo(QStringLiteral("1 facture d'acompte a été créée et rattachée à la facture ") + facture);
+        MessageDlgInfo(QStringLiteral("1 facture d'acompte a été créée et rattachée à la facture ") +
+                       facture);
     else if (acomptes > 1)
         MessageDlgInfo(QString::number(acomptes) +
-                       QStringLiteral(" factures d'acompte ont été créées et rattachées à la facture ") + facture);
+                       QStringLiteral(" factures d'acompte ont été créées et rattachées à la facture ") +
+                       facture);
     return r;
 }

@@ -8,9 +8,9 @@
 #include "common/core/RequeteFiltree.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Bouton.h"
+#include "common/ui/DateSaisie.h"
 #include "common/ui/EditeurDesignation.h"
 #include "common/ui/Ouvreurs.h"
-#include "common/ui/DateSaisie.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
@@ -265,6 +265,15 @@ TFrmAjoutLigContrat::TFrmAjoutLigContrat(TContratEdition& contrat, std::optional
         ReconstruireDesignation();
         Afficher();
     });
+    // A new date of the period of a monthly line restates it in the designation.
+    for (TPlannerDatePicker* d : {EdDateDebutPerFact, EdDateFinPerFact})
+        RelierGarde(d, &QLineEdit::editingFinished, this, [this] {
+            if (affichage_)
+                return;
+            Lire();
+            ReconstruireDesignation();
+            Afficher();
+        });
     RelierGarde(CbxGratuit, &QCheckBox::toggled, this, [this](bool gratuit) {
         if (affichage_)
             return;
@@ -504,8 +513,14 @@ void TFrmAjoutLigContrat::BtnAideArtCodeClick() {
 }
 
 void TFrmAjoutLigContrat::ReconstruireDesignation() {
-    if (ParamEnt && ParamEnt->SpDescriptionSap() && l_.descriptionSap && l_.spTypeFact == QLatin1String("D"))
+    if (!ParamEnt || !ParamEnt->SpDescriptionSap() || !l_.descriptionSap)
+        return;
+    // A detailed line lists its interventions; a monthly one states its period.
+    if (l_.spTypeFact == QLatin1String("D"))
         l_.designation = TContratEdition::DesignationDetail(l_);
+    else if (l_.spTypeFact == QLatin1String("M"))
+        if (const auto periode = TContratEdition::DesignationPeriode(l_))
+            l_.designation = *periode;
 }
 
 void TFrmAjoutLigContrat::BtnDetailPrestationsClick() {

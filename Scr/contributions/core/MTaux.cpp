@@ -45,8 +45,9 @@ struct GroupeControle {
 };
 
 // The check table: by activity group, for a year up to 2020 and after. After 2020 an overseas
-// goods-only row gets the goods 2021 warnings (its form has no exemption field) and an overseas
-// liberal services-only row the services 2021 ones.
+// goods-only row gets the goods 2021 warnings, not an exemption check (the form of those years
+// has no exemption field to fill), and an overseas liberal services-only row the services 2021
+// ones: a row left at 0 % would otherwise give contributions of 0 without a word.
 std::vector<GroupeControle> txControles(GroupeActiviteTaux g, int annee) {
     using G = GroupeActiviteTaux;
     const bool apres2020 = annee > 2020;

@@ -36,7 +36,8 @@ public:
 
 private:
     // Whether the chamber fees apply to the year of the current QrPeriodes row, for a company that
-    // started on debut; writes that row's VALEUR_CA.
+    // started on debut; writes that row's VALEUR_CA. One rule for every start year from 2016 on,
+    // the years still to come included: a later start owes the fees as an earlier one does.
     bool EvaluerCARealise(TDataSet& periodes, const QDate& debut);
     // Whether turnover above zero was made in that year: the receipts of the year, then the
     // answer stored (or given earlier and not yet written), then the user.

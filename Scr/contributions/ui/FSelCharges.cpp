@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 QPointer<TFrmSelCharges> FrmSelCharges;
-QPointer<TMdSelCharges> MdSelCharges;
 
 namespace {
 
@@ -50,7 +49,6 @@ TFrmSelCharges::TFrmSelCharges(QWidget* parent) : TForm(parent), md_(new TMdSelC
     setObjectName(QStringLiteral("FrmSelCharges"));
     setWindowTitle(QStringLiteral("Déclaration des cotisations sociales et fiscales"));
     resize(980, 460);
-    MdSelCharges = md_;
 
     auto* titres = new QWidget(this);
     titres->setObjectName(QStringLiteral("PnlTitres"));

@@ -49,7 +49,5 @@ private:
 };
 
 extern QPointer<TFrmSelCharges> FrmSelCharges;
-// The data module of the open declaration list, which the payment and detail windows read.
-extern QPointer<TMdSelCharges> MdSelCharges;
 
 void OuvrirSelCharges();

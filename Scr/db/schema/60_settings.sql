@@ -726,6 +726,22 @@ CREATE TABLE MAIL (
   CONSTRAINT PK_MAIL PRIMARY KEY (ID_MAIL)
 );
 
+-- SAP_PARAM: personal-services options of the companion program: one row, ID 1
+CREATE TABLE SAP_PARAM (
+  ID                  INTEGER NOT NULL,
+  SAP_AUTORISER_ACCES VARCHAR(1),
+  SAP_CALCUL_AUTO     VARCHAR(1),
+  SAP_COMPTE_KO       VARCHAR(1),
+  CONSTRAINT PK_SAP_PARAM PRIMARY KEY (ID)
+);
+
+-- SAP_REF_STATUT_DDE_PAIEMENT: labels of the payment-request statuses: below 10 the program's own, from 10 the URSSAF API's; read only
+CREATE TABLE SAP_REF_STATUT_DDE_PAIEMENT (
+  STATUT         INTEGER NOT NULL,
+  LIBELLE_STATUT VARCHAR(50),
+  CONSTRAINT PK_SAP_REF_STATUT_DDE_PAIEMENT PRIMARY KEY (STATUT)
+);
+
 -- ENTITES: the entity names, read whole by the central data module
 CREATE VIEW ENTITES (ENTITE_RAISOC) AS
   SELECT ENTITE_RAISOC FROM ENTITE;

@@ -226,16 +226,33 @@ void TFrmAcomptesFacture::BtnImprimerClick() {
     ImprimerDocumentAvecChoix(this, d);
 }
 
-void AfficherAcomptesFacture(TMdFactures& mdFactures, bool consultation, QWidget* parent) {
+void AfficherAcomptesFacture(TMdFactures& mdFactures, bool consultation,
+                             const std::function<bool()>& enregistrer, QWidget* parent) {
     TSQuery& doc = mdFactures.TblFactures();
     TMdFactures_AC md;
-    md.OuvrirAcomptesFacture(doc.FieldByName(QStringLiteral("CLI_CODE")).AsString(),
-                             doc.FieldByName(QStringLiteral("DF_NUM")).AsString(), !consultation);
+    const auto ouvrir = [&] {
+        md.OuvrirAcomptesFacture(doc.FieldByName(QStringLiteral("CLI_CODE")).AsString(),
+                                 doc.FieldByName(QStringLiteral("DF_NUM")).AsString(), !consultation);
+    };
+    ouvrir();
+    if (doc.FieldByName(QStringLiteral("DF_ACOMPTE")).AsFloat() == 0 && md.QrFactureAC->IsEmpty()) {
+        MessageDlgErreur(
+            QStringLiteral("Aucun acompte n'a été saisi, vous ne pouvez pas éditer de facture d'acompte"));
+        return;
+    }
     if (consultation) {
         TFrmImpAcompte f(md, mdFactures, parent);
         f.exec();
-    } else {
-        TFrmSelAcompte f(md, mdFactures, parent);
-        f.exec();
+        return;
     }
+    if (doc.State() == TDataSetState::dsInsert || doc.State() == TDataSetState::dsEdit) {
+        // The deposits are attached to the invoice's number: a new one has it once saved.
+        if (!MessageDlgInfoAsk(QStringLiteral("Attention, la facture n'a pas été enregistré"),
+                               QStringLiteral("Voulez-vous enregistrer la facture ?")) ||
+            !enregistrer || !enregistrer())
+            return;
+        ouvrir();
+    }
+    TFrmSelAcompte f(md, mdFactures, parent);
+    f.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ui/Form.h"
 #include "common/ui/Navigation.h"
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -61,4 +62,7 @@ public:
 
 // "Acomptes client" of the sales editor on its invoice (the module's current document): the
 // deposits window for a change (TFrmSelAcompte) or, viewed, the print window (TFrmImpAcompte).
-void AfficherAcomptesFacture(TMdFactures& mdFactures, bool consultation, QWidget* parent);
+// Without any deposit (none requested, none to attach) the user is told so and nothing opens;
+// an invoice with unsaved changes is saved first through enregistrer when the user agrees.
+void AfficherAcomptesFacture(TMdFactures& mdFactures, bool consultation,
+                             const std::function<bool()>& enregistrer, QWidget* parent);

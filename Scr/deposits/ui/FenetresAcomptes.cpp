@@ -47,7 +47,8 @@ void InstallerFenetresAcomptes() {
         CreerFicheSelect(FrmFactures_AC, [parent] { return new TFrmFactures_AC(parent); });
     });
     InstallerServicesReglements(std::make_shared<TServicesReglementsAcomptes>(AppContext.servicesReglements));
-    DialoguesEditeurFacture().AcomptesClient = [](TMdFactures& md, bool consultation, QWidget* parent) {
-        AfficherAcomptesFacture(md, consultation, parent);
+    DialoguesEditeurFacture().AcomptesClient = [](TMdFactures& md, bool consultation,
+                                                  const std::function<bool()>& enregistrer, QWidget* parent) {
+        AfficherAcomptesFacture(md, consultation, enregistrer, parent);
     };
 }

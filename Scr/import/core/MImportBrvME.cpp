@@ -2,6 +2,7 @@
 
 #include "common/core/LEA.h"
 #include "common/core/LogTaches.h"
+#include "common/core/MessageDlg.h"
 #include "common/core/TexteRiche.h"
 #include "db/FusionNotes.h"
 #include "platform/data/FirebirdDriver.h"
@@ -366,7 +367,10 @@ bool TMdImportBrvME::fusionnerNote(const QVariantMap& v) {
 
 void TMdImportBrvME::refuser(const EtapeImport& etape, const QString& message) {
     ++refus_;
-    LogLineArticle(journal_, ErreurTableImport(QString::fromUtf8(etape.libelleErreur), message.simplified()));
+    const QString texte = ErreurTableImport(QString::fromUtf8(etape.libelleErreur), message.simplified());
+    LogLineArticle(journal_, texte);
+    // Told at once as well: the log and the closing count are for reading them again afterwards.
+    MessageDlgErreur(QStringLiteral("Une erreur s'est produite lors de l'importation, ") + texte);
 }
 
 void TMdImportBrvME::compteur(int fait, int total) {

@@ -80,6 +80,7 @@ private:
     // A client's note met again (the older editions keep their notes without a key): merged into
     // the one copied before rather than refused, so that no text is lost.
     bool fusionnerNote(const QVariantMap& valeurs);
+    // A row refused: counted, written in the log and told in the error box, then the copy goes on.
     void refuser(const EtapeImport& etape, const QString& message);
     void compteur(int fait, int total);
     void repeindre();

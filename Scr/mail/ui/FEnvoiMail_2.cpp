@@ -2,6 +2,7 @@
 
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesSysteme.h"
+#include "common/ui/ActionsTexteRiche.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/RelierGarde.h"
 #include "mail/core/MMessagerie.h"
@@ -435,6 +436,17 @@ TFrmEnvoiMail::TFrmEnvoiMail(QWidget* parent) : TForm(parent), document_(new Doc
     connect(BtnSouligne, &QToolButton::clicked, this,
             [fusionner](bool on) { fusionner([on](QTextCharFormat& f) { f.setFontUnderline(on); }); });
     RelierGarde(BtnCouleur, &QToolButton::clicked, this, &TFrmEnvoiMail::CouleurClick);
+    ActionsTexte = new TActionsTexteRiche(rve);
+    connect(ActionsTexte, &TActionsTexteRiche::CouleurAppliquee, this, [this](const QColor& c, bool fond) {
+        if (!fond)
+            BtnCouleur->setIcon(iconeCouleur(c));
+    });
+    rve->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rve, &QTextEdit::customContextMenuRequested, this, [this](const QPoint& position) {
+        QMenu menu(this);
+        ActionsTexte->RemplirMenu(menu);
+        menu.exec(rve->viewport()->mapToGlobal(position));
+    });
     const auto aligner = [this](Qt::Alignment a) {
         rve->setAlignment(a);
         rve->setFocus();
@@ -445,18 +457,8 @@ TFrmEnvoiMail::TFrmEnvoiMail(QWidget* parent) : TForm(parent), document_(new Doc
     connect(BtnDroite, &QToolButton::clicked, this,
             [aligner] { aligner(Qt::AlignRight | Qt::AlignAbsolute); });
     connect(BtnJustifie, &QToolButton::clicked, this, [aligner] { aligner(Qt::AlignJustify); });
-    connect(BtnPuces, &QToolButton::clicked, this, [this] {
-        QTextCursor c = rve->textCursor();
-        if (QTextList* l = c.currentList()) {
-            QTextBlockFormat b = c.blockFormat();
-            l->remove(c.block());
-            b.setIndent(0);
-            c.setBlockFormat(b);
-        } else {
-            c.createList(QTextListFormat::ListDisc);
-        }
-        rve->setFocus();
-    });
+    connect(BtnPuces, &QToolButton::clicked, this,
+            [this] { ActionsTexte->BasculerListe(QTextListFormat::ListDisc); });
     RelierGarde(BtnImage, &QToolButton::clicked, this, &TFrmEnvoiMail::ImageClick);
     connect(CbFont, &QFontComboBox::textActivated, this, [this](const QString& famille) {
         QTextCharFormat f;
@@ -680,6 +682,8 @@ void TFrmEnvoiMail::majOutils() {
     const bool actifs = !lectureSeule_ && !dansAdresse;
     for (QWidget* w : outilsTexte_)
         w->setEnabled(actifs && !(TexteBrut() && w != BtnImage && w != BtnCouleur));
+    if (ActionsTexte)
+        ActionsTexte->SetMiseEnForme(!TexteBrut());
 }
 
 void TFrmEnvoiMail::TailleChoisie() {
@@ -704,12 +708,7 @@ void TFrmEnvoiMail::FormatCourantChange() {
 }
 
 void TFrmEnvoiMail::CouleurClick() {
-    const QColor c = QColorDialog::getColor(rve->textColor(), this, QStringLiteral("Couleur du texte"));
-    if (!c.isValid())
-        return;
-    rve->setTextColor(c);
-    BtnCouleur->setIcon(iconeCouleur(c));
-    rve->setFocus();
+    ActionsTexte->ChoisirCouleur(false);
 }
 
 void TFrmEnvoiMail::ImageClick() {

@@ -19,6 +19,7 @@ class QPushButton;
 class QTextEdit;
 class QToolButton;
 class QWidget;
+class TActionsTexteRiche;
 
 // The one window where a message is written, shown, answered or forwarded (caption "Nouveau
 // message"): the three address fields with their "A", "Cc" and "Cci" buttons, the subject, the
@@ -97,6 +98,8 @@ public:
     QPushButton* BtnFermer = nullptr;
     QPushButton* BtnTexteBrut = nullptr;
     QPushButton* BtnJoindre = nullptr;
+    // The editing actions of the text (its context menu and their shortcuts).
+    TActionsTexteRiche* ActionsTexte = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -19,22 +19,13 @@
 #include "settings/core/ObjetsParametres.h"
 #include "settings/objects/TParamGeneraux.h"
 
-#include <QFile>
 #include <QSettings>
-#include <QTextStream>
 #include <cstdio>
 
 namespace {
 
 const QString kErreurDroits = QStringLiteral("ERR -1004 (Windows),");
 const QString kSiPersiste = QStringLiteral(" Si le problème persiste contactez Brevalis.");
-
-// The twelve document folders of the "Chemins" section, in their order.
-const char* const kDossiersDocuments[] = {
-    "Devis",         "Factures", "Avoirs",     "Acomptes",          "Avoirs Acomptes",
-    "Résultats",     "Contacts", "Sauvegarde", "Bons de commandes", "Commandes Fournisseurs",
-    "Exports Excel", "Contrats",
-};
 
 void Arreter(const QString& message) {
     WArretAppli = true;
@@ -51,7 +42,7 @@ bool OffreMiseAJour(const FenetresDemarrage& f) {
     const FichierVersion v = LireFichierVersion();
     AppContext.demarrage.WDerniereVersion = v.derniereVersion;
     AppContext.demarrage.WNomInstalleur = v.nomInstalleur;
-    if (!NouvelleVersionDisponible(v.derniereVersion))
+    if (!NouvelleVersionDisponible(v))
         return false;
     if (!MessageDlgInfoAsk(
             QStringLiteral("Une nouvelle version d'Brevalis me plus récente existe, voulez-vous la "
@@ -113,7 +104,7 @@ int SuiteDemarrage(const FenetresDemarrage& f) {
         AppContext.demarrage.WNouveautesSAP = ValeurInstallation(*s, "Nouveautes SAP");
     }
     // Before the settings objects read them: the run never starts with an empty folder.
-    CompleterDossiersDocuments();
+    CompleterDossiersDocuments(DossiersDocumentsBrevalisME());
     try {
         // A missing settings object would leave every reader without its settings: the start stops.
         CreerObjetsParametres();
@@ -160,36 +151,15 @@ int SuiteDemarrage(const FenetresDemarrage& f) {
 
 } // namespace
 
-bool EcranSuffisant(const QSize& taille) {
-    if (taille.width() >= 1024 && taille.height() >= 600)
-        return true;
-    MessageDlgErreur(QStringLiteral("Les propriétés de l'écran doivent être au minimum de 1024 * 600"));
-    return false;
-}
-
-FichierVersion LireFichierVersion() {
-    QFile fichier(WorkFolder::file(QStringLiteral("version2.txt")));
-    FichierVersion v;
-    if (!fichier.open(QIODevice::ReadOnly | QIODevice::Text))
-        return v; // no file: no offer
-    QTextStream in(&fichier);
-    in.setEncoding(QStringConverter::Utf8);
-    v.derniereVersion = in.readLine();
-    v.nomInstalleur = in.readLine();
-    return v;
-}
-
-bool NouvelleVersionDisponible(const QString& derniereVersion) {
-    const QString t = derniereVersion.trimmed();
-    return !t.isEmpty() && t != QLatin1String("<h1>Website Disabled</h1>") &&
-           derniereVersion != kVersionBrevalis;
+QStringList DossiersDocumentsBrevalisME() {
+    return DossiersDocuments() << QStringLiteral("Contrats");
 }
 
 void MiseAJourSurDemande() {
     AttenteGuard attente(TFenetreAttente::Maj);
     if (!VerifierMiseAJour())
         return;
-    if (NouvelleVersionDisponible(LireFichierVersion().derniereVersion))
+    if (NouvelleVersionDisponible(LireFichierVersion()))
         MessageDlgInfo(QStringLiteral("Une nouvelle version d'Brevalis ") + kEditionBrevalis +
                        QStringLiteral(" est disponible, "
                                       "elle sera téléchargée automatiquement à votre prochaine ouverture de "
@@ -197,23 +167,6 @@ void MiseAJourSurDemande() {
     else
         MessageDlgInfo(QStringLiteral("Votre version d'Brevalis ") + kEditionBrevalis +
                        QStringLiteral(" est à jour"));
-}
-
-void CompleterDossiersDocuments() {
-    auto s = UserSettings::open();
-    if (!s || s->status() != QSettings::NoError)
-        return;
-    s->beginGroup(QStringLiteral("Chemins"));
-    const qsizetype n = s->childKeys().size();
-    if (n == qsizetype(std::size(kDossiersDocuments)))
-        return;
-    for (const char* nom : kDossiersDocuments) {
-        const QString cle = QString::fromUtf8(nom);
-        if (n == 0 || s->value(cle).toString().isEmpty())
-            s->setValue(cle, WorkFolder::path());
-    }
-    s->endGroup();
-    s->sync();
 }
 
 int DemarrerBrevalisME(const FenetresDemarrage& f) {

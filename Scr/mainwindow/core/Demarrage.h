@@ -1,4 +1,5 @@
 #pragma once
+#include "common/core/DemarrageCommun.h"
 #include "common/core/VersionBrevalis.h"
 
 #include <QSize>
@@ -35,25 +36,10 @@ struct FenetresDemarrage {
 // in the application context, which the caller frees.
 int DemarrerBrevalisME(const FenetresDemarrage& fenetres);
 
-// The steps the main window's commands share.
-
-// The screen is at least 1024 × 600; otherwise the message is shown and false comes back.
-bool EcranSuffisant(const QSize& taille);
-
-// Lines 1 and 2 of the version file "version2.txt" of the work folder; empty when missing.
-struct FichierVersion {
-    QString derniereVersion;
-    QString nomInstalleur;
-};
-FichierVersion LireFichierVersion();
-// A newer version is announced: line 1 neither empty nor "<h1>Website Disabled</h1>" once
-// trimmed, and not this build's label as it stands.
-bool NouvelleVersionDisponible(const QString& derniereVersion);
-
 // "A Propos > Mise à jour": the update check behind its waiting window, then whether a newer
 // version exists; its download waits for the next start. A failed check has said why.
 void MiseAJourSurDemande();
 
-// The "Chemins" section of the user settings: made with the work folder for each of the twelve
-// document folders when empty, completed when it does not hold exactly twelve values.
-void CompleterDossiersDocuments();
+// The twelve document folders of the main program's "Chemins" section: the companion's eleven
+// and "Contrats".
+QStringList DossiersDocumentsBrevalisME();

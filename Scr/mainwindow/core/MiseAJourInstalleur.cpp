@@ -2,6 +2,7 @@
 
 #include "common/core/ConfigBDE.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/ParamEditeur.h"
 #include "common/core/RestaurerSauvegarde.h"
 #include "common/core/Sablier.h"
 #include "common/core/TIBBackupThread.h"
@@ -32,9 +33,9 @@ const char kCleEditeur[] = "D6SPuVWuq8NTvtAbk9KMLmhpofT0ND4XWs5EY6eBiSk=";
 constexpr qint64 kTailleMaxInstalleur = qint64(1) << 30;
 constexpr qint64 kTailleSignature = crypto_sign_BYTES;
 
-// One file downloaded into a private temporary file; false when stopped or failed.
-bool Telecharger(const QString& url, QTemporaryFile& fichier, qint64 tailleMax,
-                 const ProgressionTelechargement& progression, bool& arrete) {
+// One file downloaded into a private temporary file: Reussi, or how it failed.
+IssueTelechargement Telecharger(const QString& url, QTemporaryFile& fichier, qint64 tailleMax,
+                                const ProgressionTelechargement& progression) {
     ParamKelvost param = ParamKelvost::lire();
     HttpsClient::Options options = param.connexion;
     options.maxBodyBytes = tailleMax;
@@ -42,17 +43,32 @@ bool Telecharger(const QString& url, QTemporaryFile& fichier, qint64 tailleMax,
     QElapsedTimer chrono;
     chrono.start();
     qint64 recus = 0;
-    const long statut = HttpsClient::get(url, options, [&](const char* data, size_t taille) {
-        if (fichier.write(data, qint64(taille)) != qint64(taille))
-            return false;
-        recus += qint64(taille);
-        if (progression && !progression(recus, 0, chrono.elapsed() / 1000.0)) {
-            arrete = true;
-            return false;
-        }
-        return true;
-    });
-    return statut == 200 && fichier.flush();
+    bool arrete = false;
+    bool ecritureRatee = false;
+    long statut = 0;
+    try {
+        statut = HttpsClient::get(url, options, [&](const char* data, size_t taille) {
+            if (fichier.write(data, qint64(taille)) != qint64(taille)) {
+                ecritureRatee = true;
+                return false;
+            }
+            recus += qint64(taille);
+            if (progression && !progression(recus, 0, chrono.elapsed() / 1000.0)) {
+                arrete = true;
+                return false;
+            }
+            return true;
+        });
+    } catch (const HttpsClient::NoAnswer&) {
+        return IssueTelechargement::Injoignable;
+    } catch (const HttpsClient::Error&) {
+        if (arrete)
+            return IssueTelechargement::Arrete;
+        return ecritureRatee ? IssueTelechargement::AvecErreurs : IssueTelechargement::Echec;
+    }
+    if (statut != 200)
+        return IssueTelechargement::Echec;
+    return fichier.flush() ? IssueTelechargement::Reussi : IssueTelechargement::AvecErreurs;
 }
 
 } // namespace
@@ -137,18 +153,13 @@ Telechargement TelechargerInstalleur(const QString& nom, const ProgressionTelech
     QTemporaryFile signature(QDir(dossier).filePath(QStringLiteral("signature-XXXXXX")));
     if (!installeur.open() || !signature.open())
         return t;
-    bool arrete = false;
-    try {
-        const QString url = UrlInstalleur(nom);
-        if (!Telecharger(url, installeur, kTailleMaxInstalleur, progression, arrete) ||
-            !Telecharger(url + QStringLiteral(".sig"), signature, kTailleSignature, {}, arrete)) {
-            t.issue = arrete ? IssueTelechargement::Arrete : IssueTelechargement::Echec;
-            return t;
-        }
-    } catch (const HttpsClient::Error&) {
-        t.issue = arrete ? IssueTelechargement::Arrete : IssueTelechargement::Echec;
+    const QString url = UrlInstalleur(nom);
+    t.issue = Telecharger(url, installeur, kTailleMaxInstalleur, progression);
+    if (t.issue == IssueTelechargement::Reussi)
+        t.issue = Telecharger(url + QStringLiteral(".sig"), signature, kTailleSignature, {});
+    if (t.issue != IssueTelechargement::Reussi)
         return t;
-    }
+    t.issue = IssueTelechargement::Echec;
     installeur.seek(0);
     signature.seek(0);
     const QByteArray contenu = installeur.readAll();
@@ -184,6 +195,12 @@ QString MessageFinTelechargement(IssueTelechargement issue) {
     case IssueTelechargement::Arrete:
         return QStringLiteral(
             "Vous pourrez installer la mise à jour à la prochaine ouverture de l'application");
+    case IssueTelechargement::Injoignable:
+        return QStringLiteral("Le téléchargement n'a pu aboutir, veuillez vérifier votre connexion "
+                              "internet ou contacter Brevalis à ") +
+               AdresseContactBrevalis();
+    case IssueTelechargement::AvecErreurs:
+        return QStringLiteral("Téléchargement terminé avec erreurs");
     case IssueTelechargement::Echec:
     case IssueTelechargement::SignatureInvalide:
         break;

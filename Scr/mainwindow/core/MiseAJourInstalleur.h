@@ -28,7 +28,9 @@ QByteArray ClePubliqueMiseAJour();
 // True when signature is a detached Ed25519 signature of contenu by that key.
 bool SignatureValide(const QByteArray& contenu, const QByteArray& signature, const QByteArray& clePublique);
 
-enum class IssueTelechargement { Reussi, Arrete, Echec, SignatureInvalide };
+// Echec: the server answered with an error or with no valid installer; Injoignable: no answer
+// (no connection, server unreachable, time-out); AvecErreurs: received but not written whole.
+enum class IssueTelechargement { Reussi, Arrete, Echec, SignatureInvalide, Injoignable, AvecErreurs };
 struct Telechargement {
     IssueTelechargement issue = IssueTelechargement::Echec;
     QString fichier; // the installer in the work folder, when Reussi

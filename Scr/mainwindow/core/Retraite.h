@@ -15,7 +15,8 @@ double CaRetraite(const QDate& debut, const QDate& fin);
 int TrimestresAcquis(double ca, double val1, double val2, double val3, double val4);
 
 // "0" to "4" for the year; "Non calculé" without a main activity or without thresholds for the
-// year and activity.
+// year and activity: thresholds of 0 would announce four quarters on no turnover at all, for
+// every year whose thresholds are not yet published.
 QString CalculTrimestresRetraite(int annee);
 
 // The quarters of the years from the start month and year to the end day, month and year, as

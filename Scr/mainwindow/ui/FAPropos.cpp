@@ -1,12 +1,12 @@
 #include "mainwindow/ui/FAPropos.h"
 
+#include "common/core/AdressesEditeur.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ParamEditeur.h"
 #include "common/core/ServicesMessagerie.h"
 #include "common/core/VersionBrevalis.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/HTMLabel.h"
-#include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/ui/FPrincipale.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/FNews.h"
 
+#include "common/core/AdressesEditeur.h"
 #include "common/ui/ColorerBouton.h"
-#include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/ui/FPrincipale.h"
 
 #include <QCheckBox>

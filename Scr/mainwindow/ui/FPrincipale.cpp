@@ -1,10 +1,10 @@
 #include "mainwindow/ui/FPrincipale.h"
 
+#include "common/core/AdressesEditeur.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesPrincipale.h"
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/StyleMenu.h"
-#include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/ExerciceCourant.h"
 #include "mainwindow/core/FermeturePrincipale.h"

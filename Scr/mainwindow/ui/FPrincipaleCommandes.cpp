@@ -1,6 +1,7 @@
 // The main window's document openers and the menu commands with a logic of their own.
 #include "mainwindow/ui/FPrincipale.h"
 
+#include "common/core/AdressesEditeur.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -19,7 +20,6 @@
 #include "db/procedures/Cotisations.h"
 #include "db/procedures/Reglements.h"
 #include "db/procedures/Suppressions.h"
-#include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/CommandesPrincipale.h"
 #include "mainwindow/core/ExerciceCourant.h"

@@ -2,6 +2,7 @@
 // hidden; an entry whose window belongs to a subsystem not registered stays visible and disabled.
 #include "mainwindow/ui/FPrincipale.h"
 
+#include "common/core/AdressesEditeur.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ServicesCotisations.h"
@@ -9,7 +10,6 @@
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/TFrmConfigBDE.h"
 #include "common/ui/TFrmResto.h"
-#include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/CommandesPrincipale.h"
 #include "mainwindow/core/ControlesDemarrage.h"

@@ -162,26 +162,3 @@ void InstallerFinSurSignal() {
     FinSurSignal::installer(TerminerSurSignal);
     FbDriver::setEngineStartedHook(&FinSurSignal::reprendre);
 }
-
-namespace {
-class AnnonceFenetres : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show || !o->isWidgetType())
-            return false;
-        auto* w = static_cast<QWidget*>(o);
-        if (!w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
-            return false;
-        const QString nom =
-            w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
-        std::printf("Brevalis_ME : fenêtre %s ouverte\n", qPrintable(nom));
-        std::fflush(stdout);
-        return false;
-    }
-};
-} // namespace
-
-void AnnoncerFenetresSansEcran() {
-    qApp->installEventFilter(new AnnonceFenetres(qApp));
-}

@@ -21,7 +21,3 @@ int ExecuterBrevalisME(const FenetresDemarrage& fenetres);
 [[noreturn]] void TerminerSurSignal(int signal);
 // Installs that end, and takes the signals back from the database engine whenever it starts.
 void InstallerFinSurSignal();
-// Without a screen (the offscreen platform) nobody sees the windows: each window that opens is
-// then told on the standard output ("Brevalis_ME : fenêtre FrmParamEcran1 ouverte"), so that
-// whoever runs the program there knows where it waits.
-void AnnoncerFenetresSansEcran();

@@ -35,7 +35,10 @@ const Regle& lcRegle(ListeCreances liste) {
 }
 } // namespace
 
-std::optional<LargeursNumero> LargeursColonnes(ListeCreances liste, int longueur, bool reference) {
+LargeursNumero LargeursColonnes(ListeCreances liste, int longueur, bool reference) {
+    const Regle& r = lcRegle(liste);
+    LargeursNumero l;
+    l.avecReference = r.avecReference && reference;
     int rang = -1;
     if (longueur == 8)
         rang = 0;
@@ -44,12 +47,10 @@ std::optional<LargeursNumero> LargeursColonnes(ListeCreances liste, int longueur
     else if (longueur == 15)
         rang = 2;
     if (rang < 0)
-        return std::nullopt;
-    const Regle& r = lcRegle(liste);
-    LargeursNumero l;
+        return l;
     l.numero = r.numero[rang];
     l.nom = r.partage[rang];
-    if (r.avecReference && reference) {
+    if (l.avecReference) {
         if (r.reference > 0) {
             l.reference = r.reference;
             l.nom = r.partage[rang] - r.reference;

@@ -1,15 +1,16 @@
 #pragma once
-#include <optional>
 
 // The widths of the number, client-name and reference columns of the receivables' lists, by the
-// configured length of the document numbers (8, 13 or 15 characters; nothing for any other
-// length, the window's own widths then stay). The number column widens with the numbers and the
-// name (with the reference when it is shown) shares what is left of the list's width.
+// configured length of the document numbers (8, 13 or 15 characters; for any other length the
+// window's own widths stay). The number column widens with the numbers and the name (with the
+// reference when it is shown) shares what is left of the list's width. Whatever the length, the
+// reference column shows only with the reference entry setting on.
 
 struct LargeursNumero {
-    int numero = 0;
-    int nom = 0;
-    int reference = 0; // 0: the reference column is hidden
+    int numero = 0;    // 0: the window's own width
+    int nom = 0;       // 0: the window's own width
+    int reference = 0; // 0: the window's own width, when the column shows
+    bool avecReference = false;
 };
 
 enum class ListeCreances {
@@ -21,7 +22,7 @@ enum class ListeCreances {
 };
 
 // reference: the reference entry setting, which shows the reference column.
-std::optional<LargeursNumero> LargeursColonnes(ListeCreances liste, int longueur, bool reference);
+LargeursNumero LargeursColonnes(ListeCreances liste, int longueur, bool reference);
 
 // The longest of the lengths of the invoices', deposit invoices' and credit notes' numbers: the
 // lists that show the three.

@@ -52,22 +52,25 @@ TDBAdvEdit* ChampMontant(QWidget* parent, const char* nom, TDataSource* ds, cons
     return e;
 }
 
-void AppliquerLargeurs(QTableView* grille, const std::optional<LargeursNumero>& largeurs, const char* numero,
+void AppliquerLargeurs(QTableView* grille, const LargeursNumero& largeurs, const char* numero,
                        const char* nom, const char* reference) {
     const auto* modele = grille ? dynamic_cast<DatasetTableModel*>(grille->model()) : nullptr;
-    if (!largeurs || !modele)
+    if (!modele)
         return;
+    const auto largeur = [grille](int colonne, int l) {
+        if (l > 0)
+            grille->setColumnWidth(colonne, l);
+    };
     const auto& colonnes = modele->Columns();
     for (int c = 0; c < int(colonnes.size()); ++c) {
         const QString& champ = colonnes[size_t(c)].FieldName;
         if (champ == QLatin1String(numero))
-            grille->setColumnWidth(c, largeurs->numero);
+            largeur(c, largeurs.numero);
         else if (champ == QLatin1String(nom))
-            grille->setColumnWidth(c, largeurs->nom);
+            largeur(c, largeurs.nom);
         else if (champ == QLatin1String(reference)) {
-            grille->setColumnHidden(c, largeurs->reference == 0);
-            if (largeurs->reference > 0)
-                grille->setColumnWidth(c, largeurs->reference);
+            grille->setColumnHidden(c, !largeurs.avecReference);
+            largeur(c, largeurs.reference);
         }
     }
 }

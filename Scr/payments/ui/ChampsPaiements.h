@@ -19,10 +19,9 @@ TDBAdvEdit* ChampMontant(QWidget* parent, const char* nom, TDataSource* ds, cons
                          int decimales, bool signe);
 
 // The number, client-name and reference columns of a list set to the widths of the numbers'
-// length (the reference hidden when it takes none); nothing changes without them.
-void AppliquerLargeurs(QTableView* grille, const std::optional<LargeursNumero>& largeurs,
-                       const char* numero = "DF_NUM", const char* nom = "CLI_RAISOC",
-                       const char* reference = "DF_REF");
+// length (a width of 0 keeps the window's own), the reference shown or hidden as they say.
+void AppliquerLargeurs(QTableView* grille, const LargeursNumero& largeurs, const char* numero = "DF_NUM",
+                       const char* nom = "CLI_RAISOC", const char* reference = "DF_REF");
 
 // The entity choice "Entité" of the payments' lists: "TOUTES", then the company and every entity
 // with the multi-entity setting on, starting on the main window's choice; hidden with the setting

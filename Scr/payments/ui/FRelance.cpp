@@ -2,8 +2,8 @@
 
 #include "common/ui/Bouton.h"
 #include "common/ui/RelierGarde.h"
-#include "payments/ui/ChampsPaiements.h"
 #include "payments/core/MRelance.h"
+#include "payments/ui/ChampsPaiements.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -18,11 +18,11 @@ TFrmRelance::TFrmRelance(QWidget* parent) : TForm(parent), md_(new TMdRelance(th
     setWindowTitle(QStringLiteral("Liste relance envoyées pour impayés"));
     EdRechNum = new QLineEdit(this);
     EdRechNum->setObjectName(QStringLiteral("EdRechNum"));
-    EdRechNum->setMaxLength(15);
+    EdRechNum->setMaxLength(7);
     EdRechNum->setToolTip(QStringLiteral("Les factures dont le numéro commence par le texte saisi"));
     EdRechClient = new QLineEdit(this);
     EdRechClient->setObjectName(QStringLiteral("EdRechClient"));
-    EdRechClient->setMaxLength(7);
+    EdRechClient->setMaxLength(60);
     EdRechClient->setToolTip(QStringLiteral("Les clients dont le code contient le texte saisi"));
     DbgRelance = CreerGrille(this, "DbgRelance", md_->DsRelance,
                              {{QStringLiteral("DF_NUM"), QStringLiteral("Facture"), {}, 130},

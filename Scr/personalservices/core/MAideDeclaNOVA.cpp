@@ -12,7 +12,8 @@ namespace {
 // The receipts of the year that count, by month.
 const QString kRecettes = QStringLiteral(
     "FROM RECETTE R WHERE R.TYPE_DF IN ('FA', 'AC') AND R.RC_DATE >= :DEBUT AND R.RC_DATE < :FIN");
-// The documents cashed in each month, once each.
+// The documents cashed in each month, once each: an invoice paid by two cheques in one month has
+// not billed its hours twice, and the declaration must not say so.
 const QString kDocumentsMois = QStringLiteral(
     "(SELECT DISTINCT EXTRACT(MONTH FROM R.RC_DATE) AS MOIS, R.DF_NUM "
     "FROM RECETTE R WHERE R.TYPE_DF IN ('FA', 'AC') AND R.RC_DATE >= :DEBUT AND R.RC_DATE < :FIN) X");

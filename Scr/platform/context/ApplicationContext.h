@@ -35,6 +35,7 @@ class IServicesBanques;
 class IServicesDocuments;
 class IServicesPrincipale;
 class IServicesReglements;
+class IServicesUrssaf;
 class QWidget;
 class TDatabase;
 namespace rpt {
@@ -168,6 +169,20 @@ struct ApplicationContext {
         QString WDerniereVersion;    // line 1 of the version file
         QString WNomInstalleur;      // line 2: the installer's base name
     } demarrage;
+
+    // The companion program's (companion/core): its start-up's state, the URSSAF services and what
+    // its main window's close runs.
+    struct Compagnon {
+        bool WErreur = false;   // a step stopped the start-up
+        bool WTestConn = false; // the version file was downloaded
+        QString Version;        // its first line
+        // The URSSAF API's client (companion/core/ServicesUrssaf.h), registered by its subsystem;
+        // unset: the commands that need it stay disabled and the status refresh does nothing.
+        std::shared_ptr<IServicesUrssaf> servicesUrssaf;
+        // What the main window's close does before the program ends (the backup), registered at
+        // start-up; unset: nothing.
+        std::function<void()> fermeturePrincipale;
+    } compagnon;
 
     // The first-run set-up wizard's answers (common/core/GlobalesFinParametrage.h).
     struct Installation {

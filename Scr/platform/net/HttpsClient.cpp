@@ -101,8 +101,22 @@ long perform(CURL* h, const Transfer& transfer) {
     if (rc != CURLE_OK) {
         long requestSize = 0;
         curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestSize);
-        throw Error(std::string("transfer: ") + curl_easy_strerror(rc), requestSize > 0,
-                    rc == CURLE_OPERATION_TIMEDOUT);
+        const std::string what = std::string("transfer: ") + curl_easy_strerror(rc);
+        const bool sent = requestSize > 0;
+        const bool timedOut = rc == CURLE_OPERATION_TIMEDOUT;
+        switch (rc) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            throw NoAnswer(what, sent, timedOut);
+        case CURLE_OPERATION_TIMEDOUT:
+            if (transfer.received == 0)
+                throw NoAnswer(what, sent, timedOut);
+            break;
+        default:
+            break;
+        }
+        throw Error(what, sent, timedOut);
     }
     long status = 0;
     check(curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status), "status");

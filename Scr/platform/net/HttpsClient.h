@@ -46,6 +46,11 @@ private:
     bool sent_ = false;
     bool timedOut_ = false;
 };
+// The server could not be reached: name not resolved, connection refused or timed out.
+class NoAnswer : public Error {
+public:
+    using Error::Error;
+};
 
 // Receives the response body as it arrives; false stops the transfer (write error).
 using Sink = std::function<bool(const char* data, size_t size)>;

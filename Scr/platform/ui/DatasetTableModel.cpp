@@ -15,20 +15,23 @@ bool dtmIsNumber(TFieldType t) {
 
 DatasetTableModel::DatasetTableModel(TDataSource* source, QObject* parent)
     : QAbstractTableModel(parent), source_(source) {
-    connect(source, &TDataSource::dataSetChanged, this, [this] { Reset(); });
-    connect(source, &TDataSource::recordChanged, this, [this] { CurrentRowChanged(); });
-    connect(source, &TDataSource::rowsFetched, this, [this] { RowsFetched(); });
-    connect(source, &TDataSource::stateChanged, this, [this] {
-        TDataSet* ds = DataSet();
-        if (!ds || ds->DisplayRowCount() != rows_ || (columns_.empty() && ds->FieldCount() != cols_))
-            Reset();
-        else
-            CurrentRowDataChanged();
-    });
-    connect(source, &TDataSource::dataChanged, this, [this](TField* f) {
-        if (f)
-            CurrentRowDataChanged();
-    });
+    // A grid made before its list is given shows nothing until then.
+    if (source) {
+        connect(source, &TDataSource::dataSetChanged, this, [this] { Reset(); });
+        connect(source, &TDataSource::recordChanged, this, [this] { CurrentRowChanged(); });
+        connect(source, &TDataSource::rowsFetched, this, [this] { RowsFetched(); });
+        connect(source, &TDataSource::stateChanged, this, [this] {
+            TDataSet* ds = DataSet();
+            if (!ds || ds->DisplayRowCount() != rows_ || (columns_.empty() && ds->FieldCount() != cols_))
+                Reset();
+            else
+                CurrentRowDataChanged();
+        });
+        connect(source, &TDataSource::dataChanged, this, [this](TField* f) {
+            if (f)
+                CurrentRowDataChanged();
+        });
+    }
     Reset();
 }
 
@@ -238,7 +241,8 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     TField* f = FieldAt(index.column());
-    const bool lectureSeule = index.column() < int(columns_.size()) && columns_[size_t(index.column())].ReadOnly;
+    const bool lectureSeule =
+        index.column() < int(columns_.size()) && columns_[size_t(index.column())].ReadOnly;
     if (editable_ && f && f->CanModify() && !lectureSeule)
         fl |= Qt::ItemIsEditable;
     return fl;

@@ -296,12 +296,12 @@ void FormatCPVille(rpt::Label* cp, rpt::Label* ville, const QString& code) {
 }
 
 void AfficherAdresseClient(const CadreEdition& cadre, rpt::RowSource* source, const TDataSet& entete,
-                           int& position, int gauche, int pas) {
+                           int& position, int gauche, int pas, bool avecFacturation) {
     auto valeur = [&entete](const char* colonne) {
         const TField* f = entete.FindField(QString::fromLatin1(colonne));
         return f ? f->AsString() : QString();
     };
-    const bool facturation = valeur("CLI_ADR_FACT").toInt() != 0;
+    const bool facturation = avecFacturation && valeur("CLI_ADR_FACT").toInt() != 0;
     auto ligne = [&](const char* nom, const char* colonne) {
         rpt::DataText* d = cadre.D(nom);
         if (!d)
@@ -353,7 +353,9 @@ void AfficherAdresseClient(const CadreEdition& cadre, rpt::RowSource* source, co
     ligne("LblPaysSiege", "CLI_PAYS");
 }
 
-int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise, int top, bool compact) {
+int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise, int top, bool compact,
+                           const StyleBlocsEntete& style) {
+    const int pas = style.pas;
     auto t = [&entreprise](const char* colonne) {
         const TField* f = entreprise.FindField(QString::fromLatin1(colonne));
         return f ? f->AsString() : QString();
@@ -376,18 +378,22 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
             if (rpt::Element* e = cadre.Controle(QString::fromLatin1(n)))
                 e->remove();
     };
-    if (rpt::Label* l = cadre.L("LblEntAdrSiege")) {
-        l->setLeft(x);
-        l->setTop(y);
+    if (!style.avecFacturation) {
+        oter({"LblEntAdrSiege"});
+    } else {
+        if (rpt::Label* l = cadre.L("LblEntAdrSiege")) {
+            l->setLeft(x);
+            l->setTop(y);
+        }
+        y += pas;
     }
-    y += 17;
     // one address (head office or billing) on its six labels
     auto adresse = [&](const char* const(&noms)[6], const char* const(&colonnes)[6]) {
         for (int i = 0; i < 2; ++i) {
             if (vide(t(colonnes[i]))) {
                 oter({noms[i]});
             } else if (placer(noms[i], t(colonnes[i]), x, y)) {
-                y += 17;
+                y += pas;
             }
         }
         bool bpPlace = false;
@@ -402,13 +408,13 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
                     placer(noms[3], QStringLiteral(" - ") + t(colonnes[3]),
                            int(lieu->left() + lieu->width()) + 3, y);
             }
-            y += 17;
+            y += pas;
         }
         if (!bpPlace) {
             if (vide(t(colonnes[3])))
                 oter({noms[3]});
             else if (placer(noms[3], t(colonnes[3]), x, y))
-                y += 17;
+                y += pas;
         }
         rpt::Label* cp = nullptr;
         if (vide(t(colonnes[4])))
@@ -420,24 +426,23 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
         } else if (cp) {
             placer(noms[5], t(colonnes[5]), int(cp->left() + cp->width()) + 3, int(cp->top()));
         } else if (placer(noms[5], t(colonnes[5]), x, y)) {
-            y += 17;
+            y += pas;
         }
         if (cp)
-            y += 17;
+            y += pas;
     };
     static const char* const kSiege[6] = {"LblEntAdrLig1", "LblEntAdrLig2", "LblEntLieuDit",
                                           "LblEntBP",      "LblEntCP",      "LblEntVille"};
     static const char* const kSiegeCol[6] = {"ENT_ADR1", "ENT_ADR2", "ENT_LIEU_DIT",
                                              "ENT_BP",   "ENT_CP",   "ENT_VILLE"};
     adresse(kSiege, kSiegeCol);
-    if (t("ENT_ADR_F") == QLatin1String("F")) {
-        oter({"LblEntAdr_Fact", "LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact",
-              "LblEntBP_Fact", "LblEntCP_Fact", "LblEntVille_Fact"});
+    if (!style.avecFacturation || t("ENT_ADR_F") == QLatin1String("F")) {
+        oter({"LblEntAdr_Fact", "LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",
+              "LblEntCP_Fact", "LblEntVille_Fact"});
     } else {
         y += 7;
-        placer("LblEntAdr_Fact", cadre.L("LblEntAdr_Fact") ? cadre.L("LblEntAdr_Fact")->text() : QString(), x,
-               y);
-        y += 17;
+        placer("LblEntAdr_Fact", cadre.L("LblEntAdr_Fact") ? cadre.L("LblEntAdr_Fact")->text() : QString(), x, y);
+        y += pas;
         static const char* const kFact[6] = {"LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact",
                                              "LblEntBP_Fact",      "LblEntCP_Fact",      "LblEntVille_Fact"};
         static const char* const kFactCol[6] = {"ENT_ADR_1_FACT",  "ENT_ADR_2_FACT",  "ENT_LIEU_DIT_FACT",
@@ -467,19 +472,19 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
         } else {
             oter({"LblStaticFax", "LblEntFax"});
         }
-        y += 17;
+        y += pas;
     } else {
         oter({"LblStaticTel", "LblEntTelFixe"});
         if (!t("ENT_FAX").isEmpty()) {
             legendeValeur("LblStaticFax", "LblEntFax", fax);
-            y += 17;
+            y += pas;
         } else {
             oter({"LblStaticFax", "LblEntFax"});
         }
     }
     if (!t("ENT_PORTABLE").isEmpty()) {
         legendeValeur("LblStaticPort", "LblEntPortable", t("ENT_PREF_PORT") + t("ENT_PORTABLE"));
-        y += 17;
+        y += pas;
     } else {
         oter({"LblStaticPort", "LblEntPortable"});
     }
@@ -487,14 +492,14 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
     const QString mail = entite ? ParamEntite->EntMail() : t("ENT_MAIL");
     if (entite ? !vide(mail) : !mail.isEmpty()) {
         legendeValeur("LblStaticCourriel", "LblCourriel", mail);
-        y += 17;
+        y += pas;
     } else {
         oter({"LblStaticCourriel", "LblCourriel"});
     }
     const QString web = entite ? ParamEntite->EntWeb() : t("ENT_WEB");
     if (!vide(web)) {
         legendeValeur("LblStaticSiteWeb", "LblSiteWeb", web);
-        y += 17;
+        y += pas;
     } else {
         oter({"LblStaticSiteWeb", "LblSiteWeb"});
     }
@@ -503,7 +508,7 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
         if (rpt::Label* l = placer("LblAgrement", legende, x, y))
             l->setWidth(largeur);
         placer("LblNumAgrement", numero, x + largeur + 3, y);
-        y += 17;
+        y += pas;
     };
     if (ParamEnt && ParamEnt->EntFormateur()) {
         agrement(QStringLiteral("Formateur - N° déclaration activité : "), 185, ParamEnt->NumFormateur());
@@ -521,11 +526,11 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
                core::formatDate(QStringLiteral("dd/mm/yyyy"),
                                 qualite ? ParamEnt->SpDateAgrQualite() : ParamEnt->SpDateAgrSimple()),
                x + 108, y);
-        y += 17;
+        y += pas;
     } else {
         oter({"LblAgrement", "LblNumAgrement", "LblDateAgrement", "LblDateObtention"});
     }
-    return y + 17;
+    return y + pas;
 }
 
 void MasquerBlocEntreprise(const CadreEdition& cadre) {

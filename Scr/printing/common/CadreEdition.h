@@ -94,11 +94,12 @@ void ChargerLogo(const CadreEdition& cadre, const QString& entite);
 void FormatCPVille(rpt::Label* cp, rpt::Label* ville, const QString& code);
 
 // The client's address from position at left, one line every pas, bound to the header's columns:
-// the billing address when CLI_ADR_FACT is not 0 (with the head office under its title
-// "LblAdresseSiege"), else the address alone and the head office's controls removed; a blank line
-// is removed. The margin line "LigneVerticalAdr" reaches the last line; position ends below it.
+// the billing address when CLI_ADR_FACT is not 0 and the layout prints it (with the head office
+// under its title "LblAdresseSiege"), else the address alone and the head office's controls
+// removed; a blank line is removed. The margin line "LigneVerticalAdr" reaches the last line;
+// position ends below it.
 void AfficherAdresseClient(const CadreEdition& cadre, rpt::RowSource* source, const TDataSet& entete,
-                           int& position, int gauche, int pas);
+                           int& position, int gauche, int pas, bool avecFacturation = true);
 
 // --- The frame routines of every layout
 
@@ -132,12 +133,23 @@ void AjusterPoliceLargeur(rpt::Label* libelle, qreal minimum);
 // A rich text (RTF or HTML) with nothing but blanks in it, as a layout tests a free comment.
 bool TexteRicheVide(const QString& texte);
 
-// The company's block of the credit notes' and deposits' page header from top (Y), at the left
-// of the logo rule + 3 (33 without it), one line every 17: the head office under its caption,
-// the billing address under its own when ENT_ADR_F is not "F", phone and fax, mobile, e-mail and
-// web site (the entity's own when the document is another entity's), the approval or trainer
-// number; empty values remove their labels. Compact puts the post box on the lieu-dit's line.
-// The bottom of the block + 17 (FBasEntete).
-int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise, int top, bool compact);
+// How a layout sets out the page header's address blocks: the credit notes and deposits print a
+// line every 17, the company's head office under its caption with its billing address, and the
+// client's billing address when the client has one; the contract a line every 14 and the one
+// address of each.
+struct StyleBlocsEntete {
+    int pas = 17;
+    bool avecFacturation = true;
+};
+inline constexpr StyleBlocsEntete kBlocsContrat{14, false};
+
+// The company's block of the page header from top (Y), at the left of the logo rule + 3 (33
+// without it), one line every style.pas: the address (the head office under its caption, and the
+// billing address under its own when ENT_ADR_F is not "F", when the style prints them), phone and
+// fax, mobile, e-mail and web site (the entity's own when the document is another entity's), the
+// approval or trainer number; empty values remove their labels. Compact puts the post box on the
+// lieu-dit's line. The bottom of the block + style.pas (FBasEntete).
+int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise, int top, bool compact,
+                           const StyleBlocsEntete& style = {});
 // The 33 controls of that block, the name and the activity lines.
 void MasquerBlocEntreprise(const CadreEdition& cadre);

@@ -117,6 +117,20 @@ void PoserControle(CadreEdition& c, rpt::Band* b, const ControleDessin& k, const
     }
 }
 
+void RedessinerControle(const CadreEdition& c, const ControleDessin& k) {
+    rpt::Label* l = c.L(k.nom);
+    if (!l)
+        return;
+    l->setLeft(UnitesMm(k.g));
+    l->setTop(UnitesMm(k.h));
+    l->setWidth(UnitesMm(k.l));
+    l->setHeight(UnitesMm(k.ht));
+    l->setFont(PoliceDessin(k.points, k.style));
+    l->setColor(QColor::fromRgb(k.couleur));
+    l->setWordWrap(!k.autoTaille);
+    l->setAutoSize(k.autoTaille);
+}
+
 void DessinerBlocsEntete(CadreEdition& c, rpt::Band* b, Variant variant) {
     const bool impPdf = variant == Variant::ImpPdf;
     rpt::Image* logo = c.image(b, "AdvPicture", UnitesMm(variant == Variant::PdfTwin ? 5.3 : 7.1), UnitesMm(1.6),
@@ -191,7 +205,8 @@ bool ChoisirEntiteLangue(TMdBaseFactDev& central, const QString& entiteDocument,
     return true;
 }
 
-int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool logo, int& nbLignesEntete) {
+int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool logo, int& nbLignesEntete,
+                          const StyleBlocsEntete& style) {
     TSQuery& ent = central.Requete(QStringLiteral("QrEntreprise"));
     TSQuery& prefixe = central.Requete(QStringLiteral("QrPrefixe2"));
     nbLignesEntete = NbLignesEnteteFact();
@@ -227,7 +242,7 @@ int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool l
         } else {
             AfficherLignesActivite(c, lignes, 7, gauche, 16);
         }
-        return AfficherBlocEntreprise(c, ent, int(image->top() + image->height()) + 29, compact);
+        return AfficherBlocEntreprise(c, ent, int(image->top() + image->height()) + style.pas + 12, compact, style);
     }
     if (regle) {
         regle->setTop(5);
@@ -240,13 +255,14 @@ int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool l
         nom->setText(raisoc);
         AjusterTailleRaisonSociale(c, raisoc, 4);
     }
-    const int b = AfficherLignesActivite(c, lignes, 7, g, nom ? int(nom->height()) : 16) + 17;
+    const int b = AfficherLignesActivite(c, lignes, 7, g, nom ? int(nom->height()) : 16) + style.pas;
     if (regle)
         regle->setHeight(b - 7);
-    return AfficherBlocEntreprise(c, ent, b, compact);
+    return AfficherBlocEntreprise(c, ent, b, compact, style);
 }
 
-void RemplirBlocClient(const CadreEdition& c, rpt::RowSource* source, const TDataSet& entete, int& y) {
+void RemplirBlocClient(const CadreEdition& c, rpt::RowSource* source, const TDataSet& entete, int& y,
+                       const StyleBlocsEntete& style) {
     if (rpt::Shape* s = c.S("LigneVerticalAdr")) {
         s->setLeft(444);
         s->setTop(y - 10);
@@ -273,7 +289,7 @@ void RemplirBlocClient(const CadreEdition& c, rpt::RowSource* source, const TDat
         }
     }
     y += 20;
-    AfficherAdresseClient(c, source, entete, y, 457, 17);
+    AfficherAdresseClient(c, source, entete, y, 457, style.pas, style.avecFacturation);
 }
 
 void PlacerTableReference(CadreEdition& c, int y, std::span<const char* const> legendes,
@@ -492,7 +508,8 @@ void PreparerEnteteDocument(CadreEdition& c, TMdBaseFactDev& central) {
         c.supprimer({"LigneVerticalAdr"});
 }
 
-int RemplirEnteteEntreprise(CadreEdition& c, TMdBaseFactDev& central, bool impression, int& nbLignesEntete) {
+int RemplirEnteteEntreprise(CadreEdition& c, TMdBaseFactDev& central, bool impression, int& nbLignesEntete,
+                            const StyleBlocsEntete& style) {
     bool logo = false;
     if (!impression || ParamEdt->LogoEntreprise()) {
         ChargerLogo(c, ParamEntite && ParamEntite->Existe() ? ParamEntite->EntiteRaisoc() : QString());
@@ -501,7 +518,7 @@ int RemplirEnteteEntreprise(CadreEdition& c, TMdBaseFactDev& central, bool impre
         c.supprimer({"AdvPicture"});
     }
     if (!impression || ParamEdt->BlockAdresse())
-        return RemplirBlocEntreprise(c, central, logo, nbLignesEntete);
+        return RemplirBlocEntreprise(c, central, logo, nbLignesEntete, style);
     MasquerBlocEntreprise(c);
     return 0;
 }

@@ -1,10 +1,11 @@
 #pragma once
+#include "printing/common/CadreEdition.h"
+
 #include <QFont>
 #include <QRgb>
 #include <QString>
 #include <span>
 
-class CadreEdition;
 class TDataSet;
 class TSQuery;
 class TMdBaseFactDev;
@@ -40,6 +41,9 @@ struct ControleDessin {
 QFont PoliceDessin(qreal points, const char* style = "");
 // Makes the control at its design place.
 void PoserControle(CadreEdition& c, rpt::Band* b, const ControleDessin& k, const QFont& f);
+// A label or data text already made given a layout's own place, size, font and colour: the
+// layouts that print the shared header blocks in a design of their own.
+void RedessinerControle(const CadreEdition& c, const ControleDessin& k);
 // The page header's company and client blocks, the logo, the personal-services mark, the two
 // margin rules, the stamp frame and the paid stamps in colour and grey, as the credit notes and
 // the deposits draw them; the paper-look PDF prints the address blocks larger.
@@ -54,8 +58,9 @@ bool ChoisirEntiteLangue(TMdBaseFactDev& central, const QString& entiteDocument,
 // the settings leave out removed.
 void PreparerEnteteDocument(CadreEdition& c, TMdBaseFactDev& central);
 // The logo (always tried in a PDF twin, on paper by the setting) and the company's block (removed
-// on paper when the settings leave it out); the bottom of the block + 17, 0 without it.
-int RemplirEnteteEntreprise(CadreEdition& c, TMdBaseFactDev& central, bool impression, int& nbLignesEntete);
+// on paper when the settings leave it out); the bottom of the block + the style's line, 0 without it.
+int RemplirEnteteEntreprise(CadreEdition& c, TMdBaseFactDev& central, bool impression, int& nbLignesEntete,
+                            const StyleBlocsEntete& style = {});
 // The footer's mentions on pre-printed paper (the VAT mention and the SIRET line removed as the
 // settings leave them out, and the CGA mention when asked); whether the insurance lines print.
 bool PreparerMentionsPied(CadreEdition& c, bool impression, bool avecCga);
@@ -63,11 +68,14 @@ bool PreparerMentionsPied(CadreEdition& c, bool impression, bool avecCga);
 void CadrerTablesBas(CadreEdition& c, bool avecPenalites, const char* hautRecap);
 
 // The company's side of the page header: the name beside the logo (or alone), the activity lines,
-// the address and contact block (AfficherBlocEntreprise). The bottom of the block + 17.
-int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool logo, int& nbLignesEntete);
-// The client's side: the name's size by its length, the civility, the addresses from y + 20 (y
-// ends below them); the address rule from y − 10.
-void RemplirBlocClient(const CadreEdition& c, rpt::RowSource* source, const TDataSet& entete, int& y);
+// the address and contact block (AfficherBlocEntreprise) from the style's line + 12 under the logo
+// or one line under the activity lines. The bottom of the block + the style's line.
+int RemplirBlocEntreprise(const CadreEdition& c, TMdBaseFactDev& central, bool logo, int& nbLignesEntete,
+                          const StyleBlocsEntete& style = {});
+// The client's side: the name's size by its length, the civility, the addresses from y + 20 a line
+// every style.pas (y ends below them); the address rule from y − 10.
+void RemplirBlocClient(const CadreEdition& c, rpt::RowSource* source, const TDataSet& entete, int& y,
+                       const StyleBlocsEntete& style = {});
 
 // The reference table of the header's first arrangement: the captions' row from y on the
 // document's colour (white with black text in black and white), the values' row right under it

@@ -31,7 +31,8 @@ QString coMontant(double v) {
     return core::formatFloat(kCoMontant, v);
 }
 
-// The contract's part of the page header (mm); the company and client blocks are the shared ones.
+// The contract's part of the page header (mm); the company and client blocks are the shared ones
+// in the contract's design (kCoBlocs).
 const ControleDessin kCoEntete[] = {
     {'S', "QRPDFShape4", "", 0.3, 76.7, 193.9, 6.1, 0, "", 0xF3F4F4},
     {'L', "LblReference", "Référence ", 1.6, 83.3, 21.4, 4.2, 9, "b"},
@@ -47,6 +48,44 @@ const ControleDessin kCoEntete[] = {
     {'L', "LblDateFinContrat", "Fin contrat", 103.7, 71.2, 32.3, 4.5, 10, "b", 0xFFFFFF, 'c'},
     {'D', "QrDfDateDebutContrat", "DATE_DEBUT_CONTRAT", 68.5, 77.3, 33.6, 4.5, 10, "b", 0x1A1A1A, 'c'},
     {'D', "QrDfDateFinContrat", "DATE_FIN_CONTRAT", 103.7, 77.3, 32.3, 4.5, 10, "b", 0x1A1A1A, 'c'},
+};
+
+// The contract's own design of the shared company and client blocks: larger type, the client's
+// name a little higher, a line every 14.
+const ControleDessin kCoBlocs[] = {
+    {'D', "LblAdr1", "", 120.9, 45.0, 88.1, 4.0, 9},
+    {'D', "LblAdr2", "", 120.9, 49.5, 88.1, 4.0, 9},
+    {'D', "LblLieuDit", "", 120.9, 54.2, 75.7, 4.0, 9},
+    {'D', "LblBP", "", 120.9, 59.3, 75.7, 4.0, 9},
+    {'D', "LblCP", "", 120.9, 64.0, 15.1, 4.0, 9},
+    {'D', "LblVille", "", 137.6, 64.0, 58.7, 4.0, 9},
+    {'D', "LblPays", "", 101.9, 65.4, 14.6, 4.0, 9, "", 0x1A1A1A, 'l', true},
+    {'D', "LblRaisoc", "", 130.7, 38.9, 66.1, 5.0, 11, "b", 0x000000},
+    {'L', "LblCivilite", "", 120.9, 38.9, 9.5, 5.0, 11, "b", 0x000000, 'l', true},
+    {'L', "LblEntRaisoc", "", 51.1, 1.6, 33.1, 6.3, 14, "b", 0x000000, 'l', true},
+    {'L', "LblActiviteLig1", "", 51.6, 8.2, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
+    {'L', "LblActiviteLig2", "", 51.6, 12.7, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
+    {'L', "LblActiviteLig3", "", 51.6, 17.2, 18.3, 4.0, 8, "i", 0x262626, 'l', true},
+    {'L', "LblEntAdrLig1", "", 14.0, 18.5, 85.5, 4.0, 9},
+    {'L', "LblEntAdrLig2", "", 14.0, 20.9, 85.5, 4.0, 9},
+    {'L', "LblEntLieuDit", "", 14.0, 26.7, 19.1, 4.0, 9, "", 0x1A1A1A, 'l', true},
+    {'L', "LblEntBP", "", 68.5, 26.7, 13.0, 4.0, 9, "", 0x1A1A1A, 'l', true},
+    {'L', "LblEntCP", "", 14.0, 29.9, 13.0, 4.0, 9},
+    {'L', "LblEntVille", "", 28.6, 29.9, 56.1, 4.0, 9},
+    {'L', "LblStaticTel", "", 14.0, 42.1, 16.9, 4.0, 9},
+    {'L', "LblStaticPort", "", 13.8, 46.0, 16.9, 4.0, 9},
+    {'L', "LblStaticFax", "", 53.4, 42.1, 9.3, 4.0, 9},
+    {'L', "LblStaticCourriel", "", 14.0, 50.3, 16.9, 4.0, 9},
+    {'L', "LblStaticSiteWeb", "", 13.8, 55.3, 16.9, 4.0, 9},
+    {'L', "LblEntTelFixe", "", 32.3, 42.1, 18.8, 4.0, 9, "", 0x1A1A1A, 'l', true},
+    {'L', "LblEntPortable", "", 32.3, 46.0, 18.8, 4.0, 9, "", 0x1A1A1A, 'l', true},
+    {'L', "LblEntFax", "", 65.1, 42.1, 15.1, 4.0, 9, "", 0x1A1A1A, 'l', true},
+    {'L', "LblCourriel", "", 32.3, 50.3, 15.1, 4.0, 9, "", 0x0000FF, 'l', true},
+    {'L', "LblSiteWeb", "", 32.3, 54.5, 15.1, 4.0, 9, "u", 0x0000FF, 'l', true},
+    {'L', "LblAgrement", "", 14.0, 60.6, 16.9, 4.0, 9},
+    {'L', "LblDateObtention", "", 14.0, 64.6, 16.9, 4.0, 9},
+    {'L', "LblNumAgrement", "", 32.3, 60.6, 25.1, 4.0, 9, "", 0x1A1A1A, 'l', true},
+    {'L', "LblDateAgrement", "", 32.3, 64.6, 25.1, 4.0, 9, "", 0x1A1A1A, 'l', true},
 };
 
 const ControleDessin kCoColonnes[] = {
@@ -218,6 +257,13 @@ void TFrmEFactureAE5::concevoirEntete() {
     rpt::Band* b = bandeEntete_;
     b->setHeight(UnitesMm(105.0));
     DessinerBlocsEntete(c, b, variant_);
+    for (const ControleDessin& k : kCoBlocs)
+        RedessinerControle(c, k);
+    // one address for the company and for the client
+    c.supprimer({"LblEntAdrSiege", "LblEntAdr_Fact", "LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact",
+                 "LblEntBP_Fact", "LblEntCP_Fact", "LblEntVille_Fact", "LblAdrPrincipale", "LblAdresseSiege",
+                 "LblAdr1Siege", "LblAdr2Siege", "LblLieuDitSiege", "LblBPSiege", "LblCPSiege", "LblVilleSiege",
+                 "LblPaysSiege"});
     rpt::Shape* cadreRef = c.forme(b, "QrShapeHeader", 0, UnitesMm(70.4), UnitesMm(194.2), UnitesMm(12.7));
     cadreRef->setPen(QPen(kCoGrisCadre, 1));
     cadreRef->setBrush(Qt::NoBrush);
@@ -381,9 +427,9 @@ void TFrmEFactureAE5::QRFactDevBeforePrint() {
     if (rpt::Label* l = c.L("LblRCS"))
         l->setText(FMentionRcsRm);
     // 8-11. the logo and the company block
-    FBasEntete = RemplirEnteteEntreprise(c, *central_, impression(), FNbLignesEntete);
+    FBasEntete = RemplirEnteteEntreprise(c, *central_, impression(), FNbLignesEntete, kBlocsContrat);
     // 12-17. the client block
-    RemplirBlocClient(c, sourceEntete_.get(), *FQrEntete, y);
+    RemplirBlocClient(c, sourceEntete_.get(), *FQrEntete, y, kBlocsContrat);
     if (FBasEntete < y)
         FBasEntete = y + 14;
     // 18.

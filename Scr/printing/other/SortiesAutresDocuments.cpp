@@ -72,14 +72,13 @@ QString saSujet(const QString& document) {
            document;
 }
 
-void saMail(QWidget*, const TDocumentApercu& d) {
+void saMailCouleurs(const TDocumentApercu& d, bool noirEtBlanc) {
     QString chemin, sujet, cliCode;
     {
         HourglassGuard sablier;
         TypeCourantEdition type(kSaAvoir);
         TAvoirEdition avoir(d, *MdBaseFactDev);
-        std::unique_ptr<TFrmEFactureAV> edition =
-            CreerEditionAvoir(SortieAutre::Pdf, avoir, ParamImp && ParamImp->PdfNoirEtBlanc());
+        std::unique_ptr<TFrmEFactureAV> edition = CreerEditionAvoir(SortieAutre::Pdf, avoir, noirEtBlanc);
         chemin = GenererPDFDocument(kSaAvoir, avoir.Numero(), *edition->QRFactDev);
         sujet = saSujet(QStringLiteral("Avoir N°") + avoir.Numero() + QStringLiteral(" - ") +
                         saTexte(avoir.Document().Entete(), "DF_REF"));
@@ -88,14 +87,29 @@ void saMail(QWidget*, const TDocumentApercu& d) {
     EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum);
 }
 
-// The duplicate is offered on a refunded credit note only.
+void saMail(QWidget*, const TDocumentApercu& d) {
+    saMailCouleurs(d, ParamImp && ParamImp->PdfNoirEtBlanc());
+}
+
+// The duplicate is offered on a refunded credit note only. A credit note mailed after its preview
+// goes in colour; after a print, in the black and white of the PDF setting.
 void saChoix(QWidget* parent, const TDocumentApercu& d) {
     QString reglee;
     {
         TypeCourantEdition type(kSaAvoir);
         reglee = saTexte(TDocumentEdition(d, *MdBaseFactDev).Entete(), "DF_REGLEE");
     }
-    ChoixSortieDocument(parent, d, reglee == QLatin1String("T"), saApercu, saImpression, saMail);
+    bool vu = false;
+    ChoixSortieDocument(
+        parent, d, reglee == QLatin1String("T"),
+        [&vu](QWidget* p, const TDocumentApercu& document, bool noirEtBlanc) {
+            vu = true;
+            saApercu(p, document, noirEtBlanc);
+        },
+        saImpression,
+        [&vu](QWidget*, const TDocumentApercu& document) {
+            saMailCouleurs(document, !vu && ParamImp && ParamImp->PdfNoirEtBlanc());
+        });
 }
 
 // The deposit invoices.

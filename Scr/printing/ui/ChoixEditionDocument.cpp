@@ -75,23 +75,51 @@ TDataSet& TDocumentEdition::Client() const {
 QString TDocumentEdition::Numero() const {
     return ceTexte(Entete(), "DF_NUM");
 }
+QString TDocumentEdition::ContratAssocie() const {
+    TSQuery& q = md_->Requete(QStringLiteral("QrRechContratAssocie"));
+    q.Close();
+    q.ParamByName(QStringLiteral("DF_NUM")).SetAsString(Numero());
+    q.ParamByName(QStringLiteral("ID_EXERCICE")).SetAsInteger(document_.IdExercice);
+    q.Open();
+    const QString contrat = q.IsEmpty() ? QString() : ceTexte(q, "DF_NUM_CO");
+    q.Close();
+    return contrat;
+}
 
 // --- the choice of the layout
+
+namespace {
+
+// The layout of the document's kind, in black and white by that kind.
+std::unique_ptr<TFrmEFacture> ceCreer(SortieEdition sortie, TDataSet& entete, TDataSet& options,
+                                      TDataSet& taxeSejour, TDataSet& client,
+                                      const std::function<bool(GenreEdition)>& noirEtBlanc, QObject* owner) {
+    WTypeDoc = ceTexte(entete, "DF_TYPE");
+    const GenreEdition genre = GenreEditionDocument(ParamGene->SousTotFact(), ParamEnt->Activite());
+    MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).SetIndexName(IndexLignesEdition(genre));
+    return CreerEditionClasse(ClasseEditionDocument(genre, sortie, ParamImp->PdfMentions()), entete, options,
+                              taxeSejour, client, noirEtBlanc(genre), owner);
+}
+
+} // namespace
 
 std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSet& entete, TDataSet& options,
                                                    TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
                                                    QObject* owner) {
-    WTypeDoc = ceTexte(entete, "DF_TYPE");
-    const GenreEdition genre = GenreEditionDocument(ParamGene->SousTotFact(), ParamEnt->Activite());
-    MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).SetIndexName(IndexLignesEdition(genre));
     // A batch writes its PDFs in the colours its caller asks, whatever the PDF settings.
     const bool nb = sortie == SortieEdition::Pdf ? ParamImp->PdfNoirEtBlanc() : noirEtBlanc;
-    std::unique_ptr<TFrmEFacture> edition =
-        CreerEditionClasse(ClasseEditionDocument(genre, sortie, ParamImp->PdfMentions()), entete, options,
-                           taxeSejour, client, nb, owner);
+    std::unique_ptr<TFrmEFacture> edition = ceCreer(
+        sortie, entete, options, taxeSejour, client, [nb](GenreEdition) { return nb; }, owner);
     if (edition && sortie == SortieEdition::PdfLot)
         edition->TitrerBrouillonProforma();
     return edition;
+}
+
+std::unique_ptr<TFrmEFacture> CreerEditionMail(const TDocumentEdition& document) {
+    return ceCreer(
+        SortieEdition::Pdf, document.Entete(), document.Options(), document.TaxeSejour(), document.Client(),
+        [](GenreEdition genre) { return genre == GenreEdition::Simple && ParamImp->PdfNoirEtBlanc(); },
+        nullptr);
 }
 
 std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
@@ -163,12 +191,19 @@ QString cePdfDocument(const TDocumentApercu& d) {
 
 void ceMail(QWidget*, const TDocumentApercu& d) {
     QString chemin, sujet, cliCode;
+    QStringList autres;
     {
         HourglassGuard sablier;
         TypeCourantEdition type(d.DfType);
         TDocumentEdition document(d, *MdBaseFactDev);
-        std::unique_ptr<TFrmEFacture> edition = CreerEditionDocument(SortieEdition::Pdf, document, false);
+        std::unique_ptr<TFrmEFacture> edition = CreerEditionMail(document);
         chemin = GenererPDFDocument(d.DfType, document.Numero(), *edition->QRFactDev);
+        // the contract's terms go with the invoice, the quote or the order it gave
+        if (const QString contrat = document.ContratAssocie(); !contrat.isEmpty() && !chemin.isEmpty()) {
+            const QString pdf = EcrirePdfDocument({contrat, QStringLiteral("CO"), d.IdExercice, d.CliCode});
+            if (!pdf.isEmpty())
+                autres << pdf;
+        }
         const char* quoi = d.DfType == QLatin1String("DV")   ? "] - Devis N°"
                            : d.DfType == QLatin1String("BC") ? "] - Bon de commande N°"
                                                              : "] - Facture N°";
@@ -176,7 +211,7 @@ void ceMail(QWidget*, const TDocumentApercu& d) {
                 QStringLiteral(" - ") + ceTexte(document.Entete(), "DF_REF");
         cliCode = ceTexte(document.Entete(), "CLI_CODE");
     }
-    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum);
+    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum, {}, autres);
 }
 
 void ceChoix(QWidget* parent, const TDocumentApercu& d) {
@@ -214,7 +249,8 @@ void ChoixSortieDocument(QWidget* parent, const TDocumentApercu& d, bool reglee,
 }
 
 void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QString& cliCode,
-                           const QString& numero, DestinatairesDocument destinataires) {
+                           const QString& numero, DestinatairesDocument destinataires,
+                           const QStringList& autresDocuments) {
     if (chemin.isEmpty())
         return; // the user cancelled the pick of the file the PDF printer made
     TSQuery contacts;
@@ -235,15 +271,16 @@ void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QS
             QStringLiteral(" !"));
         return;
     }
-    EnvoyerPdfDocument(adresses, sujet, chemin, numero);
+    EnvoyerPdfDocument(adresses, sujet, chemin, numero, autresDocuments);
 }
 
 void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,
-                        const QString& numero) {
+                        const QString& numero, const QStringList& autresDocuments) {
     MailSortant mail;
     mail.destinataires = adresses.join(QLatin1Char(';'));
     mail.sujet = sujet;
     mail.document = chemin;
+    mail.autresDocuments = autresDocuments;
     // the program's own account when one is set, else the default mail program
     if (!ServicesMessagerie().EnvoyerMail(mail))
         MessageDlgErreur(

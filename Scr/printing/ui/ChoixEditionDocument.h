@@ -46,6 +46,8 @@ public:
     TDataSet& TaxeSejour() const;
     TDataSet& Client() const;
     QString Numero() const;
+    // The contract that generated the document in its accounting year; empty without one.
+    QString ContratAssocie() const;
 
 private:
     TDocumentApercu document_;
@@ -63,6 +65,9 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSe
                                                    QObject* owner = nullptr);
 std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, const TDocumentEdition& document,
                                                    bool noirEtBlanc, QObject* owner = nullptr);
+// The PDF layout of a document mailed: as CreerEditionDocument makes it for a PDF, but the goods
+// and services layout in colour whatever the PDF setting.
+std::unique_ptr<TFrmEFacture> CreerEditionMail(const TDocumentEdition& document);
 // The layout of a given class on the central module's line set (left on its current index).
 std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
                                                  TDataSet& taxeSejour, TDataSet& client, bool noirEtBlanc,
@@ -78,7 +83,7 @@ void ChoixSortieDocument(QWidget* parent, const TDocumentApercu& d, bool reglee,
 // The PDF of a document handed to the mail for the addresses, under the subject; told when the
 // mail program did not take it (the file stays where it was written).
 void EnvoyerPdfDocument(const QStringList& adresses, const QString& sujet, const QString& chemin,
-                        const QString& numero);
+                        const QString& numero, const QStringList& autresDocuments = {});
 
 // Who the PDF of a document is mailed to among the client's contacts that have an address, and
 // how the refusal reads when there is none.
@@ -87,9 +92,11 @@ struct DestinatairesDocument {
     bool refusEnGras = true;            // the refusal's end in bold
 };
 // The PDF at chemin (empty: the user cancelled its writing, nothing done) mailed to the client's
-// contacts; with none, the refusal "Aucun contact avec une adresse mail renseignée…".
+// contacts, with the other files the default mail program attaches after it; with no contact, the
+// refusal "Aucun contact avec une adresse mail renseignée…".
 void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QString& cliCode,
-                           const QString& numero, DestinatairesDocument destinataires = {});
+                           const QString& numero, DestinatairesDocument destinataires = {},
+                           const QStringList& autresDocuments = {});
 
 // Registers the outputs of "FA", "DV" and "BC" (ApercuEtats.h): preview, print, PDF, mail and the
 // print choice, each on the document read again.

@@ -186,28 +186,43 @@ Controle ControleCodeNatureLigne(const TDataSet& ligne) {
                  kBtnCodeNature);
 }
 
+QString QuantitePrestation(int unite, double quantite) {
+    return unite < 2 ? QStringLiteral(" - Durée : ") + ConvIntHH(qint64(quantite * 3600))
+                     : QStringLiteral(" - Forfait : ") +
+                           core::formatFloat(QStringLiteral("### ##0.00;-### ##0.00;0.00"), quantite);
+}
+
+QString ParagrapheDesignation(const QString& texte) {
+    return QStringLiteral("<p>") + (texte.isEmpty() ? QStringLiteral("<br />") : texte.toHtmlEscaped()) +
+           QStringLiteral("</p>");
+}
+
+QString DesignationArticleSuivie(const std::optional<QString>& designationArticle, const QString& corps) {
+    if (!designationArticle)
+        return QStringLiteral("<html><body>") + corps + QStringLiteral("</body></html>");
+    QString html = TexteRiche().EnHtml(*designationArticle);
+    const qsizetype fermeture = html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    if (fermeture >= 0)
+        return html.insert(fermeture, corps);
+    return html + corps;
+}
+
 QString DesignationDetailPrestations(TMdFactures& md) {
     const TDataSet& ligne = md.CdsLigFactAff();
-    QString designation;
-    bool catalogue = false;
+    std::optional<QString> designation;
     {
         TSQuery& art = md.Requete(QStringLiteral("QrArticles"));
         art.Close();
         art.ParamByName(QStringLiteral("ART_CODE")).SetAsString(texteLigne(ligne, "ART_CODE"));
         art.Open();
-        catalogue = !art.IsEmpty();
-        if (catalogue)
+        if (!art.IsEmpty())
             designation = texteLigne(art, "ART_DESIGNATION");
         art.Close();
     }
-    const auto paragraphe = [](const QString& t) {
-        return QStringLiteral("<p>") + (t.isEmpty() ? QStringLiteral("<br />") : t.toHtmlEscaped()) +
-               QStringLiteral("</p>");
-    };
     QString corps;
-    if (catalogue)
-        corps += paragraphe(QString());
-    corps += paragraphe(kTitreDetailPrestations);
+    if (designation)
+        corps += ParagrapheDesignation(QString());
+    corps += ParagrapheDesignation(kTitreDetailPrestations);
     TClientDataSet& interventions = md.CdsInterventions();
     {
         THandlerGuard garde;
@@ -216,20 +231,11 @@ QString DesignationDetailPrestations(TMdFactures& md) {
             const TField& date = champLigne(interventions, "DATE_PRESTA");
             const QString jour =
                 date.IsNull() ? QString() : date.AsDate().toString(QStringLiteral("dd/MM/yyyy"));
-            const double duree = champLigne(interventions, "INT_DUREE").AsFloat();
             corps +=
-                paragraphe(champLigne(interventions, "UNIT_J_H").AsInteger() < 2
-                               ? QStringLiteral("Date : ") + jour + QStringLiteral(" - Durée : ") +
-                                     ConvIntHH(qint64(duree * 3600))
-                               : QStringLiteral("Date : ") + jour + QStringLiteral(" - Forfait : ") +
-                                     core::formatFloat(QStringLiteral("### ##0.00;-### ##0.00;0.00"), duree));
+                ParagrapheDesignation(QStringLiteral("Date : ") + jour +
+                                      QuantitePrestation(champLigne(interventions, "UNIT_J_H").AsInteger(),
+                                                         champLigne(interventions, "INT_DUREE").AsFloat()));
         }
     }
-    if (!catalogue)
-        return QStringLiteral("<html><body>") + corps + QStringLiteral("</body></html>");
-    QString html = TexteRiche().EnHtml(designation);
-    const qsizetype fermeture = html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
-    if (fermeture >= 0)
-        return html.insert(fermeture, corps);
-    return html + corps;
+    return DesignationArticleSuivie(designation, corps);
 }

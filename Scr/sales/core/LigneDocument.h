@@ -59,6 +59,16 @@ Controle ControleLigneServicesPersonne(TMdFactures& md);
 // A line eligible to the immediate advance (SAP_API_TIERS "T") needs its nature code.
 Controle ControleCodeNatureLigne(const TDataSet& ligne);
 
+// The hours or the flat amount of a personal service as its designation writes them: " - Durée : "
+// and the hours (ConvIntHH) for an hour-based unit (below 2), " - Forfait : " and the amount for
+// a flat one.
+QString QuantitePrestation(int unite, double quantite);
+// One paragraph of a designation, its text escaped (an empty one keeps its line).
+QString ParagrapheDesignation(const QString& texte);
+// A designation made of the article's own (rich or plain text), followed by the paragraphs of
+// corps (HTML); corps alone without an article. Qt rich text.
+QString DesignationArticleSuivie(const std::optional<QString>& designationArticle, const QString& corps);
+
 // The designation of a detailed personal-services line describing its interventions: the
 // article's own designation, an empty paragraph, the title "DETAIL DES PRESTATIONS", then one
 // paragraph per intervention (date and duration, or date and flat rate); the title alone for an

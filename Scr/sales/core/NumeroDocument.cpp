@@ -207,10 +207,7 @@ Controle ControleNouveauNumero(const QString& type, const QString& numero) {
         return Refus(texteNum("Le numéro que vous avez saisi existe déjà, veuillez vérifier votre saisie"),
                      {}, kEdNumFact);
     }
-    if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')))
-        return Refus(
-            texteNum("La saisie des caractères '/' ou '\\' est interdite, veuillez modifier votre saisie"),
-            {}, kEdNumFact);
+    // A "/" or "\\" is accepted: the document's files take its number through the safe file name.
     return std::nullopt;
 }
 

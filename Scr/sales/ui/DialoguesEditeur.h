@@ -36,7 +36,10 @@ struct DialoguesEditeur {
     std::function<std::optional<QString>(bool bdc, QWidget* parent)> SelectDevis;
     // "Acomptes client": the deposits of the invoice (the module's current document), to change
     // them or, viewed, to print one; the invoice's requested deposit follows its attachments.
-    std::function<void(TMdFactures& md, bool consultation, QWidget* parent)> AcomptesClient;
+    // enregistrer saves the invoice as "Enregistrer" does (false when the save was refused).
+    std::function<void(TMdFactures& md, bool consultation, const std::function<bool()>& enregistrer,
+                       QWidget* parent)>
+        AcomptesClient;
     // "Contrat" (the contracts' windows) on a stored document of a type, number and fiscal year:
     // the contract made of a quote or an order, the contracts of an invoice.
     std::function<void(const QString& type, const QString& numero, int exercice, QWidget* parent)> Contrat;

@@ -55,7 +55,8 @@ void TFrmAjoutModFactures_Light::brancherActions() {
     // The deposits change the invoice's requested deposit: its totals are shown again after.
     RelierGarde(BtnFactAC, &QPushButton::clicked, this, [this] {
         if (const auto& acomptes = DialoguesEditeurFacture().AcomptesClient) {
-            acomptes(*md_, Consultation(), this);
+            acomptes(
+                *md_, Consultation(), [this] { return BtnEnregistrerClick(); }, this);
             RafraichirTotaux();
         }
     });
@@ -75,8 +76,8 @@ void TFrmAjoutModFactures_Light::etatBoutonsActions() {
     // A credit note is made on a stored invoice, not yet cancelled.
     BtnAvoir->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
                          champ(*md_, "DF_ANNULEE") != QLatin1String("T"));
-    // The deposits of a stored invoice, once their windows are there.
-    BtnFactAC->setEnabled(TypeDocument() == QLatin1String("FA") && champ(*md_, "DF_NUM") != kNumTemporaire &&
+    // The deposits of an invoice, once their windows are there (a new invoice is saved first).
+    BtnFactAC->setEnabled(TypeDocument() == QLatin1String("FA") &&
                           DialoguesEditeurFacture().AcomptesClient != nullptr);
     // Contracts are made of quotes and orders, and invoices belong to them.
     BtnContrat->setEnabled(static_cast<bool>(DialoguesEditeurFacture().Contrat) &&

@@ -20,7 +20,9 @@ bool TelechargerVersion(const QString& fichier, const ParamKelvost& param) {
         recu.setDirectWriteFallback(false);
         if (!recu.open(QIODevice::WriteOnly))
             return false;
-        const long statut = HttpsClient::get(url, param.connexion, [&recu](const char* data, size_t size) {
+        HttpsClient::Options connexion = param.connexion;
+        connexion.maxBodyBytes = kTailleMaxFichierVersion;
+        const long statut = HttpsClient::get(url, connexion, [&recu](const char* data, size_t size) {
             return recu.write(data, qint64(size)) == qint64(size);
         });
         if (statut < 200 || statut > 299)

@@ -1,4 +1,6 @@
 #include "CatalogueFixture.h"
+#include "catalogue/ui/FSAPSelCodeActivite.h"
+#include "support/ui/ModalDriver.h"
 
 #include "common/core/QrSigma.h"
 #include "settings/core/ObjetsParametres.h"
@@ -86,6 +88,16 @@ void Cliquer(QWidget* fenetre, const char* nom) {
     auto* b = fenetre->findChild<QAbstractButton*>(QString::fromLatin1(nom));
     ASSERT_NE(b, nullptr) << nom;
     b->click();
+}
+
+void ChoisirNatureSAP(const QString& nature) {
+    inNextModal([nature](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmSAPSelCodeActivite*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->Recherche(0)->setText(nature);
+        dlg->Rechercher();
+        dlg->BtnValider->click();
+    });
 }
 
 void Taper(QWidget* fenetre, const char* nom, const QString& texte) {

@@ -33,5 +33,7 @@ struct CatalogueFixture {
 
 // Clicks a widget found by its object name under the window; fails the test when it is missing.
 void Cliquer(QWidget* fenetre, const char* nom);
+// Answers the next personal-services code picker: the nature code searched, then "Valider".
+void ChoisirNatureSAP(const QString& nature);
 // Types into a line edit (or the text of a control) found by name: its text replaced, then left.
 void Taper(QWidget* fenetre, const char* nom, const QString& texte);

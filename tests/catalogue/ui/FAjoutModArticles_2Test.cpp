@@ -1,6 +1,7 @@
 #include "catalogue/ui/FAjoutModArticles_2.h"
 #include "CatalogueFixture.h"
 #include "catalogue/ui/FArtTarif.h"
+#include "catalogue/ui/FSAPSelCodeActivite.h"
 #include "catalogue/ui/FenetresCatalogueArticle.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
@@ -289,6 +290,22 @@ TEST_F(EditeurTest, TypeChangeBothWays) {
     EXPECT_EQ(texte("INT_CODE").trimmed(), QString());
     EXPECT_FALSE(frm->ChkServPers->isEnabled());
     EXPECT_FALSE(frm->ChkFacturable->isHidden());
+}
+
+// The help buttons of the personal-services codes open the picker themselves: nothing has to
+// be installed first.
+TEST_F(EditeurTest, TheNatureHelpFillsTheCodesFromThePicker) {
+    ouvrirCreation(1);
+    const int i = frm->CbTypeArt->findText(QStringLiteral("Services"));
+    frm->CbTypeArt->setCurrentIndex(i);
+    emit frm->CbTypeArt->activated(i);
+    page("Serv. à la personne");
+    Cliquer(frm.get(), "ChkServPers");
+    ASSERT_TRUE(frm->ChkSapApiTiers->isChecked()) << "a new personal service is eligible";
+    ASSERT_TRUE(frm->BtnAideNature->isEnabled());
+    ChoisirNatureSAP(QStringLiteral("210"));
+    frm->BtnAideNature->click();
+    EXPECT_EQ(art().FieldByName(QStringLiteral("SAP_CODE_NATURE")).AsString(), QStringLiteral("210"));
 }
 
 TEST_F(EditeurTest, UntickingTheStockControlsClearsThem) {

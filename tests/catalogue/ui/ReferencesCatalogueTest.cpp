@@ -1,3 +1,4 @@
+#include "CatalogueFixture.h"
 #include "catalogue/core/MEcoPart.h"
 #include "catalogue/core/MFamille.h"
 #include "catalogue/core/MSousFamille.h"
@@ -245,6 +246,10 @@ TEST(ReferencesCatalogue, ActivityPickerRestrictedToANatureOrOpen) {
         EXPECT_GT(Catalogue::codes(*dlg.Query(), "CODE_REF_NATURE").size(), 20)
             << "a blank nature: every row";
         EXPECT_TRUE(dlg.Recherche(0)->isEnabled());
+        // the search boxes' lengths: nature code 5, nature label 50, activity code 5, activity label 5
+        const int longueurs[] = {5, 50, 5, 5};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(dlg.Recherche(i)->maxLength(), longueurs[i]) << i;
         dlg.Recherche(1)->setText("jardin");
         dlg.Rechercher();
         EXPECT_EQ(Catalogue::codes(*dlg.Query(), "CODE_REF_NATURE"), QStringList{"020"});
@@ -255,13 +260,7 @@ TEST(ReferencesCatalogue, ActivityPickerRestrictedToANatureOrOpen) {
     EXPECT_EQ(TFrmSAPSelCodeActivite::TypeActivite("GE"), "Garde d'enfant");
     EXPECT_EQ(TFrmSAPSelCodeActivite::TypeActivite("AUTRE"), "");
 
-    inNextModal([](QWidget* w) {
-        auto* dlg = qobject_cast<TFrmSAPSelCodeActivite*>(w);
-        ASSERT_NE(dlg, nullptr);
-        dlg->Recherche(0)->setText("210");
-        dlg->Rechercher();
-        dlg->BtnValider->click();
-    });
+    ChoisirNatureSAP(QStringLiteral("210"));
     QString nature = "999", activite = "X";
     EXPECT_TRUE(SelectCodeActiviteSAP(nature, activite, false));
     EXPECT_EQ(nature, "210");

@@ -88,8 +88,10 @@ TEST(DistancesClients, ShortestRouteKeptRefusalsLoggedLimitTriedAgain) {
     TServiceCartoHttps service(QStringLiteral("https://127.0.0.1:%1/directions/json").arg(stub.port()),
                                QStringLiteral("cle-secrete-de-test"), TestPki::get().caFile);
     QList<int> pauses;
+    int chargements = 0;
     SuiviDistances suivi;
     suivi.pause = [&](int ms) { pauses << ms; };
+    suivi.chargementCarte = [&] { ++chargements; };
     const BilanDistances bilan = CalculerDistancesClients(QStringLiteral("*"), service, b.log(), suivi);
     EXPECT_FALSE(bilan.abandonne);
     EXPECT_EQ(bilan.calcules, 2);
@@ -102,6 +104,8 @@ TEST(DistancesClients, ShortestRouteKeptRefusalsLoggedLimitTriedAgain) {
     EXPECT_EQ(stub.requests().size(), 1 + 1 + 2 + 10);
     EXPECT_EQ(pauses.size(), 11);
     EXPECT_EQ(pauses.front(), 110);
+    // the map loaded before the first client and before each new try: once for D3, nine times for D4
+    EXPECT_EQ(chargements, 1 + 1 + 9);
     const QString log = lireLog(b.log());
     EXPECT_TRUE(
         log.contains("Client : D1 Adresse : 1 rue Test 38000 VILLE1 Statut : OK Nombre d'itinéraires : 3 "

@@ -51,6 +51,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,8 +255,12 @@ TEST(RelationsFenetres, Distances_NoKeyThenTheShortestRouteOfTheStub) {
         "INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_KMS, CLI_TEMPS_TRAJET) VALUES "
         "('D1', '1 rue Test', '38000', 'GRENOBLE', 0, 'Non calculé')");
     TFrmCliDistance w(QStringLiteral("D1"));
+    w.DureeChargementCarteMs = 30;
     w.show();
     EXPECT_FALSE(w.BtnAnnuler->isEnabled());
+    // no browser engine: the map's place says so
+    EXPECT_EQ(w.CarteDistances->text(), "Affichage de la carte impossible");
+    EXPECT_TRUE(w.CarteDistances->isVisible());
     MessageSeam::clear();
     w.BtnValider->click();
     EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur,
@@ -283,7 +288,20 @@ TEST(RelationsFenetres, Distances_NoKeyThenTheShortestRouteOfTheStub) {
     }
     MessageSeam::clear();
     MessageSeam::queueAnswer(false); // the log is not read
+    // the waiting window while the map loads, before the client
+    QStringList attentes;
+    QTimer guet;
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "FrmAttenteChargement" && t->isVisible())
+                for (QLabel* l : t->findChildren<QLabel*>())
+                    if (!attentes.contains(l->text()))
+                        attentes << l->text();
+    });
+    guet.start(2);
     w.BtnValider->click();
+    guet.stop();
+    EXPECT_TRUE(attentes.contains("Chargement de la carte...")) << attentes.join('|').toStdString();
     EXPECT_EQ(w.LblClient->text(), "D1");
     EXPECT_EQ(w.LblDistance->text(), "10.9");
     EXPECT_EQ(w.LblTemps->text(), "18 min");

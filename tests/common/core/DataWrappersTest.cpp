@@ -470,6 +470,25 @@ TEST_F(DataWrappersTest, ErreurMiseAJour_ServerTextsAndOthers) {
     }
 }
 
+// What a refusal shows the user: a procedure's own text, never the engine's lines or English.
+TEST(TexteRefusBase, ProcedureTextAloneOtherEngineErrorsInFrench) {
+    const EDBEngineError except(
+        QStringLiteral(
+            "exception 7\n-SAP_DEMANDE_ABSENTE\n-Demande de paiement inconnue\n-At procedure 'X' line: 4"),
+        -836, {335544517});
+    const EDBEngineError muette(QStringLiteral("exception 7\n-SAP_DEMANDE_ABSENTE\n-"), -836, {335544517});
+    const EDBEngineError check(QStringLiteral("Operation violates CHECK constraint"), -297, {335544558});
+    const EDatabaseError programme(QStringLiteral("Le client n'existe pas"));
+    const std::runtime_error autre("ailleurs");
+    EXPECT_EQ(TexteRefusBase(except), QStringLiteral("Demande de paiement inconnue"));
+    EXPECT_EQ(ExceptionDeProcedure(except)->nom, QStringLiteral("SAP_DEMANDE_ABSENTE"));
+    EXPECT_EQ(TexteRefusBase(muette), QStringLiteral("la base de données a refusé l'opération"));
+    EXPECT_EQ(TexteRefusBase(check), QStringLiteral("la base de données a refusé l'opération"));
+    EXPECT_FALSE(ExceptionDeProcedure(check));
+    EXPECT_EQ(TexteRefusBase(programme), QStringLiteral("Le client n'existe pas"));
+    EXPECT_EQ(TexteRefusBase(autre), QStringLiteral("ailleurs"));
+}
+
 TEST_F(DataWrappersTest, Annuler_CancelsAndRollsBackWithoutBeforeCommit) {
     TSQuery q;
     TSUpdateSQL u;

@@ -65,3 +65,51 @@ TEST(UStdDate, MonthAndWeekSpans) {
     EXPECT_EQ(NbreSemainesEntre2Dates(D(2024, 3, 25), D(2024, 4, 1)), 0);
     EXPECT_EQ(NbreSemainesEntre2Dates(D(2024, 3, 1), D(2024, 3, 1)), 0);
 }
+
+TEST(UStdDate, PlannerHelpers) {
+    const struct {
+        int debut, fin;
+        double heures;
+    } durees[] = {{0, 5400, 1.5}, {0, 5459, 1.5}, {0, 3659, 1.0}, {36000, 30541, -1.5}, {100, 100, 0}};
+    for (const auto& c : durees)
+        EXPECT_DOUBLE_EQ(Duree(c.debut, c.fin), c.heures) << c.debut << " " << c.fin;
+
+    const QDateTime matin(D(2024, 5, 2), QTime(9, 30)), soir(D(2024, 5, 2), QTime(18, 0));
+    EXPECT_EQ(max2Dates(matin, soir), soir);
+    EXPECT_EQ(min2Dates(matin, soir), matin);
+    // Equal moments in two time specs: the first comes back.
+    const QDateTime utc = matin.toUTC();
+    EXPECT_EQ(max2Dates(matin, utc).timeSpec(), matin.timeSpec());
+    EXPECT_EQ(min2Dates(utc, matin).timeSpec(), Qt::UTC);
+
+    EXPECT_EQ(SemaineduJourDansleMois(D(2024, 4, 2)), 1);  // first Tuesday
+    EXPECT_EQ(SemaineduJourDansleMois(D(2024, 4, 16)), 3); // third Tuesday
+    EXPECT_EQ(SemaineduJourDansleMois(D(2024, 4, 29)), 5); // fifth Monday
+    // Weeks run Monday to Sunday, across a month and a year; the time of day stays.
+    const QDateTime dimanche(D(2023, 12, 31), QTime(14, 5));
+    EXPECT_EQ(DatePremierJourSemaine(dimanche), QDateTime(D(2023, 12, 25), QTime(14, 5)));
+    EXPECT_EQ(DateDernierJourSemaine(dimanche), dimanche);
+    EXPECT_EQ(DateDernierJourSemaine(QDateTime(D(2024, 2, 26), QTime(8, 0))),
+              QDateTime(D(2024, 3, 3), QTime(8, 0)));
+
+    const struct {
+        int semaine, annee;
+        bool existe;
+        QDate debut;
+    } semaines[] = {
+        {1, 2021, true, D(2021, 1, 4)},   // the year starts on a Friday: week 1 on the next Monday
+        {1, 2020, true, D(2019, 12, 30)}, // a Wednesday: week 1 starts in December
+        {53, 2020, true, D(2020, 12, 28)}, {53, 2021, false, {}}, // a year of 52 weeks
+        {52, 2021, true, D(2021, 12, 27)}, {0, 2024, false, {}},  {54, 2024, false, {}},
+    };
+    for (const auto& c : semaines) {
+        QDate debut(1999, 1, 1), fin(1999, 1, 1);
+        EXPECT_EQ(NumeroSemaineInverse(c.semaine, c.annee, debut, fin), c.existe)
+            << c.semaine << "/" << c.annee;
+        EXPECT_EQ(debut, c.existe ? c.debut : D(1999, 1, 1)) << c.semaine << "/" << c.annee;
+        EXPECT_EQ(fin, c.existe ? c.debut.addDays(6) : D(1999, 1, 1));
+        if (c.existe) {
+            EXPECT_EQ(NumeroSemaine(debut), c.semaine);
+        }
+    }
+}

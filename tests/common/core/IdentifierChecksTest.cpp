@@ -80,3 +80,26 @@ TEST(SmallRoutines, DueDatesOverlapColoursAddress) {
     EXPECT_EQ(RemplacerPremiere(s, "zz", "X"), 0);
     EXPECT_EQ(min2Entiers(3, -1), -1);
 }
+
+TEST(SmallRoutines, PaddingAndQuotes) {
+    const struct {
+        const char* valeur;
+        int longueur;
+        const char* car;
+        const char* gauche;
+        const char* droite;
+    } cas[] = {
+        {" 7 ", 3, "0", "007", "700"},    {"12345", 3, "0", "12345", "12345"}, // longer: trimmed, unchanged
+        {"7", 4, "ab", "abab7", "7abab"},                         // a filler of two characters goes in whole
+        {"", 2, " ", "  ", "  "},         {"7", 5, "", "7", "7"}, // nothing to fill with
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(StrFillCar(QString::fromUtf8(c.valeur), c.longueur, QString::fromUtf8(c.car)),
+                  QString::fromUtf8(c.gauche))
+            << c.valeur;
+        EXPECT_EQ(StrFillCarDroite(QString::fromUtf8(c.valeur), c.longueur, QString::fromUtf8(c.car)),
+                  QString::fromUtf8(c.droite))
+            << c.valeur;
+    }
+    EXPECT_EQ(SupprimerCotesChaine(QStringLiteral("\"Dupont\" & \"fils\"")), QStringLiteral("Dupont & fils"));
+}

@@ -1,10 +1,11 @@
 #include "common/core/MiseAJour.h"
-#include "support/net/CheminsTests.h"
 #include "common/core/ApplicationTerminate.h"
 #include "common/core/BibliothequeKelvost.h"
+#include "common/core/DemarrageCommun.h"
 #include "common/core/MessageDlg.h"
 #include "platform/os/WorkFolder.h"
 #include "support/TempHome.h"
+#include "support/net/CheminsTests.h"
 #include "support/net/HttpsStub.h"
 #include "support/net/ReglagesKelvost.h"
 #include "support/net/TestPki.h"
@@ -84,4 +85,55 @@ TEST_F(VerifierMiseAJourTest, SuccessfulDownloadLeavesTheNewVersionFileAndNoMess
     QFile f(WorkFolder::file(QStringLiteral("version2.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), version);
+}
+
+// Only a first line shaped like a version label counts, once trimmed (its carriage return
+// included); anything else a site may serve with a success status is a failed check, and a body
+// past the cap is read no further.
+TEST_F(VerifierMiseAJourTest, OnlyAVersionLabelOtherThanThisBuildsIsANewVersion) {
+    QByteArray aleatoire(4096, '\0');
+    for (int i = 0; i < aleatoire.size(); ++i)
+        aleatoire[i] = char((i * 7919 + 13) % 251);
+    const qint64 trescent = 300LL * 1024 * 1024;
+    const struct {
+        const char* nom;
+        HttpsStub::Response reponse;
+        bool verifiee;
+        bool nouvelle;
+    } cas[] = {
+        {"vide", HttpsStub::reply(200, ""), false, false},
+        {"page HTML",
+         HttpsStub::reply(200, "<!DOCTYPE html>\n<html><head><title>Connexion au Wi-Fi</title></head>"
+                               "<body>Veuillez vous identifier</body></html>\n"),
+         false, false},
+        {"page 404 servie en 200", HttpsStub::reply(200, "<h1>404 Not Found</h1>\nThe page was not found.\n"),
+         false, false},
+        {"octets au hasard", HttpsStub::reply(200, aleatoire), false, false},
+        {"300 Mo sans longueur",
+         {QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n2024-Update-3.09\n"), false, trescent},
+         false,
+         false},
+        {"300 Mo annoncés",
+         {QByteArray("HTTP/1.1 200 OK\r\nContent-Length: ") + QByteArray::number(trescent) +
+              "\r\nConnection: close\r\n\r\n",
+          false, trescent},
+         false,
+         false},
+        {"version du programme", HttpsStub::reply(200, "2024-Update-3.08\r\nSetup_Brevalis_308\r\n"), true,
+         false},
+        {"version suivante", HttpsStub::reply(200, "2024-Update-3.09"), true, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HttpsStub site(TestPki::get().certFile, TestPki::get().keyFile,
+                       [&c](const HttpsStub::Request&) { return c.reponse; });
+        ReglerKelvost(site.host(), site.host());
+        MessageSeam::clear();
+        EXPECT_EQ(VerifierMiseAJour(), c.verifiee);
+        EXPECT_EQ(textesAffiches(), c.verifiee ? QStringList() : QStringList{kMessageMiseAJour});
+        EXPECT_EQ(NouvelleVersionDisponible(LireFichierVersion()), c.nouvelle);
+        if (c.reponse.suite > 0) {
+            EXPECT_LT(site.lastBodyBytesSent(), 32LL * 1024 * 1024) << "the body was read past the cap";
+        }
+    }
 }

@@ -57,6 +57,32 @@ void closeNextModal(std::function<void(QWidget*)> check, int result = 5) {
 }
 } // namespace
 
+TEST(CreerFicheSelectMaxSize, OpensMaximisedBesideItsCallerOnceAndFreesOnClose) {
+    TempHome t;
+    gBuilt = 0;
+    QPointer<TFrmEssai> planning;
+    TFrmEssai* w = CreerFicheSelectMaxSize(planning, [] { return new TFrmEssai(); });
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w, planning.data());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(w->KeyPreview());
+    EXPECT_EQ(CreerFicheSelectMaxSize(planning, [] { return new TFrmEssai(); }), w) << "the open one again";
+    EXPECT_EQ(gBuilt, 1);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(planning.isNull());
+
+    QPointer<TFrmEssai> rate;
+    EXPECT_THROW(CreerFicheSelectMaxSize(rate, []() -> TFrmEssai* { throw std::runtime_error("échec"); }),
+                 std::runtime_error);
+    EXPECT_TRUE(rate.isNull());
+}
+
 TEST(CreerFicheSelect, CreatesCentresShowsModallyAndFreesOnClose) {
     TempHome t;
     gBuilt = 0;

@@ -257,3 +257,63 @@ TEST(MessageBoxScreenshots, EachKindIsSavedForReview) {
         EXPECT_GT(QFileInfo(path).size(), 1000);
     }
 }
+
+TEST(MessageBoxThreeAnswers, CaptionsSizesAndTheButtonChosen) {
+    // Both lines grow the box, up to 300 characters each; a second line of 200 makes it 150
+    // pixels taller and its panel 120.
+    const struct {
+        int ligne1, ligne2;
+        int clientHeight, panelHeight, label1Height, label2Top, label2Height;
+    } tailles[] = {
+        {40, 40, 168, 71, 24, 42, 24},  {41, 10, 198, 101, 48, 72, 24},   {300, 10, 288, 191, 120, 162, 24},
+        {301, 10, 168, 71, 24, 42, 24}, {10, 200, 318, 191, 24, 42, 144}, {100, 100, 288, 191, 72, 102, 72},
+    };
+    for (const auto& c : tailles) {
+        const MessageBoxLayout l =
+            MessageBoxLayoutFor(Kind::InfoAsk3Btn, textOfLength(c.ligne1), textOfLength(c.ligne2));
+        const std::string what = std::to_string(c.ligne1) + "/" + std::to_string(c.ligne2);
+        EXPECT_EQ(l.clientHeight, c.clientHeight) << what;
+        EXPECT_EQ(l.panelHeight, c.panelHeight) << what;
+        EXPECT_EQ(l.label1Height, c.label1Height) << what;
+        EXPECT_EQ(l.label2Top, c.label2Top) << what;
+        EXPECT_EQ(l.label2Height, c.label2Height) << what;
+    }
+
+    TFrmMessageInfoAsk_3btn defaut("Transmettre la demande ?", "");
+    EXPECT_EQ(defaut.windowTitle(), "Confirmation");
+    QStringList captions;
+    for (const char* nom : {"BtnOui", "BtnNon", "BtnAnnuler"})
+        captions << defaut.findChild<QPushButton*>(nom)->text();
+    EXPECT_EQ(captions, QStringList({"Oui", "Non", "Abandonner"}));
+    defaut.show();
+    EXPECT_FALSE(defaut.findChild<THTMLabel*>("LblMessage2")->isVisible());
+    TFrmMessageInfoAsk_3btn propres("Facturer les rendez-vous ?", "Le mois <B>entier</B>", "Tous", "Un seul");
+    EXPECT_EQ(propres.findChild<QPushButton*>("BtnOui")->text(), "Tous");
+    EXPECT_EQ(propres.findChild<QPushButton*>("BtnNon")->text(), "Un seul");
+
+    // Through the routine with the real window: each button, Escape and Enter on the focus.
+    for (const auto& [bouton, choix] : {std::pair{"BtnOui", 0}, {"BtnNon", 1}, {"BtnAnnuler", 2}}) {
+        clickInNextBox(bouton);
+        EXPECT_EQ(MessageDlgInfoAsk_3Btn("Question", "Détail"), choix) << bouton;
+    }
+    inNextModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(MessageDlgInfoAsk_3Btn("Question", "Détail"), 2);
+    inNextModal([](QWidget* box) {
+        auto* non = box->findChild<QPushButton*>("BtnNon");
+        non->setFocus();
+        QTest::keyClick(non, Qt::Key_Return);
+    });
+    EXPECT_EQ(MessageDlgInfoAsk_3Btn("Question", "Détail"), 1);
+}
+
+TEST(MessageBoxThreeAnswers, TheSeamRecordsAndAnswers) {
+    TempHome t;
+    MessageSeam::queueChoix(1);
+    MessageSeam::queueAnswer(true);
+    EXPECT_EQ(MessageDlgInfoAsk_3Btn("Question", "Détail", "A", "B"), 1);
+    EXPECT_EQ(MessageDlgInfoAsk_3Btn("Question", ""), 0) << "Oui is the first button";
+    EXPECT_EQ(MessageDlgInfoAsk_3Btn("Question", ""), 2) << "nothing queued: Abandonner";
+    ASSERT_EQ(MessageSeam::shown().size(), 3);
+    EXPECT_EQ(MessageSeam::shown()[0].kind, Kind::InfoAsk3Btn);
+    EXPECT_EQ(MessageSeam::shown()[0].question, "Détail");
+}

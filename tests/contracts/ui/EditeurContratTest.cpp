@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -682,4 +683,47 @@ TEST(EditeurContrat, TheDatesTakeTheirSeparatorsAndAnImpossibleDateIsToldOnLeavi
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
               QStringList{QStringLiteral("La date saisie est incorrecte, veuillez vérifier votre saisie")});
     EXPECT_EQ(p.focus(), "EdDateFinContrat");
+}
+
+// A monthly personal-services line states its period and its quantity in its designation, after
+// the article's own: hours for an hour-based unit, a flat amount for a flat one; the text follows
+// a new date, quantity or unit.
+TEST(EditeurContrat, AMonthlyPersonalServiceLineStatesItsPeriodInItsDesignation) {
+    Editeur f;
+    ParamEnt->SetSpDescriptionSap(true);
+    ExecuterSql(
+        "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, ART_DESIGNATION, TYPE_ART, ACTIF, SERV_PERS, "
+        "UNIT_J_H, "
+        "SP_DESCRIPTION_SAP) VALUES ('MEN', 'Ménage', 'Ménage et repassage', 'Services', 'T', 'T', 0, 'T')");
+    ExecuterSql("INSERT INTO ART_TARIF (ART_CODE, ART_TAR_ID, ART_TAR_LIB, ART_PRIX_BRUT, ART_TAR_DEFAUT, "
+                "MNT_A_ZERO, APPLIQUER_FORFAIT) VALUES ('MEN', 1, 'Standard', 25, 'T', 'F', 'F')");
+    TContratEdition c = TContratEdition::Nouveau();
+    TFrmAjoutLigContrat l(c, std::nullopt);
+    Pilote p{&l};
+    p.montrer();
+    p.taper("EdArtCode", QStringLiteral("MEN"));
+    p.quitter("EdArtCode");
+    l.RbMensuelle->click();
+    const auto texte = [&l] { return l.EdDesignation->TexteBrut(); };
+    p.taper("EdDateDebutPerFact", QStringLiteral("01032025"));
+    p.quitter("EdDateDebutPerFact");
+    EXPECT_FALSE(texte().contains(QStringLiteral("Période"))) << "no end date yet";
+    p.taper("EdDateFinPerFact", QStringLiteral("31032025"));
+    p.quitter("EdDateFinPerFact");
+    EXPECT_EQ(texte(), QStringLiteral("Ménage et repassage"
+                                      "Période des prestations : 01/03/2025 au 31/03/2025 - Durée : 1 h"));
+    p.taper("EdQuantite", QStringLiteral("10,5"));
+    p.quitter("EdQuantite");
+    EXPECT_EQ(texte(),
+              QStringLiteral("Ménage et repassage"
+                             "Période des prestations : 01/03/2025 au 31/03/2025 - Durée : 10 h et 30 min"));
+    l.RbForfait->click();
+    EXPECT_EQ(texte(),
+              QStringLiteral("Ménage et repassage"
+                             "Période des prestations : 01/03/2025 au 31/03/2025 - Forfait : 10,50"));
+    // Without the automatic description the designation is the user's.
+    ParamEnt->SetSpDescriptionSap(false);
+    p.taper("EdDateFinPerFact", QStringLiteral("30032025"));
+    p.quitter("EdDateFinPerFact");
+    EXPECT_TRUE(texte().endsWith(QStringLiteral("31/03/2025 - Forfait : 10,50")));
 }

@@ -181,7 +181,6 @@ TEST_F(SelCharges, DeclareDoubleClickAndEnterOpenThePaymentOfTheSelectedRow) {
     });
     EXPECT_EQ(ouvertures, QStringList({"01/01/2024", "01/03/2024", "01/02/2024"}));
     EXPECT_FALSE(FrmSelCharges);
-    EXPECT_FALSE(MdSelCharges);
 }
 
 // The refusals, each leaving the window open and nothing recorded.

@@ -12,6 +12,7 @@
 #include "platform/data/DataSource.h"
 #include "sales/ui/DialoguesEditeur.h"
 #include "sales/ui/FAjoutModFactures_Light.h"
+#include "support/MessageSeamHelpers.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
@@ -284,6 +285,9 @@ TEST(FrmSelAcompte, AttachAndDetachAStandAloneDepositKeepTheInvoiceInStep) {
     p.clic("BtnLierFacture");
     EXPECT_EQ(valeur("SELECT DF_FACT_ASS FROM FACTACT WHERE DF_NUM = 'AC-4'"), "FA1");
     EXPECT_DOUBLE_EQ(ventes.TblFactures().FieldByName(QStringLiteral("DF_ACOMPTE")).AsFloat(), 640);
+    // Stored with the attachment, in its transaction: an invoice then left unsaved still counts
+    // the deposit it holds.
+    EXPECT_EQ(valeur("SELECT CAST(DF_ACOMPTE AS INTEGER) FROM FACTDEV WHERE DF_NUM = 'FA1'"), "640");
     EXPECT_FALSE(w.BtnLierFacture->isEnabled());
     EXPECT_TRUE(w.BtnDetacher->isEnabled());
     MessageSeam::queueAnswer(false); // "no": nothing moves
@@ -333,6 +337,8 @@ TEST(FrmEncaisAC, TheWindowCashesTheDepositAndCancelLeavesNothing) {
 
 TEST(FenetresAcomptes, TheSalesEditorsButtonOpensTheInvoicesDeposits) {
     FenetresAcomptes f;
+    ExecuterSql("UPDATE FACTDEV SET COD_CIV = 'M', DF_VALIDE = 'F', DF_DATE_ECHEANCE = '2024-03-31' WHERE "
+                "DF_NUM = 'FA1'");
     TMdFactures ventes;
     OuvrirFactureModule(ventes, QStringLiteral("FA1"));
     ventes.ModifierDocument();
@@ -340,6 +346,15 @@ TEST(FenetresAcomptes, TheSalesEditorsButtonOpensTheInvoicesDeposits) {
     Pilote p{&w};
     p.montrer();
     ASSERT_TRUE(w.findChild<QPushButton*>(QStringLiteral("BtnFactAC"))->isEnabled());
+    // The invoice being changed: saved first, or nothing opens.
+    ventes.TblFactures().FieldByName(QStringLiteral("DF_REF")).SetValue(QStringLiteral("Chantier Nord"));
+    const QStringList question{"Attention, la facture n'a pas été enregistré"};
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(false);
+    p.clic("BtnFactAC");
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk), question);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{});
+    EXPECT_NE(valeur("SELECT DF_REF FROM FACTDEV WHERE DF_NUM = 'FA1'"), "Chantier Nord");
     QStringList vus;
     inNextModal([&vus](QWidget* m) {
         auto* s = qobject_cast<TFrmSelAcompte*>(m);
@@ -348,7 +363,11 @@ TEST(FenetresAcomptes, TheSalesEditorsButtonOpensTheInvoicesDeposits) {
             vus << s->DbgAcompte->model()->index(r, 1).data().toString();
         m->close();
     });
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
     p.clic("BtnFactAC");
+    EXPECT_TRUE(shownTexts(MessageSeam::Kind::InfoAsk).startsWith(question.front()));
+    EXPECT_EQ(valeur("SELECT DF_REF FROM FACTDEV WHERE DF_NUM = 'FA1'"), "Chantier Nord") << "saved first";
     vus.sort();
     // The invoice's deposits and the client's stand-alone one, which can be attached from there.
     EXPECT_EQ(vus, QStringList({"AC-1", "AC-2", "AC-3", "AC-4"}));
@@ -357,4 +376,20 @@ TEST(FenetresAcomptes, TheSalesEditorsButtonOpensTheInvoicesDeposits) {
     TFrmAjoutModFactures_Light sans(ventes);
     Pilote{&sans}.montrer();
     EXPECT_FALSE(sans.findChild<QPushButton*>(QStringLiteral("BtnFactAC"))->isEnabled());
+}
+
+// An invoice with no deposit requested and none to attach: the button says so and opens nothing.
+TEST(FenetresAcomptes, AnInvoiceWithoutAnyDepositIsToldSo) {
+    FenetresAcomptes f;
+    f.document("FA2", {{80}}, "FA", "T", "CL002");
+    TMdFactures ventes;
+    OuvrirFactureModule(ventes, QStringLiteral("FA2"));
+    TFrmAjoutModFactures_Light w(ventes);
+    Pilote p{&w};
+    p.montrer();
+    MessageSeam::clear();
+    p.clic("BtnFactAC");
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+              QStringList{"Aucun acompte n'a été saisi, vous ne pouvez pas éditer de facture d'acompte"});
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk), QStringList{});
 }

@@ -467,12 +467,20 @@ TEST(ImportAncienneVersion, RowsRefusedAreLoggedAndTheRestIsTakenOver) {
 
     EXPECT_TRUE(r.lancer(EditionAncienne::Vintra, ancienne));
 
+    // each refused row told as it comes, then the count, its log on request, and the restart
     const auto questions = MessageSeam::shown();
-    ASSERT_EQ(questions.size(), 3) << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
-    EXPECT_EQ(questions[1].kind, MessageSeam::Kind::InfoAsk);
-    EXPECT_EQ(questions[1].text, "Traitement terminé, 3 enregistrements n'ont pas pu être importés");
-    EXPECT_EQ(questions[1].question, "Cliquez sur Oui pour visualiser les erreurs");
-    EXPECT_EQ(questions[2].text,
+    ASSERT_EQ(questions.size(), 6) << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(questions[i].kind, MessageSeam::Kind::Erreur);
+        EXPECT_TRUE(questions[i].text.startsWith(
+            "Une erreur s'est produite lors de l'importation, Table CLIENTS - message d'erreur : "))
+            << questions[i].text.toStdString();
+        EXPECT_TRUE(questions[i].text.contains("client refusé par le test"));
+    }
+    EXPECT_EQ(questions[4].kind, MessageSeam::Kind::InfoAsk);
+    EXPECT_EQ(questions[4].text, "Traitement terminé, 3 enregistrements n'ont pas pu être importés");
+    EXPECT_EQ(questions[4].question, "Cliquez sur Oui pour visualiser les erreurs");
+    EXPECT_EQ(questions[5].text,
               "Pour finaliser l'import de données, l'application va se fermer et vous devrez la relancer");
     ASSERT_EQ(r.journauxVus.size(), 1);
     EXPECT_TRUE(QFileInfo(r.journauxVus[0]).fileName().startsWith("log_import_vintra-"));

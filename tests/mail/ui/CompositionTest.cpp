@@ -1,13 +1,18 @@
 #include "FenetresMailFixture.h"
 
+#include "common/ui/ActionsTexteRiche.h"
 #include "mail/ui/clRVSendDialogEx.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
 #include <QToolButton>
 
 namespace {
@@ -321,6 +326,137 @@ TEST(FrmEnvoiMail, AnAddressOrWebLinkTypedBecomesALink) {
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"http://www.lune.fr\""))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"mailto:contact@lune.fr\"")));
     EXPECT_FALSE(html.contains(QStringLiteral("href=\"http://www.lune.fr\"> ")));
+}
+
+// The text's editing actions, each found on the editor by its name: the background colour, the
+// paragraph, numbering on and off, indent, a table and its properties with Alt+Enter, a picture's
+// size; the built message carries them. Written in plain text the formatting is off, read-only
+// only copying is left.
+TEST(FrmEnvoiMail, TheTextsEditingActionsAndItemPropertiesWithAltEnter) {
+    FenetresMail f;
+    const QString image = f.fichier(QStringLiteral("plan.png"), FenetresMail::image("PNG", Qt::red));
+    QByteArray source;
+    QStringList vus;
+    int largeur = 0, hauteur = 0;
+    inNextModal([&](QWidget* w) {
+        TFrmEnvoiMail* c = composition(w);
+        ASSERT_NE(c, nullptr);
+        const auto act = [c](const char* nom) {
+            auto* a = c->rve->findChild<QAction*>(QString::fromLatin1(nom));
+            EXPECT_NE(a, nullptr) << nom;
+            return a;
+        };
+        for (QAction* a : c->rve->actions())
+            vus << a->text();
+        c->ToEdit->setText(QStringLiteral("client@dupont.fr"));
+        c->SubjectEdit->setText(QStringLiteral("Planning"));
+        c->rve->setFocus();
+        QTest::keyClicks(c->rve, QStringLiteral("Urgent"));
+        c->rve->selectAll();
+        c->ActionsTexte->choixCouleur = [](QWidget*, const QColor&) { return QColor(Qt::yellow); };
+        act("ActCouleurFond")->trigger();
+        EXPECT_EQ(c->rve->textCursor().charFormat().background().color(), QColor(Qt::yellow));
+        QTextCursor fin = c->rve->textCursor();
+        fin.movePosition(QTextCursor::End);
+        c->rve->setTextCursor(fin);
+        // the paragraph centred with 6 before it
+        inNextModal([](QWidget* d) {
+            auto* p = qobject_cast<TFrmParagrapheTexte*>(d);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->windowTitle(), QStringLiteral("Paragraphe"));
+            p->CbAlignement->setCurrentIndex(1);
+            p->SeEspaceAvant->setValue(6);
+            p->BtnValider->click();
+        });
+        act("ActParagraphe")->trigger();
+        EXPECT_EQ(c->rve->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignHCenter);
+        EXPECT_EQ(c->rve->textCursor().blockFormat().topMargin(), 6);
+        // numbering on, then off again; indent in and out
+        act("ActNumerotation")->trigger();
+        ASSERT_NE(c->rve->textCursor().currentList(), nullptr);
+        EXPECT_EQ(c->rve->textCursor().currentList()->format().style(), QTextListFormat::ListDecimal);
+        act("ActNumerotation")->trigger();
+        EXPECT_EQ(c->rve->textCursor().currentList(), nullptr);
+        EXPECT_FALSE(act("ActRetraitMoins")->isEnabled());
+        act("ActRetraitPlus")->trigger();
+        EXPECT_EQ(c->rve->textCursor().blockFormat().indent(), 1);
+        EXPECT_TRUE(act("ActRetraitMoins")->isEnabled());
+        act("ActRetraitMoins")->trigger();
+        EXPECT_EQ(c->rve->textCursor().blockFormat().indent(), 0);
+        // outside a picture or a table there is no item to show
+        EXPECT_FALSE(act("ActProprietes")->isEnabled());
+        act("ActTableau")->trigger();
+        ASSERT_NE(c->rve->textCursor().currentTable(), nullptr);
+        EXPECT_EQ(c->rve->textCursor().currentTable()->rows(), 2);
+        EXPECT_TRUE(act("ActProprietes")->isEnabled());
+        c->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+        c->rve->setFocus();
+        inNextModal([](QWidget* d) {
+            auto* t = qobject_cast<TFrmProprietesTableau*>(d);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->windowTitle(), QStringLiteral("Propriétés du tableau"));
+            EXPECT_EQ(t->SeColonnes->value(), 2);
+            t->SeLignes->setValue(3);
+            t->BtnValider->click();
+        });
+        QTest::keyClick(c->rve, Qt::Key_Return, Qt::AltModifier);
+        ASSERT_NE(c->rve->textCursor().currentTable(), nullptr);
+        EXPECT_EQ(c->rve->textCursor().currentTable()->rows(), 3);
+        // a picture made half as wide, its height following
+        fin.movePosition(QTextCursor::End);
+        c->rve->setTextCursor(fin);
+        c->choixFichiers = [image](QWidget*) { return QStringList{image}; };
+        c->BtnImage->click();
+        inNextModal([&largeur, &hauteur](QWidget* d) {
+            auto* i = qobject_cast<TFrmProprietesImage*>(d);
+            ASSERT_NE(i, nullptr);
+            EXPECT_EQ(i->windowTitle(), QStringLiteral("Propriétés de l'image"));
+            const int h = i->SeHauteur->value();
+            i->SeLargeur->setValue(i->SeLargeur->value() / 2);
+            largeur = i->SeLargeur->value();
+            hauteur = i->SeHauteur->value();
+            EXPECT_EQ(hauteur, (h + 1) / 2); // the proportions kept
+            i->BtnValider->click();
+        });
+        act("ActProprietes")->trigger();
+        // the plain-text state turns the formatting off
+        MessageSeam::queueAnswer(true);
+        c->BtnTexteBrut->click();
+        EXPECT_FALSE(act("ActCouleurFond")->isEnabled());
+        EXPECT_FALSE(act("ActTableau")->isEnabled());
+        c->BtnTexteBrut->click();
+        EXPECT_TRUE(act("ActTableau")->isEnabled());
+        c->BtnEnregistrer->click();
+    });
+    EXPECT_EQ(ComposerMessage(source, mcNouveau, {}, 1, 80), rcEnvoyer);
+    for (const char* texte : {"Couper", "Copier", "Coller", "Annuler", "Rétablir", "Tout sélectionner",
+                              "Couleur de fond...", "Paragraphe...", "Numérotation", "Augmenter le retrait",
+                              "Diminuer le retrait", "Insérer un tableau", "Propriétés de l'élément..."})
+        EXPECT_TRUE(vus.contains(QString::fromUtf8(texte))) << texte;
+    const Mime::Message m = Mime::Lire(source);
+    ASSERT_TRUE(m.aHtml);
+    EXPECT_TRUE(m.html.contains(QStringLiteral("background-color:#ffff00"))) << m.html.toStdString();
+    EXPECT_TRUE(m.html.contains(QStringLiteral("<table"))) << m.html.toStdString();
+    EXPECT_EQ(m.html.count(QStringLiteral("<tr")), 3);
+    EXPECT_TRUE(m.html.contains(QStringLiteral("align=\"center\""))) << m.html.toStdString();
+    EXPECT_TRUE(m.html.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(largeur).arg(hauteur)))
+        << m.html.toStdString();
+}
+
+// Read-only, the text keeps copying and selecting only.
+TEST(FrmEnvoiMail, AMessageShownReadOnlyKeepsOnlyCopyAndSelectAll) {
+    FenetresMail f;
+    TFrmEnvoiMail c;
+    c.rve->setPlainText(QStringLiteral("Bonjour"));
+    c.ModeLecture(true);
+    c.rve->selectAll();
+    c.ActionsTexte->MajEtats();
+    for (QAction* a : c.rve->actions()) {
+        const bool reste = a->objectName() == "ActCopier" || a->objectName() == "ActToutSelectionner";
+        EXPECT_EQ(a->isEnabled(), reste) << a->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -106,15 +106,20 @@ TEST(EnvoiDocument, WithoutSendingAtOnceTheMessageWaitsInTheOutboxAndNoConnectio
     ServeurSmtp serveur{ServeurSmtp::Reglages()};
     FenetresMail::compte(serveur.port(), false);
     TServicesMessagerie route(std::make_shared<TFenetresMessagerie>());
+    // the built-in client opens on the document alone: the files the mail program would add after
+    // it (a contract's PDF) are not attached
     inNextModal([](QWidget* w) {
         TFrmEnvoiMail* c = composition(w);
         ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->lvFiles->count(), 1);
+        EXPECT_EQ(c->lvFiles->item(0)->text(), QStringLiteral("DV-0001.pdf"));
         c->BtnEnregistrer->click();
     });
     MailSortant mail;
     mail.destinataires = QStringLiteral("client@dupont.fr");
     mail.sujet = QStringLiteral("Devis");
     mail.document = f.fichier(QStringLiteral("DV-0001.pdf"), "%PDF");
+    mail.autresDocuments = {f.fichier(QStringLiteral("CO-0001.pdf"), "%PDF")};
     EXPECT_TRUE(route.EnvoyerMail(mail));
     EXPECT_TRUE(serveur.messages().isEmpty());
     EXPECT_EQ(FenetresMail::surDisque()->Items(0)->Status(), msOutbox);

@@ -10,6 +10,7 @@
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
 #include "support/net/ReglagesKelvost.h"
+#include "support/net/ServeursMail.h"
 #include "support/net/SiteEditeur.h"
 
 #include <QDir>
@@ -104,9 +105,10 @@ TEST_F(DemarrageTest, TheVersionFileDecidesTheOfferAndDecliningGoesOnToTheMainWi
         bool offre;
     } cas[] = {
         {"2024-Update-3.08\nBrevalisSetup-3.08\n", false},
+        {"2024-Update-3.08 \nBrevalisSetup-3.08\n", false}, // the blank is not part of the label
         {" <h1>Website Disabled</h1> \n", false},
         {"\n", false},
-        {"2024-Update-3.08 \nBrevalisSetup-3.09\n", true},
+        {"2024-Update-3.09\r\nBrevalisSetup-3.09\r\n", true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.version.toStdString());
@@ -132,23 +134,28 @@ TEST_F(DemarrageTest, TheUpdateCheckOnDemandSaysWhetherANewerVersionExists) {
         "Une nouvelle version d'Brevalis Altora + 2024-Update-3.08 est disponible, elle sera téléchargée "
         "automatiquement à votre prochaine ouverture de l'application");
     const QString aJour = QStringLiteral("Votre version d'Brevalis Altora + 2024-Update-3.08 est à jour");
+    const QString impossible =
+        QStringLiteral("Vérification de la mise à jour impossible, veuillez vérifier votre connexion "
+                       "internet ou contacter votre administrateur");
     const struct {
         QByteArray version;
-        const QString& reponse;
+        QString info; // empty: the check failed
     } cas[] = {
         {"2024-Update-3.09\nBrevalisSetup-3.09\n", nouvelle},
-        {"2024-Update-3.08 \nBrevalisSetup-3.08\n", nouvelle}, // differs by its blank
+        {"2024-Update-3.08 \nBrevalisSetup-3.08\n", aJour}, // its blank is not part of the label
         {"2024-Update-3.08\nBrevalisSetup-3.08\n", aJour},
-        {" <h1>Website Disabled</h1> \n", aJour},
-        {"\n", aJour},
+        {" <h1>Website Disabled</h1> \n", {}},
+        {"\n", {}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.version.toStdString());
         site.version = c.version;
         MessageSeam::clear();
         MiseAJourSurDemande();
-        EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{c.reponse});
-        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList());
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
+                  c.info.isEmpty() ? QStringList() : QStringList{c.info});
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
+                  c.info.isEmpty() ? QStringList{impossible} : QStringList());
         EXPECT_EQ(site.demandes().last(), "/telecharger/version2.txt");
     }
     const auto demandes = site.demandes().size();
@@ -156,9 +163,7 @@ TEST_F(DemarrageTest, TheUpdateCheckOnDemandSaysWhetherANewerVersionExists) {
     MessageSeam::clear();
     MiseAJourSurDemande();
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList());
-    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{"Vérification de la mise à jour impossible, veuillez vérifier votre connexion "
-                          "internet ou contacter votre administrateur"});
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{impossible});
     EXPECT_EQ(site.demandes().size(), demandes);
     EXPECT_FALSE(Application::Terminated());
 }
@@ -265,4 +270,12 @@ TEST(TelechargementInstalleur, TheEndTextsOfTheDownload) {
         shownTexts(MessageSeam::Kind::Info),
         (QStringList{"Téléchargement abandonné",
                      "Vous pourrez installer la mise à jour à la prochaine ouverture de l'application"}));
+    // No server where the settings point: the connection is what the user is asked to check.
+    MessageSeam::clear();
+    UserSettings::open()->setValue("Editeur/AdresseContact", "support@brevalis.test");
+    ReglerKelvost(QStringLiteral("127.0.0.1:%1").arg(PortLibre()), site.stub.host());
+    EXPECT_FALSE(TelechargerMiseAJour(installeur));
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
+              QStringList{"Le téléchargement n'a pu aboutir, veuillez vérifier votre connexion internet "
+                          "ou contacter Brevalis à support@brevalis.test"});
 }

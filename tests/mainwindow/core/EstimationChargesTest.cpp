@@ -160,8 +160,9 @@ TEST(TableauBord, EmptyDatabaseExpenseOnlyAndInitialTurnover) {
     EXPECT_DOUBLE_EQ(champ("MARGE"), arrondi((250 - 80.5) / 250 * 100, 2));
 }
 
-// Thresholds 1 000 to 4 000 and 3 000.00 cashed: three quarters, 1 000.00 missing; a year without
-// thresholds is not computed.
+// Thresholds 1 000 to 4 000 and 3 000.00 cashed, not yet allocated to an invoice: three quarters,
+// 1 000.00 missing; a year without thresholds is not computed, even with no turnover (never four
+// quarters out of nothing).
 TEST(Retraite, QuartersOfAYearAndAYearWithoutThresholds) {
     Base b;
     ExecuterSql("DELETE FROM RETRAITE WHERE ANNEE = 2024");
@@ -174,6 +175,7 @@ TEST(Retraite, QuartersOfAYearAndAYearWithoutThresholds) {
     EXPECT_EQ(CalculTrimestresRetraite(2024), QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(MontantManquantRetraite(CaRetraite({2024, 1, 1}, {2024, 12, 31}), 4000), 1000);
     EXPECT_EQ(CalculTrimestresRetraite(2023), QStringLiteral("Non calculé"));
+    EXPECT_DOUBLE_EQ(CaRetraite({2023, 1, 1}, {2023, 12, 31}), 0);
     EXPECT_EQ(CalculTrimestresRetraitePeriode(1, 2023, 31, 12, 2024), QStringLiteral("3"));
     EXPECT_EQ(TrimestresAcquis(4500, 1000, 2000, 3000, 4000), 4);
     EXPECT_EQ(TrimestresAcquis(999.99, 1000, 2000, 3000, 4000), 0);

@@ -60,6 +60,12 @@ TEST(AttenteTelechargement, EachEndClosesTheWindowWithItsResultAndText) {
          "Téléchargement en erreur - La mise à jour ne sera pas installée", "Fermer"},
         {IssueTelechargement::SignatureInvalide, QDialog::Rejected,
          "Téléchargement en erreur - La mise à jour ne sera pas installée", "Fermer"},
+        {IssueTelechargement::Injoignable, QDialog::Rejected,
+         "Le téléchargement n'a pu aboutir, veuillez vérifier votre connexion internet ou contacter "
+         "Brevalis à contact@brevalis.fr",
+         "Fermer"},
+        {IssueTelechargement::AvecErreurs, QDialog::Rejected, "Téléchargement terminé avec erreurs",
+         "Fermer"},
     };
     for (const auto& c : cas) {
         TempHome home;

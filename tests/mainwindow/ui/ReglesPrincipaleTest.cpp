@@ -1,7 +1,7 @@
 // The main window's rules without windows: the icon-bar lay-out, the backup reminder of the
 // closing, unique file names, the addresses it agrees to open.
+#include "common/core/AdressesEditeur.h"
 #include "common/ui/ExporterPDF.h"
-#include "mainwindow/core/AdressesEditeur.h"
 #include "mainwindow/core/BarreIcones.h"
 #include "mainwindow/core/FermeturePrincipale.h"
 #include "settings/core/IconesMenu.h"

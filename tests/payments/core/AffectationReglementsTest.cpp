@@ -139,6 +139,8 @@ TEST(AffectationReglements, AnAmountAboveItsWaitingPaymentIsRefusedOnEntry) {
     l.Cancel();
 }
 
+// The client's own deposit of that amount: another client's unpaid deposit of the same amount is
+// neither taken without a word nor offered (the client's money never settles another's invoice).
 TEST(AffectationReglements, AWaitingDepositPaymentSettlesTheOneDepositOfItsAmount) {
     Affectation a;
     a.document("FA-2024-0001", {{200}});
@@ -146,13 +148,19 @@ TEST(AffectationReglements, AWaitingDepositPaymentSettlesTheOneDepositOfItsAmoun
         "INSERT INTO FACTACT (DF_NUM, CLI_CODE, DF_FACT_ASS, DF_DATE_ACT, DF_MONTANT, DF_REGLEE, DF_VALIDE, "
         "DF_ANNULEE, ID_EXERCICE) VALUES ('AC-0001', 'CL001', 'FA-2024-0001', '2024-03-02', 50, 'F', 'T', "
         "'F', 1)");
+    ExecuterSql(
+        "INSERT INTO FACTACT (DF_NUM, CLI_CODE, DF_FACT_ASS, DF_DATE_ACT, DF_MONTANT, DF_REGLEE, DF_VALIDE, "
+        "DF_ANNULEE, ID_EXERCICE) VALUES ('AC-0002', 'CL002', 'FA-2024-0009', '2024-03-05', 50, 'F', 'T', "
+        "'F', 1)");
     a.recu(1, "TEMPO_ACPT", 50, "AC");
     a.preparer("FA-2024-0001", 200, 200);
     ASSERT_EQ(a.affecter("FA-2024-0001", {50}), TAffectationReglements::Resultat::Affecte);
-    EXPECT_EQ(
-        Affectation::texte(QStringLiteral("SELECT DF_REGLEE || RECETTE_ID || DF_FACT_ASS FROM FACTACT")),
-        QStringLiteral("T1FA-2024-0001"));
+    EXPECT_EQ(Affectation::texte(QStringLiteral(
+                  "SELECT DF_REGLEE || RECETTE_ID || DF_FACT_ASS FROM FACTACT WHERE DF_NUM = 'AC-0001'")),
+              QStringLiteral("T1FA-2024-0001"));
     EXPECT_EQ(Affectation::recettes(), QStringLiteral("50.00:AC-0001"));
+    EXPECT_EQ(Affectation::texte(QStringLiteral("SELECT DF_REGLEE FROM FACTACT WHERE DF_NUM = 'AC-0002'")),
+              QStringLiteral("F"));
 }
 
 } // namespace

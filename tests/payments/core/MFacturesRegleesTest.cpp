@@ -26,7 +26,10 @@ TEST(RepartirReglement, EachModeOverTheTickedRests) {
     const Cas table[] = {
         {"equal, 100 over three", kRepartitionEgale, {50, 50, 50}, 100, {33.33, 33.33, 33.34}},
         {"equal, the share above a rest", kRepartitionEgale, {10, 80, 80}, 120, {10, 40, 70}},
-        {"equal, 60 over three big ones: the last never negative", kRepartitionEgale, {40, 40, 40}, 60,
+        {"equal, 60 over three big ones: the last never negative",
+         kRepartitionEgale,
+         {40, 40, 40},
+         60,
          {20, 20, 20}},
         {"equal, the last capped at its rest", kRepartitionEgale, {100, 100, 5}, 150, {50, 50, 5}},
         {"equal, one cent over two", kRepartitionEgale, {1, 1}, 0.01, {0.01, 0}},
@@ -50,37 +53,39 @@ TEST(RepartirReglement, EachModeOverTheTickedRests) {
     }
 }
 
+// Widths by the numbers' length; for another length the window's own widths (0) and the
+// reference column still shown or hidden by the setting.
 TEST(LargeursColonnes, TheNumberColumnWidensWithTheNumbers) {
     struct Cas {
         ListeCreances liste;
         int longueur;
         bool reference;
-        std::optional<LargeursNumero> attendu;
+        LargeursNumero attendu;
     };
-    const auto l = [](int n, int nom, int ref) { return std::optional<LargeursNumero>(LargeursNumero{n, nom, ref}); };
     const Cas table[] = {
-        {ListeCreances::AttenteValidation, 8, true, l(100, 240, 330)},
-        {ListeCreances::AttenteValidation, 13, false, l(115, 555, 0)},
-        {ListeCreances::AttenteValidation, 15, true, l(130, 210, 330)},
-        {ListeCreances::FacturesEchues, 13, true, l(140, 138, 0)},
-        {ListeCreances::DevisEchus, 8, true, l(90, 193, 371)},
-        {ListeCreances::DevisEchus, 15, false, l(150, 504, 0)},
-        {ListeCreances::FacturesReglees, 8, true, l(100, 173, 181)},
-        {ListeCreances::FacturesReglees, 15, false, l(130, 324, 0)},
-        {ListeCreances::FacturesReglees, 10, true, std::nullopt},
-        {ListeCreances::AttentePaiement, 8, false, l(100, 410, 0)},
-        {ListeCreances::AttentePaiement, 13, true, l(115, 175, 220)},
-        {ListeCreances::AttentePaiement, 15, true, l(130, 160, 220)},
-        {ListeCreances::AttentePaiement, 12, true, std::nullopt},
+        {ListeCreances::AttenteValidation, 8, true, {100, 240, 330, true}},
+        {ListeCreances::AttenteValidation, 13, false, {115, 555, 0, false}},
+        {ListeCreances::AttenteValidation, 15, true, {130, 210, 330, true}},
+        {ListeCreances::FacturesEchues, 13, true, {140, 138, 0, false}},
+        {ListeCreances::DevisEchus, 8, true, {90, 193, 371, true}},
+        {ListeCreances::DevisEchus, 15, false, {150, 504, 0, false}},
+        {ListeCreances::FacturesReglees, 8, true, {100, 173, 181, true}},
+        {ListeCreances::FacturesReglees, 15, false, {130, 324, 0, false}},
+        {ListeCreances::FacturesReglees, 10, true, {0, 0, 0, true}},
+        {ListeCreances::FacturesReglees, 10, false, {0, 0, 0, false}},
+        {ListeCreances::AttentePaiement, 8, false, {100, 410, 0, false}},
+        {ListeCreances::AttentePaiement, 13, true, {115, 175, 220, true}},
+        {ListeCreances::AttentePaiement, 15, true, {130, 160, 220, true}},
+        {ListeCreances::AttentePaiement, 12, true, {0, 0, 0, true}},
     };
     for (const Cas& c : table) {
-        const auto r = LargeursColonnes(c.liste, c.longueur, c.reference);
-        ASSERT_EQ(r.has_value(), c.attendu.has_value()) << int(c.liste) << "/" << c.longueur;
-        if (!r)
-            continue;
-        EXPECT_EQ(r->numero, c.attendu->numero) << int(c.liste) << "/" << c.longueur;
-        EXPECT_EQ(r->nom, c.attendu->nom) << int(c.liste) << "/" << c.longueur;
-        EXPECT_EQ(r->reference, c.attendu->reference) << int(c.liste) << "/" << c.longueur;
+        SCOPED_TRACE(std::to_string(int(c.liste)) + "/" + std::to_string(c.longueur) + "/" +
+                     std::to_string(c.reference));
+        const LargeursNumero r = LargeursColonnes(c.liste, c.longueur, c.reference);
+        EXPECT_EQ(r.numero, c.attendu.numero);
+        EXPECT_EQ(r.nom, c.attendu.nom);
+        EXPECT_EQ(r.reference, c.attendu.reference);
+        EXPECT_EQ(r.avecReference, c.attendu.avecReference);
     }
 }
 
@@ -95,10 +100,12 @@ struct Assistant : Reglements {
     }
     static void acompte(const char* num, const char* facture, double montant) {
         ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_DATE_ACT, DF_MONTANT, DF_VALIDE, "
-                    "DF_REGLEE, DF_ANNULEE, ID_EXERCICE) VALUES (:N, :F, 'CL001', '2024-03-02', :M, 'T', 'F', 'F', 1)",
+                    "DF_REGLEE, DF_ANNULEE, ID_EXERCICE) VALUES (:N, :F, 'CL001', '2024-03-02', :M, 'T', "
+                    "'F', 'F', 1)",
                     {{"N", QString::fromLatin1(num)}, {"F", QString::fromLatin1(facture)}, {"M", montant}});
     }
-    TMdFacturesReglees::TotauxSelection charger(bool prendre = true, const QString& entite = QStringLiteral("TOUTES")) {
+    TMdFacturesReglees::TotauxSelection charger(bool prendre = true,
+                                                const QString& entite = QStringLiteral("TOUTES")) {
         return md.ChargerFactures(1, entite, [this, prendre](const QString& num, double credit) {
             avoirsProposes << num + QStringLiteral(":") + QString::number(credit);
             return prendre;
@@ -149,11 +156,13 @@ struct Assistant : Reglements {
         return md.Terminer([ecart](const QString&, const QString&) { return ecart; });
     }
     static QString recettes() {
-        return texte(QStringLiteral(
-            "SELECT LIST(ID || ':' || TYPE_DF || ':' || DF_NUM || ':' || CAST(RC_MONTANT AS NUMERIC(12, 2)) || ':' || RC_PAIEMENT || ':' "
-            "|| RBA_NOM || ':' || RC_REF, ' ') FROM (SELECT * FROM RECETTE ORDER BY ID)"));
+        return texte(
+            QStringLiteral("SELECT LIST(ID || ':' || TYPE_DF || ':' || DF_NUM || ':' || CAST(RC_MONTANT AS "
+                           "NUMERIC(12, 2)) || ':' || RC_PAIEMENT || ':' "
+                           "|| RBA_NOM || ':' || RC_REF, ' ') FROM (SELECT * FROM RECETTE ORDER BY ID)"));
     }
-    static QString facture(const char* num, const char* colonnes = "DF_REGLEE || DF_VALIDE || COALESCE(RECETTE_ID, '')") {
+    static QString facture(const char* num,
+                           const char* colonnes = "DF_REGLEE || DF_VALIDE || COALESCE(RECETTE_ID, '')") {
         return texte(QStringLiteral("SELECT %1 FROM FACTDEV WHERE DF_TYPE = 'FA' AND DF_NUM = '%2'")
                          .arg(QString::fromLatin1(colonnes), QString::fromLatin1(num)));
     }
@@ -175,19 +184,22 @@ TEST(MdFacturesReglees, TheListTheSelectionAndTheTotals) {
     EXPECT_DOUBLE_EQ(t.reste, 175.5);
     ASSERT_TRUE(a.md.CdsFactures->Locate(QStringLiteral("DF_NUM"), QStringLiteral("AC-0001")));
     EXPECT_EQ(TexteChamp(*a.md.CdsFactures, "DF_TYPE_LIB"), QStringLiteral("Acompte"));
-    EXPECT_EQ(TexteChamp(*a.md.CdsFactures, "DF_REF"), QStringLiteral("Facture acompte sur facture N° FA-2024-0001"));
+    EXPECT_EQ(TexteChamp(*a.md.CdsFactures, "DF_REF"),
+              QStringLiteral("Facture acompte sur facture N° FA-2024-0001"));
 
     MessageSeam::clear();
     EXPECT_FALSE(a.md.PreparerReglement());
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{QStringLiteral("Vous devez sélectionner au moins une facture avant de cliquer sur \"Etape "
-                                         "Suivante\", Veuillez vérifier votre saisie")});
+              QStringList{
+                  QStringLiteral("Vous devez sélectionner au moins une facture avant de cliquer sur \"Etape "
+                                 "Suivante\", Veuillez vérifier votre saisie")});
     a.cocher({"FA-2024-0001", "AC-0001"});
     MessageSeam::clear();
     EXPECT_FALSE(a.md.PreparerReglement()) << "the deposit would be cashed twice";
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{QStringLiteral("La facture FA-2024-0001 et sa facture d'acompte AC-0001 ne peuvent pas être "
-                                         "encaissées par le même règlement, veuillez vérifier votre saisie")});
+              QStringList{QStringLiteral(
+                  "La facture FA-2024-0001 et sa facture d'acompte AC-0001 ne peuvent pas être "
+                  "encaissées par le même règlement, veuillez vérifier votre saisie")});
     a.cocher({"AC-0001", "FA-2024-0002"});
     ASSERT_TRUE(a.md.PreparerReglement());
     EXPECT_DOUBLE_EQ(a.md.TotalSelection(), 160.5);
@@ -209,8 +221,9 @@ TEST(MdFacturesReglees, StepTwoRefusals_TheMessageAndTheControl) {
     const QString si = QStringLiteral("Si vous cochez la case \"Imputer une commission sur ce règlement\", ");
     const Cas table[] = {
         {{{"MNT_TOTAL", 120.01}},
-         QStringLiteral("Le montant encaissé à répartir ne peut être supérieur au total des factures sélectionnées, "
-                        "veuillez vérifier votre saisie"),
+         QStringLiteral(
+             "Le montant encaissé à répartir ne peut être supérieur au total des factures sélectionnées, "
+             "veuillez vérifier votre saisie"),
          "EdMntTotal"},
         {{{"DATE_PAIEMENT", QVariant()}}, Obligatoire("Date de règlement"), "EdDatePaiement"},
         {{{"DF_TYPE_PAIEMENT", QStringLiteral("  ")}}, Obligatoire("Mode de Paiement"), "EdModePaiement"},
@@ -218,12 +231,17 @@ TEST(MdFacturesReglees, StepTwoRefusals_TheMessageAndTheControl) {
         {{{"NATURE_RGLT", QString()}}, Obligatoire("Nature règlement"), "EdNatureRglt"},
         {{{"REF_RGLT", QString()}}, Obligatoire("Référence règlement"), "EdRefRglt"},
         {{{"COMMISSION", QStringLiteral("T")}, {"MNT_COMMISSION", 0.0}},
-         si + QStringLiteral("le montant de la commission doit être supérieur à 0.00"), "EdMntCommission"},
+         si + QStringLiteral("le montant de la commission doit être supérieur à 0.00"),
+         "EdMntCommission"},
         {{{"COMMISSION", QStringLiteral("T")}, {"MNT_COMMISSION", 2.0}, {"NATURE_COMM", QString()}},
-         si + QStringLiteral("le nature de la commission est obligatoire"), "EdNatureComm"},
-        {{{"COMMISSION", QStringLiteral("T")}, {"MNT_COMMISSION", 2.0}, {"NATURE_COMM", QStringLiteral("Frais")},
+         si + QStringLiteral("le nature de la commission est obligatoire"),
+         "EdNatureComm"},
+        {{{"COMMISSION", QStringLiteral("T")},
+          {"MNT_COMMISSION", 2.0},
+          {"NATURE_COMM", QStringLiteral("Frais")},
           {"AC_TYP_DEP", QString()}},
-         si + QStringLiteral("le type de dépense associé à la commission est obligatoire"), "EdTypeDepense"},
+         si + QStringLiteral("le type de dépense associé à la commission est obligatoire"),
+         "EdTypeDepense"},
     };
     for (const Cas& c : table) {
         a.reglement(120, kSolderFactures);
@@ -244,8 +262,9 @@ TEST(MdFacturesReglees, StepTwoRefusals_TheMessageAndTheControl) {
     MessageSeam::clear();
     MessageSeam::queueAnswer(false);
     EXPECT_EQ(a.md.VerifierReglement(), QStringLiteral("EdDatePaiement"));
-    EXPECT_EQ(MessageSeam::shown().last().text,
-              QStringLiteral("La date de paiement de la facture n'est pas comprise dans la période de l'exercice"));
+    EXPECT_EQ(
+        MessageSeam::shown().last().text,
+        QStringLiteral("La date de paiement de la facture n'est pas comprise dans la période de l'exercice"));
     MessageSeam::queueAnswer(true);
     EXPECT_EQ(a.md.VerifierReglement(), QString());
 }
@@ -263,22 +282,27 @@ TEST(MdFacturesReglees, SettledInOneRun_ConsecutiveReceiptsTheDepositAndTheCommi
     a.reglement(250.5, kSolderFactures, true);
     ASSERT_EQ(a.md.VerifierReglement(), QString());
     a.md.ConstruireLignes();
-    EXPECT_EQ(a.lignes(), (QStringList{QStringLiteral("FA-2024-0001=120"), QStringLiteral("FA-2024-0002=80.5"),
-                                       QStringLiteral("AC-0001=50")}));
+    EXPECT_EQ(a.lignes(), (QStringList{QStringLiteral("FA-2024-0001=120"),
+                                       QStringLiteral("FA-2024-0002=80.5"), QStringLiteral("AC-0001=50")}));
     ASSERT_TRUE(a.terminer());
-    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{QStringLiteral("Traitement terminé avec succès")});
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Info),
+              QStringList{QStringLiteral("Traitement terminé avec succès")});
     EXPECT_EQ(Assistant::recettes(),
               QStringLiteral("7:FA:FA-2023-0001:10.00:CHQ:BQ1:Réf 8:FA:FA-2024-0001:120.00:VIR:BQ2:VIR-88 "
                              "9:FA:FA-2024-0002:80.50:VIR:BQ2:VIR-88 10:AC:AC-0001:50.00:VIR:BQ2:VIR-88"));
     EXPECT_EQ(Assistant::facture("FA-2024-0001"), QStringLiteral("TT8"));
     EXPECT_EQ(Assistant::facture("FA-2024-0002"), QStringLiteral("TT9"));
-    EXPECT_EQ(Assistant::facture("FA-2024-0003"), QStringLiteral("FT")) << "the deposit's invoice is not paid";
-    EXPECT_EQ(Assistant::texte(QStringLiteral(
-                  "SELECT DF_REGLEE || ':' || CAST(DF_DATE_REGLEE AS DATE) || ':' || RECETTE_ID FROM FACTACT")),
-              QStringLiteral("T:2024-03-15:10"));
-    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT LIST(CAST(AC_MONTANT AS NUMERIC(12, 2)) || ':' || AC_TYPE_DEP || ':' || AC_NATURE || "
-                                              "':' || RBA_NOM || ':' || GEN_AUTO_ECH) FROM ACHAT")),
-              QStringLiteral("1.50:FBANC:Frais de virement:BQ2:T"));
+    EXPECT_EQ(Assistant::facture("FA-2024-0003"), QStringLiteral("FT"))
+        << "the deposit's invoice is not paid";
+    EXPECT_EQ(
+        Assistant::texte(QStringLiteral(
+            "SELECT DF_REGLEE || ':' || CAST(DF_DATE_REGLEE AS DATE) || ':' || RECETTE_ID FROM FACTACT")),
+        QStringLiteral("T:2024-03-15:10"));
+    EXPECT_EQ(
+        Assistant::texte(QStringLiteral(
+            "SELECT LIST(CAST(AC_MONTANT AS NUMERIC(12, 2)) || ':' || AC_TYPE_DEP || ':' || AC_NATURE || "
+            "':' || RBA_NOM || ':' || GEN_AUTO_ECH) FROM ACHAT")),
+        QStringLiteral("1.50:FBANC:Frais de virement:BQ2:T"));
     EXPECT_TRUE(a.md.Enregistre());
 }
 
@@ -295,14 +319,16 @@ TEST(MdFacturesReglees, StepThreeRefusalsAndTheGapChoices) {
     a.montant("FA-2024-0001", 120.01);
     EXPECT_FALSE(a.terminer());
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{QStringLiteral("Le montant du règlement de la facture FA-2024-0001 est supérieur au montant "
-                                         "restant à régler, veuillez vérifier votre saisie")});
+              QStringList{QStringLiteral(
+                  "Le montant du règlement de la facture FA-2024-0001 est supérieur au montant "
+                  "restant à régler, veuillez vérifier votre saisie")});
     a.montant("FA-2024-0001", 120);
     a.montant("FA-2024-0002", 40);
     EXPECT_FALSE(a.terminer(kChoixPaiementPartiel));
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{QStringLiteral("Le montant total des encaissements est supérieur au montant du règlement, "
-                                         "veuillez vérifier votre saisie")})
+              QStringList{
+                  QStringLiteral("Le montant total des encaissements est supérieur au montant du règlement, "
+                                 "veuillez vérifier votre saisie")})
         << "160 cashed on 150 received, though each line is within its invoice";
     EXPECT_EQ(Assistant::nb("SELECT COUNT(*) FROM RECETTE"), 0);
 
@@ -363,11 +389,13 @@ TEST(MdFacturesReglees, TheClientCreditTaken_CreditNotesUsedAndNeverCountedTwice
     a.md.ConstruireLignes();
     ASSERT_TRUE(a.terminer());
     EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
-    EXPECT_DOUBLE_EQ(Assistant::reel(QStringLiteral("SELECT RC_MONTANT FROM RECETTE WHERE DF_NUM = 'FA-2024-0001'")),
-                     90);
-    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
+    EXPECT_DOUBLE_EQ(
+        Assistant::reel(QStringLiteral("SELECT RC_MONTANT FROM RECETTE WHERE DF_NUM = 'FA-2024-0001'")), 90);
+    EXPECT_EQ(Assistant::texte(QStringLiteral(
+                  "SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
               QStringLiteral("T:30.00"));
-    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT AC_TYPE_DEP || ':' || CAST(AC_MONTANT AS NUMERIC(12, 2)) || ':' || DF_NUM_RBT FROM ACHAT")),
+    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT AC_TYPE_DEP || ':' || CAST(AC_MONTANT AS NUMERIC(12, "
+                                              "2)) || ':' || DF_NUM_RBT FROM ACHAT")),
               QStringLiteral("AVOIR:30.00:FA-2024-0001"));
 }
 
@@ -386,7 +414,8 @@ TEST(MdFacturesReglees, ACreditAboveTheRest_TheCreditNotesAloneSettleTheInvoice)
     ASSERT_TRUE(a.terminer());
     EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
     EXPECT_EQ(Assistant::nb("SELECT COUNT(*) FROM RECETTE"), 0);
-    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
+    EXPECT_EQ(Assistant::texte(QStringLiteral(
+                  "SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
               QStringLiteral("F:120.00"))
         << "only what the invoice needed is used";
 }
@@ -415,14 +444,15 @@ TEST(MdFacturesReglees, StepThreeCreditTypedPerLine_CheckedThenUsedUpToItsAmount
         const char* refus; // empty: taken
         double avoir, reste;
     };
-    const QString dessus = QStringLiteral("Le montant du règlement de la facture FA-2024-0002 est supérieur au montant "
-                                          "restant à régler, veuillez vérifier votre saisie");
+    const QString dessus =
+        QStringLiteral("Le montant du règlement de la facture FA-2024-0002 est supérieur au montant "
+                       "restant à régler, veuillez vérifier votre saisie");
     const Cas table[] = {
-        {"FA-2024-0001", 80.01, "ouvert", -80, 40},   // above the open credit notes
-        {"FA-2024-0001", -90, "ouvert", -80, 40},     // either sign
-        {"FA-2024-0002", 60.01, "ligne", -80, 0},     // above what the invoice waits for; the list took all 80
-        {"FA-2024-0001", 40, "", -40, 80},            // typed positive, kept as a credit
-        {"FA-2024-0002", 0, "", 0, 60},               // no credit on this one
+        {"FA-2024-0001", 80.01, "ouvert", -80, 40}, // above the open credit notes
+        {"FA-2024-0001", -90, "ouvert", -80, 40},   // either sign
+        {"FA-2024-0002", 60.01, "ligne", -80, 0},   // above what the invoice waits for; the list took all 80
+        {"FA-2024-0001", 40, "", -40, 80},          // typed positive, kept as a credit
+        {"FA-2024-0002", 0, "", 0, 60},             // no credit on this one
     };
     for (const Cas& c : table) {
         ASSERT_TRUE(e.Locate(QStringLiteral("DF_NUM"), QString::fromLatin1(c.facture)));
@@ -444,22 +474,27 @@ TEST(MdFacturesReglees, StepThreeCreditTypedPerLine_CheckedThenUsedUpToItsAmount
         }
         EXPECT_DOUBLE_EQ(e.FieldByName(QStringLiteral("MNT_AVOIR")).AsFloat(), c.avoir) << quoi.toStdString();
         EXPECT_DOUBLE_EQ(e.FieldByName(QStringLiteral("DF_RESTE")).AsFloat(), c.reste) << quoi.toStdString();
-        EXPECT_DOUBLE_EQ(e.FieldByName(QStringLiteral("RC_MONTANT")).AsFloat(), c.reste) << quoi.toStdString();
+        EXPECT_DOUBLE_EQ(e.FieldByName(QStringLiteral("RC_MONTANT")).AsFloat(), c.reste)
+            << quoi.toStdString();
     }
-    EXPECT_EQ(a.lignes(), (QStringList{QStringLiteral("FA-2024-0001=80"), QStringLiteral("FA-2024-0002=60")}));
+    EXPECT_EQ(a.lignes(),
+              (QStringList{QStringLiteral("FA-2024-0001=80"), QStringLiteral("FA-2024-0002=60")}));
 
     ASSERT_TRUE(a.terminer());
-    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT LIST(DF_NUM || '=' || CAST(RC_MONTANT AS NUMERIC(12, 2)), ' ') "
-                                              "FROM (SELECT * FROM RECETTE ORDER BY ID)")),
+    EXPECT_EQ(Assistant::texte(
+                  QStringLiteral("SELECT LIST(DF_NUM || '=' || CAST(RC_MONTANT AS NUMERIC(12, 2)), ' ') "
+                                 "FROM (SELECT * FROM RECETTE ORDER BY ID)")),
               QStringLiteral("FA-2024-0001=80.00 FA-2024-0002=60.00"));
     EXPECT_EQ(Assistant::facture("FA-2024-0001", "DF_REGLEE"), QStringLiteral("T"));
     EXPECT_EQ(Assistant::facture("FA-2024-0002", "DF_REGLEE"), QStringLiteral("T"));
-    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT LIST(DF_AVOIR || ':' || DF_RBT || ':' || CAST(MNT_REMBOURSE AS "
-                                              "NUMERIC(12, 2)), ' ') FROM (SELECT * FROM CLI_AVOIR ORDER BY DF_AVOIR)")),
+    EXPECT_EQ(Assistant::texte(
+                  QStringLiteral("SELECT LIST(DF_AVOIR || ':' || DF_RBT || ':' || CAST(MNT_REMBOURSE AS "
+                                 "NUMERIC(12, 2)), ' ') FROM (SELECT * FROM CLI_AVOIR ORDER BY DF_AVOIR)")),
               QStringLiteral("AV-0001:T:30.00 AV-0002:F:10.00"))
         << "40 of credit: the first note whole, 10 of the second";
-    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT LIST(DF_NUM_AV || ':' || CAST(AC_MONTANT AS NUMERIC(12, 2)) || "
-                                              "':' || DF_NUM_RBT, ' ') FROM (SELECT * FROM ACHAT ORDER BY ID)")),
+    EXPECT_EQ(Assistant::texte(
+                  QStringLiteral("SELECT LIST(DF_NUM_AV || ':' || CAST(AC_MONTANT AS NUMERIC(12, 2)) || "
+                                 "':' || DF_NUM_RBT, ' ') FROM (SELECT * FROM ACHAT ORDER BY ID)")),
               QStringLiteral("AV-0001:30.00:FA-2024-0001 AV-0002:10.00:FA-2024-0001"));
 }
 
@@ -486,11 +521,13 @@ TEST(MdFacturesReglees, AboveTheInvoiceWithItsCredit_TheQuestionThenOnlyWhatIsDu
             questions << m.text + QStringLiteral(" / ") + m.question;
     EXPECT_EQ(questions,
               (QStringList{QStringLiteral("Confirmez-vous le règlement de ces factures ? / "),
-                           QStringLiteral("ATTENTION, le montant du réglement saisi est supérieur à celui de la facture "
-                                          "déduction faite des avoirs sélectionnés / Confirmez vous votre saisie ?")}));
-    EXPECT_DOUBLE_EQ(Assistant::reel(QStringLiteral("SELECT RC_MONTANT FROM RECETTE WHERE DF_NUM = 'FA-2024-0001'")),
-                     90);
-    EXPECT_EQ(Assistant::texte(QStringLiteral("SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
+                           QStringLiteral(
+                               "ATTENTION, le montant du réglement saisi est supérieur à celui de la facture "
+                               "déduction faite des avoirs sélectionnés / Confirmez vous votre saisie ?")}));
+    EXPECT_DOUBLE_EQ(
+        Assistant::reel(QStringLiteral("SELECT RC_MONTANT FROM RECETTE WHERE DF_NUM = 'FA-2024-0001'")), 90);
+    EXPECT_EQ(Assistant::texte(QStringLiteral(
+                  "SELECT DF_RBT || ':' || CAST(MNT_REMBOURSE AS NUMERIC(12, 2)) FROM CLI_AVOIR")),
               QStringLiteral("T:30.00"));
 }
 
@@ -521,7 +558,8 @@ TEST(MdFacturesReglees, TheLoyaltyEstimateOfEachListedInvoice) {
     a.charger();
     struct Cas {
         const char* facture;
-        const char* attendu; // REM_FID:POINTS_FID:DF_TYPE_REMISE_FID:DF_UNIT_REM_FID:DF_REMISE_FID:MNT_REMISE_FID
+        const char*
+            attendu; // REM_FID:POINTS_FID:DF_TYPE_REMISE_FID:DF_UNIT_REM_FID:DF_REMISE_FID:MNT_REMISE_FID
     };
     const Cas table[] = {
         {"FA-2024-0001", "T:100:P:%:5:5"}, // 10 points reach the 100
@@ -533,8 +571,8 @@ TEST(MdFacturesReglees, TheLoyaltyEstimateOfEachListedInvoice) {
     for (const Cas& c : table) {
         ASSERT_TRUE(l.Locate(QStringLiteral("DF_NUM"), QString::fromLatin1(c.facture))) << c.facture;
         QStringList v;
-        for (const char* f : {"REM_FID", "POINTS_FID", "DF_TYPE_REMISE_FID", "DF_UNIT_REM_FID", "DF_REMISE_FID",
-                              "MNT_REMISE_FID"})
+        for (const char* f : {"REM_FID", "POINTS_FID", "DF_TYPE_REMISE_FID", "DF_UNIT_REM_FID",
+                              "DF_REMISE_FID", "MNT_REMISE_FID"})
             v << l.FieldByName(QString::fromLatin1(f)).AsString();
         EXPECT_EQ(v.join(QStringLiteral(":")), QString::fromUtf8(c.attendu)) << c.facture;
     }

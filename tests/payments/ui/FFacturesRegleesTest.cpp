@@ -9,9 +9,9 @@
 #include "payments/core/ReglementsFixture.h"
 #include "payments/ui/FenetresPaiements.h"
 #include "platform/data/ClientDataSet.h"
+#include "support/ui/Entetes.h"
 #include "support/ui/FocusChain.h"
 #include "support/ui/ModalDriver.h"
-#include "support/ui/Entetes.h"
 #include "support/ui/Pilote.h"
 
 #include <QApplication>
@@ -75,7 +75,8 @@ QStringList etapesVisibles() {
 
 // "Etape suivante" of a step: the next step, then shown alone.
 template <class Etape>
-QPointer<Etape> avancer(const Pilote& depuis, const TFrmFacturesReglees& f, Etape* (TFrmFacturesReglees::*etape)() const) {
+QPointer<Etape> avancer(const Pilote& depuis, const TFrmFacturesReglees& f,
+                        Etape* (TFrmFacturesReglees::*etape)() const) {
     depuis.clic("BtnEtapeSuivante");
     QPointer<Etape> e = (f.*etape)();
     EXPECT_TRUE(e);
@@ -99,14 +100,15 @@ TEST(FrmFacturesReglees, ThreeStepsEqualSplitRecordedInvoiceByInvoice) {
     EXPECT_FALSE(p.w<QWidget>("BtnPremier")->isEnabled());
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
     EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgFD"), {{p.w<QLabel>("LblTotMontant"), 6},
-                                                            {p.w<QLabel>("LblTotRegle"), 7},
-                                                            {p.w<QLabel>("LblTotAvoir"), 8},
-                                                            {p.w<QLabel>("LblTotReste"), 9}}),
+                                                           {p.w<QLabel>("LblTotRegle"), 7},
+                                                           {p.w<QLabel>("LblTotAvoir"), 8},
+                                                           {p.w<QLabel>("LblTotReste"), 9}}),
               QStringList{});
 
     MessageSeam::clear();
     p.clic("BtnEtapeSuivante");
-    EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur, QStringLiteral("Vous devez sélectionner au moins une facture")));
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::Erreur,
+                              QStringLiteral("Vous devez sélectionner au moins une facture")));
     EXPECT_EQ(f.Etape2(), nullptr) << "nothing ticked: no step 2";
     p.clic("BtnTous");
     EXPECT_EQ(p.w<QPushButton>("BtnTous")->text(), QStringLiteral("Aucun"));
@@ -171,6 +173,36 @@ TEST(FrmFacturesReglees, ThreeStepsEqualSplitRecordedInvoiceByInvoice) {
 // Forward and back through the steps: one shown at a time, the same windows shown again with
 // what was typed in them, a new selection carried to the amount, step 3's lines kept while what
 // they come from stays, built again once it changes.
+// Step 1's columns: the number and name widths by the numbers' length (the designed ones for
+// another length), the reference shown with the reference entry only, whatever the length.
+TEST(FrmFacturesReglees, StepOneReferenceColumnFollowsTheSettingForEveryLength) {
+    struct Cas {
+        int longueur;
+        bool reference;
+        int numero, nom; // 0: the designed widths
+    };
+    const Cas table[] = {{8, true, 100, 173}, {15, false, 130, 324}, {10, true, 0, 0}, {10, false, 0, 0}};
+    for (const Cas& c : table) {
+        SCOPED_TRACE(std::to_string(c.longueur) + (c.reference ? " avec référence" : " sans référence"));
+        Reglements r;
+        r.document("FA-2024-0001", {{50}});
+        ParamPref->SetLgNumFA(c.longueur);
+        ParamPref->SetLgNumAC(c.longueur);
+        ParamPref->SetLgNumAV(c.longueur);
+        ParamGene->SetSaisieReference(c.reference);
+        TFrmFacturesReglees f;
+        Pilote p{&f};
+        p.montrer();
+        auto* g = p.w<QTableView>("DbgFD");
+        EXPECT_EQ(g->isColumnHidden(4), !c.reference);
+        if (c.reference) {
+            EXPECT_EQ(g->columnWidth(4), 181);
+        }
+        EXPECT_EQ(g->columnWidth(2), c.numero ? c.numero : 130);
+        EXPECT_EQ(g->columnWidth(5), c.nom ? c.nom : 200);
+    }
+}
+
 TEST(FrmFacturesReglees, BackAndForth_OneStepShown_WhatWasTypedKept) {
     Reglements r;
     ExecuterSql("UPDATE OR INSERT INTO TYPE_PAIEMENT (CODE, LIBELLE) VALUES ('VIR', 'Virement')");
@@ -184,7 +216,9 @@ TEST(FrmFacturesReglees, BackAndForth_OneStepShown_WhatWasTypedKept) {
     ASSERT_TRUE(w2);
     Pilote q{w2};
     q.montrer();
-    const auto recu = [&f] { return f.Md()->CdsRepartition->FieldByName(QStringLiteral("MNT_TOTAL")).AsFloat(); };
+    const auto recu = [&f] {
+        return f.Md()->CdsRepartition->FieldByName(QStringLiteral("MNT_TOTAL")).AsFloat();
+    };
     EXPECT_DOUBLE_EQ(recu(), 50);
     paiementTape(q);
 
@@ -222,7 +256,8 @@ TEST(FrmFacturesReglees, BackAndForth_OneStepShown_WhatWasTypedKept) {
     EXPECT_EQ(avancer(q, f, &TFrmFacturesReglees::Etape3), w3);
     s.montrer();
     QAbstractItemModel* m = s.w<QTableView>("DbgFD")->model();
-    EXPECT_EQ(m->index(0, 8).data().toString(), QStringLiteral("45,00")) << "only the reference changed: the lines kept";
+    EXPECT_EQ(m->index(0, 8).data().toString(), QStringLiteral("45,00"))
+        << "only the reference changed: the lines kept";
     EXPECT_EQ(m->index(1, 8).data().toString(), QStringLiteral("80,00"));
     // another way of spreading builds the lines again: 65 each, the first capped at its rest,
     // the last taking what is left
@@ -240,8 +275,9 @@ TEST(FrmFacturesReglees, BackAndForth_OneStepShown_WhatWasTypedKept) {
     liberer();
     EXPECT_FALSE(w2);
     EXPECT_FALSE(w3);
-    EXPECT_EQ(Reglements::texte(QStringLiteral("SELECT LIST(DF_NUM || '=' || CAST(RC_MONTANT AS NUMERIC(12, 2)) || '/' "
-                                               "|| RC_REF, ' ') FROM (SELECT * FROM RECETTE ORDER BY ID)")),
+    EXPECT_EQ(Reglements::texte(
+                  QStringLiteral("SELECT LIST(DF_NUM || '=' || CAST(RC_MONTANT AS NUMERIC(12, 2)) || '/' "
+                                 "|| RC_REF, ' ') FROM (SELECT * FROM RECETTE ORDER BY ID)")),
               QStringLiteral("FA-2024-0001=50.00/VIR-89 FA-2024-0002=80.00/VIR-89"));
     EXPECT_EQ(Reglements::nb("SELECT COUNT(*) FROM FACTDEV WHERE DF_REGLEE = 'T'"), 2);
 }
@@ -328,7 +364,8 @@ TEST(FrmFacturesReglees, OpenedByItsOpener_ReturnsWhenALaterStepCloses) {
     QObject::connect(&garde, &QTimer::timeout, [] {
         ADD_FAILURE() << "the wizard still runs";
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("FrmFacturesReglees"))
+            if (auto* d = qobject_cast<QDialog*>(w);
+                d && d->objectName() == QLatin1String("FrmFacturesReglees"))
                 d->reject();
     });
     garde.start(20000);
@@ -336,7 +373,8 @@ TEST(FrmFacturesReglees, OpenedByItsOpener_ReturnsWhenALaterStepCloses) {
     EXPECT_TRUE(vu);
     liberer();
     for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(w->objectName().startsWith(QLatin1String("FrmFacturesReglees"))) << w->objectName().toStdString();
+        EXPECT_FALSE(w->objectName().startsWith(QLatin1String("FrmFacturesReglees")))
+            << w->objectName().toStdString();
 }
 
 TEST(FrmFacturesReglees, AFailingInvoice_TheStepStaysWithWhatIsLeftAndATryAgainPaysItOnce) {
@@ -371,7 +409,8 @@ TEST(FrmFacturesReglees, AFailingInvoice_TheStepStaysWithWhatIsLeftAndATryAgainP
     MessageSeam::queueAnswer(true);
     s.clic("BtnTerminer");
     EXPECT_EQ(etapesVisibles(), QStringList{});
-    EXPECT_EQ(Reglements::texte(QStringLiteral("SELECT LIST(DF_NUM, ' ') FROM (SELECT DF_NUM FROM RECETTE ORDER BY ID)")),
+    EXPECT_EQ(Reglements::texte(
+                  QStringLiteral("SELECT LIST(DF_NUM, ' ') FROM (SELECT DF_NUM FROM RECETTE ORDER BY ID)")),
               QStringLiteral("FA-2024-0001 FA-2024-0002"));
     EXPECT_EQ(Reglements::nb("SELECT COUNT(*) FROM FACTDEV WHERE DF_REGLEE = 'T'"), 2);
 }
@@ -411,8 +450,9 @@ TEST(FrmFacturesReglees, StepThreeCreditTypedInItsCell) {
     ASSERT_EQ(m->headerData(cReste, Qt::Horizontal).toString(), QStringLiteral("En attente"));
     ASSERT_EQ(m->headerData(cRc, Qt::Horizontal).toString(), QStringLiteral("A Encaisser"));
 
-    const QString auDela = QStringLiteral("Le montant du règlement de la facture FA-2024-0002 est supérieur au "
-                                          "montant restant à régler, veuillez vérifier votre saisie");
+    const QString auDela =
+        QStringLiteral("Le montant du règlement de la facture FA-2024-0002 est supérieur au "
+                       "montant restant à régler, veuillez vérifier votre saisie");
     struct Cas {
         int ligne;
         const char* saisi;
@@ -428,7 +468,8 @@ TEST(FrmFacturesReglees, StepThreeCreditTypedInItsCell) {
         {1, "0", {}, "0,00", "60,00", "F"}, // the credit taken off again
     };
     for (const Cas& c : table) {
-        SCOPED_TRACE(QStringLiteral("line %1, %2").arg(c.ligne).arg(QString::fromLatin1(c.saisi)).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("line %1, %2").arg(c.ligne).arg(QString::fromLatin1(c.saisi)).toStdString());
         MessageSeam::clear();
         const QModelIndex i = m->index(c.ligne, cAvoir);
         g->setFocus();
@@ -447,7 +488,8 @@ TEST(FrmFacturesReglees, StepThreeCreditTypedInItsCell) {
         }
         EXPECT_EQ(m->index(c.ligne, cAvoir).data().toString(), QString::fromLatin1(c.avoir));
         EXPECT_EQ(m->index(c.ligne, cReste).data().toString(), QString::fromLatin1(c.reste));
-        EXPECT_EQ(m->index(c.ligne, cRc).data().toString(), QString::fromLatin1(c.reste)) << "settling: the rest";
+        EXPECT_EQ(m->index(c.ligne, cRc).data().toString(), QString::fromLatin1(c.reste))
+            << "settling: the rest";
         TClientDataSet& e = *f.Md()->CdsFacturesEtp3;
         ASSERT_TRUE(e.Locate(QStringLiteral("DF_NUM"), QStringLiteral("FA-2024-000%1").arg(c.ligne + 1)));
         EXPECT_EQ(e.FieldByName(QStringLiteral("AVOIR")).AsString(), QString::fromLatin1(c.drapeau));
@@ -456,12 +498,16 @@ TEST(FrmFacturesReglees, StepThreeCreditTypedInItsCell) {
     MessageSeam::queueAnswer(true);
     s.clic("BtnTerminer");
     EXPECT_EQ(etapesVisibles(), QStringList{});
-    EXPECT_EQ(Reglements::texte(QStringLiteral("SELECT LIST(DF_NUM || '=' || CAST(RC_MONTANT AS NUMERIC(12, 2)), ' ') "
-                                               "FROM (SELECT * FROM RECETTE ORDER BY ID)")),
+    EXPECT_EQ(Reglements::texte(
+                  QStringLiteral("SELECT LIST(DF_NUM || '=' || CAST(RC_MONTANT AS NUMERIC(12, 2)), ' ') "
+                                 "FROM (SELECT * FROM RECETTE ORDER BY ID)")),
               QStringLiteral("FA-2024-0001=80.00 FA-2024-0002=60.00"));
-    EXPECT_EQ(Reglements::nb("SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM STARTING WITH 'FA-2024' AND DF_REGLEE = 'T'"), 2);
-    EXPECT_EQ(Reglements::texte(QStringLiteral("SELECT LIST(DF_AVOIR || ':' || DF_RBT || ':' || CAST(MNT_REMBOURSE AS "
-                                               "NUMERIC(12, 2)), ' ') FROM (SELECT * FROM CLI_AVOIR ORDER BY DF_AVOIR)")),
+    EXPECT_EQ(Reglements::nb(
+                  "SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM STARTING WITH 'FA-2024' AND DF_REGLEE = 'T'"),
+              2);
+    EXPECT_EQ(Reglements::texte(
+                  QStringLiteral("SELECT LIST(DF_AVOIR || ':' || DF_RBT || ':' || CAST(MNT_REMBOURSE AS "
+                                 "NUMERIC(12, 2)), ' ') FROM (SELECT * FROM CLI_AVOIR ORDER BY DF_AVOIR)")),
               QStringLiteral("AV-0001:T:30.00 AV-0002:F:10.00"))
         << "40 of credit on the first invoice, none on the second";
 }

@@ -13,9 +13,10 @@
 #include "support/ui/Pilote.h"
 
 #include <QComboBox>
-#include <QTest>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,8 +25,10 @@ TEST(FrmRelance, TypingInTheFiltersReloadsTheList) {
     Reglements r;
     r.document("FA-2024-0001", {{120}});
     r.document("FA-2024-0002", {{80}}, "FA", "F", "CL002");
-    ExecuterSql("INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE) VALUES ('FA-2024-0001', 1, '2024-03-01')");
-    ExecuterSql("INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE) VALUES ('FA-2024-0002', 1, '2024-03-02')");
+    ExecuterSql(
+        "INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE) VALUES ('FA-2024-0001', 1, '2024-03-01')");
+    ExecuterSql(
+        "INSERT INTO RELANCE (DF_NUM, NUMERO_ENVOI, DATE_RELANCE) VALUES ('FA-2024-0002', 1, '2024-03-02')");
     TFrmRelance f;
     Pilote p{&f};
     p.montrer();
@@ -38,7 +41,13 @@ TEST(FrmRelance, TypingInTheFiltersReloadsTheList) {
     ASSERT_EQ(m->rowCount(), 1);
     EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("FA-2024-0002"));
     EXPECT_FALSE(p.w<QWidget>("BtnDernier")->isEnabled()) << "one row";
-    p.taper("EdRechNum", QStringLiteral("FA-2024-0001"));
+    // the invoice filter takes 7 characters, the client filter 60
+    EXPECT_EQ(p.w<QLineEdit>("EdRechNum")->maxLength(), 7);
+    EXPECT_EQ(p.w<QLineEdit>("EdRechClient")->maxLength(), 60);
+    p.taper("EdRechNum", QStringLiteral("fa-2024-0001"));
+    EXPECT_EQ(p.w<QLineEdit>("EdRechNum")->text(), QStringLiteral("fa-2024"));
+    EXPECT_EQ(m->rowCount(), 1);
+    p.taper("EdRechNum", QStringLiteral("FA-2023"));
     EXPECT_EQ(m->rowCount(), 0);
     EXPECT_FALSE(p.w<QWidget>("BtnPremier")->isEnabled());
     EXPECT_EQ(p.w<QWidget>("BtnFermer")->toolTip(), QStringLiteral("Fermer la fenêtre"));
@@ -89,12 +98,16 @@ TEST(ListesReglements, EscapeClosesEnterInTheGridDoesNot) {
         {"TFrmListeReglement", [] { return std::make_unique<TFrmListeReglement>(); }},
         {"TFrmListeReglementEff_2", [] { return std::make_unique<TFrmListeReglementEff_2>(); }},
         {"TFrmControleRecette",
-         [] { return std::make_unique<TFrmControleRecette>(MdBaseFactDev->Requete(QStringLiteral("QrControleCoherence"))); }},
+         [] {
+             return std::make_unique<TFrmControleRecette>(
+                 MdBaseFactDev->Requete(QStringLiteral("QrControleCoherence")));
+         }},
         {"TFrmAlerteFactures",
          [] {
-             return std::make_unique<TFrmAlerteFactures>(MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
-                                                         MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
-                                                         MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
+             return std::make_unique<TFrmAlerteFactures>(
+                 MdBaseFactDev->Cds(QStringLiteral("CdsFactures")),
+                 MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV")),
+                 MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp")));
          }},
     };
     for (const auto& [nom, creer] : fenetres) {

@@ -9,6 +9,7 @@
 #include "db/BasePrincipale.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/os/WorkFolder.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportColor.h"
 #include "printing/other/FEFactureAE5.h"
@@ -17,6 +18,7 @@
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamMEP.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -403,6 +405,94 @@ TEST(EFactureAE5, TwoPreparationsGiveTheSamePagesInEveryVariant) {
         const rpt::PreparedReport& seconde = e->QRFactDev->prepare();
         AttendreMemesPages(premiere, seconde);
     }
+}
+
+TEST(EFactureAE5, TheCompanyAndClientBlocksGoALineEvery14WithOneAddressEach) {
+    Contrats t;
+    QImage logo(97, 94, QImage::Format_RGB32);
+    logo.fill(QColor(200, 60, 40));
+    ASSERT_TRUE(logo.save(WorkFolder::file(QStringLiteral("logo.jpg")), "JPEG", 90));
+    // a company billed elsewhere and a client with a billing address: the contract prints neither
+    ExecuterSql("UPDATE ENTREPRISE SET ENT_ADR_F = 'T', ENT_ADR_1_FACT = '3 rue des Comptes', "
+                "ENT_ADR_CP_FACT = '69001', ENT_ADR_VILLE_FACT = 'LYON'");
+    const QString numero = t.contrat({{QStringLiteral("Visite"), 100, 1}});
+    t.changer(numero,
+              QStringLiteral("CLI_ADR_FACT = 1, CLI_ADR1_FACT = 'Service comptable', CLI_CP_FACT = '69002', "
+                             "CLI_VILLE_FACT = 'LYON'"));
+    for (SortieAutre s : {SortieAutre::Impression, SortieAutre::PdfLot}) {
+        SCOPED_TRACE(int(s));
+        auto e = t.layout(numero, s);
+        const PageLue p = Page(t.preparer2(*e));
+        ASSERT_TRUE(p.imprime(QStringLiteral("AdvPicture")));
+        // under the logo (10 + 94) + 26, at the rule + 3; the post box on the lieu-dit's line
+        const std::pair<const char*, QPointF> places[] = {
+            {"LblEntAdrLig1", {33, 130}},     {"LblEntAdrLig2", {33, 144}},
+            {"LblEntLieuDit", {33, 158}},     {"LblEntCP", {33, 172}},
+            {"LblStaticTel", {33, 193}},      {"LblStaticPort", {33, 207}},
+            {"LblStaticCourriel", {33, 221}}, {"LblStaticSiteWeb", {33, 235}},
+            {"LblAdr1", {457, 167}},          {"LblCP", {457, 181}}};
+        for (const auto& [nom, place] : places)
+            EXPECT_EQ(p.place(QString::fromLatin1(nom)), place) << nom;
+        EXPECT_DOUBLE_EQ(p.place(QStringLiteral("LblEntBP")).y(), 158);
+        EXPECT_DOUBLE_EQ(p.place(QStringLiteral("LblEntVille")).y(), 172);
+        EXPECT_EQ(e->FBasEntete, 235 + 14 + 14);
+        EXPECT_EQ(p.texte(QStringLiteral("LblAdr1")), "12 avenue des Tilleuls");
+        for (const char* nom : {"LblEntAdrSiege", "LblEntAdr_Fact", "LblEntAdrLig1_Fact", "LblAdresseSiege",
+                                "LblAdr1Siege", "LblAdr2", "LblPays"})
+            EXPECT_FALSE(p.imprime(QString::fromLatin1(nom))) << nom;
+        // the client's rule from 10 above the name down to the town's line + 14
+        EXPECT_DOUBLE_EQ(p.rect(QStringLiteral("LigneVerticalAdr")).top(), 137);
+        EXPECT_DOUBLE_EQ(p.rect(QStringLiteral("LigneVerticalAdr")).height(), 195 - 137);
+    }
+    QFile::remove(WorkFolder::file(QStringLiteral("logo.jpg")));
+    // without a logo nor activity lines the block starts 7 + 16 + 14 from the top
+    ExecuterSql("UPDATE PREFIXE SET ENTETE_FACT_LIG1 = '', ENTETE_FACT_LIG2 = '', ENTETE_FACT_LIG3 = ''");
+    auto e = t.layout(numero);
+    const PageLue p = Page(t.preparer2(*e));
+    EXPECT_FALSE(p.imprime(QStringLiteral("AdvPicture")));
+    EXPECT_EQ(p.place(QStringLiteral("LblEntAdrLig1")), QPointF(33, 37));
+    EXPECT_EQ(p.place(QStringLiteral("LblEntAdrLig2")), QPointF(33, 51));
+}
+
+// An invoice the contract generated is mailed by the default mail program with the contract's
+// PDF after its own; an invoice of the contract in another year goes alone.
+TEST(EFactureAE5, AnInvoiceOfTheContractIsMailedWithTheContractsPdf) {
+    Contrats t;
+    QTemporaryDir dossier;
+    ParamChem->SetChemContrat(dossier.path() + QStringLiteral("/contrats/"));
+    ParamChem->SetChemFacture(dossier.path() + QStringLiteral("/factures/"));
+    ParamGene->SetReplaceFichier(true);
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL) VALUES "
+                "('CL001', 'Paul Dupont', 'paul@dupont.fr')");
+    const QString contrat = t.contrat({{QStringLiteral("Entretien de la chaudière"), 120, 1}});
+    const QString facture = t.creer({{QStringLiteral("Entretien de la chaudière"), 120, 1}});
+    ExecuterSql("INSERT INTO CONTRATS_FACTURE (DF_NUM, DF_NUM_CO, ID_EXERCICE, INDICE, DATE_FACTURE) "
+                "VALUES (:F, :C, 1, 1, '2024-03-15')",
+                {{"F", facture}, {"C", contrat}});
+    InstallerSortiesDocuments();
+    InstallerSortiesAutresDocuments();
+    ProgrammeMailTest programme(dossier.path());
+    EXPECT_TRUE(EnvoyerDocumentParMail(nullptr, {facture, QStringLiteral("FA"), 1, QStringLiteral("CL001")}));
+    const QString pdfFacture = dossier.path() + QStringLiteral("/factures/") + facture + QStringLiteral(".pdf");
+    const QString pdfContrat = dossier.path() + QStringLiteral("/contrats/") + contrat + QStringLiteral(".pdf");
+    QStringList args = programme.arguments();
+    const qsizetype a = args.indexOf(pdfFacture), b = args.indexOf(pdfContrat);
+    ASSERT_GE(a, 1) << args.join(u' ').toStdString();
+    ASSERT_GE(b, 1) << args.join(u' ').toStdString();
+    EXPECT_LT(a, b);
+    EXPECT_EQ(args[a - 1], "--attach");
+    EXPECT_EQ(args[b - 1], "--attach");
+    EXPECT_TRUE(TextePdf(pdfContrat).contains(QStringLiteral("CONTRAT")));
+    EXPECT_TRUE(TextePdf(pdfContrat).contains(contrat));
+    // the contract's invoice of another year
+    QFile::remove(programme.trace);
+    ExecuterSql("UPDATE CONTRATS_FACTURE SET ID_EXERCICE = 2");
+    EXPECT_TRUE(EnvoyerDocumentParMail(nullptr, {facture, QStringLiteral("FA"), 1, QStringLiteral("CL001")}));
+    args = programme.arguments();
+    EXPECT_TRUE(args.contains(pdfFacture));
+    EXPECT_EQ(args.count(QStringLiteral("--attach")), 1) << args.join(u' ').toStdString();
+    for (const char* type : {"FA", "DV", "BC", "CO"})
+        EnregistrerSortiesDocument(QString::fromLatin1(type), {});
 }
 
 TEST(EFactureAE5, TheRegisteredOutputsWriteAValidA4PdfOfTheContract) {

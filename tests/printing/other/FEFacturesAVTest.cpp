@@ -13,14 +13,18 @@
 #include "platform/report/ReportOutput.h"
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/SortiesAutresDocuments.h"
+#include "printing/ui/FImpAper.h"
 #include "printing/ui/EditionsPdfDocuments.h"
 #include "settings/objects/TChemins.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamEdt.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamImp.h"
+#include "support/ContextGuard.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -320,6 +324,45 @@ TEST(EFactureAV, TwoPreparationsGiveTheSamePages) {
     const rpt::PreparedReport premiere = e->QRFactDev->prepare();
     const rpt::PreparedReport& seconde = e->QRFactDev->prepare();
     AttendreMemesPages(premiere, seconde);
+}
+
+// A credit note mailed after its preview is in colour, after a direct print in the black and white
+// of the PDF setting.
+TEST(EFactureAV, AMailedCreditNoteIsInColourAfterItsPreviewAndInThePdfSettingAfterAPrint) {
+    Avoirs t;
+    QTemporaryDir dossier;
+    ParamChem->SetChemAvoir(dossier.path() + QStringLiteral("/"));
+    ParamGene->SetReplaceFichier(true);
+    ParamImp->SetPdfNoirEtBlanc(true);
+    ParamImp->SetImpEnvoiMail(true);
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL) VALUES "
+                "('CL001', 'Paul Dupont', 'paul@dupont.fr')");
+    const QString numero = t.creer({{QStringLiteral("Reprise de la commode"), 120, 1}});
+    ImprimantesTest imprimantes;
+    ScopedMember port{AppContext.printers, static_cast<rpt::PrinterPort*>(&imprimantes)};
+    auto messagerie = std::make_shared<MessagerieTest>();
+    ScopedMember services{AppContext.servicesMessagerie, std::shared_ptr<IServicesMessagerie>(messagerie)};
+    InstallerSortiesAutresDocuments();
+    for (bool apercu : {true, false}) {
+        SCOPED_TRACE(apercu);
+        ParamImp->SetImpValDef(apercu ? QStringLiteral("P") : QStringLiteral("I"));
+        messagerie->envois.clear();
+        ModalNomme choix(QStringLiteral("FrmImpAper"), [](QWidget* w) {
+            auto* d = qobject_cast<TFrmImpAper*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->CbxEnvoiMail->isChecked());
+            d->BtnValider->click();
+        });
+        ModalNomme vue(QStringLiteral("FrmEdition"), [](QWidget* w) { w->close(); });
+        EXPECT_TRUE(ImprimerDocumentAvecChoix(nullptr, {numero, QStringLiteral("AV"), 1, QStringLiteral("CL001")}));
+        EXPECT_TRUE(choix.vu());
+        EXPECT_EQ(vue.vu(), apercu);
+        ASSERT_EQ(messagerie->envois.size(), 1);
+        EXPECT_EQ(PdfEnCouleur(messagerie->envois[0].document), apercu);
+    }
+    EXPECT_EQ(imprimantes.travaux.size(), 1);
+    EnregistrerSortiesDocument(QStringLiteral("AV"), {});
+    EnregistrerEditionPdf(QStringLiteral("AV"), {});
 }
 
 TEST(EFactureAV, TheRegisteredOutputsWriteAValidA4PdfOfTheCreditNote) {

@@ -8,9 +8,13 @@
 #include "platform/report/ReportColor.h"
 #include "platform/report/ReportOutput.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 Edition::Edition(const QString& type, const std::function<void()>& reglages) {
     d = std::make_unique<Documents>(type, [&reglages] {
@@ -170,6 +174,49 @@ QString Outil(const QString& programme, const QStringList& arguments, int* code)
     if (code)
         *code = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+ProgrammeMailTest::ProgrammeMailTest(const QString& dossier)
+    : trace(dossier + QStringLiteral("/xdg-email.txt")), cheminAvant(qgetenv("PATH")) {
+    const QString bin = dossier + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("/xdg-email"));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n")
+                     .arg(trace)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(bin) + ":" + cheminAvant);
+}
+
+ProgrammeMailTest::~ProgrammeMailTest() {
+    qputenv("PATH", cheminAvant);
+}
+
+QStringList ProgrammeMailTest::arguments() const {
+    QFile lu(trace);
+    if (!lu.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(lu.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool PdfEnCouleur(const QString& chemin) {
+    QTemporaryDir dossier;
+    const QString base = dossier.path() + QStringLiteral("/page");
+    Outil(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                       chemin, base});
+    const QImage page(base + QStringLiteral(".png"));
+    EXPECT_FALSE(page.isNull()) << chemin.toStdString();
+    qint64 colores = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 24)
+                ++colores;
+        }
+    return colores * 100 > qint64(page.width()) * page.height();
 }
 
 QString TextePdf(const QString& chemin) {

@@ -3,6 +3,7 @@
 #include "platform/report/PrinterPort.h"
 #include "platform/report/Report.h"
 #include "printing/core/ChoixEdition.h"
+#include "common/core/ServicesMessagerie.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/FEFacture.h"
 #include "sales/core/DocumentsFixture.h"
@@ -95,6 +96,31 @@ void AttendreMemesPages(const rpt::PreparedReport& premiere, const rpt::Prepared
 QString Outil(const QString& programme, const QStringList& arguments, int* code = nullptr);
 // The text of a PDF by pdftotext, its blanks made single.
 QString TextePdf(const QString& chemin);
+// Whether the first page of a PDF, rendered by pdftoppm, is in colour: more than 1 % of its
+// pixels not grey (the mail and web links stay blue in black and white).
+bool PdfEnCouleur(const QString& chemin);
+
+// The default mail program of a test, first on the PATH while it lives: an "xdg-email" that
+// writes down the arguments it is given, one a line.
+struct ProgrammeMailTest {
+    explicit ProgrammeMailTest(const QString& dossier);
+    ~ProgrammeMailTest();
+    ProgrammeMailTest(const ProgrammeMailTest&) = delete;
+    ProgrammeMailTest& operator=(const ProgrammeMailTest&) = delete;
+    QStringList arguments() const;
+    QString trace;
+    QByteArray cheminAvant;
+};
+
+// The mail of a test: the messages handed to it, each taken.
+struct MessagerieTest : IServicesMessagerie {
+    QList<MailSortant> envois;
+    bool EnvoyerMail(const MailSortant& mail) override {
+        envois << mail;
+        return true;
+    }
+};
+
 // A prepared layout written as a PDF and read back by pdftotext (TextePdf).
 QString TextePreparation(const rpt::PreparedReport& r);
 // What every layout prints of the company and its amounts, checked on its text: the name with

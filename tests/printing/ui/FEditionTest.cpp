@@ -7,8 +7,10 @@
 #include "platform/report/Report.h"
 #include "printing/ui/FEdition.h"
 #include "settings/objects/TChemins.h"
+#include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamImp.h"
+#include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ui/ModalDriver.h"
 
@@ -372,31 +374,35 @@ TEST(EditionMail, ThePdfHandedToTheMailProgramForTheClientsContacts) {
                 "('CL001', 'Paul Dupont', 'paul@dupont.fr')");
     ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL) VALUES "
                 "('CL001', 'Compta', 'compta@dupont.fr')");
-    // A mail program of the test, which writes down what it is given.
-    const QString bin = f.d->base.home().root() + QStringLiteral("/bin");
-    QDir().mkpath(bin);
-    const QString trace = f.d->base.home().root() + QStringLiteral("/xdg-email.txt");
-    QFile script(bin + QStringLiteral("/xdg-email"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n")
-                     .arg(trace)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray chemin = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin) + ":" + chemin);
-    struct RemettrePath {
-        QByteArray chemin;
-        ~RemettrePath() { qputenv("PATH", chemin); }
-    } remettre{chemin};
+    ProgrammeMailTest programme(f.d->base.home().root());
     EXPECT_TRUE(EnvoyerDocumentParMail(nullptr, f.document(num)));
-    QFile lu(trace);
-    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
-    const QStringList args = QString::fromUtf8(lu.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList args = programme.arguments();
     EXPECT_TRUE(args.contains("[Atelier Lune] - Facture N°" + num + " - Commande du 12 mars"));
     EXPECT_TRUE(args.contains(f.factures + num + "(1).pdf")); // the first attempt left its PDF
     EXPECT_TRUE(args.contains("paul@dupont.fr"));
     EXPECT_TRUE(args.contains("compta@dupont.fr"));
+}
+
+// A mailed PDF in the PDF setting's black and white, but the goods and services layout in colour.
+TEST(EditionMail, TheGoodsAndServicesLayoutIsMailedInColourWhateverThePdfSetting) {
+    Apercu f;
+    auto messagerie = std::make_shared<MessagerieTest>();
+    ScopedMember services{AppContext.servicesMessagerie, std::shared_ptr<IServicesMessagerie>(messagerie)};
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL) VALUES "
+                "('CL001', 'Paul Dupont', 'paul@dupont.fr')");
+    ParamImp->SetPdfNoirEtBlanc(true);
+    ParamEnt->SetActivite(57);
+    const QString num = f.creer({{.pu = 80}});
+    for (bool sousTotaux : {false, true}) {
+        SCOPED_TRACE(sousTotaux);
+        ParamGene->SetSousTotFact(sousTotaux);
+        messagerie->envois.clear();
+        EXPECT_TRUE(EnvoyerDocumentParMail(nullptr, f.document(num)));
+        ASSERT_EQ(messagerie->envois.size(), 1);
+        EXPECT_EQ(PdfEnCouleur(messagerie->envois[0].document), sousTotaux);
+        EXPECT_TRUE(messagerie->envois[0].autresDocuments.isEmpty()); // no contract behind it
+    }
+    ParamGene->SetSousTotFact(false);
 }
 
 } // namespace

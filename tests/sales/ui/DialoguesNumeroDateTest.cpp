@@ -181,8 +181,6 @@ TEST(ModifNumFact, RefusesANumberAnyDocumentHoldsAndKeepsTheDocumentAsItWas) {
         {"CF", "CF-7", "BC-7",
          "Le numéro du bon de commande fournisseur que vous avez saisi existe déjà, veuillez vérifier votre "
          "saisie"},
-        {"FA", "FA-7", "FA/9",
-         "La saisie des caractères '/' ou '\\' est interdite, veuillez modifier votre saisie"},
         // the procedure's own refusal: no document bears the current number
         {"FA", "FA-404", "FA-405", "Aucun document ne porte le numéro FA-404"},
     };
@@ -235,6 +233,9 @@ TEST(ModifNumFact, RenumbersOnlyTheDocumentOfItsTypeAndSaysSo) {
     };
     const Cas cas[] = {
         {"FA", "FA-7", " FA-9 ", "Le numéro de facture FA-7 a été remplacé par le numéro FA-9"},
+        // a slash is no refusal when renumbering: the files take the number made safe
+        {"FA", "FA-9", "FA/9", "Le numéro de facture FA-9 a été remplacé par le numéro FA/9"},
+        {"FA", "FA/9", "FA-9", "Le numéro de facture FA/9 a été remplacé par le numéro FA-9"},
         {"DV", "DV-7", "DV-9", "Le numéro de devis DV-7 a été remplacé par le numéro DV-9"},
         {"AV", "AV-7", "AV-9", "Le numéro d'avoir AV-7 a été remplacé par le numéro AV-9"},
         {"AC", "AC-7", "AC-9", "AC-7 a été remplacé par le numéro AC-9"},

@@ -1,5 +1,6 @@
 #include "support/net/HttpsStub.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
@@ -170,12 +171,23 @@ void HttpsStub::serve(int fd) {
         }
         return;
     }
+    const qsizetype bodyStart = r.raw.indexOf("\r\n\r\n") + 4;
+    lastBodyBytesSent_ = 0;
     qsizetype sent = 0;
     while (sent < r.raw.size()) {
         const int n = writeSome(r.raw.constData() + sent, int(r.raw.size() - sent));
         if (n <= 0)
             return;
         sent += n;
+        lastBodyBytesSent_ = std::max<qint64>(0, sent - bodyStart);
+    }
+    const QByteArray bloc(64 * 1024, 'x');
+    for (qint64 reste = r.suite; reste > 0;) {
+        const int n = writeSome(bloc.constData(), int(std::min<qint64>(reste, bloc.size())));
+        if (n <= 0)
+            return; // the client stopped reading
+        reste -= n;
+        lastBodyBytesSent_ += n;
     }
     if (g.ssl)
         SSL_shutdown(g.ssl);

@@ -25,6 +25,9 @@ public:
     struct Response {
         QByteArray raw;     // status line, headers and body as sent
         bool stall = false; // send nothing and keep the connection open until the client gives up
+        // After raw, this many more body bytes, made as they are sent, for as long as the client
+        // reads them: a body too long to hold in memory (its Content-Length is the caller's).
+        qint64 suite = 0;
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -39,6 +42,9 @@ public:
     // "127.0.0.1:<port>", the form of the host settings.
     QString host() const;
     QList<Request> requests() const;
+    // The bytes of the last answer's body written to the client (raw's past its headers, and the
+    // made ones), whether it read them all or hung up.
+    qint64 lastBodyBytesSent() const { return lastBodyBytesSent_; }
     // Accept connections but never start the TLS handshake.
     void setStallHandshake(bool on) { stallHandshake_ = on; }
 
@@ -56,6 +62,7 @@ private:
     Handler handler_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> stallHandshake_{false};
+    std::atomic<qint64> lastBodyBytesSent_{0};
     mutable std::mutex mutex_;
     QList<Request> requests_;
     std::thread thread_;

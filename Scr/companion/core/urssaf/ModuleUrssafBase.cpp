@@ -2,9 +2,9 @@
 
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
-#include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/RequeteFiltree.h"
+#include "companion/core/MBaseFactDevSAP.h"
 #include "db/procedures/Compagnon.h"
 #include "platform/core/DatePicture.h"
 #include "platform/data/DbTypes.h"
@@ -47,132 +47,61 @@ IdentifiantsApi TModuleUrssafBase::IdentifiantsServPers() {
     return {texte(q, "CLIENT_ID"), texte(q, "CLIENT_SECRET")};
 }
 
+// The central module's routines are the companion's own (companion/core/MBaseFactDevSAP.h): one
+// answer writes the same rows whichever screen stores it.
 int TModuleUrssafBase::ID_SAP_RETOUR(const QString& cliCode) {
-    return Bdd::ID_SAP_INSCLI_RETOUR({.CLI_CODE = cliCode}).ID;
+    return sap::ID_SAP_RETOUR(cliCode);
 }
 
 int TModuleUrssafBase::ID_SAP_DP_RETOUR(const QString& cliCode) {
-    return Bdd::ID_SAP_DP_RETOUR({.CLI_CODE = cliCode}).ID;
+    return sap::ID_SAP_DP_RETOUR(cliCode);
 }
 
 bool TModuleUrssafBase::Maj_ID_Client_URSSAF(const QString& cliCode, const QString& idClient) {
-    try {
-        enUneTransaction(
-            [&] { Bdd::MAJ_CLI_SAP_IDENTIFIANT({.CLI_CODE = cliCode, .ID_CLIENT_URSSAF = idClient}); });
-        return true;
-    } catch (const EDatabaseError& e) {
-        MessageDlgErreur(
-            QStringLiteral(
-                "Une erreur s'est produite lors de la mise à jour de l'identifiant de votre client : ") +
-            e.message());
-        return false;
-    }
+    return sap::Maj_ID_Client_URSSAF(cliCode, idClient);
 }
 
 bool TModuleUrssafBase::Maj_DP_Client(const QString& cliCode, const QString& numFactureTiers,
                                       const QString& idDemandePaiement, const QString& libStatutDemande,
                                       const QString& statutDemande, const QDateTime& dateEnvoiDP) {
-    try {
-        enUneTransaction([&] {
-            Bdd::MAJ_CLI_SAP_DEMANDE_PAIEMENT({.CLI_CODE = cliCode,
-                                               .ID_DP = idDemandePaiement,
-                                               .DF_NUM = numFactureTiers,
-                                               .STATUT_DEMANDE = statutDemande,
-                                               .DATE_ENVOI_DP = dateEnvoiDP,
-                                               .LIB_STATUT_DEMANDE = libStatutDemande});
-        });
-        return true;
-    } catch (const EDatabaseError& e) {
-        MessageDlgErreur(
-            QStringLiteral("Une erreur s'est produite lors de la mise à jour de la demande de paiement : ") +
-            e.message());
-        return false;
-    }
+    return sap::Maj_DP_Client(cliCode, numFactureTiers, idDemandePaiement, libStatutDemande, statutDemande,
+                              dateEnvoiDP);
 }
 
 QString TModuleUrssafBase::RechercheLibStatutDemandeDP(int statut) {
-    return Bdd::SAP_RECH_LIB_STATUT_DP({.STATUT_DEMANDE = statut}).LIBELLE_STATUT;
+    return sap::RechercheLibStatutDemandeDP(statut);
 }
 
 void TModuleUrssafBase::MAJ_Facture_Validation(const QString& idDdePaiement) {
-    try {
-        enUneTransaction([&] { Bdd::SAP_MAJ_FACTURE_VALIDATION({.IDDEMANDEPAIEMENT = idDdePaiement}); });
-    } catch (const EDatabaseError&) {
-        MessageDlgErreur(
-            QStringLiteral("Une erreur s'est produite lors de la mise à jour de la facture associée à "
-                           "la demande de paiement (identifiant : ") +
-            idDdePaiement + QLatin1Char(')'));
-    }
+    sap::MAJ_Facture_Validation(idDdePaiement);
 }
 
 void TModuleUrssafBase::MAJ_Facture_Payee(const QString& idDdePaiement, const QDate& dateVirement,
                                           double mntVirement) {
-    try {
-        enUneTransaction([&] {
-            Bdd::SAP_MAJ_FACTURE_PAYEE({.IDDEMANDEPAIEMENT = idDdePaiement,
-                                        .DATEVIREMENT = QDateTime(dateVirement, QTime(0, 0), Qt::UTC),
-                                        .MNTVIREMENT = mntVirement});
-        });
-    } catch (const EDatabaseError&) {
-        MessageDlgErreur(
-            QStringLiteral("Une erreur s'est produite lors de la mise à jour de la facture associée à "
-                           "la demande de paiement (identifiant : ") +
-            idDdePaiement + QLatin1Char(')'));
-    }
+    sap::MAJ_Facture_Payee(idDdePaiement, QDateTime(dateVirement, QTime(0, 0)), mntVirement);
 }
 
 void TModuleUrssafBase::Maj_Facture_Annulation(const QString& idDemandePaiement) {
     (void)idDemandePaiement; // the cancellation by credit notes comes with the companion's settings
 }
 
+namespace {
+
+QDateTime instantVirement(const QDate& jour) {
+    return jour.isValid() ? QDateTime(jour, QTime(0, 0)) : QDateTime();
+}
+
+} // namespace
+
 void TModuleUrssafBase::MAJ_Dde_Paiement(const MajDdePaiement& m) {
-    MAJ_Dde_Paiement_Facture(m);
+    sap::MAJ_Dde_Paiement(m.idDdePaiement, m.libStatut, m.codeRejet, m.commRejet, m.factureTiers, m.idClient,
+                          m.statut, m.mntVirement, instantVirement(m.dateVirement), m.dateMaJ);
 }
 
 void TModuleUrssafBase::MAJ_Dde_Paiement_Facture(const MajDdePaiement& m) {
-    TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT FIRST 1 ID, ORDER_ID, CLI_CODE, IDDEMANDEPAIEMENT, DATE_ENVOI_DEMANDE "
-                            "FROM SAP_DDE_PAIEMENT WHERE NUMFACTURECLIENT = :NUM ORDER BY ID, ORDER_ID"));
-    q.ParamByName(QStringLiteral("NUM")).SetAsString(m.factureTiers);
-    q.Open();
-    if (q.IsEmpty())
-        return;
-    const int id = q.FieldByName(QStringLiteral("ID")).AsInteger();
-    const int ordre = q.FieldByName(QStringLiteral("ORDER_ID")).AsInteger();
-    const QString cliCode = texte(q, "CLI_CODE");
-    if (texte(q, "IDDEMANDEPAIEMENT").trimmed().isEmpty()) {
-        enUneTransaction([&] {
-            ExecuterParametree(QStringLiteral("UPDATE SAP_DDE_PAIEMENT SET IDDEMANDEPAIEMENT = :IDDP, "
-                                              "DATE_ENVOI_DEMANDE = COALESCE(DATE_ENVOI_DEMANDE, :DATEMAJ) "
-                                              "WHERE ID = :ID AND ORDER_ID = :ORDRE"),
-                               {{QStringLiteral("IDDP"), m.idDdePaiement},
-                                {QStringLiteral("DATEMAJ"), m.dateMaJ},
-                                {QStringLiteral("ID"), id},
-                                {QStringLiteral("ORDRE"), ordre}});
-        });
-    }
-    try {
-        enUneTransaction([&] {
-            Bdd::SAP_MAJ_DDE_PAIEMENT({.IDDEMANDEPAIEMENT = m.idDdePaiement,
-                                       .STATUT = m.statut,
-                                       .LIBELLE_STATUT = m.libStatut,
-                                       .CODEREJET = m.codeRejet,
-                                       .COMMENTAIREREJET = m.commRejet,
-                                       .MNTVIREMENT = m.mntVirement,
-                                       .DATEVIREMENT = m.dateVirement.isValid()
-                                                           ? std::optional<Bdd::Instant>(QDateTime(
-                                                                 m.dateVirement, QTime(0, 0), Qt::UTC))
-                                                           : std::nullopt,
-                                       .DATEMISEAJOUR = m.dateMaJ,
-                                       .NUMFACTURETIERS = m.factureTiers,
-                                       .IDCLIENT = m.idClient,
-                                       .CODECLIENT = cliCode});
-        });
-    } catch (const EDatabaseError&) {
-        MessageDlgErreur(QStringLiteral("Une erreur s'est produite lors de la mise à jour de la demande de "
-                                        "paiement, identifiant : ") +
-                         m.idDdePaiement + QStringLiteral(" facture N° : ") + m.factureTiers);
-    }
+    sap::MAJ_Dde_Paiement_Facture(m.idDdePaiement, m.libStatut, m.codeRejet, m.commRejet, m.factureTiers,
+                                  m.idClient, m.statut, m.mntVirement, instantVirement(m.dateVirement),
+                                  m.dateMaJ);
 }
 
 void TModuleUrssafBase::InsererInscriptionRetour(const QList<LigneInscriptionRetour>& lignes) {

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-// The outside addresses the main window opens (the maker's pages, the user manuals, the survey)
-// and the calculator it starts: settings of the group "Editeur" of the user settings key, each
+// The outside addresses the programs open (the maker's pages, the user manuals, the survey)
+// and the calculator the main program starts: settings of the group "Editeur" of the user settings key, each
 // with its default.
 enum class AdresseEditeur {
     SiteWeb,               // "SiteWeb": the maker's home page

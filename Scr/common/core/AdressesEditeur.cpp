@@ -1,4 +1,4 @@
-#include "mainwindow/core/AdressesEditeur.h"
+#include "common/core/AdressesEditeur.h"
 
 #include "platform/os/WorkFolder.h"
 

@@ -1,0 +1,300 @@
+#include "companion/core/MBaseFactDevSAP.h"
+
+#include "common/core/AccesChamps.h"
+#include "common/core/Enregistrement.h"
+#include "common/core/LogTaches.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
+#include "common/core/UPaiCom1.h"
+#include "common/core/VclDeriv.h"
+#include "db/procedures/Compagnon.h"
+#include "db/procedures/Montants.h"
+#include "payments/core/EncaissementFacture.h"
+#include "platform/data/DbTypes.h"
+#include "platform/os/WorkFolder.h"
+#include "sales/core/TransactionPrincipale.h"
+
+namespace sap {
+namespace {
+
+double sapR2(double v) {
+    return arrondi(v, 2);
+}
+
+// What a transfer could not be recorded for: the reason is logged, the caller shows the box.
+class ERefusVirement : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+void sapJournal(const QString& idDdePaiement, const QString& raison) {
+    LogLineDate(QStringLiteral("Demande de paiement ") + idDdePaiement + QStringLiteral(" : ") + raison,
+                FichierLogPaiementsUrssaf());
+}
+
+// The fiscal year holding the date, made the current one while the payment is recorded (the
+// receipt is numbered and filed in it).
+class ExerciceDuVirement {
+public:
+    explicit ExerciceDuVirement(const QDate& jour) : id_(WExercice), debut_(WDtDebEx), fin_(WDtFinEx) {
+        TSQuery q;
+        q.SetSQL(QStringLiteral("SELECT ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE FROM EXERCICES "
+                                "WHERE DT_DEB_EX <= :JOUR AND DT_FIN_EX >= :JOUR ORDER BY ID"));
+        q.ParamByName(QStringLiteral("JOUR")).SetAsDate(jour);
+        q.Open();
+        if (q.IsEmpty())
+            throw ERefusVirement(QStringLiteral("aucun exercice ne couvre la date du virement (") +
+                                 jour.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(")"));
+        if (ChampVrai(q, "EX_CLOTURE"))
+            throw ERefusVirement(QStringLiteral("l'exercice de la date du virement est clôturé"));
+        WExercice = q.FieldByName(QStringLiteral("ID")).AsInteger();
+        WDtDebEx = q.FieldByName(QStringLiteral("DT_DEB_EX")).AsDate();
+        WDtFinEx = q.FieldByName(QStringLiteral("DT_FIN_EX")).AsDate();
+    }
+    ~ExerciceDuVirement() {
+        WExercice = id_;
+        WDtDebEx = debut_;
+        WDtFinEx = fin_;
+    }
+    ExerciceDuVirement(const ExerciceDuVirement&) = delete;
+    ExerciceDuVirement& operator=(const ExerciceDuVirement&) = delete;
+
+private:
+    int id_;
+    QDate debut_, fin_;
+};
+
+// The treasury post the transfers land on: the default one, else the first.
+QString sapPosteTresorerie() {
+    TSQuery q;
+    q.SetSQL(QStringLiteral("SELECT RBA_NOM FROM BANQUE ORDER BY IIF(RBA_DEFAUT = 'T', 0, 1), RBA_NOM"));
+    q.Open();
+    if (q.IsEmpty())
+        throw ERefusVirement(QStringLiteral("aucun poste de trésorerie n'est paramétré"));
+    return TexteChamp(q, "RBA_NOM");
+}
+
+void sapEnregistrerVirement(const QString& idDdePaiement, const QString& numFacture, const QDate& jour,
+                            double montant) {
+    if (!jour.isValid())
+        throw ERefusVirement(QStringLiteral("le virement n'a pas de date"));
+    if (sapR2(montant) <= 0)
+        throw ERefusVirement(QStringLiteral("le virement n'a pas de montant"));
+    TSQuery f;
+    f.SetSQL(QStringLiteral(
+        "SELECT CLI_CODE, CLI_RAISOC, DF_MONTANT, DF_REGLEE, DF_ANNULEE, ENTITE_RAISOC, REM_FID "
+        "FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'FA'"));
+    f.ParamByName(QStringLiteral("DF_NUM")).SetAsString(numFacture);
+    f.Open();
+    if (f.IsEmpty())
+        throw ERefusVirement(QStringLiteral("la facture ") + numFacture + QStringLiteral(" n'existe pas"));
+    if (ChampVrai(f, "DF_ANNULEE"))
+        throw ERefusVirement(QStringLiteral("la facture ") + numFacture + QStringLiteral(" est annulée"));
+    const ExerciceDuVirement exercice(jour);
+    const double total = sapR2(f.FieldByName(QStringLiteral("DF_MONTANT")).AsFloat());
+    const double reste = sapR2(total - sapR2(Bdd::MNT_REGLE_AFF({.NUM_FACT = numFacture}).MONTANT) -
+                               MdBaseFactDev->Mnt_Avoir_Remb(numFacture));
+    const QString montantTexte = QString::number(sapR2(montant), 'f', 2);
+    if (reste <= 0)
+        throw ERefusVirement(QStringLiteral("la facture ") + numFacture +
+                             QStringLiteral(" est déjà réglée, virement de ") + montantTexte +
+                             QStringLiteral(" € non enregistré"));
+
+    MontantsEncaissement m;
+    m.montant = sapR2(montant);
+    m.reste = reste;
+    m.aCouvrir = reste;
+    QuestionsEncaissement questions;
+    // Below the rest, a partial payment: the rest stays due. Above it, nothing is recorded.
+    questions.ecartInferieur = [] { return kChoixPaiementPartiel; };
+    questions.ecartSuperieur = [] { return kChoixCorriger; };
+    questions.excedentAvoirs = [] { return false; };
+    const std::optional<DecisionEncaissement> d = DeciderEncaissement(m, questions);
+    if (!d)
+        throw ERefusVirement(QStringLiteral("le virement de ") + montantTexte +
+                             QStringLiteral(" € dépasse le reste à payer de la facture ") + numFacture +
+                             QStringLiteral(" (") + QString::number(reste, 'f', 2) + QStringLiteral(" €)"));
+
+    RecetteSaisie s;
+    s.exercice = WExercice;
+    s.typeDf = QStringLiteral("FA");
+    s.cliCode = TexteChamp(f, "CLI_CODE");
+    s.cliRaisoc = TexteChamp(f, "CLI_RAISOC");
+    s.dfNum = numFacture;
+    s.nature = QStringLiteral("Avance immédiate Urssaf");
+    s.reference = idDdePaiement;
+    s.paiement = QStringLiteral("VIR-URSSAF");
+    s.banque = sapPosteTresorerie();
+    s.detail = QStringLiteral("F");
+    s.typeRecette = QStringLiteral("RECETTE");
+    s.remFid = TexteChamp(f, "REM_FID");
+    s.entite = TexteChamp(f, "ENTITE_RAISOC");
+    s.date = jour;
+    s.montant = m.montant;
+    s.reste = reste;
+    s.totalFacture = total;
+    TEncaissementFacture paiement(s, ReglesAssistant{idDdePaiement});
+    paiement.Enregistrer(*d, {});
+}
+
+const QString kErreurFacture =
+    QStringLiteral("Une erreur s'est produite lors de la mise à jour de la facture associée à la demande de "
+                   "paiement (identifiant : %1)");
+
+template <class Travail> void sapSousErreurFacture(const QString& idDdePaiement, Travail&& travail) {
+    try {
+        travail();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const ERefusVirement& e) {
+        sapJournal(idDdePaiement, e.message());
+        MessageDlgErreur(kErreurFacture.arg(idDdePaiement));
+    } catch (const std::exception& e) {
+        sapJournal(idDdePaiement, TexteRefusBase(e));
+        MessageDlgErreur(kErreurFacture.arg(idDdePaiement));
+    }
+}
+
+void sapMajDdePaiement(const QString& idDdePaiement, const QString& libStatut, const QString& codeRejet,
+                       const QString& commRejet, const QString& factureTiers, const QString& idClient,
+                       int statut, double mntVirement, const QDateTime& dateVirement,
+                       const QDateTime& dateMaJ) {
+    TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrRechDdePaiement"));
+    q.Close();
+    q.ParamByName(QStringLiteral("NUMFACTURECLIENT")).SetAsString(factureTiers);
+    q.Open();
+    q.First();
+    if (q.IsEmpty())
+        return;
+    if (TexteChamp(q, "IDDEMANDEPAIEMENT").trimmed().isEmpty()) {
+        // Saved at its post, in a transaction of its own; a failure reaches the caller.
+        q.Edit();
+        EcrireChamp(q, "IDDEMANDEPAIEMENT", idDdePaiement);
+        if (q.FieldByName(QStringLiteral("DATE_ENVOI_DEMANDE")).IsNull())
+            EcrireChamp(q, "DATE_ENVOI_DEMANDE", dateMaJ);
+        q.Post();
+    }
+    const QString client = TexteChamp(q, "CLI_CODE");
+    try {
+        EnTransactionPrincipale([&] {
+            Bdd::SAP_MAJ_DDE_PAIEMENT({.IDDEMANDEPAIEMENT = idDdePaiement,
+                                       .STATUT = statut,
+                                       .LIBELLE_STATUT = libStatut,
+                                       .CODEREJET = codeRejet,
+                                       .COMMENTAIREREJET = commRejet,
+                                       .MNTVIREMENT = mntVirement,
+                                       .DATEVIREMENT = dateVirement.isValid()
+                                                           ? std::optional<Bdd::Instant>(dateVirement)
+                                                           : std::nullopt,
+                                       .DATEMISEAJOUR = dateMaJ,
+                                       .NUMFACTURETIERS = factureTiers,
+                                       .IDCLIENT = idClient,
+                                       .CODECLIENT = client});
+        });
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        MessageDlgErreur(
+            QStringLiteral("Une erreur s'est produite lors de la mise à jour de la demande de paiement, "
+                           "identifiant : ") +
+            idDdePaiement + QStringLiteral(" facture N° : ") + factureTiers);
+    }
+}
+
+} // namespace
+
+QString FichierLogPaiementsUrssaf() {
+    return WorkFolder::file(QStringLiteral("log_paiements_urssaf.log"));
+}
+
+void MAJ_Facture_Payee(const QString& idDdePaiement, const QDateTime& dateVirement, double mntVirement) {
+    sapSousErreurFacture(idDdePaiement, [&] {
+        const auto r = Bdd::SAP_MAJ_FACTURE_PAYEE(
+            {.IDDEMANDEPAIEMENT = idDdePaiement,
+             .DATEVIREMENT =
+                 dateVirement.isValid() ? std::optional<Bdd::Instant>(dateVirement) : std::nullopt,
+             .MNTVIREMENT = mntVirement});
+        if (r.DF_NUM.isEmpty())
+            throw ERefusVirement(QStringLiteral("aucune facture ne porte cette demande"));
+        if (r.DEJA_PAYEE == QLatin1String("T"))
+            return; // this transfer is on the invoice already
+        sapEnregistrerVirement(idDdePaiement, r.DF_NUM, dateVirement.date(), mntVirement);
+    });
+}
+
+void MAJ_Facture_Validation(const QString& idDdePaiement) {
+    sapSousErreurFacture(idDdePaiement, [&] {
+        EnTransactionPrincipale(
+            [&] { Bdd::SAP_MAJ_FACTURE_VALIDATION({.IDDEMANDEPAIEMENT = idDdePaiement}); });
+    });
+}
+
+void MAJ_Dde_Paiement(const QString& idDdePaiement, const QString& libStatut, const QString& codeRejet,
+                      const QString& commRejet, const QString& factureTiers, const QString& idClient,
+                      int statut, double mntVirement, const QDateTime& dateVirement,
+                      const QDateTime& dateMaJ) {
+    sapMajDdePaiement(idDdePaiement, libStatut, codeRejet, commRejet, factureTiers, idClient, statut,
+                      mntVirement, dateVirement, dateMaJ);
+}
+
+void MAJ_Dde_Paiement_Facture(const QString& idDdePaiement, const QString& libStatut,
+                              const QString& codeRejet, const QString& commRejet, const QString& factureTiers,
+                              const QString& idClient, int statut, double mntVirement,
+                              const QDateTime& dateVirement, const QDateTime& dateMaJ) {
+    sapMajDdePaiement(idDdePaiement, libStatut, codeRejet, commRejet, factureTiers, idClient, statut,
+                      mntVirement, dateVirement, dateMaJ);
+}
+
+QString RechercheLibStatutDemandeDP(int statut) {
+    return Bdd::SAP_RECH_LIB_STATUT_DP({.STATUT_DEMANDE = statut}).LIBELLE_STATUT;
+}
+
+int ID_SAP_RETOUR(const QString& codeClient) {
+    return Bdd::ID_SAP_INSCLI_RETOUR({.CLI_CODE = codeClient}).ID;
+}
+
+int ID_SAP_DP_RETOUR(const QString& codeClient) {
+    return Bdd::ID_SAP_DP_RETOUR({.CLI_CODE = codeClient}).ID;
+}
+
+bool Maj_DP_Client(const QString& codeClient, const QString& numFactureTiers,
+                   const QString& idDemandePaiement, const QString& libStatutDemande,
+                   const QString& statutDemande, const QDateTime& dateEnvoiDP) {
+    try {
+        EnTransactionPrincipale([&] {
+            Bdd::MAJ_CLI_SAP_DEMANDE_PAIEMENT({.CLI_CODE = codeClient,
+                                               .ID_DP = idDemandePaiement,
+                                               .DF_NUM = numFactureTiers,
+                                               .STATUT_DEMANDE = statutDemande,
+                                               .DATE_ENVOI_DP = dateEnvoiDP,
+                                               .LIB_STATUT_DEMANDE = libStatutDemande});
+        });
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlgErreur(
+            QStringLiteral("Une erreur s'est produite lors de la mise à jour de la demande de paiement : ") +
+            TexteRefusBase(e));
+        return false;
+    }
+}
+
+bool Maj_ID_Client_URSSAF(const QString& codeClient, const QString& idClient) {
+    try {
+        EnTransactionPrincipale(
+            [&] { Bdd::MAJ_CLI_SAP_IDENTIFIANT({.CLI_CODE = codeClient, .ID_CLIENT_URSSAF = idClient}); });
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlgErreur(
+            QStringLiteral(
+                "Une erreur s'est produite lors de la mise à jour de l'identifiant de votre client : ") +
+            TexteRefusBase(e));
+        return false;
+    }
+}
+
+} // namespace sap

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+// The companion's screens that its main window opens by name (common/ui/Ouvreurs.h): each is
+// registered by the subsystem that builds it; until then its command stays disabled.
+namespace sap::Ouvreurs {
+inline const QString ParametrageSAP = QStringLiteral("TFrmParametrageSAP");
+inline const QString Planning = QStringLiteral("TFrmPlanning");
+inline const QString TableauDeBord = QStringLiteral("TFrmTableauDeBord");
+inline const QString AttestationsFiscales = QStringLiteral("TFrmSelAttestationFiscaleSP");
+// The client look-up (its opener takes a ClientSAPChoisi to fill) and the registration window
+// (it takes the ClientSAPChoisi of the client to register).
+inline const QString AideClientSAP = QStringLiteral("TFrmAideClientSAP");
+inline const QString InscrireClient = QStringLiteral("TFrmInscrireClient");
+inline const QString ClientsAICI = QStringLiteral("TFrmClientsAICI");
+inline const QString DdePaiement = QStringLiteral("TFrmDdePaiement");
+inline const QString InfosDdePaiement = QStringLiteral("TFrmInfosDdePaiement");
+} // namespace sap::Ouvreurs
+
+namespace sap {
+// A client picked for the immediate advance: its code and name, empty when nothing was picked.
+struct ClientSAPChoisi {
+    QString code;
+    QString nom;
+};
+} // namespace sap

@@ -1,0 +1,19 @@
+#include "common/ui/KitFenetres.h"
+#include "companion/ui/ProgrammeBrevalisSAP.h"
+#include "platform/context/ApplicationContext.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+// Brevalis_SAP takes no argument.
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Brevalis_SAP"));
+    app.setApplicationDisplayName(sap::kTitreCompagnon);
+    // What the run made, the application context frees at its end: the settings objects last.
+    const auto liberation = qScopeGuard([] { AppContext.release(); });
+    InstallerFenetresProgramme();
+    sap::InstallerFinSurSignalCompagnon();
+    return sap::ExecuterBrevalisSAP(sap::PreparerFenetresBrevalisSAP());
+}

@@ -1,0 +1,39 @@
+#include "companion/ui/FAjoutDataRef.h"
+
+#include "common/ui/RelierGarde.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace sap {
+
+bool EntreeDansTexte(QWidget* focus) {
+    if (auto* t = qobject_cast<QTextEdit*>(focus))
+        return !t->isReadOnly();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(focus))
+        return !p->isReadOnly();
+    return false;
+}
+
+TFrmAjoutDataRef::TFrmAjoutDataRef(QWidget* parent) : TFenetreSaisie(parent) {
+    setObjectName(QStringLiteral("FrmAjoutDataRef"));
+    Titre(QStringLiteral("FrmAjoutDataRef"));
+    Menu({{ActSauvegarder, ActAnnuler}, {ActFermer}});
+    RelierGarde(ActFermer, &QAction::triggered, this, [this] { ActFermerExecute(); });
+    RelierGarde(ActSauvegarder, &QAction::triggered, this, [this] { ActSauvegarderExecute(); });
+    EntreeValide([this] { ActSauvegarder->trigger(); },
+                 [](QWidget* focus) { return !EntreeDansTexte(focus); });
+    EchapFerme(Fermeture::Close);
+    resize(820, 520);
+}
+
+void TFrmAjoutDataRef::ActFermerExecute() {
+    close();
+}
+
+void TFrmAjoutDataRef::ActSauvegarderExecute() {
+    setResult(0);
+}
+
+} // namespace sap

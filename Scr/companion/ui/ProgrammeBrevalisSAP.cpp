@@ -1,0 +1,76 @@
+#include "companion/ui/ProgrammeBrevalisSAP.h"
+
+#include "common/core/AccesChamps.h"
+#include "common/core/MBaseFactDev.h"
+#include "common/core/QrSigma.h"
+#include "common/ui/TFrmLoginAE.h"
+#include "companion/ui/FPrincipale.h"
+#include "documents/ui/InstallationDocuments.h"
+#include "personalservices/ui/InstallationServicesPersonne.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/FinSurSignal.h"
+#include "platform/ui/Application.h"
+#include "settings/objects/TParamGeneraux.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sap {
+
+void InstallerFenetresBrevalisSAP() {
+    InstallerFenetresDocuments();
+    InstallerFenetresServicesPersonne();
+}
+
+FenetresDemarrageCompagnon PreparerFenetresBrevalisSAP() {
+    InstallerFenetresBrevalisSAP();
+    FenetresDemarrageCompagnon f;
+    f.tailleEcran = [] {
+        const QScreen* ecran = QGuiApplication::primaryScreen();
+        return ecran ? ecran->size() : QSize();
+    };
+    f.connexion = [] {
+        return Connexion(
+            [] {
+                TSQuery& q = MdBaseFactDev->Requete(QStringLiteral("QrParamGene"));
+                return q.Active() && !q.IsEmpty() ? TexteChamp(q, "PWD") : QString();
+            },
+            ParamGene->AppBulleAide());
+    };
+    f.fenetrePrincipale = [] {
+        QPointer<TFrmPrincipale> principale = new TFrmPrincipale;
+        principale->show();
+        const int code = QApplication::exec();
+        delete principale.data();
+        return code;
+    };
+    return f;
+}
+
+int ExecuterBrevalisSAP(const FenetresDemarrageCompagnon& fenetres) {
+    int code = 1;
+    if (!TApplication::Deliver([&] {
+            code = DemarrerBrevalisSAP(fenetres);
+            return true;
+        }))
+        return 1;
+    return code;
+}
+
+namespace {
+[[noreturn]] void psTerminer(int) {
+    FbDriver::shutdownEngine();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+} // namespace
+
+void InstallerFinSurSignalCompagnon() {
+    FinSurSignal::installer(psTerminer);
+    FbDriver::setEngineStartedHook(&FinSurSignal::reprendre);
+}
+
+} // namespace sap
