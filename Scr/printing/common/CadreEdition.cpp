@@ -1,16 +1,16 @@
 #include "printing/common/CadreEdition.h"
 #include "common/core/UCommun.h"
-#include "platform/core/DatePicture.h"
-#include "platform/data/Dataset.h"
 #include "platform/report/Report.h"
+#include "platform/data/Dataset.h"
 #include "printing/core/MentionsDocument.h"
 #include "printing/core/MiseEnPageDocument.h"
+#include "platform/core/DatePicture.h"
 #include "settings/objects/TEntreprise.h"
 #include "settings/objects/TParamEntite.h"
 
 #include <QFileInfo>
-#include <QTextDocument>
 #include <cmath>
+#include <QTextDocument>
 #include <optional>
 #include <stdexcept>
 
@@ -201,9 +201,9 @@ void PlacerTampons(const CadreEdition& cadre, int choixMep, int basEntete) {
         s->setGeometry(442, 42, 312, 86);
     else if (choixMep == 1)
         s->setGeometry(14, basEntete, 312, 86);
-    for (const char* n :
-         {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance", "ImgRelanceNB",
-          "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB", "ImgAnnulee", "ImgAnnuleeNB"})
+    for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance", "ImgRelanceNB",
+                          "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB", "ImgAnnulee",
+                          "ImgAnnuleeNB"})
         if (rpt::Image* i = cadre.Dessine(QString::fromLatin1(n)) ? cadre.I(n) : nullptr)
             i->setGeometry(s->left() + 8, s->top() + 8, s->width() - 16, s->height() - 16);
 }
@@ -330,14 +330,13 @@ void AfficherAdresseClient(const CadreEdition& cadre, rpt::RowSource* source, co
     ligne("LblAdr2", facturation ? "CLI_ADR2_FACT" : "CLI_ADR2");
     ligne("LblLieuDit", facturation ? "CLI_LIEU_DIT_FACT" : "CLI_LIEU_DIT");
     ligne("LblBP", facturation ? "CLI_BP_FACT" : "CLI_BP");
-    codePostal("LblCP", facturation ? "CLI_CP_FACT" : "CLI_CP", "LblVille",
-               facturation ? "CLI_VILLE_FACT" : "CLI_VILLE");
+    codePostal("LblCP", facturation ? "CLI_CP_FACT" : "CLI_CP", "LblVille", facturation ? "CLI_VILLE_FACT" : "CLI_VILLE");
     ligne("LblPays", facturation ? "CLI_PAYS_FACT" : "CLI_PAYS");
     if (rpt::Shape* regle = cadre.S("LigneVerticalAdr"))
         regle->setHeight(position - regle->top());
     if (!facturation) {
-        for (const char* n : {"LblAdrPrincipale", "LblAdresseSiege", "LblAdr1Siege", "LblAdr2Siege",
-                              "LblLieuDitSiege", "LblBPSiege", "LblCPSiege", "LblVilleSiege", "LblPaysSiege"})
+        for (const char* n : {"LblAdrPrincipale", "LblAdresseSiege", "LblAdr1Siege", "LblAdr2Siege", "LblLieuDitSiege",
+                              "LblBPSiege", "LblCPSiege", "LblVilleSiege", "LblPaysSiege"})
             if (rpt::Element* e = cadre.Controle(QString::fromLatin1(n)))
                 e->remove();
         return;
@@ -388,7 +387,7 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
         y += pas;
     }
     // one address (head office or billing) on its six labels
-    auto adresse = [&](const char* const(&noms)[6], const char* const(&colonnes)[6]) {
+    auto adresse = [&](const char* const (&noms)[6], const char* const (&colonnes)[6]) {
         for (int i = 0; i < 2; ++i) {
             if (vide(t(colonnes[i]))) {
                 oter({noms[i]});
@@ -405,8 +404,7 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
                 if (vide(t(colonnes[3])))
                     oter({noms[3]});
                 else
-                    placer(noms[3], QStringLiteral(" - ") + t(colonnes[3]),
-                           int(lieu->left() + lieu->width()) + 3, y);
+                    placer(noms[3], QStringLiteral(" - ") + t(colonnes[3]), int(lieu->left() + lieu->width()) + 3, y);
             }
             y += pas;
         }
@@ -433,8 +431,7 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
     };
     static const char* const kSiege[6] = {"LblEntAdrLig1", "LblEntAdrLig2", "LblEntLieuDit",
                                           "LblEntBP",      "LblEntCP",      "LblEntVille"};
-    static const char* const kSiegeCol[6] = {"ENT_ADR1", "ENT_ADR2", "ENT_LIEU_DIT",
-                                             "ENT_BP",   "ENT_CP",   "ENT_VILLE"};
+    static const char* const kSiegeCol[6] = {"ENT_ADR1", "ENT_ADR2", "ENT_LIEU_DIT", "ENT_BP", "ENT_CP", "ENT_VILLE"};
     adresse(kSiege, kSiegeCol);
     if (!style.avecFacturation || t("ENT_ADR_F") == QLatin1String("F")) {
         oter({"LblEntAdr_Fact", "LblEntAdrLig1_Fact", "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",
@@ -534,15 +531,15 @@ int AfficherBlocEntreprise(const CadreEdition& cadre, const TDataSet& entreprise
 }
 
 void MasquerBlocEntreprise(const CadreEdition& cadre) {
-    for (const char* n : {"LblEntAdrSiege",     "LblEntRaisoc",       "LblActiviteLig1", "LblActiviteLig2",
-                          "LblActiviteLig3",    "LblEntAdrLig1",      "LblEntAdrLig2",   "LblEntLieuDit",
-                          "LblEntBP",           "LblEntCP",           "LblEntVille",     "LblStaticTel",
-                          "LblEntTelFixe",      "LblStaticFax",       "LblEntFax",       "LblStaticPort",
-                          "LblEntPortable",     "LblStaticCourriel",  "LblCourriel",     "LblStaticSiteWeb",
-                          "LblSiteWeb",         "LigneVerticalImg",   "LblAgrement",     "LblNumAgrement",
-                          "LblDateAgrement",    "LblDateObtention",   "LblEntAdr_Fact",  "LblEntAdrLig1_Fact",
-                          "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",   "LblEntCP_Fact",
-                          "LblEntVille_Fact"})
+    for (const char* n : {"LblEntAdrSiege",     "LblEntRaisoc",      "LblActiviteLig1",    "LblActiviteLig2",
+                     "LblActiviteLig3",    "LblEntAdrLig1",     "LblEntAdrLig2",      "LblEntLieuDit",
+                     "LblEntBP",           "LblEntCP",          "LblEntVille",        "LblStaticTel",
+                     "LblEntTelFixe",      "LblStaticFax",      "LblEntFax",          "LblStaticPort",
+                     "LblEntPortable",     "LblStaticCourriel", "LblCourriel",        "LblStaticSiteWeb",
+                     "LblSiteWeb",         "LigneVerticalImg",  "LblAgrement",        "LblNumAgrement",
+                     "LblDateAgrement",    "LblDateObtention",  "LblEntAdr_Fact",     "LblEntAdrLig1_Fact",
+                     "LblEntAdrLig2_Fact", "LblEntLieuDit_Fact", "LblEntBP_Fact",     "LblEntCP_Fact",
+                     "LblEntVille_Fact"})
         if (rpt::Element* e = cadre.Controle(QString::fromLatin1(n)))
             e->remove();
 }
