@@ -1,5 +1,6 @@
 #include "books/core/LivreRecettes.h"
 
+#include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
 #include "db/procedures/Cotisations.h"
 
@@ -28,7 +29,10 @@ const char* const kModele =
     "EXERCICES E "
     "WHERE A.AC_DATE >= :DATE_DEB_EX AND A.AC_DATE < :DATE_FIN_EX AND A.ID_EXERCICE = E.ID "
     "AND A.AC_TYPE_DEP = 'AVOIR' %5 %6 %7 "
-    "GROUP BY 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23";
+    "GROUP BY 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23 "
+    // A revenue book is kept day by day: receipts and credit notes mixed by their date, in the order
+    // they were entered within a day.
+    "ORDER BY 4, 2, 18";
 
 bool toutes(const QString& entite) {
     return entite.isEmpty() || entite == QLatin1String("TOUTES");
@@ -39,14 +43,17 @@ QString SqlLivreRecettes(const FiltreLivreRecettes& f) {
     const bool entite = !toutes(f.entite);
     const bool client = !f.recherche.trimmed().isEmpty();
     const auto si = [](bool c, const char* texte) { return c ? QString::fromLatin1(texte) : QString(); };
+    const auto nom = [client](const char* colonne) {
+        return client ? QStringLiteral("AND ") +
+                            ConditionMotif(QString::fromLatin1(colonne), QStringLiteral("RECHERCHE"))
+                      : QString();
+    };
     return QString::fromLatin1(kModele).arg(
-        si(entite, "AND R.ENTITE_RAISOC = CAST(:ENTITE_RAISOC AS VARCHAR(64))"),
-        si(client, "AND UPPER(C.CLI_RAISOC) STARTING WITH CAST(:RECHERCHE AS VARCHAR(60))"),
+        si(entite, "AND R.ENTITE_RAISOC = CAST(:ENTITE_RAISOC AS VARCHAR(64))"), nom("C.CLI_RAISOC"),
         si(f.horsDebours, "AND R.RC_TYP_REC != 'DEBOURS'"), si(f.horsDebours, "AND F.DF_DEBOURS = 'F'"),
         // A null refund number is no refund: instalments and contribution payments leave it so.
         QStringLiteral("AND (COALESCE(A.DF_NUM_RBT, '') = '' OR A.DF_NUM_RBT LIKE 'AC%')"),
-        si(entite, "AND A.ENTITE_RAISOC = CAST(:ENTITE_RAISOC AS VARCHAR(64))"),
-        si(client, "AND UPPER(F.CLI_RAISOC) STARTING WITH CAST(:RECHERCHE AS VARCHAR(60))"));
+        si(entite, "AND A.ENTITE_RAISOC = CAST(:ENTITE_RAISOC AS VARCHAR(64))"), nom("F.CLI_RAISOC"));
 }
 
 void PreparerLivreRecettes(TSQuery& q, const FiltreLivreRecettes& f) {
@@ -58,7 +65,7 @@ void PreparerLivreRecettes(TSQuery& q, const FiltreLivreRecettes& f) {
     if (!toutes(f.entite))
         q.ParamByName(QStringLiteral("ENTITE_RAISOC")).SetAsString(f.entite);
     if (!f.recherche.trimmed().isEmpty())
-        q.ParamByName(QStringLiteral("RECHERCHE")).SetAsString(f.recherche.toUpper());
+        q.ParamByName(QStringLiteral("RECHERCHE")).SetAsString(MotifCommencePar(f.recherche));
 }
 
 double MontantInitialLivre(const QDate& debut, const QDate& fin, const QString& entite) {

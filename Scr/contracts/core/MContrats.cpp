@@ -69,16 +69,16 @@ void TMdContrats::Filtrer(const QString& numero, const QString& client, const QS
     QStringList conditions;
     QVariantMap parametres;
     if (!numero.trimmed().isEmpty()) {
-        conditions << u("AND UPPER(C.DF_NUM_CO) LIKE :NUMERO ESCAPE '!'");
-        parametres.insert(u("NUMERO"), MotifContient(numero.trimmed().toUpper()));
+        conditions << u("AND ") + ConditionMotif(u("C.DF_NUM_CO"), u("NUMERO"));
+        parametres.insert(u("NUMERO"), MotifContient(numero.trimmed()));
     }
     if (!client.trimmed().isEmpty()) {
-        conditions << u("AND LOWER(C.CLI_RAISOC) LIKE :CLIENT ESCAPE '!'");
-        parametres.insert(u("CLIENT"), MotifContient(client.trimmed().toLower()));
+        conditions << u("AND ") + ConditionMotif(u("C.CLI_RAISOC"), u("CLIENT"));
+        parametres.insert(u("CLIENT"), MotifContient(client.trimmed()));
     }
     if (!reference.trimmed().isEmpty()) {
-        conditions << u("AND LOWER(C.DF_REF) LIKE :REFERENCE ESCAPE '!'");
-        parametres.insert(u("REFERENCE"), MotifContient(reference.trimmed().toLower()));
+        conditions << u("AND ") + ConditionMotif(u("C.DF_REF"), u("REFERENCE"));
+        parametres.insert(u("REFERENCE"), MotifContient(reference.trimmed()));
     }
     if (!entite.trimmed().isEmpty() && entite != QLatin1String("TOUTES")) {
         conditions << u("AND C.ENTITE_RAISOC = :ENTITE");

@@ -230,9 +230,10 @@ void TFrmEFacture::remplirRecapitulatif() {
     else
         supprimer({"QrPdfAcompte", "LblAcompte", "Acompte"});
 
-    // 10. The client's credit.
-    const double avoir =
-        -central_->AvoirDisponible(champ("AVOIR_DEVIS"), champ("DF_REGLEE"), dfNum, champ("CLI_CODE"));
+    // 10. The client's credit, at most what the document still owes: the rest stays the client's.
+    const double du = facture ? FMntTotalNet - regle - (verse ? acompteRecu : 0) : FMntTotalNet;
+    const double avoir = -AvoirApplique(
+        central_->AvoirDisponible(champ("AVOIR_DEVIS"), champ("DF_REGLEE"), dfNum, champ("CLI_CODE")), du);
     ligne(avoir != 0, "QrPdfAvoir", "LblAvoir", "LblMntAvoir",
           core::formatFloat(QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00"), avoir));
 

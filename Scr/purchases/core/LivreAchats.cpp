@@ -71,8 +71,7 @@ QString conditionEntiteDepense(const QString& entite, const char* a) {
 QString conditionNomDepense(const QString& recherche, const char* colonne) {
     if (recherche.trimmed().isEmpty())
         return {};
-    return QStringLiteral("AND UPPER(%1) LIKE CAST(:MOTIF AS VARCHAR(250)) ESCAPE '!'")
-        .arg(QString::fromLatin1(colonne));
+    return QStringLiteral("AND ") + ConditionMotif(QString::fromLatin1(colonne), QStringLiteral("MOTIF"));
 }
 
 void lierPeriodeDepense(TSQuery& q, const FiltreDepenses& f) {
@@ -95,7 +94,7 @@ void PreparerDepenses(TSQuery& q, const FiltreDepenses& f) {
     q.SetSQL(SqlDepenses(f));
     lierPeriodeDepense(q, f);
     if (!f.recherche.trimmed().isEmpty())
-        q.ParamByName(QStringLiteral("MOTIF")).SetAsString(MotifContient(f.recherche.toUpper()));
+        q.ParamByName(QStringLiteral("MOTIF")).SetAsString(MotifContient(f.recherche));
 }
 
 bool LigneRecette(const TDataSet& ds) {
@@ -112,7 +111,7 @@ void PreparerLivreAchats(TSQuery& q, const FiltreDepenses& f) {
     q.SetSQL(SqlLivreAchats(f));
     lierPeriodeDepense(q, f);
     if (!f.recherche.trimmed().isEmpty())
-        q.ParamByName(QStringLiteral("MOTIF")).SetAsString(MotifCommencePar(f.recherche.toUpper()));
+        q.ParamByName(QStringLiteral("MOTIF")).SetAsString(MotifCommencePar(f.recherche));
 }
 
 double MontantInitialDepenses(const QDate& debut, const QDate& fin, const QString& entite) {

@@ -44,7 +44,10 @@ void pourChaqueLigne(TDataSet& ds, const std::function<void(TDataSet&)>& action)
     if (!ds.Active())
         return;
     THandlerGuard garde;
+    // The row's computed columns (a line's net) are part of the row: they stay computed.
+    const auto calcul = ds.OnCalcFields;
     garde.DetachDataSetEvents(ds);
+    ds.OnCalcFields = calcul;
     garde.DisableControls(ds);
     const TBookmark ici = ds.GetBookmark();
     for (ds.First(); !ds.Eof(); ds.Next())

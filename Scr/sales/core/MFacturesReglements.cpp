@@ -63,11 +63,8 @@ void TMdFactures::ReglerFacture(int idRecette, int ordre, double, bool seul, boo
     const QString numero = texte(doc, "DF_NUM");
     const QString cli = texte(doc, "CLI_CODE");
     const QString t = type();
-    TSQuery& credit = Requete(QStringLiteral("QrCliAvoirMnt"));
-    credit.Close();
-    credit.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cli);
-    credit.Open();
-    const double avoir = vrai(doc, "AVOIR_DEVIS") ? reel(credit, "MONTANT") : 0;
+    // The credit the invoice uses, as its balance counts it: at most what it owes.
+    const double avoir = -Solde().avoir;
 
     TClientDataSet& r = rgRecettes();
     r.Append();

@@ -149,6 +149,19 @@ TEST(LivreRecettes, RowsOfEachFilter) {
     EXPECT_EQ(md.TblRecette->FieldByName("CLI_RAISOC").AsString(), "Boulangerie");
 }
 
+TEST(LivreRecettes, RowsComeDayByDayWhateverTheirEntryOrder) {
+    Livre l;
+    // Entered last, dated first; a credit note of May between the receipts of April and June.
+    Livre::recette(8, "SA", "", "2024-02-01 00:00", "RECETTE", "", 5.00, "Société");
+    Livre::achat(10, "FA1", "2024-04-15", 1.00, "''", "L'Entité");
+    TMdRecette md;
+    md.Charger(annee());
+    QStringList ordre;
+    for (md.TblRecette->First(); !md.TblRecette->Eof(); md.TblRecette->Next())
+        ordre << md.TblRecette->FieldByName("RC_REF").AsString();
+    EXPECT_EQ(ordre, (QStringList{"R8", "R1", "R2", "A10", "R3", "A1", "A2", "A3", "R6"}));
+}
+
 TEST(LivreRecettes, TotalAddsTheInitialTurnoverOfTheEntity) {
     Livre l;
     ExecuterSql(
