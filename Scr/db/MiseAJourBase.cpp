@@ -273,9 +273,13 @@ bool MettreAJourBase(FbConnection& db) {
         for (const QString& file : fichiers)
             if (!EstScriptDefinition(file))
                 majDonneesTablesCreees(db, file, tablesCreees);
-        // Every total by this version's amount rules, the turnover ceilings of the rows not forced
-        // by this version's figures, then the fingerprint, in one transaction.
+        // The payment modes by their codes, the contribution payments' expenses with their
+        // reference and mode, every total by this version's amount rules, the turnover ceilings
+        // of the rows not forced by this version's figures, then the fingerprint, in one
+        // transaction.
         db.startTransaction();
+        db.executeSql(QStringLiteral("EXECUTE PROCEDURE MODES_PAIEMENT_EN_CODES"));
+        db.executeSql(QStringLiteral("EXECUTE PROCEDURE COMPLETER_RGLT_CHRG"));
         db.executeSql(
             QStringLiteral("INSERT INTO MAJ_MONTANT_FACTDEV (ID, DF_NUM, DF_TYPE, TRANS_ID) VALUES "
                            "(NEXT VALUE FOR SEQ_MAJ_MONTANT_FACTDEV, NULL, NULL, CURRENT_TRANSACTION)"));

@@ -214,3 +214,95 @@ TEST(MiseAJourBase, ANewDatabaseIsUpToDate) {
     auto db = attacher(path);
     EXPECT_FALSE(MettreAJourBase(*db));
 }
+
+// An earlier edition stored payment modes by their label (or their kind) where the program now
+// keeps the code: the upgrade writes each as its code, in every table and in a closed year too,
+// changes no amount, and leaves a text that is no mode as it was. The expenses of its
+// contribution payments, booked without reference nor mode, get both.
+TEST(MiseAJourBase, PaymentModesStoredAsLabelsBecomeTheirCodesAndNoFigureMoves) {
+    QTemporaryDir dossier;
+    const QString ancienne = dossier.filePath(QStringLiteral("ANCIENNE.GDB"));
+    CreerBaseDonneesDepuis(ancienne, scriptsAnciens(dossier));
+    const QString montants = QStringLiteral(
+        "SELECT 'montants', (SELECT SUM(RC_MONTANT) FROM RECETTE) || '|' || (SELECT SUM(AC_MONTANT) FROM "
+        "ACHAT) || '|' || (SELECT SUM(AC_MONTANT) FROM ECHEANCIER) || '|' || (SELECT SUM(DF_MONTANT) FROM "
+        "FACTACT) || '|' || (SELECT COUNT(*) FROM RECETTE) FROM RDB$DATABASE");
+    QString avant;
+    {
+        auto db = attacher(ancienne);
+        for (const char* sql : {
+                 "INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC) VALUES "
+                 "(1, '2023-01-01', '2023-12-31', 'F', 'F', 'M')",
+                 "INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC) VALUES "
+                 "(2, '2024-01-01', '2024-12-31', 'F', 'T', 'M')",
+                 "INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, DF_TYPE_PAIEMENT) VALUES ('C1', 'Dupont', "
+                 "'Carte bancaire')",
+                 "INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, DF_TYPE_PAIEMENT) VALUES ('C2', 'Martin', 'CHQ')",
+                 "INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC, DF_TYPE_PAIEMENT) VALUES ('C3', 'Petit', "
+                 "'virement')",
+                 "INSERT INTO FOURNISSEUR (FOU_CODE, FOU_RAISOC, DF_TYPE_PAIEMENT) VALUES ('F1', "
+                 "'Grossiste', "
+                 "'Prélèvement')",
+                 "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_DATE, DF_MONTANT, ID_EXERCICE, "
+                 "DF_TYPE_PAIEMENT) VALUES ('FA-1', 'FA', 'C1', '2023-05-02', 120.5, 1, 'Carte bancaire')",
+                 "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_DATE, DF_MONTANT, ID_EXERCICE, "
+                 "DF_TYPE_PAIEMENT) VALUES ('FA-2', 'FA', 'C2', '2024-03-02', 80, 2, 'Chèque à 30 jours')",
+                 "INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_MODE_PAIEMENT) VALUES "
+                 "('AC-1', 'FA-2', 'C2', 30, 'Chèque')",
+                 "INSERT INTO CONTRATS (DF_NUM_CO, CLI_CODE, DF_TYPE_PAIEMENT) VALUES ('CO-1', 'C3', "
+                 "'Virement à 30 jours')",
+                 "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, RC_TYP_REC, "
+                 "RC_PAIEMENT) VALUES (1, 1, 1, '2023-05-10', 120.5, 'RECETTE', 'Carte bancaire')",
+                 "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, RC_TYP_REC, "
+                 "RC_PAIEMENT) VALUES (1, 2, 1, '2023-06-10', 45.25, 'RECETTE', 'Espèces')",
+                 "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, RC_TYP_REC, "
+                 "RC_PAIEMENT) VALUES (2, 1, 1, '2024-03-20', 50, 'RECETTE', 'CHQ')",
+                 "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, RC_TYP_REC, "
+                 "RC_PAIEMENT) VALUES (2, 2, 1, '2024-04-20', 7, 'RECETTE', 'Bitcoin')",
+                 "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_PAIEMENT) VALUES (1, 1, "
+                 "'2023-07-01', 19.99, 'Prélèvement')",
+                 "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_PAIEMENT) VALUES (2, 1, "
+                 "'2024-07-01', 5.71, ' carte BANCAIRE ')",
+                 "INSERT INTO ECHEANCIER (ID, AC_MONTANT, AC_PAIEMENT) VALUES (1, 19.99, 'Prélèvement')",
+                 // a contribution payment booked without reference nor mode
+                 "INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP) VALUES (1, 2, "
+                 "'2023-04-30', 1440, 'CHRGES SOC')",
+                 "INSERT INTO RGLT_CHARGES (PERIODE_DU, PERIODE_AU, DATE_RGLT, MNT_CHARGES, ID_AC_CHRG, "
+                 "ID_AC_CONT_FORM, ID_AC_FRAIS_CHAMBRE) VALUES ('2023-01-01', '2023-03-31', '2023-04-30', "
+                 "1440, 2, 0, 0)",
+                 "UPDATE EXERCICES SET EX_CLOTURE = 'T' WHERE ID = 1",
+             })
+            db->executeSql(QString::fromUtf8(sql));
+        avant = lignes(*db, montants).value(QStringLiteral("montants"));
+        EXPECT_TRUE(MettreAJourBase(*db));
+    }
+    auto a = attacher(ancienne);
+    const struct {
+        const char* sql;
+        QMap<QString, QString> attendu;
+    } cas[] = {
+        {"SELECT CLI_CODE, DF_TYPE_PAIEMENT FROM CLIENT", {{"C1", "CB"}, {"C2", "CHQ"}, {"C3", "VIR"}}},
+        {"SELECT FOU_CODE, DF_TYPE_PAIEMENT FROM FOURNISSEUR", {{"F1", "PREL"}}},
+        {"SELECT DF_NUM, DF_TYPE_PAIEMENT FROM FACTDEV", {{"FA-1", "CB"}, {"FA-2", "CHQ30"}}},
+        {"SELECT DF_NUM, DF_MODE_PAIEMENT FROM FACTACT", {{"AC-1", "CHQ"}}},
+        {"SELECT DF_NUM_CO, DF_TYPE_PAIEMENT FROM CONTRATS", {{"CO-1", "VIR30"}}},
+        {"SELECT ID_EXERCICE || '-' || ID, RC_PAIEMENT FROM RECETTE",
+         {{"1-1", "CB"}, {"1-2", "ESP"}, {"2-1", "CHQ"}, {"2-2", "Bitcoin"}}},
+        {"SELECT ID_EXERCICE || '-' || ID, AC_PAIEMENT FROM ACHAT",
+         {{"1-1", "PREL"}, {"1-2", "PREL"}, {"2-1", "CB"}}},
+        {"SELECT ID_EXERCICE || '-' || ID, AC_REF FROM ACHAT WHERE AC_TYPE_DEP = 'CHRGES SOC'",
+         {{"1-2", "Déclaration du 01/01/2023 au 31/03/2023"}}},
+        {"SELECT ID, AC_PAIEMENT FROM ECHEANCIER", {{"1", "PREL"}}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(lignes(*a, QString::fromUtf8(c.sql)), c.attendu) << c.sql;
+    // the books' amounts (a document's total is MAJ_MONTANT's, from its lines)
+    EXPECT_EQ(lignes(*a, montants).value(QStringLiteral("montants")).toStdString(), avant.toStdString());
+    // the labels shown are those of the modes; a text that is no mode is shown as it is
+    EXPECT_EQ(lignes(*a, QStringLiteral("SELECT ID_EXERCICE || '-' || ID, LIBELLE_MODE_PAIEMENT(RC_PAIEMENT) "
+                                        "FROM RECETTE")),
+              (QMap<QString, QString>{
+                  {"1-1", "Carte bancaire"}, {"1-2", "Espèces"}, {"2-1", "Chèque"}, {"2-2", "Bitcoin"}}));
+    // the closed year is still closed to the program
+    EXPECT_THROW(a->executeSql(QStringLiteral("DELETE FROM RECETTE WHERE ID_EXERCICE = 1")), EDBEngineError);
+}

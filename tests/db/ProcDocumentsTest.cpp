@@ -406,10 +406,10 @@ TEST(ProcDocuments, DueInstalmentIsBookedAndRemembered) {
     EXPECT_EQ(t.scalar("SELECT DATE_DERN_ECHEANCE FROM ECHEANCIER").toDateTime(), le);
 }
 
-// Releasing the payments of an invoice releases those of its deposit invoices too: each
-// receipt goes back to the client's payments waiting for allocation and every document
-// concerned is unpaid again. A cancelled deposit and another invoice's deposit keep theirs.
-TEST(ProcDocuments, ReleasingAnInvoicesPaymentsReleasesItsDepositsPayments) {
+// Releasing the payments of an invoice (its correction) sends its own receipts back to the
+// client's payments waiting for allocation and leaves it unpaid; its deposit invoices stay paid
+// and attached to it. A deposit's own release frees its receipt alone.
+TEST(ProcDocuments, ReleasingAnInvoicesPaymentsKeepsItsCashedDeposits) {
     ProcDb t;
     t.exec(
         "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, CLI_CODE, DF_REGLEE, DF_DATE_REGLEE, RECETTE_ID, DF_VALIDE) "
@@ -420,13 +420,11 @@ TEST(ProcDocuments, ReleasingAnInvoicesPaymentsReleasesItsDepositsPayments) {
                           "DF_DATE_REGLEE, RECETTE_ID, DF_VALIDE, DF_ANNULEE) "
                           "VALUES (:N, :F, 'C1', :M, 'T', '2025-02-01', :R, 'T', :A)";
     t.exec(acompte, {{"N", "AC-1"}, {"F", "FA-1"}, {"M", 100.0}, {"R", 1}, {"A", "F"}});
-    t.exec(acompte, {{"N", "AC-2"}, {"F", "FA-1"}, {"M", 30.0}, {"R", 3}, {"A", "T"}}); // cancelled
     t.exec(acompte, {{"N", "AC-3"}, {"F", "FA-2"}, {"M", 50.0}, {"R", 4}, {"A", "F"}});
     const char* recette = "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, "
                           "RC_MONTANT, RC_TYP_REC) VALUES (1, :I, 1, :N, :T, 'C1', :M, :K)";
     t.exec(recette, {{"I", 1}, {"N", "AC-1"}, {"T", "AC"}, {"M", 100.0}, {"K", "RECETTE"}});
     t.exec(recette, {{"I", 2}, {"N", "FA-1"}, {"T", "FA"}, {"M", 200.0}, {"K", "RECETTE"}});
-    t.exec(recette, {{"I", 3}, {"N", "AC-2"}, {"T", "AC"}, {"M", 30.0}, {"K", "RECETTE"}});
     t.exec(recette, {{"I", 4}, {"N", "AC-3"}, {"T", "AC"}, {"M", 50.0}, {"K", "RECETTE"}});
     t.exec(recette, {{"I", 5}, {"N", "FA-1"}, {"T", "FA"}, {"M", 0.5}, {"K", "PERTE"}});
     auto regle = [&](const char* n) {
@@ -436,36 +434,34 @@ TEST(ProcDocuments, ReleasingAnInvoicesPaymentsReleasesItsDepositsPayments) {
 
     t.call("DESAFFECTER_RGLT", {{"DF_NUM", "FA-1"}});
 
-    const auto r = t.rows("SELECT ID, DF_NUM FROM RECETTE ORDER BY ID");
-    ASSERT_EQ(r.size(), 5u);
-    EXPECT_EQ(r[0][1].toString(), "TEMPO_ACPT"); // the deposit's receipt waits for allocation
-    EXPECT_EQ(r[1][1].toString(), "TEMPO");
-    EXPECT_EQ(r[2][1].toString(), "AC-2"); // the cancelled deposit's stays
-    EXPECT_EQ(r[3][1].toString(), "AC-3"); // another invoice's deposit
-    EXPECT_EQ(r[4][1].toString(), "FA-1"); // a loss is not a payment
-    EXPECT_EQ(regle("FA-1"), 0.0);
-    EXPECT_EQ(t.call("CALCUL_MONTANT_REGLE_ACPT", {{"DF_NUM", "AC-1"}, {"DF_TYPE", "AC"}})
-                  .value("MONTANT")
-                  .toDouble(),
-              0.0);
+    const auto numeros = [&] {
+        QStringList l;
+        for (const auto& r : t.rows("SELECT DF_NUM FROM RECETTE ORDER BY ID"))
+            l << r[0].toString();
+        return l.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(numeros(), "AC-1 TEMPO AC-3 FA-1"); // the deposit's stays; a loss is not a payment
+    EXPECT_EQ(regle("FA-1"), 100.0);
     const auto f = t.rows("SELECT DF_REGLEE, DF_DATE_REGLEE, RECETTE_ID FROM FACTDEV WHERE DF_NUM = 'FA-1'");
     EXPECT_EQ(f[0][0].toString(), "F");
     EXPECT_TRUE(f[0][1].isNull());
     EXPECT_EQ(f[0][2].toInt(), 0);
-    const auto a =
-        t.rows("SELECT DF_NUM, DF_REGLEE, DF_DATE_REGLEE, RECETTE_ID FROM FACTACT ORDER BY DF_NUM");
-    ASSERT_EQ(a.size(), 3u);
-    EXPECT_EQ(a[0][1].toString(), "F");
-    EXPECT_TRUE(a[0][2].isNull());
-    EXPECT_EQ(a[0][3].toInt(), 0);
-    EXPECT_EQ(a[1][1].toString(), "T");
-    EXPECT_EQ(a[2][1].toString(), "T");
-    EXPECT_EQ(a[2][3].toInt(), 4);
-    // the released receipts are the client's waiting payments, ready to be allocated again
+    const auto etatAcomptes = [&] {
+        QStringList l;
+        for (const auto& r : t.rows("SELECT DF_NUM, DF_REGLEE, RECETTE_ID FROM FACTACT ORDER BY DF_NUM"))
+            l << r[0].toString() + QLatin1Char(':') + r[1].toString() + QLatin1Char(':') + r[2].toString();
+        return l.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(etatAcomptes(), "AC-1:T:1 AC-3:T:4");
     EXPECT_EQ(t.scalar("SELECT SUM(RC_MONTANT) FROM RECETTE WHERE RC_CLI_CODE = 'C1' "
                        "AND TYPE_DF IN ('FA', 'AC') AND DF_NUM IN ('TEMPO', 'TEMPO_ACPT')")
                   .toDouble(),
-              300.0);
+              200.0);
+
+    t.call("DESAFFECTER_RGLT", {{"DF_NUM", "AC-1"}});
+    EXPECT_EQ(numeros(), "TEMPO_ACPT TEMPO AC-3 FA-1");
+    EXPECT_EQ(etatAcomptes(), "AC-1:F:0 AC-3:T:4");
+    EXPECT_EQ(regle("FA-1"), 0.0);
 }
 
 // Each instalment booked by a schedule leaves one detail row naming its expense and the

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/FirebirdDriver.h"
 #include "support/TestDatabase.h"
 
 #include <QString>
@@ -6,10 +7,6 @@
 #include <QVariantMap>
 #include <memory>
 #include <vector>
-
-namespace FbDriver {
-class FbConnection;
-}
 
 // One test database (a new database of the program), with an attachment to it.
 class ProcDb {

@@ -134,12 +134,16 @@ void ExecuterSqlGalerie(const QString& sql) {
 }
 
 std::unique_ptr<QWidget> gaTableauBord(const char* vue, double encaisse, bool synthese) {
-    ExecuterSqlGalerie(QStringLiteral("DELETE FROM RECETTE WHERE ID >= 100"));
+    // The receipts of 2024 only: the sample business's earlier years are closed.
+    const QString exercice = QStringLiteral(
+        "(SELECT FIRST 1 ID FROM EXERCICES WHERE DT_DEB_EX <= '2024-06-30' AND DT_FIN_EX >= '2024-06-30')");
+    ExecuterSqlGalerie(QStringLiteral("DELETE FROM RECETTE WHERE ID >= 100 AND ID_EXERCICE = ") + exercice);
     ExecuterSqlGalerie(
         QStringLiteral("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_REF, RC_MONTANT, "
-                       "RC_TYP_REC, DF_NUM) VALUES (1, 100, 100, '2024-03-10', 'Acompte', %1, "
+                       "RC_TYP_REC, DF_NUM) VALUES (%2, 100, 100, '2024-03-10', 'Acompte', %1, "
                        "'RECETTE', 'TEMPO')")
-            .arg(encaisse, 0, 'f', 2));
+            .arg(encaisse, 0, 'f', 2)
+            .arg(exercice));
     ExecuterSqlGalerie(QStringLiteral("UPDATE ENTREPRISE SET ACTIVITE_PRINC = 'A'"));
     ParamEnt->SetActivitePrinc(QStringLiteral("A"));
     ParamGene->SetChoixPeriode(QLatin1String(vue));

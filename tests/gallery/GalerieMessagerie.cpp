@@ -294,9 +294,10 @@ void gmServicesPersonne() {
     // after the receipts the sample business may hold already
     SqlGalerie(QStringLiteral(
         "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, "
-        "RC_DATE, RC_MONTANT, RC_PAIEMENT, RC_REF) SELECT 1, COALESCE(MAX(ID), 0) + 1, 1, 'GAL-FA-SP-01', "
-        "'FA', "
-        "'C0001', '2024-02-20', 208, 'CHQ', 'Règlement GAL-FA-SP-01' FROM RECETTE WHERE ID_EXERCICE = 1"));
+        "RC_DATE, RC_MONTANT, RC_PAIEMENT, RC_REF) SELECT E.ID, COALESCE(MAX(R.ID), 0) + 1, 1, "
+        "'GAL-FA-SP-01', 'FA', 'C0001', '2024-02-20', 208, 'CHQ', 'Règlement GAL-FA-SP-01' FROM EXERCICES E "
+        "LEFT JOIN RECETTE R ON R.ID_EXERCICE = E.ID WHERE E.DT_DEB_EX <= '2024-02-20' AND "
+        "E.DT_FIN_EX >= '2024-02-20' GROUP BY E.ID"));
     ParamEnt->SetSpAgrSimple(true);
     ParamEnt->SetSpNumAgrSimple(QStringLiteral("SAP732829320"));
     ParamEnt->SetSpDateAgrSimple(QDate(2021, 6, 14));

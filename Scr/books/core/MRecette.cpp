@@ -2,6 +2,7 @@
 
 #include "common/core/AccesChamps.h"
 #include "common/core/Enregistrement.h"
+#include "common/core/ExerciceCloture.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -61,6 +62,8 @@ TMdRecette::TMdRecette(QObject* parent) : QObject(parent) {
                                                                         {"RC_CLI_CODE", "Code client"},
                                                                         {"RC_TYP_REC", "Type recette"},
                                                                         {"RC_MONTANT", "Montant"},
+                                                                        {"RBA_NOM", "Compte bancaire"},
+                                                                        {"RC_PAIEMENT", "Mode de paiement"},
                                                                         {"ENTITE_RAISOC", "Entité"}})
             ds.FieldByName(QString::fromLatin1(colonne)).SetDisplayLabel(QString::fromUtf8(libelle));
         // A zero shows as "-".
@@ -126,6 +129,8 @@ void TMdRecette::NouvelleRecette(TDataSet& ds) {
 }
 
 void TMdRecette::Controler(TDataSet& ds) {
+    // a receipt of a closed year stays as it is
+    RefuserSiLigneExerciceCloture(ds, "RC_DATE");
     TField& date = ds.FieldByName(QStringLiteral("RC_DATE"));
     if (date.IsNull())
         refuser(MontrerControle,
@@ -161,6 +166,8 @@ bool TMdRecette::Supprimer() {
         MessageDlgErreur(QStringLiteral("Suppression de cette opération interdite"));
         return false;
     }
+    RefuserSiExerciceCloture(TblRecette->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(),
+                             TblRecette->FieldByName(QStringLiteral("RC_DATE")).AsDateTime().date());
     TblRecette->Delete();
     try {
         ::Enregistrer(MdBaseFactDev->DbFactDev(), {TblRecette});
@@ -175,6 +182,8 @@ bool TMdRecette::Supprimer() {
 void TMdRecette::Pointer() {
     if (!TblRecette->Active() || TblRecette->IsEmpty())
         return;
+    RefuserSiExerciceCloture(TblRecette->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(),
+                             TblRecette->FieldByName(QStringLiteral("RC_DATE")).AsDateTime().date());
     if (!LigneAvoir(*TblRecette)) {
         TblRecette->Edit();
         EcrireChamp(*TblRecette, "RC_POINTE", QStringLiteral("T"));

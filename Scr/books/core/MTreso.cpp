@@ -38,13 +38,16 @@ const QString kSqlTresoBanquesAnt =
         .arg(QString(kSqlSousRecetteAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")),
              QString(kSqlSousDepenseAnt).replace(QStringLiteral(":RBA_NOM"), QStringLiteral("B.RBA_NOM")));
 // The period's movements of every post, each with its post (RBA_NOM) and the table it comes from
-// (SOURCE); "GAINSDIV" and "PERTE" stay out of the list (they count in the opening balance). The
-// end day is whole whatever the hour of a row. %1, %2, %3 and %4: the condition on the post of
-// the receipts, the expenses, the credited and the debited transfers.
+// (SOURCE): every movement the opening balance counts, sundry gains ("GAINSDIV") and losses
+// ("PERTE") included, so that a book's closing balance is the next period's opening balance and
+// the post's balance as it stands. A receipt below zero (a loss is stored so) is money out. The end day is
+// whole whatever the hour of a row. %1, %2, %3 and %4: the condition on the post of the receipts, the
+// expenses, the credited and the debited transfers.
 const QString kSqlMouvements = QStringLiteral(
     "SELECT EXTRACT(MONTH FROM RC_DATE) AS MOIS, EXTRACT(YEAR FROM RC_DATE) AS ANNEE, ID, RBA_NOM, "
-    "RC_MONTANT, 'R' AS SENS, RC_DATE, RC_NATURE, 1 AS SOURCE FROM RECETTE WHERE %1 RC_DATE >= :DATEDEB AND "
-    "RC_DATE < :DATEFIN AND RC_TYP_REC NOT IN ('GAINSDIV', 'PERTE') "
+    "ABS(RC_MONTANT) AS RC_MONTANT, IIF(RC_MONTANT < 0, 'A', 'R') AS SENS, RC_DATE, RC_NATURE, 1 AS SOURCE "
+    "FROM RECETTE WHERE %1 RC_DATE >= :DATEDEB AND "
+    "RC_DATE < :DATEFIN "
     "UNION ALL SELECT EXTRACT(MONTH FROM AC_DATE), EXTRACT(YEAR FROM AC_DATE), ID, RBA_NOM, AC_MONTANT, 'A', "
     "AC_DATE, AC_NATURE, 2 FROM ACHAT WHERE %2 AC_DATE >= :DATEDEB AND AC_DATE < :DATEFIN AND "
     "COALESCE(DF_NUM_RBT, '') = '' "

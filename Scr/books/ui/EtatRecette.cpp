@@ -65,10 +65,13 @@ TFrmERecette::TFrmERecette(QObject* owner, double total, double initial, bool no
     const QFont f = police(texte);
     donnee(b, QStringLiteral("QRDBText1"), QStringLiteral("RC_DATE"), 10, 1, 80, 16, f, m,
            QStringLiteral("dd/mm/yyyy"));
-    donnee(b, QStringLiteral("QRDBText2"), QStringLiteral("RC_REF"), 96, 1, 190, 16, f, g);
-    donnee(b, QStringLiteral("QRDBText3"), QStringLiteral("CLI_RAISOC"), 292, 1, 230, 16, f, g);
-    donnee(b, QStringLiteral("QRDBText4"), QStringLiteral("RC_NATURE"), 528, 1, 250, 16, f, g);
-    donnee(b, QStringLiteral("QRDBText6"), QStringLiteral("RC_PAIEMENT"), 784, 1, 140, 16, f, g);
+    // The texts stay in their columns, on as many lines as they need.
+    for (rpt::Label* l :
+         {donnee(b, QStringLiteral("QRDBText2"), QStringLiteral("RC_REF"), 96, 1, 190, 16, f, g),
+          donnee(b, QStringLiteral("QRDBText3"), QStringLiteral("CLI_RAISOC"), 292, 1, 230, 16, f, g),
+          donnee(b, QStringLiteral("QRDBText4"), QStringLiteral("RC_NATURE"), 528, 1, 250, 16, f, g),
+          donnee(b, QStringLiteral("QRDBText6"), QStringLiteral("LIB_PAIEMENT"), 784, 1, 140, 16, f, g)})
+        dansSaLargeur(l);
     donnee(b, QStringLiteral("QRDBText5"), kChampSomme, 930, 1, 110, 16, f, d, kFormatMontantLivre);
 
     rpt::Band* s = bande(int(rpt::BandKind::Summary), QStringLiteral("SummaryBand1"), 50);
@@ -116,7 +119,8 @@ bool ImprimerLivreRecettes(QWidget* parent, const FiltreLivreRecettes& filtre) {
 void InstallerEtatRecette() {
     EnregistrerLivrePdf(QStringLiteral("R"), QStringLiteral("Livre des recettes"),
                         [](QObject* owner, const TValeursEtat& v, bool nb, TDataSet& livre) {
-                            return std::make_unique<TFrmERecettePDF>(owner, v.MontantTotal, v.MontantInitial, nb,
-                                                                     v.DateDebut.date(), v.DateFin.date(), livre);
+                            return std::make_unique<TFrmERecettePDF>(owner, v.MontantTotal, v.MontantInitial,
+                                                                     nb, v.DateDebut.date(), v.DateFin.date(),
+                                                                     livre);
                         });
 }

@@ -4,6 +4,7 @@
 #include "books/core/MExercice.h"
 #include "books/ui/FAjoutModEx.h"
 #include "books/ui/FClotureExercice.h"
+#include "common/core/ExerciceCloture.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
@@ -48,9 +49,6 @@ public:
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &coche, painter, vue);
     }
 };
-
-const QString kMsgExerciceCloture =
-    QStringLiteral("Vous ne pouvez pas modifier les éléments d'un exercice clôturé");
 } // namespace
 
 TFrmExercices::TFrmExercices(QWidget* parent) : TForm(parent), md_(new TMdExercice(this)) {
@@ -190,7 +188,7 @@ void TFrmExercices::DbgExerciceDblClick() {
     else if (BtnModifier->isEnabled())
         ActModifier->trigger();
     else
-        MessageDlgErreur(kMsgExerciceCloture);
+        MessageDlgErreur(kMessageExerciceCloture);
 }
 
 void TFrmExercices::done(int r) {

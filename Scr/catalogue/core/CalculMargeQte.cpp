@@ -179,9 +179,11 @@ void CalculerMarges(TMdArticles& md, ModeCalculMarge mode, double de, double a, 
         ecrire("ART_PRIX_ACHAT", achat);
         ecrire("ART_PRIX_BRUT", brut);
         ecrire("MARGE_BRUT", arrondi(s.margeBrute, 2));
-        ecrire("MNT_CHARGES_SOC", arrondi(s.cotis, 0));
-        ecrire("MNT_CONT_FORM", arrondi(s.contForm, 0));
-        ecrire("MNT_FRAIS_CHAMBRE", arrondi(s.fcBiens, 0) + arrondi(s.fcServ, 0));
+        const CotisationsTarif c =
+            CotisationsDuNet(brut, mode == ModeCalculMarge::Quantite ? v * ecoPart : ecoPart, net, s);
+        ecrire("MNT_CHARGES_SOC", c.cotis);
+        ecrire("MNT_CONT_FORM", c.contForm);
+        ecrire("MNT_FRAIS_CHAMBRE", c.chambre);
         ecrire("ART_PRIX_VENTE", net);
         ecrire("MARGE_NETTE", arrondi(s.margeNette, 2));
         ecrire("MARGE_NET_EUROS", arrondi(s.margeNetteEuros, 2));

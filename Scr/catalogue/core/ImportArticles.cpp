@@ -62,14 +62,14 @@ public:
             QDir().mkpath(info.absolutePath());
             if (!fichier_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
                 throw EImportArticlesInterrompu(QStringLiteral("le journal ") +
-                                        QDir::toNativeSeparators(fichier_.fileName()) +
-                                        QStringLiteral(" ne peut être écrit"));
+                                                QDir::toNativeSeparators(fichier_.fileName()) +
+                                                QStringLiteral(" ne peut être écrit"));
         }
         const QByteArray octets = (texte + QLatin1Char('\n')).toUtf8();
         if (fichier_.write(octets) != octets.size() || !fichier_.flush())
             throw EImportArticlesInterrompu(QStringLiteral("le journal ") +
-                                    QDir::toNativeSeparators(fichier_.fileName()) +
-                                    QStringLiteral(" ne peut être écrit"));
+                                            QDir::toNativeSeparators(fichier_.fileName()) +
+                                            QStringLiteral(" ne peut être écrit"));
     }
 
 private:

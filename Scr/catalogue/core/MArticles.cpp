@@ -548,14 +548,13 @@ TMdArticles::Sorties TMdArticles::calculMargeBrute(double prixNet) {
 
 void TMdArticles::ecrireCommun(const Sorties& s) {
     TDataSet& t = *TblArtTarif;
-    // Each contribution to the whole euro, and the total of the rounded ones.
-    const double cotis = arrondi(s.cotis, 0);
-    const double contForm = arrondi(s.contForm, 0);
-    const double chambre = arrondi(s.fcBiens, 0) + arrondi(s.fcServ, 0);
-    champ(t, "MNT_CHARGES_SOC").SetAsFloat(cotis);
-    champ(t, "MNT_CONT_FORM").SetAsFloat(contForm);
-    champ(t, "MNT_FRAIS_CHAMBRE").SetAsFloat(chambre);
-    champ(t, "MNT_CHARGES").SetAsFloat(cotis + contForm + chambre);
+    // The contributions shown are what the net price is made of: gross − eco-part − them = net.
+    const CotisationsTarif c =
+        CotisationsDuNet(nombre(t, "ART_PRIX_BRUT"), mntEcoPart(), nombre(t, "ART_PRIX_VENTE"), s);
+    champ(t, "MNT_CHARGES_SOC").SetAsFloat(c.cotis);
+    champ(t, "MNT_CONT_FORM").SetAsFloat(c.contForm);
+    champ(t, "MNT_FRAIS_CHAMBRE").SetAsFloat(c.chambre);
+    champ(t, "MNT_CHARGES").SetAsFloat(c.total);
     champ(t, "MARGE_NET_EUROS").SetAsFloat(arrondi(s.margeNetteEuros, 2));
     if (FenetreTarif)
         FenetreTarif->CouleurMargeNette(nombre(t, "MARGE_NETTE") > 0);

@@ -1,5 +1,6 @@
 #include "catalogue/core/ProceduresTarif.h"
 
+#include "common/core/UPaiCom1.h"
 #include "db/procedures/Catalogue.h"
 
 namespace {
@@ -53,4 +54,13 @@ ElementsTarif CalculMargeBruteTarif(const EntreesTarif& e, double prixNet) {
     s.prixNet = prixNet;
     s.prixBrut = r.PRIX_BRUT;
     return s;
+}
+
+CotisationsTarif CotisationsDuNet(double prixBrut, double ecoPart, double prixNet, const ElementsTarif& s) {
+    CotisationsTarif c;
+    c.contForm = arrondi(s.contForm, 2);
+    c.chambre = arrondi(s.fcBiens + s.fcServ, 2);
+    c.total = arrondi(prixBrut - ecoPart - prixNet, 2);
+    c.cotis = arrondi(c.total - c.contForm - c.chambre, 2);
+    return c;
 }

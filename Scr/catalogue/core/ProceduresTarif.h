@@ -31,3 +31,15 @@ struct ElementsTarif {
 ElementsTarif CalculPrixTarif(const EntreesTarif& e, double pxBrut, double margeBrut);
 ElementsTarif CalculMargeTarif(const EntreesTarif& e, double prixBrut);
 ElementsTarif CalculMargeBruteTarif(const EntreesTarif& e, double prixNet);
+
+// The contributions a tariff shows beside its prices: what separates its net price from its gross
+// price less the eco-contribution, to the cent, so that gross − eco-contribution − the three
+// contributions = net. The training contribution and the chamber fees are their own amounts
+// rounded; the social contributions are the rest.
+struct CotisationsTarif {
+    double cotis = 0;
+    double contForm = 0;
+    double chambre = 0;
+    double total = 0;
+};
+CotisationsTarif CotisationsDuNet(double prixBrut, double ecoPart, double prixNet, const ElementsTarif& s);

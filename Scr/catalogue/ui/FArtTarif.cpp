@@ -10,6 +10,7 @@
 #include "common/ui/FormOpener.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
+#include "platform/core/NumberPicture.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
 #include "settings/core/TParamGeneraux.h"
@@ -25,8 +26,7 @@
 QPointer<TFrmArtTarif> FrmArtTarif;
 
 QString FormatPrix() {
-    return ParamGene && ParamGene->Get3Dec() ? QStringLiteral("### ##0.000;-### ##0.000;0.000")
-                                             : QStringLiteral("### ##0.00;-### ##0.00;0.00");
+    return core::picturePrixUnitaire(ParamGene && ParamGene->Get3Dec());
 }
 
 void AppliquerFormatsTarif(TMdArticles& md) {
@@ -121,10 +121,11 @@ TFrmArtTarif::TFrmArtTarif(TMdArticles& md, QWidget* parent) : TForm(parent), md
     FieldBinder::Bind(ChkOffert, tarif, QStringLiteral("MNT_A_ZERO"));
     LblNote = ControlesLies::libelle(
         this, "LblNote",
+        // The amounts are shown to the cent, so that they add up to the net price beside them; the
+        // whole-euro rounding of the tax code applies to the declarations, not to a price.
         QStringLiteral("* Cotisations sociales, fiscales, C.F.P & frais de chambres calculées pour 1 "
-                       "article ou 1 prestation arrondis selon la règle du C.G.I., à l'euro supérieur "
-                       "pour la fraction supérieure ou égale à 0,5 et à l'euro inférieur pour la "
-                       "fraction inférieure à 0,5"));
+                       "article ou 1 prestation, au centime : le prix net est le prix de vente brut "
+                       "diminué de l'éco-participation et de ces montants"));
     LblNote->setWordWrap(true);
     QFont note = LblNote->font();
     note.setItalic(true);

@@ -11,6 +11,7 @@
 #include "catalogue/ui/FModeCodeArt.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
 #include "common/core/UCommun.h"
@@ -309,9 +310,8 @@ void TFrmArticles::Recherche() {
             continue;
         // The typed text is a bound value; its % and _ are characters, not wildcards.
         const QString param = QStringLiteral("RECH%1").arg(i++);
-        conditions << QStringLiteral("LOWER(%1) LIKE CAST(:%2 AS VARCHAR(250)) ESCAPE '!'")
-                          .arg(QString::fromLatin1(b.colonne), param);
-        params.insert(param, MotifContient(texte.toLower()));
+        conditions << ConditionMotif(QString::fromLatin1(b.colonne), param);
+        params.insert(param, MotifContient(texte));
     }
     if (RgChoixArticles->ItemIndex() == 1)
         conditions << QStringLiteral("A.ACTIF = 'T'");

@@ -3,6 +3,7 @@
 #include "catalogue/core/MEcoPart.h"
 #include "catalogue/ui/FAjoutModEcoPart.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/FAideBase.h"
@@ -35,12 +36,12 @@ void TFrmEcoPart::Rechercher() {
     QVariantMap parametres;
     // The typed texts go in as bound patterns: a quote, % or _ is matched as itself.
     if (!EdRechCode->text().trimmed().isEmpty()) {
-        conditions << QStringLiteral("UPPER(CODE) LIKE CAST(:RECH_CODE AS VARCHAR(40)) ESCAPE '!'");
-        parametres.insert(QStringLiteral("RECH_CODE"), MotifContient(EdRechCode->text().toUpper()));
+        conditions << ConditionMotif(QStringLiteral("CODE"), QStringLiteral("RECH_CODE"));
+        parametres.insert(QStringLiteral("RECH_CODE"), MotifContient(EdRechCode->text()));
     }
     if (!EdRechLibelle->text().trimmed().isEmpty()) {
-        conditions << QStringLiteral("LOWER(LIBELLE) LIKE CAST(:RECH_LIB AS VARCHAR(250)) ESCAPE '!'");
-        parametres.insert(QStringLiteral("RECH_LIB"), MotifContient(EdRechLibelle->text().toLower()));
+        conditions << ConditionMotif(QStringLiteral("LIBELLE"), QStringLiteral("RECH_LIB"));
+        parametres.insert(QStringLiteral("RECH_LIB"), MotifContient(EdRechLibelle->text()));
     }
     md_->Filtrer(conditions, parametres);
 }

@@ -53,14 +53,14 @@ std::vector<TColonneAide> Colonnes() {
 }
 
 std::vector<TChampRecherche> Recherches() {
-    return {{QStringLiteral("EdRechArticle"), QStringLiteral("A.ART_CODE"), TComparaisonRecherche::Minuscules,
-             15, QStringLiteral("Recherche par référence")},
-            {QStringLiteral("EdRechArtRefFou"), QStringLiteral("A.ART_REF_FOURNISSEUR"),
-             TComparaisonRecherche::Minuscules, 30, QStringLiteral("Recherche par référence fournisseur")},
-            {QStringLiteral("EdRechLib"), QStringLiteral("A.ART_LIBCOURT"), TComparaisonRecherche::Minuscules,
-             30, QStringLiteral("Recherche par libellé")},
-            {QStringLiteral("EdRechTarif"), QStringLiteral("T.ART_TAR_LIB"),
-             TComparaisonRecherche::Minuscules, 60, QStringLiteral("Recherche par tarif")}};
+    return {{QStringLiteral("EdRechArticle"), QStringLiteral("A.ART_CODE"), 15,
+             QStringLiteral("Recherche par référence")},
+            {QStringLiteral("EdRechArtRefFou"), QStringLiteral("A.ART_REF_FOURNISSEUR"), 30,
+             QStringLiteral("Recherche par référence fournisseur")},
+            {QStringLiteral("EdRechLib"), QStringLiteral("A.ART_LIBCOURT"), 30,
+             QStringLiteral("Recherche par libellé")},
+            {QStringLiteral("EdRechTarif"), QStringLiteral("T.ART_TAR_LIB"), 60,
+             QStringLiteral("Recherche par tarif")}};
 }
 
 bool EstT(const TSQuery& q, const char* champ) {

@@ -32,9 +32,9 @@ const QString kSqlContactsExport = QStringLiteral(
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString sansVirgules(QString v) {
-    return v.replace(QLatin1Char(','), QLatin1Char(' '));
-}
+// The CSV files open with UTF-8's byte-order mark: without it Outlook and spreadsheets read them
+// in the system's code page and garble every accent.
+const QByteArray kBomUtf8 = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QString csv(const QStringList& champs) {
     QStringList ecrits;
@@ -44,7 +44,7 @@ QString csv(const QStringList& champs) {
     return ecrits.join(QLatin1Char(',')) + kCrLf;
 }
 
-// A text value of a vCard 3.0 line, escaped as RFC 2426 asks.
+// A text value of a vCard line, escaped as RFC 6350 asks (RFC 2426 asks the same of 3.0).
 QString vcardTexte(const QString& v) {
     const auto special = [](QChar c) {
         return c == QLatin1Char('\\') || c == QLatin1Char(',') || c == QLatin1Char(';') ||
@@ -70,17 +70,23 @@ QString vcardTexte(const QString& v) {
     return out;
 }
 
-// One content line appended to out: its name part and its value in Windows-1252, folded at 75
-// octets (CR LF and a blank before each piece).
+// One content line appended to out: its name part and its value in UTF-8, folded at 75 octets
+// (CR LF and a blank before each piece), never inside a character's octets.
 void ligneVCard(QByteArray& out, QLatin1StringView nom, const QString& valeur = {}) {
-    const QByteArray octets = QByteArrayView(nom.data(), nom.size()).toByteArray() + EnWindows1252(valeur);
+    const QByteArray octets = QByteArrayView(nom.data(), nom.size()).toByteArray() + valeur.toUtf8();
+    const auto suite = [&octets](qsizetype i) {
+        return i < octets.size() && (uchar(octets[i]) & 0xC0) == 0x80;
+    };
     qsizetype debut = 0;
     qsizetype largeur = 75;
     do {
+        qsizetype fin = std::min(debut + largeur, octets.size());
+        while (fin > debut + 1 && suite(fin))
+            --fin;
         if (debut > 0)
             out += "\r\n ";
-        out.append(octets.constData() + debut, std::min(largeur, octets.size() - debut));
-        debut += largeur;
+        out.append(octets.constData() + debut, fin - debut);
+        debut = fin;
         largeur = 74; // the blank that starts a continuation counts
     } while (debut < octets.size());
     out += "\r\n";
@@ -91,8 +97,18 @@ QByteArray vcard(const ContactExporte& c) {
     out.reserve(320);
     ligneVCard(out, QLatin1StringView("BEGIN:VCARD"));
     ligneVCard(out, QLatin1StringView("VERSION:3.0"));
-    ligneVCard(out, QLatin1StringView("FN:"), vcardTexte(c.nom));
-    ligneVCard(out, QLatin1StringView("TITLE:"), vcardTexte(TitreLong(c.civilite)));
+    // Every text property says its charset, for the readers (Outlook's among them) that take a
+    // card without it for their own code page.
+    ligneVCard(out, QLatin1StringView("FN;CHARSET=UTF-8:"), vcardTexte(c.nom));
+    // The structured name vCard 3.0 requires: family name, given name, additional names, the
+    // title as prefix, suffix.
+    const auto [famille, prenom] = NomEtPrenom(c.nom);
+    ligneVCard(out, QLatin1StringView("N;CHARSET=UTF-8:"),
+               QStringList{vcardTexte(famille), vcardTexte(prenom), QString(),
+                           vcardTexte(TitreLong(c.civilite)), QString()}
+                   .join(QLatin1Char(';')));
+    ligneVCard(out, QLatin1StringView("ORG;CHARSET=UTF-8:"), vcardTexte(c.raisonSociale));
+    ligneVCard(out, QLatin1StringView("TITLE;CHARSET=UTF-8:"), vcardTexte(c.fonction));
     ligneVCard(out, QLatin1StringView("EMAIL;TYPE=INTERNET;TYPE=HOME:"), vcardTexte(c.mail));
     ligneVCard(out, QLatin1StringView("TEL;TYPE=CELL:"), vcardTexte(TelephoneExport(c.prefPort, c.port)));
     ligneVCard(out, QLatin1StringView("TEL;TYPE=HOME:"), vcardTexte(TelephoneExport(c.prefTel, c.tel)));
@@ -102,8 +118,8 @@ QByteArray vcard(const ContactExporte& c) {
     // region, postal code, country): the lieu-dit with its PO box first.
     QStringList adr;
     for (const QString& v : {LieuDitBP(c.lieuDit, c.bp), c.adr2, c.adr1, c.ville, QString(), c.cp, c.pays})
-        adr << vcardTexte(sansVirgules(v));
-    ligneVCard(out, QLatin1StringView("ADR;TYPE=HOME:"), adr.join(QLatin1Char(';')));
+        adr << vcardTexte(v);
+    ligneVCard(out, QLatin1StringView("ADR;TYPE=HOME;CHARSET=UTF-8:"), adr.join(QLatin1Char(';')));
     ligneVCard(out, QLatin1StringView("END:VCARD"));
     return out;
 }
@@ -161,15 +177,16 @@ QByteArray ldif(const ContactExporte& c) {
     ligneLdif(out, "givenName", titre);
     ligneLdif(out, "sn", QString());
     ligneLdif(out, "cn", c.nom);
+    ligneLdif(out, "o", c.raisonSociale);
     ligneLdif(out, "mail", c.mail);
     ligneLdif(out, "telephoneNumber", TelephoneExport(c.prefTel, c.tel));
     ligneLdif(out, "fax", TelephoneExport(c.prefTel, c.fax));
     ligneLdif(out, "mobile", TelephoneExport(c.prefPort, c.port));
-    ligneLdif(out, "mozillaHomeStreet", sansVirgules(c.adr1));
-    ligneLdif(out, "mozillaHomeLocalityName", sansVirgules(c.ville));
-    ligneLdif(out, "mozillaHomePostalCode", sansVirgules(c.cp));
-    ligneLdif(out, "mozillaHomeCountryName", sansVirgules(c.pays));
-    ligneLdif(out, "Title", sansVirgules(c.fonction));
+    ligneLdif(out, "mozillaHomeStreet", c.adr1);
+    ligneLdif(out, "mozillaHomeLocalityName", c.ville);
+    ligneLdif(out, "mozillaHomePostalCode", c.cp);
+    ligneLdif(out, "mozillaHomeCountryName", c.pays);
+    ligneLdif(out, "Title", c.fonction);
     out += "\r\n";
     return out;
 }
@@ -289,6 +306,38 @@ QString TitreCourt(int civilite) {
     }
 }
 
+QPair<QString, QString> NomEtPrenom(const QString& nom) {
+    const QStringList mots = nom.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (mots.size() < 2)
+        return {mots.value(0), QString()};
+    // A name written in capitals is the family name ("DUPONT Marie", "Marie DUPONT").
+    const auto capitales = [](const QString& m) {
+        return std::any_of(m.begin(), m.end(), [](QChar c) { return c.isLetter(); }) && m.size() > 1 &&
+               m == m.toUpper();
+    };
+    qsizetype premier = -1, dernier = -1;
+    for (qsizetype i = 0; i < mots.size(); ++i)
+        if (capitales(mots[i])) {
+            if (premier < 0)
+                premier = i;
+            dernier = i;
+        }
+    if (premier >= 0 && (premier > 0 || dernier < mots.size() - 1)) {
+        QStringList autres = mots.mid(0, premier) + mots.mid(dernier + 1);
+        return {mots.mid(premier, dernier - premier + 1).join(QLatin1Char(' ')),
+                autres.join(QLatin1Char(' '))};
+    }
+    // Otherwise the given names first, the family name last with its particles ("Jean de La Fontaine").
+    static const QStringList particules = {
+        QStringLiteral("de"), QStringLiteral("du"), QStringLiteral("des"), QStringLiteral("d'"),
+        QStringLiteral("le"), QStringLiteral("la"), QStringLiteral("van"), QStringLiteral("von"),
+        QStringLiteral("di"), QStringLiteral("da"), QStringLiteral("del")};
+    qsizetype debut = mots.size() - 1;
+    while (debut > 1 && particules.contains(mots[debut - 1], Qt::CaseInsensitive))
+        --debut;
+    return {mots.mid(debut).join(QLatin1Char(' ')), mots.mid(0, debut).join(QLatin1Char(' '))};
+}
+
 QString LieuDitBP(const QString& lieuDit, const QString& bp) {
     if (!lieuDit.isEmpty() && !bp.isEmpty())
         return lieuDit + QLatin1Char('-') + bp;
@@ -319,28 +368,23 @@ QByteArray ContactsGoogle(const QVector<ContactExporte>& contacts) {
                                                  : TelephoneExport(c.cliPrefPort, c.cliPort);
         const QString adresse =
             QStringList{c.adr1, c.adr2, c.lieuDit, c.bp, c.cp, c.ville, c.pays}.join(kCrLf);
-        out += csv({sansVirgules(c.raisonSociale), sansVirgules(c.nom), QString(),
-                    QStringLiteral("* My Contacts"), QStringLiteral("Home"), sansVirgules(c.mail),
-                    QStringLiteral("Personnel"), fixe, QStringLiteral("Fax (personnel)"), fax,
-                    QStringLiteral("Mobile"), mobile, QStringLiteral("Home"), adresse,
-                    sansVirgules(c.fonction)});
+        out +=
+            csv({c.raisonSociale, c.nom, QString(), QStringLiteral("* My Contacts"), QStringLiteral("Home"),
+                 c.mail, QStringLiteral("Personnel"), fixe, QStringLiteral("Fax (personnel)"), fax,
+                 QStringLiteral("Mobile"), mobile, QStringLiteral("Home"), adresse, c.fonction});
     }
-    return EnWindows1252(out);
+    return kBomUtf8 + out.toUtf8();
 }
 
 QByteArray ContactsOutlook(const QVector<ContactExporte>& contacts) {
     QString out = QStringLiteral("Titre,Nom,Adresse Ligne 1,Adresse Ligne 2,Lieu Dit - BP,Code "
                                  "Postal,Ville,Pays,E-mail,Telephone fixe, Fax, Mobile\r\n");
     for (const ContactExporte& c : contacts) {
-        QStringList champs;
-        for (const QString& v : {TitreCourt(c.civilite), c.nom, c.adr1, c.adr2, LieuDitBP(c.lieuDit, c.bp),
-                                 c.cp, c.ville, c.pays, c.mail})
-            champs << sansVirgules(v);
-        champs << TelephoneExport(c.prefTel, c.tel) << TelephoneExport(c.prefTel, c.fax)
-               << TelephoneExport(c.prefPort, c.port);
-        out += csv(champs);
+        out += csv({TitreCourt(c.civilite), c.nom, c.adr1, c.adr2, LieuDitBP(c.lieuDit, c.bp), c.cp, c.ville,
+                    c.pays, c.mail, TelephoneExport(c.prefTel, c.tel), TelephoneExport(c.prefTel, c.fax),
+                    TelephoneExport(c.prefPort, c.port)});
     }
-    return EnWindows1252(out);
+    return kBomUtf8 + out.toUtf8();
 }
 
 QByteArray ContactsVCard(const QVector<ContactExporte>& contacts) {

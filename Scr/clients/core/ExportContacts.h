@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -33,11 +34,18 @@ QVector<ContactExporte> LireContactsExport();
 QString TitreLong(int civilite);
 QString TitreCourt(int civilite);
 QString LieuDitBP(const QString& lieuDit, const QString& bp);
+// A contact's one name field as the family name and the given names of a vCard's N: the words in
+// capitals when some are, else the last word with the particles before it; a single word is the
+// family name.
+QPair<QString, QString> NomEtPrenom(const QString& nom);
 // A prefix and a number: the number alone without prefix; behind "+33" the national number
 // without its leading 0 ("0612345678" and "612345678" both give "+33612345678").
 QString TelephoneExport(const QString& prefixe, const QString& numero);
 
-// The files' bytes: Windows-1252 with CR LF for the CSV and vCard files, ASCII for LDIF.
+// The files' bytes, every line ended by CR LF: the CSV files in UTF-8 behind its byte-order mark,
+// fields quoted as RFC 4180 says; the vCards in UTF-8, charset declared, values escaped as
+// RFC 6350 says; LDIF in ASCII, any other value base64-encoded UTF-8 as RFC 2849 says. Values
+// are read back as stored, commas, semicolons and line breaks included.
 QByteArray ContactsGoogle(const QVector<ContactExporte>& contacts);
 QByteArray ContactsOutlook(const QVector<ContactExporte>& contacts);
 QByteArray ContactsVCard(const QVector<ContactExporte>& contacts);

@@ -33,10 +33,6 @@ const std::array<QString, 9> kExpressionsTri = {
     QStringLiteral("22"), // NB_DOC
     QStringLiteral("C.ACTIF")};
 
-// "contains", the typed % and _ taken literally; the pattern may be longer than the column.
-QString ConditionContient(const QString& colonne, const QString& parametre) {
-    return QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(250)) ESCAPE '!'").arg(colonne, parametre);
-}
 } // namespace
 
 TFiltreClients TousLesClients() {
@@ -52,22 +48,19 @@ TRequeteClients RequeteListeClients(const TFiltreClients& filtre, const TTriClie
         conditions << QStringLiteral("C.ACTIF = 'T'");
     else if (filtre.statut == TStatutClients::Inactifs)
         conditions << QStringLiteral("C.ACTIF = 'F'");
-    const auto rechercher = [&](const QString& saisie, const QString& colonne, const char* parametre,
-                                bool majuscules) {
+    const auto rechercher = [&](const QString& saisie, const QString& colonne, const char* parametre) {
         if (saisie.trimmed().isEmpty())
             return;
         const QString nom = QString::fromLatin1(parametre);
-        const QString expression =
-            (majuscules ? QStringLiteral("UPPER(%1)") : QStringLiteral("LOWER(%1)")).arg(colonne);
-        conditions << ConditionContient(expression, nom);
-        r.parametres.insert(nom, MotifContient(majuscules ? saisie.toUpper() : saisie.toLower()));
+        conditions << ConditionMotif(colonne, nom);
+        r.parametres.insert(nom, MotifContient(saisie));
     };
-    rechercher(filtre.code, QStringLiteral("C.CLI_CODE"), "RECH_CODE", true);
-    rechercher(filtre.raisoc, QStringLiteral("C.CLI_RAISOC"), "RECH_RAISOC", false);
-    rechercher(filtre.categorie, QStringLiteral("V.LIB_CIV"), "RECH_CATJUR", false);
-    rechercher(filtre.codePostal, QStringLiteral("S.CLI_CP"), "RECH_CP", false);
-    rechercher(filtre.ville, QStringLiteral("S.CLI_VILLE"), "RECH_VILLE", false);
-    rechercher(filtre.prospect, QStringLiteral("C.CODE_PROSPECT"), "RECH_PROSPECT", false);
+    rechercher(filtre.code, QStringLiteral("C.CLI_CODE"), "RECH_CODE");
+    rechercher(filtre.raisoc, QStringLiteral("C.CLI_RAISOC"), "RECH_RAISOC");
+    rechercher(filtre.categorie, QStringLiteral("V.LIB_CIV"), "RECH_CATJUR");
+    rechercher(filtre.codePostal, QStringLiteral("S.CLI_CP"), "RECH_CP");
+    rechercher(filtre.ville, QStringLiteral("S.CLI_VILLE"), "RECH_VILLE");
+    rechercher(filtre.prospect, QStringLiteral("C.CODE_PROSPECT"), "RECH_PROSPECT");
     if (filtre.rappel.isValid()) {
         conditions << kExpressionRappel + QStringLiteral(" >= :RECH_RAPPEL");
         r.parametres.insert(QStringLiteral("RECH_RAPPEL"), filtre.rappel.startOfDay());

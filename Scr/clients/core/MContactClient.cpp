@@ -76,22 +76,20 @@ void TMDContactClient::Filtrer(const TFiltreContacts& f) {
         conditions += QStringLiteral(" AND L.ACTIF = 'T'");
     else if (f.statut == TStatutContacts::Inactifs)
         conditions += QStringLiteral(" AND L.ACTIF = 'F'");
-    const auto ajouter = [&](const QString& texte, const char* expression, const char* parametre, int casse) {
+    const auto ajouter = [&](const QString& texte, const char* expression, const char* parametre) {
         const QString t = texte.trimmed();
         if (t.isEmpty())
             return;
-        conditions += QStringLiteral(" AND %1 LIKE CAST(:%2 AS VARCHAR(250)) ESCAPE '!'")
-                          .arg(QLatin1String(expression), QLatin1String(parametre));
-        valeurs.insert(QString::fromLatin1(parametre), MotifContient(casse > 0   ? t.toUpper()
-                                                                     : casse < 0 ? t.toLower()
-                                                                                 : t));
+        conditions += QStringLiteral(" AND ") +
+                      ConditionMotif(QString::fromLatin1(expression), QString::fromLatin1(parametre));
+        valeurs.insert(QString::fromLatin1(parametre), MotifContient(t));
     };
-    ajouter(f.code, "UPPER(C.CLI_CODE)", "RECH_CODE", 1);
-    ajouter(f.raisoc, "LOWER(L.CLI_RAISOC)", "RECH_RAISOC", -1);
-    ajouter(f.nom, "LOWER(C.CLI_INTERLOCUTEUR)", "RECH_NOM", -1);
-    ajouter(f.tel, "C.CLI_TEL", "RECH_TEL", 0);
-    ajouter(f.fax, "C.CLI_FAX", "RECH_FAX", 0);
-    ajouter(f.port, "C.CLI_PORT", "RECH_PORT", 0);
+    ajouter(f.code, "C.CLI_CODE", "RECH_CODE");
+    ajouter(f.raisoc, "L.CLI_RAISOC", "RECH_RAISOC");
+    ajouter(f.nom, "C.CLI_INTERLOCUTEUR", "RECH_NOM");
+    ajouter(f.tel, "C.CLI_TEL", "RECH_TEL");
+    ajouter(f.fax, "C.CLI_FAX", "RECH_FAX");
+    ajouter(f.port, "C.CLI_PORT", "RECH_PORT");
     ouvrir(conditions, valeurs);
 }
 

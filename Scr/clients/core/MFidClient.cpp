@@ -20,7 +20,8 @@ const char* const kModelePoints =
     "JOIN CLIENT C ON C.CLI_CODE = F.CLI_CODE WHERE F.PEREMPTION = 'F' AND F.REM_OBTENUE = 'F' %s "
     "GROUP BY F.CLI_CODE, C.CLI_RAISOC ORDER BY F.CLI_CODE";
 const char* const kModeleFactures =
-    "SELECT F.CLI_CODE, C.CLI_RAISOC, SUM(F.DF_MONTANT) AS MONTANT, COUNT(*) AS NB_FACTURES FROM FID_CLIENT F "
+    "SELECT F.CLI_CODE, C.CLI_RAISOC, SUM(F.DF_MONTANT) AS MONTANT, COUNT(*) AS NB_FACTURES FROM FID_CLIENT "
+    "F "
     "JOIN CLIENT C ON C.CLI_CODE = F.CLI_CODE WHERE F.PEREMPTION = 'F' AND F.REM_OBTENUE = 'F' %s "
     "GROUP BY F.CLI_CODE, C.CLI_RAISOC ORDER BY F.CLI_CODE";
 
@@ -114,18 +115,16 @@ TMdFidClient::TMdFidClient(QObject* parent) : QObject(parent) {
 void TMdFidClient::ouvrir(TSQuery& q, const QString& modele, const TRechercheFid& r) {
     QString conditions;
     QVariantMap valeurs;
-    const auto ajouter = [&](const QString& texte, const char* condition, const char* parametre,
-                             bool majuscules) {
+    const auto ajouter = [&](const QString& texte, const char* colonne, const char* parametre) {
         const QString t = texte.trimmed();
         if (t.isEmpty())
             return;
-        conditions += QString::fromLatin1(condition);
-        valeurs.insert(QString::fromLatin1(parametre), MotifContient(majuscules ? t.toUpper() : t.toLower()));
+        conditions += QStringLiteral(" AND ") +
+                      ConditionMotif(QString::fromLatin1(colonne), QString::fromLatin1(parametre));
+        valeurs.insert(QString::fromLatin1(parametre), MotifContient(t));
     };
-    ajouter(r.code, " AND UPPER(F.CLI_CODE) LIKE CAST(:RECH_CODE AS VARCHAR(30)) ESCAPE '!'", "RECH_CODE",
-            true);
-    ajouter(r.raisoc, " AND LOWER(C.CLI_RAISOC) LIKE CAST(:RECH_RAISOC AS VARCHAR(250)) ESCAPE '!'",
-            "RECH_RAISOC", false);
+    ajouter(r.code, "F.CLI_CODE", "RECH_CODE");
+    ajouter(r.raisoc, "C.CLI_RAISOC", "RECH_RAISOC");
     q.Close();
     q.SetSQL(QString(modele).replace(QStringLiteral("%s"), conditions));
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)

@@ -172,14 +172,14 @@ void TMdNote::Filtrer(const QString& code, const QString& nom) {
     QString conditions;
     QVariantMap valeurs;
     if (!code.isEmpty()) {
-        conditions +=
-            QStringLiteral(" AND UPPER(N.CLI_CODE) LIKE CAST(:RECH_CODE AS VARCHAR(40)) ESCAPE '!'");
-        valeurs.insert(QStringLiteral("RECH_CODE"), MotifContient(code.toUpper()));
+        conditions += QStringLiteral(" AND ") +
+                      ConditionMotif(QStringLiteral("N.CLI_CODE"), QStringLiteral("RECH_CODE"));
+        valeurs.insert(QStringLiteral("RECH_CODE"), MotifContient(code));
     }
     if (!nom.isEmpty()) {
-        conditions +=
-            QStringLiteral(" AND LOWER(C.CLI_RAISOC) LIKE CAST(:RECH_NOM AS VARCHAR(250)) ESCAPE '!'");
-        valeurs.insert(QStringLiteral("RECH_NOM"), MotifContient(nom.toLower()));
+        conditions += QStringLiteral(" AND ") +
+                      ConditionMotif(QStringLiteral("C.CLI_RAISOC"), QStringLiteral("RECH_NOM"));
+        valeurs.insert(QStringLiteral("RECH_NOM"), MotifContient(nom));
     }
     TblSuiviNote->Close();
     TblSuiviNote->SetSQL(QString(modele_).replace(QStringLiteral("%s"), conditions));

@@ -2,6 +2,7 @@
 
 #include "clients/core/MCodePostaux.h"
 #include "clients/ui/FAjoutModCP.h"
+#include "common/core/MotifRecherche.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/FAideBase.h"
@@ -36,12 +37,12 @@ void TFrmCodePostaux::Rechercher() {
     QVariantMap parametres;
     // The typed texts go in as bound patterns: a quote, % or _ is matched as itself.
     if (!EdRechCP->text().trimmed().isEmpty()) {
-        conditions << QStringLiteral("UPPER(C.CODE_POSTAL) LIKE CAST(:RECH_CP AS VARCHAR(40)) ESCAPE '!'");
-        parametres.insert(QStringLiteral("RECH_CP"), MotifCommencePar(EdRechCP->text().toUpper()));
+        conditions << ConditionMotif(QStringLiteral("C.CODE_POSTAL"), QStringLiteral("RECH_CP"));
+        parametres.insert(QStringLiteral("RECH_CP"), MotifCommencePar(EdRechCP->text()));
     }
     if (!EdRechVille->text().trimmed().isEmpty()) {
-        conditions << QStringLiteral("LOWER(C.VILLE) LIKE CAST(:RECH_VILLE AS VARCHAR(250)) ESCAPE '!'");
-        parametres.insert(QStringLiteral("RECH_VILLE"), MotifContient(EdRechVille->text().toLower()));
+        conditions << ConditionMotif(QStringLiteral("C.VILLE"), QStringLiteral("RECH_VILLE"));
+        parametres.insert(QStringLiteral("RECH_VILLE"), MotifContient(EdRechVille->text()));
     }
     md_->Filtrer(conditions, parametres);
 }

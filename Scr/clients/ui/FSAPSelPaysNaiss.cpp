@@ -3,18 +3,17 @@
 #include "common/ui/AdvEdit.h"
 
 TFrmSAPSelPaysNaiss::TFrmSAPSelPaysNaiss(QWidget* parent)
-    : TFrmAideBase(
-          QStringLiteral("Sélection du pays de naissance de votre client"),
-          QStringLiteral("SELECT COG, LIB_COG, SAISIE_COMMUNE FROM SAP_PAYS_INSEE"), {},
-          QStringLiteral("LIB_COG"),
-          {{QStringLiteral("COG"), QStringLiteral("Code INSEE")},
-           {QStringLiteral("LIB_COG"), QStringLiteral("Pays")},
-           {QStringLiteral("SAISIE_COMMUNE"), QString(), true}},
-          {{QStringLiteral("EdRechCode"), QStringLiteral("COG"), TComparaisonRecherche::Majuscules, 5,
-            QStringLiteral("Saisir le code ou une partie du code INSEE du pays")},
-           {QStringLiteral("EdRechPays"), QStringLiteral("LIB_COG"), TComparaisonRecherche::Majuscules, 50,
-            QStringLiteral("Saisir le nom ou une partie du nom de pays recherché")}},
-          parent) {
+    : TFrmAideBase(QStringLiteral("Sélection du pays de naissance de votre client"),
+                   QStringLiteral("SELECT COG, LIB_COG, SAISIE_COMMUNE FROM SAP_PAYS_INSEE"), {},
+                   QStringLiteral("LIB_COG"),
+                   {{QStringLiteral("COG"), QStringLiteral("Code INSEE")},
+                    {QStringLiteral("LIB_COG"), QStringLiteral("Pays")},
+                    {QStringLiteral("SAISIE_COMMUNE"), QString(), true}},
+                   {{QStringLiteral("EdRechCode"), QStringLiteral("COG"), 5,
+                     QStringLiteral("Saisir le code ou une partie du code INSEE du pays")},
+                    {QStringLiteral("EdRechPays"), QStringLiteral("LIB_COG"), 50,
+                     QStringLiteral("Saisir le nom ou une partie du nom de pays recherché")}},
+                   parent) {
     setObjectName(QStringLiteral("FrmSAPSelPaysNaiss"));
     for (int i = 0; i < 2; ++i)
         Recherche(i)->setEditType(TAdvEditType::etUppercase);

@@ -50,7 +50,7 @@ TPageClientComplements::TPageClientComplements(IFicheClient& fiche)
     EdRemise->setFixedWidth(60);
     f->addRow(QStringLiteral("Remise Client"), ligne({EdRemise, new QLabel(QStringLiteral("%"), p)}, true));
     EdModePaiement =
-        listeLiee(p, "EdModePaiement", dsClient_, "DF_TYPE_PAIEMENT", dsTypePaiement_, "CODE", "CODE");
+        listeLiee(p, "EdModePaiement", dsClient_, "DF_TYPE_PAIEMENT", dsTypePaiement_, "CODE", "LIBELLE");
     BtnAjoutModePaiement = BoutonOutil(p, "BtnAjoutModePaiement", QStringLiteral("+"),
                                        QStringLiteral("Ajouter un mode de paiement"));
     f->addRow(QStringLiteral("Mode paiement"), ligne({EdModePaiement, BtnAjoutModePaiement}));

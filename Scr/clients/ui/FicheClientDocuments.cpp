@@ -145,17 +145,18 @@ void TPageClientDocuments::FiltrerDocuments() {
     const QString type = EdRechTypeDoc->text().trimmed();
     const QString libelle = EdRechLibelleDoc->text().trimmed();
     if (!type.isEmpty())
-        conditions += QStringLiteral("AND UPPER(D.TYPE_DOC) LIKE :TYPE_DOC ESCAPE '!' ");
+        conditions += QStringLiteral("AND %1 ").arg(
+            ConditionMotif(QStringLiteral("D.TYPE_DOC"), QStringLiteral("TYPE_DOC")));
     if (!libelle.isEmpty())
-        conditions += QStringLiteral("AND LOWER(D.LIBELLE) LIKE :LIBELLE ESCAPE '!' ");
+        conditions += QStringLiteral("AND %1 ").arg(
+            ConditionMotif(QStringLiteral("D.LIBELLE"), QStringLiteral("LIBELLE")));
     q.Close();
     q.SetSQL(AvecConditions(sqlDocuments_, conditions));
     q.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(TexteChamp(*m.TblClient, "CLI_CODE"));
     if (!type.isEmpty())
-        q.ParamByName(QStringLiteral("TYPE_DOC")).SetAsString(MotifContient(EdRechTypeDoc->text().toUpper()));
+        q.ParamByName(QStringLiteral("TYPE_DOC")).SetAsString(MotifContient(EdRechTypeDoc->text()));
     if (!libelle.isEmpty())
-        q.ParamByName(QStringLiteral("LIBELLE"))
-            .SetAsString(MotifContient(EdRechLibelleDoc->text().toLower()));
+        q.ParamByName(QStringLiteral("LIBELLE")).SetAsString(MotifContient(EdRechLibelleDoc->text()));
     q.Open();
     ActualiserBoutons();
 }

@@ -136,7 +136,7 @@ bool ErreurMiseAJour(const EDatabaseError& error, TUpdateAction& action, TDataSe
                 break;
             case FbDriver::FbErrorKind::Exception:
             case FbDriver::FbErrorKind::Check:
-                MessageDlgStandard(engine->message());
+                MessageDlgStandard(FbDriver::exceptionText(*engine).value_or(engine->message()));
                 break;
             case FbDriver::FbErrorKind::Other:
                 MessageDlgStandard(QStringLiteral("La mise à jour a échoué"));

@@ -32,8 +32,8 @@ const DefRequeteMd kRequetesReglements[] = {
     // An expense whose payment mode is no longer in TYPE_PAIEMENT is still a row of the book, with
     // its mode's code for label: the book's rows and QrTotalAchat then agree.
     {"QrAchats",
-     "SELECT A.*, F.FOU_RAISOC, COALESCE(P.LIBELLE, A.AC_PAIEMENT) AS LIBELLE FROM ACHAT A LEFT OUTER JOIN "
-     "FOURNISSEUR F ON A.AC_FOU_CODE = F.FOU_CODE LEFT OUTER JOIN TYPE_PAIEMENT P ON P.CODE = A.AC_PAIEMENT "
+     "SELECT A.*, F.FOU_RAISOC, LIBELLE_MODE_PAIEMENT(A.AC_PAIEMENT) AS LIBELLE FROM ACHAT A LEFT OUTER JOIN "
+     "FOURNISSEUR F ON A.AC_FOU_CODE = F.FOU_CODE "
      "WHERE A.AC_DATE >= :DATE_DEB AND A.AC_DATE <= :DATE_FIN AND COALESCE(A.AC_TYPE_DEP, '') <> 'AVOIR' %s "
      "%s "
      "ORDER BY A.AC_DATE, A.ID"},
@@ -56,7 +56,7 @@ const DefRequeteMd kRequetesReglements[] = {
     // Given a document's payment field, wider than the codes: a value longer than any code finds no
     // row instead of failing on the parameter's width.
     {"QrPaiement", "SELECT * FROM TYPE_PAIEMENT WHERE CODE = CAST(:PAIEMENT AS VARCHAR(20))"},
-    {"QrRechCommission", "SELECT * FROM COMMISSION_BQE WHERE CODE = :CODE"},
+    {"QrRechCommission", "SELECT * FROM COMMISSION_BQE WHERE CODE = CAST(:CODE AS VARCHAR(20))"},
     // The invoices that SpControleCoherence found inconsistent, with their documents: joined on the
     // type too, or a quote sharing an invoice's number would list it twice.
     {"QrControleCoherence",

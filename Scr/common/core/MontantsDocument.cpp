@@ -1,5 +1,7 @@
 #include "common/core/MontantsDocument.h"
 
+#include <algorithm>
+
 #include "common/core/UPaiCom1.h"
 
 // The expressions keep the operands in the order of the database's functions: both sides then
@@ -52,6 +54,12 @@ double MontantLigneNet(double pu, double quantite, const QString& type, double r
 
 double SommeMontants(double somme) {
     return arrondi(somme, 2);
+}
+
+double AvoirApplique(double avoirDisponible, double du) {
+    const double credit = arrondi(-avoirDisponible, 2);
+    const double plafond = std::max(0.0, arrondi(du, 2));
+    return credit <= 0 ? 0.0 : -std::min(credit, plafond);
 }
 
 std::optional<bool> FraisDansRemise(const QString& flag, bool reglage) {

@@ -84,3 +84,8 @@ struct MontantsDocument {
 };
 
 MontantsDocument CalculerMontants(const EntreesMontants& entrees);
+
+// The client's credit a document uses, given as the credit is (a negative amount) and by what
+// the document still owes before it: at most that, so that nothing is left to pay below zero and
+// the rest stays the client's for the next document.
+double AvoirApplique(double avoirDisponible, double du);

@@ -94,6 +94,12 @@ QDate SoustractionMoisDate(int nbMois, const QDate& d) {
     return dateClampee(annee, mois, d.day());
 }
 
+QDate JourDansExercice(const QDate& jour, const QDate& debutExercice, const QDate& finExercice) {
+    if (!debutExercice.isValid() || !finExercice.isValid() || (jour >= debutExercice && jour <= finExercice))
+        return jour;
+    return finExercice;
+}
+
 QDate AdditionJoursDate(int nbJours, const QDate& d) {
     int annee = d.year();
     int mois = d.month();

@@ -16,6 +16,10 @@ int NbreJoursEntre2Dates(const QDate& debut, const QDate& fin);
 bool AnneeBissextile(int annee);
 QDate AdditionMoisDate(int nbMois, const QDate& d);
 QDate SoustractionMoisDate(int nbMois, const QDate& d);
+// The day a list's default period ends on: the given day (today) when it lies within the fiscal
+// year worked on, or when none is set; otherwise the year's last day, so that a user working on
+// an earlier (or later) open year finds its documents at once.
+QDate JourDansExercice(const QDate& jour, const QDate& debutExercice, const QDate& finExercice);
 QDate AdditionJoursDate(int nbJours, const QDate& d);
 int NbreMoisEntre2Dates(const QDate& debut, const QDate& fin);
 

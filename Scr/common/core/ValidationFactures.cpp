@@ -1,7 +1,9 @@
 #include "common/core/ValidationFactures.h"
 
+#include "common/core/ChronologieDocuments.h"
 #include "common/core/Enregistrement.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "db/procedures/Documents.h"
 #include "platform/data/ClientDataSet.h"
@@ -80,6 +82,14 @@ void TraiterFacturesCochees(TDataSet& liste, bool devalider, int& faites) {
         if (liste.FieldByName(QStringLiteral("SELECTION")).AsString() != QLatin1String("T"))
             continue;
         const QString numero = liste.FieldByName(QStringLiteral("DF_NUM")).AsString();
+        if (!devalider) {
+            // Out of the chronological order of its numbering: told, left a draft.
+            const QDate date = liste.FieldByName(QStringLiteral("DF_DATE")).AsDate();
+            if (const auto conflit = ConflitChronologique(numero, date)) {
+                MessageDlgErreur(MessageConflitChronologie(QStringLiteral("FA"), numero, date, *conflit));
+                continue;
+            }
+        }
         EtapesEnregistrement etapes;
         etapes.avant = [&] {
             if (devalider) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -23,7 +24,51 @@ public:
     }
     TAdvEdit* edit_;
 };
+
+class SansSeparateurs : public QValidator {
+public:
+    SansSeparateurs(QLineEdit* edit, int longueur)
+        : QValidator(edit), suivant_(edit->validator()), longueur_(longueur) {}
+    State validate(QString& input, int& pos) const override {
+        QString chiffres;
+        chiffres.reserve(input.size());
+        int curseur = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c.isSpace() || c == u'.' || c == u'-') {
+                if (i < pos)
+                    --curseur;
+            } else {
+                chiffres += c;
+            }
+        }
+        input = chiffres;
+        pos = curseur;
+        if (suivant_)
+            return suivant_->validate(input, pos);
+        if (longueur_ > 0 && input.size() > longueur_) {
+            input.truncate(longueur_);
+            pos = std::min(pos, longueur_);
+        }
+        return Acceptable;
+    }
+    void fixup(QString& input) const override {
+        if (suivant_)
+            suivant_->fixup(input);
+    }
+
+private:
+    QPointer<const QValidator> suivant_;
+    int longueur_;
+};
 } // namespace
+
+void SaisieTelephone(QLineEdit* numero) {
+    // The edit's own limit would cut the typed text, separators counted, before they are dropped.
+    const int longueur = numero->maxLength() < 32767 ? numero->maxLength() : 0;
+    numero->setValidator(new SansSeparateurs(numero, longueur));
+    numero->setMaxLength(32767);
+}
 
 TAdvEdit::TAdvEdit(QWidget* parent) : QLineEdit(parent), exitFilter_(new AdvEditExitFilter(this)) {
     installEventFilter(exitFilter_);

@@ -71,3 +71,8 @@ public:
     void SetDataField(TDataSource* source, const QString& fieldName);
     FieldBinder* Binder() const;
 };
+
+// A telephone number's edit (after its binding to a field, if any): the blanks, dots and dashes
+// typed or pasted are dropped as they come, so that the edit's length and the column's width count
+// the digits alone ("04 78 12 34 56" is kept whole as "0478123456").
+void SaisieTelephone(QLineEdit* numero);

@@ -177,14 +177,19 @@ QLabel* montant(QWidget* parent, const char* nom, int largeur) {
     return l;
 }
 
-TSDBLookupComboBox* liste(QWidget* parent, const char* nom, TDataSource* source, const char* cle, TDataSource* ds,
-                          const char* colonne, int largeur) {
+TSDBLookupComboBox* liste(QWidget* parent, const char* nom, TDataSource* source, const char* cle,
+                          TDataSource* ds, const char* colonne, int largeur, const char* texte) {
     auto* c = new TSDBLookupComboBox(parent);
     c->setObjectName(QString::fromLatin1(nom));
     c->setFixedWidth(largeur);
-    c->SetListSource(source, QString::fromLatin1(cle), QString::fromLatin1(cle));
+    c->SetListSource(source, QString::fromLatin1(cle), QString::fromLatin1(texte ? texte : cle));
     c->SetDataField(ds, QString::fromLatin1(colonne));
     return c;
+}
+
+TSDBLookupComboBox* listeModePaiement(QWidget* parent, const char* nom, TDataSource* source, TDataSource* ds,
+                                      const char* colonne, int largeur) {
+    return liste(parent, nom, source, "CODE", ds, colonne, largeur, "LIBELLE");
 }
 
 } // namespace ControlesLies

@@ -26,7 +26,12 @@ QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte);
 QLabel* libelle(QWidget* parent, const char* nom, const QString& texte = {});
 // An amount shown right-aligned, largeur wide at least.
 QLabel* montant(QWidget* parent, const char* nom, int largeur);
-// A look-up on the column of ds, its values and texts the key column of source, largeur wide.
-TSDBLookupComboBox* liste(QWidget* parent, const char* nom, TDataSource* source, const char* cle, TDataSource* ds,
-                          const char* colonne, int largeur);
+// A look-up on the column of ds, its values the key column of source, its texts the column texte
+// of source (the key itself when none), largeur wide.
+TSDBLookupComboBox* liste(QWidget* parent, const char* nom, TDataSource* source, const char* cle,
+                          TDataSource* ds, const char* colonne, int largeur, const char* texte = nullptr);
+// The look-up of a payment mode: stored by its code (CODE of source), shown by its label
+// (LIBELLE).
+TSDBLookupComboBox* listeModePaiement(QWidget* parent, const char* nom, TDataSource* source, TDataSource* ds,
+                                      const char* colonne, int largeur);
 } // namespace ControlesLies

@@ -206,18 +206,8 @@ void TFrmAideBase::Rechercher() {
             continue;
         const TChampRecherche& r = recherches_[size_t(i)];
         const QString param = QStringLiteral("RECH%1").arg(i);
-        QString column = r.expression;
-        QString value = typed;
-        if (r.comparaison == TComparaisonRecherche::Majuscules) {
-            column = QStringLiteral("UPPER(%1)").arg(column);
-            value = value.toUpper();
-        } else if (r.comparaison == TComparaisonRecherche::Minuscules) {
-            column = QStringLiteral("LOWER(%1)").arg(column);
-            value = value.toLower();
-        }
-        // the pattern is wider than the column: cast it so the engine does not cut it to the column
-        conditions << QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(250)) ESCAPE '!'").arg(column, param);
-        parametres.insert(param, MotifContient(value));
+        conditions << ConditionMotif(r.expression, param);
+        parametres.insert(param, MotifContient(typed));
     }
     QString sql = select_;
     if (!conditions.isEmpty())
@@ -286,19 +276,17 @@ void TFrmAideBase::showEvent(QShowEvent* e) {
 TFrmAideDocument::TFrmAideDocument(const QString& caption, const QString& table, const QString& type,
                                    const QString& champTiers, const QStringList& titres, int longueurNumero,
                                    QWidget* parent)
-    : TFrmAideBase(
-          caption, QStringLiteral("SELECT DF_NUM, %1, DF_REF, DF_DATE FROM %2").arg(champTiers, table),
-          {QStringLiteral("DF_TYPE = :DF_TYPE")}, QStringLiteral("DF_NUM DESC"),
-          {{QStringLiteral("DF_NUM"), titres.value(0)},
-           {champTiers, titres.value(1)},
-           {QStringLiteral("DF_REF"), titres.value(2)},
-           {QStringLiteral("DF_DATE"), titres.value(3)}},
-          {{QStringLiteral("EdRechNum"), QStringLiteral("DF_NUM"), TComparaisonRecherche::CommeSaisi,
-            longueurNumero, QString()},
-           {QStringLiteral("EdRechRaisoc"), champTiers, TComparaisonRecherche::Minuscules, 60, QString()},
-           {QStringLiteral("EdRechref"), QStringLiteral("DF_REF"), TComparaisonRecherche::Minuscules, 64,
-            QString()}},
-          parent) {
+    : TFrmAideBase(caption,
+                   QStringLiteral("SELECT DF_NUM, %1, DF_REF, DF_DATE FROM %2").arg(champTiers, table),
+                   {QStringLiteral("DF_TYPE = :DF_TYPE")}, QStringLiteral("DF_NUM DESC"),
+                   {{QStringLiteral("DF_NUM"), titres.value(0)},
+                    {champTiers, titres.value(1)},
+                    {QStringLiteral("DF_REF"), titres.value(2)},
+                    {QStringLiteral("DF_DATE"), titres.value(3)}},
+                   {{QStringLiteral("EdRechNum"), QStringLiteral("DF_NUM"), longueurNumero, QString()},
+                    {QStringLiteral("EdRechRaisoc"), champTiers, 60, QString()},
+                    {QStringLiteral("EdRechref"), QStringLiteral("DF_REF"), 64, QString()}},
+                   parent) {
     parametresFixes_.insert(QStringLiteral("DF_TYPE"), type);
     videDesactiveValider_ = true;
     const bool reference = ParamGene->SaisieReference();
@@ -320,10 +308,9 @@ TFrmAidePiece::TFrmAidePiece(const QString& caption, const QString& table, const
            {prefixe + QStringLiteral("_REF"), QStringLiteral("Référence")},
            {prefixe + QStringLiteral("_MONTANT"), QStringLiteral("Montant"), false, true,
             QStringLiteral("### ##0.00")}},
-          {{QStringLiteral("EdRechExercice"), QStringLiteral("CAST(ID_EXERCICE AS VARCHAR(11))"),
-            TComparaisonRecherche::CommeSaisi, 5, QString()},
-           {QStringLiteral("EdRechNum"), QStringLiteral("CAST(ID AS VARCHAR(11))"),
-            TComparaisonRecherche::CommeSaisi, 10, QString()}},
+          {{QStringLiteral("EdRechExercice"), QStringLiteral("CAST(ID_EXERCICE AS VARCHAR(11))"), 5,
+            QString()},
+           {QStringLiteral("EdRechNum"), QStringLiteral("CAST(ID AS VARCHAR(11))"), 10, QString()}},
           parent) {
     videDesactiveValider_ = true;
     focusInitial_ = Recherche(0);

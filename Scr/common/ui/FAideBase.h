@@ -17,15 +17,12 @@ class TSQuery;
 class TSDataSource;
 class DatasetTableModel;
 
-// How a search field compares its column with the typed text ("contains anywhere").
-enum class TComparaisonRecherche { Majuscules, Minuscules, CommeSaisi };
-
 struct TChampRecherche {
     QString nom;        // component name (EdRechClient…)
-    QString expression; // the column (or an expression giving text) searched
-    TComparaisonRecherche comparaison;
-    int longueur;  // characters accepted
-    QString bulle; // tooltip
+    QString expression; // the column (or an expression giving text) containing the typed text,
+                        // whatever their case and accents
+    int longueur;       // characters accepted
+    QString bulle;      // tooltip
 };
 
 struct TColonneAide {

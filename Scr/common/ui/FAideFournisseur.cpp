@@ -12,14 +12,10 @@ TFrmAideFournisseur::TFrmAideFournisseur(QWidget* parent)
                     {QStringLiteral("FOU_RAISOC"), QStringLiteral("Raison sociale")},
                     {QStringLiteral("FOU_CP"), QStringLiteral("Code Postal")},
                     {QStringLiteral("FOU_VILLE"), QStringLiteral("Commune")}},
-                   {{QStringLiteral("EdRechFournisseur"), QStringLiteral("F.FOU_CODE"),
-                     TComparaisonRecherche::Majuscules, 7, QString()},
-                    {QStringLiteral("EdRechRaisoc"), QStringLiteral("F.FOU_RAISOC"),
-                     TComparaisonRecherche::Minuscules, 60, QString()},
-                    {QStringLiteral("EdRechCP"), QStringLiteral("A.FOU_CP"),
-                     TComparaisonRecherche::Minuscules, 10, QString()},
-                    {QStringLiteral("EdRechVille"), QStringLiteral("A.FOU_VILLE"),
-                     TComparaisonRecherche::Minuscules, 54, QString()}},
+                   {{QStringLiteral("EdRechFournisseur"), QStringLiteral("F.FOU_CODE"), 7, QString()},
+                    {QStringLiteral("EdRechRaisoc"), QStringLiteral("F.FOU_RAISOC"), 60, QString()},
+                    {QStringLiteral("EdRechCP"), QStringLiteral("A.FOU_CP"), 10, QString()},
+                    {QStringLiteral("EdRechVille"), QStringLiteral("A.FOU_VILLE"), 54, QString()}},
                    parent) {
     setObjectName(QStringLiteral("FrmAideFournisseur"));
     doubleClicValide_ = false;

@@ -7,6 +7,7 @@
 #include "common/ui/TexteRicheFenetres.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
+#include "platform/data/FirebirdDriver.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,7 +44,11 @@ void InstallerKitFenetres() {
     // A value a bound control could not write (a refused entry, a failed post) is told in the
     // program's error box, like every other failure.
     AppContext.dataAwareErrors = [](const std::exception& e) {
-        if (auto* db = dynamic_cast<const EDatabaseError*>(&e))
+        // A refusal of the database's own rules (a closed fiscal year…) in its own words.
+        if (auto* moteur = dynamic_cast<const EDBEngineError*>(&e);
+            moteur && FbDriver::exceptionText(*moteur))
+            MessageDlgErreur(*FbDriver::exceptionText(*moteur));
+        else if (auto* db = dynamic_cast<const EDatabaseError*>(&e))
             MessageDlgErreur(db->message());
         else
             MessageDlgErreur(QString::fromUtf8(e.what()));

@@ -445,6 +445,7 @@ Controle TContratEdition::AppliquerArticle(LigneContratEdition& l, const QString
     TSQuery a;
     a.SetSQL(
         tx("SELECT A.ART_DESIGNATION, A.ART_LIBCOURT, A.UNITE, A.SAP_CODE_NATURE, A.SAP_CODE_ACTIVITE, "
+           "A.TYPE_ART, "
            "A.ART_LIEN_WEB, A.SERV_PERS, A.SAP_API_TIERS, A.UNIT_J_H, A.SP_DESCRIPTION_SAP, A.INT_CODE, "
            "A.ECO_PART, COALESCE(E.MONTANT, 0) AS MNT_ECO FROM ARTICLES A LEFT JOIN ECO_PART E ON E.CODE = "
            "A.ECO_PART WHERE A.ART_CODE = :A"));
@@ -456,6 +457,9 @@ Controle TContratEdition::AppliquerArticle(LigneContratEdition& l, const QString
     auto s = [&a](const char* f) { return a.FieldByName(QLatin1String(f)).AsString(); };
     l.artCode = code;
     l.designation = l.designationTxt = s("ART_DESIGNATION");
+    // the article's kind (goods or services) fills "Type *", which the activity leaves to choose
+    if (!Vierge(s("TYPE_ART")))
+        l.typeArt = s("TYPE_ART");
     l.codeEp = s("ECO_PART");
     l.mntEp = arrondi(l.qte * a.FieldByName(tx("MNT_ECO")).AsFloat(), 2);
     TSQuery t;
@@ -479,10 +483,13 @@ Controle TContratEdition::AppliquerArticle(LigneContratEdition& l, const QString
         prendre();
         gratuit = t.FieldByName(tx("MNT_A_ZERO")).AsString() == QLatin1String("T");
     } else if (n >= 2) {
+        // The default tariff gives the price; the article's unit, short label and services
+        // still follow, as for an article of one tariff.
         for (t.First(); !t.Eof(); t.Next())
             if (t.FieldByName(tx("ART_TAR_DEFAUT")).AsString() == QLatin1String("T")) {
                 prendre();
-                return std::nullopt;
+                gratuit = t.FieldByName(tx("MNT_A_ZERO")).AsString() == QLatin1String("T");
+                break;
             }
     }
     l.unite = s("UNITE");

@@ -11,6 +11,7 @@
 #include "contracts/core/EcheancierAcomptes.h"
 #include "db/BasePrincipale.h"
 #include "db/procedures/Documents.h"
+#include "platform/context/ApplicationContext.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/Field.h"
 #include "platform/data/FirebirdDriver.h"
@@ -355,6 +356,8 @@ ResultatFacturation FacturerEcheanceContrat(const QString& numContrat, OrigineFa
 
     r.facture = facture;
     r.acomptes = acomptes;
+    // The home page counts the invoices: whichever window invoiced the term, it is shown again.
+    AppContext.principale.WMajTdB = true;
     MessageDlgInfo(QStringLiteral("La facture N° ") + facture + QStringLiteral(" a été créée"));
     if (acomptes == 1)
         MessageDlgInfo(QStringLiteral("1 facture d'acompte a été créée et rattachée à la facture ") +

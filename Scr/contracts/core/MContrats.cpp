@@ -57,7 +57,8 @@ TMdContrats::TMdContrats(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MdContrats"));
     modele_ =
         u("SELECT C.*, I.LIB_CIV, COALESCE((SELECT COUNT(1) FROM DOCUMENTS S2 WHERE S2.CLI_CODE = C.CLI_CODE "
-          "AND S2.DF_NUM = C.DF_NUM_CO), 0) AS NB_DOC FROM CONTRATS C LEFT JOIN CIVILITES I ON I.CODE_CIV = "
+          "AND S2.DF_NUM = C.DF_NUM_CO), 0) AS NB_DOC, PROCHAINE_FACTURATION_CONTRAT(C.DF_NUM_CO) AS "
+          "PROCHAINE_FACTURATION FROM CONTRATS C LEFT JOIN CIVILITES I ON I.CODE_CIV = "
           "C.COD_CIV WHERE 1 = 1 %s ORDER BY C.DF_NUM_CO DESC");
     TblContrats = CreerRequete(this, "TblContrats", QString(modele_).replace(u("%s"), QString()));
     DsContrats = CreerSource(this, "DsContrats", TblContrats);
@@ -68,16 +69,16 @@ void TMdContrats::Filtrer(const QString& numero, const QString& client, const QS
     QStringList conditions;
     QVariantMap parametres;
     if (!numero.trimmed().isEmpty()) {
-        conditions << u("AND UPPER(C.DF_NUM_CO) LIKE :NUMERO ESCAPE '!'");
-        parametres.insert(u("NUMERO"), MotifContient(numero.trimmed().toUpper()));
+        conditions << u("AND ") + ConditionMotif(u("C.DF_NUM_CO"), u("NUMERO"));
+        parametres.insert(u("NUMERO"), MotifContient(numero.trimmed()));
     }
     if (!client.trimmed().isEmpty()) {
-        conditions << u("AND LOWER(C.CLI_RAISOC) LIKE :CLIENT ESCAPE '!'");
-        parametres.insert(u("CLIENT"), MotifContient(client.trimmed().toLower()));
+        conditions << u("AND ") + ConditionMotif(u("C.CLI_RAISOC"), u("CLIENT"));
+        parametres.insert(u("CLIENT"), MotifContient(client.trimmed()));
     }
     if (!reference.trimmed().isEmpty()) {
-        conditions << u("AND LOWER(C.DF_REF) LIKE :REFERENCE ESCAPE '!'");
-        parametres.insert(u("REFERENCE"), MotifContient(reference.trimmed().toLower()));
+        conditions << u("AND ") + ConditionMotif(u("C.DF_REF"), u("REFERENCE"));
+        parametres.insert(u("REFERENCE"), MotifContient(reference.trimmed()));
     }
     if (!entite.trimmed().isEmpty() && entite != QLatin1String("TOUTES")) {
         conditions << u("AND C.ENTITE_RAISOC = :ENTITE");

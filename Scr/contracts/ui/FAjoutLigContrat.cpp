@@ -80,6 +80,9 @@ TFrmAjoutLigContrat::TFrmAjoutLigContrat(TContratEdition& contrat, std::optional
     EdTarif = new QComboBox(this);
     EdTarif->setObjectName(lc("EdTarif"));
     EdTarif->setToolTip(lc("Sélectionner le tarif de l'article"));
+    // a tariff's name is read whole
+    EdTarif->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    EdTarif->setMinimumWidth(180);
     EdTypeArt = new QComboBox(this);
     EdTypeArt->setObjectName(ChampsContrat::TypeArt);
     EdTypeArt->setToolTip(index ? lc("Sélectionner Biens ou Services pour la ligne de contrat")

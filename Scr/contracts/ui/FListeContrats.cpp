@@ -85,17 +85,19 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
             FiltrerContrats();
     });
 
-    GrdContrats = CreerGrille(this, "GrdContrats", md_->DsContrats,
-                              {{u("DF_NUM_CO"), u("N° Contrat"), {}, 130},
-                               {u("CLI_RAISOC"), u("Raison Sociale / Nom Prénom"), {}, 220},
-                               {u("DF_REF"), u("Référence"), {}, 114},
-                               {u("DATE_DEBUT_CONTRAT"), u("Début contrat"), {}, 100},
-                               {u("DATE_FIN_CONTRAT"), u("Fin contrat"), {}, 90},
-                               {u("DATE_FACTURATION"), u("Facturation"), {}, 90},
-                               {u("DF_MONTANT"), u("Montant"), {}, 80},
-                               {u("DF_VALIDE"), u("Validé"), Qt::AlignCenter, 60, u("T")},
-                               {u("DF_CLOS"), u("Cloturé"), Qt::AlignCenter, 60, u("T")},
-                               {u("NB_DOC"), u("Documents"), {}, 76}});
+    GrdContrats =
+        CreerGrille(this, "GrdContrats", md_->DsContrats,
+                    {{u("DF_NUM_CO"), u("N° Contrat"), {}, 130},
+                     {u("CLI_RAISOC"), u("Raison Sociale / Nom Prénom"), {}, 220},
+                     {u("DF_REF"), u("Référence"), {}, 114},
+                     {u("DATE_DEBUT_CONTRAT"), u("Début contrat"), {}, 100},
+                     {u("DATE_FIN_CONTRAT"), u("Fin contrat"), {}, 90},
+                     // the next term to invoice, as the database works it out from the terms invoiced
+                     {u("PROCHAINE_FACTURATION"), u("Facturation"), {}, 90},
+                     {u("DF_MONTANT"), u("Montant"), {}, 80},
+                     {u("DF_VALIDE"), u("Validé"), Qt::AlignCenter, 60, u("T")},
+                     {u("DF_CLOS"), u("Cloturé"), Qt::AlignCenter, 60, u("T")},
+                     {u("NB_DOC"), u("Documents"), {}, 76}});
     connect(GrdContrats, &QTableView::clicked, this, [this] { MajBoutons(); });
 
     auto bouton = [this](const char* nom, const QString& texte, const QString& bulle) -> QPushButton* {
@@ -207,6 +209,12 @@ TFrmListeContrats::TFrmListeContrats(QWidget* parent) : TForm(parent), md_(new T
 }
 
 TFrmListeContrats::~TFrmListeContrats() = default;
+
+void TFrmListeContrats::closeEvent(QCloseEvent* e) {
+    TForm::closeEvent(e);
+    // terms invoiced, contracts validated or closed here change the home page's figures
+    RafraichirTableauBordSiModifie();
+}
 
 void TFrmListeContrats::showEvent(QShowEvent* e) {
     TForm::showEvent(e);

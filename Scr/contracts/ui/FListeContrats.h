@@ -57,6 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // The editor on the contract, in its mode; the list read again on the contract it leaves.

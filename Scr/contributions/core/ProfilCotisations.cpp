@@ -5,6 +5,7 @@
 #include "common/core/QrSigma.h"
 #include "contributions/core/ChiffresAnnuels.h"
 #include "db/procedures/Cotisations.h"
+#include "platform/core/NumberPicture.h"
 #include "platform/data/HandlerGuard.h"
 #include "platform/os/Clock.h"
 
@@ -192,9 +193,11 @@ bool TProfilCotisations::DemanderCARealise(TDataSet& ds, int annee) {
         return true;
     if (stockee != 2)
         return false;
-    const bool oui = MessageDlgInfoAsk(
-        QStringLiteral("Avez-vous réalisé un chiffre d'affaires supérieur à 0.00 € en %1 ?").arg(annee),
-        QString());
+    const bool oui =
+        MessageDlgInfoAsk(QStringLiteral("Avez-vous réalisé un chiffre d'affaires supérieur à %1 € en %2 ?")
+                              .arg(core::formatFloat(QStringLiteral("### ##0.00"), 0))
+                              .arg(annee),
+                          QString());
     WReponseCA = oui ? 1 : 0;
     valeur.SetAsInteger(WReponseCA);
     reponses_.insert(annee, WReponseCA);

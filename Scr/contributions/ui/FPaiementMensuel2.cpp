@@ -18,6 +18,7 @@
 #include "contributions/ui/SaisiePaiement.h"
 #include "db/procedures/Cotisations.h"
 #include "platform/context/ApplicationContext.h"
+#include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/FieldBinder.h"
@@ -199,9 +200,21 @@ void TFrmPaiement_Mensuel_2::FormShow() {
     ColorerBoutonSurvol(BtnNouveau, CouleursBouton::kAccent, CouleursBouton::kAccentSurvol);
     for (QPushButton* b : {BtnFermer, BtnDetail, BtnDeclarationInternet})
         ColorerBoutonSurvol(b, CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
-    const TClientDataSet& cds = *md_->CdsPeriode;
+    TClientDataSet& cds = *md_->CdsPeriode;
     for (size_t i = 0; i < gardes_.size(); ++i)
         gardes_[i] = cds.FieldByName(QString::fromLatin1(kGardesPaiement[i])).Value();
+    // A period not declared yet offers the amounts to declare, which the user corrects to what
+    // was paid; "Fermer" puts back what the row held.
+    if (!cds.IsEmpty() && cds.FieldByName(QStringLiteral("DECLAREE")).AsString() != QLatin1String("T")) {
+        if (cds.State() == TDataSetState::dsBrowse)
+            cds.Edit();
+        for (const auto& [aDeclarer, paye] : {std::pair{"CHARGES_SOC", "CHARGES_SOC_RGLT"},
+                                              {"CONT_FORM_PRO", "CONT_FORM_PRO_RGLT"},
+                                              {"MNT_FRAIS_CHAMBRE", "MNT_FRAIS_CHAMBRE_RGLT"}})
+            cds.FieldByName(QString::fromLatin1(paye))
+                .SetAsFloat(cds.FieldByName(QString::fromLatin1(aDeclarer)).AsFloat());
+        cds.Post();
+    }
     EdDateRglt->setFocus();
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
 }
@@ -246,7 +259,9 @@ void TFrmPaiement_Mensuel_2::BtnNouveauClick() {
     for (const auto& m : montants)
         if (champ(m.aDeclarer).AsFloat() > 0 && champ(m.paye).AsFloat() == 0 &&
             !MessageDlgInfoAsk(
-                QStringLiteral("Vous avez déclaré 0.00 € en %1.").arg(QString::fromUtf8(m.texte)),
+                QStringLiteral("Vous avez déclaré %1 € en %2.")
+                    .arg(core::formatFloat(QStringLiteral("### ##0.00"), champ(m.paye).AsFloat()),
+                         QString::fromUtf8(m.texte)),
                 QStringLiteral("Confirmez-vous votre saisie ?"))) {
             m.saisie->setFocus();
             return;

@@ -133,11 +133,15 @@ CREATE OR ALTER PROCEDURE MOD_CODE_CLI (
   ANC_CLI_CODE VARCHAR(7),
   NEW_CLI_CODE VARCHAR(7))
 AS
+  DECLARE VARIABLE AVANT VARCHAR(255);
 BEGIN
   IF (ANC_CLI_CODE IS NOT DISTINCT FROM NEW_CLI_CODE) THEN
     EXIT;
   IF (EXISTS (SELECT 1 FROM CLIENT C WHERE C.CLI_CODE = :NEW_CLI_CODE)) THEN
     EXCEPTION CODE_DEJA_UTILISE 'Le code client ' || NEW_CLI_CODE || ' est déjà utilisé';
+  -- A code is a reference, no figure: the receipts of closed years follow the client too.
+  AVANT = RDB$GET_CONTEXT('USER_TRANSACTION', 'REPRISE_DONNEES');
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'REPRISE_DONNEES', 'T');
   UPDATE CLIENT SET CLI_CODE = :NEW_CLI_CODE WHERE CLI_CODE = :ANC_CLI_CODE;
   UPDATE CLI_ADR SET CLI_CODE = :NEW_CLI_CODE WHERE CLI_CODE = :ANC_CLI_CODE;
   UPDATE CLI_ADR_FACT SET CLI_CODE = :NEW_CLI_CODE WHERE CLI_CODE = :ANC_CLI_CODE;
@@ -162,6 +166,7 @@ BEGIN
   UPDATE ARTICLE_DETAIL SET CLI_CODE = :NEW_CLI_CODE WHERE CLI_CODE = :ANC_CLI_CODE;
   UPDATE ART_CLIENT SET CLI_CODE = :NEW_CLI_CODE WHERE CLI_CODE = :ANC_CLI_CODE;
   UPDATE ART_CLIENT_FFE SET CLI_CODE = :NEW_CLI_CODE WHERE CLI_CODE = :ANC_CLI_CODE;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'REPRISE_DONNEES', AVANT);
 END^
 
 -- Gives an article a new code in every table that carries it.
@@ -367,32 +372,26 @@ BEGIN
   WHERE F.DF_NUM = :NUM_DEVIS AND F.DF_TYPE = 'DV';
 END^
 
--- The payments allocated to a document, and to the deposit invoices of an
--- invoice, go back to the client's payments waiting for allocation, and those
--- documents are no longer paid. A cancelled deposit keeps its payment: its
--- credit note stands for it. Losses and gains recorded on a document stay.
+-- The payments allocated to a document go back to the client's payments
+-- waiting for allocation, and the document is no longer paid: an invoice's
+-- own payments, or a deposit invoice's when DF_NUM names one. The deposit
+-- invoices of an invoice stay paid and attached to it: a correction of the
+-- invoice does not undo what was cashed on them. Losses and gains recorded on a
+-- document stay.
 CREATE OR ALTER PROCEDURE DESAFFECTER_RGLT (
   DF_NUM VARCHAR(15))
 AS
-  DECLARE VARIABLE ACOMPTE VARCHAR(15);
 BEGIN
   UPDATE RECETTE R SET R.DF_NUM = 'TEMPO'
   WHERE R.DF_NUM = :DF_NUM AND R.TYPE_DF = 'FA'
     AND COALESCE(R.RC_TYP_REC, '') NOT IN ('PERTE', 'GAINSDIV');
   UPDATE FACTDEV F SET F.DF_REGLEE = 'F', F.DF_DATE_REGLEE = NULL, F.RECETTE_ID = 0
   WHERE F.DF_NUM = :DF_NUM;
-  FOR SELECT A.DF_NUM FROM FACTACT A
-      WHERE (A.DF_NUM = :DF_NUM OR A.DF_FACT_ASS = :DF_NUM)
-        AND (A.DF_NUM = :DF_NUM OR A.DF_ANNULEE IS DISTINCT FROM 'T')
-      INTO :ACOMPTE
-  DO
-  BEGIN
-    UPDATE RECETTE R SET R.DF_NUM = 'TEMPO_ACPT'
-    WHERE R.DF_NUM = :ACOMPTE AND R.TYPE_DF = 'AC'
-      AND COALESCE(R.RC_TYP_REC, '') NOT IN ('PERTE', 'GAINSDIV');
-    UPDATE FACTACT A SET A.DF_REGLEE = 'F', A.DF_DATE_REGLEE = NULL, A.RECETTE_ID = 0
-    WHERE A.DF_NUM = :ACOMPTE;
-  END
+  UPDATE RECETTE R SET R.DF_NUM = 'TEMPO_ACPT'
+  WHERE R.DF_NUM = :DF_NUM AND R.TYPE_DF = 'AC'
+    AND COALESCE(R.RC_TYP_REC, '') NOT IN ('PERTE', 'GAINSDIV');
+  UPDATE FACTACT A SET A.DF_REGLEE = 'F', A.DF_DATE_REGLEE = NULL, A.RECETTE_ID = 0
+  WHERE A.DF_NUM = :DF_NUM;
 END^
 
 CREATE OR ALTER PROCEDURE CLORE_CONTRAT (
@@ -493,7 +492,11 @@ END^
 -- the caller: a failure anywhere leaves every table as it was.
 CREATE OR ALTER PROCEDURE PURGE_DATA
 AS
+  DECLARE VARIABLE AVANT VARCHAR(255);
 BEGIN
+  -- Emptying the documents takes the closed years' receipts with them.
+  AVANT = RDB$GET_CONTEXT('USER_TRANSACTION', 'REPRISE_DONNEES');
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'REPRISE_DONNEES', 'T');
   DELETE FROM LIGNE_DF;
   DELETE FROM FACTOPT;
   DELETE FROM FACTACT;
@@ -508,6 +511,7 @@ BEGIN
   DELETE FROM FID_CLIENT;
   DELETE FROM FID_CLIENT_TEMP;
   DELETE FROM FACTDEV;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'REPRISE_DONNEES', AVANT);
 END^
 
 SET TERM ; ^

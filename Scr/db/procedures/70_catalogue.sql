@@ -156,7 +156,9 @@ END^
 -- Every tariff recomputed from its cost (the article's purchase price with one price per
 -- article) and its gross price, which never moves, at the rates of the fiscal year containing
 -- today (else the latest); only the rows whose stored elements differ are written. Prices to 3
--- or 2 decimals, margins to 2, each contribution to the whole euro.
+-- or 2 decimals, margins to 2; the contributions to the cent are what the net is made of: the
+-- training contribution and the chamber fees rounded, the social contributions the rest of gross
+-- less eco-contribution less net.
 CREATE OR ALTER PROCEDURE MAJ_TARIF_ARTICLES (
   PU3DEC VARCHAR(1),
   ART_PU_UNIQUE VARCHAR(1))
@@ -198,6 +200,7 @@ AS
   DECLARE CFP DOUBLE PRECISION;
   DECLARE FC DOUBLE PRECISION;
   DECLARE VENTE DOUBLE PRECISION;
+  DECLARE CH DOUBLE PRECISION;
   DECLARE MN DOUBLE PRECISION;
   DECLARE MNE DOUBLE PRECISION;
 BEGIN
@@ -240,28 +243,28 @@ BEGIN
     IF (NOT (S_C IS NOT DISTINCT FROM C
         AND IIF(C > 0, S_M = ROUND(S_M, 2) AND ABS(S_M - (H - C) / C * 100) < 0.00499e0 AND ABS(S_M) < 1e6,
                 S_M = 0)
-        AND S_COT = ROUND(S_COT, 0) AND ABS(S_COT - H * RC) < 0.499e0 AND ABS(S_COT) < 1e6
-        AND S_CFP = ROUND(S_CFP, 0) AND ABS(S_CFP - H * RF) < 0.499e0 AND ABS(S_CFP) < 1e6
-        AND S_FC = ROUND(S_FC, 0) AND ABS(S_FC) < 1e6
-        AND ((RB = 0 AND ABS(S_FC - H * RS) < 0.499e0) OR (RS = 0 AND ABS(S_FC - H * RB) < 0.499e0))
-        AND S_CH = S_COT + S_CFP + S_FC
         AND S_V = ROUND(S_V, :P) AND ABS(S_V) < 1e6 AND ABS(S_V - N) < TOL_V
+        AND S_CFP = ROUND(S_CFP, 2) AND ABS(S_CFP - H * RF) < 0.00499e0 AND ABS(S_CFP) < 1e6
+        AND S_FC = ROUND(S_FC, 2) AND ABS(S_FC - H * (RB + RS)) < 0.00499e0 AND ABS(S_FC) < 1e6
+        AND S_CH = ROUND(S_CH, 2) AND ABS(S_CH - (H - S_V)) < 0.00499e0 AND ABS(S_CH) < 1e6
+        AND S_COT = ROUND(S_COT, 2) AND ABS(S_COT - (S_CH - S_CFP - S_FC)) < 0.000001e0
         AND S_MNE = ROUND(S_MNE, 2) AND ABS(S_MNE) < 1e6 AND ABS(S_MNE - (N - C)) < 0.00499e0
         AND IIF(B <> 0, S_MN = ROUND(S_MN, 2) AND ABS(S_MN) < 1e6 AND ABS(S_MN - (N - C) / B * 100) < 0.00499e0,
                 S_MN = 0))) THEN
     BEGIN
       M = IIF(C > 0, ARRONDI((H - C) / C * 100, 2), 0);
-      COT = ARRONDI(H * RC, 0);
-      CFP = ARRONDI(H * RF, 0);
-      FC = ARRONDI(H * RB, 0) + ARRONDI(H * RS, 0);
       VENTE = ARRONDI(N, :P);
+      CFP = ARRONDI(H * RF, 2);
+      FC = ARRONDI(H * (RB + RS), 2);
+      CH = ARRONDI(H - VENTE, 2);
+      COT = ARRONDI(CH - CFP - FC, 2);
       MNE = ARRONDI(N - C, 2);
       MN = IIF(B <> 0, ARRONDI((N - C) / B * 100, 2), 0);
       IF (S_C IS DISTINCT FROM C OR S_M IS DISTINCT FROM M OR S_COT IS DISTINCT FROM COT
-          OR S_CFP IS DISTINCT FROM CFP OR S_FC IS DISTINCT FROM FC OR S_CH IS DISTINCT FROM COT + CFP + FC
+          OR S_CFP IS DISTINCT FROM CFP OR S_FC IS DISTINCT FROM FC OR S_CH IS DISTINCT FROM CH
           OR S_V IS DISTINCT FROM VENTE OR S_MN IS DISTINCT FROM MN OR S_MNE IS DISTINCT FROM MNE) THEN
         UPDATE ART_TARIF SET PRIX_REVIENT = :C, ART_MARGE_BRUT = :M, MNT_CHARGES_SOC = :COT,
-               MNT_CONT_FORM = :CFP, MNT_FRAIS_CHAMBRE = :FC, MNT_CHARGES = :COT + :CFP + :FC,
+               MNT_CONT_FORM = :CFP, MNT_FRAIS_CHAMBRE = :FC, MNT_CHARGES = :CH,
                ART_PRIX_VENTE = :VENTE, MARGE_NETTE = :MN, MARGE_NET_EUROS = :MNE
         WHERE ART_CODE = :CODE AND ART_TAR_ID = :TID;
     END

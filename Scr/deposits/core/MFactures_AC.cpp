@@ -135,17 +135,17 @@ BoutonsRattachement EtatRattachement(const std::optional<EtatAcompte>& c) {
 
 ListeDocuments::Filtre FiltreAcomptes(const RechercheAcomptes& r) {
     ListeDocuments::Filtre f;
-    const auto ajouter = [&f](const QString& texte, const char* condition, const char* nom, bool casse) {
+    const auto ajouter = [&f](const QString& texte, const char* colonne, const char* nom) {
         if (!donne(texte))
             return;
-        f.condition += QString::fromLatin1(condition);
-        const QString t = texte.trimmed();
-        f.valeurs[QString::fromLatin1(nom)] = MotifContient(casse ? t : t.toLower());
+        f.condition +=
+            QStringLiteral(" AND ") + ConditionMotif(QString::fromLatin1(colonne), QString::fromLatin1(nom));
+        f.valeurs[QString::fromLatin1(nom)] = MotifContient(texte.trimmed());
     };
-    ajouter(r.numero, " AND A.DF_NUM LIKE :RECH_NUM ESCAPE '!'", "RECH_NUM", true);
-    ajouter(r.facture, " AND A.DF_FACT_ASS LIKE :RECH_FACT ESCAPE '!'", "RECH_FACT", true);
-    ajouter(r.client, " AND LOWER(A.CLI_CODE) LIKE :RECH_CLI ESCAPE '!'", "RECH_CLI", false);
-    ajouter(r.raisonSociale, " AND LOWER(C.CLI_RAISOC) LIKE :RECH_RAISOC ESCAPE '!'", "RECH_RAISOC", false);
+    ajouter(r.numero, "A.DF_NUM", "RECH_NUM");
+    ajouter(r.facture, "A.DF_FACT_ASS", "RECH_FACT");
+    ajouter(r.client, "A.CLI_CODE", "RECH_CLI");
+    ajouter(r.raisonSociale, "C.CLI_RAISOC", "RECH_RAISOC");
     return f;
 }
 
@@ -498,8 +498,12 @@ void DevaliderAcompte(const QString& numero, const QString& facture, bool desaff
     EnUneTransaction([&] {
         ExecuterParametree(QStringLiteral("UPDATE FACTACT SET DF_VALIDE = 'F' WHERE DF_NUM = :N"),
                            {{QStringLiteral("N"), numero}});
-        if (desaffecter)
-            Bdd::DESAFFECTER_RGLT({.DF_NUM = facture.isEmpty() ? numero : facture});
+        if (!desaffecter)
+            return;
+        // The deposit's payments and its invoice's own; the invoice's other deposits keep theirs.
+        Bdd::DESAFFECTER_RGLT({.DF_NUM = numero});
+        if (!facture.isEmpty())
+            Bdd::DESAFFECTER_RGLT({.DF_NUM = facture});
     });
 }
 

@@ -72,8 +72,8 @@ TFrmEditeurAcompte::TFrmEditeurAcompte(TMdFactures_AC& md, TMdFactures& mdFactur
     BtnAjoutBanque = Bouton(this, "BtnAjoutBanque", QStringLiteral("+"))
                          .bulle(ed("Ajouter un compte bancaire"))
                          .taille(30, 26);
-    EdModePaiement =
-        ControlesLies::liste(this, "EdModePaiement", md_.DsTypePaiement, "CODE", ds, "DF_MODE_PAIEMENT", 220);
+    EdModePaiement = ControlesLies::listeModePaiement(this, "EdModePaiement", md_.DsTypePaiement, ds,
+                                                      "DF_MODE_PAIEMENT", 220);
     EdModePaiement->setToolTip(ed("Sélectionner le mode de règlement demandé"));
     if (libre_) {
         EdTypeArt = ControlesLies::liste(this, "EdTypeArt", md_.DsTypeArt, "DIF_LIB", ds, "TYPE_ART", 160);

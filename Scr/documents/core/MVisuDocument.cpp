@@ -64,17 +64,19 @@ void TMdVisuDocument::Rechercher(const QString& typeDoc, const QString& libelle)
     const bool parType = !typeDoc.trimmed().isEmpty();
     const bool parLibelle = !libelle.trimmed().isEmpty();
     if (parType)
-        conditions += QStringLiteral(" AND UPPER(TYPE_DOC) LIKE :TYPE_DOC ESCAPE '!'");
+        conditions +=
+            QStringLiteral(" AND ") + ConditionMotif(QStringLiteral("TYPE_DOC"), QStringLiteral("TYPE_DOC"));
     if (parLibelle)
-        conditions += QStringLiteral(" AND LOWER(LIBELLE) LIKE :LIBELLE ESCAPE '!'");
+        conditions +=
+            QStringLiteral(" AND ") + ConditionMotif(QStringLiteral("LIBELLE"), QStringLiteral("LIBELLE"));
     TSQuery& q = *QrDocuments;
     q.Close();
     q.SetSQL(QString(sql_).replace(QStringLiteral("%s"), conditions));
     Lier(q, c.valeurs);
     if (parType)
-        q.ParamByName(QStringLiteral("TYPE_DOC")).SetAsString(MotifContient(typeDoc.toUpper()));
+        q.ParamByName(QStringLiteral("TYPE_DOC")).SetAsString(MotifContient(typeDoc));
     if (parLibelle)
-        q.ParamByName(QStringLiteral("LIBELLE")).SetAsString(MotifContient(libelle.toLower()));
+        q.ParamByName(QStringLiteral("LIBELLE")).SetAsString(MotifContient(libelle));
     q.Open();
 }
 

@@ -5,6 +5,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/VclDeriv.h"
 #include "db/procedures/Parametres.h"
+#include "db/procedures/Reglements.h"
 #include "import/core/MImportBrvME.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/os/WorkFolder.h"
@@ -28,12 +29,14 @@ ResultatImport ImportAncienneVersion(EditionAncienne edition, FbDriver::FbConnec
     ResultatImport resultat;
     db.StartTransaction();
     try {
-        // The old movements keep their levels: the stock trigger leaves this transaction's alone.
+        // The old movements keep their levels: the stock trigger leaves this transaction's alone;
+        // the older books go in whole, closed fiscal years included.
         {
             auto contexte = db.Connection().prepare(QStringLiteral(
-                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'REPRISE_STOCK', 'T') FROM RDB$DATABASE"));
+                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'REPRISE_STOCK', 'T'), "
+                "RDB$SET_CONTEXT('USER_TRANSACTION', 'REPRISE_DONNEES', 'T') FROM RDB$DATABASE"));
             contexte->open();
-            QVariant lu[1];
+            QVariant lu[2];
             contexte->fetch(lu);
             contexte->close();
         }
@@ -49,6 +52,8 @@ ResultatImport ImportAncienneVersion(EditionAncienne edition, FbDriver::FbConnec
             resultat.refus = copie.NbRefus();
             resultat.motDePasseNonRepris = copie.MotDePasseNonRepris();
         }
+        // The older editions kept a payment mode by its label: the program's rows name its code.
+        Bdd::MODES_PAIEMENT_EN_CODES();
         db.Commit();
     } catch (...) {
         try {

@@ -87,8 +87,11 @@ QString entRaisoc() {
 }
 
 // The servers' trio of one direction: all blank is a question, one or two blank an error.
+// The user name and the password are asked for with the server when the server takes them: a
+// POP3 server always, an SMTP server when its password authentication is ticked (a relay of the
+// local network takes the messages without).
 Controle controleServeur(TDataSet& ligne, const char* colServeur, const char* colUser,
-                         const QString& motDePasse, bool pop) {
+                         const QString& motDePasse, bool pop, bool authentification = true) {
     const QString serveur = texteDe(ligne, colServeur);
     const QString user = texteDe(ligne, colUser);
     const QString sens = pop ? QStringLiteral("POP3") : QStringLiteral("SMTP");
@@ -109,6 +112,8 @@ Controle controleServeur(TDataSet& ligne, const char* colServeur, const char* co
                            "et/ou le mot de passe")
                 .arg(sens),
             kPageServeursMail, ctrlServeur);
+    if (!authentification)
+        return std::nullopt;
     if (Vierge(user))
         return Refus(
             QStringLiteral("Le champ nom d'utilisateur est obligatoire si vous renseignez le serveur %1 "
@@ -247,7 +252,8 @@ Controle TMdParamMessagerie::ControlerCompte(const QString& motDePassePop, const
         return c;
     if (auto c = controleServeur(ligne, "POP3_SERVEUR", "USER_NAME_POP3", motDePassePop, true))
         return c;
-    if (auto c = controleServeur(ligne, "SMTP_SERVEUR", "USER_NAME_SMTP", motDePasseSmtp, false))
+    if (auto c = controleServeur(ligne, "SMTP_SERVEUR", "USER_NAME_SMTP", motDePasseSmtp, false,
+                                 texteDe(ligne, "LOGIN_SECURE_SMTP") == QLatin1String("T")))
         return c;
     if (auto c =
             ChampNumRequis(ligne.FieldByName(QStringLiteral("PORT_POP3")), kPageAvanceMail, kCtrlPortPOP))

@@ -146,12 +146,14 @@ QLineEdit* TFrmChoixContact::champ(int i) const {
 
 void TFrmChoixContact::Rechercher() {
     QStringList conditions;
-    const QString nom = EdRechInter->text().toLower();
-    const QString mail = EdRechMail->text().toLower();
+    const QString nom = EdRechInter->text();
+    const QString mail = EdRechMail->text();
     if (!nom.isEmpty())
-        conditions << QStringLiteral("AND LOWER(CLI_INTERLOCUTEUR) LIKE :NOM ESCAPE '!'");
+        conditions << QStringLiteral("AND ") +
+                          ConditionMotif(QStringLiteral("CLI_INTERLOCUTEUR"), QStringLiteral("NOM"));
     if (!mail.isEmpty())
-        conditions << QStringLiteral("AND LOWER(CLI_MAIL) LIKE :MAIL ESCAPE '!'");
+        conditions << QStringLiteral("AND ") +
+                          ConditionMotif(QStringLiteral("CLI_MAIL"), QStringLiteral("MAIL"));
     QrContacts->Close();
     QrContacts->SetSQL(kSqlContacts.arg(conditions.join(u' ')));
     if (!nom.isEmpty())

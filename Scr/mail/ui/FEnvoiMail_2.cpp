@@ -306,6 +306,8 @@ TFrmEnvoiMail::TFrmEnvoiMail(QWidget* parent) : TForm(parent), document_(new Doc
                  .bulle(QStringLiteral("Choisir les destinataires en copie cachée"))
                  .taille(44, 26)
                  .gris();
+    FromEdit = champ(this, "FromEdit");
+    FromEdit->setReadOnly(true);
     ToEdit = champ(this, "ToEdit");
     CcEdit = champ(this, "CcEdit");
     CciEdit = champ(this, "CciEdit");
@@ -328,6 +330,18 @@ TFrmEnvoiMail::TFrmEnvoiMail(QWidget* parent) : TForm(parent), document_(new Doc
         h->addWidget(e, 1);
         return w;
     };
+    ligneDe_ = new QWidget(this);
+    {
+        auto* h = new QHBoxLayout(ligneDe_);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* de = new QLabel(QStringLiteral("De :"), ligneDe_);
+        de->setObjectName(QStringLiteral("LblDe"));
+        de->setBuddy(FromEdit);
+        de->setFixedWidth(44);
+        h->addWidget(de);
+        h->addWidget(FromEdit, 1);
+    }
+    ligneDe_->hide();
     QWidget* ligneA = ligne(BtnA, ToEdit);
     ligneCc_ = ligne(BtnCc, CcEdit);
     ligneCci_ = ligne(BtnCci, CciEdit);
@@ -384,6 +398,7 @@ TFrmEnvoiMail::TFrmEnvoiMail(QWidget* parent) : TForm(parent), document_(new Doc
     layout->setMenuBar(MainMenu);
     layout->setContentsMargins(10, 6, 10, 10);
     layout->setSpacing(5);
+    layout->addWidget(ligneDe_);
     layout->addWidget(ligneA);
     layout->addWidget(ligneCc_);
     layout->addWidget(ligneCci_);
@@ -481,6 +496,7 @@ TFrmEnvoiMail::TFrmEnvoiMail(QWidget* parent) : TForm(parent), document_(new Doc
         Qt::Key_U, Qt::ControlModifier, [this] { BtnSouligne->click(); },
         [this] { return BtnSouligne->isEnabled(); });
 
+    setTabOrder(FromEdit, ToEdit);
     setTabOrder(ToEdit, CcEdit);
     setTabOrder(CcEdit, CciEdit);
     setTabOrder(CciEdit, SubjectEdit);
@@ -507,6 +523,7 @@ void TFrmEnvoiMail::MessageVersFormulaire(const Mime::Message& m, const QByteArr
     CcEdit->setText(Mime::JoindreAdresses(m.entete.cc));
     CciEdit->setText(Mime::JoindreAdresses(m.entete.cci));
     expediteur_ = m.entete.expediteur.adresse;
+    FromEdit->setText(m.entete.expediteur.complete());
     QAction* choisie = m.entete.priorite == Mime::PrioriteHaute   ? MnuHaute
                        : m.entete.priorite == Mime::PrioriteBasse ? MnuBasse
                                                                   : MnuNormale;
@@ -562,8 +579,9 @@ Mime::Priorite TFrmEnvoiMail::priorite() const {
 void TFrmEnvoiMail::ModeLecture(bool lecture) {
     lectureSeule_ = lecture;
     rve->setReadOnly(lecture);
-    for (QLineEdit* e : {ToEdit, CcEdit, CciEdit, SubjectEdit}) {
-        e->setReadOnly(lecture);
+    ligneDe_->setVisible(lecture);
+    for (QLineEdit* e : {FromEdit, ToEdit, CcEdit, CciEdit, SubjectEdit}) {
+        e->setReadOnly(lecture || e == FromEdit);
         QPalette p = e->palette();
         p.setColor(QPalette::Base,
                    lecture ? palette().color(QPalette::Button) : palette().color(QPalette::Base));

@@ -75,6 +75,8 @@ public:
     QPushButton* BtnA = nullptr;
     QPushButton* BtnCc = nullptr;
     QPushButton* BtnCci = nullptr;
+    // The sender, shown only when a message is read.
+    QLineEdit* FromEdit = nullptr;
     QLineEdit* ToEdit = nullptr;
     QLineEdit* CcEdit = nullptr;
     QLineEdit* CciEdit = nullptr;
@@ -131,6 +133,7 @@ private:
     bool modifie_ = false; // attachments and priority; the text has the document's own flag
     bool ccVisibles_ = false;
     bool fin_ = false;
+    QWidget* ligneDe_ = nullptr;
     QWidget* ligneCc_ = nullptr;
     QWidget* ligneCci_ = nullptr;
     QWidget* barreOutils_ = nullptr;

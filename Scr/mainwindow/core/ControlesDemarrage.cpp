@@ -243,6 +243,7 @@ void ListeFacturesEchues() {
     TClientDataSet& factures = MdBaseFactDev->Cds(QStringLiteral("CdsFactures"));
     TClientDataSet& devis = MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDV"));
     TClientDataSet& imp = MdBaseFactDev->Cds(QStringLiteral("CdsFacturesDVFAImp"));
+    // Overdue is after the due date: a document due today is not late yet.
     // Each list is one query: the totals, what was paid (the refunded credit counted as paid on
     // an invoice) and the last reminder computed by the server for every row at once.
     static const char* const kSqlFactures = R"(
@@ -254,7 +255,7 @@ FROM FACTDEV F
 LEFT JOIN RELANCE R ON R.DF_NUM = F.DF_NUM
   AND R.NUMERO_ENVOI = (SELECT MAX(R2.NUMERO_ENVOI) FROM RELANCE R2 WHERE R2.DF_NUM = F.DF_NUM)
 WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' AND F.DF_REGLEE = 'F'
-  AND CAST(F.DF_DATE_ECHEANCE AS DATE) <= :AUJOURDHUI
+  AND CAST(F.DF_DATE_ECHEANCE AS DATE) < :AUJOURDHUI
 ORDER BY F.DF_NUM)";
     static const char* const kSqlDevis = R"(
 SELECT F.DF_NUM, F.DF_TYPE, F.DF_REF, F.DF_DATE, F.CLI_RAISOC, F.DF_DATE_ECHEANCE,
@@ -263,7 +264,7 @@ SELECT F.DF_NUM, F.DF_TYPE, F.DF_REF, F.DF_DATE, F.CLI_RAISOC, F.DF_DATE_ECHEANC
        CAST(NULL AS SMALLINT) AS NUMERO_ENVOI, CAST(NULL AS TIMESTAMP) AS DATE_RELANCE
 FROM FACTDEV F
 WHERE F.DF_TYPE = 'DV' AND F.DF_ANNULEE = 'F' AND F.DF_DEV_FACT = 'F' AND F.DF_REGLEE = 'F'
-  AND CAST(F.DF_DATE_ECHEANCE AS DATE) <= :AUJOURDHUI
+  AND CAST(F.DF_DATE_ECHEANCE AS DATE) < :AUJOURDHUI
 ORDER BY F.DF_NUM)";
     const auto remplir = [&](TClientDataSet& cds, const char* sql, bool avecRelances) {
         if (!cds.Active())
@@ -285,7 +286,8 @@ ORDER BY F.DF_NUM)";
             cds.FieldByName("DF_RESTE").SetAsFloat(montant - regle);
             if (avecRelances) {
                 const bool relance = !q.FieldByName("NUMERO_ENVOI").IsNull();
-                cds.FieldByName("NB_RELANCE").SetAsInteger(relance ? q.FieldByName("NUMERO_ENVOI").AsInteger() : 0);
+                cds.FieldByName("NB_RELANCE")
+                    .SetAsInteger(relance ? q.FieldByName("NUMERO_ENVOI").AsInteger() : 0);
                 if (relance)
                     cds.FieldByName("DATE_RELANCE").SetAsDate(q.FieldByName("DATE_RELANCE").AsDate());
             }

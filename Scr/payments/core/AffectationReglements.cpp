@@ -49,9 +49,10 @@ void OuvrirAcomptesAAffecter(TSQuery& liste, const QString& cliCode, std::option
     const QString numero = filtreNumero.trimmed();
     const QString facture = filtreFacture.trimmed();
     if (!numero.isEmpty())
-        sql += QStringLiteral(" AND A.DF_NUM LIKE CAST(:NUMERO AS VARCHAR(64)) ESCAPE '!'");
+        sql += QStringLiteral(" AND ") + ConditionMotif(QStringLiteral("A.DF_NUM"), QStringLiteral("NUMERO"));
     if (!facture.isEmpty())
-        sql += QStringLiteral(" AND LOWER(A.DF_FACT_ASS) LIKE CAST(:FACTURE AS VARCHAR(200)) ESCAPE '!'");
+        sql += QStringLiteral(" AND ") +
+               ConditionMotif(QStringLiteral("A.DF_FACT_ASS"), QStringLiteral("FACTURE"));
     sql += QStringLiteral(" ORDER BY A.DF_DATE_ACT DESC, A.DF_NUM");
     liste.Close();
     liste.SetSQL(sql);
@@ -61,7 +62,7 @@ void OuvrirAcomptesAAffecter(TSQuery& liste, const QString& cliCode, std::option
     if (!numero.isEmpty())
         liste.ParamByName(QStringLiteral("NUMERO")).SetAsString(MotifContient(numero));
     if (!facture.isEmpty())
-        liste.ParamByName(QStringLiteral("FACTURE")).SetAsString(MotifContient(facture.toLower()));
+        liste.ParamByName(QStringLiteral("FACTURE")).SetAsString(MotifContient(facture));
     liste.Open();
 }
 

@@ -10,8 +10,12 @@
 
 CommissionPaiement CommissionDansTransaction(const MouvementCommission& m) {
     CommissionPaiement c;
+    // Modes are stored by their code, of at most ten characters; a longer value (a label an older
+    // edition stored) is no code and carries no commission.
+    if (m.mode.trimmed().isEmpty() || m.mode.size() > 10)
+        return c;
     TSQuery regle;
-    regle.SetSQL(QStringLiteral("SELECT CODE FROM COMMISSION_BQE WHERE CODE = :CODE"));
+    regle.SetSQL(QStringLiteral("SELECT CODE FROM COMMISSION_BQE WHERE CODE = CAST(:CODE AS VARCHAR(20))"));
     regle.ParamByName(QStringLiteral("CODE")).SetAsString(m.mode);
     regle.Open();
     if (regle.IsEmpty())

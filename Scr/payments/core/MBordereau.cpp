@@ -49,7 +49,8 @@ TotauxBordereau CalculerTotauxBordereau(const std::array<ChequeBordereau, kNbChe
         const ChequeBordereau& c = cheques[size_t(i)];
         t.MntRemise += c.Montant;
         const bool avecBanque = !c.Banque.isEmpty();
-        if (avecBanque)
+        // A cheque is a slot that holds one: its bank, its drawer or its amount, any of them.
+        if (avecBanque || !c.Emetteur.trimmed().isEmpty() || c.Montant != 0)
             ++t.NbrCheque;
         const QString bqe = avecBanque ? c.Banque + kBdSeparateur + c.Emetteur : c.Emetteur;
         t.BqeEmetteur[size_t(i)] = bqe;
@@ -59,10 +60,12 @@ TotauxBordereau CalculerTotauxBordereau(const std::array<ChequeBordereau, kNbChe
 }
 
 namespace {
-const QString kSqlFacturesBordereau =
-    QStringLiteral("SELECT F.DF_NUM, F.CLI_RAISOC, F.DF_REF, F.DF_DATE, F.DF_MONTANT FROM FACTDEV F "
-                   "WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' "
-                   "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM)");
+const QString kSqlFacturesBordereau = QStringLiteral(
+    "SELECT F.DF_NUM, F.CLI_RAISOC, F.DF_REF, F.DF_DATE, F.DF_MONTANT, "
+    "(SELECT ARRONDI(SUM(R.RC_MONTANT), 2) FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM) AS MNT_REGLE "
+    "FROM FACTDEV F "
+    "WHERE F.DF_TYPE = 'FA' AND F.DF_VALIDE = 'T' AND F.DF_ANNULEE = 'F' "
+    "AND EXISTS (SELECT 1 FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM)");
 const QString kSqlFacturesOrdre = QStringLiteral(" ORDER BY F.DF_DATE DESC");
 } // namespace
 
@@ -73,16 +76,17 @@ QString SqlFacturesBordereau() {
 void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& r) {
     QString sql = kSqlFacturesBordereau;
     QVariantMap valeurs;
-    const auto condition = [&](const QString& texte, const char* fragment, const char* nom, bool minuscules) {
+    const auto condition = [&](const QString& texte, const char* colonne, const char* nom) {
         const QString t = texte.trimmed();
         if (t.isEmpty())
             return;
-        sql += QString::fromLatin1(fragment);
-        valeurs.insert(QString::fromLatin1(nom), MotifContient(minuscules ? t.toLower() : t));
+        sql +=
+            QStringLiteral(" AND ") + ConditionMotif(QString::fromLatin1(colonne), QString::fromLatin1(nom));
+        valeurs.insert(QString::fromLatin1(nom), MotifContient(t));
     };
-    condition(r.Numero, " AND F.DF_NUM LIKE :NUM ESCAPE '!'", "NUM", false);
-    condition(r.Client, " AND LOWER(F.CLI_RAISOC) LIKE :CLIENT ESCAPE '!'", "CLIENT", true);
-    condition(r.Reference, " AND LOWER(F.DF_REF) LIKE :REF ESCAPE '!'", "REF", true);
+    condition(r.Numero, "F.DF_NUM", "NUM");
+    condition(r.Client, "F.CLI_RAISOC", "CLIENT");
+    condition(r.Reference, "F.DF_REF", "REF");
     q.Close();
     q.SetSQL(sql + kSqlFacturesOrdre);
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)

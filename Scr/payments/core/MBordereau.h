@@ -24,7 +24,8 @@ struct ChequeBordereau {
     double Montant = 0;
     QString Facture;
 };
-// What a slip derives from its slots: the cheques counted (a slot with a bank), the total of
+// What a slip derives from its slots: the cheques counted (a slot with a bank, a drawer or an
+// amount), the total of
 // every amount (no rounding), and each slot's line on the bank's copy (bank - drawer) and on the
 // client's copy (bank - drawer - invoice), the parts that are empty left out.
 struct TotauxBordereau {
@@ -42,8 +43,8 @@ struct RechercheFactureBordereau {
     QString Reference; // the reference contains it, whatever the case
 };
 // Opens q on the invoices a cheque may pay: validated, not cancelled and with a receipt in the
-// revenue book, newest first (DF_NUM, CLI_RAISOC, DF_REF, DF_DATE, DF_MONTANT), narrowed by the
-// searches.
+// revenue book, newest first (DF_NUM, CLI_RAISOC, DF_REF, DF_DATE, DF_MONTANT, and MNT_REGLE what
+// its receipts add up to), narrowed by the searches.
 void RechercherFacturesBordereau(TSQuery& q, const RechercheFactureBordereau& recherche);
 // The statement of those invoices before any search.
 QString SqlFacturesBordereau();

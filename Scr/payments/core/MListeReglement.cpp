@@ -38,10 +38,14 @@ SELECT X.*, X.DF_MONTANT - X.DF_DEJA_REGLE AS DF_RESTE FROM (
     AND F.DF_REGLEE = 'F' %s
 ) X ORDER BY X.DF_DATE, X.DF_NUM)";
 // The figures of REGLEMENT_EFF, read for every invoice by the one query; its credit notes, negative
-// there, are shown positive.
+// there, are shown positive. A paid invoice is dated when it was paid, one partly paid by its
+// latest payment.
 const char* const kSqlEffectues = R"(
 SELECT X.* FROM (
-  SELECT F.DF_NUM, IIF(F.DF_REGLEE = 'T', F.DF_DATE_REGLEE, NULL) AS RC_DATE, F.DF_TYPE AS TYPE_DF,
+  SELECT F.DF_NUM,
+         IIF(F.DF_REGLEE = 'T', F.DF_DATE_REGLEE,
+             (SELECT MAX(R.RC_DATE) FROM RECETTE R WHERE R.DF_NUM = F.DF_NUM AND R.TYPE_DF = 'FA')) AS RC_DATE,
+         F.DF_TYPE AS TYPE_DF,
          CAST('Facture' AS VARCHAR(13)) AS TYPE_LIB, F.CLI_RAISOC, F.DF_REF AS RC_REF,
          COALESCE(FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE), 0) AS DF_TOT_FACT,
          RECU_DOCUMENT(F.DF_NUM) AS DF_MNT_REGLE, RECU_ACOMPTES(F.DF_NUM) AS DF_MNT_REGLE_ACPT,
@@ -56,14 +60,11 @@ SELECT X.* FROM (
 const char* const kSqlEffectuesAcomptes = R"(
 SELECT R.ID, R.TYPE_DF, CAST('Acompte' AS VARCHAR(13)) AS TYPE_LIB, R.RC_DATE, C.CLI_RAISOC, R.RC_NATURE,
        R.DF_NUM, A.DF_FACT_ASS, COALESCE(FACTDEV_NET(A.DF_FACT_ASS, 'FA'), 0) AS DF_TOT_FACT,
-       R.RC_MONTANT AS DF_MNT_REGLE, P.LIBELLE
+       R.RC_MONTANT AS DF_MNT_REGLE, LIBELLE_MODE_PAIEMENT(R.RC_PAIEMENT) AS LIBELLE
 FROM RECETTE R
 JOIN FACTACT A ON A.DF_NUM = R.DF_NUM
 LEFT JOIN CLIENT C ON C.CLI_CODE = R.RC_CLI_CODE
-LEFT JOIN TYPE_PAIEMENT P ON P.CODE = R.RC_PAIEMENT
-WHERE R.TYPE_DF = 'AC' AND R.ID_EXERCICE = :EXERCICE
-  AND NOT EXISTS (SELECT 1 FROM FACTDEV F WHERE F.DF_NUM = A.DF_FACT_ASS AND F.DF_TYPE = 'FA'
-                  AND F.DF_REGLEE = 'T') %s
+WHERE R.TYPE_DF = 'AC' AND R.ID_EXERCICE = :EXERCICE %s
 ORDER BY R.ID)";
 
 const QString kFormatMontant = QStringLiteral("### ##0.00;-### ##0.00;0.00");

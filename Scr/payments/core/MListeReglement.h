@@ -17,7 +17,8 @@ public:
     // DF_NUM, DF_TYPE, DF_TYPE_LIB ("Facture", "Acompte"), DF_REF, DF_DATE, CLI_CODE, CLI_RAISOC,
     // DF_MONTANT, DF_DEJA_REGLE, DF_RESTE, REM_FID, ENTITE_RAISOC, NUM_BDC_CLIENT, AVOIR_DEVIS,
     // DF_TYPE_REMISE, MNT_AVOIR_CLIENT (the client's open credit notes but those of the invoice
-    // itself, negative) and DF_FACT_ASS (a deposit invoice's invoice); by date, then number. Each figure is computed by the one query.
+    // itself, negative) and DF_FACT_ASS (a deposit invoice's invoice); by date, then number. Each figure is
+    // computed by the one query.
     TSQuery* TblFactures;
     TSDataSource* DsFactures;
 
@@ -30,12 +31,12 @@ public:
     Totaux OuvrirAttente(int exercice, const QString& entite);
 
     // "Liste des règlements effectués": the invoices of the fiscal year that received a payment
-    // of their own (RC_DATE, the date they were paid, empty while partly paid; TYPE_DF, TYPE_LIB,
-    // CLI_RAISOC, RC_REF, DF_NUM, DF_TOT_FACT, DF_MNT_REGLE, DF_MNT_REGLE_ACPT, and the credit
-    // notes used on the invoice and on its deposits, positive: DF_MNT_AVOIR_FACT,
-    // DF_MNT_AVOIR_ACPT), highest number first; and the deposits cashed on invoices not yet paid
-    // (ID, TYPE_DF, TYPE_LIB, RC_DATE, CLI_RAISOC, RC_NATURE, DF_NUM, DF_FACT_ASS, DF_TOT_FACT,
-    // DF_MNT_REGLE), by receipt.
+    // of their own (RC_DATE, the date they were paid, or of their latest payment while partly
+    // paid; TYPE_DF, TYPE_LIB, CLI_RAISOC, RC_REF, DF_NUM, DF_TOT_FACT, DF_MNT_REGLE,
+    // DF_MNT_REGLE_ACPT, and the credit notes used on the invoice and on its deposits, positive:
+    // DF_MNT_AVOIR_FACT, DF_MNT_AVOIR_ACPT), highest number first; and every deposit cashed in the
+    // year, its invoice paid or not (ID, TYPE_DF, TYPE_LIB, RC_DATE, CLI_RAISOC, RC_NATURE, DF_NUM,
+    // DF_FACT_ASS, DF_TOT_FACT, DF_MNT_REGLE), by receipt.
     TSQuery* CdsRgltEff;
     TSDataSource* DsRgltEff;
     TSQuery* CdsRgltAcpt;

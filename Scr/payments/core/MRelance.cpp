@@ -20,13 +20,15 @@ TMdRelance::TMdRelance(QObject* parent) : QObject(parent) {
 }
 
 void TMdRelance::Filtrer(const QString& numero, const QString& client) {
-    const QString num = numero.trimmed().toUpper();
-    const QString cli = client.trimmed().toUpper();
+    const QString num = numero.trimmed();
+    const QString cli = client.trimmed();
     QString filtre;
     if (!num.isEmpty())
-        filtre += QStringLiteral(" AND UPPER(R.DF_NUM) LIKE :RECH_NUM ESCAPE '!'");
+        filtre +=
+            QStringLiteral(" AND ") + ConditionMotif(QStringLiteral("R.DF_NUM"), QStringLiteral("RECH_NUM"));
     if (!cli.isEmpty())
-        filtre += QStringLiteral(" AND UPPER(F.CLI_CODE) LIKE :RECH_CLI ESCAPE '!'");
+        filtre += QStringLiteral(" AND ") +
+                  ConditionMotif(QStringLiteral("F.CLI_CODE"), QStringLiteral("RECH_CLI"));
     TSQuery& q = *TblRelance;
     q.Close();
     q.SetSQL(QString::fromUtf8(kSqlRelance).arg(filtre));

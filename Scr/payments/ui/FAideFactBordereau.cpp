@@ -94,5 +94,5 @@ std::optional<FactureBordereau> SelectFactureBordereau(QWidget* parent) {
     const TDataSet& q = *frm->QrSelect;
     return FactureBordereau{q.FieldByName(QStringLiteral("DF_NUM")).AsString(),
                             q.FieldByName(QStringLiteral("CLI_RAISOC")).AsString(),
-                            q.FieldByName(QStringLiteral("DF_MONTANT")).AsFloat()};
+                            q.FieldByName(QStringLiteral("MNT_REGLE")).AsFloat()};
 }

@@ -23,11 +23,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-// The invoice chosen for a cheque: its number, its client's name and its amount.
+// The invoice chosen for a cheque: its number, its client's name and what it received (the
+// cheque paid a part of it, or all).
 struct FactureBordereau {
     QString DfNum;
     QString CliRaisoc;
-    double DfMontant = 0;
+    double MntRegle = 0;
 };
 // Shows the picker; the invoice chosen, or none when cancelled.
 std::optional<FactureBordereau> SelectFactureBordereau(QWidget* parent);

@@ -23,6 +23,7 @@
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamImp.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -290,11 +291,38 @@ void TFrmBordereauDet::BtnAnnulerClick() {
     if (ParamGene && ParamGene->ConfAnnulation() &&
         !MessageDlgInfoAsk(QStringLiteral("Etes-vous certain de vouloir annuler cette saisie ?"), QString()))
         return;
+    fermetureDecidee_ = true;
     reject();
 }
 
+bool TFrmBordereauDet::quitterAvecModifications() {
+    TDataSet& ds = *md_->TblBordereau;
+    if (!EnEdition(&ds))
+        return true;
+    ds.UpdateRecord(); // the text still in the box with the focus
+    if (!ds.Modified())
+        return true;
+    if (MessageDlgInfoAsk(QStringLiteral("Attention, des modifications sont en cours"),
+                          QStringLiteral("Voulez-vous les enregistrer avant de quitter ?")))
+        return Enregistrer();
+    return true;
+}
+
 void TFrmBordereauDet::BtnFermerClick() {
+    if (!quitterAvecModifications())
+        return;
+    fermetureDecidee_ = true;
     reject();
+}
+
+void TFrmBordereauDet::closeEvent(QCloseEvent* e) {
+    // The title bar's close asks as "Fermer" does.
+    if (!fermetureDecidee_ && !quitterAvecModifications()) {
+        e->ignore();
+        return;
+    }
+    fermetureDecidee_ = true;
+    TForm::closeEvent(e);
 }
 
 void TFrmBordereauDet::BtnImprimerClick() {
@@ -314,7 +342,7 @@ void TFrmBordereauDet::BtnFactureClick(int n) {
     const QString num = QString::number(n);
     ds.FieldByName(QStringLiteral("FACTURE_") + num).SetAsString(facture->DfNum);
     ds.FieldByName(QStringLiteral("EMETTEUR_") + num).SetAsString(facture->CliRaisoc);
-    ds.FieldByName(QStringLiteral("MNT_") + num).SetAsFloat(facture->DfMontant);
+    ds.FieldByName(QStringLiteral("MNT_") + num).SetAsFloat(facture->MntRegle);
 }
 
 void TFrmBordereauDet::done(int r) {

@@ -58,10 +58,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
 
 private:
     void MontrerControle(const QString& nom);
+    // Changes typed and not saved: asks whether to save them first; false when the window stays
+    // (a save refused). "Non" lets them go with the window.
+    bool quitterAvecModifications();
+    bool fermetureDecidee_ = false;
     // Posts what is pending; false when a check refused it.
     bool Enregistrer();
     TMdBordereau* md_;

@@ -310,8 +310,9 @@ TFrmFacturesRegleesEtp2::TFrmFacturesRegleesEtp2(TMdFacturesReglees& md, QWidget
     EdDatePaiement->setFixedWidth(120);
     EdDatePaiement->SetDataField(ds, QStringLiteral("DATE_PAIEMENT"));
     SaisieDateControlee(EdDatePaiement);
-    EdModePaiement = ControlesLies::liste(this, "EdModePaiement", CreerSource(this, "DsTypePaiement", QrTypePaiement), "CODE",
-                                          ds, "DF_TYPE_PAIEMENT", 200);
+    EdModePaiement = ControlesLies::listeModePaiement(this, "EdModePaiement",
+                                                      CreerSource(this, "DsTypePaiement", QrTypePaiement), ds,
+                                                      "DF_TYPE_PAIEMENT", 200);
     EdBanque = ControlesLies::liste(this, "EdBanque", CreerSource(this, "DsBanque", QrBanque), "RBA_NOM", ds,
                                     "RBA_NOM", 200);
     BtnAjoutBanque = Bouton(this, "BtnAjoutBanque", QStringLiteral("+"))

@@ -11,7 +11,7 @@ class TMdListeReglement;
 
 // "Liste des règlements effectués pour l'exercice du …": on the page "Factures" the invoices of
 // the fiscal year that received a payment, with what their deposits and credit notes brought; on
-// the page "Acomptes" the deposits cashed on invoices not yet paid. A consultation screen.
+// the page "Acomptes" every deposit cashed in the year. A consultation screen.
 class TFrmListeReglementEff_2 : public TForm {
     Q_OBJECT
 public:

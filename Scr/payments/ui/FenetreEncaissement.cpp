@@ -58,7 +58,7 @@ TFrmEncaissementBase::TFrmEncaissementBase(TClientDataSet& recette, TClientDataS
 
     EdDatePaiement = ChampDatePaiement(this, "EdDatePaiement", dsRecette_, "RC_DATE", t.bulleDate);
     EdModePaiement =
-        ControlesLies::liste(this, "EdModePaiement", dsModes, "CODE", dsRecette_, "RC_PAIEMENT", 180);
+        ControlesLies::listeModePaiement(this, "EdModePaiement", dsModes, dsRecette_, "RC_PAIEMENT", 180);
     EdModePaiement->setToolTip(QStringLiteral("Sélectionner le mode de paiement"));
     EdBanque = ControlesLies::liste(this, "EdBanque", dsBanques, "RBA_NOM", dsRecette_, "RBA_NOM", 180);
     EdBanque->setToolTip(QStringLiteral("Sélectionner le poste de trésorerie"));

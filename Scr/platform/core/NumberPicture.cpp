@@ -219,4 +219,9 @@ QString formatFloat(const QString& picture, double value) {
     return npApply(first, firstDigits);
 }
 
+QString picturePrixUnitaire(bool troisDecimales) {
+    return troisDecimales ? QStringLiteral("### ##0.000;-### ##0.000;0.000")
+                          : QStringLiteral("### ##0.00;-### ##0.00;0.00");
+}
+
 } // namespace core

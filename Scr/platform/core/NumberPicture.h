@@ -18,6 +18,10 @@ namespace core {
 // kMaxDecimals decimals raise ECoreError.
 QString formatFloat(const QString& picture, double value);
 
+// The picture of a unit price: "### ##0.00;-### ##0.00;0.00", with three decimals when the
+// settings give prices three ("6 × 91,375" prints its price whole).
+QString picturePrixUnitaire(bool troisDecimales);
+
 // A number in general form: at most 15 significant digits, decimal comma ("12,5", "0,3").
 QString floatText(double value);
 

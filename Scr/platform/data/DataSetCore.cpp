@@ -307,13 +307,29 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& value) {
     if (field.slot_ < 0)
         return;
     buffer_[size_t(field.slot_)] = std::move(v);
+    std::vector<QVariant> calcBefore;
     if (field.kind_ == TFieldKind::fkData) {
         modified_ = true;
-        CalculateFields(buffer_);
+        if (HasCalcFields()) {
+            calcBefore.assign(buffer_.begin() + fieldDefs_.Count(), buffer_.end());
+            CalculateFields(buffer_);
+        }
     }
     if (field.OnChange)
         field.OnChange(field);
     Notify(NotifyKind::FieldChange, &field);
+    // A control showing a calculated field follows the fields it is calculated from as they
+    // are typed, not only once the record is posted.
+    if (calcBefore.empty())
+        return;
+    for (TField* f : std::vector<TField*>(fieldList_.begin(), fieldList_.end())) {
+        if (f->kind_ == TFieldKind::fkData || f->slot_ < fieldDefs_.Count() ||
+            size_t(f->slot_) >= buffer_.size())
+            continue;
+        const size_t i = size_t(f->slot_ - fieldDefs_.Count());
+        if (i >= calcBefore.size() || calcBefore[i] != buffer_[size_t(f->slot_)])
+            Notify(NotifyKind::FieldChange, f);
+    }
 }
 
 // --- open and close

@@ -299,6 +299,18 @@ bool refusedInReadOnly(const EDBEngineError& error) {
     return error.hasGdsCode(isc_read_only_trans);
 }
 
+std::optional<QString> exceptionText(const EDBEngineError& error) {
+    if (classify(error) != FbErrorKind::Exception)
+        return std::nullopt;
+    const QStringList lignes = error.message().split(QLatin1Char('\n'));
+    if (lignes.size() < 3 || !lignes.at(2).startsWith(QLatin1Char('-')))
+        return std::nullopt;
+    const QString texte = lignes.at(2).mid(1).trimmed();
+    if (texte.isEmpty())
+        return std::nullopt;
+    return texte;
+}
+
 FbErrorKind classify(const EDBEngineError& error) {
     for (long code : error.gdsCodes()) {
         switch (code) {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The Firebird client (libfbclient, OO API): attachments, database creation, the connection's
@@ -246,6 +247,9 @@ FbErrorKind classify(const EDBEngineError& error);
 bool connectionLost(const EDBEngineError& error);
 // True when the engine refused a write because the transaction is read-only.
 bool refusedInReadOnly(const EDBEngineError& error);
+// The text of an exception raised by a procedure or trigger ("exception N", "-NAME", "-text",
+// "-At trigger …"): its own words, for the user; nullopt for any other error.
+std::optional<QString> exceptionText(const EDBEngineError& error);
 
 // Parses the :NAME parameters of a statement: returns the text with each parameter replaced by
 // '?', the name of each position in order (repeats included).

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -188,6 +189,11 @@ void FieldBinder::CommitTyped() {
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
     // A control that loses the focus as it is destroyed is no longer one to show a field in.
     if (widgetGuard_ && watched == widget_ && watched->metaObject()->inherits(widgetClass_)) {
+        // The control's own list opening or closing (a drop-down picked with the mouse) is no
+        // leaving: refreshed then, the list would be rebuilt under the click and the pick lost.
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::FocusIn) {
             focused_ = true;
             if (!modified_)

@@ -201,8 +201,9 @@ void PlacerTampons(const CadreEdition& cadre, int choixMep, int basEntete) {
         s->setGeometry(442, 42, 312, 86);
     else if (choixMep == 1)
         s->setGeometry(14, basEntete, 312, 86);
-    for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance",
-                          "ImgRelanceNB", "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB"})
+    for (const char* n : {"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB", "ImgRelance", "ImgRelanceNB",
+                          "ImgRelance2", "ImgRelance2NB", "ImgRelance3", "ImgRelance3NB", "ImgAnnulee",
+                          "ImgAnnuleeNB"})
         if (rpt::Image* i = cadre.Dessine(QString::fromLatin1(n)) ? cadre.I(n) : nullptr)
             i->setGeometry(s->left() + 8, s->top() + 8, s->width() - 16, s->height() - 16);
 }

@@ -137,8 +137,12 @@ QString ReferenceAvoirAcompte(const QString& acompte, const QString& facture) {
 }
 
 Tampons ChoixTampons(bool duplicata, bool relance1, bool relance2, bool relance3, const QString& type,
-                     const QString& dfReglee) {
+                     const QString& dfReglee, const QString& dfAnnulee) {
     Tampons t;
+    if (type == QLatin1String("FA") && dfAnnulee == QLatin1String("T")) {
+        t.annulee = true;
+        return t;
+    }
     if (duplicata) {
         t.duplicata = true;
         return t;

@@ -79,13 +79,15 @@ QString ReferenceAvoirAcompte(const QString& acompte, const QString& facture);
 
 // --- Stamps
 struct Tampons {
-    bool paye = false, duplicata = false, relance1 = false, relance2 = false, relance3 = false;
-    bool aucun() const { return !paye && !duplicata && !relance1 && !relance2 && !relance3; }
+    bool paye = false, duplicata = false, relance1 = false, relance2 = false, relance3 = false,
+         annulee = false;
+    bool aucun() const { return !paye && !duplicata && !relance1 && !relance2 && !relance3 && !annulee; }
 };
-// A duplicate prints alone; otherwise each reminder asked for, and on an invoice the paid stamp
+// A cancelled invoice (DF_ANNULEE "T") prints its cancelled stamp alone, never paid nor reminded;
+// a duplicate prints alone; otherwise each reminder asked for, and on an invoice the paid stamp
 // unless DF_REGLEE is "F" (only "F" means unpaid).
 Tampons ChoixTampons(bool duplicata, bool relance1, bool relance2, bool relance3, const QString& type,
-                     const QString& dfReglee);
+                     const QString& dfReglee, const QString& dfAnnulee);
 
 // --- Discount column
 // The text of a line's discount cell by its type: "P" a rate with "%", "M" and "A" an amount with

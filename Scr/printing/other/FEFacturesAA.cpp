@@ -1,5 +1,6 @@
 #include "printing/other/FEFacturesAA.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/ModesPaiement.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "common/core/UPaiCom1.h"
@@ -285,7 +286,7 @@ void TFrmEFactureAA::QRFactDevAABeforePrint() {
         rembourse ? core::formatDate(QStringLiteral("dd/mm/yyyy"),
                                      FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate())
                   : QString();
-    const QString mode = rembourse ? champ("DF_TYPE_PAIEMENT") : QString();
+    const QString mode = rembourse ? LibelleModePaiement(champ("DF_TYPE_PAIEMENT")) : QString();
     for (auto [nom, t] : {std::pair{"LblDatePaiement", date}, std::pair{"LblDateEcheance", date},
                           std::pair{"LblModPaiement", mode}, std::pair{"LblModeReglement", mode}})
         if (rpt::Label* l = c.L(nom))

@@ -1,6 +1,7 @@
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/DessinDocument.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/ModesPaiement.h"
 #include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
@@ -822,7 +823,7 @@ void TFrmEFactureAV::remplirRecapitulatif() {
                                              FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate())
                           : QString());
     if (rpt::Label* l = c.L("LblModPaiement"))
-        l->setText(reglee ? champ("DF_TYPE_PAIEMENT") : QString());
+        l->setText(reglee ? LibelleModePaiement(champ("DF_TYPE_PAIEMENT")) : QString());
     // the band reaches the lowest of what it prints, never cutting a row or the mention
     int hauteur = basTotal + 3;
     for (const char* nom : {"QrMentionRemise", "ImgShapeDuplicata", "QrPdfModePaiement"})

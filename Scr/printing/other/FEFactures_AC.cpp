@@ -1,5 +1,6 @@
 #include "printing/other/FEFactures_AC.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/ModesPaiement.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UCommun.h"
 #include "platform/core/DatePicture.h"
@@ -42,7 +43,7 @@ const ControleDessin kAcReferences[] = {
     {'L', "LblCodeClient", "Code client", 71.7, 119.3, 28.6, 4.0, 9, "b", 0xFFFFFF, 'c'},
     {'D', "QrCliCode", "CLI_CODE", 71.7, 125.4, 28.6, 4.0, 9, "", 0x1A1A1A, 'c'},
     {'L', "LblReglementHeader", "Règlement", 104.5, 119.3, 40.0, 4.0, 9, "b", 0xFFFFFF, 'c'},
-    {'D', "LblModeReglement", "DF_MODE_PAIEMENT", 104.5, 125.1, 40.0, 4.0, 9, "", 0x000000, 'c'},
+    {'L', "LblModeReglement", "", 104.5, 125.1, 40.0, 4.0, 9, "", 0x000000, 'c'},
     {'L', "LblNumBdCHeader", "BdC Client", 148.6, 119.3, 42.3, 4.0, 9, "b", 0xFFFFFF, 'c'},
     {'D', "LblNumBdC", "NUM_BDC_CLIENT", 148.6, 125.1, 42.3, 4.0, 9, "", 0x1A1A1A, 'c'},
     {'L', "LblFactDev", "ACOMPTE", 109.0, 1.6, 66.1, 7.9, 17, "b", 0x511D8D, 'c', true},
@@ -94,13 +95,12 @@ const ControleDessin kAcRecap[] = {
 // The page footer: the mentions, the page, the tear-off coupon (mm).
 const ControleDessin kAcPied[] = {
     {'L', "LblAssurancePro", "", 61.6, 9.8, 131.2, 3.2, 6, "", 0x000000},
-    {'L', "QrTVANonApplic", "TVA non applicable art. 293 B du CGI", 57.1, 19.3, 35.2, 3.2, 6, "", 0x000000, 'l',
-     true},
+    {'L', "QrTVANonApplic", "TVA non applicable art. 293 B du CGI", 57.1, 19.3, 35.2, 3.2, 6, "", 0x000000,
+     'l', true},
     {'L', "LblEdite", "", 1.3, 32.0, 7.9, 3.2, 6, "i", 0x000000, 'l', true},
     {'L', "LblSiret", "", 1.3, 27.8, 191.6, 3.2, 6, "", 0x000000, 'c'},
-    {'L', "QrMembreCGA",
-     "Membre d'une association agréée, le réglement des factures par chèque est accepté.", 113.2, 19.3, 79.6, 3.2,
-     6, "", 0x000000, 'l', true},
+    {'L', "QrMembreCGA", "Membre d'une association agréée, le réglement des factures par chèque est accepté.",
+     113.2, 19.3, 79.6, 3.2, 6, "", 0x000000, 'l', true},
     {'L', "LblAssNumContrat", "", 61.6, 13.8, 131.2, 3.2, 6, "", 0x000000},
     {'L', "LblTitreAss", "", 57.4, 6.1, 27.8, 3.2, 6, "b", 0x000000, 'l', true},
     {'L', "LblRCS", "", 57.1, 22.8, 132.3, 3.2, 6, "", 0x000000, 'l', true},
@@ -126,8 +126,8 @@ TFrmEFactures_AC::TFrmEFactures_AC(QObject* owner, TDataSet& facture, TDataSet& 
                                    TMdBaseFactDev& central)
     : TFrmEFactures_AC(Variant::Print, owner, facture, acompte, noirEtBlanc, central) {}
 
-TFrmEFactures_AC_PDF::TFrmEFactures_AC_PDF(QObject* owner, TDataSet& facture, TDataSet& acompte, bool noirEtBlanc,
-                                           TMdBaseFactDev& central)
+TFrmEFactures_AC_PDF::TFrmEFactures_AC_PDF(QObject* owner, TDataSet& facture, TDataSet& acompte,
+                                           bool noirEtBlanc, TMdBaseFactDev& central)
     : TFrmEFactures_AC(Variant::PdfTwin, owner, facture, acompte, noirEtBlanc, central) {}
 
 TFrmEFactures_ACIMPPDF::TFrmEFactures_ACIMPPDF(QObject* owner, TDataSet& facture, TDataSet& acompte,
@@ -167,6 +167,14 @@ void TFrmEFactures_AC::concevoir() {
     rpt::Band* b = bandeEntete_;
     b->setHeight(UnitesMm(138.6));
     DessinerBlocsEntete(c, b, variant_);
+    // A cancelled deposit invoice carries the cancelled stamp where the paid one prints.
+    const QImage annulee = ImageTampon(TamponDocument::Annulee);
+    c.image(b, "ImgAnnulee", UnitesMm(117.5), UnitesMm(13.2), UnitesMm(78.3), UnitesMm(18.5))
+        ->setImage(annulee);
+    rpt::Image* annuleeNB =
+        c.image(b, "ImgAnnuleeNB", UnitesMm(117.5), UnitesMm(13.2), UnitesMm(78.3), UnitesMm(18.5));
+    annuleeNB->setImage(annulee);
+    annuleeNB->setGreyscale(true);
     rpt::Shape* cadreRef = c.forme(b, "QrShapeHeader", 0, UnitesMm(118.3), UnitesMm(194.2), UnitesMm(12.2));
     cadreRef->setBrush(Qt::NoBrush);
     cadreRef->setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
@@ -214,12 +222,15 @@ void TFrmEFactures_AC::concevoirRecap() {
         s->setPen(QPen(Qt::black, 1));
     }
     const QImage duplicata = ImageTampon(TamponDocument::Duplicata);
-    c.image(r, "ImgDuplicata", UnitesMm(4.5), UnitesMm(53.7), UnitesMm(78.3), UnitesMm(18.5))->setImage(duplicata);
-    rpt::Image* nb = c.image(r, "ImgDuplicataNB", UnitesMm(4.5), UnitesMm(52.7), UnitesMm(78.3), UnitesMm(18.5));
+    c.image(r, "ImgDuplicata", UnitesMm(4.5), UnitesMm(53.7), UnitesMm(78.3), UnitesMm(18.5))
+        ->setImage(duplicata);
+    rpt::Image* nb =
+        c.image(r, "ImgDuplicataNB", UnitesMm(4.5), UnitesMm(52.7), UnitesMm(78.3), UnitesMm(18.5));
     nb->setImage(duplicata);
     nb->setGreyscale(true);
-    rpt::Label* art = c.libelle(r, "LblArt2013", TexteFraisRecouvrement(), UnitesMm(2.9), UnitesMm(75.1),
-                                UnitesMm(191.0), UnitesMm(4.2), PoliceDessin(variant_ == Variant::PdfTwin ? 7 : 8));
+    rpt::Label* art =
+        c.libelle(r, "LblArt2013", TexteFraisRecouvrement(), UnitesMm(2.9), UnitesMm(75.1), UnitesMm(191.0),
+                  UnitesMm(4.2), PoliceDessin(variant_ == Variant::PdfTwin ? 7 : 8));
     art->setWordWrap(true);
 }
 
@@ -231,7 +242,8 @@ void TFrmEFactures_AC::concevoirPied() {
     for (const ControleDessin& k : kAcPied)
         PoserControle(c, p, k, PoliceDessin(k.points, k.style));
     // the coupon's frame, dotted on its top and right edges where the scissors cut
-    rpt::Shape* coupon = c.forme(p, "QrShapePapillon", UnitesMm(0.5), UnitesMm(6.1), UnitesMm(55.3), UnitesMm(21.4));
+    rpt::Shape* coupon =
+        c.forme(p, "QrShapePapillon", UnitesMm(0.5), UnitesMm(6.1), UnitesMm(55.3), UnitesMm(21.4));
     coupon->setBrush(Qt::NoBrush);
     coupon->setPen(QPen(Qt::black, 1));
     coupon->setEdges(Qt::TopEdge | Qt::RightEdge);
@@ -253,12 +265,12 @@ void TFrmEFactures_AC::ChargerLibellesLangue(bool traduit, const QString& codeLa
     lg.ecrire("LblFactDev", lg.obligatoire("NOM_ACOMPTE", QStringLiteral("ACOMPTE")));
     EcrireLibellesContact(c, langue, traduit, QStringLiteral("Téléphone : "));
     for (auto [nom, colonne] :
-         {std::pair{"LblNumero", "REF_NUMERO"},
-          std::pair{"LblDate", "REF_DATE"}, std::pair{"LblCodeClient", "REF_CODE_CLIENT"},
-          std::pair{"LblReglementHeader", "REF_REGLEMENT"}, std::pair{"LblNumBdCHeader", "NUM_BDC_CLIENT"},
-          std::pair{"LblReference", "REF_REFERENCE"}, std::pair{"LblDesignation", "COL_DESIGNATION"},
-          std::pair{"LblMontantNet", "COL_MONTANT"}, std::pair{"LblRecap", "TITRE_RECAPITULATIF"},
-          std::pair{"LblMontantTTC", "RECAP_TOTAL"}, std::pair{"LblReglement", "REF_REGLEMENT"}})
+         {std::pair{"LblNumero", "REF_NUMERO"}, std::pair{"LblDate", "REF_DATE"},
+          std::pair{"LblCodeClient", "REF_CODE_CLIENT"}, std::pair{"LblReglementHeader", "REF_REGLEMENT"},
+          std::pair{"LblNumBdCHeader", "NUM_BDC_CLIENT"}, std::pair{"LblReference", "REF_REFERENCE"},
+          std::pair{"LblDesignation", "COL_DESIGNATION"}, std::pair{"LblMontantNet", "COL_MONTANT"},
+          std::pair{"LblRecap", "TITRE_RECAPITULATIF"}, std::pair{"LblMontantTTC", "RECAP_TOTAL"},
+          std::pair{"LblReglement", "REF_REGLEMENT"}})
         lg.traduire(nom, colonne);
     lg.ecrire("LblTitreAss", lg.tr("ASS_PRO", QStringLiteral("Assurance professionnelle")));
     FLibNumContrat = lg.tr("NUM_CONTRAT", QStringLiteral("Numéro de contrat"));
@@ -271,11 +283,11 @@ void TFrmEFactures_AC::ChargerLibellesLangue(bool traduit, const QString& codeLa
     lg.ecrire("Modepaiement", lg.tr("MOD_MODPAI", QStringLiteral("Mode de paiement")));
     lg.ecrire("LblNlTauxPen", lg.tr("MOD_TX_PEN", QStringLiteral("Taux pénalités de retard")));
     lg.ecrire("QrTVANonApplic",
-           lg.obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
+              lg.obligatoire("ML_TVA_NON_APPLIC", QStringLiteral("TVA non applicable art. 293 B du CGI")));
     lg.ecrire("LblArt2013", lg.obligatoire("ML_40E", TexteFraisRecouvrement()));
     const QString aujourdhui = core::formatDate(QStringLiteral("dd/mm/yyyy"), Clock::today());
     lg.ecrire("LblEdite", traduit ? ChampTexte(&langue, "EDITE_LE") + QStringLiteral(" ") + aujourdhui
-                               : QStringLiteral("Edité le ") + aujourdhui);
+                                  : QStringLiteral("Edité le ") + aujourdhui);
     lireImmatriculation(langue, traduit);
 }
 
@@ -318,7 +330,7 @@ void TFrmEFactures_AC::QRFactDevACBeforePrint() {
     FBasEntete = 0;
     int y = DebuterRemplissage(c, *QRFactDevAC, impression());
     // 8-9.
-    for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblNumBdC", "LblRaisoc"})
+    for (const char* nom : {"QRDfNum", "QrDfDate", "QrCliCode", "LblNumBdC", "LblRaisoc"})
         if (rpt::DataText* t = c.D(nom))
             t->setSource(sourceEntete_.get());
     if (rpt::DataText* t = c.D("QrDfRef"))
@@ -401,12 +413,18 @@ void TFrmEFactures_AC::remplirModalites() {
         if (rpt::Label* l = c.L(nom))
             l->setText(t);
     };
+    // the references block and the terms print the same mode, by its label
+    auto ecrireMode = [&](const QString& t) {
+        ecrire("LblModPaiement", t);
+        ecrire("LblModeReglement", t);
+    };
     const QDate dateAcompte = FQrEntete->FieldByName(QStringLiteral("DF_DATE_ACT")).AsDate();
     if (champ("DF_REGLEE") != QLatin1String("F")) {
         c.supprimer({FNoirEtBlanc ? "ImgPaye" : "ImgPayeNB"});
-        ecrire("LblDatePaiement", core::formatDate(QStringLiteral("dd/mm/yyyy"),
-                                                   FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate()));
-        ecrire("LblModPaiement", mode);
+        ecrire("LblDatePaiement",
+               core::formatDate(QStringLiteral("dd/mm/yyyy"),
+                                FQrEntete->FieldByName(QStringLiteral("DF_DATE_REGLEE")).AsDate()));
+        ecrireMode(LibelleModePaiement(mode));
         FTypePaiement = ChampTexte(&paiement(mode), "PAIEMENT");
         ecrire("MntReglement", acMontant(montant));
         ecrire("NetAPayer", acMontant(0));
@@ -415,26 +433,28 @@ void TFrmEFactures_AC::remplirModalites() {
         QDate echeance = dateAcompte;
         if (!mode.isEmpty()) {
             TSQuery& q = paiement(mode);
-            ecrire("LblModPaiement", ChampTexte(&q, "LIBELLE"));
+            ecrireMode(LibelleModePaiement(mode));
             FTypePaiement = ChampTexte(&q, "PAIEMENT");
             if (!q.IsEmpty())
                 echeance = CalculDateEcheance(ChampTexte(&q, "FIN_MOIS"), int(ChampReel(&q, "JOURS")),
                                               int(ChampReel(&q, "CHOIX")), dateAcompte);
         } else {
             TSQuery client;
-            client.SetSQL(QStringLiteral("SELECT C.DF_TYPE_PAIEMENT, T.PAIEMENT, T.CHOIX, T.JOURS, T.FIN_MOIS FROM "
-                                         "CLIENT C LEFT OUTER JOIN TYPE_PAIEMENT T ON T.CODE = C.DF_TYPE_PAIEMENT "
-                                         "WHERE C.CLI_CODE = :CLI_CODE"));
+            client.SetSQL(
+                QStringLiteral("SELECT C.DF_TYPE_PAIEMENT, T.PAIEMENT, T.CHOIX, T.JOURS, T.FIN_MOIS FROM "
+                               "CLIENT C LEFT OUTER JOIN TYPE_PAIEMENT T ON T.CODE = C.DF_TYPE_PAIEMENT "
+                               "WHERE C.CLI_CODE = :CLI_CODE"));
             client.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(champ("CLI_CODE"));
             client.Open();
             const QString defaut = ChampTexte(&client, "DF_TYPE_PAIEMENT").trimmed();
             if (!client.IsEmpty() && !defaut.isEmpty()) {
                 FTypePaiement = ChampTexte(&client, "PAIEMENT");
-                ecrire("LblModPaiement", ChampTexte(&client, "DF_TYPE_PAIEMENT"));
-                echeance = CalculDateEcheance(ChampTexte(&client, "FIN_MOIS"), int(ChampReel(&client, "JOURS")),
-                                              int(ChampReel(&client, "CHOIX")), dateAcompte);
+                ecrireMode(LibelleModePaiement(defaut));
+                echeance =
+                    CalculDateEcheance(ChampTexte(&client, "FIN_MOIS"), int(ChampReel(&client, "JOURS")),
+                                       int(ChampReel(&client, "CHOIX")), dateAcompte);
             } else {
-                ecrire("LblModPaiement", QStringLiteral("CHEQUE"));
+                ecrireMode(QStringLiteral("CHEQUE"));
                 FTypePaiement = QStringLiteral("Chèque");
             }
         }
@@ -690,8 +710,8 @@ void TFrmEFactures_AC::remplirPied() {
     CadreEdition& c = cadre_;
     lireSiret(false);
     const bool coupon = ParamGene->EdtBordereau() &&
-                        QStringList{QStringLiteral("Chèque"), QStringLiteral("CESU"), QStringLiteral("CESU Pré-Financé"),
-                                    QStringLiteral("Espèces")}
+                        QStringList{QStringLiteral("Chèque"), QStringLiteral("CESU"),
+                                    QStringLiteral("CESU Pré-Financé"), QStringLiteral("Espèces")}
                             .contains(FTypePaiement) &&
                         champ("DF_REGLEE") == QLatin1String("F");
     if (PreparerMentionsPied(c, impression(), true))
@@ -809,7 +829,8 @@ void TFrmEFactures_AC::AfficherCadreReference(int bas) {
     const QColor noir(Qt::black);
     static const char* const kLegendes[] = {"LblNumero", "LblDate", "LblCodeClient", "LblReglementHeader",
                                             "LblNumBdCHeader"};
-    static const char* const kValeurs[] = {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement", "LblNumBdC"};
+    static const char* const kValeurs[] = {"QRDfNum", "QrDfDate", "QrCliCode", "LblModeReglement",
+                                           "LblNumBdC"};
     if (rpt::Label* t = c.L("LblFactDev"))
         t->setColor(FNoirEtBlanc ? noir : rpt::fromTColor(CouleurTitreSurFond(FCouleurDocument, 0xFFFFFFu)));
     if (choix == 0) {
@@ -879,11 +900,18 @@ void TFrmEFactures_AC::AfficherTamponPaye() {
     } else {
         c.supprimer({"ImgDuplicata", "ImgDuplicataNB"});
     }
-    if (champ("DF_REGLEE") != QLatin1String("F")) {
-        c.supprimer({FNoirEtBlanc ? "ImgPaye" : "ImgPayeNB"});
+    if (champ("DF_ANNULEE") == QLatin1String("T")) {
+        c.supprimer({"ImgPaye", "ImgPayeNB", "ImgDuplicata", "ImgDuplicataNB"});
+        c.supprimer({FNoirEtBlanc ? "ImgAnnulee" : "ImgAnnuleeNB"});
         tampon = true;
     } else {
-        c.supprimer({"ImgPaye", "ImgPayeNB"});
+        c.supprimer({"ImgAnnulee", "ImgAnnuleeNB"});
+        if (champ("DF_REGLEE") != QLatin1String("F")) {
+            c.supprimer({FNoirEtBlanc ? "ImgPaye" : "ImgPayeNB"});
+            tampon = true;
+        } else {
+            c.supprimer({"ImgPaye", "ImgPayeNB"});
+        }
     }
     if (!tampon)
         c.supprimer({"ShapeImg"});

@@ -4,13 +4,13 @@
 #include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
 #include "common/ui/ExporterPDF.h"
+#include "platform/data/DataSetCore.h"
 #include "platform/data/DbTypes.h"
 #include "platform/report/Report.h"
+#include "printing/other/FEFactureAE5.h"
+#include "printing/other/FEFacturesAA.h"
 #include "printing/other/FEFacturesAV.h"
 #include "printing/other/FEFactures_AC.h"
-#include "printing/other/FEFacturesAA.h"
-#include "printing/other/FEFactureAE5.h"
-#include "platform/data/DataSetCore.h"
 #include "printing/ui/ChoixEditionDocument.h"
 #include "printing/ui/EditionsPdfDocuments.h"
 #include "printing/ui/FEdition.h"
@@ -46,11 +46,11 @@ void saApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     PrevisualiserDocument(*edition->QRFactDev, avoir->Numero(), saPdf(avoir), parent);
 }
 
-void saImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+void saImpression(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaAvoir);
     TAvoirEdition avoir(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFactureAV> edition = CreerEditionAvoir(SortieAutre::Impression, avoir, noirEtBlanc);
-    ImprimerEdition(*edition->QRFactDev);
+    ImprimerEdition(*edition->QRFactDev, [&] { saApercu(parent, d, noirEtBlanc); });
 }
 
 QString saPdfDocument(const TDocumentApercu& d) {
@@ -63,11 +63,13 @@ QString saPdfDocument(const TDocumentApercu& d) {
 
 // A document deleted meanwhile (from another workstation) is told, not printed blank.
 [[noreturn]] void saDocumentDisparu(const QString& numero) {
-    throw EDatabaseError(QStringLiteral("Le document %1 n'existe plus : il ne peut pas être imprimé.").arg(numero));
+    throw EDatabaseError(
+        QStringLiteral("Le document %1 n'existe plus : il ne peut pas être imprimé.").arg(numero));
 }
 
 QString saSujet(const QString& document) {
-    return QStringLiteral("[") + (ParamEnt ? ParamEnt->EntRaisoc() : QString()) + QStringLiteral("] - ") + document;
+    return QStringLiteral("[") + (ParamEnt ? ParamEnt->EntRaisoc() : QString()) + QStringLiteral("] - ") +
+           document;
 }
 
 void saMailCouleurs(const TDocumentApercu& d, bool noirEtBlanc) {
@@ -124,15 +126,17 @@ ConstructeurPdf acPdf(std::shared_ptr<TAcompteEdition> acompte) {
 void acApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaAcompte);
     auto acompte = std::make_shared<TAcompteEdition>(d.DfNum);
-    std::unique_ptr<TFrmEFactures_AC> edition = CreerEditionAcompte(SortieAutre::Impression, *acompte, noirEtBlanc);
+    std::unique_ptr<TFrmEFactures_AC> edition =
+        CreerEditionAcompte(SortieAutre::Impression, *acompte, noirEtBlanc);
     PrevisualiserDocument(*edition->QRFactDevAC, acompte->Numero(), acPdf(acompte), parent);
 }
 
-void acImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+void acImpression(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaAcompte);
     TAcompteEdition acompte(d.DfNum);
-    std::unique_ptr<TFrmEFactures_AC> edition = CreerEditionAcompte(SortieAutre::Impression, acompte, noirEtBlanc);
-    ImprimerEdition(*edition->QRFactDevAC);
+    std::unique_ptr<TFrmEFactures_AC> edition =
+        CreerEditionAcompte(SortieAutre::Impression, acompte, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDevAC, [&] { acApercu(parent, d, noirEtBlanc); });
 }
 
 QString acPdfDocument(const TDocumentApercu& d) {
@@ -155,7 +159,8 @@ void acMail(QWidget*, const TDocumentApercu& d) {
         sujet = saSujet(QStringLiteral("Facture Acompte N°") + acompte.Numero());
         cliCode = saTexte(acompte.Acompte(), "CLI_CODE");
     }
-    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum, {.destinatairesFactures = true, .refusEnGras = false});
+    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum,
+                          {.destinatairesFactures = true, .refusEnGras = false});
 }
 
 // The duplicate is offered on a paid deposit only.
@@ -178,15 +183,17 @@ ConstructeurPdf aaPdf(std::shared_ptr<TAvoirAcompteEdition> avoir) {
 void aaApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaAvoirAcompte);
     auto avoir = std::make_shared<TAvoirAcompteEdition>(d.DfNum);
-    std::unique_ptr<TFrmEFactureAA> edition = CreerEditionAvoirAcompte(SortieAutre::Impression, *avoir, noirEtBlanc);
+    std::unique_ptr<TFrmEFactureAA> edition =
+        CreerEditionAvoirAcompte(SortieAutre::Impression, *avoir, noirEtBlanc);
     PrevisualiserDocument(*edition->QRFactDevAA, avoir->Numero(), aaPdf(avoir), parent);
 }
 
-void aaImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+void aaImpression(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaAvoirAcompte);
     TAvoirAcompteEdition avoir(d.DfNum);
-    std::unique_ptr<TFrmEFactureAA> edition = CreerEditionAvoirAcompte(SortieAutre::Impression, avoir, noirEtBlanc);
-    ImprimerEdition(*edition->QRFactDevAA);
+    std::unique_ptr<TFrmEFactureAA> edition =
+        CreerEditionAvoirAcompte(SortieAutre::Impression, avoir, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDevAA, [&] { aaApercu(parent, d, noirEtBlanc); });
 }
 
 QString aaPdfDocument(const TDocumentApercu& d) {
@@ -209,7 +216,8 @@ void aaMail(QWidget*, const TDocumentApercu& d) {
         sujet = saSujet(QStringLiteral("Avoir d'acompte N°") + avoir.Numero());
         cliCode = saTexte(avoir.Entete(), "CLI_CODE");
     }
-    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum, {.destinatairesFactures = true, .refusEnGras = false});
+    EnvoyerPdfAuxContacts(chemin, sujet, cliCode, d.DfNum,
+                          {.destinatairesFactures = true, .refusEnGras = false});
 }
 
 // The duplicate is offered on a refunded credit note only.
@@ -232,15 +240,17 @@ ConstructeurPdf coPdf(std::shared_ptr<TContratImpression> contrat) {
 void coApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaContrat);
     auto contrat = std::make_shared<TContratImpression>(d.DfNum);
-    std::unique_ptr<TFrmEFactureAE5> edition = CreerEditionContrat(SortieAutre::Impression, *contrat, noirEtBlanc);
+    std::unique_ptr<TFrmEFactureAE5> edition =
+        CreerEditionContrat(SortieAutre::Impression, *contrat, noirEtBlanc);
     PrevisualiserDocument(*edition->QRFactDev, contrat->Numero(), coPdf(contrat), parent);
 }
 
-void coImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+void coImpression(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSaContrat);
     TContratImpression contrat(d.DfNum);
-    std::unique_ptr<TFrmEFactureAE5> edition = CreerEditionContrat(SortieAutre::Impression, contrat, noirEtBlanc);
-    ImprimerEdition(*edition->QRFactDev);
+    std::unique_ptr<TFrmEFactureAE5> edition =
+        CreerEditionContrat(SortieAutre::Impression, contrat, noirEtBlanc);
+    ImprimerEdition(*edition->QRFactDev, [&] { coApercu(parent, d, noirEtBlanc); });
 }
 
 QString coPdfDocument(const TDocumentApercu& d) {
@@ -337,8 +347,8 @@ QString TAvoirEdition::Numero() const {
     return document_->Numero();
 }
 
-std::unique_ptr<TFrmEFactureAV> CreerEditionAvoir(SortieAutre sortie, const TAvoirEdition& avoir, bool noirEtBlanc,
-                                                  QObject* owner) {
+std::unique_ptr<TFrmEFactureAV> CreerEditionAvoir(SortieAutre sortie, const TAvoirEdition& avoir,
+                                                  bool noirEtBlanc, QObject* owner) {
     const TDocumentEdition& d = avoir.Document();
     if (sortie == SortieAutre::Impression)
         return std::make_unique<TFrmEFactureAV>(owner, d.Entete(), d.Options(), d.TaxeSejour(),
@@ -346,8 +356,8 @@ std::unique_ptr<TFrmEFactureAV> CreerEditionAvoir(SortieAutre sortie, const TAvo
     if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
         return std::make_unique<TFrmEFacturesAV_IMPPDF>(owner, d.Entete(), d.Options(), d.TaxeSejour(),
                                                         avoir.Remboursement(), noirEtBlanc, *MdBaseFactDev);
-    return std::make_unique<TFrmEFacturesAV_PDF>(owner, d.Entete(), d.Options(), d.TaxeSejour(), avoir.Remboursement(),
-                                                 noirEtBlanc, *MdBaseFactDev);
+    return std::make_unique<TFrmEFacturesAV_PDF>(owner, d.Entete(), d.Options(), d.TaxeSejour(),
+                                                 avoir.Remboursement(), noirEtBlanc, *MdBaseFactDev);
 }
 
 TAcompteEdition::TAcompteEdition(const QString& numero) : numero_(numero) {
@@ -382,8 +392,8 @@ std::unique_ptr<TFrmEFactures_AC> CreerEditionAcompte(SortieAutre sortie, const 
         return std::make_unique<TFrmEFactures_AC>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
                                                   *MdBaseFactDev);
     if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
-        return std::make_unique<TFrmEFactures_ACIMPPDF>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
-                                                        *MdBaseFactDev);
+        return std::make_unique<TFrmEFactures_ACIMPPDF>(owner, acompte.Facture(), acompte.Acompte(),
+                                                        noirEtBlanc, *MdBaseFactDev);
     return std::make_unique<TFrmEFactures_AC_PDF>(owner, acompte.Facture(), acompte.Acompte(), noirEtBlanc,
                                                   *MdBaseFactDev);
 }
@@ -410,14 +420,15 @@ TDataSet& TAvoirAcompteEdition::Remboursement() const {
     return *remboursement_;
 }
 
-std::unique_ptr<TFrmEFactureAA> CreerEditionAvoirAcompte(SortieAutre sortie, const TAvoirAcompteEdition& avoir,
-                                                         bool noirEtBlanc, QObject* owner) {
+std::unique_ptr<TFrmEFactureAA> CreerEditionAvoirAcompte(SortieAutre sortie,
+                                                         const TAvoirAcompteEdition& avoir, bool noirEtBlanc,
+                                                         QObject* owner) {
     if (sortie == SortieAutre::Impression)
         return std::make_unique<TFrmEFactureAA>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
                                                 *MdBaseFactDev);
     if (sortie == SortieAutre::Pdf && ParamImp && ParamImp->PdfMentions())
-        return std::make_unique<TFrmEFactureAAIMPPDF>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
-                                                      *MdBaseFactDev);
+        return std::make_unique<TFrmEFactureAAIMPPDF>(owner, avoir.Entete(), avoir.Remboursement(),
+                                                      noirEtBlanc, *MdBaseFactDev);
     return std::make_unique<TFrmEFactureAA_PDF>(owner, avoir.Entete(), avoir.Remboursement(), noirEtBlanc,
                                                 *MdBaseFactDev);
 }
@@ -450,7 +461,8 @@ void InstallerSortiesAutresDocuments() {
     EnregistrerSortiesDocument(kSaAcompte, std::move(ac));
     // the batch: the deposit with its invoice, the PDF twin
     EnregistrerEditionPdf(kSaAcompte, [](QObject* owner, const TDonneesEditionPdf& d) {
-        auto e = std::make_unique<TFrmEFactures_AC_PDF>(owner, *d.Entete, *d.Acompte, d.NoirEtBlanc, *MdBaseFactDev);
+        auto e = std::make_unique<TFrmEFactures_AC_PDF>(owner, *d.Entete, *d.Acompte, d.NoirEtBlanc,
+                                                        *MdBaseFactDev);
         rpt::Report* r = e->QRFactDevAC;
         return EditionConstruite{std::move(e), r};
     });

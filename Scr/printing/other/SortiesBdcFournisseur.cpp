@@ -1,15 +1,15 @@
 #include "printing/other/SortiesBdcFournisseur.h"
 #include "common/core/MBaseFactDev.h"
-#include "common/core/QrSigma.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/QrSigma.h"
 #include "common/core/Sablier.h"
 #include "common/ui/ApercuEtats.h"
 #include "common/ui/ExporterPDF.h"
 #include "platform/data/DbTypes.h"
 #include "platform/report/Report.h"
 #include "printing/other/FEBdCFournisseur.h"
-#include "printing/ui/FEdition.h"
 #include "printing/ui/ChoixEditionDocument.h"
+#include "printing/ui/FEdition.h"
 #include "printing/ui/FImpAperBdC.h"
 #include "purchases/core/MBdcFournisseur.h"
 #include "settings/objects/TEntreprise.h"
@@ -34,8 +34,7 @@ std::unique_ptr<TFrmEBdCFournisseur> sbEdition(const TBdcEdition& bdc, bool noir
 
 ConstructeurPdf sbPdf(std::shared_ptr<TBdcEdition> bdc) {
     return [bdc] {
-        std::unique_ptr<TFrmEBdCFournisseur> e =
-            sbEdition(*bdc, ParamImp && ParamImp->PdfNoirEtBlanc());
+        std::unique_ptr<TFrmEBdCFournisseur> e = sbEdition(*bdc, ParamImp && ParamImp->PdfNoirEtBlanc());
         rpt::Report* r = e->QRFactDev;
         return EditionConstruite{std::move(e), r};
     };
@@ -48,11 +47,11 @@ void sbApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     PrevisualiserDocument(*edition->QRFactDev, bdc->Numero(), sbPdf(bdc), parent);
 }
 
-void sbImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+void sbImpression(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(kSbType);
     TBdcEdition bdc(d.DfNum, *MdBaseFactDev);
     std::unique_ptr<TFrmEBdCFournisseur> edition = sbEdition(bdc, noirEtBlanc);
-    ImprimerEdition(*edition->QRFactDev);
+    ImprimerEdition(*edition->QRFactDev, [&] { sbApercu(parent, d, noirEtBlanc); });
 }
 
 QString sbPdfDocument(const TDocumentApercu& d) {
@@ -86,8 +85,9 @@ void sbMail(QWidget*, const TDocumentApercu& d) {
     if (chemin.isEmpty())
         return; // the user cancelled the pick of the file the PDF printer made
     if (adresses.isEmpty()) {
-        MessageDlgErreur(QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce "
-                                        "fournisseur, <B>envoi du bon de commande par mail impossible</B> !"));
+        MessageDlgErreur(
+            QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce "
+                           "fournisseur, <B>envoi du bon de commande par mail impossible</B> !"));
         return;
     }
     EnvoyerPdfDocument(adresses, sujet, chemin, d.DfNum);
@@ -114,7 +114,8 @@ TBdcEdition::TBdcEdition(const QString& dfNum, TMdBaseFactDev& central) : numero
                      {{QStringLiteral("NUM_EDITION"), dfNum}});
     if (md_->TblBdc->IsEmpty())
         throw EDatabaseError(
-            QStringLiteral("Le bon de commande fournisseur %1 n'existe plus : il ne peut pas être imprimé.").arg(dfNum));
+            QStringLiteral("Le bon de commande fournisseur %1 n'existe plus : il ne peut pas être imprimé.")
+                .arg(dfNum));
     md_->ChargerLignesBdc();
     md_->ChargerLignesEdition();
     TSQuery& liv = *md_->TblBdcLIV;

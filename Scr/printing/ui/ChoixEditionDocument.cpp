@@ -108,7 +108,11 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSe
                                                    QObject* owner) {
     // A batch writes its PDFs in the colours its caller asks, whatever the PDF settings.
     const bool nb = sortie == SortieEdition::Pdf ? ParamImp->PdfNoirEtBlanc() : noirEtBlanc;
-    return ceCreer(sortie, entete, options, taxeSejour, client, [nb](GenreEdition) { return nb; }, owner);
+    std::unique_ptr<TFrmEFacture> edition = ceCreer(
+        sortie, entete, options, taxeSejour, client, [nb](GenreEdition) { return nb; }, owner);
+    if (edition && sortie == SortieEdition::PdfLot)
+        edition->TitrerBrouillonProforma();
+    return edition;
 }
 
 std::unique_ptr<TFrmEFacture> CreerEditionMail(const TDocumentEdition& document) {
@@ -170,12 +174,12 @@ void ceApercu(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     PrevisualiserDocument(*edition->QRFactDev, document->Numero(), cePdf(document), parent);
 }
 
-void ceImpression(QWidget*, const TDocumentApercu& d, bool noirEtBlanc) {
+void ceImpression(QWidget* parent, const TDocumentApercu& d, bool noirEtBlanc) {
     TypeCourantEdition type(d.DfType);
     TDocumentEdition document(d, *MdBaseFactDev);
     std::unique_ptr<TFrmEFacture> edition =
         CreerEditionDocument(SortieEdition::Impression, document, noirEtBlanc);
-    ImprimerEdition(*edition->QRFactDev);
+    ImprimerEdition(*edition->QRFactDev, [&] { ceApercu(parent, d, noirEtBlanc); });
 }
 
 QString cePdfDocument(const TDocumentApercu& d) {

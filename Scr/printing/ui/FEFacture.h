@@ -95,6 +95,9 @@ public:
     // Titles, captions and kept texts in French (traduit false) or from the LANGUAGE row of the
     // code; piedEntite keeps the entity footer bound by ChargerPiedDocument (French only).
     void TraduireDocument(bool traduit, bool piedEntite, const QString& codeLangue);
+    // A draft invoice titled "FACTURE PROFORMA" whatever the setting: the files that keep a
+    // year's documents never show a draft as a final invoice.
+    void TitrerBrouillonProforma();
     // The entity the document prints for (ParamEntite), and its footer for another entity.
     void ChargerPiedDocument(bool entite, const QString& nomEntite);
     void AjusterTailleRaisonSociale(const QString& nom, int situation);

@@ -1,12 +1,14 @@
 // The design of the sales-document layouts: the report QRFactDev, its bands and their named
 // controls at their design places (report pixels from the band's top left corner). The fill moves,
 // sizes, writes and removes them at each preparation; what it never touches stays as drawn here.
+#include "platform/core/NumberPicture.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportColor.h"
 #include "platform/report/ReportFonts.h"
 #include "printing/core/MentionsDocument.h"
 #include "printing/ui/FEFacture.h"
 #include "printing/ui/FEFactureImages.h"
+#include "settings/objects/TParamGeneraux.h"
 
 namespace {
 
@@ -144,7 +146,8 @@ void TFrmEFacture::concevoirEntete() {
                                       {"ImgDuplicata", "ImgDuplicataNB", TamponDocument::Duplicata},
                                       {"ImgRelance", "ImgRelanceNB", TamponDocument::Relance1},
                                       {"ImgRelance2", "ImgRelance2NB", TamponDocument::Relance2},
-                                      {"ImgRelance3", "ImgRelance3NB", TamponDocument::Relance3}};
+                                      {"ImgRelance3", "ImgRelance3NB", TamponDocument::Relance3},
+                                      {"ImgAnnulee", "ImgAnnuleeNB", TamponDocument::Annulee}};
     for (const Tampon& t : kTampons) {
         const QImage img = ImageTampon(t.image);
         image(b, t.couleur, 450, 50, 296, 70)->setImage(img);
@@ -286,7 +289,8 @@ void TFrmEFacture::concevoirDetail() {
     des->setFont(f);
     donnee(d, "ArtQte", "ART_QTE", 430, 3, 80, 16, f, Qt::AlignRight, kCoImageLigne);
     donnee(d, "ArtUnite", "ART_UNITE", 430, 3, 60, 16, f, Qt::AlignHCenter);
-    donnee(d, "ArtPU", "ART_PU", 510, 3, 70, 16, f, Qt::AlignRight, kCoImageLigne);
+    donnee(d, "ArtPU", "ART_PU", 510, 3, 70, 16, f, Qt::AlignRight,
+           core::picturePrixUnitaire(ParamGene && ParamGene->Get3Dec()));
     donnee(d, "DfMntLig", "DF_MNT_LIG", 580, 3, 70, 16, f, Qt::AlignRight, kCoImageLigne);
     rpt::DataText* remise = donnee(d, "QrRemise", "DF_MNT_REMISE", 560, 3, 64, 16, f, Qt::AlignRight,
                                    QStringLiteral("### ##0.00;-### ##0.00;''"));

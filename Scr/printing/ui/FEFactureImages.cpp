@@ -46,6 +46,7 @@ QImage fiTampon(TamponDocument tampon) {
         {"1ère RELANCE", QColor(0xD6, 0x2F, 0x2F)},
         {"2ème RELANCE", QColor(0xD6, 0x2F, 0x2F)},
         {"DERNIÈRE RELANCE", QColor(0xB0, 0x1E, 0x1E)},
+        {"ANNULÉE", QColor(0x6E, 0x6E, 0x6E)},
     };
     const Style& s = kStyles[int(tampon)];
     QImage img = fiToile(296, 70);
@@ -90,6 +91,14 @@ QImage fiTampon(TamponDocument tampon) {
         p.setPen(QColor(0xB0, 0x1E, 0x1E));
         p.setFont(rpt::reportFont(QStringLiteral("Tahoma"), 20, true));
         p.drawText(QRectF(244, 16, 34, 42), Qt::AlignCenter, QStringLiteral("!"));
+        break;
+    }
+    case TamponDocument::Annulee: {
+        // the sheet struck through
+        fiFeuille(p, 244, 12, 34, 46);
+        p.setPen(QPen(QColor(0x6E, 0x6E, 0x6E), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(250, 22), QPointF(272, 48));
+        p.drawLine(QPointF(272, 22), QPointF(250, 48));
         break;
     }
     }
@@ -141,7 +150,7 @@ QImage fiCiseaux() {
 
 // Each picture is drawn once: the layouts of a batch ask for them by the thousand.
 QImage ImageTampon(TamponDocument tampon) {
-    static QImage tampons[5];
+    static QImage tampons[6];
     QImage& t = tampons[int(tampon)];
     if (t.isNull())
         t = fiTampon(tampon);

@@ -2,6 +2,7 @@
 // then the payment terms, bank details and mentions (left column), the band's height, the frames
 // and the footer.
 #include "common/core/MBaseFactDev.h"
+#include "common/core/ModesPaiement.h"
 #include "common/core/MontantsDocument.h"
 #include "common/core/QrSigma.h"
 #include "common/core/UPaiCom1.h"
@@ -229,9 +230,10 @@ void TFrmEFacture::remplirRecapitulatif() {
     else
         supprimer({"QrPdfAcompte", "LblAcompte", "Acompte"});
 
-    // 10. The client's credit.
-    const double avoir =
-        -central_->AvoirDisponible(champ("AVOIR_DEVIS"), champ("DF_REGLEE"), dfNum, champ("CLI_CODE"));
+    // 10. The client's credit, at most what the document still owes: the rest stays the client's.
+    const double du = facture ? FMntTotalNet - regle - (verse ? acompteRecu : 0) : FMntTotalNet;
+    const double avoir = -AvoirApplique(
+        central_->AvoirDisponible(champ("AVOIR_DEVIS"), champ("DF_REGLEE"), dfNum, champ("CLI_CODE")), du);
     ligne(avoir != 0, "QrPdfAvoir", "LblAvoir", "LblMntAvoir",
           core::formatFloat(QStringLiteral("### ##0.00 €;-### ##0.00 €;0.00"), avoir));
 
@@ -326,7 +328,8 @@ void TFrmEFacture::remplirModalites() {
             modeReglement = QStringLiteral("CHEQUE");
             FModePaiement = QStringLiteral("Chèque");
         } else {
-            modeReglement = code;
+            // the client's mode is stored by its code: the document prints its label
+            modeReglement = LibelleModePaiement(code);
             FModePaiement = paiement(code).mode;
         }
     };

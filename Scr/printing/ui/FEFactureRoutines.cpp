@@ -17,7 +17,6 @@
 #include "settings/objects/TParamGeneraux.h"
 #include "settings/objects/TParamMEP.h"
 
-
 namespace {
 
 std::optional<double> roBas(const rpt::Element* e) {
@@ -293,7 +292,7 @@ void TFrmEFacture::AjusterCPFacturation() {
 
 void TFrmEFacture::AfficherEtatReglement() {
     const Tampons t = ChoixTampons(WDuplicata, WPremiereRelance, WSecondeRelance, WDerniereRelance, type(),
-                                   champ("DF_REGLEE"));
+                                   champ("DF_REGLEE"), champ("DF_ANNULEE"));
     auto garder = [this](const char* couleur, const char* gris, bool imprime) {
         if (!imprime)
             supprimer({couleur, gris});
@@ -305,6 +304,7 @@ void TFrmEFacture::AfficherEtatReglement() {
     garder("ImgRelance2", "ImgRelance2NB", t.relance2);
     garder("ImgRelance3", "ImgRelance3NB", t.relance3);
     garder("ImgPaye", "ImgPayeNB", t.paye);
+    garder("ImgAnnulee", "ImgAnnuleeNB", t.annulee);
     if (t.aucun())
         supprimer({"ShapeImg"});
 }

@@ -42,6 +42,24 @@ const char* tePied(const QString& type, bool langue) {
 
 } // namespace
 
+void TFrmEFacture::TitrerBrouillonProforma() {
+    if (type() != QLatin1String("FA") || champ("DF_VALIDE") != QLatin1String("F"))
+        return;
+    rpt::Label* l = L("LblFactDev");
+    if (!l)
+        return;
+    if (traduit_) {
+        l->setText(l->text() + QStringLiteral(" PROFORMA"));
+        return;
+    }
+    const std::optional<TitreDocument> titre =
+        TitreDocumentFrancais(type(), QStringLiteral("F"), true, {}, {});
+    QFont f = l->font();
+    f.setPointSizeF(titre->points);
+    l->setFont(f);
+    l->setText(titre->texte);
+}
+
 void TFrmEFacture::ChargerPiedDocument(bool entite, const QString& nomEntite) {
     ParamEntite = std::make_shared<TParamEntite>(entite ? nomEntite : QString());
     if (!entite)

@@ -100,6 +100,35 @@ rpt::DataText* TFrmEListe::donnee(rpt::Band* b, const QString& nom, const QStrin
     return e;
 }
 
+void TFrmEListe::dansSaLargeur(rpt::Label* l) {
+    l->setWordWrap(true);
+    l->setAutoStretch(true);
+    QPointer<rpt::Label> label(l);
+    l->setOnPrint([label](QString& texte) {
+        if (!label)
+            return;
+        const qreal largeur = label->width();
+        QStringList mots = texte.split(QLatin1Char(' '));
+        for (QString& mot : mots) {
+            if (label->textSize(mot).width() <= largeur)
+                continue;
+            // The word in pieces that each fit, one per line.
+            QStringList morceaux;
+            QString morceau;
+            for (const QChar c : std::as_const(mot)) {
+                if (!morceau.isEmpty() && label->textSize(morceau + c).width() > largeur) {
+                    morceaux << morceau;
+                    morceau.clear();
+                }
+                morceau += c;
+            }
+            morceaux << morceau;
+            mot = morceaux.join(QLatin1Char('\n'));
+        }
+        texte = mots.join(QLatin1Char(' '));
+    });
+}
+
 rpt::Shape* TFrmEListe::forme(rpt::Band* b, const QString& nom, qreal g, qreal h, qreal l, qreal ht) {
     auto* e = new rpt::Shape(b, nom);
     e->setGeometry(g, h, l, ht);

@@ -66,6 +66,9 @@ protected:
                           qreal ht, const QFont& f, Qt::Alignment a = Qt::AlignLeft,
                           const QString& image = {});
     rpt::Shape* forme(rpt::Band* b, const QString& nom, qreal g, qreal h, qreal l, qreal ht);
+    // A column whose text stays within its width: wrapped on as many lines as it needs (the row
+    // grows), a word longer than the width cut where the width ends.
+    static void dansSaLargeur(rpt::Label* l);
     rpt::RichText* riche(rpt::Band* b, const QString& nom, qreal g, qreal h, qreal l, qreal ht);
     // The title in the title colour (recoloured by colorer()).
     rpt::Label* titre(rpt::Band* b, const QString& nom, const QString& texte, qreal g, qreal h, qreal points);

@@ -63,10 +63,29 @@ bool PrevisualiserDocument(rpt::Report& report, const QString& numero, Construct
     return true;
 }
 
-void ImprimerEdition(rpt::Report& report) {
-    report.prepare();
-    WNbPages = report.pageCount();
-    const rpt::PreparedReport& pages = report.prepare();
+bool ImprimerEdition(rpt::Report& report, const std::function<void()>& apercu) {
     rpt::PrinterPort& port = rpt::PrinterPort::current();
-    port.print(pages, rpt::PrintJob{port.currentPrinterName(), 1, report.title()});
+    bool imprime = false;
+    if (!port.printerNames().isEmpty()) {
+        report.prepare();
+        WNbPages = report.pageCount();
+        const rpt::PreparedReport& pages = report.prepare();
+        try {
+            port.print(pages, rpt::PrintJob{port.currentPrinterName(), 1, report.title()});
+            imprime = true;
+        } catch (const rpt::EReportError&) {
+            // the printer named refuses the job: as if there were none
+        }
+    }
+    if (imprime)
+        return true;
+    // Every print command behaves alike without a printer: told, and the screen offered.
+    const QString texte =
+        QStringLiteral("Aucune imprimante n'est disponible pour imprimer le document \"%1\".")
+            .arg(report.title());
+    if (!apercu)
+        MessageDlgErreur(texte);
+    else if (MessageDlgInfoAsk(texte, QStringLiteral("Voulez-vous le visualiser à l'écran ?")))
+        apercu();
+    return false;
 }

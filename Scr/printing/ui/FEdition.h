@@ -46,5 +46,6 @@ bool PrevisualiserDocument(rpt::Report& report, const QString& numero, Construct
                            QWidget* parent = nullptr);
 
 // Prepares the report and prints its pages on the current printer (rpt::PrinterPort::current()),
-// one copy.
-void ImprimerEdition(rpt::Report& report);
+// one copy. Without a printer that prints, says so and offers the document's preview (apercu)
+// instead, or says so alone when there is none; false when nothing was printed.
+bool ImprimerEdition(rpt::Report& report, const std::function<void()>& apercu = {});

@@ -149,5 +149,5 @@ void SortirEtat(rpt::Report& report, int choix, TValeursEtat valeurs, QWidget* p
     if (choix == 1)
         PrevisualiserValeurs(report, std::move(valeurs), parent);
     else
-        ImprimerEdition(report);
+        ImprimerEdition(report, [&] { PrevisualiserValeurs(report, std::move(valeurs), parent); });
 }

@@ -34,9 +34,8 @@ const char* const kModeleDepenses =
 const char* const kModeleLivre =
     "SELECT A.ID_EXERCICE, A.ID, A.AC_DATE, A.AC_REF, A.AC_NATURE, A.AC_MONTANT, A.AC_PAIEMENT, "
     "A.AC_FOU_CODE, "
-    "A.ENTITE_RAISOC, F.FOU_RAISOC, COALESCE(P.LIBELLE, A.AC_PAIEMENT) AS LIBELLE "
+    "A.ENTITE_RAISOC, F.FOU_RAISOC, LIBELLE_MODE_PAIEMENT(A.AC_PAIEMENT) AS LIBELLE "
     "FROM ACHAT A LEFT OUTER JOIN FOURNISSEUR F ON F.FOU_CODE = A.AC_FOU_CODE "
-    "LEFT OUTER JOIN TYPE_PAIEMENT P ON P.CODE = A.AC_PAIEMENT "
     "WHERE A.AC_DATE >= :DATE_DEB AND A.AC_DATE < :DATE_APRES AND COALESCE(A.AC_TYPE_DEP, '') <> 'AVOIR' %1 "
     "%2 "
     "ORDER BY A.AC_DATE, A.ID";
@@ -72,8 +71,7 @@ QString conditionEntiteDepense(const QString& entite, const char* a) {
 QString conditionNomDepense(const QString& recherche, const char* colonne) {
     if (recherche.trimmed().isEmpty())
         return {};
-    return QStringLiteral("AND UPPER(%1) LIKE CAST(:MOTIF AS VARCHAR(250)) ESCAPE '!'")
-        .arg(QString::fromLatin1(colonne));
+    return QStringLiteral("AND ") + ConditionMotif(QString::fromLatin1(colonne), QStringLiteral("MOTIF"));
 }
 
 void lierPeriodeDepense(TSQuery& q, const FiltreDepenses& f) {
@@ -96,7 +94,7 @@ void PreparerDepenses(TSQuery& q, const FiltreDepenses& f) {
     q.SetSQL(SqlDepenses(f));
     lierPeriodeDepense(q, f);
     if (!f.recherche.trimmed().isEmpty())
-        q.ParamByName(QStringLiteral("MOTIF")).SetAsString(MotifContient(f.recherche.toUpper()));
+        q.ParamByName(QStringLiteral("MOTIF")).SetAsString(MotifContient(f.recherche));
 }
 
 bool LigneRecette(const TDataSet& ds) {
@@ -113,7 +111,7 @@ void PreparerLivreAchats(TSQuery& q, const FiltreDepenses& f) {
     q.SetSQL(SqlLivreAchats(f));
     lierPeriodeDepense(q, f);
     if (!f.recherche.trimmed().isEmpty())
-        q.ParamByName(QStringLiteral("MOTIF")).SetAsString(MotifCommencePar(f.recherche.toUpper()));
+        q.ParamByName(QStringLiteral("MOTIF")).SetAsString(MotifCommencePar(f.recherche));
 }
 
 double MontantInitialDepenses(const QDate& debut, const QDate& fin, const QString& entite) {

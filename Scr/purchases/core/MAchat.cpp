@@ -4,6 +4,7 @@
 
 #include "common/core/AccesChamps.h"
 #include "common/core/Enregistrement.h"
+#include "common/core/ExerciceCloture.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -50,7 +51,7 @@ TMdAchat::TMdAchat(QObject* parent) : QObject(parent) {
         for (const auto& [colonne, libelle] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"AC_DATE", "Date achat"},
                  {"AC_TYPE_DEP", "Type d'achat ou dépense"},
-                 {"AC_REF", "AC_REF"},
+                 {"AC_REF", "Référence"},
                  {"AC_NATURE", "Nature"},
                  {"RBA_NOM", "Compte bancaire"},
                  {"AC_PAIEMENT", "Mode de paiement"},
@@ -137,6 +138,8 @@ void TMdAchat::Controler(TDataSet& ds) {
     const auto refus = [this](const QString& message, const char* controle) {
         AppliquerControle(Refus(message, {}, QString::fromLatin1(controle)), MontrerControle);
     };
+    // an expense of a closed year stays as it is
+    RefuserSiLigneExerciceCloture(ds, "AC_DATE");
     TField& date = ds.FieldByName(QStringLiteral("AC_DATE"));
     if (date.IsNull())
         refus(QStringLiteral("Le champ \"<B>Date achat</B>\" est obligatoire"), "EdAcDate");
@@ -191,6 +194,8 @@ bool TMdAchat::Supprimer() {
         MessageDlgErreur(QStringLiteral("Suppression de cette opération interdite"));
         return false;
     }
+    RefuserSiExerciceCloture(TblAchat->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(),
+                             TblAchat->FieldByName(QStringLiteral("AC_DATE")).AsDateTime().date());
     Bdd::SUPP_ACHAT({.ID = TblAchat->FieldByName(QStringLiteral("ID")).AsInteger(),
                      .ID_EXERCICE = TblAchat->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger()});
     Charger(filtre_);
@@ -200,6 +205,8 @@ bool TMdAchat::Supprimer() {
 void TMdAchat::Pointer() {
     if (!LigneModifiable())
         return;
+    RefuserSiExerciceCloture(TblAchat->FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(),
+                             TblAchat->FieldByName(QStringLiteral("AC_DATE")).AsDateTime().date());
     TblAchat->Edit();
     EcrireChamp(*TblAchat, "AC_POINTE",
                 ChampVrai(*TblAchat, "AC_POINTE") ? QStringLiteral("F") : QStringLiteral("T"));

@@ -250,16 +250,16 @@ void TMdBdcFournisseur::Filtrer(const QDate& debut, const QDate& fin, const QStr
     QStringList conditions;
     QVariantMap parametres;
     if (!Vierge(numero)) {
-        conditions << u("B.DF_NUM LIKE :NUMERO ESCAPE '!'");
+        conditions << ConditionMotif(u("B.DF_NUM"), u("NUMERO"));
         parametres.insert(u("NUMERO"), MotifContient(numero));
     }
     if (!Vierge(nom)) {
-        conditions << u("LOWER(B.FOU_RAISOC) LIKE :NOM ESCAPE '!'");
-        parametres.insert(u("NOM"), MotifContient(nom.trimmed().toLower()));
+        conditions << ConditionMotif(u("B.FOU_RAISOC"), u("NOM"));
+        parametres.insert(u("NOM"), MotifContient(nom.trimmed()));
     }
     if (!Vierge(reference)) {
-        conditions << u("LOWER(B.DF_REF) LIKE :REFERENCE ESCAPE '!'");
-        parametres.insert(u("REFERENCE"), MotifContient(reference.trimmed().toLower()));
+        conditions << ConditionMotif(u("B.DF_REF"), u("REFERENCE"));
+        parametres.insert(u("REFERENCE"), MotifContient(reference.trimmed()));
     }
     OuvrirListe(debut, fin, conditions, parametres);
 }

@@ -236,13 +236,12 @@ void TMdFournisseur::Filtrer(const CriteresFournisseur& criteres) {
     QStringList conditions;
     QVariantMap parametres;
     const auto ajouter = [&](const QString& texte, const QString& colonne, const char* parametre,
-                             bool minuscules) {
+                             bool rogne) {
         if (Vierge(texte))
             return;
         const QString p = S(parametre);
-        conditions << (minuscules ? S("LOWER(%1) LIKE :%2 ESCAPE '!'") : S("%1 LIKE :%2 ESCAPE '!'"))
-                          .arg(colonne, p);
-        parametres.insert(p, MotifContient(minuscules ? texte.trimmed().toLower() : texte));
+        conditions << ConditionMotif(colonne, p);
+        parametres.insert(p, MotifContient(rogne ? texte.trimmed() : texte));
     };
     ajouter(criteres.code, S("F.FOU_CODE"), "CODE", false);
     ajouter(criteres.nom, S("F.FOU_RAISOC"), "NOM", true);

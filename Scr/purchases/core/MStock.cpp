@@ -119,12 +119,12 @@ void TMdStock::Filtrer(const CriteresStock& c) {
     QStringList conditions;
     QVariantMap parametres;
     if (!Vierge(c.code)) {
-        conditions << u("UPPER(A.ART_CODE) LIKE :CODE ESCAPE '!'");
-        parametres.insert(u("CODE"), MotifContient(c.code.trimmed().toUpper()));
+        conditions << ConditionMotif(u("A.ART_CODE"), u("CODE"));
+        parametres.insert(u("CODE"), MotifContient(c.code.trimmed()));
     }
     if (!Vierge(c.libelle)) {
-        conditions << u("LOWER(A.ART_LIBCOURT) LIKE :LIBELLE ESCAPE '!'");
-        parametres.insert(u("LIBELLE"), MotifContient(c.libelle.trimmed().toLower()));
+        conditions << ConditionMotif(u("A.ART_LIBCOURT"), u("LIBELLE"));
+        parametres.insert(u("LIBELLE"), MotifContient(c.libelle.trimmed()));
     }
     if (c.actifs == CriteresStock::Actifs::Actifs)
         conditions << u("A.ACTIF = 'T'");

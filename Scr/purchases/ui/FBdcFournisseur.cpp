@@ -243,9 +243,10 @@ void TFrmBdcFournisseur::showEvent(QShowEvent* e) {
     TForm::showEvent(e);
     if (e->spontaneous())
         return;
-    const QDate aujourdhui = Clock::today();
-    EdDateDebut->setDate(SoustractionMoisDate(3, aujourdhui));
-    EdDateFin->setDate(aujourdhui);
+    // The last three months of today, or of the fiscal year worked on when today is outside it.
+    const QDate reference = JourDansExercice(Clock::today(), WDtDebEx, WDtFinEx);
+    EdDateDebut->setDate(SoustractionMoisDate(3, reference));
+    EdDateFin->setDate(reference);
     DataAware::Guarded([&] { md_->OuvrirListe(EdDateDebut->Date(), EdDateFin->Date()); });
     MajBoutons();
     ReglerColonnes();

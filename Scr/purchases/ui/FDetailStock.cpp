@@ -1,6 +1,7 @@
 #include "purchases/ui/FDetailStock.h"
 
 #include "common/core/AccesChamps.h"
+#include "common/ui/AxesGraphique.h"
 #include "common/ui/Bouton.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/RelierGarde.h"
@@ -21,7 +22,6 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <cmath>
 
 using namespace ChampsAchats;
@@ -96,43 +96,44 @@ void TFrmDetailStock::ParametrerGraphique() {
     serie_->setColor(QColor(0x18, 0x5A, 0x9C));
     serie_->setPointLabelsVisible(false);
     chart_->addSeries(serie_);
-    // The rank of the movement across: the dates of a few movements would crowd the axis.
-    axeX_ = new QValueAxis(chart_);
-    axeX_->setVisible(false);
-    axeY_ = new QValueAxis(chart_);
-    axeY_->setTickType(QValueAxis::TicksDynamic);
-    axeY_->setTickAnchor(0);
-    axeY_->setTickInterval(100);
-    axeY_->setMinorTickCount(1);
-    axeY_->setLabelFormat(QStringLiteral("%g"));
-    chart_->addAxis(axeX_, Qt::AlignBottom);
-    chart_->addAxis(axeY_, Qt::AlignLeft);
-    serie_->attachAxis(axeX_);
-    serie_->attachAxis(axeY_);
+    // The dates of the movements across and the levels up, read as on the dashboard's charts.
+    AxesGraphique::De(chart_)->Definir({}, 0, 0, QString());
     Graphique = new QChartView(chart_, this);
     Graphique->setObjectName(QStringLiteral("Graphique"));
     Graphique->setRenderHint(QPainter::Antialiasing);
     Graphique->setMinimumWidth(360);
 }
 
+QCategoryAxis* TFrmDetailStock::AxeX() const {
+    return AxesGraphique::De(chart_)->AxeX();
+}
+
+QCategoryAxis* TFrmDetailStock::AxeY() const {
+    return AxesGraphique::De(chart_)->AxeY();
+}
+
 void TFrmDetailStock::RemplirGraphique() {
     QList<QPointF> points;
+    QStringList dates;
     double bas = 0, haut = 0;
     TDataSet& c = *md_->TblDetailStock_Chart;
     if (c.Active()) {
+        const qsizetype n = c.RecordCount();
         int rang = 0;
         for (c.First(); !c.Eof(); c.Next(), ++rang) {
             const double niveau = c.FieldByName(QStringLiteral("SUIVI_STOCK")).AsFloat();
-            // A step: the level holds until the next movement.
-            points << QPointF(rang, niveau) << QPointF(rang + 1, niveau);
+            // A step: the level holds until the next movement, the last one to the axis' end.
+            points << QPointF(rang, niveau) << QPointF(rang + 1 < n ? rang + 1 : rang + 0.5, niveau);
+            dates << c.FieldByName(QStringLiteral("DATE_MAJ"))
+                         .AsDateTime()
+                         .date()
+                         .toString(QStringLiteral("dd/MM/yy"));
             bas = std::min(bas, niveau);
             haut = std::max(haut, niveau);
         }
     }
     serie_->replace(points);
-    axeX_->setRange(0, std::max<qsizetype>(1, points.size() / 2));
-    // From zero at least, and ten below it so that a level of zero stays visible.
-    axeY_->setRange(std::min(-10.0, std::floor(bas * 1.1)), std::max(10.0, std::ceil(haut * 1.1)));
+    AxesGraphique::De(chart_)->Definir(dates, bas, haut, QString());
 }
 
 void TFrmDetailStock::showEvent(QShowEvent* e) {

@@ -3,12 +3,12 @@
 
 #include <memory>
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLineSeries;
 class QPushButton;
 class QTableView;
-class QValueAxis;
 class TMdStock;
 class TSDBText;
 struct BoutonsNavigation;
@@ -31,11 +31,13 @@ public:
 
     // The chart's series, from the movements oldest first: one step per movement.
     QLineSeries* Serie() const { return serie_; }
-    QValueAxis* AxeY() const { return axeY_; }
+    // Its axes: the movements' dates across, the levels up, both labelled.
+    QCategoryAxis* AxeX() const;
+    QCategoryAxis* AxeY() const;
 
     void BtnNouveauClick();
     void EtatNavigation();
-    // The chart's points and its vertical range, read again from the movements.
+    // The chart's points and its axes, read again from the movements.
     void RemplirGraphique();
 
 protected:
@@ -46,7 +48,5 @@ private:
     TMdStock* md_;
     QChart* chart_ = nullptr;
     QLineSeries* serie_ = nullptr;
-    QValueAxis* axeX_ = nullptr;
-    QValueAxis* axeY_ = nullptr;
     std::unique_ptr<BoutonsNavigation> navigation_;
 };

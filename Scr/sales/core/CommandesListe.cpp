@@ -1,6 +1,7 @@
 #include "sales/core/CommandesListe.h"
 
 #include "common/core/Enregistrement.h"
+#include "common/core/ExerciceCloture.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -181,13 +182,20 @@ void RefuserDocument(TMdFactures& md, bool supprimerLiens) {
     const QStringList factures = supprimerLiens ? FacturesDuDevis(md, numero) : QStringList();
     md.Contexte().ChangementEtat = true;
     clEnUneTransaction([&] {
-        ExecuterParametree(QStringLiteral("UPDATE FACTDEV SET DF_VALIDE = 'F', DF_REGLEE = 'F', DF_ANNULEE = 'T', "
-                                  "DF_DATE_REGLEE = NULL WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"),
-                   {{QStringLiteral("DF_NUM"), numero}, {QStringLiteral("DF_TYPE"), texte(doc, "DF_TYPE")}});
+        ExecuterParametree(
+            QStringLiteral("UPDATE FACTDEV SET DF_VALIDE = 'F', DF_REGLEE = 'F', DF_ANNULEE = 'T', "
+                           "DF_DATE_REGLEE = NULL WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"),
+            {{QStringLiteral("DF_NUM"), numero}, {QStringLiteral("DF_TYPE"), texte(doc, "DF_TYPE")}});
         for (const QString& facture : factures)
             Bdd::SUPP_LIEN_DEV_FACT({.NUM_DEVIS = numero, .NUM_FACT = facture});
     });
     AppContext.principale.WMajTdB = true;
+}
+
+void DaterFactureAcompte(const QString& numero, const QDate& date) {
+    ExecuterParametree(
+        QStringLiteral("UPDATE FACTACT SET DF_DATE_ACT = :DF_DATE_ACT WHERE DF_NUM = :DF_NUM"),
+        {{QStringLiteral("DF_DATE_ACT"), QDateTime(date, QTime(0, 0))}, {QStringLiteral("DF_NUM"), numero}});
 }
 
 QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c) {
@@ -303,10 +311,15 @@ QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c) {
         numero = AttribuerNumero(c.numero, pris);
         e.NUM_FACTURE = numero;
         e.DF_FACT_AC = acompte > 0 && c.acompte ? AttribuerNumero(c.numeroAcompte, pris) : QString();
-        ExecuterParametree(QStringLiteral(
-                       "UPDATE FACTDEV SET DF_DEV_FACT = 'T' WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"),
-                   {{QStringLiteral("DF_NUM"), source}, {QStringLiteral("DF_TYPE"), typeSource}});
+        ExecuterParametree(
+            QStringLiteral(
+                "UPDATE FACTDEV SET DF_DEV_FACT = 'T' WHERE DF_NUM = :DF_NUM AND DF_TYPE = :DF_TYPE"),
+            {{QStringLiteral("DF_NUM"), source}, {QStringLiteral("DF_TYPE"), typeSource}});
         Bdd::CREATION_FACTURE(e);
+        // The deposit invoice carries the date asked for it, the invoice's when it is the same.
+        const QString acompteCree = e.DF_FACT_AC.value_or(QString());
+        if (!acompteCree.isEmpty() && c.numeroAcompte.date.isValid() && c.numeroAcompte.date != c.date)
+            DaterFactureAcompte(acompteCree, c.numeroAcompte.date);
         MdBaseFactDev->Dupli_Devis(source, numero, WExercice);
         ExecuterParametree(
             QStringLiteral(
@@ -407,6 +420,21 @@ void clOuvrirFacture(const QString& numero) {
 
 } // namespace
 
+bool AffecterReglementsEnAttente(TMdFactures& md) {
+    const TDataSet& doc = md.TblFactures();
+    const QString numero = texte(doc, "DF_NUM");
+    const QString cli = texte(doc, "CLI_CODE");
+    if (ReglementsEnAttente(cli) <= 0 ||
+        !MessageDlgInfoAsk(u("Des règlements de votre client sont en attente d’affectation"),
+                           u("Voulez-vous les affecter au règlement de cette facture ?")))
+        return false;
+    const auto [id, ordre] = clNouvelleRecette();
+    md.ReglerFacture(id, ordre, 0, true, true);
+    clOuvrirFacture(numero);
+    ServicesReglements().RgltAAffecter(cli, numero, QString(), QStringLiteral("FA"), false);
+    return true;
+}
+
 Encaissement EncaisserFactureCourante(TMdFactures& md) {
     IServicesReglements& services = ServicesReglements();
     const TDataSet& doc = md.TblFactures();
@@ -415,15 +443,8 @@ Encaissement EncaisserFactureCourante(TMdFactures& md) {
     // The client's loyalty points follow what the document brings, while a rule is on.
     if (ParamFid && (ParamFid->FidActif1() || ParamFid->FidActif2()))
         MdBaseFactDev->NbPointsDroits(cli, numero);
-    if (ReglementsEnAttente(cli) > 0 &&
-        MessageDlgInfoAsk(u("Des règlements de votre client sont en attente d’affectation"),
-                          u("Voulez-vous les affecter au règlement de cette facture ?"))) {
-        const auto [id, ordre] = clNouvelleRecette();
-        md.ReglerFacture(id, ordre, 0, true, true);
-        clOuvrirFacture(numero);
-        services.RgltAAffecter(cli, numero, QString(), QStringLiteral("FA"), false);
+    if (AffecterReglementsEnAttente(md))
         return Encaissement::Affectation;
-    }
     const auto choix = services.ChoisirEncaissement();
     if (!choix)
         return Encaissement::Abandonne;
@@ -464,13 +485,15 @@ Encaissement EncaisserFactureCourante(TMdFactures& md) {
 // --- deletion, renumbering, client
 
 bool AcomptePaye(const QString& numFacture) {
-    return ValeurParametree(QStringLiteral("SELECT COUNT(*) FROM FACTACT WHERE DF_FACT_ASS = :DF_FACT_ASS AND "
-                                   "DF_REGLEE = 'T'"),
-                    {{QStringLiteral("DF_FACT_ASS"), numFacture}})
+    return ValeurParametree(
+               QStringLiteral("SELECT COUNT(*) FROM FACTACT WHERE DF_FACT_ASS = :DF_FACT_ASS AND "
+                              "DF_REGLEE = 'T'"),
+               {{QStringLiteral("DF_FACT_ASS"), numFacture}})
                .toInt() > 0;
 }
 
 void SupprimerDocument(const QString& type, const QString& numero) {
+    RefuserSiDocumentExerciceCloture(numero, type);
     clEnUneTransaction([&] {
         if (type == QLatin1String("DV"))
             Bdd::SUPP_DEVIS({.NUM_DEVIS = numero, .EXERCICE = WExercice});
@@ -483,6 +506,7 @@ void SupprimerDocument(const QString& type, const QString& numero) {
 }
 
 void ChangerClientDocument(const QString& numero, const QString& type, const QString& cliCode) {
+    RefuserSiDocumentExerciceCloture(numero, type);
     clEnUneTransaction(
         [&] { Bdd::MOD_CLIENT_FACTURE({.DF_NUM = numero, .DF_TYPE = type, .CLI_CODE = cliCode}); });
     AppContext.principale.WMajTdB = true;
@@ -496,9 +520,10 @@ bool DemandePaiementUrssaf(const QString& numero, const QString& cliCode) {
         "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SAP_DDE_PAIEMENT'";
     if (ValeurParametree(QString::fromLatin1(kTable), {}).toInt() == 0)
         return false;
-    return ValeurParametree(QStringLiteral("SELECT COUNT(*) FROM SAP_DDE_PAIEMENT WHERE NUMFACTURECLIENT = :DF_NUM "
-                                   "AND CLI_CODE = :CLI_CODE AND COALESCE(IDDEMANDEPAIEMENT, '') <> ''"),
-                    {{QStringLiteral("DF_NUM"), numero}, {QStringLiteral("CLI_CODE"), cliCode}})
+    return ValeurParametree(
+               QStringLiteral("SELECT COUNT(*) FROM SAP_DDE_PAIEMENT WHERE NUMFACTURECLIENT = :DF_NUM "
+                              "AND CLI_CODE = :CLI_CODE AND COALESCE(IDDEMANDEPAIEMENT, '') <> ''"),
+               {{QStringLiteral("DF_NUM"), numero}, {QStringLiteral("CLI_CODE"), cliCode}})
                .toInt() > 0;
 }
 

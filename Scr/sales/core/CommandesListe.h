@@ -91,6 +91,8 @@ struct CreationFacture {
     bool fidelite = false; // the acceptance passes the loyalty data, the invoicing the tourist tax
 };
 QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c);
+// Inside a transaction: the deposit invoice made with an invoice takes the date asked for it.
+void DaterFactureAcompte(const QString& numero, const QDate& date);
 
 // --- credit notes
 // The credit notes of the selected invoice: those of its deposit invoices (AVOIR_FACT_AA for an
@@ -126,6 +128,10 @@ enum class Encaissement {
 // first, its stock out and its state in one save, then the payment dialogs of the payments
 // subsystem (ServicesReglements) write the receipts.
 Encaissement EncaisserFactureCourante(TMdFactures& md);
+// The client's waiting payments offered to the current invoice, and on "Oui" handed to the
+// allocation window; true then. The cash-in asks it first; a validation asks it too, so that
+// the payments a correction released come back to the invoice.
+bool AffecterReglementsEnAttente(TMdFactures& md);
 
 // --- deletion, renumbering, client
 // A paid deposit invoice of the invoice (an invoice is cancelled by a credit note, refused then).

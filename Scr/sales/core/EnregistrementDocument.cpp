@@ -1,6 +1,7 @@
 // The editor's save: its checks and questions, then the module's one transaction.
 #include "sales/core/EnregistrementDocument.h"
 
+#include "common/core/ChronologieDocuments.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -9,6 +10,7 @@
 #include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/HandlerGuard.h"
+#include "platform/os/Clock.h"
 #include "sales/core/ClientDocument.h"
 #include "sales/core/EtatDocument.h"
 #include "sales/core/MFactures.h"
@@ -220,9 +222,30 @@ Controle ControleEnTeteDocument(TMdFactures& md) {
                      {}, kEdDateFacture);
     if (arrondi(md.MontantTotalFacture(), 2) < 0)
         return Refus(
-            u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0.00 €, utilisez "
+            u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0,00 €, utilisez "
               "pour cela les avoirs de factures"));
     return std::nullopt;
+}
+
+bool DateChronologiqueNouveau(TMdFactures& md, const QString& saisi) {
+    TDataSet& doc = md.TblFactures();
+    const QString type = texte(doc, "DF_TYPE");
+    if (!NumerotationChronologique(type))
+        return true;
+    const QDate date = doc.FieldByName(QStringLiteral("DF_DATE")).AsDate();
+    const std::optional<QString> numero =
+        saisi.isEmpty() ? MdBaseFactDev->NumeroSuivantType(type, date) : std::optional<QString>(saisi);
+    if (!numero)
+        return true;
+    const bool facture = type == QLatin1String("FA");
+    const std::optional<QDate> retenue =
+        DateChronologique(type, *numero, false, date, Clock::today(), facture ? WDtDebEx : QDate(),
+                          facture ? WDtFinEx : QDate());
+    if (!retenue)
+        return false;
+    if (*retenue != date)
+        ecrire(doc, "DF_DATE", QDateTime(*retenue, QTime(0, 0)));
+    return true;
 }
 
 bool PreparerNouveauClient(TMdFactures& md, EtatEditeurDocument& etat) {
@@ -361,6 +384,8 @@ ResultatEnregistrement EnregistrerDocument(TMdFactures& md, EtatEditeurDocument&
             return *refus;
 
     // The questions last, once nothing can refuse the document any more.
+    if (nouveau && !NumerotationManuelle(type) && !DateChronologiqueNouveau(md, {}))
+        return ResultatEnregistrement::Refuse;
     if (nouveau && NumerotationManuelle(type)) {
         const auto& saisie = md.Contexte().SaisieNumFact;
         const QString numero = saisie ? saisie(type).trimmed() : QString();
@@ -368,6 +393,8 @@ ResultatEnregistrement EnregistrerDocument(TMdFactures& md, EtatEditeurDocument&
             MessageDlgErreur(u("Le document n'a pas été enregistré, aucun numéro ne lui a été donné"));
             return ResultatEnregistrement::Refuse;
         }
+        if (!DateChronologiqueNouveau(md, numero))
+            return ResultatEnregistrement::Refuse;
         md.NumeroSaisi(numero);
     }
     // The code this editor gave its new client may have been stored meanwhile by another

@@ -46,6 +46,12 @@ ResultatEnregistrement EnregistrerDocument(TMdFactures& md, EtatEditeurDocument&
 // year, total not below zero): the first failure, with the control to focus.
 Controle ControleEnTeteDocument(TMdFactures& md);
 
+// A new invoice or credit note takes the next number of its numbering, or the one typed by hand
+// (`saisi`): out of the chronological order of its numbering, it is refused with the document
+// that stands in the way, and offered today's date when today fits (DF_DATE set on "Oui").
+// False when it stays refused.
+bool DateChronologiqueNouveau(TMdFactures& md, const QString& saisi);
+
 // A client code that names a stored client (REC_CLIENT); false for an empty code.
 bool ClientExiste(const QString& code);
 

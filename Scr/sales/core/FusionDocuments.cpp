@@ -9,6 +9,7 @@
 #include "db/procedures/Documents.h"
 #include "db/procedures/Montants.h"
 #include "platform/data/DbTypes.h"
+#include "sales/core/CommandesListe.h"
 #include "sales/core/NumeroDocument.h"
 #include "sales/core/TransactionPrincipale.h"
 #include "settings/core/ComposantsModule.h"
@@ -237,14 +238,8 @@ QString CreerFactureFusion(const SorteFusion& sorte, const EnteteFusion& e, Nume
             p.MNT_REMISE_FID = 0.0;
         }
         Bdd::CREATION_FACTURE(p);
-        if (acompte && dateAcompte != n.date) {
-            const std::unique_ptr<TSQuery> date(CreerRequete(
-                nullptr, "QrDateAcompte",
-                QStringLiteral("UPDATE FACTACT SET DF_DATE_ACT = :DF_DATE_ACT WHERE DF_NUM = :DF_NUM")));
-            date->ParamByName(QStringLiteral("DF_DATE_ACT")).SetAsDate(dateAcompte);
-            date->ParamByName(QStringLiteral("DF_NUM")).SetAsString(numeroAcompte);
-            date->ExecSQL();
-        }
+        if (acompte && dateAcompte != n.date)
+            DaterFactureAcompte(numeroAcompte, dateAcompte);
         int rang = 0;
         for (const QString& source : e.numeros)
             Bdd::CREER_LIGNE_DEVIS(

@@ -369,17 +369,17 @@ Filtre FiltreListe(const QString& type, const Cases& k, const Recherche& r) {
     QStringList conditions;
     const bool entite = r.entite != QLatin1String("TOUTES");
     const auto numero = [&] {
-        conditions << QStringLiteral("X.DF_NUM LIKE :RECH_NUM ESCAPE '!'");
+        conditions << ConditionMotif(QStringLiteral("X.DF_NUM"), QStringLiteral("RECH_NUM"));
         f.valeurs[QStringLiteral("RECH_NUM")] = MotifContient(r.numero);
     };
     const auto textes = [&] {
         if (donne(r.nom)) {
-            conditions << QStringLiteral("LOWER(X.CLI_RAISOC) LIKE :RECH_NOM ESCAPE '!'");
-            f.valeurs[QStringLiteral("RECH_NOM")] = MotifContient(r.nom.toLower());
+            conditions << ConditionMotif(QStringLiteral("X.CLI_RAISOC"), QStringLiteral("RECH_NOM"));
+            f.valeurs[QStringLiteral("RECH_NOM")] = MotifContient(r.nom);
         }
         if (donne(r.reference)) {
-            conditions << QStringLiteral("LOWER(X.DF_REF) LIKE :RECH_REF ESCAPE '!'");
-            f.valeurs[QStringLiteral("RECH_REF")] = MotifContient(r.reference.toLower());
+            conditions << ConditionMotif(QStringLiteral("X.DF_REF"), QStringLiteral("RECH_REF"));
+            f.valeurs[QStringLiteral("RECH_REF")] = MotifContient(r.reference);
         }
     };
     const auto condEntite = [&] {
@@ -430,8 +430,9 @@ Filtre FiltrePeriode(const Cases& k, bool regleesPeriode, const QString& entite)
 Filtre FiltreDuplication(const RechercheDuplication& r) {
     Filtre f;
     if (donne(r.numero)) {
-        f.condition += QStringLiteral(" AND LOWER(DF_NUM) LIKE :RECH_NUM ESCAPE '!'");
-        f.valeurs[QStringLiteral("RECH_NUM")] = MotifContient(r.numero.trimmed().toLower());
+        f.condition +=
+            QStringLiteral(" AND ") + ConditionMotif(QStringLiteral("DF_NUM"), QStringLiteral("RECH_NUM"));
+        f.valeurs[QStringLiteral("RECH_NUM")] = MotifContient(r.numero.trimmed());
     }
     if (r.type == QLatin1String("DV") || r.type == QLatin1String("BC") || r.type == QLatin1String("FA")) {
         f.condition += QStringLiteral(" AND DF_TYPE = :RECH_TYPE");
@@ -440,8 +441,9 @@ Filtre FiltreDuplication(const RechercheDuplication& r) {
         f.condition += QStringLiteral(" AND DF_TYPE IN ('DV', 'FA', 'BC')");
     }
     if (donne(r.nom)) {
-        f.condition += QStringLiteral(" AND LOWER(CLI_RAISOC) LIKE :RECH_NOM ESCAPE '!'");
-        f.valeurs[QStringLiteral("RECH_NOM")] = MotifContient(r.nom.trimmed().toLower());
+        f.condition += QStringLiteral(" AND ") +
+                       ConditionMotif(QStringLiteral("CLI_RAISOC"), QStringLiteral("RECH_NOM"));
+        f.valeurs[QStringLiteral("RECH_NOM")] = MotifContient(r.nom.trimmed());
     }
     if (r.entite != QLatin1String("TOUTES")) {
         f.condition += QStringLiteral(" AND ENTITE_RAISOC = :RECH_ENTITE");
@@ -471,16 +473,19 @@ QString LibelleTypeDuplication(const QString& type) {
 Filtre FiltreAvoirsAcompte(const QString& numero, const QString& acompte, const QString& client) {
     Filtre f;
     if (donne(numero)) {
-        f.condition += QStringLiteral(" AND F.DF_NUM LIKE :RECH_NUM ESCAPE '!'");
+        f.condition +=
+            QStringLiteral(" AND ") + ConditionMotif(QStringLiteral("F.DF_NUM"), QStringLiteral("RECH_NUM"));
         f.valeurs[QStringLiteral("RECH_NUM")] = MotifContient(numero.trimmed());
     }
     if (donne(acompte)) {
-        f.condition += QStringLiteral(" AND LOWER(A.DF_NUM) LIKE :RECH_ACPT ESCAPE '!'");
-        f.valeurs[QStringLiteral("RECH_ACPT")] = MotifContient(acompte.trimmed().toLower());
+        f.condition +=
+            QStringLiteral(" AND ") + ConditionMotif(QStringLiteral("A.DF_NUM"), QStringLiteral("RECH_ACPT"));
+        f.valeurs[QStringLiteral("RECH_ACPT")] = MotifContient(acompte.trimmed());
     }
     if (donne(client)) {
-        f.condition += QStringLiteral(" AND LOWER(F.CLI_CODE) LIKE :RECH_CLI ESCAPE '!'");
-        f.valeurs[QStringLiteral("RECH_CLI")] = MotifContient(client.trimmed().toLower());
+        f.condition += QStringLiteral(" AND ") +
+                       ConditionMotif(QStringLiteral("F.CLI_CODE"), QStringLiteral("RECH_CLI"));
+        f.valeurs[QStringLiteral("RECH_CLI")] = MotifContient(client.trimmed());
     }
     return f;
 }

@@ -298,6 +298,9 @@ private:
     void verifierAcomptes();
     // validation (MFacturesValidation.cpp)
     bool acompteValidation();
+    // The validated document keeps the chronological order of its numbering: refused otherwise
+    // (false), or dated today after the user's "Oui", the record put in edit.
+    bool dateChronologique();
     // preparer (the questions and the cached rows of the validation; false: given up), then
     // DF_VALIDE and the save; everything thrown away on a refusal or a failure.
     bool ecrireValidation(const std::function<bool()>& preparer);

@@ -2,6 +2,7 @@
 // document numbered inside it under the numbering's lock, the totals then computed by the
 // server; and the writing of a deletion.
 #include "common/core/Enregistrement.h"
+#include "common/core/ExerciceCloture.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/Numerotation.h"
@@ -43,7 +44,10 @@ void pourChaqueLigne(TDataSet& ds, const std::function<void(TDataSet&)>& action)
     if (!ds.Active())
         return;
     THandlerGuard garde;
+    // The row's computed columns (a line's net) are part of the row: they stay computed.
+    const auto calcul = ds.OnCalcFields;
     garde.DetachDataSetEvents(ds);
+    ds.OnCalcFields = calcul;
     garde.DisableControls(ds);
     const TBookmark ici = ds.GetBookmark();
     for (ds.First(); !ds.Eof(); ds.Next())
@@ -281,6 +285,9 @@ QList<TDataSet*> TMdFactures::aEcrire() const {
 }
 
 void TMdFactures::ecrireDocument() {
+    // A document of a closed fiscal year is never written again.
+    if (TblFactures().UpdateStatus() != TUpdateStatus::usInserted)
+        RefuserSiExerciceCloture(TblFactures().FieldByName(QStringLiteral("ID_EXERCICE")).OldValue().toInt());
     messagesApresEnregistrement_.clear();
     for (;;) {
         try {

@@ -119,13 +119,17 @@ TMdFactures::SoldeDocument TMdFactures::Solde() const {
                                              texte(doc, "CLI_CODE"));
     s.rembourse = MdBaseFactDev->Mnt_Avoir_Remb(num);
     const QString t = type();
-    if (vrai(doc, "DF_ANNULEE") || vrai(doc, "DF_REGLEE"))
+    if (vrai(doc, "DF_ANNULEE") || vrai(doc, "DF_REGLEE")) {
         s.aRegler = 0;
-    else if (t != QLatin1String("FA") && t != QLatin1String("DV") && t != QLatin1String("BC") &&
-             t != QLatin1String("CO"))
+        s.avoir = 0; // nothing owed, no credit used
+    } else if (t != QLatin1String("FA") && t != QLatin1String("DV") && t != QLatin1String("BC") &&
+               t != QLatin1String("CO"))
         s.aRegler = s.avoir;
-    else
-        s.aRegler = arrondi(MontantTotalFacture() - regle - s.rembourse + s.avoir, 2);
+    else {
+        const double du = MontantTotalFacture() - regle - s.rembourse;
+        s.avoir = AvoirApplique(s.avoir, du);
+        s.aRegler = arrondi(du + s.avoir, 2);
+    }
     return s;
 }
 

@@ -63,11 +63,8 @@ void TMdFactures::ReglerFacture(int idRecette, int ordre, double, bool seul, boo
     const QString numero = texte(doc, "DF_NUM");
     const QString cli = texte(doc, "CLI_CODE");
     const QString t = type();
-    TSQuery& credit = Requete(QStringLiteral("QrCliAvoirMnt"));
-    credit.Close();
-    credit.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cli);
-    credit.Open();
-    const double avoir = vrai(doc, "AVOIR_DEVIS") ? reel(credit, "MONTANT") : 0;
+    // The credit the invoice uses, as its balance counts it: at most what it owes.
+    const double avoir = -Solde().avoir;
 
     TClientDataSet& r = rgRecettes();
     r.Append();
@@ -166,7 +163,15 @@ std::optional<double> TMdFactures::ReglerAcompte(int idRecette, int ordre, bool 
     }
     const double credit = MdBaseFactDev->AvoirDisponible(texte(doc, "AVOIR_DEVIS"), texte(doc, "DF_REGLEE"),
                                                          texte(doc, "DF_NUM"), texte(doc, "CLI_CODE"));
-    const double regle = MontantRegle(numFacture, texte(doc, "DF_DEBOURS"));
+    // What the invoice has received, its deposits included, whichever list the deposit is cashed
+    // from: the invoices' (kind "FA" or "CO") or the deposits' own ("AC"), where the invoice is the
+    // one the deposit belongs to.
+    const QString t = type();
+    const bool acomptes = t == QLatin1String("AC");
+    const double regle = acomptes ? (texte(doc, "DF_DEBOURS") == QLatin1String("T")
+                                         ? Bdd::MNT_REGLE_DEBOURS({.NUM_FACT = numFacture}).MONTANT
+                                         : Bdd::MNT_REGLE_AFF({.NUM_FACT = numFacture}).MONTANT)
+                                  : MontantRegle(numFacture, texte(doc, "DF_DEBOURS"));
 
     TClientDataSet& r = rgRecettes();
     r.Append();
@@ -200,11 +205,11 @@ std::optional<double> TMdFactures::ReglerAcompte(int idRecette, int ordre, bool 
            MdBaseFactDev->Rech_Fact_Debours_Acpt(acompte) ? QStringLiteral("DEBOURS")
                                                           : QStringLiteral("RECETTE"));
     ecrire(r, "DF_NUM", acompte);
-    const QString t = type();
     const double totalFA = MdBaseFactDev->Calcul_Montant_Fact(numFacture, QStringLiteral("FA"));
-    if (t == QLatin1String("FA") || t == QLatin1String("CO")) {
-        const double total =
-            t == QLatin1String("FA") ? totalFA : MdBaseFactDev->Calcul_Montant_Fact(numFacture, t);
+    if (t == QLatin1String("FA") || t == QLatin1String("CO") || acomptes) {
+        const double total = t == QLatin1String("CO") ? MdBaseFactDev->Calcul_Montant_Fact(numFacture, t)
+                             : acomptes && numFacture == QLatin1String("NUM_TEMPO") ? demande
+                                                                                    : totalFA;
         ecrire(r, "DF_RESTE", rgR2(total) - rgR2(regle) - rgR2(credit));
     }
     ecrire(r, "CLI_RAISOC", raisonSociale);

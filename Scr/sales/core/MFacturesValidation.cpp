@@ -1,6 +1,7 @@
 // The validation of a document and the stock movements of its articles: every question is asked
 // first, then the document's one save writes the deletion of its source, the stock rows, its
 // deposit invoice and its new state together.
+#include "common/core/ChronologieDocuments.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -68,6 +69,8 @@ bool TMdFactures::ValiderFacture() {
     const QString numero = texte(doc, "DF_NUM");
     if (!MessageDlgInfoAsk(vaTexteValidation(t), u("Confirmez-vous la validation ?")))
         return false;
+    if (!dateChronologique())
+        return false;
 
     // Its quote or order: its type tells which it is (whatever its number's prefix) and which
     // procedure deletes it; the deletion belongs to the validation's save.
@@ -114,6 +117,8 @@ bool TMdFactures::ValiderFacture() {
 
 bool TMdFactures::ValiderAvantEncaissement() {
     acomptesValides_ = false;
+    if (!dateChronologique())
+        return false;
     return ecrireValidation([this] {
         MouvementStock(true);
         return true;
@@ -143,6 +148,30 @@ bool TMdFactures::DevaliderFacture(bool desaffecter) {
     contexte_.ModeConsultation = true;
     contexte_.ModeCreation = false;
     AppContext.principale.WMajTdB = true;
+    return true;
+}
+
+bool TMdFactures::dateChronologique() {
+    TSQuery& doc = TblFactures();
+    const QString t = type();
+    if (!NumerotationChronologique(t))
+        return true;
+    const QDate date = doc.FieldByName(QStringLiteral("DF_DATE")).AsDate();
+    const bool facture = t == QLatin1String("FA");
+    const std::optional<QDate> retenue =
+        DateChronologique(t, texte(doc, "DF_NUM"), true, date, Clock::today(), facture ? WDtDebEx : QDate(),
+                          facture ? WDtFinEx : QDate());
+    if (!retenue)
+        return false;
+    if (*retenue != date) {
+        TField& echeance = doc.FieldByName(QStringLiteral("DF_DATE_ECHEANCE"));
+        const QDate avant = echeance.IsNull() ? QDate() : echeance.AsDate();
+        mettreEnSaisie(doc);
+        ecrire(doc, "DF_DATE", QDateTime(*retenue, QTime(0, 0)));
+        // The payment term moves with the date when no client's term has recomputed it.
+        if (avant.isValid() && !echeance.IsNull() && echeance.AsDate() == avant)
+            ecrire(doc, "DF_DATE_ECHEANCE", QDateTime(avant.addDays(date.daysTo(*retenue)), QTime(0, 0)));
+    }
     return true;
 }
 

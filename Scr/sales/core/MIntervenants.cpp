@@ -99,21 +99,19 @@ TMdIntervenants::~TMdIntervenants() = default;
 void TMdIntervenants::Filtrer(const Recherche& r) {
     QStringList conditions;
     QVariantMap parametres;
-    const auto contient = [&](const QString& tape, const char* colonne, bool casse) {
+    const auto contient = [&](const QString& tape, const char* colonne) {
         if (Vierge(tape))
             return;
         const QString param = QStringLiteral("RECH%1").arg(conditions.size());
-        conditions << (casse ? QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(250)) ESCAPE '!'")
-                             : QStringLiteral("LOWER(%1) LIKE CAST(:%2 AS VARCHAR(250)) ESCAPE '!'"))
-                          .arg(QString::fromLatin1(colonne), param);
-        parametres.insert(param, MotifContient(casse ? tape : tape.toLower()));
+        conditions << ConditionMotif(QString::fromLatin1(colonne), param);
+        parametres.insert(param, MotifContient(tape));
     };
-    // The code as typed, the other texts whatever their case, in the list's order.
-    contient(r.code, "INT_CODE", true);
-    contient(r.nom, "INT_NOM", false);
-    contient(r.codePostal, "INT_CP", false);
-    contient(r.prenom, "INT_PRENOM", false);
-    contient(r.ville, "INT_VILLE", false);
+    // In the list's order.
+    contient(r.code, "INT_CODE");
+    contient(r.nom, "INT_NOM");
+    contient(r.codePostal, "INT_CP");
+    contient(r.prenom, "INT_PRENOM");
+    contient(r.ville, "INT_VILLE");
     RouvrirFiltree(*TblIntervenants, modele_, conditions, parametres);
     if (EtatBoutons)
         EtatBoutons();

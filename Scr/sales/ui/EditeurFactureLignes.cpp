@@ -7,6 +7,7 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/Navigation.h"
 #include "common/ui/RelierGarde.h"
+#include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/HandlerGuard.h"
@@ -166,8 +167,7 @@ void TPanneauLignes::Colonnes(const LargeursColonnes& largeurs) {
 }
 
 void TPanneauLignes::FormatPrix(bool troisDecimales) {
-    const QString format = troisDecimales ? QStringLiteral("### ##0.000;-### ##0.000;0.000")
-                                          : QStringLiteral("### ##0.00;-### ##0.00;0.00");
+    const QString format = core::picturePrixUnitaire(troisDecimales);
     md().CdsLigFactAff().FieldByName(QStringLiteral("ART_PU")).SetDisplayFormat(format);
     TSQuery& stockees = md().TblLigDF();
     if (stockees.Active())

@@ -21,6 +21,7 @@
 #include "common/ui/TSDBLookupComboBox.h"
 #include "common/ui/UPaiCom1Controles.h"
 #include "common/ui/VclDerivControles.h"
+#include "platform/core/NumberPicture.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/HandlerGuard.h"
@@ -40,7 +41,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRadioButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -85,11 +85,6 @@ const TexteTypeLigne* texteTypeLigne(const QString& type) {
         if (type == QLatin1String(t.type))
             return &t;
     return nullptr;
-}
-
-QString formatPrixUnitaire(bool troisDecimales) {
-    return troisDecimales ? QStringLiteral("### ##0.000;-### ##0.000;0.000")
-                          : QStringLiteral("### ##0.00;-### ##0.00;0.00");
 }
 
 bool ligneEnSaisie(const TDataSet& ds) {
@@ -450,9 +445,9 @@ TFrmAjoutLigFact::TFrmAjoutLigFact(TMdFactures& md, QWidget* parent)
     for (TDBAdvEdit* e : {c.EdArtPU, c.EdArtPU2})
         e->NbDecimales = troisDec ? 3 : 2;
     TClientDataSet& l = md_->CdsLigFactAff();
-    champ(l, "ART_PU").SetDisplayFormat(formatPrixUnitaire(troisDec));
+    champ(l, "ART_PU").SetDisplayFormat(core::picturePrixUnitaire(troisDec));
     if (md_->TblLigDF().Active())
-        champ(md_->TblLigDF(), "ART_PU").SetDisplayFormat(formatPrixUnitaire(troisDec));
+        champ(md_->TblLigDF(), "ART_PU").SetDisplayFormat(core::picturePrixUnitaire(troisDec));
     // The edits were bound before the format was known.
     for (TDBAdvEdit* e : {c.EdArtPU, c.EdArtPU2})
         if (FieldBinder* b = e->Binder())

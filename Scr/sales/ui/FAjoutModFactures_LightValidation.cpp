@@ -73,6 +73,8 @@ void TFrmAjoutModFactures_Light::BtnFinaliserClick() {
         return;
     }
     AppContext.principale.WMajTdB = true;
+    if (TypeDocument() == QLatin1String("FA"))
+        AffecterReglementsEnAttente(*md_);
     afValiderMontants();
     Refreshe(md_->TblFactures(), kCleDocument);
     apresValidation();

@@ -87,6 +87,8 @@ void TFrmFactures::BtnConfirmerClick() {
     if (!devisOuCommande(type_)) {
         md_->ChargerLignesDocument();
         const bool validee = md_->ValiderFacture();
+        if (validee && type_ == QLatin1String("FA"))
+            AffecterReglementsEnAttente(*md_);
         md_->CdsLigFactAff().EmptyDataSet();
         if (validee)
             Rafraichir(numero);
@@ -199,7 +201,8 @@ void TFrmFactures::BtnCorrigerClick() {
     if (champ("DF_VALIDE") != QLatin1String("T"))
         return;
     const QString numero = champ("DF_NUM");
-    if (MdBaseFactDev->Calcul_Montant_Regle(numero) != 0) {
+    // Only the invoice's own payments are released: its cashed deposits stay paid and attached.
+    if (MdBaseFactDev->Mnt_Regle_Edt_HAcpt(numero) != 0) {
         const auto& confirmation = DialoguesListeFenetres().ConfirmCorrection;
         if ((confirmation ? confirmation() : 1) != 0) {
             MessageDlgInfo(lc("La correction de la facture a été abandonnée"));

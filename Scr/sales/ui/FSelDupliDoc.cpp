@@ -1,5 +1,6 @@
 #include "sales/ui/FSelDupliDoc.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesPrincipale.h"
@@ -161,9 +162,10 @@ TFrmSelDupliDoc::TFrmSelDupliDoc(QWidget* parent) : TForm(parent), md_(new TMdFa
     setTabOrder(DbgListe, BtnOk);
     setTabOrder(BtnOk, BtnFermer);
 
-    const QDate aujourdhui = Clock::today();
-    EdDateDebut->setDate(SoustractionMoisDate(3, aujourdhui));
-    EdDateFin->setDate(aujourdhui.addDays(1));
+    // The last three months of today, or of the fiscal year worked on when today is outside it.
+    const QDate reference = JourDansExercice(Clock::today(), WDtDebEx, WDtFinEx);
+    EdDateDebut->setDate(SoustractionMoisDate(3, reference));
+    EdDateFin->setDate(reference.addDays(1));
     AfficherHint(*this, ParamGene && ParamGene->AppBulleAide());
     MajBoutons();
 }

@@ -89,7 +89,13 @@ Controle ControleTelephone(TDataSet& ent, const RegleTelephone& r) {
                          : QStringLiteral("Le premier caractère du prefixe téléphonique doit être un +, "
                                           "veuillez vérifier votre saisie"),
                      r.controlePrefixe.isEmpty() ? QString() : kPageCoord, r.controlePrefixe);
-    const QString numero = TexteChamp(ent, r.colonneNumero);
+    const QString saisi = TexteChamp(ent, r.colonneNumero);
+    const QString numero = NumeroTelephone(saisi);
+    if (numero != saisi) {
+        if (ent.State() != TDataSetState::dsEdit && ent.State() != TDataSetState::dsInsert)
+            ent.Edit();
+        ent.FieldByName(QString::fromLatin1(r.colonneNumero)).SetAsString(numero);
+    }
     if (numero.isEmpty() || prefixe != QLatin1String("+33"))
         return std::nullopt;
     if (numero.size() != r.longueur)
@@ -98,6 +104,15 @@ Controle ControleTelephone(TDataSet& ent, const RegleTelephone& r) {
         if (numero.startsWith(debut))
             return std::nullopt;
     return Refus(r.messageDebut, kPageCoord, r.controleNumero);
+}
+
+QString NumeroTelephone(const QString& saisi) {
+    QString numero;
+    numero.reserve(saisi.size());
+    for (QChar c : saisi)
+        if (!c.isSpace() && c != u'.' && c != u'-')
+            numero += c;
+    return numero;
 }
 
 Controle ControleMail(TDataSet& ent) {

@@ -76,7 +76,11 @@ struct RegleTelephone {
     // The refusal of a prefix without "+"; empty: the telephone's.
     QString messagePrefixe = {};
 };
+// Before its checks the number is written back as NumeroTelephone gives it.
 Controle ControleTelephone(TDataSet& entreprise, const RegleTelephone& regle);
+// A telephone number as the user types it, without its blanks, dots and dashes ("04 78 12 34 56"
+// is "0478123456").
+QString NumeroTelephone(const QString& saisi);
 // The e-mail address of the company record, when given.
 Controle ControleMail(TDataSet& entreprise);
 

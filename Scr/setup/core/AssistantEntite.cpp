@@ -13,6 +13,8 @@
 
 TAssistantEntite::TAssistantEntite(TMdParametrage& md, bool creation)
     : md_(md), ligne_(*md.QrEntites, creation) {
+    // The required-field message names the trading name by its caption.
+    Ligne().FieldByName(QStringLiteral("ENTITE_RAISOC")).SetDisplayLabel(QStringLiteral("Nom commercial"));
     if (!creation)
         logo_ = md_.LogosEntites().Etat(Nom());
 }

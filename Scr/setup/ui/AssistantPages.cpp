@@ -60,9 +60,8 @@ void TAssistantPages::terminerEtape(QWidget* page, QBoxLayout* contenu, bool der
                         .gris();
         RelierGarde(precedent, &QPushButton::clicked, this, &TAssistantPages::BtnPrecedentClick);
     }
-    // The step 1's cancel button bears the caption of a back button, as the assistants always had.
-    QPushButton* annuler = Bouton(page, "BtnAnnuler",
-                                  etape == 1 ? QStringLiteral("Etape Précédente") : QStringLiteral("Annuler"))
+    // "Annuler" on every step, the first included: there is no step before it to go back to.
+    QPushButton* annuler = Bouton(page, "BtnAnnuler", QStringLiteral("Annuler"))
                                .bulle(QStringLiteral("Annuler la saisie en cours"))
                                .minimum(130, 34)
                                .gris();

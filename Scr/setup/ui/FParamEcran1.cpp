@@ -175,6 +175,7 @@ QWidget* TFrmParamEcran1::construireEtape1() {
         pref = edit(p, nomPref, ds, colPref, 5);
         pref->setFixedWidth(60);
         num = edit(p, nomNum, ds, colNum, 10);
+        SaisieTelephone(num);
         auto* h = new QHBoxLayout;
         h->addWidget(pref);
         h->addWidget(num);

@@ -149,6 +149,19 @@ TEST(LivreRecettes, RowsOfEachFilter) {
     EXPECT_EQ(md.TblRecette->FieldByName("CLI_RAISOC").AsString(), "Boulangerie");
 }
 
+TEST(LivreRecettes, RowsComeDayByDayWhateverTheirEntryOrder) {
+    Livre l;
+    // Entered last, dated first; a credit note of May between the receipts of April and June.
+    Livre::recette(8, "SA", "", "2024-02-01 00:00", "RECETTE", "", 5.00, "Société");
+    Livre::achat(10, "FA1", "2024-04-15", 1.00, "''", "L'Entité");
+    TMdRecette md;
+    md.Charger(annee());
+    QStringList ordre;
+    for (md.TblRecette->First(); !md.TblRecette->Eof(); md.TblRecette->Next())
+        ordre << md.TblRecette->FieldByName("RC_REF").AsString();
+    EXPECT_EQ(ordre, (QStringList{"R8", "R1", "R2", "A10", "R3", "A1", "A2", "A3", "R6"}));
+}
+
 TEST(LivreRecettes, TotalAddsTheInitialTurnoverOfTheEntity) {
     Livre l;
     ExecuterSql(
@@ -205,7 +218,7 @@ TEST(MdRecette, ANewReceiptItsChecksAndItsSave) {
         {"RC_TYP_REC", "RECETTE", obligatoire("Référence opération", "EdReference")},
         {"RC_REF", "   ", obligatoire("Référence opération", "EdReference")},
         {"RC_REF", "Vente marché", obligatoire("Nature opération", "EdRcNature")},
-        {"RC_NATURE", "Marché", obligatoire("RC_PAIEMENT", "EdModePaiement")},
+        {"RC_NATURE", "Marché", obligatoire("Mode de paiement", "EdModePaiement")},
         {"RC_PAIEMENT", "ESP", obligatoire("Montant", "EdRcMontant")},
         {"RC_MONTANT", -10.0, QString()},
     };
@@ -217,12 +230,12 @@ TEST(MdRecette, ANewReceiptItsChecksAndItsSave) {
     EXPECT_EQ(ValeurSql("SELECT RC_MONTANT FROM RECETTE WHERE ID_EXERCICE = 1 AND ID = 8 AND ORDER_ID = 1")
                   .toDouble(),
               -10.0);
-    // A blank bank is refused under its column's name.
+    // A blank bank is refused under its caption.
     md.Charger(annee());
     ASSERT_TRUE(t.Locate("RC_REF", "R2"));
     t.Edit();
     t.FieldByName("RBA_NOM").SetAsString(QString());
-    EXPECT_EQ(poster(), obligatoire("RBA_NOM", "EdRbaNom"));
+    EXPECT_EQ(poster(), obligatoire("Compte bancaire", "EdRbaNom"));
     t.Cancel();
 }
 

@@ -32,7 +32,7 @@ struct Tresorerie {
         // Inside.
         recette(2, "A", "2024-01-05 00:00", "RECETTE", 200.10, "Facture FA1");
         recette(3, "A", "2024-01-06 00:00", "GAINSDIV", 5, "Ecart");
-        recette(4, "A", "2024-01-07 00:00", "PERTE", 1, "Perte");
+        recette(4, "A", "2024-01-07 00:00", "PERTE", -1, "Perte"); // a loss is stored below zero
         achat(3, "A", "2024-02-01", 40.05, "NULL", "Echéance de prêt");
         achat(4, "A", "2024-02-02", 10, "'AV2'", "Remboursement avoir");
         virement(2, "A", "B", "2024-02-10", 100, "Virement A vers B");
@@ -121,17 +121,18 @@ TEST(Tresorerie, TheBookOfEveryPostToTheCent) {
     EXPECT_EQ(Tresorerie::lignes(*md.CdsTreso),
               (QStringList{"A 1 1 2024-01 01/01 1030 0 1030 Solde du compte au 01/01/2024",
                            "A 1 2 2024-01 05/01 200.1 0 1230.1 Facture FA1",
-                           "A 1 3 2024-02 01/02 0 40.05 1190.05 Echéance de prêt",
-                           "A 1 4 2024-02 10/02 0 100 1090.05 Virement A vers B",
+                           "A 1 3 2024-01 06/01 5 0 1235.1 Ecart", "A 1 4 2024-01 07/01 0 1 1234.1 Perte",
+                           "A 1 5 2024-02 01/02 0 40.05 1194.05 Echéance de prêt",
+                           "A 1 6 2024-02 10/02 0 100 1094.05 Virement A vers B",
                            "B 2 1 2024-01 01/01 50 0 50 Solde du compte au 01/01/2024",
                            "B 2 2 2024-02 10/02 100 0 150 Virement A vers B",
                            "B 2 3 2024-12 31/12 12.345 0 162.35 Vente du soir"}));
-    EXPECT_DOUBLE_EQ(md.TotalRecettes, 1392.45);
-    EXPECT_DOUBLE_EQ(md.TotalDepenses, 140.05);
+    EXPECT_DOUBLE_EQ(md.TotalRecettes, 1397.45);
+    EXPECT_DOUBLE_EQ(md.TotalDepenses, 141.05);
     EXPECT_DOUBLE_EQ(md.SoldeFinal(), 162.35);
     // Built again, the same book.
     md.Construire(QStringLiteral("Tous"), QDate(2024, 1, 1), QDate(2024, 12, 31));
-    EXPECT_EQ(Tresorerie::lignes(*md.CdsTreso).size(), 7);
+    EXPECT_EQ(Tresorerie::lignes(*md.CdsTreso).size(), 9);
 
     // One post: its own totals; a zero opening balance is neither in nor out.
     md.Construire(QStringLiteral("B"), QDate(2023, 1, 1), QDate(2023, 12, 31));
@@ -187,12 +188,36 @@ TEST(Tresorerie, EveryPostsBookIsThePostsOwnBookOneAfterTheOther) {
     EXPECT_EQ(recettes, r);
     EXPECT_EQ(depenses, d);
     EXPECT_EQ(final, md.SoldeFinal());
-    EXPECT_EQ(numeros, (QStringList{"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "3"}));
-    EXPECT_EQ(tous.mid(4, 3), (QStringList{"A Compte A 5 Mars 03/03 10 0 1100.05 Recette 7",
-                                           "A Compte A 6 Mars 03/03 0 5.5 1094.55 Achat 7",
-                                           "A Compte A 7 Mars 03/03 2.25 0 1096.8 Virement 7"}));
+    EXPECT_EQ(numeros,
+              (QStringList{"1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "3"}));
+    EXPECT_EQ(tous.mid(6, 3), (QStringList{"A Compte A 7 Mars 03/03 10 0 1104.05 Recette 7",
+                                           "A Compte A 8 Mars 03/03 0 5.5 1098.55 Achat 7",
+                                           "A Compte A 9 Mars 03/03 2.25 0 1100.8 Virement 7"}));
     EXPECT_EQ(tous.last(),
               QStringLiteral("C Compte C 1 Janvier 01/01 0 20.5 -20.5 Solde du compte au 01/01/2024"));
+}
+
+// A year's book ends where the next one opens and where the post stands: every movement the
+// opening balance counts is a row of the book, sundry gains and losses included.
+TEST(Tresorerie, TheClosingBalanceOfAYearIsTheOpeningOfTheNext) {
+    Tresorerie t;
+    TMdTreso md;
+    for (const char* compte : {"A", "B"}) {
+        const QString c = QString::fromLatin1(compte);
+        const double initial = c == QLatin1String("A") ? 1000 : 0;
+        for (int annee : {2023, 2024}) {
+            md.Construire(c, QDate(annee, 1, 1), QDate(annee, 12, 31));
+            EXPECT_DOUBLE_EQ(md.SoldeFinal(), SoldeCompteAu(c, initial, QDate(annee + 1, 1, 1)))
+                << compte << annee;
+            md.Construire(c, QDate(annee + 1, 1, 1), QDate(annee + 1, 12, 31));
+            md.CdsTreso->First();
+            EXPECT_DOUBLE_EQ(md.CdsTreso->FieldByName("SOLDE").AsFloat(),
+                             SoldeCompteAu(c, initial, QDate(annee + 1, 1, 1)))
+                << compte << annee;
+        }
+    }
+    md.Construire(QStringLiteral("A"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    EXPECT_DOUBLE_EQ(md.SoldeFinal(), 1094.05);
 }
 
 TEST(GraphTreso, DailyBalancesFromTheFirstDayToTheLast) {
@@ -223,25 +248,27 @@ TEST(GraphTreso, EveryPostAndTheirDailySum) {
     EXPECT_EQ(g.series[1].titre, "A - Compte A");
     EXPECT_EQ(g.series[2].titre, "B - Compte B");
     // A: 1 000 + the gain before - the expense before - the transfer (the refund is none); then
-    // the invoice, the loan and the transfer (the gain, the loss and the refund of the year are
-    // no movement of the list).
+    // the invoice, the gain, the loss, the loan and the transfer (the refund of the year is no
+    // movement of the post).
     EXPECT_EQ(g.series[1].points, (QList<PointTreso>{{debut, 1030},
                                                      {QDate(2024, 1, 5), 1230.1},
-                                                     {QDate(2024, 2, 1), 1190.05},
-                                                     {QDate(2024, 2, 10), 1090.05},
-                                                     {fin, 1090.05}}));
+                                                     {QDate(2024, 1, 6), 1235.1},
+                                                     {QDate(2024, 1, 7), 1234.1},
+                                                     {QDate(2024, 2, 1), 1194.05},
+                                                     {QDate(2024, 2, 10), 1094.05},
+                                                     {fin, 1094.05}}));
     EXPECT_EQ(g.series[2].points, (QList<PointTreso>{{debut, 50}, {QDate(2024, 2, 10), 150}, {fin, 162.35}}));
-    const QList<double> cumul{1080, 1280.1, 1240.05, 1240.05, 1252.4};
+    const QList<double> cumul{1080, 1280.1, 1285.1, 1284.1, 1244.05, 1244.05, 1256.4};
     ASSERT_EQ(g.series[0].points.size(), cumul.size());
     for (int i = 0; i < cumul.size(); ++i)
         EXPECT_DOUBLE_EQ(g.series[0].points[i].solde, cumul[i]) << i;
     EXPECT_DOUBLE_EQ(g.mini, 50);
-    EXPECT_DOUBLE_EQ(g.maxi, 1280.1);
+    EXPECT_DOUBLE_EQ(g.maxi, 1285.1);
     // One post: its series alone, the minimum from its own first balance.
     const GraphTreso a = ConstruireGraphTreso(md, QStringLiteral("A"), debut, fin);
     ASSERT_EQ(a.series.size(), 1);
     EXPECT_DOUBLE_EQ(a.mini, 1030);
-    EXPECT_DOUBLE_EQ(a.maxi, 1230.1);
+    EXPECT_DOUBLE_EQ(a.maxi, 1235.1);
 }
 
 } // namespace

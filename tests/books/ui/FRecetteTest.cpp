@@ -8,6 +8,7 @@
 #include "common/ui/PlannerDatePicker.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 #include "printing/ui/FEditionOther.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TParamGeneraux.h"
@@ -17,12 +18,14 @@
 #include "support/ContextGuard.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
+#include "support/TempHome.h"
 #include "support/TestDatabase.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -171,6 +174,18 @@ QString texteLivreDe(const rpt::PreparedPage& page, const QString& nom) {
     return {};
 }
 
+// The book of 2024, all receipts.
+FiltreLivreRecettes annee2024() {
+    FiltreLivreRecettes filtre;
+    filtre.debut = QDate(2024, 1, 1);
+    filtre.fin = QDate(2024, 12, 31);
+    return filtre;
+}
+void ouvrirLivre(TSQuery& livre, const FiltreLivreRecettes& filtre) {
+    PreparerLivreRecettes(livre, filtre);
+    livre.Open();
+}
+
 TEST(EtatRecette, ABookOfThreePagesCountsItsPagesInPreviewAndPdf) {
     LivreFenetre f;
     for (int i = 1; i <= 70; ++i)
@@ -179,12 +194,9 @@ TEST(EtatRecette, ABookOfThreePagesCountsItsPagesInPreviewAndPdf) {
     ParamGene->SetReplaceFichier(false);
     ParamImp->SetPdfNoirEtBlanc(false);
     InstallerEtatRecette();
-    FiltreLivreRecettes filtre;
-    filtre.debut = QDate(2024, 1, 1);
-    filtre.fin = QDate(2024, 12, 31);
+    const FiltreLivreRecettes filtre = annee2024();
     TSQuery livre;
-    PreparerLivreRecettes(livre, filtre);
-    livre.Open();
+    ouvrirLivre(livre, filtre);
     TFrmERecette etat(nullptr, 800.5, 100.5, false, filtre.debut, filtre.fin, livre);
     const rpt::PreparedReport& pages = etat.QrRecette->prepare();
     ASSERT_EQ(pages.pageCount(), 3);
@@ -218,7 +230,71 @@ TEST(EtatRecette, ABookOfThreePagesCountsItsPagesInPreviewAndPdf) {
         EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("Page n° ?%1 ?/ ?3").arg(k)))) << k;
+    // each receipt's mode by its label, never its code
+    EXPECT_EQ(texte.count(QStringLiteral("Chèque")), 70);
+    EXPECT_FALSE(texte.contains(QStringLiteral("CHQ")));
     EnregistrerEtatPdf(QStringLiteral("R"), {});
+}
+
+// Long texts stay within their columns: wrapped, the row growing, and a word longer than its
+// column cut where the column ends; the page drawn by poppler shows each column apart.
+TEST(EtatRecette, LongTextsStayWithinTheirColumns) {
+    LivreFenetre f;
+    LivreFenetre::recette(1, "FA", QDate(2024, 3, 10), 245.83, "FA-2024-00043");
+    ExecuterSql("UPDATE RECETTE SET RC_NATURE = :N, RC_PAIEMENT = 'Carte bancaire' WHERE ID = 1",
+                {{"N", QStringLiteral("Solde de la facture FA-2024-00043 après acompte et avoir")}});
+    LivreFenetre::recette(2, "SA", QDate(2024, 3, 11), 10, "R");
+    ExecuterSql("UPDATE RECETTE SET RC_NATURE = :N WHERE ID = 2",
+                {{"N", QStringLiteral("Vente-comptoir-sans-aucune-espace-entre-les-mots-ni-pause")}});
+    const FiltreLivreRecettes filtre = annee2024();
+    TSQuery livre;
+    ouvrirLivre(livre, filtre);
+    TFrmERecette etat(nullptr, 255.83, 0, false, filtre.debut, filtre.fin, livre);
+    const rpt::PreparedReport& pages = etat.QrRecette->prepare();
+    ASSERT_EQ(pages.pageCount(), 1);
+    qreal paiement = 0; // where the payment column starts on the page
+    for (const rpt::DisplayItem& it : pages.pages[0].items)
+        if (it.name == QLatin1String("QRDBText6"))
+            paiement = it.rect.left();
+    ASSERT_GT(paiement, 0);
+    int natures = 0;
+    for (const rpt::DisplayItem& it : pages.pages[0].items) {
+        if (it.band != QLatin1String("DetailBand1") || it.kind != rpt::DisplayItem::Kind::Text)
+            continue;
+        const QFontMetricsF fm(it.font);
+        for (const QString& ligne : it.text.split(QLatin1Char('\n')))
+            for (const QString& morceau :
+                 fm.boundingRect(it.rect, it.alignment | Qt::TextWordWrap, ligne).width() <=
+                         it.rect.width() + 0.5
+                     ? QStringList{}
+                     : QStringList{ligne})
+                ADD_FAILURE() << it.name.toStdString()
+                              << " runs out of its column: " << morceau.toStdString();
+        if (it.name == QLatin1String("QRDBText4")) {
+            ++natures;
+            EXPECT_GT(it.rect.height(), 16) << "the row grows for the lines it needs";
+            EXPECT_LE(it.rect.right(), paiement) << "the nature ends before the payment column";
+        }
+    }
+    EXPECT_EQ(natures, 2);
+    // Nothing of the text is lost.
+    QString nature;
+    for (const rpt::DisplayItem& it : pages.pages[0].items)
+        if (it.name == QLatin1String("QRDBText4"))
+            nature += it.text;
+    EXPECT_TRUE(nature.remove(QLatin1Char('\n'))
+                    .contains("Vente-comptoir-sans-aucune-espace-entre-les-mots-ni-pause"));
+    // The page as poppler reads it: the nature's words and the payment apart.
+    const QString pdf = testOutputFolder() + QStringLiteral("/livre-recettes-colonnes.pdf");
+    rpt::writePdf(pages, pdf);
+    const QString texte = textePdfLivre(pdf);
+    EXPECT_TRUE(texte.contains("Carte bancaire")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("Solde de la facture")) << texte.toStdString();
+    QProcess png;
+    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), pdf,
+                                           testOutputFolder() + QStringLiteral("/livre-recettes-colonnes")});
+    png.waitForFinished(60000);
 }
 
 TEST(EtatRecette, AnEmptyBookPrintsNothing) {

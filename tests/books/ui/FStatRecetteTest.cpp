@@ -31,10 +31,12 @@ TEST(TFrmStatRecette, APagePerYearWithItsTotalsAndTheInitialTurnover) {
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
     EcrireParametresValides();
     CreerObjetsParametres();
-    ExecuterSql("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC) VALUES (1, "
-                "'2023-01-01', '2023-12-31', 'T', 'F', 'M')");
-    ExecuterSql("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC) VALUES (2, "
-                "'2024-01-01', '2024-12-31', 'F', 'T', 'M')");
+    ExecuterSql(
+        "INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC) VALUES (1, "
+        "'2023-01-01', '2023-12-31', 'F', 'F', 'M')");
+    ExecuterSql(
+        "INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC) VALUES (2, "
+        "'2024-01-01', '2024-12-31', 'F', 'T', 'M')");
     ExecuterSql("DELETE FROM INIT_CA");
     ExecuterSql("INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_02) VALUES (2024, 'E', 7)");
     ParamChem->SetChemResultat(base.home().root() + QStringLiteral("/Resultats/"));

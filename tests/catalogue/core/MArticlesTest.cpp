@@ -275,13 +275,15 @@ TEST(TarifArticle, NewTariffArrivesComputedAndNumberedAfterTheDatabasesHighest) 
     c.rouvrir(QStringLiteral("LAMPE"));
     c.art().Edit();
     c.tar().Append();
-    // Bought 10, general margin 30: gross 13, contributions 1.69 + 0.065 + 0.065.
+    // Bought 10, general margin 30: gross 13, contributions 1.69 + 0.065 + 0.065 = 1.82, net 11.18;
+    // the cent the roundings add goes off the social contributions, so that the figures add up.
     EXPECT_EQ(c.tar().FieldByName(QStringLiteral("ART_TAR_ID")).AsInteger(), 8);
     EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "PRIX_REVIENT"), 10);
     EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "ART_PRIX_BRUT"), 13);
-    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CHARGES_SOC"), 2);
-    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CONT_FORM"), 0);
-    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CHARGES"), 2);
+    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CHARGES_SOC"), 1.68);
+    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CONT_FORM"), 0.07);
+    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_FRAIS_CHAMBRE"), 0.07);
+    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CHARGES"), 1.82);
     EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "ART_PRIX_VENTE"), 11.18);
     EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MARGE_NET_EUROS"), 1.18);
 }
@@ -294,7 +296,7 @@ struct CasArrondi {
     double cotis, contForm, chambre, charges, prixNet;
 };
 
-TEST(TarifArticle, ContributionsToTheWholeEuroHalfUpNetPriceFromTheUnroundedNet) {
+TEST(TarifArticle, ContributionsToTheCentAddUpToTheNetPrice) {
     const auto services = [](double cot, double cfp, double fc) {
         Taux t;
         t.cotS = cot;
@@ -304,10 +306,11 @@ TEST(TarifArticle, ContributionsToTheWholeEuroHalfUpNetPriceFromTheUnroundedNet)
         return t;
     };
     const CasArrondi cas[] = {
-        {"12.5 gives 13", services(25, 0, 0), false, 50, 13, 0, 0, 13, 37.5},
-        {"13.4 gives 13", services(25, 0, 0), false, 53.6, 13, 0, 0, 13, 40.2},
-        {"0.5 gives 1", services(25, 0, 0), false, 2, 1, 0, 0, 1, 1.5},
-        {"the total adds the rounded ones", services(25, 1, 1), false, 50, 13, 1, 1, 15, 36.5},
+        {"12.5 stays 12.5", services(25, 0, 0), false, 50, 12.5, 0, 0, 12.5, 37.5},
+        {"13.4 stays 13.4", services(25, 0, 0), false, 53.6, 13.4, 0, 0, 13.4, 40.2},
+        {"0.5 stays 0.5", services(25, 0, 0), false, 2, 0.5, 0, 0, 0.5, 1.5},
+        {"the three", services(25, 1, 1), false, 50, 12.5, 0.5, 0.5, 13.5, 36.5},
+        {"the roundings' cent", services(13, 0.5, 0.5), false, 13, 1.68, 0.07, 0.07, 1.82, 11.18},
         {"net price at 3 decimals", services(0, 0, 0), true, 12.3456, 0, 0, 0, 0, 12.346},
         {"net price at 2 decimals", services(0, 0, 0), false, 12.3456, 0, 0, 0, 0, 12.35},
     };
@@ -325,6 +328,8 @@ TEST(TarifArticle, ContributionsToTheWholeEuroHalfUpNetPriceFromTheUnroundedNet)
         EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_FRAIS_CHAMBRE"), k.chambre);
         EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CHARGES"), k.charges);
         EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "ART_PRIX_VENTE"), k.prixNet);
+        // gross − contributions = net, to the cent
+        EXPECT_NEAR(k.prixBrut - k.charges, k.prixNet, 0.0051);
     }
 }
 
@@ -386,10 +391,13 @@ TEST(TarifArticle, TypeChangeInTheEditorBothWays) {
     EXPECT_EQ(c.art().FieldByName(QStringLiteral("ECO_PART")).AsString(), QStringLiteral("AUCUN"));
     EXPECT_EQ(c.art().FieldByName(QStringLiteral("ART_GESTION_STOCK")).AsString(), QStringLiteral("F"));
     EXPECT_DOUBLE_EQ(Catalogue::num(c.art(), "ART_STOCK_LIMITE"), 0);
-    // Recomputed as a service without the eco-participation: 23 % + 1 % + 0.5 % on 13.
+    // Recomputed as a service without the eco-participation: 23 % + 1 % + 0.5 % on 13, net
+    // 9.815 rounded to 9.82: contributions 3.18, of which 0.13 and 0.07.
     c.tar().First();
     EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "ART_PRIX_BRUT"), 13);
-    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CHARGES_SOC"), 3);
+    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CHARGES_SOC"), 2.98);
+    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "MNT_CHARGES"), 3.18);
+    EXPECT_DOUBLE_EQ(Catalogue::num(c.tar(), "ART_PRIX_VENTE"), 9.82);
 
     Catalogue::set(c.art(), "SERV_PERS", QStringLiteral("T"));
     Catalogue::set(c.art(), "INT_CODE", QStringLiteral("INT1"));
@@ -906,7 +914,8 @@ TEST(MajTarifArticles, WritesOnlyWhatDiffersAndFollowsARatesChange) {
     Catalogue c;
     c.articleEnregistre(QStringLiteral("LAMPE"));
     c.articleEnregistre(QStringLiteral("VASE"));
-    // A client price never moves; the rest follows the cost, the gross price and the rates.
+    // A client price never moves; the rest follows the cost, the gross price and the rates. The
+    // contributions the list shows beside the prices are what the net is made of: 100 − 14 = 86.
     ExecuterSql("UPDATE ART_TARIF SET ART_PRIX_BRUT = 100, PRIX_REVIENT = 80 WHERE ART_CODE = 'LAMPE'");
     c.md->RecalculerTarifs();
     const auto ligne = [](const char* code) {
@@ -924,7 +933,7 @@ TEST(MajTarifArticles, WritesOnlyWhatDiffersAndFollowsARatesChange) {
             v << t.toDouble();
         return v;
     };
-    EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 13, 1, 1, 15, 86, 6, 6}));
+    EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 13, 0.5, 0.5, 14, 86, 6, 6}));
 
     // Nothing changed: no row is written again.
     const auto versions = [] {
@@ -940,10 +949,10 @@ TEST(MajTarifArticles, WritesOnlyWhatDiffersAndFollowsARatesChange) {
     ExecuterSql(
         "UPDATE ART_TARIF SET MNT_CHARGES_SOC = 13.2, ART_PRIX_VENTE = 86.004 WHERE ART_CODE = 'LAMPE'");
     c.md->RecalculerTarifs();
-    EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 13, 1, 1, 15, 86, 6, 6}));
+    EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 13, 0.5, 0.5, 14, 86, 6, 6}));
     ExecuterSql("UPDATE ART_TARIF SET MARGE_NET_EUROS = 5.99 WHERE ART_CODE = 'LAMPE'");
     c.md->RecalculerTarifs();
-    EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 13, 1, 1, 15, 86, 6, 6}));
+    EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 13, 0.5, 0.5, 14, 86, 6, 6}));
 
     // New rates of the year: every tariff follows, the gross prices stay.
     Taux t;
@@ -951,7 +960,7 @@ TEST(MajTarifArticles, WritesOnlyWhatDiffersAndFollowsARatesChange) {
     t.impB = 0;
     Catalogue::taux(t);
     c.md->RecalculerTarifs();
-    EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 20, 1, 1, 22, 79, -1, -1}));
+    EXPECT_EQ(nombres(ligne("LAMPE")), (QList<double>{100, 25, 20, 0.5, 0.5, 21, 79, -1, -1}));
     EXPECT_NE(ligne("VASE"), vase);
     EXPECT_EQ(nombres(ligne("VASE")).first(), 13);
 }

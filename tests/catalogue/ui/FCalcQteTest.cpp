@@ -240,6 +240,46 @@ TEST_F(Calculateur, FreeTariffZeroesItsPricesAndUntickingFreesThem) {
     EXPECT_FALSE(tarif.EdPrixForfait->isEnabled());
 }
 
+// What the user reads in the dialog and the calculator adds up: gross less eco-part less the three
+// contributions shown is the net shown, to the cent, whatever the roundings.
+TEST_F(Calculateur, TheContributionsShownAreWhatTheNetIsMadeOf) {
+    frm.reset();
+    ExecuterSql("INSERT INTO ECO_PART (CODE, LIBELLE, MONTANT) VALUES ('LAMPE', 'Lampes', 0.37)");
+    art().FieldByName(QStringLiteral("ECO_PART")).SetAsString(QStringLiteral("LAMPE"));
+    art().FieldByName(QStringLiteral("MNT_ECO_PART")).SetAsFloat(0.37);
+    const auto lu = [](QLineEdit* e) {
+        double v = 0;
+        EXPECT_TRUE(TAdvEdit::LireNombre(e->text(), &v)) << e->objectName().toStdString();
+        return v;
+    };
+    {
+        TFrmArtTarif tarif(*md);
+        tarif.show();
+        for (const char* brut : {"13", "19,99", "20", "47,13", "101,01"}) {
+            SCOPED_TRACE(brut);
+            Taper(&tarif, "EdPrixBrut", QString::fromLatin1(brut));
+            const double cotisations =
+                lu(tarif.EdCotisations) + lu(tarif.EdContForm) + lu(tarif.EdFraisChambre);
+            EXPECT_GT(cotisations, 0);
+            EXPECT_NEAR(lu(tarif.EdPrixBrut) - lu(tarif.EdMntEcoPart) - cotisations, lu(tarif.EdPrixNet),
+                        1e-6);
+            EXPECT_NEAR(tar().FieldByName(QStringLiteral("MNT_CHARGES")).AsFloat(), cotisations, 1e-6);
+        }
+        Cliquer(&tarif, "BtnAnnuler");
+    }
+    frm = std::make_unique<TFrmCalcQte>(*md);
+    frm->show();
+    mode(1);
+    lancer(QStringLiteral("13"), QStringLiteral("14"), 0.07);
+    ASSERT_GT(table().RecordCount(), 10);
+    for (int i = 1; i <= table().RecordCount(); ++i) {
+        SCOPED_TRACE(valeur(i, "ART_PRIX_BRUT"));
+        EXPECT_NEAR(valeur(i, "ART_PRIX_BRUT") - 0.37 - valeur(i, "MNT_CHARGES_SOC") -
+                        valeur(i, "MNT_CONT_FORM") - valeur(i, "MNT_FRAIS_CHAMBRE"),
+                    valeur(i, "ART_PRIX_VENTE"), 1e-6);
+    }
+}
+
 TEST_F(Calculateur, CancellingOneTariffKeepsTheOthersChanges) {
     frm.reset();
     tar().Post();

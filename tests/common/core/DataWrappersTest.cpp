@@ -450,7 +450,8 @@ TEST_F(DataWrappersTest, ErreurMiseAJour_ServerTextsAndOthers) {
     EDatabaseError plain(QStringLiteral("autre chose"));
     const Case cases[] = {
         {&check, check.message()},
-        {&except, except.message()},
+        // a refusal of the database's own: its French text alone, no engine lines
+        {&except, QStringLiteral("Valeur négative refusée")},
         {&other, QStringLiteral("La mise à jour a échoué")},
         {&deadlock, QStringLiteral("Enregistrement verrouillé par un autre poste")},
         {&echec, kDwOtherPost + QStringLiteral("\n\nCode article : A1")},

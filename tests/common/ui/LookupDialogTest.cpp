@@ -238,7 +238,10 @@ TEST_F(LookupDialogTest, DocumentExpenseAndSupplierLookUps) {
         << "the type, last first";
     auto* num = factures.findChild<TAdvEdit*>("EdRechNum");
     num->setText("fa-2024");
-    EXPECT_TRUE(column(factures, "DF_NUM").isEmpty()) << "the number is compared as typed";
+    EXPECT_EQ(column(factures, "DF_NUM"), QStringList({"FA-2024-00002", "FA-2024-00001"}))
+        << "the number whatever its case";
+    num->setText("fa-2025");
+    EXPECT_TRUE(column(factures, "DF_NUM").isEmpty());
     EXPECT_FALSE(factures.BtnValider->isEnabled());
     num->setText("0001");
     EXPECT_EQ(column(factures, "DF_NUM"), QStringList({"FA-2024-00001"}));

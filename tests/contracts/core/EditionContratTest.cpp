@@ -522,6 +522,10 @@ TEST(EditionContrat, TheArticleOfALineBringsItsTariffAndItsIntervention) {
     EXPECT_DOUBLE_EQ(l.pu, 9);
     EXPECT_DOUBLE_EQ(l.mntEp, 2); // 4 × 0.50
     EXPECT_TRUE(l.interventions.empty());
+    // the article's kind, unit and short label, its default tariff among two notwithstanding
+    EXPECT_EQ(l.typeArt, "Biens");
+    EXPECT_EQ(l.unite, "U");
+    EXPECT_EQ(l.libCourt, "Filtre");
     l.qte = 6;
     TContratEdition::AppliquerQuantite(l);
     EXPECT_DOUBLE_EQ(l.mntEp, 3);

@@ -1,4 +1,5 @@
 #include "ContratsFixture.h"
+#include "contracts/core/MContrats.h"
 
 #include "db/procedures/Documents.h"
 #include "support/DbPeer.h"
@@ -94,6 +95,14 @@ TEST(FacturationContrat, TermsOfAMonthlyContractStartedOnTheLastDayOfAMonth) {
         {QDate(2025, 2, 28), QDate(2025, 3, 30), QDate(2025, 3, 31)},
         {QDate(2025, 3, 31), QDate(2025, 4, 29), QDate()},
     };
+    // the list's "Facturation": the next term to invoice, none once the last one is
+    const auto facturationListe = [] {
+        TMdContrats liste;
+        liste.Filtrer({}, {}, {}, {});
+        const TField& f = liste.TblContrats->FieldByName(QStringLiteral("PROCHAINE_FACTURATION"));
+        return f.IsNull() ? QDate() : f.AsDateTime().date();
+    };
+    EXPECT_EQ(facturationListe(), QDate(2025, 1, 31));
     QStringList factures;
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k + 1);
@@ -116,6 +125,8 @@ TEST(FacturationContrat, TermsOfAMonthlyContractStartedOnTheLastDayOfAMonth) {
                             {{"N", r.facture}})
                       .toDate(),
                   termes[k].prochaine);
+        EXPECT_EQ(facturationListe(), termes[k].prochaine);
+        EXPECT_EQ(ValeurSql("SELECT DATE_FACTURATION FROM CONTRATS").toDate(), termes[k].prochaine);
         // the monthly intervention covers the term
         EXPECT_EQ(ValeurSql("SELECT DATE_PRESTA_DEBUT FROM INTERVENTIONS WHERE DF_NUM = :N AND DF_TYPE = 'FA' AND "
                             "DF_LIG = 2",

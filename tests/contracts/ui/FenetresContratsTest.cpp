@@ -1,4 +1,5 @@
 #include "contracts/core/ContratsFixture.h"
+#include "platform/context/ApplicationContext.h"
 
 #include "common/core/ServicesDocuments.h"
 #include "common/ui/AdvEdit.h"
@@ -355,9 +356,12 @@ TEST(FenetresContrats, TheListValidatesInvoicesAndClosesAContract) {
     frm.MajBoutons();
     MessageSeam::clear();
     DateSuivante(QDate(2025, 1, 31));
+    AppContext.principale.WMajTdB = false;
     frm.BtnFacturer->click();
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"La facture N° FA-2025-00002 a été créée"});
     EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM FACTACT"), 0);
+    // the home page counts that invoice: it is shown again when the list closes
+    EXPECT_TRUE(AppContext.principale.WMajTdB);
 
     // closing: the end proposed is the end of the last term; one before the start is refused
     ASSERT_TRUE(tbl.Locate(QStringLiteral("DF_NUM_CO"), QStringLiteral("CO-2")));
@@ -556,9 +560,12 @@ TEST(FenetresContrats, AnExpenseScheduleIsCheckedThenSaved) {
     }
     inNextModal([](QWidget* w) {
         auto* dlg = qobject_cast<TFrmAjoutModEcheancePai*>(w);
-        choisir(dlg->LstPeriode, QStringLiteral("Trimestrielle"));
+        // the lists picked with the mouse keep what was picked
+        choisirALaSouris(dlg->LstPeriode, QStringLiteral("Trimestrielle"));
+        EXPECT_EQ(dlg->LstPeriode->currentText(), QStringLiteral("Trimestrielle"));
         taper(dlg->EdDateDebut, QStringLiteral("05/01/2025"));
-        choisir(dlg->LstTypeDepense, QStringLiteral("Bureaux"));
+        choisirALaSouris(dlg->LstTypeDepense, QStringLiteral("Bureaux"));
+        EXPECT_EQ(dlg->LstTypeDepense->currentText(), QStringLiteral("Bureaux"));
         taper(dlg->EdReference, QStringLiteral("Entrepôt"));
         taper(dlg->EdNature, QStringLiteral("Loyer"));
         choisir(dlg->LstBanque, QStringLiteral("BQ"));

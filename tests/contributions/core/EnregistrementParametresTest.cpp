@@ -42,7 +42,7 @@ TEST(EnregistrementParametres, TheSaveWritesTheProfilesRowsInItsTransaction) {
     MessageSeam::queueAnswer(true); // turnover made in 2020, the start year
     ASSERT_TRUE(p.md->Enregistrer()) << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
     EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk),
-              QStringList{"Avez-vous réalisé un chiffre d'affaires supérieur à 0.00 € en 2020 ?"});
+              QStringList{"Avez-vous réalisé un chiffre d'affaires supérieur à 0,00 € en 2020 ?"});
 
     EXPECT_DOUBLE_EQ(taux("SELECT BIENS_COTIS FROM PERIODES WHERE ANNEE = 2024"), 12.3);
     EXPECT_DOUBLE_EQ(taux("SELECT SERV_COTIS FROM PERIODES WHERE ANNEE = 2026"), 21.2);

@@ -362,7 +362,7 @@ TEST(ProfilCotisations, AppliedInTheCallersTransactionAndKeptWhenItRollsBack) {
 // The turnover question of the start year N, asked on the row of N + 1 unless receipts of N or a
 // stored answer tell; the answer is stored for N after the rows, once.
 TEST(ProfilCotisations, TheTurnoverQuestionOfTheStartYearIsAskedOnceAndItsAnswerStored) {
-    const QString question2018 = "Avez-vous réalisé un chiffre d'affaires supérieur à 0.00 € en 2018 ?";
+    const QString question2018 = "Avez-vous réalisé un chiffre d'affaires supérieur à 0,00 € en 2018 ?";
     struct Cas {
         const char* nom;
         bool recettes;
@@ -414,7 +414,7 @@ TEST(ProfilCotisations, EveryStartYearHasItsQuestionAndAnAnswerIsNotAskedTwice) 
     b.profil.Maj(profilDe(21, "T", QDate(2025, 5, 1)));
     b.profil.Maj(profilDe(21, "T", QDate(2025, 5, 1)));
     EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk),
-              QStringList{"Avez-vous réalisé un chiffre d'affaires supérieur à 0.00 € en 2025 ?"});
+              QStringList{"Avez-vous réalisé un chiffre d'affaires supérieur à 0,00 € en 2025 ?"});
     b.enregistrer();
     EXPECT_DOUBLE_EQ(ValeurSql("SELECT TFC_BIENS_COTIS FROM PERIODES WHERE ANNEE = 2026").toDouble(), 0.015);
     EXPECT_DOUBLE_EQ(ValeurSql("SELECT TFC_BIENS_COTIS FROM PERIODES WHERE ANNEE = 2025").toDouble(), 0);
@@ -428,7 +428,7 @@ TEST(ProfilCotisations, EveryStartYearHasItsQuestionAndAnAnswerIsNotAskedTwice) 
     MessageSeam::queueAnswer(false);
     b.profil.Maj(profilDe(0, "A", QDate(2015, 1, 2)));
     EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk),
-              QStringList{"Avez-vous réalisé un chiffre d'affaires supérieur à 0.00 € en 2015 ?"});
+              QStringList{"Avez-vous réalisé un chiffre d'affaires supérieur à 0,00 € en 2015 ?"});
     b.enregistrer();
     for (const auto& [annee, frais, valeur] : {std::tuple{2015, 0.0, 0}, {2016, 0.0, 0}, {2017, 0.22, 1}})
         EXPECT_EQ(

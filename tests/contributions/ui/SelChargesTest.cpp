@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -190,6 +191,7 @@ TEST_F(SelCharges, PaymentRefusesWithoutADateOutsideTheYearAndAsksForZeroAmounts
         const char* erreur;
         const char* question;
         const char* focus;
+        const char* montant = nullptr; // typed over the amount offered
     } cas[] = {
         {"", false, "La date de règlement est obligatoire, veuillez vérifier votre saisie.", nullptr,
          "EdDateRglt"},
@@ -198,12 +200,17 @@ TEST_F(SelCharges, PaymentRefusesWithoutADateOutsideTheYearAndAsksForZeroAmounts
          "changer "
          "d'exercice avant d'effectuer le règlement",
          nullptr, "EdDateRglt"},
-        {"20/03/2024", false, nullptr, "Vous avez déclaré 0.00 € en cotisations sociales.", "EdArtNP"},
+        {"20/03/2024", false, nullptr, "Vous avez déclaré 0,00 € en cotisations sociales.", "EdArtNP", "0"},
     };
     for (const auto& c : cas) {
         MessageSeam::clear();
         MessageSeam::queueAnswer(c.reponse);
         payer(0, [&](QWidget* p) {
+            // The amounts paid start at the amounts to declare.
+            EXPECT_EQ(scEnfant<QLineEdit>(p, "EdArtNP")->text(), scEnfant<QLabel>(p, "LblMntChrgs")->text());
+            EXPECT_NE(scEnfant<QLabel>(p, "LblMntChrgs")->text(), "0,00");
+            if (c.montant)
+                taper(p, "EdArtNP", QString::fromLatin1(c.montant));
             taperDate(p, QString::fromUtf8(c.date));
             scEnfant<QPushButton>(p, "BtnNouveau")->click();
             EXPECT_TRUE(p->isVisible()) << c.date;

@@ -109,7 +109,7 @@ TEST(Acomptes, SearchMatchesLiteralTextsAndOnlyTheBoxesFilled) {
     // The percent sign is a character, not a wildcard.
     EXPECT_EQ(numeros(rech("", "", "", "%dupont")), "");
     EXPECT_EQ(numeros(rech("", "FA", "", "")), "AC-1");
-    EXPECT_EQ(numeros(rech("ac-", "", "", "")), "");
+    EXPECT_EQ(numeros(rech("ac-", "", "", "")), "AC-2,AC-1");
     // The invoice's empty text for a deposit of none.
     EXPECT_EQ(TexteFactureAssociee(QStringLiteral("NUM_TEMPO")), "");
 }

@@ -335,6 +335,39 @@ TEST(FrmEncaisAC, TheWindowCashesTheDepositAndCancelLeavesNothing) {
     EXPECT_EQ(valeur("SELECT DF_REGLEE FROM FACTACT WHERE DF_NUM = 'AC-1'"), "F");
 }
 
+// Cashed from the deposits' list, a deposit shows what is left to pay on its invoice and what the
+// invoice received besides its deposits, as when cashed from the invoice.
+TEST(FrmEncaisAC, FromTheDepositsListTheInvoicesRestIsShown) {
+    FenetresAcomptes f;
+    ScopedMember<QString> liste{WTypeDoc, QStringLiteral("AC")}; // as the main menu opens the list
+    Reglements::recu(1, "FA1", 150);                             // a partial payment of the invoice
+    // a paid deposit has its receipt
+    ExecuterSql(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, TYPE_DF, RC_CLI_CODE, RC_MONTANT, RC_PAIEMENT, "
+        "RC_DATE, RBA_NOM, RC_TYP_REC, DF_NUM) VALUES (1, 2, 1, 'AC', 'CL001', 300, 'CHQ', "
+        "'2024-03-06', 'BQ1', 'RECETTE', 'AC-3')");
+    TFrmFactures_AC w;
+    Pilote p{&w};
+    p.montrer();
+    ASSERT_TRUE(w.Module().TblFactureAC->Locate(QStringLiteral("DF_NUM"), QStringLiteral("AC-2")));
+    w.MajBoutons();
+    QMap<QString, QString> vus;
+    inNextModal([&vus](QWidget* e) {
+        Pilote q{e};
+        for (const char* n :
+             {"LblMntFacture", "LblMntAcompte", "LblAcompteRegle", "LblPaiementPartiel", "LblReste"})
+            vus.insert(QString::fromLatin1(n), q.w<QLabel>(n)->text());
+        static_cast<QDialog*>(e)->reject();
+    });
+    MessageSeam::queueAnswer(true); // cancel the cash-in
+    p.clic("BtnEncaisser");
+    EXPECT_EQ(vus, (QMap<QString, QString>{{"LblMntFacture", "1 000,00"},
+                                           {"LblMntAcompte", "600,00"}, // the deposits asked on the invoice
+                                           {"LblAcompteRegle", "300,00"},
+                                           {"LblPaiementPartiel", "150,00"},
+                                           {"LblReste", "550,00"}}));
+}
+
 TEST(FenetresAcomptes, TheSalesEditorsButtonOpensTheInvoicesDeposits) {
     FenetresAcomptes f;
     ExecuterSql("UPDATE FACTDEV SET COD_CIV = 'M', DF_VALIDE = 'F', DF_DATE_ECHEANCE = '2024-03-31' WHERE "

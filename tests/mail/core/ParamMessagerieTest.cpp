@@ -119,4 +119,58 @@ TEST(ParamMessagerie, ThePortsOfTheAccountAreNumbersOrTheirDefaults) {
     EXPECT_EQ(compte.POP3Port, 995);
 }
 
+// An SMTP server without password authentication (a relay of the local network) needs neither
+// user name nor password; with it ticked, both are asked for; POP3 always asks for them.
+TEST(ParamMessagerie, TheSmtpPasswordIsAskedForOnlyWithItsAuthentication) {
+    struct Cas {
+        const char* nom;
+        const char* authentification;
+        const char* userSmtp;
+        const char* motDePasseSmtp;
+        QString refus; // empty: accepted
+    };
+    const Cas cas[] = {
+        {"relay without authentication", "F", "", "", {}},
+        {"authentication, no password", "T", "lune", "",
+         "Le champ mot de passe est obligatoire si vous renseignez le serveur SMTP et/ou le nom "
+         "d'utilisateur"},
+        {"authentication, no user", "T", "", "secret",
+         "Le champ nom d'utilisateur est obligatoire si vous renseignez le serveur SMTP et/ou le mot de "
+         "passe"},
+        {"authentication with both", "T", "lune", "secret", {}},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        Compte c;
+        c.entreprise(QStringLiteral("lune@orange.fr"));
+        c.md.Ouvrir();
+        c.md.AppliquerChoix(tmAutre);
+        TDataSet& l = *c.md.TblParamMail;
+        for (const auto& [colonne, valeur] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"ADR_MAIL", "lune@orange.fr"},
+                 {"POP3_SERVEUR", "pop.lune.lan"},
+                 {"USER_NAME_POP3", "lune"},
+                 {"SMTP_SERVEUR", "relais.lune.lan"},
+                 {"USER_NAME_SMTP", k.userSmtp},
+                 {"LOGIN_SECURE_SMTP", k.authentification}})
+            l.FieldByName(QString::fromLatin1(colonne)).SetValue(QString::fromLatin1(valeur));
+        const Controle r =
+            c.md.ControlerCompte(QStringLiteral("mdp-pop"), QString::fromLatin1(k.motDePasseSmtp));
+        EXPECT_EQ(r ? r->messages.join(' ') : QString(), k.refus);
+    }
+    // the incoming server keeps asking for its password
+    Compte c;
+    c.entreprise(QStringLiteral("lune@orange.fr"));
+    c.md.Ouvrir();
+    c.md.AppliquerChoix(tmAutre);
+    TDataSet& l = *c.md.TblParamMail;
+    l.FieldByName(QStringLiteral("ADR_MAIL")).SetValue(QStringLiteral("lune@orange.fr"));
+    l.FieldByName(QStringLiteral("POP3_SERVEUR")).SetValue(QStringLiteral("pop.lune.lan"));
+    l.FieldByName(QStringLiteral("USER_NAME_POP3")).SetValue(QStringLiteral("lune"));
+    const Controle r = c.md.ControlerCompte(QString(), QString());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->messages.join(' '), "Le champ mot de passe est obligatoire si vous renseignez le serveur "
+                                     "POP3 et/ou le nom d'utilisateur");
+}
+
 } // namespace

@@ -241,19 +241,25 @@ TEST(VisualiserMessage, AReceivedMessageIsShownReadOnlyWithItsPartsListed) {
     FenetresMail f;
     bool lecture = false;
     QStringList pieces;
-    QString titre;
+    QString titre, de;
+    bool deVisible = false;
     inNextModal([&](QWidget* w) {
         TFrmEnvoiMail* c = composition(w);
         ASSERT_NE(c, nullptr);
         lecture = c->rve->isReadOnly() && c->ToEdit->isReadOnly() && !c->BtnEnregistrer->isVisible() &&
                   !c->MnuEnvoyer->isVisible() && !c->MnuAjouter->isEnabled();
         titre = c->windowTitle();
+        de = c->FromEdit->text();
+        deVisible = c->FromEdit->isVisibleTo(c) && c->FromEdit->isReadOnly();
         pieces = regarder(c).pieces;
         c->MnuFermer->trigger();
     });
     VisualiserMessage(recu(QStringLiteral("Devis")));
     EXPECT_TRUE(lecture);
     EXPECT_EQ(titre, QStringLiteral("Visualiser E-Mail"));
+    // The message read says who sent it.
+    EXPECT_TRUE(deVisible);
+    EXPECT_EQ(de, QStringLiteral("Paul Martin <paul@martin.fr>"));
     EXPECT_EQ(pieces.size(), 3);
     EXPECT_TRUE(shownBoxes().isEmpty());
 }

@@ -88,8 +88,12 @@ TEST(TFrmAccounts, EachCheckTellsItsMessageAndTakesTheUserToItsField) {
              "d'utilisateur"),
          kPageServeursMail,
          kCtrlPasswordPOP},
+        // User name and password are asked for only with the SMTP authentication ticked.
         {"mot de passe SMTP",
-         [](Dialogue& d) { d.complet(), d.w->EdPasswordSMTP->clear(); },
+         [](Dialogue& d) {
+             d.complet(), d.champ("LOGIN_SECURE_SMTP", QStringLiteral("T"));
+             d.w->EdPasswordSMTP->clear();
+         },
          {},
          QStringLiteral(
              "Le champ mot de passe est obligatoire si vous renseignez le serveur SMTP et/ou le nom "
@@ -97,7 +101,10 @@ TEST(TFrmAccounts, EachCheckTellsItsMessageAndTakesTheUserToItsField) {
          kPageServeursMail,
          kCtrlPasswordSMTP},
         {"utilisateur SMTP",
-         [](Dialogue& d) { d.complet(), d.champ("USER_NAME_SMTP", QString()); },
+         [](Dialogue& d) {
+             d.complet(), d.champ("LOGIN_SECURE_SMTP", QStringLiteral("T"));
+             d.champ("USER_NAME_SMTP", QString());
+         },
          {},
          QStringLiteral(
              "Le champ nom d'utilisateur est obligatoire si vous renseignez le serveur SMTP et/ou le mot de "

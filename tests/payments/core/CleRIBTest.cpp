@@ -58,7 +58,7 @@ TEST(CalculCleRIB, RemainderIsZeroExactlyForTheMatchingKey) {
     EXPECT_EQ(CalculCleRIB(-1, 550, QStringLiteral("0000157841Z"), 25), std::nullopt);
 }
 
-TEST(CalculerTotauxBordereau, CountsSlotsWithABankAndAddsEveryAmount) {
+TEST(CalculerTotauxBordereau, CountsSlotsHoldingACheque_AndAddsEveryAmount) {
     std::array<ChequeBordereau, kNbChequesBordereau> cheques;
     cheques[0] = {QStringLiteral("BNP"), QStringLiteral("Dupont"), 100, QStringLiteral("FA-2024-0001")};
     cheques[4] = {QStringLiteral("LCL"), QStringLiteral("Martin"), 50.5, QString()};
@@ -66,10 +66,10 @@ TEST(CalculerTotauxBordereau, CountsSlotsWithABankAndAddsEveryAmount) {
     const TotauxBordereau t = CalculerTotauxBordereau(cheques);
     EXPECT_EQ(t.NbrCheque, 3);
     EXPECT_DOUBLE_EQ(t.MntRemise, 150.5);
-    // an amount in slot 2 without a bank adds to the total, not to the count
+    // a cheque in slot 2 whose bank is not chosen yet is a cheque all the same
     cheques[1] = {QString(), QStringLiteral("Sans banque"), 20, QStringLiteral("FA-2024-0002")};
     const TotauxBordereau u = CalculerTotauxBordereau(cheques);
-    EXPECT_EQ(u.NbrCheque, 3);
+    EXPECT_EQ(u.NbrCheque, 4);
     EXPECT_DOUBLE_EQ(u.MntRemise, 170.5);
 
     EXPECT_EQ(u.BqeEmetteur[0], "BNP - Dupont");

@@ -491,6 +491,27 @@ TEST(EncaissementFacture, Commission_BookedWithThePaymentAndTold) {
                   "Une commission bancaire de 1,50 € a été ajouté dans le livre des dépenses")});
 }
 
+// A client paying by card: the mode is stored by its code, its commission found; a label of
+// more than ten characters an older edition left in a mode column is cashed without commission,
+// never refused with the engine's text.
+TEST(EncaissementFacture, ByCard_TheCodesCommissionAndALongLabelCashedWithoutOne) {
+    struct Cas {
+        const char* mode;
+        int commissions;
+    };
+    for (const Cas& c : {Cas{"CB", 1}, Cas{"Carte bancaire", 0}}) {
+        SCOPED_TRACE(c.mode);
+        PaiementCommission p;
+        ExecuterSql("UPDATE COMMISSION_BQE SET CODE = 'CB'");
+        p.saisir({{"RC_PAIEMENT", QString::fromUtf8(c.mode)}});
+        ASSERT_EQ(p.encaisser(), 120.0);
+        EXPECT_EQ(Paiement::facture("DF_REGLEE"), QStringLiteral("T"));
+        EXPECT_EQ(PaiementCommission::commissions(), c.commissions);
+        EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty())
+            << shownTexts(MessageSeam::Kind::Erreur).join(' ').toStdString();
+    }
+}
+
 TEST(EncaissementFacture, CommissionOfNothing_NoMessage) {
     PaiementCommission p;
     ExecuterSql("UPDATE COMMISSION_BQE SET COMM_FIXE_MNT = 0");

@@ -114,9 +114,13 @@ TEST(MdBordereau, SlotsGiveTheCountTheTotalAndTheLinesAndTheSaveWritesTheSlipAlo
                                  {"MNT_20", 0}});
     EXPECT_EQ(t.tbl().FieldByName("NBR_CHEQUE").AsInteger(), 3);
     EXPECT_DOUBLE_EQ(t.tbl().FieldByName("MNT_REMISE").AsFloat(), 150.5);
+    // A cheque whose bank is not chosen yet is a cheque all the same; a drawer alone too.
     Bordereaux::champs(t.tbl(), {{"MNT_2", 20}});
-    EXPECT_EQ(t.tbl().FieldByName("NBR_CHEQUE").AsInteger(), 3) << "an amount without a bank is not a cheque";
+    EXPECT_EQ(t.tbl().FieldByName("NBR_CHEQUE").AsInteger(), 4);
     EXPECT_DOUBLE_EQ(t.tbl().FieldByName("MNT_REMISE").AsFloat(), 170.5);
+    Bordereaux::champs(t.tbl(), {{"EMETTEUR_3", "Martin"}});
+    EXPECT_EQ(t.tbl().FieldByName("NBR_CHEQUE").AsInteger(), 5);
+    Bordereaux::champs(t.tbl(), {{"EMETTEUR_3", ""}});
     EXPECT_EQ(t.tbl().FieldByName("CLI_EMETTEUR_1").AsString(), "BNP - Dupont - FA-2024-0001");
     // the post chosen shows its details before any save
     EXPECT_EQ(t.tbl().FieldByName("RBA_DOMICI").AsString(), "Agence Lune");
@@ -135,7 +139,7 @@ TEST(MdBordereau, SlotsGiveTheCountTheTotalAndTheLinesAndTheSaveWritesTheSlipAlo
     EXPECT_EQ(cds.FieldByName("DATE_REMISE").AsDate(), QDate(2024, 6, 3));
     EXPECT_EQ(cds.FieldByName("RBA_TITU").AsString(), "Atelier Lune");
     EXPECT_EQ(cds.FieldByName("RBA_NOM").AsString(), "BQ1");
-    EXPECT_EQ(cds.FieldByName("NBR_CHEQUE").AsInteger(), 3);
+    EXPECT_EQ(cds.FieldByName("NBR_CHEQUE").AsInteger(), 4);
     EXPECT_DOUBLE_EQ(cds.FieldByName("MNT_REMISE").AsFloat(), 170.5);
     EXPECT_EQ(cds.FieldByName("BQE_EMETTEUR_5").AsString(), "LCL - ");
     EXPECT_EQ(cds.FieldByName("CLI_EMETTEUR_2").AsString(), "");
@@ -233,7 +237,8 @@ TEST(MdBordereau, TheInvoicePickerOffersValidatedInvoicesWithAReceipt) {
              {"R", QString::fromUtf8(ref)},
              {"D", QDate::fromString(QString::fromLatin1(date), Qt::ISODate)}});
         if (recette)
-            ExecuterSql("INSERT INTO RECETTE (ID, ID_EXERCICE, ORDER_ID, DF_NUM) VALUES (:I, 1, 0, :N)",
+            ExecuterSql("INSERT INTO RECETTE (ID, ID_EXERCICE, ORDER_ID, DF_NUM, RC_MONTANT) VALUES (:I, 1, "
+                        "0, :N, 100)",
                         {{"I", QString::fromLatin1(num).right(1).toInt()}, {"N", QString::fromLatin1(num)}});
     };
     facture("FA-1", "FA", "T", "F", "Dupont SARL", "Chantier 50%", "2024-01-10", true);
@@ -251,8 +256,16 @@ TEST(MdBordereau, TheInvoicePickerOffersValidatedInvoicesWithAReceipt) {
         return n.join(QLatin1Char(','));
     };
     EXPECT_EQ(numeros({}), "FA-2,FA-1");
+    // What an invoice of 120,00 received, its two cheques of 100,00 and 20,00 together.
+    ExecuterSql(
+        "INSERT INTO RECETTE (ID, ID_EXERCICE, ORDER_ID, DF_NUM, RC_MONTANT) VALUES (9, 1, 0, 'FA-1', 20)");
+    RechercherFacturesBordereau(q, {});
+    EXPECT_DOUBLE_EQ(q.FieldByName("MNT_REGLE").AsFloat(), 100)
+        << q.FieldByName("DF_NUM").AsString().toStdString();
+    q.Next();
+    EXPECT_DOUBLE_EQ(q.FieldByName("MNT_REGLE").AsFloat(), 120);
     EXPECT_EQ(numeros({QStringLiteral("A-1"), {}, {}}), "FA-1");
-    EXPECT_EQ(numeros({QStringLiteral("fa"), {}, {}}), "") << "the number as typed";
+    EXPECT_EQ(numeros({QStringLiteral("fa"), {}, {}}), "FA-2,FA-1") << "the number whatever its case";
     EXPECT_EQ(numeros({{}, QStringLiteral(" DUPONT "), {}}), "FA-1");
     EXPECT_EQ(numeros({{}, {}, QStringLiteral("50%")}), "FA-1") << "a % typed is a %";
     EXPECT_EQ(numeros({{}, {}, QStringLiteral("0_")}), "");

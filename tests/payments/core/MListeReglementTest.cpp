@@ -84,15 +84,18 @@ TEST(ListeReglementEffectues, PaymentsOfTheYearWithDepositsAndCreditNotes) {
     Reglements r;
     TMdListeReglement md;
     r.document("FA-2024-0001", {{120}}); // paid: its own payment
-    r.document("FA-2024-0002", {{100}}); // partly paid: no date
+    r.document("FA-2024-0002", {{100}}); // partly paid: dated by its latest payment
     r.document("FA-2024-0003", {{80}});  // paid by a credit note only: not listed
     r.document("FA-2024-0004", {{300}}); // a deposit cashed, not paid yet
+    r.document("FA-2024-0005", {{150}}); // paid by its deposit alone
     ExecuterSql(
         "UPDATE FACTDEV SET DF_REGLEE = 'T', DF_DATE_REGLEE = '2024-03-10' WHERE DF_NUM IN ('FA-2024-0001', "
         "'FA-2024-0003')");
     ExecuterSql("UPDATE FACTDEV SET ENTITE_RAISOC = 'L''Atelier' WHERE DF_NUM = 'FA-2024-0002'");
     r.recu(1, "FA-2024-0001", 100);
-    r.recu(2, "FA-2024-0002", 40);
+    r.recu(2, "FA-2024-0002", 15);
+    r.recu(4, "FA-2024-0002", 25);
+    ExecuterSql("UPDATE RECETTE SET RC_DATE = '2024-03-12' WHERE ID = 4");
     for (const char* avoir :
          {"'FA-2024-0001', 'AV-0001', 'T', 20, 20", "'FA-2024-0003', 'AV-0002', 'T', 80, 80"})
         ExecuterSql(QStringLiteral("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, DF_RBT, MNT_AVOIR, "
@@ -103,6 +106,13 @@ TEST(ListeReglementEffectues, PaymentsOfTheYearWithDepositsAndCreditNotes) {
         "DF_ANNULEE, ID_EXERCICE) VALUES ('AC-0001', 'CL001', 'FA-2024-0004', '2024-03-02', 90, 'T', 'T', "
         "'F', 1)");
     r.recu(3, "AC-0001", 90, "AC");
+    ExecuterSql(
+        "INSERT INTO FACTACT (DF_NUM, CLI_CODE, DF_FACT_ASS, DF_DATE_ACT, DF_MONTANT, DF_REGLEE, DF_VALIDE, "
+        "DF_ANNULEE, ID_EXERCICE) VALUES ('AC-0002', 'CL001', 'FA-2024-0005', '2024-03-03', 150, 'T', 'T', "
+        "'F', 1)");
+    r.recu(5, "AC-0002", 150, "AC");
+    ExecuterSql(
+        "UPDATE FACTDEV SET DF_REGLEE = 'T', DF_DATE_REGLEE = '2024-03-03' WHERE DF_NUM = 'FA-2024-0005'");
     ExecuterSql("UPDATE RECETTE SET ENTITE_RAISOC = 'Atelier Lune'");
 
     const auto t = md.OuvrirEffectues(1, QStringLiteral("TOUTES"));
@@ -115,23 +125,28 @@ TEST(ListeReglementEffectues, PaymentsOfTheYearWithDepositsAndCreditNotes) {
                  .arg(f.FieldByName(QStringLiteral("DF_TOT_FACT")).AsFloat())
                  .arg(f.FieldByName(QStringLiteral("DF_MNT_REGLE")).AsFloat())
                  .arg(f.FieldByName(QStringLiteral("DF_MNT_AVOIR_FACT")).AsFloat());
-    EXPECT_EQ(l, QStringList({"FA-2024-0002||100|40|0", "FA-2024-0001|2024-03-10|120|100|20"}));
+    EXPECT_EQ(l, QStringList({"FA-2024-0002|2024-03-12|100|40|0", "FA-2024-0001|2024-03-10|120|100|20"}));
     EXPECT_DOUBLE_EQ(t.facture, 220);
     EXPECT_DOUBLE_EQ(t.reglements(), 140);
     EXPECT_DOUBLE_EQ(t.avoirs(), 20);
     EXPECT_DOUBLE_EQ(t.total(), 160);
-    // the deposit of the unpaid invoice, with its invoice's total
-    ASSERT_FALSE(md.CdsRgltAcpt->IsEmpty());
-    EXPECT_EQ(md.CdsRgltAcpt->FieldByName(QStringLiteral("DF_FACT_ASS")).AsString(),
-              QStringLiteral("FA-2024-0004"));
-    EXPECT_DOUBLE_EQ(md.CdsRgltAcpt->FieldByName(QStringLiteral("DF_TOT_FACT")).AsFloat(), 300);
-    EXPECT_DOUBLE_EQ(t.acomptes, 90);
+    // every deposit cashed, its invoice paid or not, with its invoice's total
+    QStringList acomptes;
+    TSQuery& a = *md.CdsRgltAcpt;
+    for (a.First(); !a.Eof(); a.Next())
+        acomptes << QStringLiteral("%1|%2|%3|%4")
+                        .arg(a.FieldByName(QStringLiteral("DF_NUM")).AsString(),
+                             a.FieldByName(QStringLiteral("DF_FACT_ASS")).AsString())
+                        .arg(a.FieldByName(QStringLiteral("DF_TOT_FACT")).AsFloat())
+                        .arg(a.FieldByName(QStringLiteral("DF_MNT_REGLE")).AsFloat());
+    EXPECT_EQ(acomptes, QStringList({"AC-0001|FA-2024-0004|300|90", "AC-0002|FA-2024-0005|150|150"}));
+    EXPECT_DOUBLE_EQ(t.acomptes, 240);
 
-    // one entity; the deposit leaves once its invoice is paid
+    // one entity; a deposit stays once its invoice is paid
     EXPECT_DOUBLE_EQ(md.OuvrirEffectues(1, QStringLiteral("L'Atelier")).reglements(), 40);
     EXPECT_TRUE(md.CdsRgltAcpt->IsEmpty());
     ExecuterSql("UPDATE FACTDEV SET DF_REGLEE = 'T' WHERE DF_NUM = 'FA-2024-0004'");
-    EXPECT_DOUBLE_EQ(md.OuvrirEffectues(1, QStringLiteral("TOUTES")).acomptes, 0);
+    EXPECT_DOUBLE_EQ(md.OuvrirEffectues(1, QStringLiteral("TOUTES")).acomptes, 240);
 }
 
 } // namespace

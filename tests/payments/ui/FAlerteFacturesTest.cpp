@@ -4,8 +4,8 @@
 #include "mainwindow/core/ControlesDemarrage.h"
 #include "payments/core/ReglementsFixture.h"
 #include "payments/ui/FenetresPaiements.h"
-#include "support/ui/ModalDriver.h"
 #include "support/ui/Entetes.h"
+#include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
 #include "common/ui/RadioGroup.h"
@@ -32,11 +32,11 @@ TEST(FrmAlerteFactures, TheOverdueInvoicesAndQuotesAsTheCheckFoundThem) {
     ScopedMember<std::function<void()>> seam{FenetresControlesDemarrage().alerteFactures, [] {
                                                  OuvrirFenetre(QStringLiteral("TFrmAlerteFactures"), nullptr);
                                              }};
-    r.document("FA-2024-0001", {{120}}); // due today: overdue
-    r.document("FA-2024-0002", {{80}});  // due tomorrow: not yet
+    r.document("FA-2024-0001", {{120}}); // due yesterday: overdue
+    r.document("FA-2024-0002", {{80}});  // due today: not yet
     r.document("DV-2024-0001", {{300}}, "DV");
-    ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = '2024-03-15' WHERE DF_NUM = 'FA-2024-0001'");
-    ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = '2024-03-16' WHERE DF_NUM = 'FA-2024-0002'");
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = '2024-03-14' WHERE DF_NUM = 'FA-2024-0001'");
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = '2024-03-15 17:30' WHERE DF_NUM = 'FA-2024-0002'");
     ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = '2024-03-10', DF_DEV_FACT = 'F' WHERE DF_TYPE = 'DV'");
     r.recu(1, "FA-2024-0001", 20);
     bool vue = false;
@@ -88,7 +88,8 @@ TEST(FrmAlerteFactures, PrintedToPdf_BothListsReadBackAndTheColumnsByNumberLengt
     EXPECT_EQ(p.w<QTableView>("DbgDevis")->columnWidth(2), 193);
     EXPECT_EQ(p.w<QTableView>("DbgDevis")->columnWidth(3), 371);
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
-    EXPECT_EQ(p.w<QWidget>("BtnImprimer")->toolTip(), QStringLiteral("Imprimer les listes de factures & devis"));
+    EXPECT_EQ(p.w<QWidget>("BtnImprimer")->toolTip(),
+              QStringLiteral("Imprimer les listes de factures & devis"));
 
     bool apercu = false;
     inNextModal([&](QWidget* w) {
@@ -109,11 +110,12 @@ TEST(FrmAlerteFactures, PrintedToPdf_BothListsReadBackAndTheColumnsByNumberLengt
     ASSERT_TRUE(apercu);
     const QString pdf = QDir(resultats).absoluteFilePath(QStringLiteral("Alerte Devis Factures.pdf"));
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QString texte = SortieProgramme(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                              .simplified();
+    const QString texte =
+        SortieProgramme(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .simplified();
     for (const char* attendu : {"LISTE DES DEVIS ET FACTURES DONT LA DATE D'ECHEANCE EST DEPASSEE",
-                                "Facture 01/03/2024 FA-2024-0001 Dupont et Fils", "Devis 01/03/2024 DV-2024-0001 L'Atelier",
-                                "120,00", "300,00"})
+                                "Facture 01/03/2024 FA-2024-0001 Dupont et Fils",
+                                "Devis 01/03/2024 DV-2024-0001 L'Atelier", "120,00", "300,00"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
 }
 

@@ -9,8 +9,8 @@
 #include "sales/core/CommandesListe.h"
 #include "sales/core/MFactures.h"
 #include "settings/objects/TParamGeneraux.h"
-#include "support/ui/FocusChain.h"
 #include "support/ui/Entetes.h"
+#include "support/ui/FocusChain.h"
 #include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
@@ -52,6 +52,50 @@ struct EcranPaiement : Reglements {
     }
 };
 
+// The payment screen given its date, mode and post as the user picks them, then saved; a screen
+// that stays open is a failure.
+void enregistrerLEcran(Pilote& q, QWidget* w) {
+    q.montrer();
+    q.taper("EdDatePaiement", QStringLiteral("15032024"));
+    q.quitter("EdDatePaiement");
+    for (const auto& [nom, cle] : {std::pair{"EdModePaiement", "Chèque"}, std::pair{"EdBanque", "BQ1"}}) {
+        auto* c = q.w<TSDBLookupComboBox>(nom);
+        c->setFocus();
+        c->setCurrentIndex(c->findText(QString::fromUtf8(cle)));
+        emit c->activated(c->currentIndex()); // as a choice in the list
+        q.quitter(nom);
+    }
+    q.clic("BtnEnregistrer");
+    if (w->isVisible()) {
+        ADD_FAILURE() << "the screen stayed: "
+                      << shownTexts(MessageSeam::Kind::Erreur).join(QStringLiteral(" | ")).toStdString();
+        static_cast<QDialog*>(w)->reject();
+    }
+}
+
+// The list's "Encaisser" on FA-2024-0001, a payment of the whole or part ("Réglement global ou
+// partiel"), the payment screen driven by `ecran`.
+void encaisserDepuisLaListe(const std::function<void(Pilote&, QWidget*)>& ecran) {
+    ScopedMember<QString> typeDoc{WTypeDoc, QStringLiteral("FA")};
+    TMdFactures md;
+    md.OuvrirListe(1, QStringLiteral("FA"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    ASSERT_TRUE(md.TblFactures().Locate(QStringLiteral("DF_NUM"), QStringLiteral("FA-2024-0001")));
+    md.OuvrirOptionsEtTaxe();
+    md.ChargerLignesDocument();
+    ModalNomme etape1(QStringLiteral("FrmChoixEncais"), [](QWidget* w) {
+        Pilote p{w};
+        p.w<QCheckBox>("ChkReglement")->setChecked(true);
+        p.clic("BtnValider");
+    });
+    ModalNomme fenetre(QStringLiteral("FrmEncaisFA"), [&ecran](QWidget* w) {
+        Pilote q{w};
+        ecran(q, w);
+    });
+    EXPECT_EQ(EncaisserFactureCourante(md), Encaissement::Traite);
+    EXPECT_TRUE(etape1.vu());
+    EXPECT_TRUE(fenetre.vu());
+}
+
 TEST(FrmChoixEncais, AChoiceIsRequired_TheDepositTickOffWithoutItsDialog) {
     Reglements r;
     TFrmChoixEncais f;
@@ -92,7 +136,7 @@ TEST(FrmEncaisFA, TheScreenShowsTheInvoiceAndGoesThroughItsFieldsInOrder) {
         EXPECT_EQ(entetesCoupees(p.fenetre), QStringList{});
         EXPECT_EQ(p.w<QLabel>("LblReste")->text(), QStringLiteral("120,00"));
         EXPECT_EQ(p.w<QLabel>("LblClient")->text(), QStringLiteral("CL001 - Dupont et Fils"));
-        EXPECT_EQ(p.w<TSDBLookupComboBox>("EdModePaiement")->currentText(), QStringLiteral("CHQ"));
+        EXPECT_EQ(p.w<TSDBLookupComboBox>("EdModePaiement")->currentText(), QStringLiteral("Chèque"));
         EXPECT_EQ(p.focus(), QStringLiteral("EdMontant"));
         EXPECT_EQ(
             tabOrder(p.w<QWidget>("EdDatePaiement"), 5),
@@ -199,45 +243,35 @@ TEST(FrmEncaisFA, CreditNotesTickedOneByOneOrAllDeductedFromTheRest) {
 
 TEST(FrmEncaisFA, TheListsCashInPaysTheInvoiceEndToEnd) {
     EcranPaiement e;
-    ScopedMember<QString> typeDoc{WTypeDoc, QStringLiteral("FA")};
-    TMdFactures md;
-    md.OuvrirListe(1, QStringLiteral("FA"), QDate(2024, 1, 1), QDate(2024, 12, 31));
-    ASSERT_TRUE(md.TblFactures().Locate(QStringLiteral("DF_NUM"), QStringLiteral("FA-2024-0001")));
-    // as the list's "Encaisser" does
-    md.OuvrirOptionsEtTaxe();
-    md.ChargerLignesDocument();
-    ModalNomme etape1(QStringLiteral("FrmChoixEncais"), [](QWidget* w) {
-        Pilote p{w};
-        p.w<QCheckBox>("ChkReglement")->setChecked(true);
-        p.clic("BtnValider");
-    });
-    ModalNomme ecran(QStringLiteral("FrmEncaisFA"), [](QWidget* w) {
-        Pilote q{w};
+    encaisserDepuisLaListe([](Pilote& q, QWidget* w) {
         EXPECT_EQ(q.w<QLabel>("LblReste")->text(), QStringLiteral("120,00"));
         // the date is not set by itself unless the settings ask for today
-        q.montrer();
-        q.taper("EdDatePaiement", QStringLiteral("15032024"));
-        q.quitter("EdDatePaiement");
-        for (const auto& [nom, cle] : {std::pair{"EdModePaiement", "CHQ"}, std::pair{"EdBanque", "BQ1"}}) {
-            auto* c = q.w<TSDBLookupComboBox>(nom);
-            c->setFocus();
-            c->setCurrentIndex(c->findText(QString::fromLatin1(cle)));
-            emit c->activated(c->currentIndex()); // as a choice in the list
-            q.quitter(nom);
-        }
-        q.clic("BtnEnregistrer");
-        if (w->isVisible()) {
-            ADD_FAILURE() << "the screen stayed: "
-                          << shownTexts(MessageSeam::Kind::Erreur).join(QStringLiteral(" | ")).toStdString();
-            static_cast<QDialog*>(w)->reject();
-        }
+        enregistrerLEcran(q, w);
     });
-    EXPECT_EQ(EncaisserFactureCourante(md), Encaissement::Traite);
-    EXPECT_TRUE(etape1.vu());
-    EXPECT_TRUE(ecran.vu());
     EXPECT_DOUBLE_EQ(EcranPaiement::recus(), 120);
     EXPECT_EQ(EcranPaiement::facture("DF_REGLEE || DF_VALIDE"), QStringLiteral("TT"));
     EXPECT_TRUE(AppContext.principale.WMajTdB);
+}
+
+// An invoice of 245,83 applying the client's 774,53 of credit: the cash-in offers nothing to pay,
+// the credit notes settle it and 528,70 stays the client's.
+TEST(FrmEncaisFA, TheClientsCreditSettlesTheInvoiceAndTheRestStaysTheClients) {
+    Reglements r;
+    InstallerFenetresPaiements();
+    Reglements::document("FA-2024-0001", {{245.83}}, "FA", "T");
+    Reglements::avoir("AV-0001", "FA-2023-0009", 500);
+    Reglements::avoir("AV-0002", "FA-2023-0010", 274.53);
+    encaisserDepuisLaListe([](Pilote& q, QWidget* w) {
+        EXPECT_EQ(q.w<QLabel>("LblReste")->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(q.w<QLabel>("LblMntAvoir")->text(), QStringLiteral("245,83"));
+        q.clic("BtnTous");
+        enregistrerLEcran(q, w);
+    });
+    EXPECT_EQ(EcranPaiement::facture("DF_REGLEE"), QStringLiteral("T"));
+    EXPECT_DOUBLE_EQ(Reglements::reel(QStringLiteral(
+                         "SELECT SUM(MNT_AVOIR - MNT_REMBOURSE) FROM CLI_AVOIR WHERE CLI_CODE = "
+                         "'CL001'")),
+                     528.70);
 }
 
 TEST(FrmRgltAAffecter, TheWaitingPaymentsGoToTheInvoiceFromTheListsCashIn) {
@@ -315,7 +349,8 @@ TEST(FrmAideAcptRgltNAff, TheClientsOpenDepositsFilteredMovedThroughAndChosen) {
         p.montrer();
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Sélection de l'acompte à affecter au réglement"));
         EXPECT_EQ(entetesCoupees(&f), QStringList{});
-        EXPECT_EQ(lignes(p), (QStringList{QStringLiteral("AC-0002"), QStringLiteral("AC-0001")})) << "newest first";
+        EXPECT_EQ(lignes(p), (QStringList{QStringLiteral("AC-0002"), QStringLiteral("AC-0001")}))
+            << "newest first";
         EXPECT_EQ(actifs(p), QStringLiteral("00111"));
         p.clic("BtnDernier");
         EXPECT_EQ(actifs(p), QStringLiteral("11001"));
@@ -332,7 +367,8 @@ TEST(FrmAideAcptRgltNAff, TheClientsOpenDepositsFilteredMovedThroughAndChosen) {
         TFrmAideAcptRgltNAff f(QStringLiteral("CL001"), std::nullopt);
         Pilote p{&f};
         p.montrer();
-        EXPECT_EQ(lignes(p), (QStringList{QStringLiteral("AC-0003"), QStringLiteral("AC-0002"), QStringLiteral("AC-0001")}));
+        EXPECT_EQ(lignes(p), (QStringList{QStringLiteral("AC-0003"), QStringLiteral("AC-0002"),
+                                          QStringLiteral("AC-0001")}));
         p.taper("EdNumAcompte", QStringLiteral("_0"));
         EXPECT_EQ(lignes(p), QStringList{}) << "the typed characters match as they are";
         p.taper("EdNumAcompte", QStringLiteral("0003"));

@@ -38,7 +38,7 @@ void choisir(Pilote& p, const char* nom, const char* cle) {
 void paiementTape(Pilote& q) {
     q.taper("EdDatePaiement", QStringLiteral("15032024"));
     q.quitter("EdDatePaiement");
-    choisir(q, "EdModePaiement", "VIR");
+    choisir(q, "EdModePaiement", "Virement");
     choisir(q, "EdBanque", "BQ2");
     q.taper("EdNatureRglt", QStringLiteral("Reglement groupe"));
     q.taper("EdRefRglt", QStringLiteral("VIR-88"));

@@ -27,8 +27,8 @@ TEST(FrmListeReglement, TheWaitingInvoicesTheirTotalsAndTheEntityChoice) {
     EXPECT_EQ(p.w<QTableView>("DbgFD")->model()->rowCount(), 2);
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
     EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgFD"), {{p.w<QLabel>("LblTotMontant"), 5},
-                                                            {p.w<QLabel>("LblTotRegle"), 6},
-                                                            {p.w<QLabel>("LblTotReste"), 7}}),
+                                                           {p.w<QLabel>("LblTotRegle"), 6},
+                                                           {p.w<QLabel>("LblTotReste"), 7}}),
               QStringList{});
     EXPECT_EQ(p.w<QLabel>("LblTotMontant")->text(), QStringLiteral("200,50"));
     EXPECT_EQ(p.w<QLabel>("LblTotRegle")->text(), QStringLiteral("20,00"));
@@ -85,6 +85,12 @@ TEST(FrmListeReglementEff, TheYearsPaymentsOnTwoPagesWithTheirTotals) {
     r.document("FA-2024-0001", {{120}});
     r.recu(1, "FA-2024-0001", 100);
     ExecuterSql("UPDATE FACTDEV SET DF_REGLEE = 'T', DF_DATE_REGLEE = '2024-03-10'");
+    // its deposit, cashed before the invoice was paid
+    ExecuterSql(
+        "INSERT INTO FACTACT (DF_NUM, CLI_CODE, DF_FACT_ASS, DF_DATE_ACT, DF_MONTANT, DF_REGLEE, DF_VALIDE, "
+        "DF_ANNULEE, ID_EXERCICE) VALUES ('AC-0001', 'CL001', 'FA-2024-0001', '2024-03-02', 20, 'T', 'T', "
+        "'F', 1)");
+    r.recu(2, "AC-0001", 20, "AC");
     TFrmListeReglementEff_2 f;
     Pilote p{&f};
     p.montrer();
@@ -93,8 +99,10 @@ TEST(FrmListeReglementEff, TheYearsPaymentsOnTwoPagesWithTheirTotals) {
     EXPECT_EQ(p.w<QTabWidget>("PcPages")->currentWidget()->objectName(), QStringLiteral("TsFactures"));
     EXPECT_EQ(p.w<QTableView>("DbgFactures")->model()->rowCount(), 1);
     EXPECT_EQ(p.w<QLabel>("LblTotFacture")->text(), QStringLiteral("120,00"));
-    EXPECT_EQ(p.w<QLabel>("LblTotGeneral")->text(), QStringLiteral("100,00"));
-    EXPECT_EQ(p.w<QTableView>("DbgAcomptes")->model()->rowCount(), 0);
+    // paid 100 on the invoice and 20 through its deposit
+    EXPECT_EQ(p.w<QLabel>("LblTotGeneral")->text(), QStringLiteral("120,00"));
+    EXPECT_EQ(p.w<QTableView>("DbgAcomptes")->model()->rowCount(), 1);
+    EXPECT_EQ(p.w<QLabel>("LblTotAcomptes")->text(), QStringLiteral("20,00"));
     EXPECT_FALSE(p.w<QWidget>("BtnPremierAcpt")->isEnabled());
 }
 
@@ -107,14 +115,15 @@ TEST(FrmListeReglementEff, EveryHeadingReadsWhole) {
     p.montrer();
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
     EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgFactures"), {{p.w<QLabel>("LblTotFacture"), 3},
-                                                                  {p.w<QLabel>("LblTotRegle"), 4},
-                                                                  {p.w<QLabel>("LblTotRegleAcpt"), 5},
-                                                                  {p.w<QLabel>("LblTotAvoirFacture"), 6},
-                                                                  {p.w<QLabel>("LblTotAvoirAcpt"), 7}}),
+                                                                 {p.w<QLabel>("LblTotRegle"), 4},
+                                                                 {p.w<QLabel>("LblTotRegleAcpt"), 5},
+                                                                 {p.w<QLabel>("LblTotAvoirFacture"), 6},
+                                                                 {p.w<QLabel>("LblTotAvoirAcpt"), 7}}),
               QStringList{});
     p.w<QTabWidget>("PcPages")->setCurrentIndex(1);
     EXPECT_EQ(entetesCoupees(&f), QStringList{});
-    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgAcomptes"), {{p.w<QLabel>("LblTotAcomptes"), 6}}), QStringList{});
+    EXPECT_EQ(totauxHorsColonne(p.w<QTableView>("DbgAcomptes"), {{p.w<QLabel>("LblTotAcomptes"), 6}}),
+              QStringList{});
     QAbstractItemModel* m = p.w<QTableView>("DbgFactures")->model();
     EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Règlement(s)\nFacture"));
     EXPECT_EQ(m->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Avoir(s)\nAcompte"));

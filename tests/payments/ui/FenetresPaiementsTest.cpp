@@ -328,10 +328,12 @@ TEST(FenetresPaiements, ASlipNumberedAtOnceRefusedWithoutADateAndPrintedWithTheI
     Fenetres t;
     Fenetres::poste("BQ1");
     ExecuterSql("INSERT INTO LISTE_BANQUE (BANQUE) VALUES ('LCL')");
+    // An invoice of 160,00 paid 100,00 by cheque so far.
     ExecuterSql(
         "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_VALIDE, DF_ANNULEE, CLI_RAISOC, DF_DATE, DF_MONTANT) "
-        "VALUES ('FA-2024-0001', 'FA', 'T', 'F', 'Dupont SARL', '2024-05-02', 240)");
-    ExecuterSql("INSERT INTO RECETTE (ID, ID_EXERCICE, ORDER_ID, DF_NUM) VALUES (1, 1, 0, 'FA-2024-0001')");
+        "VALUES ('FA-2024-0001', 'FA', 'T', 'F', 'Dupont SARL', '2024-05-02', 160)");
+    ExecuterSql("INSERT INTO RECETTE (ID, ID_EXERCICE, ORDER_ID, DF_NUM, RC_MONTANT) VALUES (1, 1, 0, "
+                "'FA-2024-0001', 100)");
     TFrmBordereau frm;
     frm.show();
     const QString avant = ContenuTables({QStringLiteral("BORDEREAU")});
@@ -347,7 +349,7 @@ TEST(FenetresPaiements, ASlipNumberedAtOnceRefusedWithoutADateAndPrintedWithTheI
     frm.BtnCreer->click();
     EXPECT_EQ(ContenuTables({QStringLiteral("BORDEREAU")}), avant) << "cancelled: nothing written";
 
-    inNext<TFrmBordereauDet>([](TFrmBordereauDet* dlg) {
+    inNext<TFrmBordereauDet>([&frm](TFrmBordereauDet* dlg) {
         taper(dlg->DtpDateRemise, QStringLiteral("03/06/2024"));
         choisir(dlg->CbPoste, QStringLiteral("BQ1"));
         EXPECT_EQ(dlg->DbRbaIban->text(), "FR76IBANBQ1") << "the post's details before any save";
@@ -364,24 +366,46 @@ TEST(FenetresPaiements, ASlipNumberedAtOnceRefusedWithoutADateAndPrintedWithTheI
         dlg->Lignes[4].aide->click();
         EXPECT_EQ(dlg->Lignes[4].facture->text(), "FA-2024-0001");
         EXPECT_EQ(dlg->Lignes[4].emetteur->text(), "Dupont SARL");
-        EXPECT_EQ(dlg->DbNbrCheque->text(), "1") << "a line without a bank is no cheque";
-        EXPECT_EQ(dlg->DbMntRemise->text(), "290,50");
+        EXPECT_EQ(dlg->Lignes[4].montant->text(), "100,00") << "what the invoice received";
+        EXPECT_EQ(dlg->DbNbrCheque->text(), "2") << "a cheque whose bank is not chosen yet counts";
+        EXPECT_EQ(dlg->DbMntRemise->text(), "150,50");
         dlg->RgImpRibIban->Item(1)->click();
         bool iban = false;
         inNext<rpt::PreviewWindow>(
             [&iban](rpt::PreviewWindow* apercu) { iban = apercu->preview()->pageCount() == 1; });
         dlg->BtnImprimer->click();
         EXPECT_TRUE(iban);
+        EXPECT_EQ(frm.Module()->CdsBordereau->FieldByName("NBR_CHEQUE").AsInteger(), 2)
+            << "on the printed slip";
+        MessageSeam::clear();
         dlg->BtnFermer->click();
+        EXPECT_TRUE(MessageSeam::shown().isEmpty()) << "saved: nothing to ask";
     });
     frm.BtnCreer->click();
     EXPECT_EQ(ValeurSql("SELECT RBA_CODE || '|' || BQE_1 || '|' || CAST(MNT_5 AS INTEGER) || '|' || "
                         "IMP_RIB_IBAN FROM BORDEREAU WHERE "
                         "ID = 1")
                   .toString(),
-              "BQ1|LCL|240|1")
+              "BQ1|LCL|100|1")
         << "\"Imprimer\" saved the slip first";
-    EXPECT_EQ(frm.Module()->TblBordereau->FieldByName("NBR_CHEQUE").AsInteger(), 1);
+    EXPECT_EQ(frm.Module()->TblBordereau->FieldByName("NBR_CHEQUE").AsInteger(), 2) << "the list's count";
+
+    // Escape with a change not saved asks first: "Non" lets it go, "Oui" saves it.
+    const auto montant1 = [] { return ValeurSql("SELECT MNT_1 FROM BORDEREAU WHERE ID = 1").toDouble(); };
+    for (const bool oui : {false, true}) {
+        inNext<TFrmBordereauDet>([oui](TFrmBordereauDet* dlg) {
+            taper(dlg->Lignes[0].montant, QStringLiteral("60"));
+            MessageSeam::clear();
+            MessageSeam::queueAnswer(oui);
+            QTest::keyClick(dlg->Lignes[0].montant, Qt::Key_Escape);
+            ASSERT_EQ(MessageSeam::shown().size(), 1);
+            EXPECT_EQ(MessageSeam::shown().at(0).text, "Attention, des modifications sont en cours");
+            EXPECT_EQ(MessageSeam::shown().at(0).question, "Voulez-vous les enregistrer avant de quitter ?");
+            EXPECT_FALSE(dlg->isVisible());
+        });
+        frm.BtnModifier->click();
+        EXPECT_DOUBLE_EQ(montant1(), oui ? 60 : 50.5);
+    }
 }
 
 TEST(FenetresPaiements, ATransferOfTheYearAndOnlyItsNatureOnceSaved) {

@@ -571,6 +571,30 @@ TEST(DataSet, FailingCalculationAtPostWritesNothing) {
     EXPECT_EQ(t.FieldByName("LONGUEUR").AsInteger(), 6);
 }
 
+TEST(DataSource, ACalculatedFieldsControlFollowsTheFieldsItIsCalculatedFromWhileTyped) {
+    TestTable t;
+    t.CreateField("LONGUEUR", TFieldType::ftInteger, 0, TFieldKind::fkCalculated);
+    t.OnCalcFields = [](TDataSet& ds) {
+        ds.FieldByName("LONGUEUR").SetValue(ds.FieldByName("NAME").AsString().size());
+    };
+    TDataSource ds;
+    ds.SetDataSet(&t);
+    t.Open();
+    QStringList log;
+    QObject::connect(&ds, &TDataSource::dataChanged, [&](TField* f) {
+        if (f)
+            log << f->FieldName() + "=" + f->AsString();
+    });
+    t.Edit();
+    t.FieldByName("NAME").SetValue("quatre");
+    EXPECT_EQ(log, QStringList({"NAME=quatre", "LONGUEUR=6"}));
+    log.clear();
+    t.FieldByName("NAME").SetValue("cinq!");
+    t.FieldByName("NAME").SetValue("seize");
+    EXPECT_EQ(log, QStringList({"NAME=cinq!", "LONGUEUR=5", "NAME=seize"}))
+        << "an unchanged result is not shown again";
+}
+
 TEST(DataSet, ReloadWhileOpen) {
     TestTable t;
     t.Open();

@@ -163,12 +163,15 @@ TEST(MentionsDocument, EarlyPaymentTermsDateOfExecutionAndTheDepositCreditNotesR
 }
 
 TEST(MiseEnPageDocument, StampsNamesPostalCodesAndReferenceRows) {
-    EXPECT_TRUE(ChoixTampons(true, true, false, false, "FA", "T").duplicata);
-    EXPECT_FALSE(ChoixTampons(true, true, false, false, "FA", "T").relance1);
-    const Tampons relancePayee = ChoixTampons(false, true, false, false, "FA", "T");
+    EXPECT_TRUE(ChoixTampons(true, true, false, false, "FA", "T", "F").duplicata);
+    EXPECT_FALSE(ChoixTampons(true, true, false, false, "FA", "T", "F").relance1);
+    const Tampons relancePayee = ChoixTampons(false, true, false, false, "FA", "T", "F");
     EXPECT_TRUE(relancePayee.relance1 && relancePayee.paye);
-    EXPECT_TRUE(ChoixTampons(false, false, false, false, "FA", "").paye); // only "F" means unpaid
-    EXPECT_TRUE(ChoixTampons(false, false, false, false, "DV", "T").aucun());
+    EXPECT_TRUE(ChoixTampons(false, false, false, false, "FA", "", "F").paye); // only "F" means unpaid
+    EXPECT_TRUE(ChoixTampons(false, false, false, false, "DV", "T", "F").aucun());
+    // A cancelled invoice: its stamp alone, settled by its credit note or not.
+    const Tampons annulee = ChoixTampons(true, true, false, false, "FA", "T", "T");
+    EXPECT_TRUE(annulee.annulee && !annulee.paye && !annulee.duplicata && !annulee.relance1);
 
     const int tops[] = {50, 42, 34, 27};
     for (int n = 0; n < 4; ++n)

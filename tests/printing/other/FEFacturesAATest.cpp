@@ -146,7 +146,7 @@ TEST(EFactureAA, StampsAndRefundTermsByRefundDuplicateAndBlackAndWhite) {
         for (const char* n : {"LblDatePaiement", "LblDateEcheance"})
             EXPECT_EQ(p.texte(n), rembourse ? QStringLiteral("20/03/2024") : QString()) << n;
         for (const char* n : {"LblModPaiement", "LblModeReglement"})
-            EXPECT_EQ(p.texte(n), rembourse ? QStringLiteral("CHQ") : QString()) << n;
+            EXPECT_EQ(p.texte(n), rembourse ? QStringLiteral("Chèque") : QString()) << n;
         if (c.noirEtBlanc) {
             EXPECT_EQ(p.item(QStringLiteral("LblNumero"))->background, QColor(Qt::white));
         }

@@ -47,25 +47,26 @@ struct Acomptes : Edition {
 
     QString deposer(const Depot& d) {
         const QString numero = QStringLiteral("AC%1").arg(++suivant, 4, 10, QLatin1Char('0'));
-        ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_DATE_ACT, DF_MODE_PAIEMENT, "
-                    "DF_REGLEE, DF_DATE_REGLEE, DF_VALIDE, DF_ANNULEE, CREATION, DESCRIPTION, BANQUE, ENTITE_RAISOC, "
-                    "CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_ADR_FACT, ID_EXERCICE, NUM_BDC_CLIENT) VALUES (:N, "
-                    ":F, :C, :M, :D, :P, :R, '2024-03-14', 'T', 'F', :CR, :DE, :B, 'Atelier Lune', 0, "
-                    "'3 rue du Port', '13002', 'MARSEILLE', 0, 1, 'BC-77')",
-                    {{"N", numero},
-                     {"F", d.facture},
-                     {"C", d.client},
-                     {"M", d.montant},
-                     {"D", d.date},
-                     {"P", d.mode},
-                     {"R", d.reglee},
-                     {"CR", d.creation},
-                     {"DE", d.description},
-                     {"B", d.banque}});
+        ExecuterSql(
+            "INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_DATE_ACT, DF_MODE_PAIEMENT, "
+            "DF_REGLEE, DF_DATE_REGLEE, DF_VALIDE, DF_ANNULEE, CREATION, DESCRIPTION, BANQUE, ENTITE_RAISOC, "
+            "CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, CLI_ADR_FACT, ID_EXERCICE, NUM_BDC_CLIENT) VALUES (:N, "
+            ":F, :C, :M, :D, :P, :R, '2024-03-14', 'T', 'F', :CR, :DE, :B, 'Atelier Lune', 0, "
+            "'3 rue du Port', '13002', 'MARSEILLE', 0, 1, 'BC-77')",
+            {{"N", numero},
+             {"F", d.facture},
+             {"C", d.client},
+             {"M", d.montant},
+             {"D", d.date},
+             {"P", d.mode},
+             {"R", d.reglee},
+             {"CR", d.creation},
+             {"DE", d.description},
+             {"B", d.banque}});
         return numero;
     }
-    std::unique_ptr<TFrmEFactures_AC> layout(const QString& numero, SortieAutre sortie = SortieAutre::Impression,
-                                             bool noirEtBlanc = false) {
+    std::unique_ptr<TFrmEFactures_AC>
+    layout(const QString& numero, SortieAutre sortie = SortieAutre::Impression, bool noirEtBlanc = false) {
         acompte = std::make_unique<TAcompteEdition>(numero);
         return CreerEditionAcompte(sortie, *acompte, noirEtBlanc);
     }
@@ -90,10 +91,11 @@ struct Comptes : IServicesBanques {
 };
 
 void banque(const char* nom, const char* libelle) {
-    ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB, BANQUE, RBA_BANQUE, RBA_GUICHET, RBA_COMPTE, RBA_CLERIB, "
-                "RBA_DOMICI, RBA_IBAN, RBA_BIC) VALUES (:N, 'Courant', :L, '30002', '00550', '0000157841Z', '25', "
-                "'Paris', 'FR7630002005500000157841Z25', 'CRLYFRPP')",
-                {{"N", QString::fromLatin1(nom)}, {"L", QString::fromLatin1(libelle)}});
+    ExecuterSql(
+        "INSERT INTO BANQUE (RBA_NOM, RBA_LIB, BANQUE, RBA_BANQUE, RBA_GUICHET, RBA_COMPTE, RBA_CLERIB, "
+        "RBA_DOMICI, RBA_IBAN, RBA_BIC) VALUES (:N, 'Courant', :L, '30002', '00550', '0000157841Z', '25', "
+        "'Paris', 'FR7630002005500000157841Z25', 'CRLYFRPP')",
+        {{"N", QString::fromLatin1(nom)}, {"L", QString::fromLatin1(libelle)}});
 }
 
 // The text the deposit's line reads, its blanks plain.
@@ -124,8 +126,8 @@ TEST(EFactureAC, TheTermsOfAnUnpaidAndOfAPaidDeposit) {
          QStringLiteral("0,00 €"), QStringLiteral("Net à payer"), false},
         {"unpaid, at a term", "CHQ30", "F", core::formatDate(QStringLiteral("dd/mm/yyyy"), trente),
          QStringLiteral("150,00 €"), QStringLiteral("0,00 €"), QStringLiteral("Net à payer"), false},
-        {"paid", "CHQ", "T", QStringLiteral("14/03/2024"), QStringLiteral("0,00 €"), QStringLiteral("150,00 €"),
-         QStringLiteral("Solde"), true},
+        {"paid", "CHQ", "T", QStringLiteral("14/03/2024"), QStringLiteral("0,00 €"),
+         QStringLiteral("150,00 €"), QStringLiteral("Solde"), true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -140,6 +142,12 @@ TEST(EFactureAC, TheTermsOfAnUnpaidAndOfAPaidDeposit) {
         EXPECT_EQ(p.texte("QRDfNum"), numero);
         EXPECT_EQ(p.texte("LblNumBdC"), QStringLiteral("BC-77"));
         EXPECT_EQ(p.texte("LblDatePaiement"), c.echeance);
+        // the mode by its label, never its code, in the terms and in the references block
+        const QString libelle = QString::fromLatin1(c.mode) == QLatin1String("CHQ30")
+                                    ? QStringLiteral("Chèque à 30 jours")
+                                    : QStringLiteral("Chèque");
+        EXPECT_EQ(p.texte("LblModPaiement"), libelle);
+        EXPECT_EQ(p.texte("LblModeReglement"), libelle);
         EXPECT_EQ(p.texte("NetAPayer"), c.reste);
         EXPECT_EQ(p.texte("MntReglement"), c.regle);
         EXPECT_EQ(p.texte("LblNetAPayer"), c.libelle);
@@ -148,19 +156,30 @@ TEST(EFactureAC, TheTermsOfAnUnpaidAndOfAPaidDeposit) {
         EXPECT_FALSE(p.imprime(QStringLiteral("ImgPayeNB")));
         // what the deposit is for: its invoice and that invoice's reference
         EXPECT_TRUE(designation(p).contains(QStringLiteral("Acompte sur facture N°") + facture +
-                                                      QStringLiteral("-Commande du 12 mars")))
+                                            QStringLiteral("-Commande du 12 mars")))
             << designation(p).toStdString();
         EXPECT_TRUE(p.imprime(QStringLiteral("NlTauxPen")));
-        EXPECT_TRUE(p.texte("NlTauxPen").startsWith(QStringLiteral("10"))) << p.texte("NlTauxPen").toStdString();
+        EXPECT_TRUE(p.texte("NlTauxPen").startsWith(QStringLiteral("10")))
+            << p.texte("NlTauxPen").toStdString();
         // the summary holds the penalties row
-        EXPECT_GE(p.hauteurBande(QStringLiteral("QrRecap")), p.rect(QStringLiteral("QrPdfPenalites")).bottom() + 3);
+        EXPECT_GE(p.hauteurBande(QStringLiteral("QrRecap")),
+                  p.rect(QStringLiteral("QrPdfPenalites")).bottom() + 3);
+        EXPECT_FALSE(p.imprime(QStringLiteral("ImgAnnulee")));
+        // Cancelled by its credit note: the cancelled stamp where the paid one prints, and only it.
+        ExecuterSql("UPDATE FACTACT SET DF_ANNULEE = 'T' WHERE DF_NUM = :N", {{"N", numero}});
+        auto annule = t.layout(numero);
+        const PageLue a = Page(t.preparer2(*annule));
+        EXPECT_TRUE(a.imprime(QStringLiteral("ImgAnnulee")));
+        EXPECT_EQ(a.rect(QStringLiteral("ImgAnnulee")),
+                  a.rect(QStringLiteral("ShapeImg")).adjusted(8, 8, -8, -8));
+        EXPECT_FALSE(a.imprime(QStringLiteral("ImgPaye")) || a.imprime(QStringLiteral("ImgAnnuleeNB")));
     }
 }
 
 TEST(EFactureAC, TheBankDetailsOfATransferAreAskedOnceAndACancelledPickRemovesThem) {
     Acomptes t;
-    const QString facture = t.creer({{QStringLiteral("Restauration"), 400, 1}}, QStringLiteral("CL001"),
-                                    QStringLiteral("VIR"));
+    const QString facture =
+        t.creer({{QStringLiteral("Restauration"), 400, 1}}, QStringLiteral("CL001"), QStringLiteral("VIR"));
     const QString numero = t.deposer({.facture = facture, .mode = QStringLiteral("VIR")});
     banque("BQ1", "Banque Lune");
     // one account: its RIB under the penalties and the early-payment terms, without a question
@@ -268,12 +287,14 @@ TEST(EFactureAC, TheRecoveryFeeMentionFollowsTheClientAndDateOfTheInvoiceOrOfThe
         EXPECT_EQ(p.imprime(QStringLiteral("LblArt2013")), c.mention);
         if (c.mention) {
             EXPECT_EQ(p.texte("LblArt2013"), TexteFraisRecouvrement());
-            EXPECT_GE(p.hauteurBande(QStringLiteral("QrRecap")), p.rect(QStringLiteral("LblArt2013")).bottom());
+            EXPECT_GE(p.hauteurBande(QStringLiteral("QrRecap")),
+                      p.rect(QStringLiteral("LblArt2013")).bottom());
         }
         EXPECT_EQ(p.texte("LblRaisoc"), client == QLatin1String("CL002") ? QStringLiteral("Martin")
                                                                          : QStringLiteral("Dupont et Fils"));
         if (!c.avecFacture) {
-            EXPECT_TRUE(designation(p).contains(QStringLiteral("Acompte à la commande du buffet & des chaises")))
+            EXPECT_TRUE(
+                designation(p).contains(QStringLiteral("Acompte à la commande du buffet & des chaises")))
                 << designation(p).toStdString();
         }
     }
@@ -306,7 +327,8 @@ TEST(EFactureAC, TheRegisteredOutputsWriteAValidA4PdfOfTheDepositAndTheBatchBuil
     const QString texte = TextePdf(pdf);
     for (const QString& attendu :
          {QStringLiteral("ACOMPTE"), numero, QStringLiteral("Acompte sur facture N°") + facture,
-          QStringLiteral("175,00 €"), QStringLiteral("Net à payer"), QStringLiteral("TVA non applicable art. 293 B du CGI"),
+          QStringLiteral("175,00 €"), QStringLiteral("Net à payer"),
+          QStringLiteral("TVA non applicable art. 293 B du CGI"),
           QStringLiteral("RM 456 - SIRET 12345678900011 - NAF 9602A")})
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
     int code = -1;
@@ -314,7 +336,8 @@ TEST(EFactureAC, TheRegisteredOutputsWriteAValidA4PdfOfTheDepositAndTheBatchBuil
     EXPECT_EQ(code, 0);
     const QString info = Outil(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + numero))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + numero)))
+        << info.toStdString();
 
     // the batch hands the deposit and its invoice, open
     ASSERT_TRUE(EditionPdfDisponible(QStringLiteral("AC")));

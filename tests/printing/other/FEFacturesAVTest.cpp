@@ -180,13 +180,13 @@ TEST(EFactureAV, RefundTermsAndTheAmountLeftToRefund) {
     {
         auto e = t.layout(numero);
         const PageLue p = Page(t.preparer2(*e));
-        // nothing refunded yet; the terms print the code as stored, the reference table its label
+        // nothing refunded yet; the terms and the reference table print the mode by its label
         EXPECT_EQ(p.texte("MntRemb"), QStringLiteral("0,00 €"));
         EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("80,00 €"));
         EXPECT_EQ(p.texte("LblDatePaiement"), QStringLiteral("20/03/2024"));
-        EXPECT_EQ(p.texte("LblModPaiement"), QStringLiteral("CHQ"));
+        EXPECT_EQ(p.texte("LblModPaiement"), QStringLiteral("Chèque"));
         EXPECT_EQ(p.texte("LblDateEcheance"), QStringLiteral("20/03/2024"));
-        EXPECT_FALSE(p.texte("LblModeReglement").isEmpty());
+        EXPECT_EQ(p.texte("LblModeReglement"), QStringLiteral("Chèque"));
         EXPECT_EQ(p.texte("LblFactDev"), QStringLiteral("AVOIR"));
         // no option row but the refunded one: no "Montant Avoir" row
         EXPECT_FALSE(p.imprime(QStringLiteral("MontantBrut")));

@@ -161,6 +161,30 @@ TEST(EditionEntete, LineColumns_TheEightLayoutsOfCodesUnitsAndDiscounts) {
     }
 }
 
+TEST(EditionEntete, UnitPrice_PrintedWithTheDecimalsOfPrices) {
+    const struct {
+        bool troisDecimales;
+        double prix;
+        const char *pu, *brut;
+    } cas[] = {{true, 91.375, "91,375", "548,25"}, {false, 91.38, "91,38", "548,28"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.troisDecimales);
+        Edition f(QStringLiteral("FA"), [&c] {
+            ExecuterSql(QStringLiteral("UPDATE PARAM_GENE_APPLI SET PARAM_GENE_APPLI_3_DEC = '%1'")
+                            .arg(c.troisDecimales ? QStringLiteral("T") : QStringLiteral("F")));
+        });
+        ASSERT_EQ(ParamGene->Get3Dec(), c.troisDecimales);
+        const QString num = f.creer({{.pu = c.prix, .qte = 6}});
+        for (ClasseEdition classe : {ClasseEdition::AE2_PDF, ClasseEdition::AE2_IMPPDF}) {
+            auto e = f.edition(num, classe);
+            const PageLue p = Page(f.preparer(*e));
+            // 6 × the price printed gives the line's total
+            EXPECT_EQ(p.texte("ArtPU"), QString::fromLatin1(c.pu));
+            EXPECT_EQ(p.texte("DfMntLig"), QString::fromLatin1(c.brut));
+        }
+    }
+}
+
 TEST(EditionEntete, CompanyBlock_BesideTheLogoAndWithout) {
     Edition f;
     const QString num = f.creer({{.pu = 80}});
@@ -293,7 +317,7 @@ TEST(EditionEntete, Client_NameSizesCivilitiesAndPostalCodes) {
     EXPECT_FALSE(p.imprime("LblPays"));
 }
 
-TEST(EditionEntete, Stamps_DuplicateRemindersAndPaid) {
+TEST(EditionEntete, Stamps_DuplicateRemindersPaidAndCancelled) {
     Edition f;
     const QString num = f.creer({{.pu = 80}});
     const struct Cas {
@@ -301,6 +325,7 @@ TEST(EditionEntete, Stamps_DuplicateRemindersAndPaid) {
         const char* reglee;
         bool noirEtBlanc;
         QStringList images;
+        const char* annulee = "F";
     } cas[] = {
         {true, true, false, false, "T", false, {"ImgDuplicata"}},
         {false, true, false, false, "T", false, {"ImgPaye", "ImgRelance"}}, // one over the other
@@ -309,14 +334,18 @@ TEST(EditionEntete, Stamps_DuplicateRemindersAndPaid) {
         {false, false, false, false, "", false, {"ImgPaye"}},
         {false, false, false, false, "T", true, {"ImgPayeNB"}},
         {false, false, false, false, "F", false, {}},
+        // cancelled: its stamp alone, settled by its credit note or not
+        {false, false, false, false, "T", false, {"ImgAnnulee"}, "T"},
+        {true, true, false, false, "F", true, {"ImgAnnuleeNB"}, "T"},
     };
-    const QStringList toutes = {"ImgPaye",     "ImgPayeNB",    "ImgDuplicata", "ImgDuplicataNB",
-                                "ImgRelance",  "ImgRelanceNB", "ImgRelance2",  "ImgRelance2NB",
-                                "ImgRelance3", "ImgRelance3NB"};
+    const QStringList toutes = {"ImgPaye",     "ImgPayeNB",     "ImgDuplicata", "ImgDuplicataNB",
+                                "ImgRelance",  "ImgRelanceNB",  "ImgRelance2",  "ImgRelance2NB",
+                                "ImgRelance3", "ImgRelance3NB", "ImgAnnulee",   "ImgAnnuleeNB"};
     for (const Cas& c : cas) {
         ScopedMember d(WDuplicata, c.duplicata), r1(WPremiereRelance, c.r1), r2(WSecondeRelance, c.r2),
             r3(WDerniereRelance, c.r3);
-        f.modifier(num, QStringLiteral("DF_REGLEE = :R"), {{"R", QString::fromLatin1(c.reglee)}});
+        f.modifier(num, QStringLiteral("DF_REGLEE = :R, DF_ANNULEE = :A"),
+                   {{"R", QString::fromLatin1(c.reglee)}, {"A", QString::fromLatin1(c.annulee)}});
         auto e = f.edition(num, ClasseEdition::AE2_PDF, c.noirEtBlanc);
         const PageLue p = Page(f.preparer(*e));
         QStringList vues;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/report/PreparedReport.h"
 #include "platform/report/PrinterPort.h"
+#include "platform/report/Report.h"
 #include "printing/core/ChoixEdition.h"
 #include "common/core/ServicesMessagerie.h"
 #include "printing/ui/ChoixEditionDocument.h"
@@ -11,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QPointF>
-#include <QWidget>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -148,12 +149,16 @@ public:
         return true;
     }
     void print(const rpt::PreparedReport& r, const rpt::PrintJob& job) override {
+        if (refuser) // a printer named that does not answer
+            throw rpt::EReportError(QStringLiteral("Impossible de préparer l'impression du document \"%1\".")
+                                        .arg(job.documentName));
         travaux << job;
         pages << r.pageCount();
     }
     QStringList noms{QStringLiteral("Bureau"), QStringLiteral("Atelier")};
     QString courante, choisie = QStringLiteral("Atelier");
     bool confirmer = true;
+    bool refuser = false;
     int dialogues = 0;
     QList<rpt::PrintJob> travaux;
     QList<int> pages;

@@ -1,13 +1,19 @@
 // The languages of the documents, the language choice, and the documents of another trading entity.
 #include "EditionFixture.h"
 
+#include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "common/core/VclDeriv.h"
+#include "common/ui/ApercuEtats.h"
 #include "platform/os/WorkFolder.h"
 #include "platform/report/Report.h"
 #include "printing/ui/FSelLangue.h"
+#include "settings/core/ObjetsParametres.h"
 #include "settings/objects/TParamEntite.h"
 #include "settings/objects/TParamGeneraux.h"
+#include "support/TempHome.h"
+#include "support/fixture/JeuDonnees.h"
 #include "support/ui/ModalDriver.h"
 
 #include <QApplication>
@@ -157,3 +163,57 @@ TEST(EditionLangues, AnotherEntity_ItsNameLinesFooterColourAndLogo) {
 }
 
 } // namespace
+
+// The sample business's latest invoice of its own, written as a PDF with an English translation
+// and read back by pdftotext: every caption of the translation in place of the French one; with a
+// second translation the language is asked, and "Annuler" prints the French texts.
+TEST(EditionLangues, TheSampleBusinessInvoiceReadsInEnglish) {
+    TempHome home;
+    TSDataBase db;
+    OptionsJeuDonnees o;
+    CreerBaseJeuDonnees(o);
+    OuvrirBasePrincipale(db);
+    ExecuterSql("UPDATE PARAM_GENE_APPLI SET MULTI_LINGUE = 'T'");
+    ExecuterSql("INSERT INTO LANGUAGE (CODE_LANG, LIBELLE_LANG, NOM_FACTURE, REF_NUMERO, REF_DATE, "
+                "REF_CODE_CLIENT, REF_REGLEMENT, COL_REFERENCE, COL_DESIGNATION, COL_PU, COL_MONTANT, "
+                "RECAP_NETAPAYER, MOD_MODALITES, MOD_MODPAI, EDITE_LE, PAGE) VALUES ('EN', 'Anglais', "
+                "'INVOICE', 'Number', 'Issued', 'Customer', 'Payment', 'Ref.', 'Description', 'Unit price', "
+                "'Amount', 'Amount due', 'Terms of payment', 'Payment method', 'Printed on', 'Page')");
+    CreerObjetsParametres();
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module(MdBaseFactDev, &central);
+    InstallerSortiesDocuments();
+    TSQuery q;
+    q.SetSQL(
+        QStringLiteral("SELECT FIRST 1 F.DF_NUM, F.ID_EXERCICE, F.CLI_CODE FROM FACTDEV F JOIN ENTREPRISE E "
+                       "ON E.ENT_RAISOC = F.ENTITE_RAISOC WHERE F.DF_TYPE = 'FA' ORDER BY F.DF_DATE DESC"));
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    const TDocumentApercu facture{q.Fields()[0]->AsString(), QStringLiteral("FA"), q.Fields()[1]->AsInteger(),
+                                  q.Fields()[2]->AsString()};
+    ScopedMember<int> exercice(WExercice, facture.IdExercice);
+
+    const QString anglais = TextePdf(EcrirePdfDocument(facture));
+    for (const char* legende :
+         {"INVOICE", "Number", "Issued", "Customer", "Payment", "Description", "Unit price", "Amount due",
+          "Terms of payment", "Payment method", "Printed on"})
+        EXPECT_TRUE(anglais.contains(QString::fromLatin1(legende))) << legende << "\n"
+                                                                    << anglais.toStdString();
+    for (const char* francais : {"FACTURE", "Désignation", "Net à payer", "Modalités", "Edité le"})
+        EXPECT_FALSE(anglais.contains(QString::fromUtf8(francais))) << francais;
+
+    elLangue("DE", "Allemand", "RECHNUNG");
+    QStringList proposees;
+    inNextModal([&proposees](QWidget* w) {
+        auto* grille = w->findChild<QTableView*>("DbgExercice");
+        for (int r = 0; grille && r < grille->model()->rowCount(); ++r)
+            proposees << grille->model()->index(r, 1).data().toString();
+        static_cast<QDialog*>(w)->reject();
+    });
+    const QString francais = TextePdf(EcrirePdfDocument(facture));
+    proposees.sort();
+    EXPECT_EQ(proposees, QStringList({"Allemand", "Anglais"}));
+    EXPECT_TRUE(francais.contains(QStringLiteral("FACTURE"))) << francais.toStdString();
+    EXPECT_TRUE(francais.contains(QStringLiteral("Net à payer")));
+    EXPECT_FALSE(francais.contains(QStringLiteral("Amount due")));
+}

@@ -133,6 +133,57 @@ TEST(EditionRecap, PaidInvoiceAndQuotes_TermsNetBoxApprovalAndTheBandsLeastHeigh
     }
 }
 
+// The client's open credit notes (774,53 €) serve an invoice up to what it owes: a net of 0,00,
+// never below; a smaller credit leaves the rest to pay.
+TEST(EditionRecap, ClientCredit_UsedUpToWhatTheInvoiceOwes) {
+    Edition f;
+    for (const auto& [avoir, montant] :
+         {std::pair{"AV-2024-00001", 500.0}, std::pair{"AV-2024-00002", 274.53}})
+        ExecuterSql("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE, DF_RBT) "
+                    "VALUES ('CL001', 'FA-2023-00007', :A, :M, 0, 'F')",
+                    {{"A", QString::fromLatin1(avoir)}, {"M", montant}});
+    const QString num = f.creer({{.pu = 245.83}});
+    ASSERT_EQ(ValeurSql("SELECT AVOIR_DEVIS FROM FACTDEV WHERE DF_NUM = :N", {{"N", num}}).toString(), "T");
+    {
+        auto e = f.edition(num, ClasseEdition::AE2_PDF);
+        const PageLue p = Page(f.preparer(*e));
+        EXPECT_EQ(p.texte("LblMntAvoir"), "245,83 €");
+        EXPECT_EQ(p.texte("NetAPayer"), "0,00 €");
+    }
+    ExecuterSql("UPDATE CLI_AVOIR SET MNT_REMBOURSE = MNT_AVOIR - 50 WHERE DF_AVOIR = 'AV-2024-00001'");
+    ExecuterSql(
+        "UPDATE CLI_AVOIR SET DF_RBT = 'T', MNT_REMBOURSE = MNT_AVOIR WHERE DF_AVOIR = 'AV-2024-00002'");
+    auto e = f.edition(num, ClasseEdition::AE2_PDF);
+    const PageLue p = Page(f.preparer(*e));
+    EXPECT_EQ(p.texte("LblMntAvoir"), "50,00 €");
+    EXPECT_EQ(p.texte("NetAPayer"), "195,83 €");
+}
+
+// A final invoice of 450,00 whose deposit of 135,00 was cashed and 50,00 paid on it, corrected:
+// its own payment waits for allocation again, the deposit stays cashed on its print.
+TEST(EditionRecap, CorrectedFinalInvoice_KeepsItsCashedDeposit) {
+    Edition f;
+    const QString num = f.creer({{.pu = 150, .qte = 3}});
+    f.modifier(num, QStringLiteral("DF_VALIDE = 'T', DF_ACOMPTE = 135"));
+    ExecuterSql(
+        "INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_DATE_ACT, DF_VALIDE, DF_REGLEE, "
+        "DF_ANNULEE, ID_EXERCICE, CREATION) VALUES ('AC-2024-00001', :F, 'CL001', 135, '2024-03-01', 'T', "
+        "'T', 'F', 1, 'A')",
+        {{"F", num}});
+    const char* recette =
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, RC_MONTANT, "
+        "RC_TYP_REC) VALUES (1, :I, 1, :N, :T, 'CL001', :M, 'RECETTE')";
+    ExecuterSql(recette,
+                {{"I", 1}, {"N", QStringLiteral("AC-2024-00001")}, {"T", QStringLiteral("AC")}, {"M", 135}});
+    ExecuterSql(recette, {{"I", 2}, {"N", num}, {"T", QStringLiteral("FA")}, {"M", 50}});
+    ExecuterSql("EXECUTE PROCEDURE DESAFFECTER_RGLT(:N)", {{"N", num}});
+    auto e = f.edition(num, ClasseEdition::AE2_PDF);
+    const PageLue p = Page(f.preparer(*e));
+    EXPECT_EQ(p.texte("LblAcompte"), "Acompte versé");
+    EXPECT_EQ(p.texte("Acompte"), "135,00 €");
+    EXPECT_EQ(p.texte("NetAPayer"), "315,00 €");
+}
+
 // An account picker that counts its questions.
 struct Guichets : IServicesBanques {
     int questions = 0;
@@ -142,6 +193,23 @@ struct Guichets : IServicesBanques {
                                   QStringLiteral("FR7630004000031234567890143"), QStringLiteral("BNPAFRPP")};
     }
 };
+
+TEST(EditionRecap, PaymentMode_PrintedByItsLabel_TheDocumentsOrElseTheClients) {
+    Edition f;
+    ExecuterSql("UPDATE CLIENT SET DF_TYPE_PAIEMENT = 'VIR' WHERE CLI_CODE = 'CL001'");
+    struct Cas {
+        const char* mode;
+        const char* libelle;
+    } const cas[] = {{"CHQ30", "Chèque à 30 jours"}, {"", "Virement"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.mode);
+        const QString num = f.creer({{.pu = 80}}, QStringLiteral("CL001"), QString::fromLatin1(c.mode));
+        auto e = f.edition(num, ClasseEdition::AE2_PDF);
+        const PageLue p = Page(f.preparer(*e));
+        EXPECT_EQ(p.texte("LblModeReglement"), QString::fromUtf8(c.libelle));
+        EXPECT_EQ(p.texte("LblModPaiement"), QString::fromUtf8(c.libelle));
+    }
+}
 
 TEST(EditionRecap, BankDetails_OfATransferInvoice_AskedOnceForTheLayout) {
     Edition f;

@@ -116,6 +116,40 @@ TEST(FEdition, ThreePages_CaptionPagesZoomPrintAndEscape) {
     EXPECT_EQ(WNbPages, 3);
 }
 
+// A direct print (the list's "Imprimer") without a printer, or with one that does not print: told,
+// and the preview offered, which "Oui" opens; "Non" leaves it there.
+TEST(FEdition, DirectPrintWithoutAPrinter_ToldAndThePreviewOffered) {
+    Apercu f;
+    const QString num = f.creer(Apercu::lignes(2));
+    const QString texte =
+        QStringLiteral("Aucune imprimante n'est disponible pour imprimer le document \"%1\".").arg(num);
+    for (const bool aucune : {true, false}) {
+        SCOPED_TRACE(aucune ? "no printer" : "a printer refusing");
+        if (aucune)
+            f.imprimantes.noms.clear();
+        else
+            f.imprimantes.noms = {QStringLiteral("Bureau")};
+        f.imprimantes.refuser = !aucune;
+        for (const bool oui : {false, true}) {
+            MessageSeam::clear();
+            MessageSeam::queueAnswer(oui);
+            bool vu = false;
+            if (oui)
+                dansApercu([&](TFrmEdition* w) {
+                    vu = true;
+                    QTest::keyClick(w, Qt::Key_Escape);
+                });
+            ASSERT_TRUE(ImprimerDocument(nullptr, f.document(num), false));
+            ASSERT_EQ(MessageSeam::shown().size(), 1);
+            EXPECT_EQ(MessageSeam::shown()[0].kind, MessageSeam::Kind::InfoAsk);
+            EXPECT_EQ(MessageSeam::shown()[0].text, texte);
+            EXPECT_EQ(MessageSeam::shown()[0].question, "Voulez-vous le visualiser à l'écran ?");
+            EXPECT_EQ(vu, oui);
+        }
+    }
+    EXPECT_TRUE(f.imprimantes.travaux.isEmpty());
+}
+
 TEST(FEdition, PdfButton_UniqueNamesReplaceSafeNameAndMessage) {
     Apercu f;
     const QString num = f.creer(Apercu::lignes(2));
@@ -315,12 +349,13 @@ TEST(EditionMail, OnlyTheInvoicesRecipientsWhenAskedAndTheRefusalsWording) {
     ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL, ENVOI_FACT) VALUES "
                 "('CL001', 'Paul Dupont', 'paul@dupont.fr', 'F')");
     MessageSeam::clear();
-    EnvoyerPdfAuxContacts(QStringLiteral("/tmp/acompte.pdf"), QStringLiteral("[Atelier Lune] - Facture Acompte N°1"),
-                          QStringLiteral("CL001"), QStringLiteral("AC-1"),
-                          {.destinatairesFactures = true, .refusEnGras = false});
-    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, "
-                                         "envoi de la facture par mail impossible !")});
+    EnvoyerPdfAuxContacts(QStringLiteral("/tmp/acompte.pdf"),
+                          QStringLiteral("[Atelier Lune] - Facture Acompte N°1"), QStringLiteral("CL001"),
+                          QStringLiteral("AC-1"), {.destinatairesFactures = true, .refusEnGras = false});
+    EXPECT_EQ(
+        shownTexts(MessageSeam::Kind::Erreur),
+        QStringList{QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, "
+                                   "envoi de la facture par mail impossible !")});
     // No file written (the pick cancelled): nothing is asked of anyone.
     MessageSeam::clear();
     EnvoyerPdfAuxContacts(QString(), QStringLiteral("x"), QStringLiteral("CL001"), QStringLiteral("AC-1"),

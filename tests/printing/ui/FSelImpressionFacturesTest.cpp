@@ -416,6 +416,7 @@ TEST(ImpressionFactures, InvoiceWithTouristTaxAndDiscount_TheSamePdfAsTheDocumen
     ExecuterSql("INSERT INTO TAXE_SEJOUR (DF_NUM, DF_TYPE, ID_EXERCICE, MNT_TOT_TS, MNT_TAXE_ADITIONNELLE) "
                 "VALUES (:N, 'FA', 1, 4.4, 0.44)",
                 {{"N", num}});
+    f.modifier(num, QStringLiteral("DF_VALIDE = 'T'"));
     InstallerSortiesDocuments();
     const QString propre = EcrirePdfDocument({num, QStringLiteral("FA"), 1, QStringLiteral("CL001")});
     for (const char* t : {"FA", "DV", "BC"})
@@ -442,6 +443,51 @@ TEST(ImpressionFactures, InvoiceWithTouristTaxAndDiscount_TheSamePdfAsTheDocumen
     EXPECT_EQ(Outil("pdfimages", {"-list", lot}).count(u'\n'),
               Outil("pdfimages", {"-list", propre}).count(u'\n'));
     VerifierQpdf(lot);
+}
+
+TEST(ImpressionFactures, CancelledAndDraftInvoices_MarkedAndNeverFinal) {
+    Lot f;
+    ParamGene->SetProforma(false);
+    const QString valide = f.creer({{.designation = QStringLiteral("Coupe"), .pu = 40}});
+    const QString annulee = f.creer({{.designation = QStringLiteral("Couleur"), .pu = 65}});
+    const QString brouillon = f.creer({{.designation = QStringLiteral("Soin"), .pu = 30}});
+    f.modifier(valide, QStringLiteral("DF_VALIDE = 'T'"));
+    f.modifier(annulee, QStringLiteral("DF_VALIDE = 'T', DF_REGLEE = 'T', DF_ANNULEE = 'T'"));
+    InstallerSortiesDocuments();
+    const QString propre = EcrirePdfDocument({annulee, QStringLiteral("FA"), 1, QStringLiteral("CL001")});
+    for (const char* t : {"FA", "DV", "BC"})
+        EnregistrerSortiesDocument(QString::fromLatin1(t), {});
+    ASSERT_FALSE(propre.isEmpty());
+    Fenetre e;
+    e.generer();
+    // Every state is written.
+    ASSERT_EQ(Lot::pdfs(f.factures).size(), 4) << Lot::pdfs(f.factures).join(' ').toStdString();
+    // The cancelled invoice's own print came first: the batch's file of it is "(1)".
+    const auto fichier = [&](const QString& num) {
+        return f.factures + Lot::fichier(num, num == annulee ? "(1)" : "");
+    };
+    const auto texte = [&](const QString& num) { return TextePdf(fichier(num)); };
+    const auto images = [](const QString& chemin) {
+        return Outil("pdfimages", {"-list", chemin}).count(u'\n');
+    };
+    // The draft is a proforma, not an invoice, whatever the setting.
+    EXPECT_TRUE(texte(brouillon).contains("FACTURE PROFORMA")) << texte(brouillon).toStdString();
+    EXPECT_FALSE(texte(valide).contains("PROFORMA"));
+    EXPECT_TRUE(texte(valide).contains("FACTURE"));
+    // The cancelled one carries the stamp of its own print, one picture more than the unpaid one.
+    EXPECT_EQ(texte(annulee), TextePdf(propre));
+    EXPECT_EQ(images(fichier(annulee)), images(propre));
+    // The stamp's square, grey for "ANNULÉE" (blue would be "PAYÉ"), at the place of the stamps.
+    const auto carre = [](const QString& chemin, const QString& nom) {
+        return PageImage(chemin, nom).pixelColor(712, 75); // the page's margins put the square at 706, 68
+    };
+    for (const QColor& c : {carre(fichier(annulee), QStringLiteral("lot-annulee")),
+                            carre(propre, QStringLiteral("propre-annulee"))}) {
+        EXPECT_NEAR(c.red(), 0x6E, 12);
+        EXPECT_NEAR(c.blue(), 0x6E, 12);
+    }
+    EXPECT_NE(carre(fichier(valide), QStringLiteral("lot-valide")).red(),
+              carre(propre, QStringLiteral("p")).red());
 }
 
 TEST(ImpressionFactures, Opener_TheWindowFromItsName) {

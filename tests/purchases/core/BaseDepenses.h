@@ -18,7 +18,7 @@ struct BaseDepenses : BaseAchats {
         ParamGene->SetConfAnnulation(false);
         ParamGene->SetOpeConfSupp(false);
         ExecuterSql("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC) "
-                    "VALUES (1, '2023-01-01', '2023-12-31', 'T', 'F', 'M')");
+                    "VALUES (1, '2023-01-01', '2023-12-31', 'F', 'F', 'M')");
         ExecuterSql("INSERT INTO EXERCICES (ID, DT_DEB_EX, DT_FIN_EX, EX_CLOTURE, EX_DEFAULT, PER_CALC) "
                     "VALUES (2, '2024-01-01', '2024-12-31', 'F', 'T', 'M')");
         ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB) VALUES ('BQ', 'Compte courant')");

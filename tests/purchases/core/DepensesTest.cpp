@@ -69,7 +69,7 @@ TEST(MdAchat, TheChecksOfAnExpenseInTheirOrderAndAmountsAccepted) {
          {{"AC_TYPE_DEP", "  "}},
          {},
          Refuse(Obligatoire("Type d'achat ou dépense"), "EdTypeDepense")},
-        {"a blank reference", {{"AC_REF", " "}}, {}, Refuse(Obligatoire("AC_REF"), "EdAcRef")},
+        {"a blank reference", {{"AC_REF", " "}}, {}, Refuse(Obligatoire("Référence"), "EdAcRef")},
         {"a blank nature", {{"AC_NATURE", ""}}, {}, Refuse(Obligatoire("Nature"), "EdAcNature")},
         {"no bank account",
          {{"RBA_NOM", QVariant()}},
@@ -192,6 +192,63 @@ TEST(MdAchat, DeletionRefusesGeneratedExpensesAndTakesWhatHangsOnTheOthers) {
     EXPECT_EQ(f.nb("SELECT COUNT(*) FROM ECHEANCIER_DETAIL"), 0);
     EXPECT_EQ(f.nb("SELECT COUNT(*) FROM DOCUMENTS"), 1) << "the receipt's document stays";
     EXPECT_EQ(f.refs(), QStringList{"REF-2-1"});
+}
+
+// An expense of a closed year (the list shows any range of dates) is neither deleted, ticked
+// nor changed, and no expense is written into the closed year: each refusal in French, the
+// book's total as it was.
+TEST(MdAchat, AClosedYearsExpenseStaysAsItIs) {
+    Depenses f;
+    Depense(1, 1, QDate(2023, 12, 13), 5.71);
+    ExecuterSql("UPDATE EXERCICES SET EX_CLOTURE = 'T' WHERE ID = 1");
+    const QString refus = QStringLiteral("Vous ne pouvez pas modifier les éléments d'un exercice clôturé");
+    const auto charger = [&] {
+        f.charger(QStringLiteral("TOUTES"), {}, QDate(2023, 1, 1), QDate(2024, 12, 31));
+        ASSERT_TRUE(f.tbl().Locate("AC_REF", "REF-1-1"));
+        MessageSeam::clear();
+    };
+    charger();
+    EXPECT_THROW(f.md.Supprimer(), EAbort);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{refus});
+    charger();
+    EXPECT_THROW(f.md.Pointer(), EAbort);
+    EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), QStringList{refus});
+    charger();
+    f.tbl().Edit();
+    f.tbl().FieldByName("AC_MONTANT").SetAsFloat(1);
+    EXPECT_EQ(f.poster(), (std::pair<QString, QString>{refus, {}}));
+    f.tbl().Cancel();
+    // a new expense dated in the closed year
+    f.nouvelle({{"AC_DATE", QDateTime(QDate(2023, 12, 20), QTime(0, 0))}});
+    EXPECT_EQ(f.poster(), (std::pair<QString, QString>{refus, {}}));
+    f.tbl().Cancel();
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) || '|' || CAST(SUM(AC_MONTANT) AS NUMERIC(9,2)) || '|' || "
+                        "MIN(AC_POINTE) FROM ACHAT")
+                  .toString(),
+              "1|5.71|F");
+}
+
+// A contribution payment books expenses with the declared period as reference and the direct
+// debit as mode: each is saved again from the book without a word.
+TEST(MdAchat, AContributionPaymentsExpensesAreSavedAgainAsTheyAre) {
+    Depenses f;
+    Bdd::RGLT_CHRG({.DATE_DU = QDateTime(QDate(2024, 1, 1), QTime(0, 0)),
+                    .DATE_AU = QDateTime(QDate(2024, 3, 31), QTime(0, 0)),
+                    .DATE_R = QDateTime(QDate(2024, 4, 30), QTime(0, 0)),
+                    .ID_EXERCICE = 2,
+                    .MNT_CHRG = 1440,
+                    .MNT_CONT_FORM = 12.5,
+                    .MNT_FRAIS_CHAMBRE = 0});
+    f.charger();
+    ASSERT_EQ(f.refs(), (QStringList{"Déclaration du 01/01/2024 au 31/03/2024",
+                                     "Déclaration du 01/01/2024 au 31/03/2024"}));
+    for (f.tbl().First(); !f.tbl().Eof(); f.tbl().Next()) {
+        EXPECT_EQ(f.tbl().FieldByName("AC_PAIEMENT").AsString(), "PREL");
+        f.tbl().Edit();
+        f.tbl().FieldByName("AC_NUM_PIECE").SetAsString(QStringLiteral("URSSAF T1"));
+        EXPECT_EQ(f.poster(), kAccepte);
+    }
+    EXPECT_EQ(f.nb("SELECT COUNT(*) FROM ACHAT WHERE AC_NUM_PIECE = 'URSSAF T1'"), 2);
 }
 
 TEST(MdAchat, PointerFlipsTheTickAndDuplicateStartsAFreshExpense) {

@@ -33,6 +33,7 @@
 #include "support/ui/ModalDriver.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -301,7 +302,13 @@ TEST(FenetresAchats, TheStockListFiltersShowsItsValueAndOpensTheMovementsOfItsAr
         for (const QPointF& p : dlg->Serie()->points())
             y << p.y();
         EXPECT_EQ(y, (QList<double>{12, 12, 8, 8}));
-        EXPECT_LE(dlg->AxeY()->min(), -10);
+        // Both axes read: the movements' dates across, the levels up from zero.
+        // (the same day twice: the chart kit keeps two labels apart by an invisible mark)
+        EXPECT_EQ(dlg->AxeX()->categoriesLabels(),
+                  QStringList({QStringLiteral("02/05/24"), QStringLiteral("02/05/24\u200B")}));
+        EXPECT_EQ(dlg->AxeY()->min(), 0);
+        EXPECT_EQ(dlg->AxeY()->categoriesLabels().first(), QStringLiteral("0"));
+        EXPECT_GE(dlg->AxeY()->max(), 12);
         // A manual exit typed: its type required first, then written with the level after it.
         inNext<TFrmSaisieStock>([](TFrmSaisieStock* s) {
             EXPECT_EQ(tabOrder(s->EdTypeStock, 3), QStringList({"EdTypeStock", "EdQuantite", "EdPrixUnit"}));
@@ -435,9 +442,18 @@ TEST(FenetresAchats, AnOrderIsTypedWithItsSupplierAndALineThenReceivedFromTheLis
     Commandes t;
     ParamGene->SetConfAnnulation(false);
     ExecuterSql("INSERT INTO BANQUE (RBA_NOM, RBA_LIB) VALUES ('BQ', 'Banque')");
+    {
+        // Working on 2024 in February 2025: the year's last three months, not today's.
+        ScopedMember<QDateTime> plusTard(AppContext.fixedNow, QDateTime(QDate(2025, 2, 10), QTime(9, 0)));
+        TFrmBdcFournisseur hors;
+        hors.show();
+        EXPECT_EQ(hors.EdDateDebut->Date(), QDate(2024, 9, 30));
+        EXPECT_EQ(hors.EdDateFin->Date(), QDate(2024, 12, 31));
+    }
     TFrmBdcFournisseur frm;
     frm.show();
     EXPECT_EQ(frm.EdDateDebut->Date(), QDate(2024, 3, 15));
+    EXPECT_EQ(frm.EdDateFin->Date(), QDate(2024, 6, 15));
     EXPECT_FALSE(frm.BtnImprimer->isEnabled()) << "until the supplier orders' layout exists";
     inNext<TFrmAjoutModBdCFour>([](TFrmAjoutModBdCFour* dlg) {
         inNext<TFrmAideFournisseur>([](TFrmAideFournisseur* aide) {

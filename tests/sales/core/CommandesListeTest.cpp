@@ -139,7 +139,7 @@ TEST(ListeDocumentsRegles, TypedSearchesAreBoundValuesWithTheirWildcardsTakenLit
     const Filtre f = FiltreListe(QStringLiteral("FA"), Cases{}, r);
     EXPECT_FALSE(f.condition.contains(QStringLiteral("Neil"))) << f.condition.toStdString();
     EXPECT_FALSE(f.condition.contains(QStringLiteral("Anna")));
-    EXPECT_EQ(f.valeurs.value("RECH_NOM").toString(), "%o'neil%");
+    EXPECT_EQ(f.valeurs.value("RECH_NOM").toString(), "%O'Neil%");
     EXPECT_EQ(f.valeurs.value("RECH_REF").toString(), "%50!%!_%");
     EXPECT_EQ(f.valeurs.value("RECH_ENTITE").toString(), "Boutique d'Anna");
 
@@ -263,6 +263,40 @@ TEST(CommandesListe, TheBatchValidatesTheTickedInvoicesEachInItsOwnTransaction) 
     TraiterFacturesCochees(liste, true, faites);
     EXPECT_EQ(faites, 1);
     EXPECT_EQ(ltNombre("SELECT COUNT(*) FROM FACTDEV WHERE DF_VALIDE = 'T'"), 0);
+}
+
+TEST(CommandesListe, TheBatchLeavesAnInvoiceOutOfTheChronologicalOrderADraftAndSaysWhy) {
+    Documents f;
+    const QString a = ltDocument(f), b = ltDocument(f), c = ltDocument(f);
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE = '2024-03-20' WHERE DF_NUM = :N", {{"N", a}});
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE = '2024-03-05' WHERE DF_NUM = :N", {{"N", b}});
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE = '2024-03-25' WHERE DF_NUM = :N", {{"N", c}});
+    ASSERT_TRUE(ChargerFacturesNonValidees(QStringLiteral("TOUTES")));
+    TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsFactValid"));
+    for (liste.First(); !liste.Eof(); liste.Next()) {
+        liste.Edit();
+        Documents::champ(liste, "SELECTION", "T");
+        liste.Post();
+    }
+    MessageSeam::clear();
+    int faites = 0;
+    TraiterFacturesCochees(liste, false, faites);
+    // Either of the two out of order stands in the other's way: both stay drafts until one is
+    // dated again.
+    EXPECT_EQ(faites, 1);
+    EXPECT_EQ(ltValeur("SELECT LIST(DF_VALIDE, '') FROM (SELECT * FROM FACTDEV ORDER BY DF_NUM)"), "FFT");
+    const QString fin =
+        QString::fromUtf8(", les factures et les avoirs étant numérotés dans l'ordre chronologique");
+    EXPECT_EQ(
+        shownTexts(MessageSeam::Kind::Erreur),
+        (QStringList{QString::fromUtf8("La facture N° %1, numérotée après la facture N° %2, est datée du "
+                                       "05/03/2024 : celle-ci ne peut pas être datée du 20/03/2024")
+                             .arg(b, a) +
+                         fin,
+                     QString::fromUtf8("La facture N° %1, numérotée avant la facture N° %2, est datée du "
+                                       "20/03/2024 : celle-ci ne peut pas être datée du 05/03/2024")
+                             .arg(a, b) +
+                         fin}));
 }
 
 TEST(CommandesListe, TheServerCopyIsADraftOfTheCurrentYearUnderItsNewNumber) {

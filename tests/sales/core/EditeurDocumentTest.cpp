@@ -257,7 +257,7 @@ TEST(EnregistrementEditeur, EachRefusalOfTheHeaderWritesNothingAndFocusesItsCont
              Documents::champ(f.doc(), "DF_DATE", QDateTime(QDate(2023, 12, 31), QTime(0, 0)));
          },
          "doit être comprise entre le 01/01/2024 et le 31/12/2024", kEdDateFacture},
-        {"below zero", [](Documents& f) { f.ligne(-100, 1); }, "montant inférieur à 0.00", QString()},
+        {"below zero", [](Documents& f) { f.ligne(-100, 1); }, "montant inférieur à 0,00", QString()},
     };
     for (const auto& c : cas) {
         Documents f;

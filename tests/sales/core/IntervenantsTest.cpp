@@ -81,10 +81,11 @@ TEST(Intervenants, SearchBindsTheTypedTexts) {
     } cas[] = {
         {{.nom = u("d'Alès")}, {"IN00001", "IN00002"}},
         {{.nom = u("D'ALÈS")}, {"IN00001", "IN00002"}},
+        {{.nom = u("d'ales")}, {"IN00001", "IN00002"}},
         {{.nom = u("100%_")}, {"IN00004"}},
         {{.nom = u("0%N")}, {}},
         {{.code = QStringLiteral("0000")}, {"IN00001", "IN00002", "IN00003", "IN00004"}},
-        {{.code = QStringLiteral("in0")}, {}}, // the code as typed
+        {{.code = QStringLiteral("in0")}, {"IN00001", "IN00002", "IN00003", "IN00004"}},
         {{.prenom = QStringLiteral("an")}, {"IN00002"}},
         {{.codePostal = QStringLiteral("301"), .ville = QStringLiteral("al")}, {"IN00001", "IN00002"}},
         {{.nom = QStringLiteral("al"), .ville = QStringLiteral("paris")}, {"IN00003"}},

@@ -3,6 +3,7 @@
 #include "sales/ui/FSaiCodClient.h"
 #include "sales/ui/FSaiNumFactOrphelin.h"
 #include "sales/ui/FSelDateAccept.h"
+#include "sales/ui/FSelDupliDoc.h"
 #include "sales/ui/FSelEntite.h"
 #include "sales/ui/FSelectionDateFact.h"
 #include "sales/ui/FSelectionDateFactAC.h"
@@ -447,5 +448,26 @@ TEST(SelectEntite, GivesTheChosenEntityAndNothingOnAnEmptyListOrOnEscape) {
         EXPECT_EQ(SelectEntite(), k == Qt::Key_Escape
                                       ? std::nullopt
                                       : std::optional<QString>(QStringLiteral("Boutique du port")));
+    }
+}
+
+// The duplication list opens on the last three months of today, or of the fiscal year worked on
+// when today lies outside it (its end day included).
+TEST(SelDupliDoc, OpensOnTheLastThreeMonthsOfTodayOrOfTheYearWorkedOn) {
+    BaseOuverte b;
+    ScopedMember<QDate> debut(WDtDebEx, QDate(2024, 1, 1));
+    ScopedMember<QDate> fin(WDtFinEx, QDate(2024, 12, 31));
+    const struct {
+        QDate aujourdhui, debut, finExclue;
+    } cas[] = {
+        {QDate(2024, 6, 15), QDate(2024, 3, 15), QDate(2024, 6, 16)},
+        {QDate(2025, 2, 10), QDate(2024, 9, 30), QDate(2025, 1, 1)},
+        {QDate(2023, 11, 2), QDate(2024, 9, 30), QDate(2025, 1, 1)},
+    };
+    for (const auto& c : cas) {
+        ScopedMember<QDateTime> horloge(AppContext.fixedNow, QDateTime(c.aujourdhui, QTime(9, 0)));
+        TFrmSelDupliDoc f;
+        EXPECT_EQ(f.EdDateDebut->Date(), c.debut) << c.aujourdhui.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(f.EdDateFin->Date(), c.finExclue) << c.aujourdhui.toString(Qt::ISODate).toStdString();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <memory>
@@ -123,6 +124,9 @@ TEST(FrmAjoutLigFact, ALineTypedFromTheCatalogueGoesIntoTheDocumentsLinesAndTheW
     EXPECT_TRUE(s.actif("EdArtTarif")) << "two tariffs to choose from";
     s.nombre("EdArtQte", QStringLiteral("6"));
     EXPECT_DOUBLE_EQ(s.reel("DF_MNT_LIG"), 60);
+    // the totals follow what is typed, before the line is saved
+    EXPECT_EQ(s.p.w<QLabel>("LblTotalAvantRemise")->text().remove(QChar(0x202F)), QStringLiteral("60,00"));
+    EXPECT_EQ(s.p.w<QLabel>("LblTotalBrut")->text().remove(QChar(0x202F)), QStringLiteral("60,00"));
 
     s.p.touche(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(erreursMontrees(), "");

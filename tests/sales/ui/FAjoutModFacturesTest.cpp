@@ -590,7 +590,7 @@ TEST(EditeurEnregistrement, EveryRefusalIsToldWritesNothingAndFocusesItsControl)
            "saisie"),
          "EdDateFacture"},
         {"total below zero", "FA", [](Documents& f) { f.ligne(-100, 1); }, K::Erreur,
-         u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0.00 €, utilisez pour "
+         u("Vous ne pouvez pas enregistrer un document avec un montant inférieur à 0,00 €, utilisez pour "
            "cela les "
            "avoirs de factures"),
          nullptr},
@@ -760,6 +760,48 @@ TEST(EditeurEnregistrement, ACreditNoteAboveWhatItsInvoiceReceivedIsRefusedWithT
     EXPECT_TRUE(w.BtnEnregistrerClick()) << shownTexts(MessageSeam::Kind::Erreur).join(" ").toStdString();
     EXPECT_EQ(Documents::texte(f.doc(), "DF_NUM"), numero);
     EXPECT_DOUBLE_EQ(ValeurSql("SELECT DF_MONTANT FROM FACTDEV WHERE DF_TYPE = 'AV'").toDouble(), 90.0);
+}
+
+TEST(EditeurEnregistrement, ANewInvoiceDatedBeforeTheLatestNumberedIsSavedOnlyDatedToday) {
+    Documents f;
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow, QDateTime(QDate(2024, 6, 20), QTime(9, 0), Qt::UTC)};
+    f.nouveau();
+    f.ligne(100, 1);
+    f.enregistrer();
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE = '2024-06-10' WHERE DF_NUM = 'FA-2024-00001'");
+    f.ouvrirListe();
+    TFrmAjoutModFactures_Light w(*f.md);
+    const auto enregistrer = [&](bool oui) {
+        f.nouveau();
+        Documents::champ(f.doc(), "DF_DATE", QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
+        f.ligne(80, 1);
+        w.show();
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(oui);
+        const bool fait = w.BtnEnregistrerClick();
+        EXPECT_EQ(MessageSeam::shown().size(), 1) << erreursMontrees().toStdString();
+        if (!MessageSeam::shown().isEmpty()) {
+            EXPECT_EQ(MessageSeam::shown().at(0).text, u("La facture N° FA-2024-00001 est datée du "
+                                                         "10/06/2024 : la nouvelle facture ne peut pas être "
+                                                         "datée du 02/05/2024, les factures et les avoirs "
+                                                         "étant numérotés dans l'ordre chronologique"));
+            EXPECT_EQ(MessageSeam::shown().at(0).question,
+                      u("Voulez-vous dater cette facture d'aujourd'hui, le 20/06/2024 ?"));
+        }
+        return fait;
+    };
+    // "Non": nothing is written, the editor keeps what was typed.
+    const QString avant = empreinte();
+    EXPECT_FALSE(enregistrer(false));
+    EXPECT_EQ(empreinte(), avant);
+    f.md->TblFactures().Cancel();
+    f.md->CdsLigFactAff().CancelUpdates();
+    // "Oui": saved under the next number, dated today.
+    EXPECT_TRUE(enregistrer(true));
+    EXPECT_EQ(ValeurSql("SELECT LIST(DF_NUM || ' ' || CAST(CAST(DF_DATE AS DATE) AS VARCHAR(10)), ', ') FROM "
+                        "(SELECT * FROM FACTDEV ORDER BY DF_NUM)")
+                  .toString(),
+              QStringLiteral("FA-2024-00001 2024-06-10, FA-2024-00002 2024-06-20"));
 }
 
 TEST(EditeurEnregistrement, SavingAnAcceptedOrderAfterYesDropsItsAcceptance) {
@@ -952,6 +994,54 @@ TEST(EditeurTotaux, ThePanelShowsTheModuleFiguresAndTheSavedTotalIsTheOneShown) 
     EXPECT_EQ(texteDe(w, "LblUTRemise"), u("€"));
     Documents::champ(f.doc(), "DF_TYPE_REMISE", QStringLiteral("A"));
     EXPECT_FALSE(actif(w, "EdRemise"));
+}
+
+// "Appliquer Avoir" on an invoice of 245,83 for a client holding 774,53 of credit: the credit
+// used is what the invoice owes, nothing is left to pay and nothing below zero.
+TEST(EditeurTotaux, TheClientsCreditCoversTheInvoiceAtMostLeavingNothingBelowZero) {
+    Documents f;
+    ExecuterSql("INSERT INTO CLI_AVOIR (CLI_CODE, DF_NUM, DF_AVOIR, MNT_AVOIR, MNT_REMBOURSE, DF_RBT) VALUES "
+                "('CL001', 'FA-2023-00007', 'AV-2024-00001', 774.53, 0, 'F')");
+    f.nouveau();
+    TFrmAjoutModFactures_Light w(*f.md);
+    w.show();
+    EXPECT_TRUE(enfant<QCheckBox>(w, "CbxAvoirDevis")->isChecked());
+    f.ligne(245.83, 1);
+    EXPECT_EQ(texteDe(w, "HCMntTot"), "245,83");
+    EXPECT_EQ(texteDe(w, "HCAvoir"), "-245,83");
+    EXPECT_EQ(texteDe(w, "HCARegler"), "0,00");
+    // Unticked, the invoice owes its whole total.
+    enfant<QCheckBox>(w, "CbxAvoirDevis")->click();
+    EXPECT_EQ(texteDe(w, "HCAvoir"), "0,00");
+    EXPECT_EQ(texteDe(w, "HCARegler"), "245,83");
+    enfant<QCheckBox>(w, "CbxAvoirDevis")->click();
+    ASSERT_TRUE(w.BtnEnregistrerClick()) << erreursMontrees().toStdString();
+    EXPECT_EQ(texteDe(w, "HCARegler"), "0,00");
+    EXPECT_DOUBLE_EQ(f.md->MontantARegler(), 0);
+}
+
+// The first save numbers the document and its lines: the grid still shows each line's net.
+TEST(EditeurTotaux, TheNetColumnKeepsEachLinesNetThroughTheSave) {
+    for (const char* type : {"DV", "FA", "BC"}) {
+        SCOPED_TRACE(type);
+        Documents f{QString::fromLatin1(type)};
+        f.nouveau();
+        TFrmAjoutModFactures_Light w(*f.md);
+        w.show();
+        f.ligne(12.5, 3);
+        f.ligne(20, 2, "P", 10);
+        auto* g = enfant<QTableView>(w, "DbgFactDev");
+        const auto nets = [g] {
+            return g->model()->index(0, 9).data().toString() + QStringLiteral(" ") +
+                   g->model()->index(1, 9).data().toString();
+        };
+        EXPECT_EQ(nets(), "37,50 36,00");
+        ASSERT_TRUE(w.BtnEnregistrerClick()) << erreursMontrees().toStdString();
+        EXPECT_NE(Documents::texte(f.doc(), "DF_NUM"), "NUM_TEMPORAIRE");
+        EXPECT_EQ(nets(), "37,50 36,00");
+        ASSERT_TRUE(w.BtnEnregistrerClick()) << erreursMontrees().toStdString();
+        EXPECT_EQ(nets(), "37,50 36,00");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

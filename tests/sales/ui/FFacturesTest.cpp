@@ -15,9 +15,13 @@
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/office/Workbook.h"
 #include "sales/core/CommandesListe.h"
+#include "sales/core/ContexteDocument.h"
+#include "sales/ui/FAjoutModFactures_Light.h"
 #include "sales/ui/FDatesFactures.h"
 #include "sales/ui/FFactures.h"
 #include "sales/ui/FFactures_AA.h"
+#include "sales/ui/FSelectionDateFactAC.h"
+#include "sales/ui/InstallationListeVentes.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TChemins.h"
 #include "settings/core/TParamGeneraux.h"
@@ -30,10 +34,13 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -130,7 +137,8 @@ QString ffValeur(const QString& sql, std::initializer_list<std::pair<const char*
 
 // --- the lists from the menu, on the sample business
 
-TEST(ListeVentesMenu, EachListOpensFromTheMenuAndItsSearchesTakeQuotesAndWildcardsLiterally) {
+TEST(ListeVentesMenu,
+     EachListOpensFromTheMenuAndItsSearchesTakeQuotesAndWildcardsLiterallyInAnyCaseAndAccent) {
     TempHome home;
     CreerBaseJeuDonnees({});
     AppContext.release();
@@ -198,6 +206,27 @@ TEST(ListeVentesMenu, EachListOpensFromTheMenuAndItsSearchesTakeQuotesAndWildcar
             ASSERT_TRUE(w.EdRechRef->isVisible());
             EXPECT_EQ(chercher(w.EdRechRef, QStringLiteral("50%")), QStringList{"FA-TEST-2"});
             EXPECT_EQ(chercher(w.EdRechRaisoc, QStringLiteral("_Neil")), QStringList{});
+            EXPECT_EQ(chercher(w.EdRechRaisoc, QStringLiteral("BÂTIMENT")), QStringList{"FA-TEST-2"});
+            // The sample business's hotel, written in capitals with its accent, whatever the user types.
+            const QStringList hotel =
+                ffNumeros(w.Grille()).filter(QRegularExpression(QStringLiteral("^FA-2024")));
+            QStringList duLac;
+            for (const QString& n : hotel)
+                if (ffValeur(
+                        QStringLiteral("SELECT C.CLI_RAISOC FROM FACTDEV F JOIN CLIENT C ON C.CLI_CODE = "
+                                       "F.CLI_CODE WHERE F.DF_NUM = :N"),
+                        {{"N", n}}) == QStringLiteral("HÔTEL DU LAC"))
+                    duLac << n;
+            ASSERT_FALSE(duLac.isEmpty());
+            for (const char* tape : {"hotel", "HOTEL", "Hôtel", "hotel du lac"}) {
+                SCOPED_TRACE(tape);
+                w.EdRechRaisoc->setText(QString::fromUtf8(tape));
+                w.Filtrer();
+                EXPECT_EQ(ffNumeros(w.Grille()).filter(QRegularExpression(QStringLiteral("^FA-2024"))),
+                          duLac);
+            }
+            w.EdRechRaisoc->clear();
+            w.Filtrer();
             EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty()) << erreursMontrees().toStdString();
         });
         entree->trigger();
@@ -403,8 +432,10 @@ TEST(ListeVentes, TheDepositCreditNoteListRenumbersOnlyADraftAndLandsOnItsNewNum
         } else {
             EXPECT_TRUE(demandes.isEmpty());
             EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-                      QStringList({QStringLiteral("Vous ne pouvez pas modifier le numéro d'un avoir d'acompte validé")}));
-            EXPECT_EQ(ffValeur("SELECT DF_NUM FROM FACTDEV WHERE DF_TYPE = 'AA'"), QStringLiteral("AA-2024-00001"));
+                      QStringList({QStringLiteral(
+                          "Vous ne pouvez pas modifier le numéro d'un avoir d'acompte validé")}));
+            EXPECT_EQ(ffValeur("SELECT DF_NUM FROM FACTDEV WHERE DF_TYPE = 'AA'"),
+                      QStringLiteral("AA-2024-00001"));
         }
     }
 }
@@ -467,6 +498,61 @@ TEST(ListeVentes, AnAcceptedQuoteIsInvoicedWithItsLinkAndAFailedCopyOfItsLinesLe
     EXPECT_TRUE(w.isVisible());
 }
 
+// Accepting a quote that asks a deposit and turning it into an invoice at once: one dialog for
+// each date, each saying which date it asks, and each date where it belongs.
+TEST(ListeVentes, AcceptingAndInvoicingAQuoteAsksEachOfItsDatesOnce) {
+    for (const bool acompte : {true, false}) {
+        SCOPED_TRACE(acompte);
+        Liste l{QStringLiteral("DV")};
+        l.f.nouveau();
+        l.f.ligne(100, 2);
+        l.f.enregistrer();
+        const QString devis = Documents::texte(l.f.doc(), "DF_NUM");
+        ExecuterSql("UPDATE FACTDEV SET DF_ACOMPTE = 60 WHERE DF_NUM = :N", {{"N", devis}});
+        InstallerListeVentes();
+        ScopedMember<std::function<std::optional<QDate>()>> dialogueAcompte{
+            DialoguesDocumentFenetres().SelectDateFactAC, [] { return SelectDateFactAC(); }};
+        TFrmFactures& w = l.ouvrir();
+        l.choisir(devis);
+        const QStringList dates = {"18/03/2024", "20/03/2024", "22/03/2024"};
+        QStringList dialogues;
+        std::function<void(QWidget*)> repondre = [&](QWidget* m) {
+            const QList<QLabel*> titres =
+                m->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Lbl(Entete|Selection)$")));
+            QLabel* titre = titres.value(0);
+            QTextDocument texte;
+            texte.setHtml(titre ? titre->text() : QString());
+            dialogues << m->objectName() + QStringLiteral(" : ") + texte.toPlainText().trimmed();
+            auto* date = m->findChild<QLineEdit*>(QStringLiteral("EdDateDebut"));
+            ASSERT_NE(date, nullptr);
+            EXPECT_TRUE(date->text().isEmpty());
+            date->setText(dates.value(int(dialogues.size()) - 1));
+            if (dialogues.size() < (acompte ? 3 : 2))
+                inNextModal(repondre);
+            QTest::keyClick(m, Qt::Key_Return);
+        };
+        inNextModal(repondre);
+        MessageSeam::queueAnswer(true);    // invoiced at once
+        MessageSeam::queueAnswer(acompte); // its deposit invoice
+        w.BtnConfirmer->click();
+        QStringList attendus = {"FrmSelDateAccept : Sélection de la date d'acceptation du devis",
+                                "FrmSelectionDateFact : Sélection de la date de la facture"};
+        if (acompte)
+            attendus << "FrmSelectionDateFactAC : Sélection de la date de la facture d'acompte";
+        EXPECT_EQ(dialogues, attendus);
+        EXPECT_EQ(shownTexts(MessageSeam::Kind::Info), QStringList{"La facture FA-2024-00001 a été créée"})
+            << erreursMontrees().toStdString();
+        EXPECT_EQ(
+            ffValeur("SELECT CAST(DF_DATE_REGLEE AS DATE) FROM FACTDEV WHERE DF_NUM = :N", {{"N", devis}}),
+            "2024-03-18");
+        EXPECT_EQ(ffValeur("SELECT CAST(DF_DATE AS DATE) FROM FACTDEV WHERE DF_NUM = 'FA-2024-00001'"),
+                  "2024-03-20");
+        EXPECT_EQ(ffValeur("SELECT LIST(CAST(DF_DATE_ACT AS DATE)) FROM FACTACT WHERE DF_FACT_ASS = "
+                           "'FA-2024-00001'"),
+                  acompte ? "2024-03-22" : "");
+    }
+}
+
 TEST(ListeVentes, ACreditNoteOnAnUnpaidInvoiceCreditsItsUnpaidAndItsPaidDepositFirst) {
     Liste l;
     l.f.nouveau();
@@ -507,6 +593,140 @@ TEST(ListeVentes, ACreditNoteOnAnUnpaidInvoiceCreditsItsUnpaidAndItsPaidDepositF
         ffValeur("SELECT DF_ANNULEE FROM FACTDEV WHERE DF_NUM = :N AND DF_TYPE = 'FA'", {{"N", facture}}),
         "T");
     EXPECT_EQ(ffValeur("SELECT COUNT(*) FROM FACTDEV WHERE DF_TYPE = 'AV'"), "1");
+}
+
+// A final invoice of 450,00 whose deposit AC-00001 of 135,00 was cashed, with 50,00 paid on it:
+// "Corriger" releases the 50,00 alone; the deposit stays cashed and attached, and the validation
+// that follows offers the released payment again. The balance is still 315,00 less the payment.
+TEST(ListeVentes, CorrectingAFinalInvoiceKeepsItsCashedDepositAndOffersTheReleasedPaymentAgain) {
+    Liste l;
+    l.f.nouveau();
+    Documents::champ(l.f.doc(), "DF_ACOMPTE", 135.0);
+    l.f.ligne(150, 3);
+    l.f.enregistrer();
+    const QString facture = Documents::texte(l.f.doc(), "DF_NUM");
+    const QString acompte = ffValeur("SELECT DF_NUM FROM FACTACT WHERE DF_FACT_ASS = :F", {{"F", facture}});
+    ASSERT_FALSE(acompte.isEmpty());
+    ExecuterSql("UPDATE FACTDEV SET DF_VALIDE = 'T' WHERE DF_NUM = :N", {{"N", facture}});
+    ExecuterSql(
+        "UPDATE FACTACT SET DF_VALIDE = 'T', DF_REGLEE = 'T', DF_DATE_REGLEE = '2024-03-12', RECETTE_ID = 1 "
+        "WHERE DF_NUM = :N",
+        {{"N", acompte}});
+    const char* recette = "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_CLI_CODE, "
+                          "RC_MONTANT, RC_TYP_REC, RC_PAIEMENT, RC_DATE, RBA_NOM) VALUES (1, :I, 1, :N, :T, "
+                          "'CL001', :M, 'RECETTE', 'CHQ', '2024-03-12', 'BQ1')";
+    ExecuterSql(recette, {{"I", 1}, {"N", acompte}, {"T", QStringLiteral("AC")}, {"M", 135.0}});
+    ExecuterSql(recette, {{"I", 2}, {"N", facture}, {"T", QStringLiteral("FA")}, {"M", 50.0}});
+    int confirmations = 0;
+    DialoguesListeFenetres().ConfirmCorrection = [&confirmations] {
+        ++confirmations;
+        return 0; // "Corriger"
+    };
+    FenetresEditeur fenetres;
+    EnregistrerOuvreur<TMdFactures>(QStringLiteral("TFrmAjoutModFactures_Light"),
+                                    [](QWidget* parent, TMdFactures* md) {
+                                        TFrmAjoutModFactures_Light editeur(*md, parent);
+                                        editeur.exec();
+                                    });
+    const auto sansEditeur =
+        qScopeGuard([] { EnregistrerOuvreur(QStringLiteral("TFrmAjoutModFactures_Light"), {}); });
+    TFrmFactures& w = l.ouvrir();
+    l.choisir(facture);
+    ASSERT_TRUE(ffUtilisable(w.BtnCorriger));
+    bool editeur = false;
+    inNextModal([&editeur](QWidget* e) { // the editor opened on the invoice, left as it is
+        editeur = e->objectName() == QLatin1String("FrmAjoutModFactures_Light");
+        Pilote{e}.clic("BtnFermer");
+        attendreFermeture(e);
+    });
+    w.BtnCorriger->click();
+    EXPECT_TRUE(editeur);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(erreursMontrees(), "");
+    EXPECT_EQ(ffValeur("SELECT DF_VALIDE FROM FACTDEV WHERE DF_NUM = :N", {{"N", facture}}), "F");
+    EXPECT_EQ(
+        ffValeur("SELECT DF_FACT_ASS || ':' || DF_REGLEE FROM FACTACT WHERE DF_NUM = :N", {{"N", acompte}}),
+        facture + ":T");
+    EXPECT_EQ(ffValeur("SELECT LIST(DF_NUM, ' ') FROM (SELECT DF_NUM FROM RECETTE ORDER BY ID)"),
+              acompte + " TEMPO");
+
+    l.choisir(facture);
+    ASSERT_TRUE(ffUtilisable(w.BtnConfirmer));
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);  // the validation
+    MessageSeam::queueAnswer(false); // the waiting payment, kept for later
+    w.BtnConfirmer->click();
+    EXPECT_EQ(ffValeur("SELECT DF_VALIDE FROM FACTDEV WHERE DF_NUM = :N", {{"N", facture}}), "T");
+    EXPECT_TRUE(shownContains(MessageSeam::Kind::InfoAsk,
+                              QString::fromUtf8("Des règlements de votre client sont en attente")))
+        << shownTexts(MessageSeam::Kind::InfoAsk).join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(MdBaseFactDev->Calcul_Montant_Regle(facture), 135);
+    l.choisir(facture);
+    w.Md().OuvrirOptionsEtTaxe();
+    w.Md().ChargerLignesDocument();
+    EXPECT_DOUBLE_EQ(w.Md().MontantARegler(), 315);
+}
+
+// Invoices are numbered in the order of their dates: FA-2024-00050 dated 01/06/2024 cannot be
+// validated after FA-2024-00049 dated 20/12/2024. The refusal names that invoice and its date and
+// offers today; "Non" writes nothing, "Oui" validates it dated today.
+TEST(ListeVentes, AnInvoiceDatedBeforeTheOneNumberedBeforeItIsValidatedOnlyDatedToday) {
+    Liste l;
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow,
+                                    QDateTime(QDate(2024, 12, 21), QTime(9, 0), Qt::UTC)};
+    ffDocument("FA", QStringLiteral("FA-2024-00049"), "TFF", QStringLiteral("Dupont et Fils"), 1,
+               QDate(2024, 12, 20));
+    ffDocument("FA", QStringLiteral("FA-2024-00050"), "FFF", QStringLiteral("Dupont et Fils"), 1,
+               QDate(2024, 6, 1));
+    const auto ligne = [](const char* numero) {
+        ExecuterSql(
+            "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE) VALUES (:N, 'FA', 1, 100, 1)",
+            {{"N", QString::fromLatin1(numero)}});
+        ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = DF_DATE + 30 WHERE DF_NUM = :N",
+                    {{"N", QString::fromLatin1(numero)}});
+    };
+    ligne("FA-2024-00050");
+    TFrmFactures& w = l.ouvrir();
+    const QString refus = QString::fromUtf8(
+        "La facture N° FA-2024-00049, numérotée avant la facture N° FA-2024-00050, est datée du 20/12/2024 : "
+        "celle-ci ne peut pas être datée du 01/06/2024, les factures et les avoirs étant numérotés dans "
+        "l'ordre "
+        "chronologique");
+    const auto etat = [] {
+        return ffValeur("SELECT DF_VALIDE || ' ' || CAST(CAST(DF_DATE AS DATE) AS VARCHAR(10)) || ' ' || "
+                        "CAST(CAST(DF_DATE_ECHEANCE AS DATE) AS VARCHAR(10)) FROM FACTDEV "
+                        "WHERE DF_NUM = 'FA-2024-00050'");
+    };
+    for (const bool oui : {false, true}) {
+        l.choisir(QStringLiteral("FA-2024-00050"));
+        ASSERT_TRUE(ffUtilisable(w.BtnConfirmer));
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true); // "Confirmez-vous la validation ?"
+        MessageSeam::queueAnswer(oui);  // dated today?
+        w.BtnConfirmer->click();
+        ASSERT_EQ(MessageSeam::shown().size(), 2) << erreursMontrees().toStdString();
+        EXPECT_EQ(MessageSeam::shown().at(1).text, refus);
+        EXPECT_EQ(MessageSeam::shown().at(1).question,
+                  QString::fromUtf8("Voulez-vous dater cette facture d'aujourd'hui, le 21/12/2024 ?"));
+        EXPECT_EQ(etat(), oui ? "T 2024-12-21 2025-01-20" : "F 2024-06-01 2024-07-01")
+            << erreursMontrees().toStdString();
+    }
+    // Today out of the invoice's fiscal year: refused, nothing offered.
+    AppContext.fixedNow = QDateTime(QDate(2025, 1, 5), QTime(9, 0), Qt::UTC);
+    ffDocument("FA", QStringLiteral("FA-2024-00051"), "FFF", QStringLiteral("Dupont et Fils"), 1,
+               QDate(2024, 12, 1));
+    ligne("FA-2024-00051");
+    w.Rafraichir();
+    l.choisir(QStringLiteral("FA-2024-00051"));
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    w.BtnConfirmer->click();
+    EXPECT_TRUE(
+        shownContains(MessageSeam::Kind::Erreur, QString::fromUtf8("La facture N° FA-2024-00050, numérotée "
+                                                                   "avant la facture N° FA-2024-00051, est "
+                                                                   "datée du 21/12/2024")))
+        << erreursMontrees().toStdString();
+    EXPECT_EQ(ffValeur("SELECT DF_VALIDE FROM FACTDEV WHERE DF_NUM = 'FA-2024-00051'"), "F");
 }
 
 TEST(ListeVentes, ACopyGoesIntoTheYearOfItsDateAndAClosedYearIsRefused) {

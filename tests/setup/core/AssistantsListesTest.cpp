@@ -195,8 +195,8 @@ TEST(AssistantEntite, StepOneRefusesAMissingNameABadMailAndATakenName) {
         const char* courriel;
         Controle attendu;
     } cas[] = {
-        {"", "", Refus(obligatoire("ENTITE_RAISOC"), {}, "EdEntiteRaisoc")},
-        {"   ", "", Refus(obligatoire("ENTITE_RAISOC"), {}, "EdEntiteRaisoc")},
+        {"", "", Refus(obligatoire("Nom commercial"), {}, "EdEntiteRaisoc")},
+        {"   ", "", Refus(obligatoire("Nom commercial"), {}, "EdEntiteRaisoc")},
         {"Marché du Port", "contact@port", Refus(kCourrielErrone, {}, "EdCourriel")},
         {"Marché du Port", "contact-port.fr", Refus(kCourrielErrone, {}, "EdCourriel")},
         {"Atelier Lune", "", Refus(kNomCommercialExistant, {}, "EdEntiteRaisoc")},

@@ -201,7 +201,7 @@ TEST(ParamEcran, RefusalsOfEachStepWithTheirMessageAndControl) {
          "Le premier caractère du prefixe téléphonique doit être un +, veuillez vérifier votre "
          "saisie",
          "EdCliPRefTel"},
-        {"ENT_TEL", "0123456789", "", "EdEntTel"},
+        {"ENT_TEL", "01 23 45 67 89", "", "EdEntTel"},
         {"ENT_TEL", "012345678",
          "Un numéro de téléphone fixe français (+33) doit commencer par 1, 2, 3, 4, 5, 8 ou "
          "9, veuillez vérifier votre saisie",

@@ -131,7 +131,7 @@ TEST(AssistantLangue, SixStepsTypedThenTheSettingsSaveWriteTheRowWithItsPrintedH
     assistant<TFrmLangueEtape1>(p, "BtnNouveau", [&](TFrmLangueEtape1& a) {
         EXPECT_EQ(a.windowTitle(), "Traduction - Etape #1 - Nommage des documents");
         EXPECT_EQ(focus(), "EdCodeLang");
-        EXPECT_EQ(w<QPushButton>(a, "BtnAnnuler")->text(), "Etape Précédente");
+        EXPECT_EQ(w<QPushButton>(a, "BtnAnnuler")->text(), "Annuler");
         EXPECT_EQ(w<QPushButton>(a, "BtnAnnuler")->toolTip(), "Annuler la saisie en cours");
         EXPECT_EQ(w<QPushButton>(a, "BtnSuivant")->text(), "Etape     Suivante");
         EXPECT_EQ(page(a)->findChild<QPushButton*>("BtnPrecedent"), nullptr);
@@ -184,7 +184,8 @@ TEST(AssistantLangue, SixStepsTypedThenTheSettingsSaveWriteTheRowWithItsPrintedH
 }
 
 TEST(AssistantLangue, EachRequiredTextEmptyOrBlankIsRefusedWithItsMessageAndTheCursorInItsField) {
-    // Steps 1 to 4, the columns in the order they are checked, and the text each message names.
+    // Steps 1 to 4, the columns in the order they are checked, and the text each message names:
+    // the caption the step shows, never a column's name.
     const struct {
         int etape;
         const char* colonne;
@@ -192,14 +193,14 @@ TEST(AssistantLangue, EachRequiredTextEmptyOrBlankIsRefusedWithItsMessageAndTheC
     } requis[] = {
         {1, "CODE_LANG", "Code Langue"},
         {1, "LIBELLE_LANG", "Libellé langue"},
-        {1, "NOM_FACTURE", "NOM_FACTURE"},
-        {1, "NOM_DEVIS", "NOM_DEVIS"},
-        {1, "NOM_ACOMPTE", "NOM_ACOMPTE"},
-        {1, "NOM_AVOIR", "NOM_AVOIR"},
-        {1, "NOM_AVOIR_ACOMPTE", "NOM_AVOIR_ACOMPTE"},
-        {1, "NOM_BDC", "NOM_BDC"},
-        {1, "NOM_BDC_FOUR", "NOM_BDC_FOUR"},
-        {1, "NOM_CONTRAT", "NOM_CONTRAT"},
+        {1, "NOM_FACTURE", "Facture"},
+        {1, "NOM_DEVIS", "Devis"},
+        {1, "NOM_ACOMPTE", "Acompte"},
+        {1, "NOM_AVOIR", "Avoir sur facture"},
+        {1, "NOM_AVOIR_ACOMPTE", "Avoir d'acompte"},
+        {1, "NOM_BDC", "Bon de Commande"},
+        {1, "NOM_BDC_FOUR", "Bon de Commande Fournisseur"},
+        {1, "NOM_CONTRAT", "Contrat"},
         {2, "ENT_PHONE", "Téléphone (entreprise)"},
         {2, "ENT_FAX", "Fax (Entreprise)"},
         {2, "ENT_PORT", "Portable (entreprise)"},
@@ -243,12 +244,12 @@ TEST(AssistantLangue, EachRequiredTextEmptyOrBlankIsRefusedWithItsMessageAndTheC
         {3, "AV_A_REMBOURSER", "A rembourser"},
         {4, "ML_TVA_NON_APPLIC", "TVA non applicable..."},
         {4, "ML_40E", "Modalités pénalités (40 €)"},
-        {4, "ML_DATE_CACHET", "ML_DATE_CACHET"},
-        {4, "ML_CACHET", "ML_CACHET"},
-        {4, "ML_NOT_RCS", "ML_NOT_RCS"},
-        {4, "ML_NOT_RM", "ML_NOT_RM"},
-        {4, "ML_RCS", "ML_RCS"},
-        {4, "ML_RM", "ML_RM"},
+        {4, "ML_DATE_CACHET", "Date, cachet & signature précédés de \"Bon pour accord\""},
+        {4, "ML_CACHET", "Date & signature précédés de \"Bon pour accord\""},
+        {4, "ML_NOT_RCS", "Dispensé d'immatriculation au registre du commerce et des sociétés (RCS)"},
+        {4, "ML_NOT_RM", "Dispensé d'immatriculation au registre des métiers (RM)"},
+        {4, "ML_RCS", "Immatriculé au registre du commerce et des sociétés (RCS)"},
+        {4, "ML_RM", "Immatriculé au registre des métiers (RM)"},
     };
     Parametres p(14);
     assistant<TFrmLangueEtape1>(p, "BtnNouveau", [&](TFrmLangueEtape1& a) {
@@ -484,14 +485,15 @@ TEST(AssistantEntite, StepOneRefusesAMissingNameABadMailAndAnExistingName) {
     assistant<TFrmEntites>(p, "BtnNewEntite", [&](TFrmEntites& a) {
         EXPECT_EQ(a.windowTitle(), "Entité");
         EXPECT_EQ(focus(), "EdEntiteRaisoc");
+        EXPECT_EQ(w<QPushButton>(a, "BtnAnnuler")->text(), "Annuler") << "the first step is cancelled too";
         const struct {
             const char* nom;
             const char* courriel;
             const char* message;
             const char* champ;
         } cas[] = {
-            {"", "", "Le champ \"<B>ENTITE_RAISOC</B>\" est obligatoire", "EdEntiteRaisoc"},
-            {"   ", "", "Le champ \"<B>ENTITE_RAISOC</B>\" est obligatoire", "EdEntiteRaisoc"},
+            {"", "", "Le champ \"<B>Nom commercial</B>\" est obligatoire", "EdEntiteRaisoc"},
+            {"   ", "", "Le champ \"<B>Nom commercial</B>\" est obligatoire", "EdEntiteRaisoc"},
             {"Boutique Soleil", "soleil@boutique",
              "Il existe une erreur dans la saisie de l'adresse e-mail, veuillez vérifier votre saisie",
              "EdCourriel"},

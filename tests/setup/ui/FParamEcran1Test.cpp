@@ -149,6 +149,36 @@ TEST(AssistantInstallation, EveryStepDrivenByNameThenOneTerminerWritesTheSetUp) 
     EXPECT_EQ(ParamEnt->EntRaisoc(), "Atelier Lune EI");
 }
 
+TEST(AssistantInstallation, TelephoneNumbersTypedOrPastedInTheirUsualFormKeepEveryDigit) {
+    Assistant a;
+    QWidget* p = a.frm->PageEtape1;
+    a.taper(p, "EdCliPRefTel", "+33");
+    a.taper(p, "EdEntTel", "04 78 12 34 56");
+    EXPECT_EQ(a.w<QLineEdit>(p, "EdEntTel")->text(), "0478123456");
+    a.etape1();
+    // Every digit kept, the length check says what is wrong instead of a number cut short.
+    EXPECT_EQ(
+        shownTexts(MessageSeam::Kind::Erreur),
+        QStringList{"Vous devez saisir 9 chiffres pour le n° de téléphone fixe lorsque le préfixe est +33 "
+                    "(France), veuillez vérifier votre saisie"});
+    EXPECT_EQ(a.focus(), "EdEntTel");
+    MessageSeam::clear();
+    a.taper(p, "EdEntTel", "4 78 12 34 56");
+    // pasted: the text arrives at once, longer than the column with its separators
+    a.taper(p, "EdCliPRefFax", "+33");
+    auto* fax = a.w<QLineEdit>(p, "EdCliFax");
+    fax->setFocus();
+    fax->insert(QStringLiteral("4.78.12.34.57"));
+    a.taper(p, "EdEntPrefPort", "+44");
+    a.taper(p, "EdEntPort", "7700-900-123");
+    a.etape1();
+    ASSERT_EQ(a.frm->EtapeCourante(), "TFrmParam_Ecran_1bis")
+        << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
+    EXPECT_EQ(a.entreprise().FieldByName("ENT_TEL").AsString(), "478123456");
+    EXPECT_EQ(a.entreprise().FieldByName("ENT_FAX").AsString(), "478123457");
+    EXPECT_EQ(a.entreprise().FieldByName("ENT_PORTABLE").AsString(), "7700900123");
+}
+
 TEST(AssistantInstallation, ClosingStepOneAsksAndNoKeepsTheWizard) {
     Assistant a;
     MessageSeam::queueAnswer(false);

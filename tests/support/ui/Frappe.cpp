@@ -1,5 +1,7 @@
 #include "Frappe.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -23,4 +25,21 @@ void choisir(QComboBox* c, const QString& texte) {
     ASSERT_GE(i, 0) << texte.toStdString();
     c->setCurrentIndex(i);
     emit c->activated(i);
+}
+
+void choisirALaSouris(QComboBox* c, const QString& texte) {
+    c->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    c->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* vue = c->view();
+    ASSERT_TRUE(vue && vue->isVisible());
+    const int i = c->findText(texte);
+    ASSERT_GE(i, 0) << texte.toStdString();
+    const QModelIndex index = vue->model()->index(i, c->modelColumn(), vue->rootIndex());
+    vue->scrollTo(index);
+    const QPoint point = vue->visualRect(index).center();
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, point);
+    QApplication::processEvents();
 }

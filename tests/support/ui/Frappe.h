@@ -12,3 +12,5 @@ void taper(QLineEdit* e, const QString& texte);
 // Picks the item of that text as the user does, the list's activation told; a text not in the
 // list fails the test.
 void choisir(QComboBox* c, const QString& texte);
+// The same with the mouse, as a user does: the box clicked, its list shown, the item clicked.
+void choisirALaSouris(QComboBox* c, const QString& texte);
