@@ -1,6 +1,9 @@
 #include "ClientFixture.h"
 
+#include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
+#include "common/core/VclDeriv.h"
+#include "platform/data/FirebirdDriver.h"
 #include "settings/objects/TParamGeneraux.h"
 #include "support/DbPeer.h"
 
@@ -55,7 +58,12 @@ TEST(MdClient, NewClientValuesAndSave) {
     Clients::champ(*f.md->TblContactCli, "CLI_INTERLOCUTEUR", QStringLiteral("Paul Martin"));
     f.md->TblContactCli->Post();
     MessageSeam::clear();
+    // The client, its four satellite rows and its contact in one transaction, the reads around
+    // them in none of their own.
+    const FbDriver::FbConnection& c = MdBaseFactDev->DbFactDev().Connection();
+    const quint64 ecritures = c.readWriteTransactions();
     f.md->EnregistrerClient();
+    EXPECT_EQ(c.readWriteTransactions(), ecritures + 1);
     EXPECT_TRUE(MessageSeam::shown().isEmpty());
     entier("CL001", "Dupont et Fils");
     EXPECT_EQ(nombre("SELECT COUNT(*) FROM CONTACT_CLIENT WHERE CLI_CODE = :C", "CL001"), 1);
