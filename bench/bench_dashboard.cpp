@@ -136,6 +136,9 @@ void BM_AccueilExerciceParParties(benchmark::State& s) {
 void BM_AccueilMoisParParties(benchmark::State& s) {
     accueilParParties(s, "M", QDate(kAnnee, 6, 1), QDate(kAnnee, 6, 30));
 }
+void BM_AccueilPeriode14MoisParParties(benchmark::State& s) {
+    accueilParParties(s, "P", QDate(kAnnee - 1, 11, 1), QDate(kAnnee, 12, 31));
+}
 
 void tableauBord(benchmark::State& state, QDate d, QDate f) {
     banc();
@@ -194,6 +197,7 @@ BENCHMARK(BM_AccueilExercice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccueilPeriode14Mois)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccueilExerciceParParties)->Unit(benchmark::kMillisecond)->Iterations(Tours(5));
 BENCHMARK(BM_AccueilMoisParParties)->Unit(benchmark::kMillisecond)->Iterations(Tours(5));
+BENCHMARK(BM_AccueilPeriode14MoisParParties)->Unit(benchmark::kMillisecond)->Iterations(Tours(5));
 BENCHMARK(BM_MouvementsCAAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuiviCAJoursAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableauBordMois)->Unit(benchmark::kMillisecond);

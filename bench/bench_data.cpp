@@ -244,8 +244,8 @@ int main(int argc, char** argv) {
     const int code = LancerBancs();
     benchmark::Shutdown();
     if (g_seconds.count("layer") && g_seconds.count("raw"))
-        std::printf("fetch of %d rows x 20 columns: layer %.1f ms, raw %.1f ms, layer/raw ratio %.2f (target "
-                    "<= 1.5)\n",
+        std::printf("fetch of %d rows x 20 columns: layer %.1f ms, raw %.1f ms, layer/raw ratio %.2f (goal "
+                    "<= 1.2)\n",
                     kRows, g_seconds["layer"] * 1e3, g_seconds["raw"] * 1e3,
                     g_seconds["layer"] / g_seconds["raw"]);
     if (g_seconds.count("first"))

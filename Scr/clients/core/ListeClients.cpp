@@ -9,15 +9,17 @@ namespace {
 // The client row with what the list shows besides. The document count and the reminder are read
 // per client through the indexes on DOCUMENTS(CLI_CODE) and the note's key, so that a first
 // screen costs a first screen's worth of look-ups whatever the size of the file.
-const QString kSelectClients = QStringLiteral(
-    "SELECT C.CLI_CODE, C.COD_CIV, C.CLI_RAISOC, C.CLI_ACTIVITE, C.CLI_SITE_WEB, C.CLI_REMISE, "
-    "C.CLI_ADR_F, C.CLI_ADR_FACT, C.DF_TYPE_PAIEMENT, C.CIVILITE, C.CODE_PROSPECT, C.ACTIF, C.SIRET, "
-    "C.NUM_TVA_INTRA, C.PRG_FIDELITE, C.CLI_ORIGINE, C.CLI_ANNEE_CREATION, V.LIB_CIV, S.CLI_CP, "
-    "S.CLI_VILLE, %1 AS RAPPEL, %2 AS NB_DOC, P.STATUT_DP AS INSCRIT "
-    "FROM CLIENT C "
-    "JOIN CIVILITES V ON V.CODE_CIV = C.COD_CIV "
-    "JOIN CLI_ADR_SIEGE S ON S.CLI_CODE = C.CLI_CODE "
-    "LEFT JOIN CLI_SAP P ON P.CLI_CODE = C.CLI_CODE");
+const QString kFromClients = QStringLiteral("FROM CLIENT C "
+                                            "JOIN CIVILITES V ON V.CODE_CIV = C.COD_CIV "
+                                            "JOIN CLI_ADR_SIEGE S ON S.CLI_CODE = C.CLI_CODE "
+                                            "LEFT JOIN CLI_SAP P ON P.CLI_CODE = C.CLI_CODE");
+const QString kSelectClients =
+    QStringLiteral(
+        "SELECT C.CLI_CODE, C.COD_CIV, C.CLI_RAISOC, C.CLI_ACTIVITE, C.CLI_SITE_WEB, C.CLI_REMISE, "
+        "C.CLI_ADR_F, C.CLI_ADR_FACT, C.DF_TYPE_PAIEMENT, C.CIVILITE, C.CODE_PROSPECT, C.ACTIF, C.SIRET, "
+        "C.NUM_TVA_INTRA, C.PRG_FIDELITE, C.CLI_ORIGINE, C.CLI_ANNEE_CREATION, V.LIB_CIV, S.CLI_CP, "
+        "S.CLI_VILLE, %1 AS RAPPEL, %2 AS NB_DOC, P.STATUT_DP AS INSCRIT ") +
+    kFromClients;
 const QString kExpressionRappel = QStringLiteral(
     "(SELECT FIRST 1 N.CLI_NOTE_DATE_ECHEANCE FROM CLI_NOTES N WHERE N.CLI_CODE = C.CLI_CODE AND "
     "N.CLI_NOTE_RAPPEL = 'T' ORDER BY N.CLI_NOTE_DATE_CREAT DESC)");
@@ -68,6 +70,9 @@ TRequeteClients RequeteListeClients(const TFiltreClients& filtre, const TTriClie
     r.sql = kSelectClients.arg(kExpressionRappel, kExpressionNbDoc);
     if (!conditions.isEmpty())
         r.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    r.sqlContient =
+        QStringLiteral("SELECT C.CLI_CODE ") + kFromClients + QStringLiteral(" WHERE ") +
+        (QStringList(conditions) << QStringLiteral("C.CLI_CODE = :CODE_LISTE")).join(QStringLiteral(" AND "));
     const QString sens = tri.descendant ? QStringLiteral(" DESC") : QString();
     const QString& colonne = kExpressionsTri[size_t(tri.colonne)];
     r.sql += QStringLiteral(" ORDER BY ") + colonne + sens;

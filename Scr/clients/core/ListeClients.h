@@ -30,6 +30,9 @@ struct TTriClients {
 struct TRequeteClients {
     QString sql;
     QVariantMap parametres; // every typed text goes here, never into sql
+    // Whether the client :CODE_LISTE is one of the list's rows (one row when it is), with the
+    // same parameters: the list need not be read down to a client it does not hold.
+    QString sqlContient;
 };
 
 TRequeteClients RequeteListeClients(const TFiltreClients& filtre, const TTriClients& tri = {});

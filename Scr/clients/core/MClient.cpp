@@ -496,7 +496,17 @@ void TMdClient::FiltreClients(const TFiltreClients& filtre, const TTriClients& t
     for (auto it = r.parametres.cbegin(); it != r.parametres.cend(); ++it)
         TblClient->ParamByName(it.key()).SetValue(it.value());
     TblClient->Open();
-    if (!code.isEmpty())
+    if (code.isEmpty())
+        return;
+    // The client shown before stays the current one when the list holds it; asked first, so that
+    // a list without it is not read to its end to find that out.
+    TSQuery contient;
+    contient.SetSQL(r.sqlContient);
+    for (auto it = r.parametres.cbegin(); it != r.parametres.cend(); ++it)
+        contient.ParamByName(it.key()).SetValue(it.value());
+    contient.ParamByName(QStringLiteral("CODE_LISTE")).SetAsString(code);
+    contient.Open();
+    if (!contient.IsEmpty())
         TblClient->Locate(QStringLiteral("CLI_CODE"), code);
 }
 

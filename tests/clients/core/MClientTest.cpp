@@ -89,6 +89,33 @@ TEST(MdClient, NewClientValuesAndSave) {
     EXPECT_EQ(Clients::texte(cli, "CLI_CODE"), "A0001");
 }
 
+// A search keeps the current client when the list holds it; one that does not hold it is not
+// read to its end to find that out.
+TEST(MdClient, ASearchKeepsTheCurrentClientItHoldsAndReadsNoFurther) {
+    Clients f;
+    f.base.attach()->executeSql(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 700) DO BEGIN "
+        "INSERT INTO CLIENT (CLI_CODE, COD_CIV, CLI_RAISOC, CLI_ADR_F, CLI_ADR_FACT, ACTIF) VALUES "
+        "('C' || LPAD(:I, 5, '0'), 'SARL', 'Martin ' || :I, 0, 0, 'T'); "
+        "INSERT INTO CLI_ADR_SIEGE (CLI_CODE, ADR_INCONNUE, ADR_FORCEE) VALUES "
+        "('C' || LPAD(:I, 5, '0'), 'F', 'F'); I = I + 1; END END"));
+    Clients::stocke(QStringLiteral("Z9999"), QStringLiteral("Zèbre"));
+    TDataSet& cli = f.client();
+    TFiltreClients martin;
+    martin.raisoc = QStringLiteral("martin");
+    for (const char* courant : {"C00650", "Z9999"}) {
+        f.md->FiltreClients(TousLesClients());
+        ASSERT_TRUE(cli.Locate(QStringLiteral("CLI_CODE"), QString::fromLatin1(courant)));
+        f.md->FiltreClients(martin);
+        const bool tenu = QString::fromLatin1(courant) != QLatin1String("Z9999");
+        EXPECT_EQ(Clients::texte(cli, "CLI_CODE"),
+                  tenu ? QString::fromLatin1(courant) : QStringLiteral("C00001"));
+        if (!tenu) {
+            EXPECT_TRUE(cli.CanFetchMore());
+        }
+    }
+}
+
 TEST(MdClient, YearOfCreationZeroIsEmptyText) {
     Clients f;
     f.nouveau();
