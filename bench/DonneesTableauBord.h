@@ -94,4 +94,6 @@ SET TERM ; ^
                                      .arg(kPremiereAnnee)
                                      .arg(kAnnees)
                                      .arg(Taille(2000, 40)));
+    // The totals and shares the saves would have left, as in a business used every day.
+    base.attach()->executeSql(QStringLiteral("EXECUTE PROCEDURE MAJ_MONTANT"));
 }

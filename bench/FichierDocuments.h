@@ -39,7 +39,9 @@ struct FichierDocuments {
         std::fprintf(stderr, "jeu de données : %d documents en %.0f s\n", bilan.documents,
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
         AppContext.release();
-        horloge.emplace(AppContext.fixedNow, QDateTime(QDate(o.derniereAnnee, 12, 20), QTime(10, 0)));
+        // The last day of the open year: a new invoice comes after every one of the file, as the
+        // chronological numbering asks.
+        horloge.emplace(AppContext.fixedNow, QDateTime(QDate(o.derniereAnnee, 12, 31), QTime(10, 0)));
         central = std::make_unique<TMdBaseFactDev>();
         MdBaseFactDev = central.get();
         CreerObjetsParametres();

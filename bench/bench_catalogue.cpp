@@ -27,6 +27,8 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -131,15 +133,24 @@ void BM_ListeArticlesRienAChanger(benchmark::State& state) {
         ouvrirListe();
 }
 
+// Every tariff computed and written again, in one transaction: the wait for the disk stays under
+// the work itself (bound: wall time at most twice the processor time).
 void BM_ListeArticlesApresChangementDeTaux(benchmark::State& state) {
     Banc& b = banc();
+    double mur = 0, processeur = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // every tariff stale: each one is computed and written again
         b.base.attach()->executeScript(QStringLiteral("UPDATE ART_TARIF SET MNT_CHARGES_SOC = -1;"));
         state.ResumeTiming();
+        const auto debut = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
         ouvrirListe();
+        processeur += double(std::clock() - cpu) / CLOCKS_PER_SEC;
+        mur += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     }
+    if (processeur > 0)
+        state.counters["mur_sur_processeur"] = mur / processeur; // bound: 2
 }
 
 // The two parts of an opening: the server's recomputation alone, and the list's own query.

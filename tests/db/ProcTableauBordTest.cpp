@@ -606,44 +606,60 @@ TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
         {{"D", jour(2024, 3, 20)}});
     const double defaut = t.scalar("SELECT PART_BIENS_DEFAUT() FROM RDB$DATABASE").toDouble();
 
-    for (const QVariant& client : {QVariant(), QVariant(QStringLiteral("C000001"))}) {
-        const auto lignes = t.rows("SELECT GROUPE, DF_NUM, MONTANT, BIENS, SERV FROM "
-                                   "MOUVEMENTS_CA_LUS(:D, :F, 'TOUTES', :C) WHERE GROUPE NOT LIKE 'AVOIR%'",
-                                   {{"D", jour(2024, 3, 1)}, {"F", jour(2024, 3, 31)}, {"C", client}});
-        ASSERT_EQ(lignes.size(), std::size(recus) + (client.isNull() ? 1 : 0));
-        std::vector<bool> vu(std::size(recus));
-        for (const auto& l : lignes) {
-            const QString num = l[1].toString();
-            const double montant = l[2].toDouble();
-            if (client.isNull() && montant == 60) {
-                EXPECT_EQ(
-                    l[3].toDouble(),
-                    t.scalar("SELECT ARRONDI(60 * PART_BIENS_DOCUMENT('FA1', 'FA'), 2) FROM RDB$DATABASE")
-                        .toDouble());
-                continue;
+    // While the documents wait for MAJ_MONTANT (their lines just written), then with the shares it
+    // keeps: the same parts.
+    const auto verifier = [&](const char* etat) {
+        SCOPED_TRACE(etat);
+        for (const QVariant& client : {QVariant(), QVariant(QStringLiteral("C000001"))}) {
+            const auto lignes =
+                t.rows("SELECT GROUPE, DF_NUM, MONTANT, BIENS, SERV FROM "
+                       "MOUVEMENTS_CA_LUS(:D, :F, 'TOUTES', :C) WHERE GROUPE NOT LIKE 'AVOIR%'",
+                       {{"D", jour(2024, 3, 1)}, {"F", jour(2024, 3, 31)}, {"C", client}});
+            ASSERT_EQ(lignes.size(), std::size(recus) + (client.isNull() ? 1 : 0));
+            std::vector<bool> vu(std::size(recus));
+            for (const auto& l : lignes) {
+                const QString num = l[1].toString();
+                const double montant = l[2].toDouble();
+                if (client.isNull() && montant == 60) {
+                    EXPECT_EQ(
+                        l[3].toDouble(),
+                        t.scalar("SELECT ARRONDI(60 * PART_BIENS_DOCUMENT('FA1', 'FA'), 2) FROM RDB$DATABASE")
+                            .toDouble());
+                    continue;
+                }
+                size_t i = 0;
+                while (i < std::size(recus) &&
+                       (num != QLatin1String(recus[i].num) || montant != recus[i].montant))
+                    ++i;
+                ASSERT_LT(i, std::size(recus)) << qPrintable(num) << " " << montant;
+                ASSERT_FALSE(vu[i]) << qPrintable(num);
+                vu[i] = true;
+                const Recu& r = recus[i];
+                EXPECT_EQ(l[0].toString().trimmed(), QLatin1String(r.groupe)) << r.num;
+                double part = r.partFixe < 0 ? defaut : r.partFixe;
+                if (r.document)
+                    part = t.scalar("SELECT PART_BIENS_DOCUMENT(:N, 'FA') FROM RDB$DATABASE",
+                                    {{"N", r.document}})
+                               .toDouble();
+                // The goods part to the cent, the services part the rest.
+                const double biens =
+                    t.scalar("SELECT ARRONDI(CAST(:M AS DOUBLE PRECISION) * :P, 2) FROM RDB$DATABASE",
+                             {{"M", r.montant}, {"P", part}})
+                        .toDouble();
+                EXPECT_EQ(l[3].toDouble(), biens) << r.num << " " << r.montant;
+                EXPECT_EQ(l[4].toDouble(), r.montant - biens) << r.num << " " << r.montant;
             }
-            size_t i = 0;
-            while (i < std::size(recus) &&
-                   (num != QLatin1String(recus[i].num) || montant != recus[i].montant))
-                ++i;
-            ASSERT_LT(i, std::size(recus)) << qPrintable(num) << " " << montant;
-            ASSERT_FALSE(vu[i]) << qPrintable(num);
-            vu[i] = true;
-            const Recu& r = recus[i];
-            EXPECT_EQ(l[0].toString().trimmed(), QLatin1String(r.groupe)) << r.num;
-            double part = r.partFixe < 0 ? defaut : r.partFixe;
-            if (r.document)
-                part = t.scalar("SELECT PART_BIENS_DOCUMENT(:N, 'FA') FROM RDB$DATABASE", {{"N", r.document}})
-                           .toDouble();
-            // The goods part to the cent, the services part the rest.
-            const double biens =
-                t.scalar("SELECT ARRONDI(CAST(:M AS DOUBLE PRECISION) * :P, 2) FROM RDB$DATABASE",
-                         {{"M", r.montant}, {"P", part}})
-                    .toDouble();
-            EXPECT_EQ(l[3].toDouble(), biens) << r.num << " " << r.montant;
-            EXPECT_EQ(l[4].toDouble(), r.montant - biens) << r.num << " " << r.montant;
         }
-    }
+    };
+    ASSERT_GT(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
+    verifier("en attente de MAJ_MONTANT");
+    t.call("MAJ_MONTANT");
+    ASSERT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM FACTDEV WHERE DF_PART_BIENS IS DISTINCT FROM "
+                       "PART_BIENS_DOCUMENT(DF_NUM, DF_TYPE)")
+                  .toInt(),
+              0);
+    verifier("parts tenues par MAJ_MONTANT");
     // The share of FA1 as its lines give it: 52.47 + 1.01 of goods out of 146.26, 36.565... of the
     // 100,00 received, 36,57 to the cent and 63,43 of services.
     const auto parts =

@@ -707,9 +707,53 @@ BEGIN
     RESULTAT = 'T';
 END^
 
--- Brings DF_MONTANT of every document noted as changed up to date. The notes
--- are taken first and the totals computed after, so a change committed by
--- another workstation meanwhile keeps its note for the next run.
+-- The goods share of a sales document's lines (after their own discount; the document
+-- discount leaves the share as it is); NULL when the document has no goods or services line.
+CREATE OR ALTER FUNCTION PART_BIENS_DOCUMENT (
+  DF_NUM VARCHAR(15),
+  DF_TYPE VARCHAR(2))
+RETURNS DOUBLE PRECISION
+AS
+  DECLARE BIENS DOUBLE PRECISION;
+  DECLARE TOTAL DOUBLE PRECISION;
+BEGIN
+  -- Each line's net amount computed once (the dashboard asks this of every amount it adds up),
+  -- LIGNE_DF_NET written out: a function call per line costs more than the line.
+  SELECT SUM(IIF(N.TYPE_ART = 'Biens', N.NET, 0)), SUM(N.NET)
+  FROM (SELECT L.TYPE_ART,
+               ARRONDI(CASE L.DF_TYPE_REMISE
+                         WHEN 'P' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0)
+                                       * (100 - COALESCE(L.DF_REMISE, 0)) / 100
+                         WHEN 'M' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) - COALESCE(L.DF_REMISE, 0)
+                         ELSE COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) END, 2) AS NET
+        FROM LIGNE_DF L
+        WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = :DF_TYPE AND L.TYPE_ART IN ('Biens', 'Services')) N
+  INTO :BIENS, :TOTAL;
+  IF (COALESCE(TOTAL, 0) = 0) THEN
+    RETURN NULL;
+  RETURN BIENS / TOTAL;
+END^
+
+-- The goods share of a document as PART_BIENS_DOCUMENT gives it, read from the one MAJ_MONTANT keeps
+-- (PART, the document's DF_PART_BIENS) unless the document waits for MAJ_MONTANT (a note of it or
+-- of every document, committed or of this transaction): the same value to the bit, without
+-- reading the lines.
+CREATE OR ALTER FUNCTION PART_BIENS_TENUE (
+  DF_NUM VARCHAR(15),
+  DF_TYPE VARCHAR(2),
+  PART DOUBLE PRECISION)
+RETURNS DOUBLE PRECISION
+AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M
+              WHERE (M.DF_NUM = :DF_NUM AND M.DF_TYPE = :DF_TYPE) OR M.DF_NUM IS NULL)) THEN
+    RETURN PART_BIENS_DOCUMENT(DF_NUM, DF_TYPE);
+  RETURN PART;
+END^
+
+-- Brings DF_MONTANT and DF_PART_BIENS of every document noted as changed up to
+-- date. The notes are taken first and the totals computed after, so a change
+-- committed by another workstation meanwhile keeps its note for the next run.
 CREATE OR ALTER PROCEDURE MAJ_MONTANT
 AS
 BEGIN
@@ -724,17 +768,19 @@ BEGIN
   RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', 'T');
   IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_TRAV T WHERE T.DF_NUM IS NULL)) THEN
     MERGE INTO FACTDEV F
-      USING (SELECT D.DF_NUM, D.DF_TYPE, FACTDEV_TOTAL(D.DF_NUM, D.DF_TYPE) AS TOTAL
+      USING (SELECT D.DF_NUM, D.DF_TYPE, FACTDEV_TOTAL(D.DF_NUM, D.DF_TYPE) AS TOTAL,
+                    PART_BIENS_DOCUMENT(D.DF_NUM, D.DF_TYPE) AS PART
              FROM FACTDEV D) S
       ON F.DF_NUM = S.DF_NUM AND F.DF_TYPE = S.DF_TYPE
-      WHEN MATCHED AND F.DF_MONTANT IS DISTINCT FROM S.TOTAL THEN
-        UPDATE SET F.DF_MONTANT = S.TOTAL;
+      WHEN MATCHED AND (F.DF_MONTANT IS DISTINCT FROM S.TOTAL OR F.DF_PART_BIENS IS DISTINCT FROM S.PART) THEN
+        UPDATE SET F.DF_MONTANT = S.TOTAL, F.DF_PART_BIENS = S.PART;
   ELSE
     MERGE INTO FACTDEV F
       USING (SELECT DISTINCT T.DF_NUM, T.DF_TYPE FROM MAJ_MONTANT_TRAV T) S
       ON F.DF_NUM = S.DF_NUM AND F.DF_TYPE = S.DF_TYPE
       WHEN MATCHED THEN
-        UPDATE SET F.DF_MONTANT = FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE);
+        UPDATE SET F.DF_MONTANT = FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE),
+                   F.DF_PART_BIENS = PART_BIENS_DOCUMENT(F.DF_NUM, F.DF_TYPE);
   RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', NULL);
   DELETE FROM MAJ_MONTANT_TRAV;
 END^
@@ -746,7 +792,8 @@ CREATE OR ALTER PROCEDURE MAJ_MONTANT_FUSION (
 AS
 BEGIN
   RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', 'T');
-  UPDATE FACTDEV F SET F.DF_MONTANT = FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE)
+  UPDATE FACTDEV F SET F.DF_MONTANT = FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE),
+                       F.DF_PART_BIENS = PART_BIENS_DOCUMENT(F.DF_NUM, F.DF_TYPE)
   WHERE F.DF_NUM = :DF_NUM AND F.DF_TYPE = :DF_TYPE;
   RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', NULL);
 END^
@@ -834,7 +881,7 @@ BEGIN
       OR OLD.DF_REMISE_FID IS DISTINCT FROM NEW.DF_REMISE_FID
       OR OLD.DF_REGLEE IS DISTINCT FROM NEW.DF_REGLEE
       OR OLD.MNT_TOT_ESCOMPTE IS DISTINCT FROM NEW.MNT_TOT_ESCOMPTE
-      OR (OLD.DF_MONTANT IS DISTINCT FROM NEW.DF_MONTANT
+      OR ((OLD.DF_MONTANT IS DISTINCT FROM NEW.DF_MONTANT OR OLD.DF_PART_BIENS IS DISTINCT FROM NEW.DF_PART_BIENS)
           AND RDB$GET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT') IS NULL)) THEN
     N = NOTER_MAJ_MONTANT(NEW.DF_NUM, NEW.DF_TYPE);
 END^

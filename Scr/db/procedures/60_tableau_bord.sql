@@ -52,33 +52,6 @@ CREATE INDEX IX_MOUVEMENTS_CA_LIGNES ON MOUVEMENTS_CA_LIGNES (RELEVE, ENTITE, JO
 
 SET TERM ^ ;
 
--- The goods share of a sales document's lines (after their own discount; the document
--- discount leaves the share as it is); NULL when the document has no goods or services line.
-CREATE OR ALTER FUNCTION PART_BIENS_DOCUMENT (
-  DF_NUM VARCHAR(15),
-  DF_TYPE VARCHAR(2))
-RETURNS DOUBLE PRECISION
-AS
-  DECLARE BIENS DOUBLE PRECISION;
-  DECLARE TOTAL DOUBLE PRECISION;
-BEGIN
-  -- Each line's net amount computed once (the dashboard asks this of every amount it adds up),
-  -- LIGNE_DF_NET written out: a function call per line costs more than the line.
-  SELECT SUM(IIF(N.TYPE_ART = 'Biens', N.NET, 0)), SUM(N.NET)
-  FROM (SELECT L.TYPE_ART,
-               ARRONDI(CASE L.DF_TYPE_REMISE
-                         WHEN 'P' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0)
-                                       * (100 - COALESCE(L.DF_REMISE, 0)) / 100
-                         WHEN 'M' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) - COALESCE(L.DF_REMISE, 0)
-                         ELSE COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) END, 2) AS NET
-        FROM LIGNE_DF L
-        WHERE L.DF_NUM = :DF_NUM AND L.DF_TYPE = :DF_TYPE AND L.TYPE_ART IN ('Biens', 'Services')) N
-  INTO :BIENS, :TOTAL;
-  IF (COALESCE(TOTAL, 0) = 0) THEN
-    RETURN NULL;
-  RETURN BIENS / TOTAL;
-END^
-
 -- The goods share of an amount that no line tells: all goods for a goods-only activity.
 CREATE OR ALTER FUNCTION PART_BIENS_DEFAUT
 RETURNS DOUBLE PRECISION
@@ -131,25 +104,7 @@ AS
   DECLARE SOCIETE VARCHAR(64);
   DECLARE DEFAUT DOUBLE PRECISION;
   DECLARE PART DOUBLE PRECISION;
-  DECLARE EN_COURS SMALLINT = 0;
-  DECLARE K_EX SMALLINT;
-  DECLARE K_ID INTEGER;
-  DECLARE K_ORD INTEGER;
-  DECLARE P_EX SMALLINT;
-  DECLARE P_ID INTEGER;
-  DECLARE P_ORD INTEGER;
-  DECLARE L_JOUR TIMESTAMP;
-  DECLARE L_GROUPE VARCHAR(10);
-  DECLARE L_DF_NUM VARCHAR(15);
-  DECLARE L_MONTANT DOUBLE PRECISION;
-  DECLARE FIXE DOUBLE PRECISION;
-  DECLARE TYPE_ART VARCHAR(8);
-  DECLARE V DOUBLE PRECISION;
-  DECLARE X DOUBLE PRECISION;
-  DECLARE F DOUBLE PRECISION;
-  DECLARE NET DOUBLE PRECISION;
-  DECLARE NETS_BIENS DOUBLE PRECISION;
-  DECLARE NETS DOUBLE PRECISION;
+  DECLARE TOUS SMALLINT;
   DECLARE VB DOUBLE PRECISION;
   DECLARE XB DOUBLE PRECISION;
   DECLARE FB DOUBLE PRECISION;
@@ -159,93 +114,42 @@ BEGIN
   ENT = COALESCE(NULLIF(TRIM(ENTITE_RAISOC), ''), 'TOUTES');
   SOCIETE = COALESCE((SELECT FIRST 1 E.ENT_RAISOC FROM ENTREPRISE E), '');
   DEFAUT = PART_BIENS_DEFAUT();
-  -- Every receipt joined once to the goods and services lines of the document that splits it (its
-  -- invoice, or a deposit's invoice when the deposit has no kind of its own), a receipt's lines
-  -- one after the other: the goods share of every document in the one pass, without a call per
-  -- receipt, and to the bit the share of PART_BIENS_DOCUMENT (the same line nets added up in the
-  -- same order). A line's net is LIGNE_DF_NET's: ARRONDI's own plain rounding, written out, when
-  -- the value is well away from a half cent, ARRONDI itself otherwise.
-  FOR SELECT R.ID_EXERCICE, R.ID, R.ORDER_ID, CAST(R.RC_DATE AS DATE),
+  -- Every receipt with the goods share of the document that splits it (its invoice, or a deposit's
+  -- invoice when the deposit has no kind of its own), as MAJ_MONTANT keeps it: PART_BIENS_TENUE
+  -- written out (a call a receipt costs as much as the rest), the note of every document looked
+  -- for once. The goods part is PART_BIENS_CENTIMES's, written out too.
+  TOUS = IIF(EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M WHERE M.DF_NUM IS NULL), 1, 0);
+  FOR SELECT CAST(R.RC_DATE AS DATE),
              CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN 'NAFF'
                   WHEN R.TYPE_DF = 'AC' THEN 'ACPT'
                   WHEN F.DF_REGLEE = 'T' THEN 'REGLEE'
                   ELSE 'PP' END,
              R.DF_NUM, COALESCE(R.RC_MONTANT, 0),
              CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN NULL
-                  WHEN R.TYPE_DF = 'AC' THEN CASE A.TYPE_ART WHEN 'Biens' THEN 1e0 WHEN 'Services' THEN 0e0 END
-             END,
-             L.TYPE_ART,
-             CASE L.DF_TYPE_REMISE
-               WHEN 'P' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) * (100 - COALESCE(L.DF_REMISE, 0)) / 100
-               WHEN 'M' THEN COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) - COALESCE(L.DF_REMISE, 0)
-               ELSE COALESCE(L.ART_PU, 0) * COALESCE(L.ART_QTE, 0) END
+                  WHEN R.TYPE_DF = 'AC' AND A.TYPE_ART = 'Biens' THEN 1e0
+                  WHEN R.TYPE_DF = 'AC' AND A.TYPE_ART = 'Services' THEN 0e0
+                  WHEN P.DF_NUM IS NULL THEN NULL
+                  WHEN :TOUS = 1 OR EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M
+                                            WHERE M.DF_NUM = P.DF_NUM AND M.DF_TYPE = 'FA')
+                    THEN PART_BIENS_DOCUMENT(P.DF_NUM, 'FA')
+                  ELSE P.DF_PART_BIENS END
       FROM RECETTE R
       LEFT JOIN FACTDEV F ON F.DF_NUM = R.DF_NUM AND F.DF_TYPE = 'FA' AND R.TYPE_DF IS DISTINCT FROM 'AC'
       LEFT JOIN FACTACT A ON A.DF_NUM = R.DF_NUM AND R.TYPE_DF = 'AC'
-      LEFT JOIN LIGNE_DF L
-        ON L.DF_NUM = CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN NULL
+      LEFT JOIN FACTDEV P
+        ON P.DF_NUM = CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN NULL
                            WHEN R.TYPE_DF = 'AC' THEN IIF(A.TYPE_ART IN ('Biens', 'Services'), NULL, A.DF_FACT_ASS)
                            ELSE R.DF_NUM END
-       AND L.DF_TYPE = 'FA' AND L.TYPE_ART IN ('Biens', 'Services')
+       AND P.DF_TYPE = 'FA'
       WHERE R.RC_DATE >= :DEBUT AND R.RC_DATE < :APRES AND R.RC_TYP_REC = 'RECETTE'
         AND (:ENT = 'TOUTES' OR R.ENTITE_RAISOC = :ENT
              OR (:ENT = :SOCIETE AND COALESCE(R.ENTITE_RAISOC, '') = ''))
         AND (:CLI_CODE IS NULL OR R.RC_CLI_CODE = :CLI_CODE)
       ORDER BY R.ID_EXERCICE, R.ID, R.ORDER_ID
-      INTO :K_EX, :K_ID, :K_ORD, :L_JOUR, :L_GROUPE, :L_DF_NUM, :L_MONTANT, :FIXE, :TYPE_ART, :V
+      INTO :JOUR, :GROUPE, :DF_NUM, :MONTANT, :PART
   DO
   BEGIN
-    IF (EN_COURS = 1 AND (K_EX <> P_EX OR K_ID <> P_ID OR K_ORD <> P_ORD)) THEN
-    BEGIN
-      -- The receipt before has all its lines.
-      -- PART_BIENS_CENTIMES written out, a receipt at a time.
-      VB = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
-      XB = ABS(VB) * 1e2;
-      FB = FLOOR(XB);
-      BIENS = IIF(XB < 1e9 AND ABS((XB - FB) - 0.5e0) > 0.001e0,
-                  SIGN(VB) * (FB + IIF(XB - FB > 0.5e0, 1, 0)) / 1e2 + 0e0, ARRONDI(VB, 2));
-      SERV = MONTANT - BIENS;
-      SUSPEND;
-      EN_COURS = 0;
-    END
-    IF (EN_COURS = 0) THEN
-    BEGIN
-      EN_COURS = 1;
-      P_EX = K_EX;
-      P_ID = K_ID;
-      P_ORD = K_ORD;
-      JOUR = L_JOUR;
-      GROUPE = L_GROUPE;
-      DF_NUM = L_DF_NUM;
-      MONTANT = L_MONTANT;
-      PART = FIXE;
-      NETS_BIENS = 0;
-      NETS = 0;
-    END
-    IF (TYPE_ART IS NOT NULL) THEN
-    BEGIN
-      X = ABS(V) * 1e2;
-      F = FLOOR(X);
-      IF (X < 1e9 AND ABS((X - F) - 0.5e0) > 0.001e0) THEN
-      BEGIN
-        IF (X - F > 0.5e0) THEN
-          F = F + 1;
-        NET = F / 1e2;
-        IF (NET = 0) THEN
-          NET = 0;
-        ELSE IF (V < 0) THEN
-          NET = -NET;
-      END
-      ELSE
-        NET = ARRONDI(V, 2);
-      NETS = NETS + NET;
-      IF (TYPE_ART = 'Biens') THEN
-        NETS_BIENS = NETS_BIENS + NET;
-    END
-  END
-  IF (EN_COURS = 1) THEN
-  BEGIN
-    VB = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
+    VB = MONTANT * COALESCE(PART, DEFAUT);
     XB = ABS(VB) * 1e2;
     FB = FLOOR(XB);
     BIENS = IIF(XB < 1e9 AND ABS((XB - FB) - 0.5e0) > 0.001e0,
@@ -254,12 +158,12 @@ BEGIN
     SUSPEND;
   END
 
-  -- The refunds, few: each credit note's share asked of PART_BIENS_DOCUMENT. A credit note used to
+  -- The refunds, few: each credit note's share as MAJ_MONTANT keeps it (PART_BIENS_TENUE). A credit note used to
   -- settle an invoice (its refund row names the invoice) moves no money, the invoice having no
   -- receipt for it: no refund, as in the revenue book; one used on a deposit invoice is a refund,
   -- the deposit's receipt counting whole.
   FOR SELECT CAST(C.AC_DATE AS DATE), IIF(V.DF_TYPE = 'AA', 'AVOIR_ACPT', 'AVOIR_FACT'), V.DF_NUM,
-             COALESCE(C.AC_MONTANT, 0), PART_BIENS_DOCUMENT(V.DF_NUM, V.DF_TYPE)
+             COALESCE(C.AC_MONTANT, 0), PART_BIENS_TENUE(V.DF_NUM, V.DF_TYPE, V.DF_PART_BIENS)
       FROM ACHAT C
       JOIN FACTDEV V ON V.DF_NUM = COALESCE(NULLIF(C.DF_NUM_AV, ''), C.DF_NUM) AND V.DF_TYPE IN ('AV', 'AA')
       WHERE C.AC_DATE >= :DEBUT AND C.AC_DATE < :APRES AND C.AC_TYPE_DEP = 'AVOIR'
@@ -556,7 +460,7 @@ BEGIN
                END AS K,
                COALESCE(F.DF_MONTANT, 0) AS M,
                PART_BIENS_CENTIMES(COALESCE(F.DF_MONTANT, 0),
-                                   COALESCE(PART_BIENS_DOCUMENT(F.DF_NUM, F.DF_TYPE), :DEFAUT)) AS B,
+                                   COALESCE(PART_BIENS_TENUE(F.DF_NUM, F.DF_TYPE, F.DF_PART_BIENS), :DEFAUT)) AS B,
                COALESCE((SELECT SUM(COALESCE(T.MNT_TOT_TS, 0) + COALESCE(T.MNT_TAXE_ADITIONNELLE, 0))
                          FROM TAXE_SEJOUR T WHERE T.DF_NUM = F.DF_NUM AND T.DF_TYPE = F.DF_TYPE), 0) AS TS
         FROM FACTDEV F
