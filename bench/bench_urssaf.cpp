@@ -59,9 +59,9 @@ struct FichierUrssaf {
         OptionsJeuDonnees o;
         o.annees = Taille(10, 2);
         // enough clients for 300 persons of the immediate advance among them
-        o.clients = Taille(650, 40);
-        o.facturesSP = Taille(6000, 60);
-        o.interventions = Taille(70000, 80);
+        o.clients = Taille(650, 20);
+        o.facturesSP = Taille(6000, 300);
+        o.interventions = Taille(70000, 320);
         o.clientsSAP = kRafraichis;
         o.demandes = Taille(7000, 30);
         const auto debut = Horloge::now();
