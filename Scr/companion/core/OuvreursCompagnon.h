@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 // The companion's screens that its main window opens by name (common/ui/Ouvreurs.h): each is
@@ -17,6 +18,8 @@ inline const QString InscrireClient = QStringLiteral("TFrmInscrireClient");
 inline const QString ClientsAICI = QStringLiteral("TFrmClientsAICI");
 inline const QString DdePaiement = QStringLiteral("TFrmDdePaiement");
 inline const QString InfosDdePaiement = QStringLiteral("TFrmInfosDdePaiement");
+// The detail of a personal-services invoice (it takes the FactureSAPChoisie to show).
+inline const QString DetailFactureSP = QStringLiteral("TFrmDetailFactureSP");
 // The mail to the URSSAF's service desk about a registered client (its opener takes a
 // MailUrssafClient).
 inline const QString EnvoyerMailUrssaf = QStringLiteral("TFrmEnvoyerMailUrssaf");
@@ -27,6 +30,16 @@ namespace sap {
 struct ClientSAPChoisi {
     QString code;
     QString nom;
+};
+
+// A personal-services invoice whose detail is shown: its client, number, type and date, and
+// whether it is only looked at.
+struct FactureSAPChoisie {
+    QString client;
+    QString numero;
+    QString type = QStringLiteral("FA");
+    QDate date;
+    bool visu = false;
 };
 
 // What the registered clients' window hands the mail to the service desk: the client, the mail's
