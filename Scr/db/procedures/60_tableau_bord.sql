@@ -117,12 +117,14 @@ BEGIN
   -- Every receipt with the goods share of the document that splits it (its invoice, or a deposit's
   -- invoice when the deposit has no kind of its own), as MAJ_MONTANT keeps it: PART_BIENS_TENUE
   -- written out (a call a receipt costs as much as the rest), the note of every document looked
-  -- for once. The goods part is PART_BIENS_CENTIMES's, written out too.
+  -- for once. The goods part is PART_BIENS_CENTIMES's, written out too. An invoice's receipt
+  -- reads its invoice once (P): whether it is paid and its share come from the same row, a sales
+  -- document's record being the widest the database reads here.
   TOUS = IIF(EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M WHERE M.DF_NUM IS NULL), 1, 0);
   FOR SELECT CAST(R.RC_DATE AS DATE),
              CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN 'NAFF'
                   WHEN R.TYPE_DF = 'AC' THEN 'ACPT'
-                  WHEN F.DF_REGLEE = 'T' THEN 'REGLEE'
+                  WHEN P.DF_REGLEE = 'T' THEN 'REGLEE'
                   ELSE 'PP' END,
              R.DF_NUM, COALESCE(R.RC_MONTANT, 0),
              CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN NULL
@@ -134,7 +136,6 @@ BEGIN
                     THEN PART_BIENS_DOCUMENT(P.DF_NUM, 'FA')
                   ELSE P.DF_PART_BIENS END
       FROM RECETTE R
-      LEFT JOIN FACTDEV F ON F.DF_NUM = R.DF_NUM AND F.DF_TYPE = 'FA' AND R.TYPE_DF IS DISTINCT FROM 'AC'
       LEFT JOIN FACTACT A ON A.DF_NUM = R.DF_NUM AND R.TYPE_DF = 'AC'
       LEFT JOIN FACTDEV P
         ON P.DF_NUM = CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN NULL

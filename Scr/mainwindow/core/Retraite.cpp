@@ -41,7 +41,7 @@ std::optional<int> trimestres(int annee, const QDate& debut, const QDate& fin) {
 
 double CaRetraite(const QDate& debut, const QDate& fin) {
     MdBaseFactDev->Purge_Tmp_TB();
-    const auto o = ExecTableauBord(debut, fin);
+    const auto o = ExecEncaisseTableauBord(debut, fin);
     const double ca = o.MNT_FACT_REGLEE + o.ACPT_PP_MNT + o.MNT_CA_INIT_BIENS + o.MNT_CA_INIT_SERV +
                       o.MNT_RGLT_NON_AFFECTE_SERVICES + o.MNT_RGLT_NON_AFFECTE_BIENS - o.MNT_AVOIR_RBT;
     MdBaseFactDev->Purge_Tmp_TB();

@@ -31,6 +31,8 @@ struct FiguresLues {
     QDate debut, fin;
     QString entite;
     Bdd::TABLEAU_BORD_FILTRE_Sorties figures;
+    // Only the cashed figures (ExecEncaisseTableauBord), not the whole dashboard.
+    bool encaisseSeul = false;
 };
 std::vector<FiguresLues> g_figuresLues;
 
@@ -72,7 +74,7 @@ Bdd::TABLEAU_BORD_FILTRE_Sorties ExecTableauBord(const QDate& debut, const QDate
     const QString e = entite.isEmpty() ? QStringLiteral("TOUTES") : entite;
     if (g_relevesOuverts > 0)
         for (const FiguresLues& l : g_figuresLues)
-            if (l.debut == debut && l.fin == fin && l.entite == e)
+            if (l.debut == debut && l.fin == fin && l.entite == e && !l.encaisseSeul)
                 return l.figures;
     const QDateTime d = WallClock(debut), f = WallClock(fin);
     const Bdd::TABLEAU_BORD_FILTRE_Sorties figures =
@@ -82,6 +84,63 @@ Bdd::TABLEAU_BORD_FILTRE_Sorties ExecTableauBord(const QDate& debut, const QDate
     if (g_relevesOuverts > 0)
         g_figuresLues.push_back({debut, fin, e, figures});
     return figures;
+}
+
+Bdd::TABLEAU_BORD_FILTRE_Sorties ExecEncaisseTableauBord(const QDate& debut, const QDate& fin,
+                                                         const QString& entite) {
+    const QString e = entite.isEmpty() ? QStringLiteral("TOUTES") : entite;
+    if (g_relevesOuverts > 0)
+        for (const FiguresLues& l : g_figuresLues)
+            if (l.debut == debut && l.fin == fin && l.entite == e)
+                return l.figures;
+    const QDateTime d = WallClock(debut), f = WallClock(fin);
+    Bdd::TABLEAU_BORD_FILTRE_Sorties o;
+    // TABLEAU_BORD_FILTRE's own statement and sums, so that each figure is the procedure's to the bit.
+    TSQuery q;
+    q.SetSQL(QStringLiteral(
+        "SELECT IIF(M.GROUPE IN ('PP', 'ACPT'), 'PP', IIF(M.GROUPE LIKE 'AVOIR%', 'AVOIR', "
+        "M.GROUPE)) AS G, COUNT(DISTINCT M.DF_NUM) AS NB_DOC, COUNT(*) AS NB_LIG, "
+        "SUM(M.BIENS) AS B, SUM(M.SERV) AS S FROM MOUVEMENTS_CA(:D, :F, :E, NULL) M GROUP BY 1"));
+    q.ParamByName(QStringLiteral("D")).SetAsDateTime(d);
+    q.ParamByName(QStringLiteral("F")).SetAsDateTime(f);
+    q.ParamByName(QStringLiteral("E")).SetAsString(e);
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        const QString g = q.FieldByName(QStringLiteral("G")).AsString().trimmed();
+        const int nbDoc = q.FieldByName(QStringLiteral("NB_DOC")).AsInteger();
+        const double b = q.FieldByName(QStringLiteral("B")).AsFloat();
+        const double s = q.FieldByName(QStringLiteral("S")).AsFloat();
+        if (g == QLatin1String("REGLEE")) {
+            o.FACT_REGLEE = nbDoc;
+            o.MNT_BIENS_REGLEE = b;
+            o.MNT_SERV_REGLEE = s;
+        } else if (g == QLatin1String("PP")) {
+            o.ACPT_PP = nbDoc;
+            o.ACPT_PP_BIENS = b;
+            o.ACPT_PP_SERV = s;
+        } else if (g == QLatin1String("NAFF")) {
+            o.NBR_MNT_NON_AFFECTE = q.FieldByName(QStringLiteral("NB_LIG")).AsInteger();
+            o.MNT_RGLT_NON_AFFECTE_BIENS = b;
+            o.MNT_RGLT_NON_AFFECTE_SERVICES = s;
+        } else if (g == QLatin1String("AVOIR")) {
+            o.AVOIR_RBT = nbDoc;
+            o.AVOIR_RBT_BIENS = b;
+            o.AVOIR_RBT_SERV = s;
+        }
+    }
+    o.MNT_FACT_REGLEE = o.MNT_BIENS_REGLEE + o.MNT_SERV_REGLEE;
+    o.ACPT_PP_MNT = o.ACPT_PP_BIENS + o.ACPT_PP_SERV;
+    o.MNT_RGLT_NON_AFFECTE = o.MNT_RGLT_NON_AFFECTE_BIENS + o.MNT_RGLT_NON_AFFECTE_SERVICES;
+    o.MNT_AVOIR_RBT = o.AVOIR_RBT_BIENS + o.AVOIR_RBT_SERV;
+    o.MNT_RBT = o.MNT_AVOIR_RBT;
+    const auto init = Bdd::CALCUL_CA_INIT({.DATE_DEB = d, .DATE_FIN = f, .ENTITE_RAISOC = e});
+    o.MNT_CA_INIT_BIENS = init.MNT_CA_INIT_BIENS;
+    o.MNT_CA_INIT_SERV = init.MNT_CA_INIT_SERV;
+    o.MNT_CA = o.MNT_FACT_REGLEE + o.MNT_RGLT_NON_AFFECTE + o.ACPT_PP_MNT + o.MNT_CA_INIT_BIENS +
+               o.MNT_CA_INIT_SERV - o.MNT_AVOIR_RBT;
+    if (g_relevesOuverts > 0)
+        g_figuresLues.push_back({debut, fin, e, o, true});
+    return o;
 }
 
 void RemplirLigneTableauBord(TDataSet& ligne, const Bdd::TABLEAU_BORD_FILTRE_Sorties& o) {

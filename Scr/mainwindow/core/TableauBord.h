@@ -16,6 +16,13 @@ struct TABLEAU_BORD_FILTRE_Sorties;
 Bdd::TABLEAU_BORD_FILTRE_Sorties ExecTableauBord(const QDate& debut, const QDate& fin,
                                                  const QString& entite = QStringLiteral("TOUTES"));
 
+// The cashed and refunded figures of TABLEAU_BORD over [debut, fin] and its initial turnover,
+// each as the procedure gives it, the other figures 0: what the gauges and the pension quarters
+// count, without the forecast documents, the book and the expenses that only the view shows.
+// Within a refresh, those of a span already read in it.
+Bdd::TABLEAU_BORD_FILTRE_Sorties ExecEncaisseTableauBord(const QDate& debut, const QDate& fin,
+                                                         const QString& entite = QStringLiteral("TOUTES"));
+
 // Sets the fields of the current row of ligne from the dashboard's figures (TABLEAU_BORD,
 // TABLEAU_BORD_ENTITE, TABLEAU_BORD_CLIENT), each rounded to 2 decimals and the derived ones read
 // from the fields already stored. Profits and losses are both stored positive: GAINS_PERTES is

@@ -200,7 +200,7 @@ void TFrmPrincipale::CalculSeuilsCA() {
     if (groupe == GroupeActivite::Autre)
         return;
     MdBaseFactDev->Purge_Tmp_TB();
-    const auto o = ExecTableauBord(s, e);
+    const auto o = ExecEncaisseTableauBord(s, e);
     // Payments not allocated to an invoice are turnover cashed as well, as on the dashboard.
     const double g = biens ? arrondi(o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.MNT_CA_INIT_BIENS +
                                          o.ACPT_PP_BIENS - o.AVOIR_RBT_BIENS,

@@ -26,13 +26,19 @@ QString resume(const DecoupageGraphique& d) {
     return d.legendeX + QStringLiteral(": ") + r.join(QStringLiteral(", "));
 }
 
+// A payment allocated to no document, of an entity or of none.
+void ecrireRecetteNonAffectee(int id, const QDate& d, double m, const QString& entite = QString()) {
+    ExecuterSql(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+        "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', :E)",
+        {{"I", id}, {"D", WallClock(d)}, {"M", m}, {"E", entite.isNull() ? QStringLiteral("") : entite}});
+}
+
 // Payments not allocated to any document, one per (date, amount).
 template <std::size_t N> void ecrireRecettes(const std::pair<QDate, double> (&recettes)[N]) {
     int id = 1;
     for (const auto& [d, m] : recettes)
-        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
-                    "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
-                    {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
+        ecrireRecetteNonAffectee(id++, d, m);
 }
 
 // Two paid documents of March 2024 (an invoice cashed in two receipts, its credit note refunded),
@@ -75,9 +81,7 @@ void ecrireFacturesPayees() {
         "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
         "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 22, 1, DATE '2024-03-22', -2.5, 'FA1', 'FA', 'PERTE', '')");
     const std::pair<QDate, double> naff[] = {{QDate(2023, 3, 10), 25}};
-    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
-                "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 10, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
-                {{"D", WallClock(naff[0].first)}, {"M", naff[0].second}});
+    ecrireRecetteNonAffectee(10, naff[0].first, naff[0].second);
     struct Depense {
         const char* type;
         const char* dfNum;
@@ -329,9 +333,7 @@ TEST(PointsGraphique, ARefreshReadsWhatTheDatabaseHolds) {
     EcrireParametresValides();
     ecrireFacturesPayees();
     const QString entite = QStringLiteral("L'Atelier");
-    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
-                "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 50, 1, :D, 12, 'TEMPO', 'FA', 'RECETTE', :E)",
-                {{"D", WallClock(QDate(2024, 3, 12))}, {"E", entite}});
+    ecrireRecetteNonAffectee(50, QDate(2024, 3, 12), 12, entite);
     const auto lire = [&] {
         std::vector<double> r;
         for (const QString& e : {QStringLiteral("TOUTES"), entite}) {
@@ -360,15 +362,67 @@ TEST(PointsGraphique, ARefreshReadsWhatTheDatabaseHolds) {
         }
         EXPECT_EQ(lire(), hors);
     }
-    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
-                "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 51, 1, :D, 40, 'TEMPO', 'FA', 'RECETTE', '')",
-                {{"D", WallClock(QDate(2024, 3, 10))}});
+    ecrireRecetteNonAffectee(51, QDate(2024, 3, 10), 40);
     const std::vector<double> apres = lire();
     EXPECT_NE(apres, hors);
     ReleveTableauBord releve;
     EXPECT_EQ(lire(), apres);
     EXPECT_NEAR(CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"))[2].cumMntCa, 45 + 100 + 12 + 40,
                 1e-6);
+}
+
+// The cashed figures the gauges and the pension quarters read alone are the dashboard's, to the
+// bit, for the whole database and for one entity: outside a refresh, and within one whether they
+// or the whole figures of the span come first.
+TEST(PointsGraphique, CashedFiguresAloneAreTheDashboards) {
+    TestDatabase base;
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    EcrireParametresValides();
+    ecrireFacturesPayees();
+    const QString entite = QStringLiteral("L'Atelier");
+    ecrireRecetteNonAffectee(50, QDate(2024, 3, 12), 12.35, entite);
+    ExecuterSql(
+        "INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_03, SERV_03) VALUES (2024, '', 5.5, 20.25)");
+    const auto encaisse = [](const Bdd::TABLEAU_BORD_FILTRE_Sorties& o) {
+        return std::vector<double>{double(o.FACT_REGLEE),
+                                   o.MNT_BIENS_REGLEE,
+                                   o.MNT_SERV_REGLEE,
+                                   o.MNT_FACT_REGLEE,
+                                   double(o.ACPT_PP),
+                                   o.ACPT_PP_BIENS,
+                                   o.ACPT_PP_SERV,
+                                   o.ACPT_PP_MNT,
+                                   double(o.NBR_MNT_NON_AFFECTE),
+                                   o.MNT_RGLT_NON_AFFECTE_BIENS,
+                                   o.MNT_RGLT_NON_AFFECTE_SERVICES,
+                                   o.MNT_RGLT_NON_AFFECTE,
+                                   double(o.AVOIR_RBT),
+                                   o.AVOIR_RBT_BIENS,
+                                   o.AVOIR_RBT_SERV,
+                                   o.MNT_AVOIR_RBT,
+                                   o.MNT_CA_INIT_BIENS,
+                                   o.MNT_CA_INIT_SERV,
+                                   o.MNT_CA};
+    };
+    for (const QString& e : {QStringLiteral("TOUTES"), entite}) {
+        for (const auto& [d, f] : {std::pair{QDate(2024, 1, 1), QDate(2024, 12, 31)},
+                                   std::pair{QDate(2024, 2, 1), QDate(2024, 3, 20)}}) {
+            const std::string nom = (e + d.toString(Qt::ISODate)).toStdString();
+            const std::vector<double> tout = encaisse(ExecTableauBord(d, f, e));
+            EXPECT_NE(tout, std::vector<double>(tout.size(), 0.0)) << nom;
+            EXPECT_EQ(encaisse(ExecEncaisseTableauBord(d, f, e)), tout) << nom;
+            {
+                ReleveTableauBord releve;
+                EXPECT_EQ(encaisse(ExecEncaisseTableauBord(d, f, e)), tout) << nom;
+                EXPECT_EQ(encaisse(ExecTableauBord(d, f, e)), tout) << nom;
+            }
+            ReleveTableauBord releve;
+            EXPECT_EQ(encaisse(ExecTableauBord(d, f, e)), tout) << nom;
+            EXPECT_EQ(encaisse(ExecEncaisseTableauBord(d, f, e)), tout) << nom;
+        }
+    }
+    EXPECT_DOUBLE_EQ(ExecEncaisseTableauBord({2024, 3, 1}, {2024, 3, 31}).MNT_CA_INIT_SERV, 20.25);
 }
 
 // The value axes count in 1-2-5 steps from zero (or below it) past the highest value, within the
