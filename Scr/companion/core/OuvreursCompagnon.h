@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 // The companion's screens that its main window opens by name (common/ui/Ouvreurs.h): each is
@@ -15,6 +16,8 @@ inline const QString InscrireClient = QStringLiteral("TFrmInscrireClient");
 inline const QString ClientsAICI = QStringLiteral("TFrmClientsAICI");
 inline const QString DdePaiement = QStringLiteral("TFrmDdePaiement");
 inline const QString InfosDdePaiement = QStringLiteral("TFrmInfosDdePaiement");
+// The detail of a personal-services invoice (it takes the FactureSAPChoisie to show).
+inline const QString DetailFactureSP = QStringLiteral("TFrmDetailFactureSP");
 } // namespace sap::Ouvreurs
 
 namespace sap {
@@ -22,5 +25,15 @@ namespace sap {
 struct ClientSAPChoisi {
     QString code;
     QString nom;
+};
+
+// A personal-services invoice whose detail is shown: its client, number, type and date, and
+// whether it is only looked at.
+struct FactureSAPChoisie {
+    QString client;
+    QString numero;
+    QString type = QStringLiteral("FA");
+    QDate date;
+    bool visu = false;
 };
 } // namespace sap
