@@ -1,6 +1,7 @@
 #include "common/ui/KitFenetres.h"
 #include "companion/ui/ProgrammeBrevalisSAP.h"
 #include "companion/ui/planning/FPlanning.h"
+#include "companion/ui/urssaf/InstallationDemandes.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/Application.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     const auto liberation = qScopeGuard([] { AppContext.release(); });
     InstallerFenetresProgramme();
     sap::InstallerFenetresPlanning();
+    sap::InstallerFenetresDemandes();
     sap::InstallerFinSurSignalCompagnon();
     return sap::ExecuterBrevalisSAP(sap::PreparerFenetresBrevalisSAP());
 }

@@ -13,6 +13,8 @@ inline const QString AttestationsFiscales = QStringLiteral("TFrmSelAttestationFi
 // (it takes the ClientSAPChoisi of the client to register).
 inline const QString AideClientSAP = QStringLiteral("TFrmAideClientSAP");
 inline const QString InscrireClient = QStringLiteral("TFrmInscrireClient");
+// The look-up of the clients a payment request may be made for (it takes a ClientSAPChoisi).
+inline const QString AideClientSAPDDE = QStringLiteral("TFrmAideClientSAPDDE");
 inline const QString ClientsAICI = QStringLiteral("TFrmClientsAICI");
 inline const QString DdePaiement = QStringLiteral("TFrmDdePaiement");
 inline const QString InfosDdePaiement = QStringLiteral("TFrmInfosDdePaiement");
