@@ -618,6 +618,9 @@ int TDemandesPaiement::Enregistrer(ModeDemande mode, int idModif, std::pair<int,
             ecritures << Construire(n, false);
     if (mode == ModeDemande::Creation && ecritures.isEmpty())
         return 0;
+    // The rows are written through the list, which the window keeps open.
+    if (!md_.TblDdePaiement->Active())
+        Relire();
     int id = mode == ModeDemande::Creation ? 0 : idModif;
     int dernier = 0;
     EtapesEnregistrement etapes;
@@ -685,6 +688,8 @@ void TDemandesPaiement::Rafraichir(int idModif) {
     }
     if (ecritures.isEmpty())
         return;
+    if (!md_.TblDdePaiement->Active())
+        Relire();
     QSet<QString> numeros;
     QSet<int> ordres;
     for (const Ecriture& w : ecritures) {
