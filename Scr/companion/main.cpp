@@ -2,6 +2,7 @@
 #include "companion/ui/ProgrammeBrevalisSAP.h"
 #include "companion/ui/planning/FPlanning.h"
 #include "companion/ui/urssaf/InstallationDemandes.h"
+#include "companion/ui/urssaf/InstallationUrssaf.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/Application.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     const auto liberation = qScopeGuard([] { AppContext.release(); });
     InstallerFenetresProgramme();
     sap::InstallerFenetresPlanning();
+    sap::InstallerFenetresUrssaf();
     sap::InstallerFenetresDemandes();
     sap::InstallerFinSurSignalCompagnon();
     return sap::ExecuterBrevalisSAP(sap::PreparerFenetresBrevalisSAP());

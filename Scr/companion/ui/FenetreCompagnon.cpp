@@ -56,6 +56,14 @@ void TMenuLateral::AjouterCategories(const QList<QList<QAction*>>& categories) {
     disposer();
 }
 
+void TMenuLateral::Vider() {
+    qDeleteAll(boutons_);
+    boutons_.clear();
+    while (QLayoutItem* item = liste_->takeAt(0))
+        delete item;
+    disposer();
+}
+
 void TMenuLateral::disposer() {
     const int largeur = ouvert_ ? kLargeurOuverte : kLargeurCompacte;
     setFixedWidth(largeur);
@@ -177,14 +185,21 @@ void TFenetreCompagnon::Menu(const QList<QList<QAction*>>& categories) {
     for (const QList<QAction*>& categorie : categories)
         for (QAction* a : categorie) {
             const QKeySequence raccourci = a->property("raccourci").value<QKeySequence>();
-            if (raccourci.isEmpty())
+            if (raccourci.isEmpty() || raccourcis_.contains(a))
                 continue;
+            raccourcis_ << a;
             const QKeyCombination c = raccourci[0];
-            Raccourci(c.key(), c.keyboardModifiers(), [a] {
-                if (a->isEnabled())
+            // Only while the action has its button in the menu.
+            Raccourci(c.key(), c.keyboardModifiers(), [this, a] {
+                if (a->isEnabled() && SV->Bouton(a))
                     a->trigger();
             });
         }
+}
+
+void TFenetreCompagnon::RemplacerMenu(const QList<QList<QAction*>>& categories) {
+    SV->Vider();
+    Menu(categories);
 }
 
 void TFenetreCompagnon::showEvent(QShowEvent* e) {

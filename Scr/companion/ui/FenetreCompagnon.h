@@ -24,6 +24,8 @@ public:
     explicit TMenuLateral(QWidget* parent);
     // The categories, each a group of actions, separated by a gap.
     void AjouterCategories(const QList<QList<QAction*>>& categories);
+    // Every button taken away (a descendant window that lays out its own menu).
+    void Vider();
     bool Ouvert() const { return ouvert_; }
     void Ouvrir();
     void Fermer();
@@ -77,10 +79,14 @@ protected:
                          const QKeySequence& raccourci = {});
     // The side menu's categories; their actions' shortcuts then work.
     void Menu(const QList<QList<QAction*>>& categories);
+    // The side menu laid out again with these categories alone: the actions of the base window's
+    // menu left out of them lose their buttons and their shortcuts.
+    void RemplacerMenu(const QList<QList<QAction*>>& categories);
     void showEvent(QShowEvent* e) override;
 
 private:
     QWidget* contenu_ = nullptr;
+    QList<const QAction*> raccourcis_; // the actions whose shortcut is listened to
 };
 
 // The skeleton of the edit windows (TFrmAjoutDataRef, TFrmHSaisieCode): their action list, the
