@@ -202,7 +202,6 @@ bool TClientUrssaf::ReadJSONDP(JetonOperation& jeton, const Json& reponse, const
                                long statut) {
     if (!reponse.is_array())
         Refuser(MessageIllisible());
-    const int idRetour = module_.ID_SAP_DP_RETOUR(cliCode);
     bool tous = !reponse.empty();
     for (const Json& element : reponse) {
         const QString idDp = ValeurSansGuillemets(element, "idDemandePaiement");
@@ -234,8 +233,10 @@ bool TClientUrssaf::ReadJSONDP(JetonOperation& jeton, const Json& reponse, const
             tous = false;
             continue;
         }
+        // Each row its own number: the table's key is ID alone, and one answer gives a row for
+        // each of its invoices.
         LigneDemandeRetour l;
-        l.id = idRetour;
+        l.id = module_.ID_SAP_DP_RETOUR(cliCode);
         l.idClient = cliCode;
         l.numFactureTiers = num;
         l.dataSend = messageEnvoye;
@@ -264,6 +265,7 @@ bool TClientUrssaf::ReadJSONDP(JetonOperation& jeton, const Json& reponse, const
             refus.errMessage = texteMembre(derniere, "message");
             refus.errDescription = texteMembre(derniere, "description");
             refus.dateRetour = Clock::now();
+            refus.id = module_.ID_SAP_DP_RETOUR(cliCode);
             module_.InsererDemandeRetour(refus);
             // An identifier given with the refusal is kept: the request exists at the URSSAF.
             module_.Maj_DP_Client(cliCode, num, idDp, module_.RechercheLibStatutDemandeDP(2),

@@ -13,6 +13,7 @@
 #include "companion/core/DemarrageCompagnon.h"
 #include "companion/core/urssaf/ModuleUrssafBase.h"
 #include "companion/core/urssaf/UClasses.h"
+#include "companion/ui/FAideClientSAP.h"
 #include "companion/ui/ImagesCompagnon.h"
 #include "companion/ui/UHeritage.h"
 #include "companion/ui/urssaf/FDdeLstFacturesSP.h"
@@ -44,8 +45,8 @@ namespace sap {
 
 namespace {
 
-const QString kTitreListe = QStringLiteral("Demandes de paiement");
-const QString kAttenteModifs = QStringLiteral(
+const QString kDpTitreListe = QStringLiteral("Demandes de paiement");
+const QString kDpAttenteModifs = QStringLiteral(
     "Vous devez enregistrer ou annuler vos modifications avant de modifier une nouvelle demande de "
     "paiement");
 
@@ -85,7 +86,7 @@ TFrmDdePaiement::TFrmDdePaiement(QWidget* parent)
     : TFrmListeDetail(parent), md_(new TMdDdePaiement(this)),
       regles_(std::make_unique<TDemandesPaiement>(*md_)), module_(std::make_unique<TModuleUrssafBase>()) {
     setObjectName(QStringLiteral("FrmDdePaiement"));
-    Titre(kTitreListe);
+    Titre(kDpTitreListe);
     setWindowTitle(QStringLiteral("Transmettre vos demandes de paiement"));
     FenetresUrssaf fenetres;
     fenetres.memoImport = [this](const QString& titre, const QString& fichier) {
@@ -393,13 +394,13 @@ void TFrmDdePaiement::CreerPageHistorique() {
     RelierGarde(BtnRefresh, &QPushButton::clicked, this, &TFrmDdePaiement::BtnRefreshClick);
     RelierGarde(BtnRetourListeHisto, &QPushButton::clicked, this, [this] {
         AfficherListe();
-        Titre2(kTitreListe);
+        Titre2(kDpTitreListe);
     });
 }
 
 void TFrmDdePaiement::showEvent(QShowEvent* e) {
     TFrmListeDetail::showEvent(e);
-    Titre2(kTitreListe);
+    Titre2(kDpTitreListe);
     if (montre_)
         return;
     montre_ = true;
@@ -423,8 +424,6 @@ ModeDemande TFrmDdePaiement::Mode() const {
 void TFrmDdePaiement::EtatBoutons() {
     EtatNavigation();
     NavigationHisto.Etat(md_->TblDdePaiement);
-    // "CREER" picks a client: without the picker it can do nothing.
-    ActCreer->setEnabled(ChoisirClient || OuvreurDisponible(Ouvreurs::AideClientSAPDDE));
 }
 
 void TFrmDdePaiement::Recherche() {
@@ -466,15 +465,7 @@ void TFrmDdePaiement::ActCreerExecute() {
                            "nouvelle demande de paiement"));
         return;
     }
-    std::optional<ClientSAPChoisi> choix;
-    if (ChoisirClient) {
-        choix = ChoisirClient(this);
-    } else {
-        ClientSAPChoisi c;
-        OuvrirFenetre(Ouvreurs::AideClientSAPDDE, c, this);
-        if (!c.code.isEmpty())
-            choix = c;
-    }
+    const std::optional<ClientSAPChoisi> choix = ChoisirClient ? ChoisirClient(this) : std::nullopt;
     if (!choix)
         return;
     Cli_Code = choix->code;
@@ -508,7 +499,7 @@ void TFrmDdePaiement::ActModifierExecute() {
                            "paiement")))
         throw EAbort();
     if (!PageListe()) {
-        MessageDlgErreur(kAttenteModifs);
+        MessageDlgErreur(kDpAttenteModifs);
         return;
     }
     if (md_->TblDdePaiement->IsEmpty()) {
@@ -546,7 +537,7 @@ void TFrmDdePaiement::ActSupprimerExecute() {
 
 void TFrmDdePaiement::ActHistoriqueExecute() {
     if (!PageListe()) {
-        MessageDlgErreur(kAttenteModifs);
+        MessageDlgErreur(kDpAttenteModifs);
         return;
     }
     TSQuery& l = *md_->TblDdePaiement;
@@ -684,26 +675,26 @@ void TFrmDdePaiement::BtnEnregistrerClick() {
     else
         regles_->Relire();
     AfficherListe();
-    Titre2(kTitreListe);
+    Titre2(kDpTitreListe);
     EtatBoutons();
 }
 
 void TFrmDdePaiement::BtnAnnulerClick() {
     ActionBtnAnnuler(*md_->CdsDdePaiement, TabPage, this);
-    Titre2(kTitreListe);
+    Titre2(kDpTitreListe);
 }
 
 void TFrmDdePaiement::BtnRetourListeClick() {
     ActionRetourListe(this, Nouveau_, WModification, *md_->CdsDdePaiement, BtnEnregistrer, TabPage);
     if (PageListe())
-        Titre2(kTitreListe);
+        Titre2(kDpTitreListe);
 }
 
 void TFrmDdePaiement::BtnRafraichirClick() {
     regles_->Rafraichir(_idDemandeModif);
     regles_->Relire(std::pair{_idDemandeModif, 1});
     AfficherListe();
-    Titre2(kTitreListe);
+    Titre2(kDpTitreListe);
     ActEnvoyerDde->setEnabled(true);
     EtatBoutons();
 }

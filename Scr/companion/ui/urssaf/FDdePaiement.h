@@ -33,8 +33,8 @@ public:
     TDemandesPaiement& Regles() const { return *regles_; }
     TClientUrssaf& Client() const { return *client_; }
 
-    // The picker of a client for "CREER" (the eligible clients); nothing when cancelled. Unset:
-    // the picker registered under its name (OuvreursCompagnon.h).
+    // The picker of a client for "CREER" (the eligible clients, SelectClientSAPDDE); nothing when
+    // cancelled.
     std::function<std::optional<ClientSAPChoisi>(QWidget* parent)> ChoisirClient;
     // The invoice picker of a row's magnifier: the invoice chosen (its number, client and date).
     std::function<std::optional<FactureDemandeChoisie>(const QString& cliCode, QWidget* parent)>

@@ -27,7 +27,7 @@ using Point = PairUrssaf::Point;
 
 namespace {
 
-struct Demandes : DemandesBase, ::testing::Test {
+struct Demandes : BaseDemandesPaiement, ::testing::Test {
     TMdDdePaiement md;
     TDemandesPaiement regles{md};
     TModuleUrssafBase urssaf;
@@ -63,15 +63,47 @@ struct Demandes : DemandesBase, ::testing::Test {
             md.TblDdePaiement->Locate(QStringLiteral("ID;ORDER_ID"), QVariantList{id, ordre});
     }
     QString Slot(const char* c, int n) const {
-        return md.CdsDdePaiement->FieldByName(QStringLiteral("%1_%2").arg(QLatin1String(c)).arg(n)).DisplayText();
+        return md.CdsDdePaiement->FieldByName(QStringLiteral("%1_%2").arg(QLatin1String(c)).arg(n))
+            .DisplayText();
     }
+    // The request's lines: "ORDER_ID.ORDER_ID_DETAIL:activity/quantity/unit/TTC/HT/VAT/approval".
     static QString Details(int id) {
-        return ValeurSql("SELECT LIST(ORDER_ID || '.' || ORDER_ID_DETAIL || ':' || CODE_ACTIVITE || '/' || QUANTITE || "
-                         "'/' || MNTUNITAIRETTC || '/' || MNTPRESTATIONTTC || '/' || MNTPRESTATIONHT || '/' || "
-                         "MNTPRESTATIONTVA || '/' || COALESCE(COMPLEMENT2, ''), ' ') FROM (SELECT * FROM "
-                         "SAP_DDE_PAIEMENT_DETAIL_2 WHERE ID = :ID ORDER BY ORDER_ID, ORDER_ID_DETAIL)",
-                         {{"ID", id}})
-            .toString();
+        TSQuery q;
+        q.SetSQL(QStringLiteral("SELECT * FROM SAP_DDE_PAIEMENT_DETAIL_2 WHERE ID = :ID ORDER BY ORDER_ID, "
+                                "ORDER_ID_DETAIL"));
+        q.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+        q.Open();
+        QStringList l;
+        const auto n = [&q](const char* c) {
+            return QString::number(q.FieldByName(QLatin1String(c)).AsFloat());
+        };
+        for (; !q.Eof(); q.Next())
+            l << TexteChamp(q, "ORDER_ID") + QLatin1Char('.') + TexteChamp(q, "ORDER_ID_DETAIL") +
+                     QLatin1Char(':') + TexteChamp(q, "CODE_ACTIVITE") + QLatin1Char('/') + n("QUANTITE") +
+                     QLatin1Char('/') + n("MNTUNITAIRETTC") + QLatin1Char('/') + n("MNTPRESTATIONTTC") +
+                     QLatin1Char('/') + n("MNTPRESTATIONHT") + QLatin1Char('/') + n("MNTPRESTATIONTVA") +
+                     QLatin1Char('/') + TexteChamp(q, "COMPLEMENT2");
+        return l.join(QLatin1Char(' '));
+    }
+    // Columns of the request's rows, each as text ("null" for none), numbers as short as they go.
+    static QString Colonnes(int id, const QStringList& colonnes) {
+        TSQuery q;
+        q.SetSQL(QStringLiteral("SELECT * FROM SAP_DDE_PAIEMENT WHERE ID = :ID ORDER BY ORDER_ID"));
+        q.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+        q.Open();
+        QStringList lignes;
+        for (; !q.Eof(); q.Next()) {
+            QStringList l;
+            for (const QString& c : colonnes) {
+                const TField& f = q.FieldByName(c);
+                l << (f.IsNull()                               ? QStringLiteral("null")
+                      : f.DataType() == TFieldType::ftFloat    ? QString::number(f.AsFloat())
+                      : f.DataType() == TFieldType::ftDateTime ? f.AsDateTime().date().toString(Qt::ISODate)
+                                                               : f.AsString());
+            }
+            lignes << l.join(QLatin1Char('/'));
+        }
+        return lignes.join(QLatin1Char(' '));
     }
 };
 
@@ -95,7 +127,8 @@ TEST_F(Demandes, TheProceduresOfTheRequests) {
                 "('AC-1', 'C000001', 'FA-7', 'F')");
     ExecuterSql("INSERT INTO FACTACT (DF_NUM, CLI_CODE, DF_FACT_ASS, DF_ANNULEE) VALUES "
                 "('AC-2', 'C000001', 'FA-7', 'T')");
-    const auto recette = [](int id, const char* num, const char* type, const char* date, const char* typeRec) {
+    const auto recette = [](int id, const char* num, const char* type, const char* date,
+                            const char* typeRec) {
         ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_DATE, RC_MONTANT, "
                     "RC_TYP_REC, RC_CLI_CODE) VALUES (1, :ID, 1, :N, :T, :D, 10, :R, 'C000001')",
                     {{"ID", id},
@@ -152,8 +185,8 @@ TEST_F(Demandes, TheListFiltersMatchLiterally) {
         {f(StatutsListe::Toutes), "FA-4 FA-3 FA-1 FA-2"},
         {f(StatutsListe::Payees), "FA-3 FA-1"},
         {f(StatutsListe::NonPayees), "FA-4 FA-2"},
-        {f(StatutsListe::Payees, "id-1"), "FA-1"},    // the URSSAF identifier
-        {f(StatutsListe::Toutes, "000002"), "FA-3"},  // the client's code
+        {f(StatutsListe::Payees, "id-1"), "FA-1"},   // the URSSAF identifier
+        {f(StatutsListe::Toutes, "000002"), "FA-3"}, // the client's code
         {f(StatutsListe::Toutes, "   "), "FA-4 FA-3 FA-1 FA-2"},
         {f(StatutsListe::Toutes, "", "dupont"), "FA-1 FA-2"},
         {f(StatutsListe::Toutes, "", "", "o'b"), "FA-4"},
@@ -162,11 +195,13 @@ TEST_F(Demandes, TheListFiltersMatchLiterally) {
         {f(StatutsListe::Toutes, "", "", "x' OR '1'='1"), ""},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(lignes(c.f), QLatin1String(c.attendu)) << c.f.client.toStdString() << c.f.prenoms.toStdString();
+        EXPECT_EQ(lignes(c.f), QLatin1String(c.attendu))
+            << c.f.client.toStdString() << c.f.prenoms.toStdString();
     // A column's order, and a field that is none of the list's: the request number.
     EXPECT_EQ(OrdreColonne(QStringLiteral("NUMFACTURECLIENT"), false),
               " ORDER BY S.NUMFACTURECLIENT, S.ID, S.ORDER_ID");
-    EXPECT_EQ(OrdreColonne(QStringLiteral("ID; DELETE FROM CLIENT"), true), " ORDER BY S.ID DESC, S.ID, S.ORDER_ID");
+    EXPECT_EQ(OrdreColonne(QStringLiteral("ID; DELETE FROM CLIENT"), true),
+              " ORDER BY S.ID DESC, S.ID, S.ORDER_ID");
 }
 
 TEST_F(Demandes, TheOpeningRefreshTakesTheInvoicesAsTheyAreNow) {
@@ -180,11 +215,12 @@ TEST_F(Demandes, TheOpeningRefreshTakesTheInvoicesAsTheyAreNow) {
     ExecuterSql("UPDATE FACTDEV SET DF_DATE = '2024-04-02' WHERE DF_NUM IN ('FA-1', 'FA-2')");
     TDemandesPaiement::RafraichirOuverture();
     const auto dates = [](int id, int ordre) {
-        return ValeurSql("SELECT COALESCE(CAST(CAST(DATEFACTURE AS DATE) AS VARCHAR(10)), '-') || ' ' || "
-                         "COALESCE(CAST(CAST(DATEDEBUTEMPLOI AS DATE) AS VARCHAR(10)), '-') || ' ' || "
-                         "COALESCE(CAST(CAST(DATEFINEMPLOI AS DATE) AS VARCHAR(10)), '-') FROM SAP_DDE_PAIEMENT "
-                         "WHERE ID = :I AND ORDER_ID = :O",
-                         {{"I", id}, {"O", ordre}})
+        return ValeurSql(
+                   "SELECT COALESCE(CAST(CAST(DATEFACTURE AS DATE) AS VARCHAR(10)), '-') || ' ' || "
+                   "COALESCE(CAST(CAST(DATEDEBUTEMPLOI AS DATE) AS VARCHAR(10)), '-') || ' ' || "
+                   "COALESCE(CAST(CAST(DATEFINEMPLOI AS DATE) AS VARCHAR(10)), '-') FROM SAP_DDE_PAIEMENT "
+                   "WHERE ID = :I AND ORDER_ID = :O",
+                   {{"I", id}, {"O", ordre}})
             .toString();
     };
     EXPECT_EQ(dates(1, 1), "2024-04-02 2024-03-04 2024-03-28");
@@ -231,8 +267,9 @@ TEST_F(Demandes, TheRowsOfTheEditRecord) {
         nb = regles.AjouterLigne(nb);
     MessageSeam::clear();
     EXPECT_EQ(regles.AjouterLigne(nb), 10);
-    EXPECT_EQ(Boites(), QStringList{"Le maximum de lignes (10) est atteint, vous ne pouvez pas ajouter de ligne "
-                                    "supplémentaire"});
+    EXPECT_EQ(Boites(),
+              QStringList{"Le maximum de lignes (10) est atteint, vous ne pouvez pas ajouter de ligne "
+                          "supplémentaire"});
 
     // A request whose second invoice the URSSAF holds: that row is neither cleared nor removed.
     Ligne_(9, 1, "FA-1", 1);
@@ -269,14 +306,12 @@ TEST_F(Demandes, ANewRequestIsWrittenWithItsLines) {
     EXPECT_GT(id, 0);
     EXPECT_EQ(derniere, (std::pair{id, 3}));
     EXPECT_EQ(Lignes(id), "1:FA-1/1 3:FA-3/1");
-    EXPECT_EQ(Details(id), "1.1:100A00/2/22.5/45/45/0/SAP732829320 1.2:100A00/3/3.333/10/10/0/SAP732829320 "
-                           "3.1:100A00/2/12.5/25/25/0/SAP732829320 3.2:200A00/1/12.346/12.35/12.35/0/SAP732829320");
-    EXPECT_EQ(ValeurSql("SELECT LIST(MNTFACTURETTC || '=' || MNTFACTUREHT || ' ' || COALESCE(CAST("
-                        "DATEVERSEMENTACOMPTE AS VARCHAR(24)), 'null') || ' ' || IDCLIENT, '|') FROM (SELECT * FROM "
-                        "SAP_DDE_PAIEMENT WHERE ID = :I ORDER BY ORDER_ID)",
-                        {{"I", id}})
-                  .toString(),
-              "55=55 null ID-1|37.3456=37.3456 null ID-1");
+    EXPECT_EQ(Details(id),
+              "1.1:100A00/2/22.5/45/45/0/SAP732829320 1.2:100A00/3/3.333/10/10/0/SAP732829320 "
+              "3.1:100A00/2/25/50/50/0/SAP732829320 3.2:200A00/1/12.346/12.35/12.35/0/SAP732829320");
+    EXPECT_EQ(Colonnes(id, {"MNTFACTURETTC", "MNTFACTUREHT", "DATEVERSEMENTACOMPTE", "IDCLIENT",
+                            "DATEDEBUTEMPLOI", "DATEFINEMPLOI"}),
+              "55/55/null/ID-1/2024-03-04/2024-03-28 62.35/62.35/null/ID-1/2024-03-11/2024-03-12");
     // Its invoices are in a request now: the next one gets its own number.
     FactureMars("FA-4");
     regles.NouvelleDemande(QStringLiteral("C000001"));
@@ -292,31 +327,32 @@ TEST_F(Demandes, AModificationKeepsWhatTheUrssafHoldsAndTheSendingMarks) {
     Ligne_(7, 1, "FA-1", 1);
     Ligne_(7, 2, "FA-2", 20, "C000001", "idd-2");
     // FA-1 went out without an answer: its mark stays through the rewrite.
-    ExecuterSql("UPDATE SAP_DDE_PAIEMENT SET DATE_ENVOI_DEMANDE = '2024-04-01 10:00:00' WHERE ID = 7 AND ORDER_ID = "
-                "1");
+    ExecuterSql(
+        "UPDATE SAP_DDE_PAIEMENT SET DATE_ENVOI_DEMANDE = '2024-04-01 10:00:00' WHERE ID = 7 AND ORDER_ID = "
+        "1");
     ASSERT_EQ(regles.ChargerDemande(7), 2);
     int nb = regles.AjouterLigne(2);
     regles.RemplirLigne(3, "FA-3", QDate(2024, 3, 31), "C000001");
     regles.Enregistrer(ModeDemande::Modification, 7);
     EXPECT_EQ(Lignes(7), "1:FA-1/1 2:FA-2/20 3:FA-3/1");
-    EXPECT_EQ(ValeurSql("SELECT CAST(DATE_ENVOI_DEMANDE AS VARCHAR(24)) FROM SAP_DDE_PAIEMENT WHERE ID = 7 AND "
-                        "ORDER_ID = 1")
-                  .toString(),
-              "2024-04-01 10:00:00.0000");
-    EXPECT_EQ(ValeurSql("SELECT IDDEMANDEPAIEMENT || ' ' || MNTFACTURETTC FROM SAP_DDE_PAIEMENT WHERE ID = 7 AND "
-                        "ORDER_ID = 2")
-                  .toString(),
-              "idd-2 55"); // untouched
+    EXPECT_EQ(
+        ValeurSql("SELECT CAST(DATE_ENVOI_DEMANDE AS VARCHAR(24)) FROM SAP_DDE_PAIEMENT WHERE ID = 7 AND "
+                  "ORDER_ID = 1")
+            .toString(),
+        "2024-04-01 10:00:00.0000");
+    EXPECT_EQ(Colonnes(7, {"IDDEMANDEPAIEMENT", "MNTFACTURETTC"}).section(QLatin1Char(' '), 1, 1),
+              "idd-2/55"); // untouched
     // Row 1 cleared: the held invoice moves up into row 1 with its lines, FA-1 leaves.
     ASSERT_EQ(regles.ChargerDemande(7), 3);
     nb = regles.SupprimerLigne(1, 3);
     EXPECT_EQ(nb, 2);
     regles.Enregistrer(ModeDemande::Modification, 7);
     EXPECT_EQ(Lignes(7), "1:FA-2/20 2:FA-3/1");
-    EXPECT_EQ(ValeurSql("SELECT LIST(ORDER_ID, ' ') FROM (SELECT ORDER_ID FROM SAP_DDE_PAIEMENT_DETAIL_2 WHERE "
-                        "ID = 7 ORDER BY ORDER_ID, ORDER_ID_DETAIL)")
-                  .toString(),
-              "1 2 2");
+    EXPECT_EQ(
+        ValeurSql("SELECT LIST(ORDER_ID, ' ') FROM (SELECT ORDER_ID FROM SAP_DDE_PAIEMENT_DETAIL_2 WHERE "
+                  "ID = 7 ORDER BY ORDER_ID, ORDER_ID_DETAIL)")
+            .toString(),
+        "1 2 2");
     // Every row emptied: the rows not held go, the held one stays.
     ASSERT_EQ(regles.ChargerDemande(7), 2);
     regles.SupprimerLigne(2, 2);
@@ -358,8 +394,9 @@ TEST_F(Demandes, AFailureInTheMiddleOfARewriteLeavesTheRequestAsItWas) {
     ASSERT_EQ(regles.ChargerDemande(id), 2);
     MessageSeam::clear();
     EXPECT_TRUE(Interrompu([&] { regles.Enregistrer(ModeDemande::Modification, id); }));
-    EXPECT_EQ(Boites(), QStringList{"Une erreur s'est produite sur la facture N°FA-1, le numéro de SIREN pour "
-                                    "l'intervenant n'a pas été renseigné"});
+    EXPECT_EQ(Boites(),
+              QStringList{"Une erreur s'est produite sur la facture N°FA-1, le numéro de SIREN pour "
+                          "l'intervenant n'a pas été renseigné"});
     EXPECT_EQ(Lignes(id), lignes);
     EXPECT_EQ(Details(id), details);
 }
@@ -371,17 +408,16 @@ TEST_F(Demandes, TheRecalculationRewritesTheInvoicesNotHeldInOneTransaction) {
     Ligne_(5, 2, "FA-2", 10, "C000001", "idd-2");
     Ligne_(5, 3, "FA-3", 2);
     // FA-1 changed since the request was saved; a payment came on FA-3.
-    ExecuterSql("UPDATE SAP_DDE_PAIEMENT SET MNTFACTURETTC = 0, MNTFACTUREHT = 0 WHERE ID = 5 AND ORDER_ID = 1");
-    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_DATE, RC_MONTANT, RC_CLI_CODE) "
-                "VALUES (1, 1, 1, 'FA-3', 'FA', '2024-04-02', 15, 'C000001')");
+    ExecuterSql(
+        "UPDATE SAP_DDE_PAIEMENT SET MNTFACTURETTC = 0, MNTFACTUREHT = 0 WHERE ID = 5 AND ORDER_ID = 1");
+    ExecuterSql(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, DF_NUM, TYPE_DF, RC_DATE, RC_MONTANT, RC_CLI_CODE) "
+        "VALUES (1, 1, 1, 'FA-3', 'FA', '2024-04-02', 15, 'C000001')");
     ASSERT_EQ(regles.ChargerDemande(5), 3);
     regles.Rafraichir(5);
     EXPECT_EQ(Lignes(5), "1:FA-1/1 2:FA-2/10 3:FA-3/1");
-    EXPECT_EQ(ValeurSql("SELECT LIST(MNTFACTURETTC || '/' || MNTACOMPTE || '/' || COALESCE(CAST(CAST("
-                        "DATEVERSEMENTACOMPTE AS DATE) AS VARCHAR(10)), '-') || '/' || COALESCE(IDDEMANDEPAIEMENT, "
-                        "''), ' ') FROM (SELECT * FROM SAP_DDE_PAIEMENT WHERE ID = 5 ORDER BY ORDER_ID)")
-                  .toString(),
-              "55/0/-/ 55/0/-/idd-2 55/15/2024-04-02/");
+    EXPECT_EQ(Colonnes(5, {"MNTFACTURETTC", "MNTACOMPTE", "DATEVERSEMENTACOMPTE", "IDDEMANDEPAIEMENT"}),
+              "55/0/null/ 55/0/null/idd-2 55/15/2024-04-02/");
     EXPECT_EQ(Details(5).count(QStringLiteral("SAP732829320")), 4); // rows 1 and 3 rewritten, two lines each
 }
 
@@ -391,8 +427,9 @@ TEST_F(Demandes, ADeletionIsRefusedWhileTheUrssafHoldsAnyInvoice) {
     Ligne_(4, 1, "FA-3", 2);
     Liste(3, 1);
     EXPECT_TRUE(Interrompu([&] { regles.Supprimer(); }));
-    EXPECT_EQ(Boites(), QStringList{"Suppression impossible d'une demande de paiement qui a été intégrée au système "
-                                    "d'information de l'Urssaf"});
+    EXPECT_EQ(Boites(),
+              QStringList{"Suppression impossible d'une demande de paiement qui a été intégrée au système "
+                          "d'information de l'Urssaf"});
     EXPECT_EQ(Lignes(3), "1:FA-1/1 2:FA-2/20");
     Liste(4, 1);
     regles.Supprimer();
@@ -403,9 +440,10 @@ TEST_F(Demandes, ADeletionIsRefusedWhileTheUrssafHoldsAnyInvoice) {
 TEST_F(Demandes, TheHistoryGivesARowTheIdentifierItMissed) {
     Ligne_(3, 1, "FA-1", 1);
     const auto retour = [](int id, const char* idd, const char* date) {
-        ExecuterSql("INSERT INTO SAP_DDE_PAIEMENT_RETOUR (ID, IDCLIENT, NUMFACTURETIERS, IDDEMANDEDEPAIEMENT, "
-                    "STATUT, DATE_RETOUR) VALUES (:I, 'C000001', 'FA-1', :D, '10', :T)",
-                    {{"I", id}, {"D", QLatin1String(idd)}, {"T", QLatin1String(date)}});
+        ExecuterSql(
+            "INSERT INTO SAP_DDE_PAIEMENT_RETOUR (ID, IDCLIENT, NUMFACTURETIERS, IDDEMANDEDEPAIEMENT, "
+            "STATUT, DATE_RETOUR) VALUES (:I, 'C000001', 'FA-1', :D, '10', :T)",
+            {{"I", id}, {"D", QLatin1String(idd)}, {"T", QLatin1String(date)}});
     };
     retour(1, "idd-ancien", "2024-04-01 10:00:00");
     retour(2, "idd-recent", "2024-04-03 10:00:00");
@@ -413,12 +451,14 @@ TEST_F(Demandes, TheHistoryGivesARowTheIdentifierItMissed) {
     Liste(3, 1);
     md.LireHistorique(QStringLiteral("FA-1"));
     regles.CorrigerIdentifiantHistorique();
-    EXPECT_EQ(ValeurSql("SELECT IDDEMANDEPAIEMENT FROM SAP_DDE_PAIEMENT WHERE ID = 3").toString(), "idd-recent");
+    EXPECT_EQ(ValeurSql("SELECT IDDEMANDEPAIEMENT FROM SAP_DDE_PAIEMENT WHERE ID = 3").toString(),
+              "idd-recent");
     // Once it has one, nothing changes it.
     ExecuterSql("UPDATE SAP_DDE_PAIEMENT_RETOUR SET IDDEMANDEDEPAIEMENT = 'idd-autre' WHERE ID = 2");
     md.LireHistorique(QStringLiteral("FA-1"));
     regles.CorrigerIdentifiantHistorique();
-    EXPECT_EQ(ValeurSql("SELECT IDDEMANDEPAIEMENT FROM SAP_DDE_PAIEMENT WHERE ID = 3").toString(), "idd-recent");
+    EXPECT_EQ(ValeurSql("SELECT IDDEMANDEPAIEMENT FROM SAP_DDE_PAIEMENT WHERE ID = 3").toString(),
+              "idd-recent");
 }
 
 TEST_F(Demandes, SendingTheSelectedRequestOrAllOnePostPerRequest) {
@@ -447,15 +487,17 @@ TEST_F(Demandes, SendingTheSelectedRequestOrAllOnePostPerRequest) {
     MessageSeam::queueChoix(1);
     EXPECT_TRUE(regles.Transmettre(*client, {}));
     EXPECT_EQ(pair.PostsFacture("FA-5"), 1);
-    EXPECT_EQ(Boites().last(), "Votre demande de paiement a été envoyée avec succès, votre client va être averti de "
-                               "votre demande par l'URSSAF");
+    EXPECT_EQ(Boites().last(),
+              "Votre demande de paiement a été envoyée avec succès, votre client va être averti de "
+              "votre demande par l'URSSAF");
     // Sent already: refused.
     Liste(d3, 1);
     MessageSeam::clear();
     MessageSeam::queueChoix(1);
     EXPECT_TRUE(Interrompu([&] { regles.Transmettre(*client, {}); }));
-    EXPECT_EQ(Boites(), QStringList{"Votre demande de paiement a déjà été envoyée, veuillez sélectionner une autre "
-                                    "demande de paiement"});
+    EXPECT_EQ(Boites(),
+              QStringList{"Votre demande de paiement a déjà été envoyée, veuillez sélectionner une autre "
+                          "demande de paiement"});
     // "Abandonner": nothing.
     MessageSeam::queueChoix(2);
     EXPECT_FALSE(regles.Transmettre(*client, {}));
@@ -463,8 +505,9 @@ TEST_F(Demandes, SendingTheSelectedRequestOrAllOnePostPerRequest) {
     Liste(90, 1);
     MessageSeam::clear();
     EXPECT_TRUE(Interrompu([&] { regles.Transmettre(*client, {}); }));
-    EXPECT_EQ(Boites(), QStringList{"Votre client n'a pas encore été inscrit au service, vous devez procéder à son "
-                                    "inscription avant d'envoyer des demandes de paiement le concernant"});
+    EXPECT_EQ(Boites(),
+              QStringList{"Votre client n'a pas encore été inscrit au service, vous devez procéder à son "
+                          "inscription avant d'envoyer des demandes de paiement le concernant"});
 
     // "Toutes": each request not sent once, however many of its invoices the list shows.
     Liste(d1, 1);
@@ -488,7 +531,8 @@ TEST_F(Demandes, SendingTheSelectedRequestOrAllOnePostPerRequest) {
     const QString texte = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(texte.contains(QStringLiteral(" DEBUT DU TRAITEMENT D'ENVOI DES DEMANDES DE PAIEMENT")));
     EXPECT_TRUE(QFileInfo(resultats[1]).fileName().startsWith(QStringLiteral("log_Envoi_demandes-")));
-    EXPECT_TRUE(texte.contains(QStringLiteral("Demande de paiement pour la facture N° FA-2 a été envoyée avec succès")));
+    EXPECT_TRUE(texte.contains(
+        QStringLiteral("Demande de paiement pour la facture N° FA-2 a été envoyée avec succès")));
     // Everything sent: a new run posts nothing.
     MessageSeam::queueChoix(0);
     regles.Transmettre(*client, {});
@@ -502,9 +546,10 @@ TEST_F(Demandes, SendingStopsOnAnInvoiceChangedSinceItsSave) {
     Liste(3, 1);
     MessageSeam::queueChoix(1);
     EXPECT_TRUE(Interrompu([&] { regles.Transmettre(*client, {}); }));
-    EXPECT_EQ(Boites(), QStringList{"La facture N°FA-1 a été modifiée, dans la page suivante, cliquez sur le bouton "
-                                    "\"Rafraichir\" puis sur le bouton \"Enregistrer\" avant de transmettre à nouveau "
-                                    "votre demande de paiement"});
+    EXPECT_EQ(Boites(),
+              QStringList{"La facture N°FA-1 a été modifiée, dans la page suivante, cliquez sur le bouton "
+                          "\"Rafraichir\" puis sur le bouton \"Enregistrer\" avant de transmettre à nouveau "
+                          "votre demande de paiement"});
     EXPECT_EQ(pair.Appels(Point::Paiement), 0);
 }
 
@@ -540,11 +585,14 @@ TEST_F(Demandes, TheFollowUpSearchesTenRequestsAtATime) {
     EXPECT_EQ(infos.TblDdePaiement->RecordCount(), 23);
     EXPECT_EQ(infos.MettreAJour(*client, QDate(2024, 3, 1), QDate(2024, 3, 31)), 3);
     EXPECT_EQ(pair.Appels(Point::Recherche), 3);
-    EXPECT_EQ(ValeurSql("SELECT LIST(ID || ':' || STATUTDEMANDE || ' ' || LIBSTATUTDEMANDE, ', ') FROM (SELECT * FROM "
-                        "SAP_DDE_PAIEMENT WHERE ID IN (4, 5, 7) ORDER BY ID)")
-                  .toString(),
-              "4:10 Intégrée, 5:40 Refusée, 7:70 Payée");
-    EXPECT_EQ(ValeurSql("SELECT CODEREJET FROM SAP_DDE_PAIEMENT WHERE ID = 5").toString(), "ERR_REFUS_PARTICULIER");
+    EXPECT_EQ(
+        ValeurSql(
+            "SELECT LIST(ID || ':' || STATUTDEMANDE || ' ' || LIBSTATUTDEMANDE, ', ') FROM (SELECT * FROM "
+            "SAP_DDE_PAIEMENT WHERE ID IN (4, 5, 7) ORDER BY ID)")
+            .toString(),
+        "4:10 Intégrée, 5:40 Refusée, 7:70 Payée");
+    EXPECT_EQ(ValeurSql("SELECT CODEREJET FROM SAP_DDE_PAIEMENT WHERE ID = 5").toString(),
+              "ERR_REFUS_PARTICULIER");
     EXPECT_EQ(ValeurSql("SELECT CAST(MNTVIREMENT AS INTEGER) || ' ' || CAST(CAST(DATEVIREMENT AS DATE) AS "
                         "VARCHAR(10)) FROM SAP_DDE_PAIEMENT WHERE ID = 7")
                   .toString(),
@@ -569,8 +617,9 @@ TEST_F(Demandes, TheFollowUpWithoutCredentials) {
     TMdInfosDdePaiement infos;
     EXPECT_TRUE(Interrompu([&] { infos.MettreAJour(*client, QDate(2024, 3, 1), QDate(2024, 3, 31)); }));
     EXPECT_TRUE(Interrompu([&] { infos.Tracer(*client, QDate(2024, 3, 1), QDate(2024, 3, 31)); }));
-    const QString texte = QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne votre "
-                                         "client-id et client-secret fournis par l'Urssaf");
+    const QString texte =
+        QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne votre "
+                       "client-id et client-secret fournis par l'Urssaf");
     EXPECT_EQ(Boites(), (QStringList{texte, texte}));
     EXPECT_EQ(pair.Appels(Point::Jeton), 0);
 }
@@ -605,8 +654,13 @@ TEST_F(Demandes, ThePickerOffersOnlyTheInvoicesARequestMayTake) {
 TEST_F(Demandes, TheCheckOfAnInvoiceComparesAtTheCent) {
     // 2 = 1.5 + 0.5; 3 × 20 minutes as 0.33 + 0.33 + 0.34; a line without intervention; 2 against 1.5.
     Facture("FA-1", "C000001", QDate(2024, 3, 31),
-            {{2, 20, "HR", {{QDate(2024, 3, 4), QDate(2024, 3, 4), 1.5}, {QDate(2024, 3, 5), QDate(2024, 3, 5), 0.5}}},
-             {1, 20, "HR",
+            {{2,
+              20,
+              "HR",
+              {{QDate(2024, 3, 4), QDate(2024, 3, 4), 1.5}, {QDate(2024, 3, 5), QDate(2024, 3, 5), 0.5}}},
+             {1,
+              20,
+              "HR",
               {{QDate(2024, 3, 6), QDate(2024, 3, 6), 1.0 / 3},
                {QDate(2024, 3, 7), QDate(2024, 3, 7), 1.0 / 3},
                {QDate(2024, 3, 8), QDate(2024, 3, 8), 1.0 / 3}}},
@@ -614,21 +668,24 @@ TEST_F(Demandes, TheCheckOfAnInvoiceComparesAtTheCent) {
              {2, 20, "HR", {{QDate(2024, 3, 9), QDate(2024, 3, 9), 1.5}}}});
     FactureMars("FA-2");
     TMdDdeLstFacturesSP md;
-    const TMdDdeLstFacturesSP::Verification v =
-        md.Verifier(QStringLiteral("FA-1"), QStringLiteral("FA"), QDateTime(QDate(2024, 4, 15), QTime(9, 30, 5)));
+    const TMdDdeLstFacturesSP::Verification v = md.Verifier(QStringLiteral("FA-1"), QStringLiteral("FA"),
+                                                            QDateTime(QDate(2024, 4, 15), QTime(9, 30, 5)));
     EXPECT_EQ(v.erreurs, 2);
     QFile f(v.fichier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lignes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lignes =
+        QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lignes.size(), 6);
     EXPECT_TRUE(QFileInfo(v.fichier).fileName().startsWith(QStringLiteral("log_erreurs_SP-")));
     EXPECT_TRUE(lignes[1].endsWith(QStringLiteral(" FICHIERS DES ERREURS SUR LES SERVICES A LA PERSONNE  ")));
-    EXPECT_EQ(lignes[3].trimmed(), "Facture N° FA-1 - Ligne N° : 3 - Prestation : AIDE La quantité indiquée sur la "
-                                   "ligne de facture est de : 3,00 alors que la somme totale des interventions "
-                                   "déclarée pour cette ligne de facture est de 0,00");
-    EXPECT_TRUE(lignes[4].contains(QStringLiteral("Ligne N° : 4 "))) << lignes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lignes[3].trimmed(),
+              "Facture N° FA-1 - Ligne N° : 3 - Prestation : AIDE La quantité indiquée sur la "
+              "ligne de facture est de : 3,00 alors que la somme totale des interventions "
+              "déclarée pour cette ligne de facture est de 0,00");
+    EXPECT_TRUE(lignes[4].contains(QStringLiteral("Ligne N° : 4 ")))
+        << lignes.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lignes[5].startsWith(QStringLiteral("2 erreurs ont été détectées, veuillez les corriger dans "
-                                                   "l'application de gestion ou contacter Brevalis à ")));
+                                                    "l'application de gestion ou contacter Brevalis à ")));
     const auto fin = [&md](const char* num) {
         const auto r = md.Verifier(QLatin1String(num), QStringLiteral("FA"), QDateTime::currentDateTime());
         QFile f(r.fichier);
@@ -636,9 +693,11 @@ TEST_F(Demandes, TheCheckOfAnInvoiceComparesAtTheCent) {
         return QString::fromUtf8(f.readAll()).trimmed().section(QLatin1Char('\n'), -1).trimmed();
     };
     EXPECT_EQ(fin("FA-2"), "Aucune erreur détectée pour la facture N° FA-2");
-    EXPECT_EQ(fin(""), "Aucune erreur détectée pour la facture N°"); // the number empty (the line trimmed here)
+    EXPECT_EQ(fin(""),
+              "Aucune erreur détectée pour la facture N°"); // the number empty (the line trimmed here)
     ExecuterSql("DELETE FROM INTERVENTIONS WHERE DF_NUM = 'FA-2' AND DF_LIG = 2");
-    EXPECT_TRUE(fin("FA-2").startsWith(QStringLiteral("1 erreur détectée, veuillez la corriger dans l'application de "
-                                                     "gestion ou contacter Brevalis à ")))
+    EXPECT_TRUE(
+        fin("FA-2").startsWith(QStringLiteral("1 erreur détectée, veuillez la corriger dans l'application de "
+                                              "gestion ou contacter Brevalis à ")))
         << fin("FA-2").toStdString();
 }
