@@ -12,6 +12,7 @@
 #include "common/ui/RelierGarde.h"
 #include "companion/core/OuvreursCompagnon.h"
 #include "companion/core/urssaf/MDdeLstFacturesSP.h"
+#include "companion/ui/urssaf/EntetesGrille.h"
 #include "personalservices/core/MFacturesSP.h"
 #include "platform/data/Field.h"
 #include "platform/os/Clock.h"
@@ -76,6 +77,7 @@ TFrmDdeLstFacturesSP::TFrmDdeLstFacturesSP(const QString& cliCode, QWidget* pare
               {QStringLiteral("DF_REGLEE"), QStringLiteral("Réglée"), Qt::AlignCenter, lfEchelle(this, 64),
                QStringLiteral("T")},
               {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("le..."), {}, lfEchelle(this, 81)}});
+    EntetesEntieres(DbgListe);
     RelierGarde(BtnRechercher, &QPushButton::clicked, this, &TFrmDdeLstFacturesSP::BtnRechercherClick);
     RelierGarde(ActVerifier, &QAction::triggered, this, [this] { ActVerifierExecute(); });
     RelierGarde(ActVisualiser, &QAction::triggered, this, [this] { ActVisualiserExecute(); });

@@ -16,6 +16,7 @@
 #include "companion/ui/FAideClientSAP.h"
 #include "companion/ui/ImagesCompagnon.h"
 #include "companion/ui/UHeritage.h"
+#include "companion/ui/urssaf/EntetesGrille.h"
 #include "companion/ui/urssaf/FDdeLstFacturesSP.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
@@ -65,6 +66,8 @@ TDBAdvEdit* dpTexte(QWidget* parent, const QString& nom, TDataSource* ds, const 
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->setFixedWidth(largeur);
+    // A text longer than its box shows its beginning.
+    QObject::connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
     return e;
 }
 
@@ -200,6 +203,8 @@ void TFrmDdePaiement::CreerPageListe() {
           QStringLiteral("N° demande URSSAF"),
           {},
           dpEchelle(this, 223)}});
+    // Each header shown whole.
+    EntetesEntieres(DbgListe);
     DbgListe->horizontalHeader()->setSectionsClickable(true);
     DbgListe->horizontalHeader()->setSortIndicatorShown(true);
     connect(DbgListe->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
@@ -252,10 +257,14 @@ void TFrmDdePaiement::CreerPageDetail() {
                                 QStringLiteral("Date facture"),    QStringLiteral("Date début emploi"),
                                 QStringLiteral("Date fin emploi"), QStringLiteral("Montant"),
                                 QStringLiteral("Acompte versé"),   QStringLiteral("Statut")};
+    // The widths of the row's boxes (96 dots per inch), the headings wrapped within them.
+    const int largeurs[] = {105, 24, 78, 78, 78, 72, 72, 165};
     for (int c = 0; c < titres.size(); ++c) {
         auto* t = new QLabel(titres[c], p);
         t->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        g->addWidget(t, 0, c);
+        t->setWordWrap(true);
+        t->setMaximumWidth(dpEchelle(this, largeurs[c]));
+        g->addWidget(t, 0, c, Qt::AlignBottom);
     }
     for (int n = 1; n <= kEmplacementsDemande; ++n) {
         Ligne& l = Lignes[size_t(n - 1)];
@@ -263,21 +272,22 @@ void TFrmDdePaiement::CreerPageDetail() {
         l.EdNumFact->setObjectName(dpNom("EdNumFact_", n));
         l.EdNumFact->SetDataField(ds, QStringLiteral("DF_NUM_%1").arg(n));
         l.EdNumFact->setMaxLength(15);
-        l.EdNumFact->setFixedWidth(dpEchelle(this, 120));
+        l.EdNumFact->setFixedWidth(dpEchelle(this, largeurs[0]));
         l.EdNumFact->setToolTip(QStringLiteral("Saisir le numéro de la facture ou cliquer sur la loupe"));
         l.BtnLoupe = BoutonOutil(p, qPrintable(dpNom("BtnLoupe", n)), QStringLiteral("…"),
                                  QStringLiteral("Rechercher ou visualiser la facture"));
-        l.EdDateFacture =
-            dpTexte(p, dpNom("EdDateFacture", n), ds, QStringLiteral("DATE_FACT_%1").arg(n), 90);
-        l.EdDateDebEmploi =
-            dpTexte(p, dpNom("EdDateDebEmploi", n), ds, QStringLiteral("DATE_DEB_EMPLOI_%1").arg(n), 90);
-        l.EdDateFinEmploi =
-            dpTexte(p, dpNom("EdDateFinEmploi", n), ds, QStringLiteral("DATE_FIN_EMPLOI_%1").arg(n), 90);
-        l.EdMontant = dpTexte(p, dpNom("EdMontant", n), ds, QStringLiteral("MONTANT_TTC_%1").arg(n), 90);
-        l.EdAcptVerse = dpTexte(p, dpNom("EdAcptVerse", n), ds, QStringLiteral("ACPTE_VERSE_%1").arg(n), 90);
+        const auto texte = [&](const char* nom, const char* champ, int c) {
+            return dpTexte(p, dpNom(nom, n), ds, QStringLiteral("%1_%2").arg(QLatin1String(champ)).arg(n),
+                           dpEchelle(this, largeurs[c]));
+        };
+        l.EdDateFacture = texte("EdDateFacture", "DATE_FACT", 2);
+        l.EdDateDebEmploi = texte("EdDateDebEmploi", "DATE_DEB_EMPLOI", 3);
+        l.EdDateFinEmploi = texte("EdDateFinEmploi", "DATE_FIN_EMPLOI", 4);
+        l.EdMontant = texte("EdMontant", "MONTANT_TTC", 5);
+        l.EdAcptVerse = texte("EdAcptVerse", "ACPTE_VERSE", 6);
         for (TDBAdvEdit* e : {l.EdMontant, l.EdAcptVerse})
             e->setAlignment(Qt::AlignRight);
-        l.EdStatut = dpTexte(p, dpNom("EdStatut", n), ds, QStringLiteral("STATUT_%1").arg(n), 170);
+        l.EdStatut = texte("EdStatut", "STATUT", 7);
         l.BtnSupprimerLigne = BoutonOutil(p, qPrintable(dpNom("BtnSupprimerLigne", n)), QStringLiteral("✕"),
                                           QStringLiteral("Supprimer les données de la ligne"));
         const auto controles = l.Controles();
@@ -346,6 +356,7 @@ void TFrmDdePaiement::CreerPageHistorique() {
           dpEchelle(this, 197)},
          {QStringLiteral("DATE_RETOUR"), QStringLiteral("Date retour"), {}, dpEchelle(this, 126)}});
     DbgHistorique->setSelectionBehavior(QAbstractItemView::SelectRows);
+    EntetesEntieres(DbgHistorique);
     v->addWidget(DbgHistorique, 1);
     auto* details = new QGroupBox(QStringLiteral("Détails"), AdvHistorique);
     details->setObjectName(QStringLiteral("GbDetails"));
@@ -382,12 +393,11 @@ void TFrmDdePaiement::CreerPageHistorique() {
             md_->LireHistorique(TexteChamp(*md_->TblDdePaiement, "NUMFACTURECLIENT"));
             EtatBoutons();
         },
-        [] {
-            BoutonsNavigation::Options o = OptionsNavigation();
-            o.noms = {QStringLiteral("BtnFirstHisto"), QStringLiteral("BtnPriorHisto"),
-                      QStringLiteral("BtnNextHisto"), QStringLiteral("BtnLastHisto")};
-            return o;
-        }());
+        OptionsNavigation());
+    // Named apart from the list page's.
+    const char* noms[] = {"BtnFirstHisto", "BtnPriorHisto", "BtnNextHisto", "BtnLastHisto"};
+    for (int i = 0; i < 4; ++i)
+        NavigationHisto.Boutons()[size_t(i)]->setObjectName(QLatin1String(noms[i]));
     NavigationHisto.AjouterA(bas);
     v->addLayout(bas);
     TabPage->addTab(AdvHistorique, QStringLiteral("Historique"));

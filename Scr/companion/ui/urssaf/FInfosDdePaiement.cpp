@@ -12,6 +12,7 @@
 #include "companion/core/urssaf/ModuleUrssafBase.h"
 #include "companion/core/urssaf/UClasses.h"
 #include "companion/ui/UHeritage.h"
+#include "companion/ui/urssaf/EntetesGrille.h"
 #include "platform/os/Clock.h"
 
 #include <QAction>
@@ -88,6 +89,7 @@ TFrmInfosDdePaiement::TFrmInfosDdePaiement(QWidget* parent)
          {QStringLiteral("PRENOMS"), QStringLiteral("Prénoms"), {}, idEchelle(this, 100)},
          {QStringLiteral("STATUTDEMANDE"), QStringLiteral("Statut"), {}, idEchelle(this, 51)},
          {QStringLiteral("LIBSTATUTDEMANDE"), QStringLiteral("Libellé statut"), {}, idEchelle(this, 117)}});
+    EntetesEntieres(DbgListe);
     DbgListe->setContextMenuPolicy(Qt::ActionsContextMenu);
     Lancertraitementtracererreurs1 =
         new QAction(QStringLiteral("Lancer traitement tracer erreurs"), DbgListe);

@@ -63,9 +63,7 @@ TFrmInscrireClient::TFrmInscrireClient(const QString& nomClient, const QString& 
     : TFrmAjoutDataRef(parent), md_(new TMdInscrireClient(this)),
       module_(std::make_unique<TModuleUrssafBase>()), adresse_(std::make_unique<AdresseRecherche>()) {
     setObjectName(QStringLiteral("FrmInscrireClient"));
-    setWindowTitle(QStringLiteral("Inscrire client"));
     Titre(QStringLiteral("Inscrire votre client"));
-    lblTitle->setText(QStringLiteral("Inscrire votre client"));
     setWindowTitle(QStringLiteral("Inscrire client"));
     FenetresUrssaf fenetres;
     fenetres.memoImport = [this](const QString& titre, const QString& fichier) {
@@ -76,7 +74,10 @@ TFrmInscrireClient::TFrmInscrireClient(const QString& nomClient, const QString& 
     ActSauvegarder->setText(QStringLiteral("INSCRIRE CLIENT"));
     ActRechercheINSEE =
         CreerAction("ActRechercheINSEE", QStringLiteral("RECHERCHE INSEE"), QStringLiteral("BtnInfosDDE"));
-    Menu({{ActRechercheINSEE}});
+    // The search before "FERMER", which comes last.
+    if (QToolButton* fermer = SV->Bouton(ActFermer))
+        fermer->hide();
+    Menu({{ActRechercheINSEE}, {ActFermer}});
 
     QWidget* p = Contenu();
     TDataSource* ds = md_->DsCliSAP;

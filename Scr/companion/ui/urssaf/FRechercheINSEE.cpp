@@ -7,6 +7,7 @@
 #include "common/ui/RelierGarde.h"
 #include "companion/core/urssaf/MInscrireClient.h"
 #include "companion/ui/UHeritage.h"
+#include "companion/ui/urssaf/EntetesGrille.h"
 #include "platform/data/Field.h"
 
 #include <QAction>
@@ -14,8 +15,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sap {
@@ -51,7 +54,9 @@ TFrmRechercheINSEE::TFrmRechercheINSEE(TMdInscrireClient& inscription, TClientUr
     Titre(QStringLiteral("Rechercher le code INSEE d'une commune à une date donnée"));
     ActSauvegarder->setText(QStringLiteral("AFFECTER"));
     ActRechercher = CreerAction("ActRechercher", QStringLiteral("RECHERCHER"), QStringLiteral("BtnInfosDDE"));
-    Menu({{ActRechercher}});
+    if (QToolButton* fermer = SV->Bouton(ActFermer))
+        fermer->hide();
+    Menu({{ActRechercher}, {ActFermer}});
     QWidget* p = Contenu();
     auto* corps = new QVBoxLayout(p);
     corps->setContentsMargins(12, 8, 12, 8);
@@ -88,6 +93,7 @@ TFrmRechercheINSEE::TFrmRechercheINSEE(TMdInscrireClient& inscription, TClientUr
         colonnes.push_back(
             {QLatin1String(c.champ), QString::fromUtf8(c.titre), {}, riEchelle(this, c.largeur)});
     DbgListe = CreerGrille(p, "DbgListe", md_.DsRechINSEE, colonnes);
+    EntetesEntieres(DbgListe);
     corps->addWidget(DbgListe, 1);
     Navigation = BoutonsNavigation::Creer(
         p, md_.QrRechINSEE, [this] { EtatNavigation(); }, OptionsNavigation());
