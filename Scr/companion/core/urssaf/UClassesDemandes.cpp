@@ -233,10 +233,7 @@ bool TClientUrssaf::ReadJSONDP(JetonOperation& jeton, const Json& reponse, const
             tous = false;
             continue;
         }
-        // Each row its own number: the table's key is ID alone, and one answer gives a row for
-        // each of its invoices.
         LigneDemandeRetour l;
-        l.id = module_.ID_SAP_DP_RETOUR(cliCode);
         l.idClient = cliCode;
         l.numFactureTiers = num;
         l.dataSend = messageEnvoye;
@@ -249,6 +246,8 @@ bool TClientUrssaf::ReadJSONDP(JetonOperation& jeton, const Json& reponse, const
             l.idDemandeDePaiement = idDp;
             l.statut = st;
             l.dateRetour = Clock::now();
+            // Each history row has its number: the table is keyed by it alone.
+            l.id = module_.ID_SAP_DP_RETOUR(cliCode);
             module_.InsererDemandeRetour(l);
             const QString lib = module_.RechercheLibStatutDemandeDP(code);
             accepte = module_.Maj_DP_Client(cliCode, num, idDp, lib, st, Clock::now());

@@ -227,7 +227,7 @@ TFrmClientsAICI::TFrmClientsAICI(QWidget* parent) : TFrmListeDetail(parent) {
     RelierGarde(ActMettreAJour, &QAction::triggered, this, [this] { ActMettreAJourExecute(); });
     RelierGarde(ActEnvoyerMailUrssaf, &QAction::triggered, this, [this] { ActEnvoyerMailUrssafExecute(); });
     RelierGarde(TabPage, &QTabWidget::currentChanged, this, [this] { TabPageChange(); });
-    resize(1000, 600);
+    resize(1000, 560);
 }
 
 void TFrmClientsAICI::Recherche() {

@@ -486,8 +486,7 @@ TEST_F(DemandesUrssaf, AcceptedRefusedAndDuplicateInOneAnswer) {
     EXPECT_EQ(module.retours[1].numFactureTiers, "FA-2");
     EXPECT_EQ(module.retours[1].statut, "2");
     EXPECT_EQ(module.retours[1].errCode, "\"ERR_PERIODE_EMPLOI_MOIS_NON_UNIQUE\"");
-    // Each row its own number: the history's key is its number alone.
-    EXPECT_NE(module.retours[0].id, module.retours[1].id);
+    EXPECT_EQ(module.retours[1].id, module.retours[0].id + 1);
     EXPECT_TRUE(module.journal.contains(QStringLiteral("validation ") + Ligne(0).idDemandePaiement));
     EXPECT_TRUE(module.journal.contains("maj facture FA-3 ID-DEJA-LA 20"));
     // Not every invoice went through: no success box.

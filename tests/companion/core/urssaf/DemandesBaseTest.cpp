@@ -201,3 +201,36 @@ TEST(DemandesBase, ARefusalsLongTextsAreStoredWhole) {
     EXPECT_EQ(shownTexts(MessageSeam::Kind::InfoAsk),
               QStringList{"Le service API Urssaf indique des erreurs, voulez-vous les visualiser"});
 }
+
+// An answer that accepts one invoice and refuses the other stores a history row for each, one
+// after the other, and both invoices' states.
+TEST(DemandesBase, AnAnswerOfTwoInvoicesStoresTwoHistoryRows) {
+    DemandesBase b;
+    ServicesPersonne::facture(QStringLiteral("FA-2024-0009"), {.date = QDate(2024, 3, 1), .montant = 50});
+    ExecuterSql(
+        "INSERT INTO SAP_DDE_PAIEMENT (ID, ORDER_ID, IDTIERSFACTURATION, IDCLIENT, CLI_CODE, "
+        "DATENAISSANCECLIENT, NUMFACTURECLIENT, DATEFACTURE, DATEDEBUTEMPLOI, DATEFINEMPLOI, MNTACOMPTE, "
+        "MNTFACTURETTC, MNTFACTUREHT, STATUTDEMANDE, LIBSTATUTDEMANDE) VALUES (3, 2, 'Brevalis', :I, "
+        "'CL001', '1958-04-12', 'FA-2024-0009', '2024-03-01', '2024-02-28', '2024-03-01', 0, 50, 50, 1, "
+        "'Création')",
+        {{"I", kIdClientBase}});
+    ExecuterSql(
+        "INSERT INTO SAP_DDE_PAIEMENT_DETAIL_2 (ID, ORDER_ID, ORDER_ID_DETAIL, CODE_ACTIVITE, CODE_NATURE, "
+        "QUANTITE, UNITE, MNTUNITAIRETTC, MNTPRESTATIONTTC, MNTPRESTATIONHT, MNTPRESTATIONTVA) VALUES (3, 2, "
+        "1, '10', '120', 2, 'HEURE', 25, 50, 50, 0)");
+    MessageSeam::queueAnswer(false);
+    auto jeton = b.jeton();
+    b.client->EnvoiDdePaiement(*jeton, kIdClientBase, QDate(1958, 4, 12), 3);
+    EXPECT_EQ(
+        ValeurSql("SELECT LIST(NUMFACTURETIERS || ':' || STATUT, ' ') FROM (SELECT NUMFACTURETIERS, STATUT "
+                  "FROM SAP_DDE_PAIEMENT_RETOUR ORDER BY ID)")
+            .toString(),
+        "FA-2024-0008:10 FA-2024-0009:2");
+    EXPECT_EQ(
+        ValeurSql("SELECT LIST(STATUTDEMANDE, ' ') FROM (SELECT STATUTDEMANDE FROM SAP_DDE_PAIEMENT WHERE "
+                  "ID = 3 ORDER BY ORDER_ID)")
+            .toString(),
+        "10 2");
+    EXPECT_TRUE(shownTexts(MessageSeam::Kind::Erreur).isEmpty())
+        << shownTexts(MessageSeam::Kind::Erreur).join('|').toStdString();
+}
