@@ -4,8 +4,10 @@
 #include "common/core/LogTaches.h"
 #include "common/core/ParamEditeur.h"
 #include "common/core/QrSigma.h"
+#include "db/procedures/Cotisations.h"
 #include "personalservices/core/MFacturesSP.h"
 #include "platform/data/Field.h"
+#include "sales/core/TransactionPrincipale.h"
 #include "settings/core/ComposantsModule.h"
 
 const QString kSqlFacturesDemande = QStringLiteral(
@@ -46,7 +48,8 @@ void TMdDdeLstFacturesSP::Recherche_Factures(TSQuery& liste, const QString& cliC
 
 TMdDdeLstFacturesSP::Verification
 TMdDdeLstFacturesSP::Verifier(const QString& numFacture, const QString& type, const QDateTime& moment) {
-    TMdFacturesSP::MajInterventions();
+    // The interventions of the invoice checked, the only ones the check reads.
+    EnTransactionPrincipale([&] { Bdd::MAJ_INTERVENTIONS_FACTURE({.DF_NUM = numFacture}); });
     TJournalSP journal(moment);
     journal.Entete();
     TSQuery& l = *TblLigDF;

@@ -25,8 +25,8 @@ public:
     static void Recherche_Factures(TSQuery& liste, const QString& cliCode, const QDate& debut,
                                    const QDate& fin);
 
-    // "VERIFIER": the interventions brought in step with their lines (MAJ_INTERVENTIONS, its
-    // failure goes on to the caller), then each personal-services line's quantity against its
+    // "VERIFIER": the invoice's interventions brought in step with their lines (its failure goes on
+    // to the caller), then each personal-services line's quantity against its
     // interventions' total, at the cent; the log of the check (log_erreurs_SP-…), its path and the
     // errors found.
     struct Verification {
