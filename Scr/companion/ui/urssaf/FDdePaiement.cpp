@@ -105,6 +105,7 @@ TFrmDdePaiement::TFrmDdePaiement(QWidget* parent)
         if (n >= 1 && n <= kEmplacementsDemande)
             Lignes[size_t(n - 1)].EdNumFact->setFocus();
     };
+    ChoisirClient = [](QWidget* parent) { return SelectClientSAPDDE(parent); };
     ChoisirFacture = [](const QString& cliCode, QWidget* parent) {
         return SelectFactureDdePaiement(cliCode, parent);
     };
@@ -258,7 +259,7 @@ void TFrmDdePaiement::CreerPageDetail() {
                                 QStringLiteral("Date fin emploi"), QStringLiteral("Montant"),
                                 QStringLiteral("Acompte versé"),   QStringLiteral("Statut")};
     // The widths of the row's boxes (96 dots per inch), the headings wrapped within them.
-    const int largeurs[] = {105, 24, 78, 78, 78, 72, 72, 165};
+    const int largeurs[] = {105, 24, 78, 78, 78, 72, 72, 185};
     for (int c = 0; c < titres.size(); ++c) {
         auto* t = new QLabel(titres[c], p);
         t->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -590,8 +591,11 @@ void TFrmDdePaiement::ActEnvoyerDdeExecute() {
 // --- the detail page
 
 void TFrmDdePaiement::TabPageChange() {
-    if (TabPage->currentWidget() != AdvDetail)
+    if (TabPage->currentWidget() != AdvDetail) {
+        // Shown only, a request could not be sent from its page: from the list, any may be.
+        ActEnvoyerDde->setEnabled(true);
         return;
+    }
     for (int n = 2; n <= kEmplacementsDemande; ++n)
         for (QWidget* w : Lignes[size_t(n - 1)].Controles())
             w->hide();

@@ -15,6 +15,7 @@
 #include "companion/ui/urssaf/FInscrireClient.h"
 #include "platform/os/ProgramLock.h"
 #include "support/ProcessusAide.h"
+#include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
 #include <QAction>
@@ -128,6 +129,20 @@ TEST_F(FenetresDemandes, ARefusedRegistrationKeepsItsFieldAndARegistrationCloses
 TEST_F(FenetresDemandes, ARequestCreatedTypedSavedThenOpened) {
     FactureMars("FA-1");
     FactureMars("FA-2");
+    {
+        // "CREER" asks for the client in the eligible clients' look-up; cancelled, nothing more.
+        TFrmDdePaiement sans;
+        sans.setAttribute(Qt::WA_DeleteOnClose, false);
+        Pilote(&sans).montrer();
+        QString vu;
+        inNextModal([&vu](QWidget* m) {
+            vu = m->objectName();
+            m->close();
+        });
+        sans.ActCreer->trigger();
+        EXPECT_EQ(vu, "FrmAideClientSAPDDE");
+        EXPECT_EQ(sans.TabPage->currentWidget(), sans.AdvListe);
+    }
     auto w = Demandes();
     Pilote p{w.get()};
     p.montrer();
