@@ -69,7 +69,7 @@ TFrmDdeLstFacturesSP::TFrmDdeLstFacturesSP(const QString& cliCode, QWidget* pare
         l->insertWidget(0, periode);
     Colonnes({{QStringLiteral("DF_NUM"), QStringLiteral("N° facture"), {}, lfEchelle(this, 114)},
               {QStringLiteral("DF_REF"), QStringLiteral("Objet"), {}, lfEchelle(this, 279)},
-              {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, lfEchelle(this, 70)},
+              {QStringLiteral("DF_DATE"), QStringLiteral("Date"), {}, lfEchelle(this, 64)},
               {QStringLiteral("DF_MONTANT"), QStringLiteral("Montant"), Qt::AlignRight | Qt::AlignVCenter,
                lfEchelle(this, 81)},
               {QStringLiteral("DF_VALIDE"), QStringLiteral("Validée"), Qt::AlignCenter, lfEchelle(this, 64),
@@ -78,6 +78,7 @@ TFrmDdeLstFacturesSP::TFrmDdeLstFacturesSP(const QString& cliCode, QWidget* pare
                QStringLiteral("T")},
               {QStringLiteral("DF_DATE_REGLEE"), QStringLiteral("le..."), {}, lfEchelle(this, 81)}});
     EntetesEntieres(DbgListe);
+    ColonneAuMoins(DbgListe, 2, QStringLiteral("00/00/0000"));
     RelierGarde(BtnRechercher, &QPushButton::clicked, this, &TFrmDdeLstFacturesSP::BtnRechercherClick);
     RelierGarde(ActVerifier, &QAction::triggered, this, [this] { ActVerifierExecute(); });
     RelierGarde(ActVisualiser, &QAction::triggered, this, [this] { ActVisualiserExecute(); });

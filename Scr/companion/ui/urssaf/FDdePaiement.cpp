@@ -358,6 +358,7 @@ void TFrmDdePaiement::CreerPageHistorique() {
          {QStringLiteral("DATE_RETOUR"), QStringLiteral("Date retour"), {}, dpEchelle(this, 126)}});
     DbgHistorique->setSelectionBehavior(QAbstractItemView::SelectRows);
     EntetesEntieres(DbgHistorique);
+    ColonneAuMoins(DbgHistorique, 0, QStringLiteral("FA-0000-00000"));
     v->addWidget(DbgHistorique, 1);
     auto* details = new QGroupBox(QStringLiteral("Détails"), AdvHistorique);
     details->setObjectName(QStringLiteral("GbDetails"));

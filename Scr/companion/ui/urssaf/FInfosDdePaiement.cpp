@@ -126,6 +126,8 @@ TFrmInfosDdePaiement::TFrmInfosDdePaiement(QWidget* parent)
         t->setObjectName(QStringLiteral("DBT") + QLatin1String(champ));
         t->SetDataField(md_->DsDdePaiement, QLatin1String(champ));
         t->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long value (a rejection's label) is cut rather than widening the window.
+        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         Details << t;
         const int ligne = i / 2, colonne = (i % 2) * 2;
         g->addWidget(new QLabel(QString::fromUtf8(titre), details), ligne, colonne);
@@ -134,6 +136,10 @@ TFrmInfosDdePaiement::TFrmInfosDdePaiement(QWidget* parent)
     }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    // room for URSSAF's identifier and an update's date and time
+    g->setColumnMinimumWidth(
+        1, fontMetrics().horizontalAdvance(QStringLiteral("d433949b-fea5-9992-5073-0fe7567fb61f")) + 8);
+    g->setColumnMinimumWidth(3, fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 8);
     corps->addWidget(details);
 
     RelierGarde(BtnRechercher, &QPushButton::clicked, this, &TFrmInfosDdePaiement::BtnRechercherClick);
