@@ -21,13 +21,13 @@
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Clock.h"
-#include "platform/os/SecretStore.h"
 #include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
 #include "support/ParametresFixture.h"
 #include "support/TempHome.h"
 #include "support/fixture/JeuDonnees.h"
 #include "support/net/PairUrssaf.h"
+#include "support/net/PairUrssafJeu.h"
 #include "support/net/TestPki.h"
 
 #include <benchmark/benchmark.h>
@@ -58,7 +58,7 @@ struct FichierUrssaf {
         OptionsJeuDonnees o;
         o.annees = 10;
         // enough clients for 300 persons of the immediate advance among them
-        o.clients = 500;
+        o.clients = 650;
         o.facturesSP = 6000;
         o.interventions = 70000;
         o.clientsSAP = kRafraichis;
@@ -77,50 +77,9 @@ struct FichierUrssaf {
         MessageSeam::install();
         pair = std::make_unique<PairUrssaf>();
         pair->Installer(30);
-        ExecuterSql("UPDATE SERV_PERS SET CLIENT_ID = :I, CLIENT_SECRET = :S",
-                    {{"I", PairUrssaf::kClientId}, {"S", SecretStore::seal(PairUrssaf::kSecret)}});
-        // Every person of the immediate advance registered, the URSSAF knowing each.
-        ExecuterSql(
-            "UPDATE CLI_SAP SET ID_CLIENT_URSSAF = 'bench-' || CLI_CODE WHERE COALESCE(ID_CLIENT_URSSAF, "
-            "'') = ''");
-        TSQuery q;
-        q.SetSQL(
-            QStringLiteral("SELECT CLI_CODE, ID_CLIENT_URSSAF, STATUT_DP FROM CLI_SAP ORDER BY CLI_CODE"));
-        q.Open();
-        int n = 0;
-        for (q.First(); !q.Eof(); q.Next(), ++n) {
-            clients << TexteChamp(q, "CLI_CODE");
-            const bool ok = n % 3 != 1;
-            pair->AjouterClient(
-                TexteChamp(q, "ID_CLIENT_URSSAF"), ok ? QStringLiteral("OK") : QStringLiteral("KO"),
-                ok ? QStringLiteral("APPAREILLAGE_VALIDE") : QStringLiteral("APPAREILLAGE_NF"),
-                ok ? QStringLiteral("Compte activé le 05/01/2024 10:12:30") : QString());
-        }
-        // The requests the URSSAF holds: those the business sent.
-        TSQuery d;
-        d.SetSQL(QStringLiteral(
-            "SELECT IDDEMANDEPAIEMENT, IDCLIENT, NUMFACTURECLIENT, DATEDEBUTEMPLOI, STATUTDEMANDE, "
-            "LIBSTATUTDEMANDE, MNTVIREMENT, DATEVIREMENT FROM SAP_DDE_PAIEMENT WHERE "
-            "COALESCE(IDDEMANDEPAIEMENT, "
-            "'') <> '' ORDER BY ID, ORDER_ID"));
-        d.Open();
-        for (d.First(); !d.Eof(); d.Next()) {
-            PairUrssaf::Demande r;
-            r.idDemandePaiement = TexteChamp(d, "IDDEMANDEPAIEMENT");
-            r.idClient = TexteChamp(d, "IDCLIENT");
-            r.numFactureTiers = TexteChamp(d, "NUMFACTURECLIENT");
-            r.dateDebutEmploi = d.FieldByName(QStringLiteral("DATEDEBUTEMPLOI")).AsDateTime().date();
-            r.statut = TexteChamp(d, "STATUTDEMANDE");
-            r.libelle = TexteChamp(d, "LIBSTATUTDEMANDE");
-            if (!d.FieldByName(QStringLiteral("MNTVIREMENT")).IsNull())
-                r.mntVirement = d.FieldByName(QStringLiteral("MNTVIREMENT")).AsFloat();
-            if (!d.FieldByName(QStringLiteral("DATEVIREMENT")).IsNull())
-                r.dateVirement =
-                    d.FieldByName(QStringLiteral("DATEVIREMENT")).AsDateTime().date().toString(Qt::ISODate);
-            pair->AjouterDemande(r);
-            if (identifiants.size() < kSuivies)
-                identifiants << r.idDemandePaiement;
-        }
+        const JeuPairUrssaf jeu = ChargerPairUrssaf(*pair);
+        clients = jeu.clients;
+        identifiants = jeu.identifiants.mid(0, kSuivies);
         DemandeDeDix();
         std::fprintf(stderr, "%lld demandes suivies, %lld clients rafraîchis, demande de dix : %d\n",
                      qint64(identifiants.size()), qint64(clients.size()), demandeDix);

@@ -6,6 +6,7 @@
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
+#include "common/core/RequeteFiltree.h"
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
 #include "db/procedures/Compagnon.h"
@@ -168,30 +169,41 @@ void sapMajDdePaiement(const QString& idDdePaiement, const QString& libStatut, c
     if (q.IsEmpty())
         return;
     if (TexteChamp(q, "IDDEMANDEPAIEMENT").trimmed().isEmpty()) {
-        // Saved at its post, in a transaction of its own; a failure reaches the caller.
-        q.Edit();
-        EcrireChamp(q, "IDDEMANDEPAIEMENT", idDdePaiement);
-        if (q.FieldByName(QStringLiteral("DATE_ENVOI_DEMANDE")).IsNull())
-            EcrireChamp(q, "DATE_ENVOI_DEMANDE", dateMaJ);
-        q.Post();
+        // Stored before the status, on its own; a failure reaches the caller.
+        const QVariantMap cle{
+            {QStringLiteral("ID"), q.FieldByName(QStringLiteral("ID")).AsInteger()},
+            {QStringLiteral("ORDRE"), q.FieldByName(QStringLiteral("ORDER_ID")).AsInteger()},
+            {QStringLiteral("IDDP"), idDdePaiement},
+            {QStringLiteral("MAJ"), dateMaJ}};
+        EnTransactionSAP(
+            [&] {
+                ExecuterParametree(
+                    QStringLiteral("UPDATE SAP_DDE_PAIEMENT SET IDDEMANDEPAIEMENT = :IDDP, "
+                                   "DATE_ENVOI_DEMANDE = COALESCE(DATE_ENVOI_DEMANDE, :MAJ) WHERE ID = "
+                                   ":ID AND ORDER_ID = :ORDRE"),
+                    cle);
+            },
+            true);
     }
     const QString client = TexteChamp(q, "CLI_CODE");
     try {
-        EnTransactionPrincipale([&] {
-            Bdd::SAP_MAJ_DDE_PAIEMENT({.IDDEMANDEPAIEMENT = idDdePaiement,
-                                       .STATUT = statut,
-                                       .LIBELLE_STATUT = libStatut,
-                                       .CODEREJET = codeRejet,
-                                       .COMMENTAIREREJET = commRejet,
-                                       .MNTVIREMENT = mntVirement,
-                                       .DATEVIREMENT = dateVirement.isValid()
-                                                           ? std::optional<Bdd::Instant>(dateVirement)
-                                                           : std::nullopt,
-                                       .DATEMISEAJOUR = dateMaJ,
-                                       .NUMFACTURETIERS = factureTiers,
-                                       .IDCLIENT = idClient,
-                                       .CODECLIENT = client});
-        });
+        EnTransactionSAP(
+            [&] {
+                Bdd::SAP_MAJ_DDE_PAIEMENT({.IDDEMANDEPAIEMENT = idDdePaiement,
+                                           .STATUT = statut,
+                                           .LIBELLE_STATUT = libStatut,
+                                           .CODEREJET = codeRejet,
+                                           .COMMENTAIREREJET = commRejet,
+                                           .MNTVIREMENT = mntVirement,
+                                           .DATEVIREMENT = dateVirement.isValid()
+                                                               ? std::optional<Bdd::Instant>(dateVirement)
+                                                               : std::nullopt,
+                                           .DATEMISEAJOUR = dateMaJ,
+                                           .NUMFACTURETIERS = factureTiers,
+                                           .IDCLIENT = idClient,
+                                           .CODECLIENT = client});
+            },
+            true);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
@@ -225,8 +237,8 @@ void MAJ_Facture_Payee(const QString& idDdePaiement, const QDateTime& dateVireme
 
 void MAJ_Facture_Validation(const QString& idDdePaiement) {
     sapSousErreurFacture(idDdePaiement, [&] {
-        EnTransactionPrincipale(
-            [&] { Bdd::SAP_MAJ_FACTURE_VALIDATION({.IDDEMANDEPAIEMENT = idDdePaiement}); });
+        EnTransactionSAP([&] { Bdd::SAP_MAJ_FACTURE_VALIDATION({.IDDEMANDEPAIEMENT = idDdePaiement}); },
+                         true);
     });
 }
 
@@ -246,6 +258,32 @@ void MAJ_Dde_Paiement_Facture(const QString& idDdePaiement, const QString& libSt
                       mntVirement, dateVirement, dateMaJ);
 }
 
+void EnTransactionSAP(const std::function<void()>& travail, bool uneInstruction) {
+    TSDataBase& db = MdBaseFactDev->DbFactDev();
+    if (!db.InTransaction()) {
+        EnTransactionPrincipale(travail);
+        return;
+    }
+    if (uneInstruction) {
+        travail();
+        return;
+    }
+    static int numero = 0;
+    const QString nom = QStringLiteral("SP_SAP_%1").arg(++numero);
+    ExecuterParametree(QStringLiteral("SAVEPOINT ") + nom, {});
+    try {
+        travail();
+    } catch (...) {
+        try {
+            ExecuterParametree(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nom, {});
+        } catch (const std::exception&) {
+            // the first failure is the one the caller must see
+        }
+        throw;
+    }
+    ExecuterParametree(QStringLiteral("RELEASE SAVEPOINT ") + nom, {});
+}
+
 QString RechercheLibStatutDemandeDP(int statut) {
     return Bdd::SAP_RECH_LIB_STATUT_DP({.STATUT_DEMANDE = statut}).LIBELLE_STATUT;
 }
@@ -262,14 +300,16 @@ bool Maj_DP_Client(const QString& codeClient, const QString& numFactureTiers,
                    const QString& idDemandePaiement, const QString& libStatutDemande,
                    const QString& statutDemande, const QDateTime& dateEnvoiDP) {
     try {
-        EnTransactionPrincipale([&] {
-            Bdd::MAJ_CLI_SAP_DEMANDE_PAIEMENT({.CLI_CODE = codeClient,
-                                               .ID_DP = idDemandePaiement,
-                                               .DF_NUM = numFactureTiers,
-                                               .STATUT_DEMANDE = statutDemande,
-                                               .DATE_ENVOI_DP = dateEnvoiDP,
-                                               .LIB_STATUT_DEMANDE = libStatutDemande});
-        });
+        EnTransactionSAP(
+            [&] {
+                Bdd::MAJ_CLI_SAP_DEMANDE_PAIEMENT({.CLI_CODE = codeClient,
+                                                   .ID_DP = idDemandePaiement,
+                                                   .DF_NUM = numFactureTiers,
+                                                   .STATUT_DEMANDE = statutDemande,
+                                                   .DATE_ENVOI_DP = dateEnvoiDP,
+                                                   .LIB_STATUT_DEMANDE = libStatutDemande});
+            },
+            true);
         return true;
     } catch (const EAbort&) {
         throw;
@@ -283,8 +323,9 @@ bool Maj_DP_Client(const QString& codeClient, const QString& numFactureTiers,
 
 bool Maj_ID_Client_URSSAF(const QString& codeClient, const QString& idClient) {
     try {
-        EnTransactionPrincipale(
-            [&] { Bdd::MAJ_CLI_SAP_IDENTIFIANT({.CLI_CODE = codeClient, .ID_CLIENT_URSSAF = idClient}); });
+        EnTransactionSAP(
+            [&] { Bdd::MAJ_CLI_SAP_IDENTIFIANT({.CLI_CODE = codeClient, .ID_CLIENT_URSSAF = idClient}); },
+            true);
         return true;
     } catch (const EAbort&) {
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // The companion's routines of the central data module (common/core/MBaseFactDev.h): what the
 // URSSAF immediate advance's answers write back into the payment requests, the invoices and the
@@ -56,5 +57,12 @@ bool Maj_ID_Client_URSSAF(const QString& codeClient, const QString& idClient);
 
 // The log of the transfers the payments refused, in the work folder.
 QString FichierLogPaiementsUrssaf();
+
+// Runs travail in a transaction of the principal connection: one of its own, committed at its end;
+// or, inside a transaction already under way (the answers of one call stored together), a
+// savepoint of that one. Either way a failure undoes travail alone and goes on to the caller. A
+// travail of one statement (uneInstruction) needs no savepoint: the engine undoes a failed
+// statement by itself.
+void EnTransactionSAP(const std::function<void()>& travail, bool uneInstruction = false);
 
 } // namespace sap
