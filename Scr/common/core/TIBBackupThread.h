@@ -12,7 +12,8 @@ class TIBServiceThread : public QThread {
     Q_OBJECT
 public:
     int FacteurBlocage = 0; // blocking factor given to the backup service; 0: the service's default
-    QStringList Messages;   // the backup's verbose output, one line per entry
+    QStringList Messages;   // the job's verbose output, one line per entry
+    bool Verbeux = true;    // ask the engine for that output (a backup without it is quicker)
     QString Repertoire;     // backup: folder of the backup file
     QString Base;           // the database: a path, or "host:path" for a database server
     QString Utilisateur;    // server account
@@ -21,6 +22,7 @@ public:
     int TailleVolume = 0;   // size of each backup file in kilobytes
     bool Resultat = false;  // true when the job ended without an error
     QString Version;        // the version label put into backup file names
+    QString Prefixe;        // what backup file names start with; empty: the database's name
     QString NomFichier;     // backup: the file written, without folder; restore: the file read
     QString Erreur;         // the engine's text when the job failed
 
@@ -40,7 +42,7 @@ class TIBBackupThread : public TIBServiceThread {
     Q_OBJECT
 public:
     // The file names of the backup: the first (".fbk") then the further volumes (".gbk"), from
-    // the folder, the database name, the version and one moment.
+    // the folder, the prefix (the database name), the version and one moment.
     QStringList NomsFichiers(const QDateTime& moment) const;
 
 protected:

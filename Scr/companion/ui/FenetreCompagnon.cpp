@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,11 +58,11 @@ void TMenuLateral::AjouterCategories(const QList<QList<QAction*>>& categories) {
 }
 
 void TMenuLateral::Vider() {
-    qDeleteAll(boutons_);
+    for (QToolButton* b : std::as_const(boutons_))
+        delete b;
     boutons_.clear();
     while (QLayoutItem* item = liste_->takeAt(0))
         delete item;
-    disposer();
 }
 
 void TMenuLateral::disposer() {
@@ -70,6 +71,12 @@ void TMenuLateral::disposer() {
     for (QToolButton* b : boutons_) {
         b->setToolButtonStyle(ouvert_ ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         b->setFixedSize(largeur, 40);
+        // A long caption ("SUIVI DEMANDES PAIEMENT") is written smaller rather than cut.
+        QFont f = font();
+        const int place = kLargeurOuverte - b->iconSize().width() - 20;
+        while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(b->text()) > place)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
     }
 }
 
@@ -166,6 +173,17 @@ void TFenetreCompagnon::imgMenuClick() {
     SV->Basculer();
 }
 
+void TFenetreCompagnon::BasculerMenuEtLargeur() {
+    const int delta = LargeurMenuEcran(this);
+    const bool ouvert = SV->Ouvert();
+    const int largeur = width();
+    SV->Basculer();
+    // The menu's new width counts in the window's least width before the window changes its own.
+    if (layout())
+        layout()->activate();
+    resize(largeur + (ouvert ? -delta : delta), height());
+}
+
 QAction* TFenetreCompagnon::CreerAction(const char* nom, const QString& texte, const QString& image,
                                         const QKeySequence& raccourci) {
     auto* a = new QAction(texte, ActionList1);
@@ -181,25 +199,24 @@ QAction* TFenetreCompagnon::CreerAction(const char* nom, const QString& texte, c
 }
 
 void TFenetreCompagnon::Menu(const QList<QList<QAction*>>& categories) {
+    SV->Vider();
     SV->AjouterCategories(categories);
     for (const QList<QAction*>& categorie : categories)
         for (QAction* a : categorie) {
             const QKeySequence raccourci = a->property("raccourci").value<QKeySequence>();
-            if (raccourci.isEmpty() || raccourcis_.contains(a))
+            if (raccourci.isEmpty() || a->property("raccourciPose").toBool())
                 continue;
-            raccourcis_ << a;
+            a->setProperty("raccourciPose", true);
             const QKeyCombination c = raccourci[0];
-            // Only while the action has its button in the menu.
-            Raccourci(c.key(), c.keyboardModifiers(), [this, a] {
-                if (a->isEnabled() && SV->Bouton(a))
-                    a->trigger();
-            });
+            // Only while the action is in the menu: a descendant may leave out one of its base's.
+            Raccourci(
+                c.key(), c.keyboardModifiers(),
+                [a] {
+                    if (a->isEnabled())
+                        a->trigger();
+                },
+                [this, a] { return SV->Bouton(a) != nullptr; });
         }
-}
-
-void TFenetreCompagnon::RemplacerMenu(const QList<QList<QAction*>>& categories) {
-    SV->Vider();
-    Menu(categories);
 }
 
 void TFenetreCompagnon::showEvent(QShowEvent* e) {

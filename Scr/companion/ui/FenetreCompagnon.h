@@ -24,7 +24,7 @@ public:
     explicit TMenuLateral(QWidget* parent);
     // The categories, each a group of actions, separated by a gap.
     void AjouterCategories(const QList<QList<QAction*>>& categories);
-    // Every button taken away (a descendant window that lays out its own menu).
+    // Every button removed (a descendant window placing its own categories).
     void Vider();
     bool Ouvert() const { return ouvert_; }
     void Ouvrir();
@@ -69,6 +69,9 @@ public:
 
     // The side menu opened or closed ("imgMenu").
     virtual void imgMenuClick();
+    // The side menu opened or closed with the window wider or narrower by its width
+    // (LargeurMenuEcran), so that the content keeps its size.
+    void BasculerMenuEtLargeur();
 
 protected:
     explicit TFenetreCompagnon(QWidget* parent = nullptr);
@@ -77,16 +80,13 @@ protected:
     // descendant to place.
     QAction* CreerAction(const char* nom, const QString& texte, const QString& image = {},
                          const QKeySequence& raccourci = {});
-    // The side menu's categories; their actions' shortcuts then work.
+    // The side menu's categories, in place of those a base placed; the shortcuts of the actions
+    // placed then work, and only theirs.
     void Menu(const QList<QList<QAction*>>& categories);
-    // The side menu laid out again with these categories alone: the actions of the base window's
-    // menu left out of them lose their buttons and their shortcuts.
-    void RemplacerMenu(const QList<QList<QAction*>>& categories);
     void showEvent(QShowEvent* e) override;
 
 private:
     QWidget* contenu_ = nullptr;
-    QList<const QAction*> raccourcis_; // the actions whose shortcut is listened to
 };
 
 // The skeleton of the edit windows (TFrmAjoutDataRef, TFrmHSaisieCode): their action list, the

@@ -81,7 +81,7 @@ void TModuleUrssafBase::MAJ_Facture_Payee(const QString& idDdePaiement, const QD
 }
 
 void TModuleUrssafBase::Maj_Facture_Annulation(const QString& idDemandePaiement) {
-    (void)idDemandePaiement; // the cancellation by credit notes comes with the companion's settings
+    sap::Maj_Facture_Annulation(idDemandePaiement);
 }
 
 namespace {

@@ -74,7 +74,7 @@ TFrmClientsAICI::TFrmClientsAICI(QWidget* parent) : TFrmListeDetail(parent) {
         CreerAction("ActMettreAJour", QStringLiteral("METTRE A JOUR"), QStringLiteral("icone-valider-black"));
     ActEnvoyerMailUrssaf = CreerAction("ActEnvoyerMailUrssaf", QStringLiteral("ENVOYER MAIL URSSAF"),
                                        QStringLiteral("Icone-plus-black"));
-    RemplacerMenu({{ActDetail, ActMettreAJour, ActEnvoyerMailUrssaf}, {ActFermer}});
+    Menu({{ActDetail, ActMettreAJour, ActEnvoyerMailUrssaf}, {ActFermer}});
 
     // The list page: the two search boxes above the grid.
     auto* recherche = new QHBoxLayout;
