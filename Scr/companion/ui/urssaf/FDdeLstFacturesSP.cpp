@@ -41,7 +41,7 @@ TFrmDdeLstFacturesSP::TFrmDdeLstFacturesSP(const QString& cliCode, QWidget* pare
     ActVerifier =
         CreerAction("ActVerifier", QStringLiteral("VERIFIER"), QStringLiteral("icone-valider-black"));
     ActVisualiser = CreerAction("ActVisualiser", QStringLiteral("VISUALISER"), QStringLiteral("BtnInfosDDE"));
-    Menu({{ActVerifier, ActVisualiser}});
+    Menu({{ActValider, ActAnnuler}, {ActVerifier, ActVisualiser}});
     // The detail of an invoice comes with the personal-services screens: until then, nothing to show.
     ActVisualiser->setEnabled(OuvreurDisponible(Ouvreurs::DetailFactureSP));
 

@@ -113,10 +113,7 @@ TFrmDdePaiement::TFrmDdePaiement(QWidget* parent)
     ActEnvoyerDde = CreerAction("ActEnvoyerDde", QStringLiteral("TRANSMETTRE DEMANDE"),
                                 QStringLiteral("BtnTransmettreDDE"));
     ActHistorique = CreerAction("ActHistorique", QStringLiteral("HISTORIQUE"), QStringLiteral("Calendar"));
-    // "FERMER" comes last, after the sending and the history.
-    if (QToolButton* fermer = SV->Bouton(ActFermer))
-        fermer->hide();
-    Menu({{ActEnvoyerDde, ActHistorique}, {ActFermer}});
+    Menu({{ActCreer, ActModifier, ActSupprimer}, {ActEnvoyerDde, ActHistorique}, {ActFermer}});
 
     CreerPageListe();
     CreerPageDetail();

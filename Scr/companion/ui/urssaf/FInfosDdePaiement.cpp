@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sap {
@@ -46,9 +45,6 @@ TFrmInfosDdePaiement::TFrmInfosDdePaiement(QWidget* parent)
     };
     client_ = std::make_unique<TClientUrssaf>(*module_, fenetres);
     // The window saves nothing: its menu is the update and the closing.
-    for (QAction* a : {ActSauvegarder, ActAnnuler, ActFermer})
-        if (QToolButton* b = SV->Bouton(a))
-            b->hide();
     ActSauvegarder->setEnabled(false);
     ActAnnuler->setEnabled(false);
     ActRechercher =

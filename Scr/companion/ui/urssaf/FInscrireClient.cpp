@@ -74,10 +74,7 @@ TFrmInscrireClient::TFrmInscrireClient(const QString& nomClient, const QString& 
     ActSauvegarder->setText(QStringLiteral("INSCRIRE CLIENT"));
     ActRechercheINSEE =
         CreerAction("ActRechercheINSEE", QStringLiteral("RECHERCHE INSEE"), QStringLiteral("BtnInfosDDE"));
-    // The search before "FERMER", which comes last.
-    if (QToolButton* fermer = SV->Bouton(ActFermer))
-        fermer->hide();
-    Menu({{ActRechercheINSEE}, {ActFermer}});
+    Menu({{ActSauvegarder, ActAnnuler}, {ActRechercheINSEE}, {ActFermer}});
 
     QWidget* p = Contenu();
     TDataSource* ds = md_->DsCliSAP;

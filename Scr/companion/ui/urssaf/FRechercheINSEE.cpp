@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sap {
@@ -54,9 +53,7 @@ TFrmRechercheINSEE::TFrmRechercheINSEE(TMdInscrireClient& inscription, TClientUr
     Titre(QStringLiteral("Rechercher le code INSEE d'une commune à une date donnée"));
     ActSauvegarder->setText(QStringLiteral("AFFECTER"));
     ActRechercher = CreerAction("ActRechercher", QStringLiteral("RECHERCHER"), QStringLiteral("BtnInfosDDE"));
-    if (QToolButton* fermer = SV->Bouton(ActFermer))
-        fermer->hide();
-    Menu({{ActRechercher}, {ActFermer}});
+    Menu({{ActSauvegarder, ActAnnuler}, {ActRechercher}, {ActFermer}});
     QWidget* p = Contenu();
     auto* corps = new QVBoxLayout(p);
     corps->setContentsMargins(12, 8, 12, 8);

@@ -1,6 +1,6 @@
 // The registration and payment-request windows offscreen on a real database and the URSSAF's
-// test peer: a refused registration keeps its field and writes nothing, a registration through the
-// window closes it; a request created, typed, saved, then opened to modify or to view; the
+// test peer: their side menus; a refused registration keeps its field and writes nothing, a registration
+// through the window closes it; a request created, typed, saved, then opened to modify or to view; the
 // refusals of an empty list; what is refused while the main program runs and what is not; the
 // follow-up's period; the invoice picker's check and its detail button.
 #include "companion/core/urssaf/DemandesFixture.h"
@@ -9,10 +9,12 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "companion/core/urssaf/MInscrireClient.h"
+#include "companion/ui/urssaf/FAjoutCommune.h"
 #include "companion/ui/urssaf/FDdeLstFacturesSP.h"
 #include "companion/ui/urssaf/FDdePaiement.h"
 #include "companion/ui/urssaf/FInfosDdePaiement.h"
 #include "companion/ui/urssaf/FInscrireClient.h"
+#include "companion/ui/urssaf/FRechercheINSEE.h"
 #include "platform/os/ProgramLock.h"
 #include "support/ProcessusAide.h"
 #include "support/ui/ModalDriver.h"
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolButton>
 
 #include <csignal>
 #include <cstdio>
@@ -58,7 +61,39 @@ struct FenetresDemandes : BaseDemandesPaiement, ::testing::Test {
     }
 };
 
+// The captions of the side menu's buttons, in their order.
+QStringList MenuLateral(const TFenetreCompagnon& w) {
+    QStringList l;
+    for (const QToolButton* b : w.SV->findChildren<QToolButton*>())
+        if (b->objectName().startsWith(QLatin1String("Cat")))
+            l << b->text();
+    return l;
+}
+
 } // namespace
+
+// Each window's side menu holds its base's actions and its own, in the order of their groups.
+TEST_F(FenetresDemandes, EachSideMenuWithItsBasesActionsAndItsOwn) {
+    TFrmInscrireClient inscription(QStringLiteral("LEROY Anne"), QStringLiteral("C000004"));
+    TFrmRechercheINSEE insee(inscription.Donnees(), inscription.Client());
+    TFrmAjoutCommune commune(inscription.Donnees());
+    TFrmInfosDdePaiement infos;
+    TFrmDdeLstFacturesSP factures(QStringLiteral("C000001"));
+    const auto demandes = Demandes();
+    const struct {
+        const TFenetreCompagnon* w;
+        QStringList menu;
+    } cas[] = {
+        {&inscription, {"INSCRIRE CLIENT", "ANNULER", "RECHERCHE INSEE", "FERMER"}},
+        {&insee, {"AFFECTER", "ANNULER", "RECHERCHER", "FERMER"}},
+        {&commune, {"SAUVEGARDER", "ANNULER", "FERMER"}},
+        {&infos, {"METTRE A JOUR", "FERMER"}},
+        {&factures, {"VALIDER", "ANNULER", "VERIFIER", "VISUALISER"}},
+        {demandes.get(), {"CREER", "MODIFIER", "SUPPRIMER", "TRANSMETTRE DEMANDE", "HISTORIQUE", "FERMER"}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(MenuLateral(*c.w), c.menu) << c.w->objectName().toStdString();
+}
 
 // The main program's half: it holds its lock until it is killed.
 TEST(ProgrammePrincipalDemandes, DISABLED_TientSonVerrou) {
