@@ -32,6 +32,8 @@ QIcon ImageNoire(const QString& nom) {
         {QStringLiteral("icone-envoyer-black"), "mail-send"},
         {QStringLiteral("icone-clients-black"), "user-group-properties"},
         {QStringLiteral("icone-liste-black"), "view-list-text"},
+        {QStringLiteral("icone-imprimer-black"), "document-print"},
+        {QStringLiteral("icone-mails-black"), "mail-queue"},
     };
     const char* fichier = kImages.value(nom, nullptr);
     return fichier ? icImage(fichier) : QIcon();
