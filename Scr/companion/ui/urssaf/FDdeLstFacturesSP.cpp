@@ -42,7 +42,7 @@ TFrmDdeLstFacturesSP::TFrmDdeLstFacturesSP(const QString& cliCode, QWidget* pare
         CreerAction("ActVerifier", QStringLiteral("VERIFIER"), QStringLiteral("icone-valider-black"));
     ActVisualiser = CreerAction("ActVisualiser", QStringLiteral("VISUALISER"), QStringLiteral("BtnInfosDDE"));
     Menu({{ActValider, ActAnnuler}, {ActVerifier, ActVisualiser}});
-    // The detail of an invoice comes with the personal-services screens: until then, nothing to show.
+    // Without the invoice detail's screen (its opener not registered), nothing to show.
     ActVisualiser->setEnabled(OuvreurDisponible(Ouvreurs::DetailFactureSP));
 
     auto* periode = new QWidget(Contenu());

@@ -331,7 +331,7 @@ TEST_F(FenetresDemandes, TheFollowUpsPeriodAndThePickersCheck) {
     EXPECT_EQ(picker.EdDateDebut->Date(), QDate(2024, 1, 1));
     EXPECT_EQ(picker.EdDateFin->Date(), QDate(2024, 12, 31));
     ASSERT_EQ(picker.QrSelect->RecordCount(), 1);
-    // The detail of an invoice comes with its own screens: until then, nothing to show.
+    // The invoice detail's opener is not registered here: nothing to show.
     EXPECT_FALSE(picker.ActVisualiser->isEnabled());
     MessageSeam::clear();
     picker.ActVerifier->trigger();
