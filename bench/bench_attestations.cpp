@@ -8,6 +8,7 @@
 // 200 ms.
 //   bash scripts/build.sh --release --target bench_attestations && build-release/bin/bench_attestations
 #include "Medianes.h"
+#include "Taille.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
@@ -49,15 +50,15 @@ struct FichierAttestations {
 
     FichierAttestations() {
         OptionsJeuDonnees o;
-        o.annees = 10;
-        o.clients = 60;
-        o.facturesSP = 6000;
-        o.interventions = 70000;
-        o.clientsSAP = 60;
-        o.demandes = 7000;
-        o.rendezVous = 20000;
-        o.series = 300;
-        o.envoisAttestation = 500;
+        o.annees = Taille(10, 2);
+        o.clients = Taille(60, 20);
+        o.facturesSP = Taille(6000, 300);
+        o.interventions = Taille(70000, 320);
+        o.clientsSAP = Taille(60, 10);
+        o.demandes = Taille(7000, 30);
+        o.rendezVous = Taille(20000, 200);
+        o.series = Taille(300, 5);
+        o.envoisAttestation = Taille(500, 10);
         const auto debut = Horloge::now();
         bilan = CreerBaseJeuDonnees(o);
         std::fprintf(stderr,
@@ -130,7 +131,7 @@ void BM_AttestationsCompagnon(benchmark::State& state) {
     Mediane(state, "compagnon", durees);
     state.counters["PDF"] = clients;
 }
-BENCHMARK(BM_AttestationsCompagnon)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AttestationsCompagnon)->Unit(benchmark::kMillisecond)->Iterations(Tours(3));
 
 // The main program's "Générer attestations" of the same year (bench_sap's BM_AttestationsPDF).
 void BM_AttestationsPrincipal(benchmark::State& state) {
@@ -147,7 +148,7 @@ void BM_AttestationsPrincipal(benchmark::State& state) {
     }
     Mediane(state, "principal", durees);
 }
-BENCHMARK(BM_AttestationsPrincipal)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AttestationsPrincipal)->Unit(benchmark::kMillisecond)->Iterations(Tours(3));
 
 // November's list by period, its work rows, its report and its PDF, of each worker asked; the
 // time of the work rows and of the list (report and PDF) added up.
@@ -176,12 +177,12 @@ void BM_ExportMoisTroisIntervenants(benchmark::State& state) {
     Exporter(state, "export3",
              {QStringLiteral("IN00001"), QStringLiteral("IN00002"), QStringLiteral("IN00003")});
 }
-BENCHMARK(BM_ExportMoisTroisIntervenants)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportMoisTroisIntervenants)->Unit(benchmark::kMillisecond)->Iterations(Tours(5));
 
 void BM_ExportMoisTousIntervenants(benchmark::State& state) {
     Exporter(state, "export8", {QString()});
 }
-BENCHMARK(BM_ExportMoisTousIntervenants)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportMoisTousIntervenants)->Unit(benchmark::kMillisecond)->Iterations(Tours(5));
 
 // "MAILS A ENVOYER" to its first screen painted.
 void BM_OuvertureFileMails(benchmark::State& state) {
@@ -196,7 +197,7 @@ void BM_OuvertureFileMails(benchmark::State& state) {
     });
     state.counters["courriels"] = lignes;
 }
-BENCHMARK(BM_OuvertureFileMails)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OuvertureFileMails)->Unit(benchmark::kMillisecond)->Iterations(Tours(10));
 
 // The detail of a 20-line invoice to its first screen painted.
 void BM_DetailFacture20Lignes(benchmark::State& state) {
@@ -209,7 +210,7 @@ void BM_DetailFacture20Lignes(benchmark::State& state) {
         w.DbgDetailFacture->viewport()->repaint();
     });
 }
-BENCHMARK(BM_DetailFacture20Lignes)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DetailFacture20Lignes)->Unit(benchmark::kMillisecond)->Iterations(Tours(10));
 
 } // namespace
 
@@ -217,11 +218,11 @@ int main(int argc, char** argv) {
     const EcranHorsEcran ecran(QSize(1366, 768));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int code = LancerBancs();
     if (g_medianes.count("compagnon") && g_medianes.count("principal") && g_medianes["principal"] > 0)
         std::printf("attestations compagnon / programme principal : %.2f\n",
                     g_medianes["compagnon"] / g_medianes["principal"]);
     benchmark::Shutdown();
     g_fichier.reset();
-    return 0;
+    return code;
 }
