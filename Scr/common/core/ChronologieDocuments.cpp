@@ -19,17 +19,19 @@ std::optional<QString> cdPrefixe(const QString& numero) {
 
 // The document of the numbering numbered before `numero` with the latest date after `date`, or
 // numbered after it with the earliest date before `date`. Counters of the same width compare as
-// their texts.
+// their texts. The day is compared as the stored timestamp, so that the date's index
+// (IX_FACTDEV_DF_DATE) joins the number's: a new document dated today reads the few documents
+// dated after it, not every one of its numbering.
 std::optional<ConflitChronologie> cdChercher(const QString& prefixe, const QString& numero, const QDate& date,
                                              bool avant) {
     TSQuery q;
     q.SetSQL(
         avant ? QStringLiteral("SELECT FIRST 1 DF_NUM, CAST(DF_DATE AS DATE) AS JOUR FROM FACTDEV "
                                "WHERE DF_NUM STARTING WITH :P AND CHAR_LENGTH(DF_NUM) = :L AND DF_NUM < :N "
-                               "AND CAST(DF_DATE AS DATE) > :D ORDER BY 2 DESC, 1 DESC")
+                               "AND DF_DATE >= DATEADD(1 DAY TO CAST(:D AS DATE)) ORDER BY 2 DESC, 1 DESC")
               : QStringLiteral("SELECT FIRST 1 DF_NUM, CAST(DF_DATE AS DATE) AS JOUR FROM FACTDEV "
                                "WHERE DF_NUM STARTING WITH :P AND CHAR_LENGTH(DF_NUM) = :L AND DF_NUM > :N "
-                               "AND CAST(DF_DATE AS DATE) < :D ORDER BY 2, 1"));
+                               "AND DF_DATE < CAST(:D AS DATE) ORDER BY 2, 1"));
     q.ParamByName(QStringLiteral("P")).SetAsString(prefixe);
     q.ParamByName(QStringLiteral("L")).SetAsInteger(int(numero.size()));
     q.ParamByName(QStringLiteral("N")).SetAsString(numero);
