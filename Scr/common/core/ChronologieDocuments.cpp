@@ -19,9 +19,10 @@ std::optional<QString> cdPrefixe(const QString& numero) {
 
 // The document of the numbering numbered before `numero` with the latest date after `date`, or
 // numbered after it with the earliest date before `date`. Counters of the same width compare as
-// their texts. The day is compared as the stored timestamp, so that the date's index
-// (IX_FACTDEV_DF_DATE) joins the number's: a new document dated today reads the few documents
-// dated after it, not every one of its numbering.
+// their texts. Before the number, the day is compared as the stored timestamp, so that the date's
+// index (IX_FACTDEV_DF_DATE) joins the number's: a new document dated today reads the few
+// documents dated after it, not every one of its numbering. After the number (none for a new
+// document), the number's index alone: the date's would read every document dated before.
 std::optional<ConflitChronologie> cdChercher(const QString& prefixe, const QString& numero, const QDate& date,
                                              bool avant) {
     TSQuery q;
@@ -31,7 +32,7 @@ std::optional<ConflitChronologie> cdChercher(const QString& prefixe, const QStri
                                "AND DF_DATE >= DATEADD(1 DAY TO CAST(:D AS DATE)) ORDER BY 2 DESC, 1 DESC")
               : QStringLiteral("SELECT FIRST 1 DF_NUM, CAST(DF_DATE AS DATE) AS JOUR FROM FACTDEV "
                                "WHERE DF_NUM STARTING WITH :P AND CHAR_LENGTH(DF_NUM) = :L AND DF_NUM > :N "
-                               "AND DF_DATE < CAST(:D AS DATE) ORDER BY 2, 1"));
+                               "AND CAST(DF_DATE AS DATE) < :D ORDER BY 2, 1"));
     q.ParamByName(QStringLiteral("P")).SetAsString(prefixe);
     q.ParamByName(QStringLiteral("L")).SetAsInteger(int(numero.size()));
     q.ParamByName(QStringLiteral("N")).SetAsString(numero);
