@@ -112,4 +112,6 @@ void GenererMiseAJour(TUpdateSQL& maj, const QString& databaseName, const QStrin
     maj.SetModifySQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                          .arg(table, affectations.join(QStringLiteral(", ")), where));
     maj.SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+    // A row is modified through its changed columns, each checked against the value read.
+    maj.SetColonnes(table, cles, colonnes);
 }

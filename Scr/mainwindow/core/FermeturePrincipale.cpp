@@ -120,7 +120,9 @@ void SauvegarderDonnees() {
         return;
     }
     if (!thread.Resultat) {
-        MessageDlgErreur(QStringLiteral("Erreur lors de la sauvegarde"));
+        MessageDlgErreur(
+            QStringLiteral("Erreur lors de la sauvegarde") +
+            (thread.Erreur.isEmpty() ? QString() : QStringLiteral("<BR>") + thread.Erreur.toHtmlEscaped()));
         return;
     }
     DonnerDroitsBase(thread.Base, QDir(dossier).filePath(thread.NomFichier));
