@@ -215,6 +215,34 @@ void majDonneesTablesCreees(FbConnection& db, const QString& nom, const QSet<QSt
     }
 }
 
+// The natures of personal services as URSSAF numbers them (NATURES_SAP_URSSAF): a table of the
+// earlier numbering is emptied, its codes renumbered where they are stored, in one transaction;
+// an empty table then gets the published rows. Done again whole when cut short: the renumbering
+// only while the earlier rows are there, the loading while the table is empty.
+void majNaturesSap(FbConnection& db, const QStringList& fichiers) {
+    db.startTransaction();
+    try {
+        db.executeSql(QStringLiteral("EXECUTE PROCEDURE NATURES_SAP_URSSAF"));
+        db.commit();
+    } catch (const EDatabaseError&) {
+        if (db.inTransaction())
+            db.rollback();
+        throw;
+    }
+    auto st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM SAP_ACTIVITES"));
+    st->open();
+    QVariant n;
+    st->fetch(&n);
+    st->close();
+    if (n.toLongLong() > 0)
+        return;
+    for (const QString& file : fichiers)
+        if (isSeedDataFile(file) &&
+            parseSeedData(majLire(file), file)
+                    .table.compare(QLatin1String("SAP_ACTIVITES"), Qt::CaseInsensitive) == 0)
+            ChargerDonneesBase(db, file);
+}
+
 std::optional<qint32> majEmpreinteEnregistree(FbConnection& db) {
     auto st = db.prepare(QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION WHERE ID = 2"));
     st->open();
@@ -245,6 +273,7 @@ bool MettreAJourBase(FbConnection& db) {
         for (const QString& file : fichiers)
             if (!EstScriptDefinition(file))
                 majDonneesTablesCreees(db, file, tablesCreees);
+        majNaturesSap(db, fichiers);
         // The payment modes by their codes, the contribution payments' expenses with their
         // reference and mode, the articles' stock locks, every total by this version's amount rules, the
         // turnover ceilings of the rows not forced by this version's figures, then the fingerprint, in one

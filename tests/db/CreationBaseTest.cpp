@@ -319,7 +319,10 @@ TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {
         {"SELECT COUNT(*) FROM SAP_PAYS_INSEE WHERE SAISIE_COMMUNE = 'T'", 1},
         {"SELECT COUNT(*) FROM SAP_REF_PAYS_NAISS", 177},
         {"SELECT COUNT(*) FROM SAP_LETTRE_VOIE WHERE CODE IN ('B', 'T', 'Q', 'C')", 4},
-        {"SELECT COUNT(*) FROM SAP_ACTIVITES WHERE CODE_REF_ACTIVITE IN ('SAPD', 'APAH', 'GE')", 27},
+        // the 27 natures, and the activities of three of them
+        {"SELECT COUNT(*) FROM SAP_ACTIVITES WHERE CODE_REF_ACTIVITE IN ('SAPD', 'APAH', 'GE')", 34},
+        {"SELECT COUNT(*) FROM SAP_ACTIVITES WHERE ACTIVITE IS NULL", 27},
+        {"SELECT COUNT(DISTINCT CODE_REF_NATURE) FROM SAP_ACTIVITES WHERE ACTIVITE IS NOT NULL", 3},
         {"SELECT COUNT(*) FROM UNITE WHERE CODE IN ('HR', 'FORFAIT')", 2},
         {"SELECT COUNT(*) FROM ECO_PART WHERE CODE = 'AUCUN' AND MONTANT = 0", 1},
     };
@@ -344,8 +347,18 @@ TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {
         {"SELECT CODE_DEPARTEMENT || '/' || CODE_COMMUNE FROM SAP_COMMUNE WHERE CODE = '97101'", "971/01"},
         {"SELECT CODE_DEPARTEMENT || '/' || CODE_COMMUNE FROM SAP_COMMUNE WHERE CODE = '2A004'", "2A/004"},
         {"SELECT LIBELLE_COMMUNE FROM SAP_COMMUNE WHERE CODE = '01001'", "L'ABERGEMENT-CLÉMENCIAT"},
-        {"SELECT NATURE_PRESTATION_LIB_COURT FROM SAP_ACTIVITES WHERE CODE_REF_NATURE = '270'",
-         "Frais de déplacement"},
+        // URSSAF's numbering: housework is 60, sent "60", childcare below three years 10
+        {"SELECT NATURE_PRESTATION_LIB_COURT FROM SAP_ACTIVITES WHERE CODE_REF_NATURE = '060' AND "
+         "ACTIVITE IS NULL",
+         "Entretien de la maison et travaux ménagers"},
+        {"SELECT NATURE_PRESTATION_LIB_COURT FROM SAP_ACTIVITES WHERE CODE_REF_NATURE = '010'",
+         "Garde d'enfants de moins de 3 ans à domicile"},
+        {"SELECT LIST(ACTIVITE, ' ') FROM (SELECT ACTIVITE FROM SAP_ACTIVITES WHERE CODE_REF_NATURE = '030' "
+         "AND ACTIVITE IS NOT NULL ORDER BY ACTIVITE)",
+         "30A001 30A002 30A003"},
+        {"SELECT CODE_REF_NATURE || ' ' || LIBELLE_ACTIVITE FROM SAP_ACTIVITES WHERE ACTIVITE = '100A001'",
+         "100 Frais administratifs"},
+        {"SELECT DROIT_CREDIT_IMPOT FROM SAP_ACTIVITES WHERE CODE_REF_NATURE = '270'", "F"},
     };
     for (const Known& k : known)
         EXPECT_EQ(selectValue(*db, QString::fromUtf8(k.sql)).toString(), QString::fromUtf8(k.expected))

@@ -306,3 +306,71 @@ TEST(MiseAJourBase, PaymentModesStoredAsLabelsBecomeTheirCodesAndNoFigureMoves) 
     // the closed year is still closed to the program
     EXPECT_THROW(a->executeSql(QStringLiteral("DELETE FROM RECETTE WHERE ID_EXERCICE = 1")), EDBEngineError);
 }
+
+// A database whose table of personal-services natures has the numbering of an earlier edition
+// of this program ("010" its housework, "210" its childcare below three years): the table becomes
+// URSSAF's and the codes its articles and its sales and contract lines carry follow, each keeping
+// its nature; a payment request keeps the codes it was sent with. Brought up to date again, a
+// database of URSSAF's numbering keeps its codes.
+TEST(MiseAJourBase, PersonalServicesNaturesTakeUrssafsNumberingAndTheCodesStoredFollow) {
+    QTemporaryDir dossier;
+    const QString ancienne = dossier.filePath(QStringLiteral("ANCIENNE.GDB"));
+    CreerBaseDonneesDepuis(ancienne, scriptsAnciens(dossier));
+    const QString nouvelle = dossier.filePath(QStringLiteral("NOUVELLE.GDB"));
+    CreerBaseDonnees(nouvelle);
+    const QString table = QStringLiteral(
+        "SELECT CODE_REF_NATURE || '/' || COALESCE(ACTIVITE, ''), NATURE_PRESTATION_LIB_COURT || "
+        "'|' || COALESCE(LIBELLE_ACTIVITE, '') || '|' || CODE_REF_ACTIVITE || '|' || "
+        "DROIT_CREDIT_IMPOT FROM SAP_ACTIVITES");
+    const QString codes = QStringLiteral(
+        "SELECT 'A ' || ART_CODE, SAP_CODE_NATURE FROM ARTICLES UNION ALL SELECT 'L ' || DF_NUM || '-' || "
+        "DF_LIG, CODE_NATURE FROM LIGNE_DF UNION ALL SELECT 'C ' || DF_NUM_CO || '-' || DF_LIG, CODE_NATURE "
+        "FROM LIGNE_CO UNION ALL SELECT 'D ' || ID, CODE_NATURE FROM SAP_DDE_PAIEMENT_DETAIL_2");
+    {
+        auto db = attacher(ancienne);
+        for (
+            const char* sql : {
+                "DELETE FROM SAP_ACTIVITES",
+                "INSERT INTO SAP_ACTIVITES (CODE_REF_NATURE, CODE_REF_ACTIVITE, NATURE_PRESTATION_LIB_COURT, "
+                "NATURE_PRESTATION, DROIT_CREDIT_IMPOT) VALUES ('010', 'SAPD', 'Entretien de la maison et "
+                "travaux ménagers', 'Entretien de la maison et travaux ménagers', 'T')",
+                "INSERT INTO SAP_ACTIVITES (CODE_REF_NATURE, CODE_REF_ACTIVITE, NATURE_PRESTATION_LIB_COURT, "
+                "NATURE_PRESTATION, DROIT_CREDIT_IMPOT) VALUES ('210', 'GE', 'Garde d''enfants de moins de 3 "
+                "ans à domicile', 'Garde d''enfants à domicile', 'T')",
+                "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, SAP_CODE_NATURE) VALUES ('MEN', 'Ménage', "
+                "'010')",
+                "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, SAP_CODE_NATURE) VALUES ('GAR', 'Garde', "
+                "'210')",
+                "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, SAP_CODE_NATURE) VALUES ('AUT', 'Autre', '')",
+                "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, CODE_NATURE) VALUES ('FA-1', 'FA', "
+                "1, "
+                "'MEN', '010')",
+                "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_CODE, CODE_NATURE) VALUES ('FA-1', 'FA', "
+                "2, "
+                "'DEP', '270')",
+                "INSERT INTO LIGNE_CO (DF_NUM_CO, DF_LIG, ART_CODE, CODE_NATURE) VALUES ('CO-1', 1, 'X', "
+                "'180')",
+                "INSERT INTO SAP_DDE_PAIEMENT_DETAIL_2 (ID, ORDER_ID, ORDER_ID_DETAIL, CODE_NATURE) VALUES "
+                "(1, "
+                "1, 1, '010')",
+            })
+            db->executeSql(QString::fromUtf8(sql));
+        EXPECT_TRUE(MettreAJourBase(*db));
+    }
+    const QMap<QString, QString> renumerotes{{"A MEN", "060"},    {"A GAR", "010"},    {"A AUT", ""},
+                                             {"L FA-1-1", "060"}, {"L FA-1-2", "270"}, {"C CO-1-1", "040"},
+                                             {"D 1", "010"}};
+    {
+        auto a = attacher(ancienne);
+        auto n = attacher(nouvelle);
+        EXPECT_EQ(lignes(*a, table), lignes(*n, table));
+        EXPECT_EQ(lignes(*a, table).size(), 34);
+        EXPECT_EQ(lignes(*a, codes), renumerotes);
+        // brought up to date again: the published numbering is left as it is
+        a->executeSql(QStringLiteral("UPDATE SCHEMA_VERSION SET VERSION = 0 WHERE ID = 2"));
+        EXPECT_TRUE(MettreAJourBase(*a));
+    }
+    auto a = attacher(ancienne);
+    EXPECT_EQ(lignes(*a, codes), renumerotes);
+    EXPECT_EQ(lignes(*a, table).size(), 34);
+}

@@ -5,8 +5,8 @@
 #include "platform/data/DbValues.h"
 
 #include <cmath>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -225,12 +225,20 @@ TEST(ProcTableauBord, EveryOutputOfAMonthFromItsOwnRows) {
 TEST(ProcTableauBord, CollectedTurnoverIsTheBookOverAnyPeriod) {
     ProcDb t;
     activite(t);
+    // A credit note used to settle an invoice moves no money: neither a refund nor a receipt, as in
+    // the revenue book; one used on a deposit invoice is a refund there, its receipt counting whole.
+    for (const auto& [id, jourAvoir, montant, rembourse] :
+         {std::tuple{4, QDate(2024, 3, 2), 20.0, "FA5"}, std::tuple{5, QDate(2024, 2, 12), 5.0, "AC1"}})
+        t.exec("INSERT INTO ACHAT (ID_EXERCICE, ID, AC_DATE, AC_MONTANT, AC_TYPE_DEP, DF_NUM, DF_NUM_AV, "
+               "DF_NUM_RBT, ENTITE_RAISOC) VALUES (1, :I, :D, :M, 'AVOIR', 'FA2', 'AV2', :R, '')",
+               {{"I", id}, {"D", WallClock(jourAvoir)}, {"M", montant}, {"R", rembourse}});
     const QString recu = QStringLiteral(
         "SELECT COALESCE(SUM(RC_MONTANT), 0) FROM RECETTE WHERE RC_TYP_REC = 'RECETTE' AND RC_DATE >= :D "
         "AND RC_DATE < DATEADD(1 DAY TO CAST(:F AS DATE))");
     const QString rembourse = QStringLiteral(
         "SELECT COALESCE(SUM(AC_MONTANT), 0) FROM ACHAT WHERE AC_TYPE_DEP = 'AVOIR' AND AC_DATE >= :D "
-        "AND AC_DATE < DATEADD(1 DAY TO CAST(:F AS DATE))");
+        "AND AC_DATE < DATEADD(1 DAY TO CAST(:F AS DATE)) "
+        "AND (COALESCE(DF_NUM_RBT, '') = '' OR DF_NUM_RBT LIKE 'AC%')");
     struct Cas {
         QDate debut, fin;
     };
@@ -342,11 +350,11 @@ TEST(ProcTableauBord, ContributionsOfThePeriodAtEachDaysRates) {
         ib -= r.value("MNT_IMP_BIENS").toDouble();
         fs -= r.value("MNT_FC_SERV").toDouble();
     }
-    // goods cashed 66.67 + 150, services 133.33 + 120 + 40 - 30
-    EXPECT_NEAR(b, (200.0 / 3 + 150) * 0.123, 1e-9);
-    EXPECT_NEAR(s, (400.0 / 3 + 130) * 0.212, 1e-9);
-    EXPECT_NEAR(ib, (200.0 / 3 + 150) * 0.01, 1e-9);
-    EXPECT_NEAR(fs, (400.0 / 3 + 130) * 0.002, 1e-9);
+    // goods cashed 66.67 + 150, services 133.33 + 120 + 40 - 30, each receipt's parts to the cent
+    EXPECT_NEAR(b, (66.67 + 150) * 0.123, 1e-9);
+    EXPECT_NEAR(s, (133.33 + 130) * 0.212, 1e-9);
+    EXPECT_NEAR(ib, (66.67 + 150) * 0.01, 1e-9);
+    EXPECT_NEAR(fs, (133.33 + 130) * 0.002, 1e-9);
     EXPECT_NEAR(t.call("CHARGES_IMPOTS_ACOMPTE", p).value("ACPT_PP_SERV").toDouble(), 120, 1e-9);
     EXPECT_NEAR(t.call("CHARGES_CONT_FORM", p).value("MNT_CONT_FORM_PRO").toDouble(), 480 * 0.003, 1e-9);
 
@@ -509,10 +517,10 @@ TEST(ProcTableauBord, GoodsShareOfADocumentIsThatOfItsLineNets) {
 }
 
 // Each receipt of a span is split like the lines of its document, as PART_BIENS_DOCUMENT gives the
-// share, to the bit: receipts of several documents read in turn (two parts of one receipt number,
-// two receipts of one invoice), lines with every kind of discount, on a half cent and negative, a
-// document without lines or whose lines add up to nothing, deposits of a kind, and without a kind
-// like their invoice, and payments on no document.
+// share, its goods part to the cent and its services part the rest: receipts of several documents read in
+// turn (two parts of one receipt number, two receipts of one invoice), lines with every kind of discount, on
+// a half cent and negative, a document without lines or whose lines add up to nothing, deposits of a kind,
+// and without a kind like their invoice, and payments on no document.
 TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
     ProcDb t;
     societe(t);
@@ -530,7 +538,8 @@ TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
           {"Services", 40, 2.5, "M", 7.35},
           {"Biens", 1.005, 1, "A", nul},
           {"Texte", 500, 1, "A", nul}}},
-        {"FA2", {{"Services", 33.335, 1, "A", nul}, {"Biens", -2.675, 1, "A", nul}, {"Biens", 12.4, 3, "P", 0}}},
+        {"FA2",
+         {{"Services", 33.335, 1, "A", nul}, {"Biens", -2.675, 1, "A", nul}, {"Biens", 12.4, 3, "P", 0}}},
         {"FA3", {}},
         {"FA4", {{"Biens", 10, 1, "M", 10}, {"Services", 0.004, 1, "A", nul}}},
         {"FA5", {{"Biens", 1.15, 7, "A", nul}, {"Services", 1e10 / 3, 1, "A", nul}}},
@@ -539,13 +548,21 @@ TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
         document(t, num, "FA", QDate(2024, 3, 1), 100, {}, "", "VT");
         int n = 1;
         for (const Ligne& l : lignes)
-            t.exec("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_PU, ART_QTE, DF_TYPE_REMISE, "
-                   "DF_REMISE) VALUES (:N, 'FA', :L, :K, :P, :Q, :T, :R)",
-                   {{"N", num}, {"L", n++}, {"K", l.kind}, {"P", l.pu}, {"Q", l.qte}, {"T", l.typeRemise},
-                    {"R", l.remise}});
+            t.exec(
+                "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_PU, ART_QTE, DF_TYPE_REMISE, "
+                "DF_REMISE) VALUES (:N, 'FA', :L, :K, :P, :Q, :T, :R)",
+                {{"N", num},
+                 {"L", n++},
+                 {"K", l.kind},
+                 {"P", l.pu},
+                 {"Q", l.qte},
+                 {"T", l.typeRemise},
+                 {"R", l.remise}});
     }
     t.exec("UPDATE FACTDEV SET DF_REGLEE = 'F' WHERE DF_NUM = 'FA2'");
-    const char* acomptes[][3] = {{"AC1", "FA2", "Biens"}, {"AC2", "FA2", "Services"}, {"AC3", "FA1", nullptr},
+    const char* acomptes[][3] = {{"AC1", "FA2", "Biens"},
+                                 {"AC2", "FA2", "Services"},
+                                 {"AC3", "FA1", nullptr},
                                  {"AC4", nullptr, nullptr}};
     for (const auto& a : acomptes)
         t.exec("INSERT INTO FACTACT (DF_NUM, DF_DATE_ACT, DF_MONTANT, DF_FACT_ASS, TYPE_ART, ENTITE_RAISOC, "
@@ -572,7 +589,8 @@ TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
         {10, 1, "FA5", "FA", 250, "REGLEE", "FA5", 0},    {11, 1, "FA9", "FA", 3, "PP", nullptr, -1},
     };
     for (const Recu& r : recus)
-        t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC, "
+        t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+               "RC_TYP_REC, "
                "ENTITE_RAISOC, RC_CLI_CODE) VALUES (1, :I, :O, :D, :M, :N, :T, 'RECETTE', '', 'C000001')",
                {{"I", r.id},
                 {"O", r.ordre},
@@ -582,9 +600,10 @@ TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
                 {"T", r.typeDf}});
     // A receipt outside the span, and one of another client, read only for every client.
     recette(t, 20, QDate(2024, 5, 1), 80, "FA1", "FA");
-    t.exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC, "
-           "ENTITE_RAISOC, RC_CLI_CODE) VALUES (1, 21, 1, :D, 60, 'FA1', 'FA', 'RECETTE', '', 'C000002')",
-           {{"D", jour(2024, 3, 20)}});
+    t.exec(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC, "
+        "ENTITE_RAISOC, RC_CLI_CODE) VALUES (1, 21, 1, :D, 60, 'FA1', 'FA', 'RECETTE', '', 'C000002')",
+        {{"D", jour(2024, 3, 20)}});
     const double defaut = t.scalar("SELECT PART_BIENS_DEFAUT() FROM RDB$DATABASE").toDouble();
 
     for (const QVariant& client : {QVariant(), QVariant(QStringLiteral("C000001"))}) {
@@ -597,12 +616,15 @@ TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
             const QString num = l[1].toString();
             const double montant = l[2].toDouble();
             if (client.isNull() && montant == 60) {
-                EXPECT_EQ(l[3].toDouble(),
-                          60 * t.scalar("SELECT PART_BIENS_DOCUMENT('FA1', 'FA') FROM RDB$DATABASE").toDouble());
+                EXPECT_EQ(
+                    l[3].toDouble(),
+                    t.scalar("SELECT ARRONDI(60 * PART_BIENS_DOCUMENT('FA1', 'FA'), 2) FROM RDB$DATABASE")
+                        .toDouble());
                 continue;
             }
             size_t i = 0;
-            while (i < std::size(recus) && (num != QLatin1String(recus[i].num) || montant != recus[i].montant))
+            while (i < std::size(recus) &&
+                   (num != QLatin1String(recus[i].num) || montant != recus[i].montant))
                 ++i;
             ASSERT_LT(i, std::size(recus)) << qPrintable(num) << " " << montant;
             ASSERT_FALSE(vu[i]) << qPrintable(num);
@@ -613,15 +635,23 @@ TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
             if (r.document)
                 part = t.scalar("SELECT PART_BIENS_DOCUMENT(:N, 'FA') FROM RDB$DATABASE", {{"N", r.document}})
                            .toDouble();
-            EXPECT_EQ(l[3].toDouble(), r.montant * part) << r.num << " " << r.montant;
-            EXPECT_EQ(l[4].toDouble(), r.montant - r.montant * part) << r.num << " " << r.montant;
+            // The goods part to the cent, the services part the rest.
+            const double biens =
+                t.scalar("SELECT ARRONDI(CAST(:M AS DOUBLE PRECISION) * :P, 2) FROM RDB$DATABASE",
+                         {{"M", r.montant}, {"P", part}})
+                    .toDouble();
+            EXPECT_EQ(l[3].toDouble(), biens) << r.num << " " << r.montant;
+            EXPECT_EQ(l[4].toDouble(), r.montant - biens) << r.num << " " << r.montant;
         }
     }
-    // The share of FA1 as its lines give it: 52.47 + 1.01 of goods out of 146.26.
-    EXPECT_NEAR(t.scalar("SELECT BIENS FROM MOUVEMENTS_CA_LUS(:D, :F, 'TOUTES', NULL) WHERE MONTANT = 100",
-                         {{"D", jour(2024, 3, 1)}, {"F", jour(2024, 3, 31)}})
-                    .toDouble(),
-                100 * 53.48 / 146.26, 1e-9);
+    // The share of FA1 as its lines give it: 52.47 + 1.01 of goods out of 146.26, 36.565... of the
+    // 100,00 received, 36,57 to the cent and 63,43 of services.
+    const auto parts =
+        t.rows("SELECT BIENS, SERV FROM MOUVEMENTS_CA_LUS(:D, :F, 'TOUTES', NULL) WHERE MONTANT = 100",
+               {{"D", jour(2024, 3, 1)}, {"F", jour(2024, 3, 31)}});
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_NEAR(parts[0][0].toDouble(), 36.57, 1e-9);
+    EXPECT_NEAR(parts[0][1].toDouble(), 63.43, 1e-9);
 }
 
 } // namespace tableau_bord

@@ -145,11 +145,12 @@ TEST(ChiffresAnnuels, NewDatabaseStartsWithTheYearlyRowsUnforced) {
         EXPECT_DOUBLE_EQ(t.scalar(v.sql).toDouble(), v.attendu) << v.sql;
 }
 
-// ACCRE: the profile's contribution rates a quarter, a half and three quarters of themselves,
-// rounded up to the tenth (12.3 % gives 3.1, 6.2 and 9.3); income tax in full; forced rows kept.
+// ACCRE: the profile's contribution rates a quarter, a half and three quarters of themselves, from
+// 2020 a quarter, three quarters and nine tenths, rounded up to the tenth (12.3 % gives 3.1, 9.3 and
+// 11.1); income tax in full; forced rows kept.
 TEST(ProcTaux, AcreDefaultsReduceTheProfileRatesByPeriodAndKeepForcedRows) {
     ProcDb t;
-    entreprise(t, QDate(2017, 6, 15), true); // its three periods all opened before 2020
+    entreprise(t, QDate(2017, 6, 15), true); // its three periods all before 2020
     t.exec("INSERT INTO ACCRE (ANNEE, BIENS_TX_COT_1, SERV_TX_COT_1, SUPP_POSSIBLE, FORCER_TAUX) "
            "VALUES (2015, 1.5, 2.5, 'T', 'T')");
     t.exec(
@@ -164,9 +165,9 @@ TEST(ProcTaux, AcreDefaultsReduceTheProfileRatesByPeriodAndKeepForcedRows) {
         int annee;
         double biens[3], impB, serv[3], impS;
     } lignes[] = {
-        {2010, {3, 6, 9}, 1, {5.4, 10.7, 16}, 1.7},         // 12 and 21.3
-        {2024, {3.1, 6.2, 9.3}, 1, {5.3, 10.6, 15.9}, 1.7}, // 12.3 and 21.2
-        {2026, {3.1, 6.2, 9.3}, 1, {5.3, 10.6, 15.9}, 1.7},
+        {2010, {3, 6, 9}, 1, {5.4, 10.7, 16}, 1.7},          // 12 and 21.3
+        {2024, {3.1, 9.3, 11.1}, 1, {5.3, 15.9, 19.1}, 1.7}, // 12.3 and 21.2
+        {2026, {3.1, 9.3, 11.1}, 1, {5.3, 15.9, 19.1}, 1.7},
     };
     for (const Ligne& l : lignes) {
         const auto r =
@@ -200,33 +201,42 @@ TEST(ProcTaux, AcreDefaultsReduceTheProfileRatesByPeriodAndKeepForcedRows) {
     t.call("ACCRE_DEF", {{"ACTIVITE", 12}, {"ENT_CIPAV_PRINC", "F"}, {"ENT_CAISSE", "A"}});
     EXPECT_DOUBLE_EQ(t.scalar("SELECT BIENS_TX_COT_1 FROM ACCRE WHERE ANNEE = 2025").toDouble(), 7.7);
     EXPECT_DOUBLE_EQ(t.scalar("SELECT BIENS_TX_IMP_1 FROM ACCRE WHERE ANNEE = 2025").toDouble(), 1);
-    EXPECT_DOUBLE_EQ(t.scalar("SELECT BIENS_TX_COT_3 FROM ACCRE WHERE ANNEE = 2024").toDouble(), 6.2); // 8.2
+    EXPECT_DOUBLE_EQ(t.scalar("SELECT BIENS_TX_COT_3 FROM ACCRE WHERE ANNEE = 2024").toDouble(), 7.4); // 8.2
 }
 
-// An activity started before 2020 whose second or third ACRE period opens from 1 January 2020
-// pays 75 % then 90 % of the rates there, rounded up to the tenth: the rates URSSAF publishes
-// for 2020 (goods 3.2, 9.6 and 11.6 %, services 5.5, 16.5 and 19.8 %).
-TEST(ProcTaux, AcrePeriodsOpenedFrom2020TakeThreeQuartersThenNineTenths) {
+// An activity started before 2020 pays, on its days of activity from 1 January 2020, 75 % then
+// 90 % of the rates in its second and third ACRE periods, whatever day the period opened, rounded
+// up to the tenth: the rates URSSAF publishes for 2020 (goods 3.2, 9.6 and 11.6 %, services 5.5,
+// 16.5 and 19.8 %); its days of 2019 half then three quarters.
+TEST(ProcTaux, AcreDaysFrom2020TakeThreeQuartersThenNineTenthsWhateverDayTheirPeriodOpened) {
     ProcDb t;
     struct Cas {
         QDate debut;
-        double biens[3], serv[3];
+        double biens2019[3], serv2019[3]; // a period that opens after 2019 has the factor of its opening
     } cas[] = {
-        {QDate(2019, 1, 15), {3.2, 9.6, 11.6}, {5.5, 16.5, 19.8}}, // periods 2 and 3 from 2020 and 2021
-        {QDate(2018, 3, 1), {3.2, 6.4, 11.6}, {5.5, 11, 19.8}},    // period 3 from 2020
-        {QDate(2017, 12, 31), {3.2, 6.4, 9.6}, {5.5, 11, 16.5}},   // period 3 from 1 October 2019
+        // periods 2 and 3 open on 1 January 2020 and 2021
+        {QDate(2019, 1, 15), {3.2, 9.6, 11.6}, {5.5, 16.5, 19.8}},
+        // period 2 is 2019, period 3 opens on 1 January 2020
+        {QDate(2018, 3, 1), {3.2, 6.4, 11.6}, {5.5, 11, 19.8}},
+        // period 3 opens on 1 October 2019 and runs to 30 September 2020
+        {QDate(2017, 12, 31), {3.2, 6.4, 9.6}, {5.5, 11, 16.5}},
     };
+    const double biens2020[] = {3.2, 9.6, 11.6}, serv2020[] = {5.5, 16.5, 19.8};
     for (const Cas& c : cas) {
         entreprise(t, c.debut, true);
         t.exec("DELETE FROM ACCRE");
-        t.call("ACCRE_DEF_ANNEE", {{"ACTIVITE", 21}, {"ANNEE", 2020}, {"ENT_CIPAV_PRINC", "F"}});
-        const auto r = t.rows("SELECT BIENS_TX_COT_1, BIENS_TX_COT_2, BIENS_TX_COT_3, SERV_TX_COT_1, "
-                              "SERV_TX_COT_2, SERV_TX_COT_3 FROM ACCRE WHERE ANNEE = 2020");
-        ASSERT_EQ(r.size(), 1u);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_DOUBLE_EQ(r[0][i].toDouble(), c.biens[i]) << c.debut.toString().toStdString() << " " << i;
-            EXPECT_DOUBLE_EQ(r[0][3 + i].toDouble(), c.serv[i])
-                << c.debut.toString().toStdString() << " " << i;
+        for (const int annee : {2019, 2020}) {
+            t.call("ACCRE_DEF_ANNEE", {{"ACTIVITE", 21}, {"ANNEE", annee}, {"ENT_CIPAV_PRINC", "F"}});
+            const auto r = t.rows("SELECT BIENS_TX_COT_1, BIENS_TX_COT_2, BIENS_TX_COT_3, SERV_TX_COT_1, "
+                                  "SERV_TX_COT_2, SERV_TX_COT_3 FROM ACCRE WHERE ANNEE = :A",
+                                  {{"A", annee}});
+            ASSERT_EQ(r.size(), 1u);
+            for (int i = 0; i < 3; ++i) {
+                const std::string quoi = c.debut.toString().toStdString() + " " + std::to_string(annee) +
+                                         " " + std::to_string(i + 1);
+                EXPECT_DOUBLE_EQ(r[0][i].toDouble(), annee == 2019 ? c.biens2019[i] : biens2020[i]) << quoi;
+                EXPECT_DOUBLE_EQ(r[0][3 + i].toDouble(), annee == 2019 ? c.serv2019[i] : serv2020[i]) << quoi;
+            }
         }
     }
 }

@@ -15,10 +15,10 @@
 #include "contracts/ui/FTypeContrats.h"
 #include "db/BasePrincipale.h"
 #include "gallery/Galerie.h"
-#include "sales/ui/FAjoutClient.h"
-#include "sales/ui/FAjoutContactClientFact.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "sales/ui/FAjoutClient.h"
+#include "sales/ui/FAjoutContactClientFact.h"
 
 namespace {
 // Two sample types, once, when the sample has none.
@@ -167,6 +167,29 @@ BRV_GALERIE(TFrmAjoutLigContrat, [] {
     return std::make_unique<TFrmAjoutLigContrat>(c, c.lignes.empty() ? std::optional<int>()
                                                                      : std::optional<int>(0));
 });
+// A monthly personal-services line: its billing period and the designation that states it.
+[[maybe_unused]] static const bool galerieLigContratMensuelle = EnregistrerGalerie(
+    {QStringLiteral("TFrmAjoutLigContrat-Mensuelle"),
+     [] {
+         TContratEdition& c = gcContrat();
+         LigneContratEdition l = c.NouvelleLigne();
+         l.libCourt = QStringLiteral("Ménage");
+         l.typeArt = QStringLiteral("Services");
+         l.unite = QStringLiteral("HR");
+         l.servPers = true;
+         l.sapApiTiers = true;
+         l.descriptionSap = true;
+         l.spTypeFact = QStringLiteral("M");
+         l.codeNature = QStringLiteral("060");
+         l.qte = 10.5;
+         l.pu = 26;
+         l.interventions.push_back({QString(), QDate(2025, 3, 1), QDate(2025, 3, 31), 0, 10.5, true});
+         l.designation = TContratEdition::DesignationPeriode(l).value_or(QString());
+         c.lignes.push_back(l);
+         return std::unique_ptr<QWidget>(
+             std::make_unique<TFrmAjoutLigContrat>(c, std::optional<int>(int(c.lignes.size()) - 1)));
+     },
+     {}});
 BRV_GALERIE(TFrmInterventionContrat, [] {
     LigneContratEdition l = gcContrat().NouvelleLigne();
     l.servPers = true;

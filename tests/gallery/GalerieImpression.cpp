@@ -174,6 +174,16 @@ BRV_GALERIE(TFrmImpAper, [] {
     frm->CbxDuplicata->setChecked(true);
     return frm;
 });
+// The choice of a window that only prints or previews (the deposits of an invoice).
+[[maybe_unused]] static const bool galerieImpAperSansMail =
+    EnregistrerGalerie({QStringLiteral("TFrmImpAper-SansMail"),
+                        [] {
+                            auto frm = std::make_unique<TFrmImpAper>();
+                            frm->CbxDuplicata->hide();
+                            frm->SetMailPossible(false);
+                            return std::unique_ptr<QWidget>(std::move(frm));
+                        },
+                        {}});
 BRV_GALERIE(TFrmImpAperBdC, [] { return std::make_unique<TFrmImpAperBdC>(); });
 BRV_GALERIE(TFrmSelLangue, [] {
     giDocuments();

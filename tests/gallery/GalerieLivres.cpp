@@ -66,14 +66,19 @@ BRV_GALERIE(TFrmSelectionTreso, [] { return std::make_unique<TFrmSelectionTreso>
 BRV_GALERIE(TFrmSelectionRes, [] { return std::make_unique<TFrmSelectionRes>(); });
 BRV_GALERIE(TFrmSelEdtResultat, [] { return std::make_unique<TFrmSelEdtResultat>(); });
 namespace {
-// A result with a few posts on each side.
-TResultat galLignesResultat() {
+// A result with a few posts on each side; the window's with a sundry gain (listed, not counted)
+// and a loss (counted).
+TResultat galLignesResultat(bool fenetre = false) {
     TResultat r;
     r.recettes.append(LigneResultat{QStringLiteral("C.A. initial"), 1200});
+    if (fenetre) {
+        r.recettes.append(LigneResultat{QStringLiteral("GAINSDIV - Gains divers"), 12.4});
+        r.recettes.append(LigneResultat{QStringLiteral("PERTE - Perte"), -3.5});
+    }
     r.recettes.append(LigneResultat{QStringLiteral("RECETTE - Recette"), 18450.5});
     r.depenses.append(LigneResultat{QStringLiteral("FOURNIT - Fournitures"), 2310.2});
     r.depenses.append(LigneResultat{QStringLiteral("CHRGES SOC"), 4120});
-    r.totalRecettes = 19650.5;
+    r.totalRecettes = fenetre ? 19647 : 19650.5;
     r.totalDepenses = 6430.2;
     return r;
 }
@@ -83,8 +88,9 @@ template <class Etat> QImage galEdtResultat() {
     return PageEtatGalerie(*e.QrResultat);
 }
 } // namespace
-BRV_GALERIE(TFrmResultat,
-            [] { return std::make_unique<TFrmResultat>(galLignesResultat(), QDate(2024, 1, 1), QDate(2024, 12, 31)); });
+BRV_GALERIE(TFrmResultat, [] {
+    return std::make_unique<TFrmResultat>(galLignesResultat(true), QDate(2024, 1, 1), QDate(2024, 12, 31));
+});
 BRV_GALERIE_IMAGE(EtatEdtResultat, "TFrmEdtResultat", galEdtResultat<TFrmEdtResultat>);
 BRV_GALERIE_IMAGE(EtatEdtResultatPDF, "TFrmEdtResultatPDF", galEdtResultat<TFrmEdtResultatPDF>);
 
@@ -121,8 +127,8 @@ template <class F> QImage glTreso(F faire) {
 // T1 and its PDF twin.
 template <class Etat> QImage glTresoT1() {
     return glTreso([](TMdTreso& md, const QDate& debut, const QDate& fin) {
-        return std::make_unique<Etat>(nullptr, debut, fin, md.TotalRecettes, md.TotalDepenses, md.SoldeFinal(),
-                                      false, *md.CdsTreso);
+        return std::make_unique<Etat>(nullptr, debut, fin, md.TotalRecettes, md.TotalDepenses,
+                                      md.SoldeFinal(), false, *md.CdsTreso);
     });
 }
 // The book of every post (T2), the shared layout of the four books drawn through it.
@@ -136,7 +142,8 @@ QImage glTresoT2() {
 template <class Etat> QImage glTresoCompte() {
     return glTreso([](TMdTreso& md, const QDate& debut, const QDate& fin) {
         return std::make_unique<Etat>(nullptr, false, debut, fin, md.TotalRecettes, md.TotalDepenses,
-                                      QStringLiteral("BANQUE"), QStringLiteral("Compte courant"), *md.CdsTreso);
+                                      QStringLiteral("BANQUE"), QStringLiteral("Compte courant"),
+                                      *md.CdsTreso);
     });
 }
 } // namespace
@@ -161,8 +168,9 @@ BRV_GALERIE(TFrmSelectionCA, [] { return std::make_unique<TFrmSelectionCA>(); })
 namespace {
 std::unique_ptr<TFrmResultatCA> galResultatCA() {
     QList<CAMois> mois;
-    mois << CAMois{QStringLiteral("11/2023"), 1840, 2310, 4150} << CAMois{QStringLiteral("12/2023"), 0, 1205, 1205}
-         << CAMois{QStringLiteral("01/2024"), 960, 0, 960} << CAMois{QStringLiteral("02/2024"), -120, 2875, 2755};
+    mois << CAMois{QStringLiteral("11/2023"), 1840, 2310, 4150}
+         << CAMois{QStringLiteral("12/2023"), 0, 1205, 1205} << CAMois{QStringLiteral("01/2024"), 960, 0, 960}
+         << CAMois{QStringLiteral("02/2024"), -120, 2875, 2755};
     return std::make_unique<TFrmResultatCA>(mois, QDate(2023, 11, 15), QDate(2024, 2, 10));
 }
 } // namespace
@@ -170,7 +178,8 @@ BRV_GALERIE(TFrmResultatCA, [] { return galResultatCA(); });
 namespace {
 ClassementCA galClassement(bool familles) {
     ClassementCA c;
-    const auto ligne = [&c, familles](const char* libelle, const char* sous, double m, double q, const char* t) {
+    const auto ligne = [&c, familles](const char* libelle, const char* sous, double m, double q,
+                                      const char* t) {
         LigneCA l;
         l.libelle = QString::fromUtf8(libelle);
         if (familles) {
@@ -186,8 +195,8 @@ ClassementCA galClassement(bool familles) {
     };
     ligne(familles ? "BOIS - Bois massif" : "C0001 - Menuiserie Léa Martin", "CHENE - Chêne", 12450.5, 14,
           "Biens");
-    ligne(familles ? "POSE - Pose et finitions" : "C0002 - L'Atelier du Parquet", "PARQ - Parquets", 8320,
-          9, "Services");
+    ligne(familles ? "POSE - Pose et finitions" : "C0002 - L'Atelier du Parquet", "PARQ - Parquets", 8320, 9,
+          "Services");
     ligne(familles ? "Non renseignée" : " - ", "Non renseignée", 615.25, 2, "Services");
     for (LigneCA& l : c.lignes)
         l.pourcentage = PartDuTotal(l.montant, c.total);
@@ -247,8 +256,8 @@ BRV_GALERIE(TFrmStatRecette, [] { return std::make_unique<TFrmStatRecette>(); })
 namespace {
 StatRecette galStat() {
     StatRecette s;
-    const auto ligne = [&s](int ex, const char* type, const char* lib, const QDate& d, double m, const char* nature,
-                            const char* client) {
+    const auto ligne = [&s](int ex, const char* type, const char* lib, const QDate& d, double m,
+                            const char* nature, const char* client) {
         LigneStatRecette l;
         l.exercice = ex;
         l.codeType = QString::fromUtf8(type);
@@ -262,12 +271,15 @@ StatRecette galStat() {
         s.lignes << l;
         s.total += m;
     };
-    ligne(1, "RECETTE", "Recette", QDate(2023, 3, 2), 1250, "Règlement facture FA-2023-00012", "Menuiserie Léa Martin");
-    ligne(1, "RECETTE", "Recette", QDate(2023, 5, 17), 830.4, "Règlement facture FA-2023-00019", "L'Atelier du Parquet");
+    ligne(1, "RECETTE", "Recette", QDate(2023, 3, 2), 1250, "Règlement facture FA-2023-00012",
+          "Menuiserie Léa Martin");
+    ligne(1, "RECETTE", "Recette", QDate(2023, 5, 17), 830.4, "Règlement facture FA-2023-00019",
+          "L'Atelier du Parquet");
     ligne(1, "CONSEIL", "Conseil", QDate(2023, 6, 1), 300, "Diagnostic chantier", "Non précisé");
     ligne(2, "AVOIR", "Avoir", QDate(2024, 1, 15), -120, "Avoir du règlement N° 4 - Avoir N°AV-2024-00001",
           "L'Atelier du Parquet");
-    ligne(2, "RECETTE", "Recette", QDate(2024, 2, 3), 2140.5, "Règlement facture FA-2024-00003", "Menuiserie Léa Martin");
+    ligne(2, "RECETTE", "Recette", QDate(2024, 2, 3), 2140.5, "Règlement facture FA-2024-00003",
+          "Menuiserie Léa Martin");
     s.initial = 600;
     return s;
 }

@@ -224,7 +224,7 @@ void gmServicesPersonne() {
              "INSERT INTO INTERVENANT (INT_CODE, INT_PRENOM, INT_NOM) VALUES ('IN00002', 'Paul', 'Martin')",
              "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, UNIT_J_H, SAP_CODE_NATURE, SERV_PERS, "
              "ACTIF) "
-             "VALUES ('GAL-MEN', 'Ménage', 'Services', 0, '010', 'T', 'T')",
+             "VALUES ('GAL-MEN', 'Ménage', 'Services', 0, '060', 'T', 'T')",
              "INSERT INTO ARTICLES (ART_CODE, ART_LIBCOURT, TYPE_ART, UNIT_J_H, SAP_CODE_NATURE, SERV_PERS, "
              "ACTIF) "
              "VALUES ('GAL-JAR', 'Petits travaux de jardinage', 'Services', 0, '020', 'T', 'T')",
@@ -256,9 +256,9 @@ void gmServicesPersonne() {
         int lig;
         double qte, pu;
         const char* nature;
-    } lignes[] = {{"GAL-FA-SP-01", "GAL-MEN", "Ménage et repassage", 1, 6, 26, "010"},
+    } lignes[] = {{"GAL-FA-SP-01", "GAL-MEN", "Ménage et repassage", 1, 6, 26, "060"},
                   {"GAL-FA-SP-01", "GAL-JAR", "Taille des haies", 2, 2, 26, "020"},
-                  {"GAL-FA-SP-02", "GAL-MEN", "Ménage hebdomadaire", 1, 5, 26, "010"}};
+                  {"GAL-FA-SP-02", "GAL-MEN", "Ménage hebdomadaire", 1, 5, 26, "060"}};
     for (const auto& l : lignes)
         SqlGalerie(
             QStringLiteral("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_CODE, "

@@ -5,13 +5,13 @@
 #include "db/procedures/Cotisations.h"
 
 namespace {
-// A credit note goes to the first type of its document's receipts in the range, once.
+// A credit note goes to the first type of its document's receipts in the range but the sundry
+// gains and losses, once. %1: the condition on the receipts' types.
 const QString kSqlRecettes = QStringLiteral(
     "SELECT M.RC_TYP_REC, M.RC_TYP_REC || ' - ' || COALESCE(D.LIB_TYP_REC, '') AS TYPE_REC, SUM(M.MONTANT) "
     "AS MONTANT "
     "FROM (SELECT R.RC_TYP_REC, COALESCE(R.RC_MONTANT, 0) AS MONTANT FROM RECETTE R "
-    "      WHERE R.RC_DATE >= :DATE_DEB AND R.RC_DATE < :DATE_FIN AND R.RC_TYP_REC NOT IN ('GAINSDIV', "
-    "'PERTE') "
+    "      WHERE R.RC_DATE >= :DATE_DEB AND R.RC_DATE < :DATE_FIN %1 "
     "      UNION ALL "
     "      SELECT (SELECT MIN(R2.RC_TYP_REC) FROM RECETTE R2 WHERE R2.DF_NUM = A.DF_NUM AND R2.ID_EXERCICE = "
     "              A.ID_EXERCICE AND R2.RC_DATE >= :DATE_DEB AND R2.RC_DATE < :DATE_FIN AND R2.RC_TYP_REC "
@@ -51,7 +51,7 @@ double TResultat::net() const {
     return arrondi(totalRecettes - totalDepenses, 2);
 }
 
-TResultat CalculerResultat(const QDate& debut, const QDate& fin, bool estimees) {
+TResultat CalculerResultat(const QDate& debut, const QDate& fin, bool estimees, VueResultat vue) {
     TResultat r;
     const QDateTime deb(debut, QTime(0, 0)), fn(fin, QTime(0, 0));
     const QString toutes = QStringLiteral("TOUTES");
@@ -62,10 +62,19 @@ TResultat CalculerResultat(const QDate& debut, const QDate& fin, bool estimees) 
     if (initial > 0)
         r.recettes << LigneResultat{QStringLiteral("C.A. initial"), initial};
     TSQuery recettes;
-    resPeriode(recettes, kSqlRecettes, debut, fin);
-    for (; !recettes.Eof(); recettes.Next())
-        r.recettes << LigneResultat{recettes.FieldByName(QStringLiteral("TYPE_REC")).AsString(),
-                                    recettes.FieldByName(QStringLiteral("MONTANT")).AsFloat()};
+    const bool fenetre = vue == VueResultat::Fenetre;
+    resPeriode(recettes,
+               kSqlRecettes.arg(fenetre ? QString()
+                                        : QStringLiteral("AND R.RC_TYP_REC NOT IN ('GAINSDIV', 'PERTE')")),
+               debut, fin);
+    double nonCompte = 0;
+    for (; !recettes.Eof(); recettes.Next()) {
+        const LigneResultat l{recettes.FieldByName(QStringLiteral("TYPE_REC")).AsString(),
+                              recettes.FieldByName(QStringLiteral("MONTANT")).AsFloat()};
+        r.recettes << l;
+        if (recettes.FieldByName(QStringLiteral("RC_TYP_REC")).AsString() == QLatin1String("GAINSDIV"))
+            nonCompte += l.montant;
+    }
     const bool sansRecette = recettes.IsEmpty();
 
     if (initialDep > 0)
@@ -89,6 +98,7 @@ TResultat CalculerResultat(const QDate& debut, const QDate& fin, bool estimees) 
     }
     for (const LigneResultat& l : r.recettes)
         r.totalRecettes += l.montant;
+    r.totalRecettes -= nonCompte;
     for (const LigneResultat& l : r.depenses)
         r.totalDepenses += l.montant;
     r.vide = sansDepense && sansRecette && initial == 0;

@@ -1,6 +1,7 @@
 #include "books/core/StatRecette.h"
 
 #include "books/core/LivreRecettes.h"
+#include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 
 #include <QHash>
@@ -64,13 +65,12 @@ StatRecette CalculerStatRecette(const FiltreStatRecette& f) {
         a.Open();
         for (; !a.Eof(); a.Next())
             avoirs.insert(stTexte(a, "DF_NUM"),
-                          Avoir{a.FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(), stTexte(a, "DF_NUM_AV"),
-                                stDate(a, "AC_DATE"), stDate(a, "DT_DEB_EX"), stDate(a, "DT_FIN_EX"),
+                          Avoir{a.FieldByName(QStringLiteral("ID_EXERCICE")).AsInteger(),
+                                stTexte(a, "DF_NUM_AV"), stDate(a, "AC_DATE"), stDate(a, "DT_DEB_EX"),
+                                stDate(a, "DT_FIN_EX"),
                                 a.FieldByName(QStringLiteral("AC_MONTANT")).AsFloat()});
     }
     QSet<QString> documentsCredites;
-    // The year's dates of every fiscal year listed, for its initial turnover.
-    QMap<int, std::pair<QDate, QDate>> exercices;
     const bool tousTypes = f.typeRecette.isEmpty(), tousClients = f.client.isEmpty();
     for (; !q.Eof(); q.Next()) {
         LigneStatRecette l;
@@ -96,7 +96,6 @@ StatRecette CalculerStatRecette(const FiltreStatRecette& f) {
         }
         s.lignes << l;
         s.total += l.montant;
-        exercices.insert(l.exercice, {l.periodeDu, l.periodeAu});
 
         const QString typeDf = stTexte(q, "TYPE_DF"), dfNum = stTexte(q, "DF_NUM");
         if ((typeDf != QLatin1String("FA") && typeDf != QLatin1String("AC")) || dfNum.isEmpty() ||
@@ -111,7 +110,8 @@ StatRecette CalculerStatRecette(const FiltreStatRecette& f) {
             av.date = a.date;
             av.periodeDu = a.du;
             av.periodeAu = a.au;
-            av.nature = QStringLiteral("Avoir du règlement N° %1 - Avoir N°%2").arg(l.id).arg(a.numAv).left(60);
+            av.nature =
+                QStringLiteral("Avoir du règlement N° %1 - Avoir N°%2").arg(l.id).arg(a.numAv).left(60);
             av.id = l.id;
             av.montant = -a.montant;
             av.codeType = QStringLiteral("AVOIR");
@@ -124,11 +124,11 @@ StatRecette CalculerStatRecette(const FiltreStatRecette& f) {
             s.total -= a.montant;
         }
     }
-    std::stable_sort(s.lignes.begin(), s.lignes.end(), [](const LigneStatRecette& a, const LigneStatRecette& b) {
-        return std::tie(a.exercice, a.date, a.codeType, a.cliCode) < std::tie(b.exercice, b.date, b.codeType, b.cliCode);
-    });
-    if (tousClients)
-        for (auto it = exercices.cbegin(); it != exercices.cend(); ++it)
-            s.initial += MontantInitialLivre(it->first, it->second, f.entite);
+    std::stable_sort(s.lignes.begin(), s.lignes.end(),
+                     [](const LigneStatRecette& a, const LigneStatRecette& b) {
+                         return std::tie(a.exercice, a.date, a.codeType, a.cliCode) <
+                                std::tie(b.exercice, b.date, b.codeType, b.cliCode);
+                     });
+    s.initial = MontantInitialLivre(WDtDebEx, WDtFinEx, f.entite);
     return s;
 }

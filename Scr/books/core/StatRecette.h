@@ -6,8 +6,9 @@
 // The revenue statistics: every receipt of the revenue book over every fiscal year, for one
 // revenue type or all and one client or all, with a negative row for each credit note of a paid
 // invoice or deposit invoice, each credit note counted once however many receipts paid its
-// document; the total, and the initial turnover of each fiscal year listed (none for one client:
-// the initial turnover is not a client's).
+// document (deducted once a receipt, a credit note on an invoice paid in two cheques would come
+// off the total twice); the total, and the initial turnover of the current fiscal year (of the
+// entity chosen), which the printed grand total adds whatever the selection.
 struct FiltreStatRecette {
     QString typeRecette;  // empty: every type
     QString client;       // a client's code; empty: every client
@@ -29,7 +30,7 @@ struct StatRecette {
     // In the order the reports print them: year, date, type, client.
     QList<LigneStatRecette> lignes;
     double total = 0;   // receipts less credit notes
-    double initial = 0; // the initial turnover of the years listed
+    double initial = 0; // the initial turnover of the current fiscal year
     bool vide() const { return lignes.isEmpty(); }
 };
 

@@ -67,7 +67,7 @@ TFrmSelectionRes::TFrmSelectionRes(QWidget* parent) : TFrmSelection(parent) {
 void TFrmSelectionRes::BtnOuiClick() {
     TFrmSelection::BtnOuiClick();
     const QDate debut = EdDateDebut->Date(), fin = EdDateFin->Date();
-    const TResultat r = CalculerResultat(debut, fin, CbxDiffere->isChecked());
+    const TResultat r = CalculerResultat(debut, fin, CbxDiffere->isChecked(), VueResultat::Fenetre);
     if (r.vide) {
         MessageDlgInfo(QStringLiteral("Aucune résultat pour la période définie"));
         return;

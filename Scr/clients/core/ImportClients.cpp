@@ -169,7 +169,8 @@ struct AdresseImportee {
 };
 
 struct ContactImporte {
-    int civilite = -1;
+    // An empty or unknown civility is stored as 0, the stored civility of a contact being 0 to 2.
+    int civilite = 0;
     QString nom, fonction, mail, tel, fax, port;
     bool envoi = false;
 };

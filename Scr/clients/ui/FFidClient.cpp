@@ -112,7 +112,8 @@ TFrmFidListe::TFrmFidListe(bool factures, QWidget* parent)
         {QStringLiteral("CLI_RAISOC"), QStringLiteral("Raison Sociale"), {}, 320}};
     if (factures_) {
         colonnes.push_back({QStringLiteral("MONTANT"), QStringLiteral("Montant Total"), Qt::AlignRight, 120});
-        colonnes.push_back({QStringLiteral("NB_FACTURES"), QStringLiteral("Nbr. Factures"), Qt::AlignRight, 100});
+        colonnes.push_back(
+            {QStringLiteral("NB_FACTURES"), QStringLiteral("Nbr. Factures"), Qt::AlignRight, 100});
     } else {
         colonnes.push_back({QStringLiteral("POINTS"), QStringLiteral("Points"), Qt::AlignRight, 100});
     }
@@ -183,13 +184,10 @@ void TFrmFidListe::EtatBoutons() {
     BtnExport->setEnabled(lignes);
 }
 
-// The list is read again at once: the rows the database recomputed are the ones to see.
+// The list keeps the rows it shows until it is searched again or opened again.
 void TFrmFidListe::BtnCalculClick() {
-    {
-        HourglassGuard sablier;
-        TMdFidClient::CalculProgramme();
-    }
-    Rechercher();
+    HourglassGuard sablier;
+    TMdFidClient::CalculProgramme();
 }
 
 void TFrmFidListe::BtnDetailClick() {

@@ -22,11 +22,12 @@ namespace {
     "-01-01'"
 
 const DefRequeteMd kRequetesTableauBord[] = {
+    // A receipt typed in the book without a client is nobody's: it would top the list unnamed.
     {"QrTopClients",
      "SELECT R.RC_CLI_CODE AS CLI_CODE, MAX(C.CLI_RAISOC) AS CLI_RAISOC, SUM(R.RC_MONTANT) AS "
      "MONTANT FROM RECETTE R LEFT JOIN CLIENT C ON C.CLI_CODE = R.RC_CLI_CODE WHERE R.RC_TYP_REC = "
      "'RECETTE' AND R.RC_DATE >= :DATE_DEB AND R.RC_DATE < DATEADD(1 DAY TO CAST(:DATE_FIN AS DATE)) "
-     "GROUP BY R.RC_CLI_CODE "
+     "AND COALESCE(R.RC_CLI_CODE, '') <> '' GROUP BY R.RC_CLI_CODE "
      "ORDER BY 3 DESC, 1"},
     {"QrTopVentes",
      "SELECT L.ART_CODE, MAX(L.ART_LIBCOURT) AS ART_LIBCOURT, SUM(L.DF_MNT_LIG) AS MONTANT FROM "

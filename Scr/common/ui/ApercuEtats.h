@@ -20,6 +20,8 @@ struct TDocumentApercu {
     QString DfType;
     int IdExercice = 0;
     QString CliCode;
+    // The print choice of a window that only prints or previews: its mail tick is disabled.
+    bool SansMail = false;
 };
 using ApercuDocument = std::function<void(QWidget* parent, const TDocumentApercu& document)>;
 

@@ -45,9 +45,9 @@ struct GroupeControle {
 };
 
 // The check table: by activity group, for a year up to 2020 and after. After 2020 an overseas
-// goods-only row gets the goods 2021 warnings, not an exemption check (the form of those years
-// has no exemption field to fill), and an overseas liberal services-only row the services 2021
-// ones: a row left at 0 % would otherwise give contributions of 0 without a word.
+// goods-only row gets the goods 2021 warnings, not an exemption check: the form that changes
+// those years has no exemption field, so a required exemption of 0 would refuse the row for good.
+// An overseas liberal services-only row after 2020 is saved without any check.
 std::vector<GroupeControle> txControles(GroupeActiviteTaux g, int annee) {
     using G = GroupeActiviteTaux;
     const bool apres2020 = annee > 2020;
@@ -70,7 +70,7 @@ std::vector<GroupeControle> txControles(GroupeActiviteTaux g, int annee) {
     case G::CipavBiensServices:
         return apres2020 ? std::vector{biens21, services21} : std::vector{exo, biens, cipav};
     case G::CipavServices:
-        return apres2020 ? std::vector{services21} : std::vector{exo, cipav};
+        return apres2020 ? std::vector<GroupeControle>{} : std::vector{exo, cipav};
     case G::Aucun:
         break;
     }

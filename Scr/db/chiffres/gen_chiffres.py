@@ -259,11 +259,12 @@ def procedures(d, first, last):
     out.append('-- The first start of activity that falls under the ACRE scheme of 2020.\n'
                'CREATE OR ALTER FUNCTION ACCRE_DEBUT_2020\nRETURNS DATE\nAS\nBEGIN\n'
                '  RETURN %s;\nEND^\n\n' % date_sql(depuis['debut']))
-    out.append('-- The factor of the contribution rates in a period (1 to 3) of the former ACRE scheme, by\n'
-               '-- the day the period opens; a day unknown takes the factors of the first periods.\n'
-               'CREATE OR ALTER FUNCTION ACCRE_FACTEUR (\n  PERIODE INTEGER,\n  OUVERTURE DATE)\n'
+    out.append('-- The factor of the contribution rates in a period (1 to 3) of the former ACRE scheme on a\n'
+               '-- day of activity: the days from the change on take the new factors, whatever day their\n'
+               '-- period opened; a day unknown takes the earlier factors.\n'
+               'CREATE OR ALTER FUNCTION ACCRE_FACTEUR (\n  PERIODE INTEGER,\n  JOUR DATE)\n'
                'RETURNS DOUBLE PRECISION\nAS\nBEGIN\n'
-               '  IF (OUVERTURE >= %s) THEN\n    RETURN %s;\n  RETURN %s;\nEND^\n\n'
+               '  IF (JOUR >= %s) THEN\n    RETURN %s;\n  RETURN %s;\nEND^\n\n'
                % (date_sql(periodes['depuis']), facteurs(periodes['apres']), facteurs(periodes['avant'])))
     f2 = depuis['facteur_depuis']
     out.append('-- The factor of the contribution rates of the ACRE scheme of 2020, by the start of activity.\n'

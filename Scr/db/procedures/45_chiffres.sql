@@ -1,5 +1,5 @@
 -- Written by chiffres/gen_chiffres.py from chiffres/chiffres_annuels.json; do not edit.
--- Figures digest: cd1450d5cdaeccd350293ce3e27a4a6fc1026c457960b1c06d90a89fac783fdb
+-- Figures digest: e5219af27d0323c1906a8a08a38b290fc8e6d2cbb0b352bf7e54080a59df384f
 --
 -- The figures of the yearly tables as the procedures read them.
 
@@ -736,15 +736,16 @@ BEGIN
   RETURN DATE '2020-01-01';
 END^
 
--- The factor of the contribution rates in a period (1 to 3) of the former ACRE scheme, by
--- the day the period opens; a day unknown takes the factors of the first periods.
+-- The factor of the contribution rates in a period (1 to 3) of the former ACRE scheme on a
+-- day of activity: the days from the change on take the new factors, whatever day their
+-- period opened; a day unknown takes the earlier factors.
 CREATE OR ALTER FUNCTION ACCRE_FACTEUR (
   PERIODE INTEGER,
-  OUVERTURE DATE)
+  JOUR DATE)
 RETURNS DOUBLE PRECISION
 AS
 BEGIN
-  IF (OUVERTURE >= DATE '2020-01-01') THEN
+  IF (JOUR >= DATE '2020-01-01') THEN
     RETURN CASE PERIODE WHEN 1 THEN 0.25 WHEN 2 THEN 0.75 ELSE 0.9 END;
   RETURN CASE PERIODE WHEN 1 THEN 0.25 WHEN 2 THEN 0.5 ELSE 0.75 END;
 END^

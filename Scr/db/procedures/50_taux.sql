@@ -59,8 +59,9 @@ BEGIN
 END^
 
 -- One year of ACCRE: the profile's default contribution rates times the factor of each of the
--- three periods by the day it opens (ACCRE_FACTEUR: 25, 50 and 75 %, then 75 and 90 % for the
--- periods opened from 2020), rounded up to the tenth (ACCRE_TAUX); the income tax at the full
+-- three periods on the first of its days in the year (ACCRE_FACTEUR: 25, 50 and 75 %,
+-- then 75 and 90 % for the days from 2020, a period opened in 2019 included), rounded up to the
+-- tenth (ACCRE_TAUX); the income tax at the full
 -- rate. A rate the year has no figure of keeps the stored one. Nothing for a code without
 -- profile or a forced row.
 CREATE OR ALTER PROCEDURE ACCRE_DEF_ANNEE (
@@ -92,6 +93,7 @@ AS
   DECLARE F1 DOUBLE PRECISION;
   DECLARE F2 DOUBLE PRECISION;
   DECLARE F3 DOUBLE PRECISION;
+  DECLARE JOUR_AN DATE;
 BEGIN
   SELECT T.GROUPE, T.BIENS_COTIS, T.BIENS_IMPOTS, T.SERV_COTIS, T.SERV_IMPOTS
   FROM TAUX_DEFAUT_PROFIL(:ACTIVITE, :ENT_CIPAV_PRINC) T WHERE T.ANNEE = :ANNEE
@@ -102,9 +104,10 @@ BEGIN
     EXIT;
   DEBUT = (SELECT FIRST 1 CAST(COALESCE(E.DATE_DEB_ACCRE, E.DT_DEBUT_ACT) AS DATE) FROM ENTREPRISE E);
   EXECUTE PROCEDURE ACCRE_DATES RETURNING_VALUES :FIN1, :FIN2, :FIN3;
-  F1 = ACCRE_FACTEUR(1, DEBUT);
-  F2 = ACCRE_FACTEUR(2, DATEADD(1 DAY TO CAST(FIN1 AS DATE)));
-  F3 = ACCRE_FACTEUR(3, DATEADD(1 DAY TO CAST(FIN2 AS DATE)));
+  JOUR_AN = CAST(ANNEE || '-01-01' AS DATE);
+  F1 = ACCRE_FACTEUR(1, MAXVALUE(DEBUT, JOUR_AN));
+  F2 = ACCRE_FACTEUR(2, MAXVALUE(DATEADD(1 DAY TO CAST(FIN1 AS DATE)), JOUR_AN));
+  F3 = ACCRE_FACTEUR(3, MAXVALUE(DATEADD(1 DAY TO CAST(FIN2 AS DATE)), JOUR_AN));
   SELECT A.BIENS_TX_COT_1, A.BIENS_TX_COT_2, A.BIENS_TX_COT_3, A.BIENS_TX_IMP_1, A.BIENS_TX_IMP_2,
          A.BIENS_TX_IMP_3, A.SERV_TX_COT_1, A.SERV_TX_COT_2, A.SERV_TX_COT_3, A.SERV_TX_IMP_1,
          A.SERV_TX_IMP_2, A.SERV_TX_IMP_3
@@ -406,8 +409,7 @@ BEGIN
         -- A rate changed during the year: the period's factor on the rate then in force.
         ELSE IF (ACRE_FORCE = 'F' AND CHB IS NOT NULL) THEN
         BEGIN
-          FACTEUR = ACCRE_FACTEUR(N, CASE :N WHEN 1 THEN :DEBUT WHEN 2 THEN DATEADD(1 DAY TO :FIN1)
-                                                 ELSE DATEADD(1 DAY TO :FIN2) END);
+          FACTEUR = ACCRE_FACTEUR(N, JOUR);
           TAUX_COT_B = ACCRE_TAUX(CHB, FACTEUR);
           TAUX_COT_S = ACCRE_TAUX(CHS, FACTEUR);
         END

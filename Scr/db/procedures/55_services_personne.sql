@@ -249,4 +249,44 @@ BEGIN
   MONTANT = ARRONDI(MONTANT, 2);
 END^
 
+-- The personal-services natures are numbered as URSSAF numbers them for its immediate advance:
+-- "010" to "260" in the order of article D. 7231-1 of the Code du travail, "270" the services
+-- that are not eligible. An earlier edition of this program numbered them in the order of an
+-- older list of that article ("010" its housework): NATURE_SAP_URSSAF gives the published code of
+-- each of its codes, for the same nature.
+CREATE OR ALTER FUNCTION NATURE_SAP_URSSAF (
+  CODE VARCHAR(3))
+RETURNS VARCHAR(3)
+AS
+BEGIN
+  RETURN CASE TRIM(CODE)
+    WHEN '010' THEN '060' WHEN '020' THEN '070' WHEN '030' THEN '080' WHEN '040' THEN '090'
+    WHEN '050' THEN '100' WHEN '060' THEN '110' WHEN '070' THEN '120' WHEN '080' THEN '130'
+    WHEN '090' THEN '140' WHEN '100' THEN '150' WHEN '110' THEN '160' WHEN '120' THEN '170'
+    WHEN '130' THEN '180' WHEN '140' THEN '190' WHEN '150' THEN '200' WHEN '160' THEN '210'
+    WHEN '170' THEN '220' WHEN '180' THEN '040' WHEN '190' THEN '050' WHEN '200' THEN '250'
+    WHEN '210' THEN '010' WHEN '220' THEN '020' WHEN '230' THEN '030' WHEN '240' THEN '030'
+    WHEN '250' THEN '030' WHEN '260' THEN '050' ELSE CODE END;
+END^
+
+-- A database whose table of natures still has the earlier numbering: the codes its articles and
+-- its sales and contract lines carry take the published numbers, each keeping its nature, and
+-- the table is emptied for the bringing up to date to load the published one (a payment request
+-- keeps the codes it was sent with). Nothing is done on a table of the published numbering.
+CREATE OR ALTER PROCEDURE NATURES_SAP_URSSAF
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM SAP_ACTIVITES S
+                  WHERE S.CODE_REF_NATURE = '010'
+                    AND S.NATURE_PRESTATION_LIB_COURT = 'Entretien de la maison et travaux ménagers')) THEN
+    EXIT;
+  UPDATE ARTICLES A SET A.SAP_CODE_NATURE = NATURE_SAP_URSSAF(A.SAP_CODE_NATURE)
+  WHERE COALESCE(TRIM(A.SAP_CODE_NATURE), '') <> '';
+  UPDATE LIGNE_DF L SET L.CODE_NATURE = NATURE_SAP_URSSAF(L.CODE_NATURE)
+  WHERE COALESCE(TRIM(L.CODE_NATURE), '') <> '';
+  UPDATE LIGNE_CO L SET L.CODE_NATURE = NATURE_SAP_URSSAF(L.CODE_NATURE)
+  WHERE COALESCE(TRIM(L.CODE_NATURE), '') <> '';
+  DELETE FROM SAP_ACTIVITES;
+END^
+
 SET TERM ; ^

@@ -11,16 +11,18 @@
 --                document ("NAFF");
 --   refunded     the refunds of credit notes (expenses of type "AVOIR") by their date
 --                (AC_DATE): on an invoice's credit note ("AVOIR_FACT"), on a deposit's
---                ("AVOIR_ACPT");
+--                ("AVOIR_ACPT"); a credit note used to settle an invoice is none;
 --   book         other gains ("GAINSDIV") and losses ("PERTE") as positive amounts, other
 --                receipts (any other kind but "RECETTE"), expenses (contribution payments,
 --                refunds and refunded documents apart) and contribution payments, by date;
 --                the initial turnover of the months the period meets;
 --   tourist tax  of the forecast documents as above, of the paid invoices and refunded credit
 --                notes by the date they were settled (DF_DATE_REGLEE).
--- A receipt or a refund is split into goods and services like the lines of its document (a
--- deposit by its own kind, else like its invoice); without lines, and for a payment not
--- allocated, it goes to goods for a goods-only activity and to services otherwise.
+-- A receipt, a refund or a forecast document is split into goods and services like the lines of
+-- its document (a deposit by its own kind, else like its invoice), each part to the cent and the
+-- two adding up to its amount (PART_BIENS_CENTIMES), so that the goods and services figures add
+-- up to the totals whatever their number; without lines, and for a payment not allocated, it
+-- goes to goods for a goods-only activity and to services otherwise.
 -- The contributions of a period are those of each day's cashed amounts at the rates in force
 -- that day (the rate intervals of TAUX_INTERVALLES: changes during the year, ACRE and overseas
 -- periods, income tax only with PREV_LIB), all the pieces of a span in one pass (CHARGES_PIECES).
@@ -87,6 +89,26 @@ BEGIN
   RETURN 0;
 END^
 
+-- The goods part of an amount split by a goods share, to the cent; the services part is the rest,
+-- so that the two parts add up to the amount: of the two remainders the larger takes the cent,
+-- the goods a half. ARRONDI's own rounding, written out when the value is well away from a half
+-- cent (no negative zero), ARRONDI itself otherwise.
+CREATE OR ALTER FUNCTION PART_BIENS_CENTIMES (
+  MONTANT DOUBLE PRECISION,
+  PART DOUBLE PRECISION)
+RETURNS DOUBLE PRECISION
+AS
+  DECLARE V DOUBLE PRECISION;
+  DECLARE X DOUBLE PRECISION;
+  DECLARE F DOUBLE PRECISION;
+BEGIN
+  V = MONTANT * PART;
+  X = ABS(V) * 1e2;
+  F = FLOOR(X);
+  RETURN IIF(X < 1e9 AND ABS((X - F) - 0.5e0) > 0.001e0,
+             SIGN(V) * (F + IIF(X - F > 0.5e0, 1, 0)) / 1e2 + 0e0, ARRONDI(V, 2));
+END^
+
 -- Every amount cashed or refunded over a period, one row each, with its group (see above), its
 -- document and its goods and services parts, as the database holds them now (MOUVEMENTS_CA
 -- reads them through the refresh's keeping). CLI_CODE NULL keeps every client.
@@ -128,6 +150,9 @@ AS
   DECLARE NET DOUBLE PRECISION;
   DECLARE NETS_BIENS DOUBLE PRECISION;
   DECLARE NETS DOUBLE PRECISION;
+  DECLARE VB DOUBLE PRECISION;
+  DECLARE XB DOUBLE PRECISION;
+  DECLARE FB DOUBLE PRECISION;
 BEGIN
   DEBUT = CAST(DATE_DEB AS DATE);
   APRES = DATEADD(1 DAY TO CAST(DATE_FIN AS DATE));
@@ -173,7 +198,12 @@ BEGIN
     IF (EN_COURS = 1 AND (K_EX <> P_EX OR K_ID <> P_ID OR K_ORD <> P_ORD)) THEN
     BEGIN
       -- The receipt before has all its lines.
-      BIENS = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
+      -- PART_BIENS_CENTIMES written out, a receipt at a time.
+      VB = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
+      XB = ABS(VB) * 1e2;
+      FB = FLOOR(XB);
+      BIENS = IIF(XB < 1e9 AND ABS((XB - FB) - 0.5e0) > 0.001e0,
+                  SIGN(VB) * (FB + IIF(XB - FB > 0.5e0, 1, 0)) / 1e2 + 0e0, ARRONDI(VB, 2));
       SERV = MONTANT - BIENS;
       SUSPEND;
       EN_COURS = 0;
@@ -215,24 +245,32 @@ BEGIN
   END
   IF (EN_COURS = 1) THEN
   BEGIN
-    BIENS = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
+    VB = MONTANT * COALESCE(PART, IIF(NETS = 0, NULL, NETS_BIENS / NETS), DEFAUT);
+    XB = ABS(VB) * 1e2;
+    FB = FLOOR(XB);
+    BIENS = IIF(XB < 1e9 AND ABS((XB - FB) - 0.5e0) > 0.001e0,
+                SIGN(VB) * (FB + IIF(XB - FB > 0.5e0, 1, 0)) / 1e2 + 0e0, ARRONDI(VB, 2));
     SERV = MONTANT - BIENS;
     SUSPEND;
   END
 
-  -- The refunds, few: each credit note's share asked of PART_BIENS_DOCUMENT.
+  -- The refunds, few: each credit note's share asked of PART_BIENS_DOCUMENT. A credit note used to
+  -- settle an invoice (its refund row names the invoice) moves no money, the invoice having no
+  -- receipt for it: no refund, as in the revenue book; one used on a deposit invoice is a refund,
+  -- the deposit's receipt counting whole.
   FOR SELECT CAST(C.AC_DATE AS DATE), IIF(V.DF_TYPE = 'AA', 'AVOIR_ACPT', 'AVOIR_FACT'), V.DF_NUM,
              COALESCE(C.AC_MONTANT, 0), PART_BIENS_DOCUMENT(V.DF_NUM, V.DF_TYPE)
       FROM ACHAT C
       JOIN FACTDEV V ON V.DF_NUM = COALESCE(NULLIF(C.DF_NUM_AV, ''), C.DF_NUM) AND V.DF_TYPE IN ('AV', 'AA')
       WHERE C.AC_DATE >= :DEBUT AND C.AC_DATE < :APRES AND C.AC_TYPE_DEP = 'AVOIR'
+        AND (COALESCE(C.DF_NUM_RBT, '') = '' OR C.DF_NUM_RBT STARTING WITH 'AC')
         AND (:ENT = 'TOUTES' OR C.ENTITE_RAISOC = :ENT
              OR (:ENT = :SOCIETE AND COALESCE(C.ENTITE_RAISOC, '') = ''))
         AND (:CLI_CODE IS NULL OR V.CLI_CODE = :CLI_CODE)
       INTO :JOUR, :GROUPE, :DF_NUM, :MONTANT, :PART
   DO
   BEGIN
-    BIENS = MONTANT * COALESCE(PART, DEFAUT);
+    BIENS = PART_BIENS_CENTIMES(MONTANT, COALESCE(PART, DEFAUT));
     SERV = MONTANT - BIENS;
     SUSPEND;
   END
@@ -346,8 +384,9 @@ END^
 
 -- The collected amounts of a period, one row each, for the charts, which add them up by point:
 -- the cashed and refunded amounts (MOUVEMENTS_CA's groups), the day's expenses ("DEPENSES":
--- ACHAT) and the months of initial turnover ("CA_INIT": BIENS, SERV, ACHAT the expenses, NB the
--- paid invoices), each on its day, so that the points of a period add up to its dashboard.
+-- ACHAT), the months of initial turnover ("CA_INIT": BIENS, SERV, ACHAT the expenses, NB the
+-- paid invoices) and the day's sundry gains and losses ("GAINSDIV", "PERTE": ACHAT, as positive
+-- amounts), each on its day, so that the points of a period add up to its dashboard.
 CREATE OR ALTER PROCEDURE SUIVI_CA_JOURS (
   DATE_DEB TIMESTAMP,
   DATE_FIN TIMESTAMP,
@@ -362,8 +401,10 @@ RETURNS (
   NB INTEGER)
 AS
   DECLARE ENT VARCHAR(64);
+  DECLARE SOCIETE VARCHAR(64);
 BEGIN
   ENT = COALESCE(NULLIF(TRIM(ENTITE_RAISOC), ''), 'TOUTES');
+  SOCIETE = COALESCE((SELECT FIRST 1 E.ENT_RAISOC FROM ENTREPRISE E), '');
   ACHAT = 0;
   NB = 0;
   FOR SELECT CAST(M.JOUR AS DATE), M.GROUPE, M.DF_NUM, M.BIENS, M.SERV
@@ -384,6 +425,19 @@ BEGIN
   FOR SELECT I.JOUR, I.BIENS, I.SERV, I.DEP, I.NB
       FROM CA_INIT_MOIS(:DATE_DEB, :DATE_FIN, :ENT) I
       INTO :JOUR, :BIENS, :SERV, :ACHAT, :NB
+  DO
+    SUSPEND;
+  BIENS = 0;
+  SERV = 0;
+  NB = 0;
+  FOR SELECT CAST(R.RC_DATE AS DATE), R.RC_TYP_REC, COALESCE(SUM(ABS(R.RC_MONTANT)), 0)
+      FROM RECETTE R
+      WHERE R.RC_DATE >= CAST(:DATE_DEB AS DATE) AND R.RC_DATE < DATEADD(1 DAY TO CAST(:DATE_FIN AS DATE))
+        AND R.RC_TYP_REC IN ('GAINSDIV', 'PERTE')
+        AND (:ENT = 'TOUTES' OR R.ENTITE_RAISOC = :ENT
+             OR (:ENT = :SOCIETE AND COALESCE(R.ENTITE_RAISOC, '') = ''))
+      GROUP BY 1, 2
+      INTO :JOUR, :GROUPE, :ACHAT
   DO
     SUSPEND;
 END^
@@ -478,19 +532,19 @@ BEGIN
 
   -- Forecast documents and their tourist tax, by document date.
   SELECT COALESCE(SUM(IIF(D.K = 'DV', 1, 0)), 0), COALESCE(SUM(IIF(D.K = 'DV', D.M, 0)), 0),
-         COALESCE(SUM(IIF(D.K = 'DV', D.M * D.P, 0)), 0), COALESCE(SUM(IIF(D.K = 'DV', D.M * (1 - D.P), 0)), 0),
+         COALESCE(SUM(IIF(D.K = 'DV', D.B, 0)), 0), COALESCE(SUM(IIF(D.K = 'DV', D.M - D.B, 0)), 0),
          COALESCE(SUM(IIF(D.K = 'DV', D.TS, 0)), 0),
          COALESCE(SUM(IIF(D.K = 'BC', 1, 0)), 0), COALESCE(SUM(IIF(D.K = 'BC', D.M, 0)), 0),
-         COALESCE(SUM(IIF(D.K = 'BC', D.M * D.P, 0)), 0), COALESCE(SUM(IIF(D.K = 'BC', D.M * (1 - D.P), 0)), 0),
+         COALESCE(SUM(IIF(D.K = 'BC', D.B, 0)), 0), COALESCE(SUM(IIF(D.K = 'BC', D.M - D.B, 0)), 0),
          COALESCE(SUM(IIF(D.K = 'BC', D.TS, 0)), 0),
          COALESCE(SUM(IIF(D.K = 'BROU', 1, 0)), 0), COALESCE(SUM(IIF(D.K = 'BROU', D.M, 0)), 0),
-         COALESCE(SUM(IIF(D.K = 'BROU', D.M * D.P, 0)), 0),
-         COALESCE(SUM(IIF(D.K = 'BROU', D.M * (1 - D.P), 0)), 0), COALESCE(SUM(IIF(D.K = 'BROU', D.TS, 0)), 0),
+         COALESCE(SUM(IIF(D.K = 'BROU', D.B, 0)), 0),
+         COALESCE(SUM(IIF(D.K = 'BROU', D.M - D.B, 0)), 0), COALESCE(SUM(IIF(D.K = 'BROU', D.TS, 0)), 0),
          COALESCE(SUM(IIF(D.K = 'VAL', 1, 0)), 0), COALESCE(SUM(IIF(D.K = 'VAL', D.M, 0)), 0),
-         COALESCE(SUM(IIF(D.K = 'VAL', D.M * D.P, 0)), 0), COALESCE(SUM(IIF(D.K = 'VAL', D.M * (1 - D.P), 0)), 0),
+         COALESCE(SUM(IIF(D.K = 'VAL', D.B, 0)), 0), COALESCE(SUM(IIF(D.K = 'VAL', D.M - D.B, 0)), 0),
          COALESCE(SUM(IIF(D.K = 'VAL', D.TS, 0)), 0),
          COALESCE(SUM(IIF(D.K = 'AV', 1, 0)), 0), COALESCE(SUM(IIF(D.K = 'AV', D.M, 0)), 0),
-         COALESCE(SUM(IIF(D.K = 'AV', D.M * D.P, 0)), 0), COALESCE(SUM(IIF(D.K = 'AV', D.M * (1 - D.P), 0)), 0),
+         COALESCE(SUM(IIF(D.K = 'AV', D.B, 0)), 0), COALESCE(SUM(IIF(D.K = 'AV', D.M - D.B, 0)), 0),
          COALESCE(SUM(IIF(D.K = 'AV', D.TS, 0)), 0)
   FROM (SELECT CASE
                  WHEN F.DF_TYPE = 'DV' AND F.DF_DEV_FACT IS DISTINCT FROM 'T'
@@ -501,7 +555,8 @@ BEGIN
                  WHEN F.DF_TYPE = 'AV' AND F.DF_REGLEE IS DISTINCT FROM 'T' THEN 'AV'
                END AS K,
                COALESCE(F.DF_MONTANT, 0) AS M,
-               COALESCE(PART_BIENS_DOCUMENT(F.DF_NUM, F.DF_TYPE), :DEFAUT) AS P,
+               PART_BIENS_CENTIMES(COALESCE(F.DF_MONTANT, 0),
+                                   COALESCE(PART_BIENS_DOCUMENT(F.DF_NUM, F.DF_TYPE), :DEFAUT)) AS B,
                COALESCE((SELECT SUM(COALESCE(T.MNT_TOT_TS, 0) + COALESCE(T.MNT_TAXE_ADITIONNELLE, 0))
                          FROM TAXE_SEJOUR T WHERE T.DF_NUM = F.DF_NUM AND T.DF_TYPE = F.DF_TYPE), 0) AS TS
         FROM FACTDEV F
@@ -526,10 +581,11 @@ BEGIN
   MNT_NRBT = AVOIR_PP_MNT;
 
   -- Deposit invoices made over the period.
-  SELECT COUNT(*), COALESCE(SUM(D.M), 0), COALESCE(SUM(D.M * D.P), 0), COALESCE(SUM(D.M * (1 - D.P)), 0)
+  SELECT COUNT(*), COALESCE(SUM(D.M), 0), COALESCE(SUM(D.B), 0), COALESCE(SUM(D.M - D.B), 0)
   FROM (SELECT COALESCE(A.DF_MONTANT, 0) AS M,
-               COALESCE(CASE A.TYPE_ART WHEN 'Biens' THEN 1 WHEN 'Services' THEN 0
-                                        ELSE PART_BIENS_DOCUMENT(A.DF_FACT_ASS, 'FA') END, :DEFAUT) AS P
+               PART_BIENS_CENTIMES(COALESCE(A.DF_MONTANT, 0),
+                                   COALESCE(CASE A.TYPE_ART WHEN 'Biens' THEN 1 WHEN 'Services' THEN 0
+                                                 ELSE PART_BIENS_DOCUMENT(A.DF_FACT_ASS, 'FA') END, :DEFAUT)) AS B
         FROM FACTACT A
         WHERE A.DF_DATE_ACT >= :DEBUT AND A.DF_DATE_ACT < :APRES AND A.DF_ANNULEE IS DISTINCT FROM 'T'
           AND (:ENT = 'TOUTES' OR A.ENTITE_RAISOC = :ENT

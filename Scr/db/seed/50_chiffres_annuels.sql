@@ -1,5 +1,5 @@
 -- Written by chiffres/gen_chiffres.py from chiffres/chiffres_annuels.json; do not edit.
--- Figures digest: cd1450d5cdaeccd350293ce3e27a4a6fc1026c457960b1c06d90a89fac783fdb
+-- Figures digest: e5219af27d0323c1906a8a08a38b290fc8e6d2cbb0b352bf7e54080a59df384f
 --
 -- The yearly rows a new database starts with, none of them forced: the rate
 -- rows get their rates from the company's profile when the settings are saved.

@@ -223,6 +223,8 @@ void TFrmAcomptesFacture::BtnImprimerClick() {
     d.DfType = QStringLiteral("AC");
     d.IdExercice = AppContext.livres.WExercice;
     d.CliCode = md_.QrFactureAC->FieldByName(QStringLiteral("CLI_CODE")).AsString();
+    // These windows print or preview; a deposit is mailed from the deposits' list.
+    d.SansMail = true;
     ImprimerDocumentAvecChoix(this, d);
 }
 

@@ -127,10 +127,26 @@ QDate AnneePrecedente(const QDate& d) {
 
 namespace {
 
+// The dashboard procedure's figures of a range that the charts' formulas combine, unrounded.
 struct ChiffresPoint {
-    double ca = 0, biens = 0, services = 0, achats = 0;
-    int factures = 0;
-    QSet<QString> reglees; // the paid invoices met, each counted once in the point
+    double regleeB = 0, regleeS = 0; // MNT_BIENS_REGLEE, MNT_SERV_REGLEE
+    double ppB = 0, ppS = 0;         // ACPT_PP_BIENS, ACPT_PP_SERV: partial payments and deposits
+    double naffB = 0, naffS = 0;     // MNT_RGLT_NON_AFFECTE_BIENS, _SERVICES
+    double avoirB = 0, avoirS = 0;   // AVOIR_RBT_BIENS, AVOIR_RBT_SERV: refunded credit notes
+    double initB = 0, initS = 0;     // MNT_CA_INIT_BIENS, MNT_CA_INIT_SERV
+    double initDep = 0;              // MNT_CA_INIT_DEP
+    double achats = 0;               // MNT_ACHAT + MNT_CHARGES_REGLEES
+    double gains = 0, pertes = 0;    // MNT_GAINS, MNT_PERTE
+    int nbNaff = 0, nbInit = 0;      // NBR_MNT_NON_AFFECTE, NB_CA_INIT_FACT
+    QSet<QString> reglees;           // FACT_REGLEE: the paid invoices met, each counted once
+    // MNT_FACT_REGLEE + ACPT_PP_MNT: what the invoices and deposits received
+    double encaisse() const { return regleeB + regleeS + ppB + ppS; }
+    void ajouter(const ChiffresPoint& o) {
+        regleeB += o.regleeB, regleeS += o.regleeS, ppB += o.ppB, ppS += o.ppS;
+        naffB += o.naffB, naffS += o.naffS, avoirB += o.avoirB, avoirS += o.avoirS;
+        initB += o.initB, initS += o.initS, initDep += o.initDep, achats += o.achats;
+        gains += o.gains, pertes += o.pertes;
+    }
 };
 
 // The first start and the last end of ranges, not empty.
@@ -143,8 +159,8 @@ std::pair<QDate, QDate> etendue(const std::vector<std::pair<QDate, QDate>>& born
     return {debut, fin};
 }
 
-// The collected figures of each range, as the dashboard's "Totaux encaissés" row counts them,
-// from one read of the dated amounts of [the first start, the last end].
+// The figures of each range, as the dashboard procedure gives them over its dates, from one read
+// of the dated amounts of [the first start, the last end].
 std::vector<ChiffresPoint> chiffres(const std::vector<std::pair<QDate, QDate>>& bornes,
                                     const QString& entite) {
     std::vector<ChiffresPoint> c(bornes.size());
@@ -167,27 +183,31 @@ std::vector<ChiffresPoint> chiffres(const std::vector<std::pair<QDate, QDate>>& 
         const double s = q.FieldByName(QStringLiteral("SERV")).AsFloat();
         const double a = q.FieldByName(QStringLiteral("ACHAT")).AsFloat();
         const int nb = q.FieldByName(QStringLiteral("NB")).AsInteger();
-        const double signe = groupe.startsWith(QLatin1String("AVOIR")) ? -1 : 1;
         for (std::size_t i = 0; i < bornes.size(); ++i) {
             if (jour < bornes[i].first || jour > bornes[i].second)
                 continue;
             ChiffresPoint& p = c[i];
-            p.biens += signe * b;
-            p.services += signe * s;
-            p.achats += a;
-            p.factures += nb;
-            if (groupe == QLatin1String("REGLEE"))
+            if (groupe == QLatin1String("REGLEE")) {
+                p.regleeB += b, p.regleeS += s;
                 p.reglees.insert(num);
-            else if (groupe == QLatin1String("NAFF"))
-                ++p.factures;
+            } else if (groupe == QLatin1String("PP") || groupe == QLatin1String("ACPT")) {
+                p.ppB += b, p.ppS += s;
+            } else if (groupe == QLatin1String("NAFF")) {
+                p.naffB += b, p.naffS += s;
+                ++p.nbNaff;
+            } else if (groupe.startsWith(QLatin1String("AVOIR"))) {
+                p.avoirB += b, p.avoirS += s;
+            } else if (groupe == QLatin1String("CA_INIT")) {
+                p.initB += b, p.initS += s, p.initDep += a;
+                p.nbInit += nb;
+            } else if (groupe == QLatin1String("DEPENSES")) {
+                p.achats += a;
+            } else if (groupe == QLatin1String("GAINSDIV")) {
+                p.gains += a;
+            } else if (groupe == QLatin1String("PERTE")) {
+                p.pertes += a;
+            }
         }
-    }
-    for (ChiffresPoint& p : c) {
-        p.ca = arrondi(p.biens + p.services, 2);
-        p.biens = arrondi(p.biens, 2);
-        p.services = arrondi(p.services, 2);
-        p.achats = arrondi(p.achats, 2);
-        p.factures += int(p.reglees.size());
     }
     return c;
 }
@@ -222,28 +242,34 @@ std::vector<LigneSuiviAnn> CalculSuiviAnn(const DecoupageGraphique& d, const QSt
         cs = chiffres(courant, entite);
         as = chiffres(precedent, entite);
     }
-    double cumCa = 0, cumBiens = 0, cumServ = 0, cumAchat = 0;
+    // The cumulation runs from the first point: the start of the month, the quarter, the year or
+    // the period each view draws.
+    ChiffresPoint cumul;
     for (std::size_t i = 0; i < d.points.size(); ++i) {
         const PointGraphique& p = d.points[i];
         const ChiffresPoint& c = cs[i];
         const ChiffresPoint& a = as[i];
+        cumul.ajouter(c);
         LigneSuiviAnn l;
         l.ordre = p.ordre;
         l.moisAnnee = p.libelle;
         l.mois = p.libelle.left(2);
-        l.mntCa = c.ca;
-        l.mntTotBiensR = c.biens;
-        l.mntTotServR = c.services;
-        l.mntTotAchat = c.achats;
-        l.factures = c.factures;
-        l.panierMoyen = panier(c.ca, c.factures);
-        l.mntCaMoins1 = a.ca;
-        l.facturesMoins1 = a.factures;
-        l.panierMoyenMoins1 = panier(a.ca, a.factures);
-        l.cumMntCa = cumCa = arrondi(cumCa + c.ca, 2);
-        l.cumMntTotBiensR = cumBiens = arrondi(cumBiens + c.biens, 2);
-        l.cumMntTotServR = cumServ = arrondi(cumServ + c.services, 2);
-        l.cumMntTotAchat = cumAchat = arrondi(cumAchat + c.achats, 2);
+        l.mntCa = arrondi(c.encaisse() + c.initB + c.initS + c.gains - c.pertes - c.avoirB - c.avoirS, 2);
+        l.mntTotBiensR = arrondi(c.regleeB + c.naffB + c.ppB + c.initB - c.avoirB, 2);
+        l.mntTotServR = arrondi(c.regleeS + c.naffS + c.ppS + c.initS - c.avoirS, 2);
+        l.mntTotAchat = arrondi(c.achats + c.initDep, 2);
+        l.factures = int(c.reglees.size()) + c.nbNaff + c.nbInit;
+        l.panierMoyen = panier(l.mntCa, l.factures);
+        l.mntCaMoins1 = arrondi(a.encaisse() - a.avoirB - a.avoirS, 2);
+        l.facturesMoins1 = int(a.reglees.size()) + a.nbInit;
+        l.panierMoyenMoins1 = panier(l.mntCaMoins1, l.facturesMoins1);
+        // Cumulated: the turnover with the payments not allocated, without the gains, losses and
+        // refunds; the goods and services without the initial turnover, the deposits counted once
+        // (they are among the payments of the deposits and partial payments).
+        l.cumMntCa = arrondi(cumul.encaisse() + cumul.naffB + cumul.naffS + cumul.initB + cumul.initS, 2);
+        l.cumMntTotBiensR = arrondi(cumul.regleeB + cumul.naffB + cumul.ppB - cumul.avoirB, 2);
+        l.cumMntTotServR = arrondi(cumul.regleeS + cumul.naffS + cumul.ppS - cumul.avoirS, 2);
+        l.cumMntTotAchat = arrondi(cumul.achats + cumul.initDep, 2);
         lignes.push_back(l);
     }
     return lignes;

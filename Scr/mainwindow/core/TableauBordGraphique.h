@@ -54,8 +54,14 @@ struct LigneSuiviAnn {
     double cumMntTotAchat = 0;
 };
 
-// The rows of the points for the entity ("TOUTES" for all): each point's collected turnover,
-// goods, services, expenses, paid documents and average basket, the same over its dates one
-// year earlier, and the cumulated series as the running sums from the first point, so that the
-// last cumulated point is the total of the points.
+// The rows of the points for the entity ("TOUTES" for all), from the dashboard procedure's
+// figures over each point, over its dates one year earlier and from the first point to its end:
+// - the point's turnover: cashed on invoices and deposits, the initial turnover, the sundry gains
+//   less the losses, less the refunded credit notes; its goods and services with the payments not
+//   allocated and the initial turnover, less the refunds; its expenses with the contributions paid
+//   and the initial expenses; its paid invoices, payments not allocated and invoices taken over;
+// - the year before: cashed less refunded, and its paid and taken-over invoices;
+// - cumulated: the turnover with the payments not allocated and the initial turnover, without
+//   the gains, losses and refunds; the goods and services without the initial turnover, less the
+//   refunds; the expenses as the point's.
 std::vector<LigneSuiviAnn> CalculSuiviAnn(const DecoupageGraphique& d, const QString& entite);

@@ -70,6 +70,10 @@ TFrmEncaissementBase::TFrmEncaissementBase(TClientDataSet& recette, TClientDataS
 
     lblAvoirs_ = ControlesLies::libelle(this, "LblAvoirs", t.texteAvoirs);
     grilleAvoirs_ = CreerGrille(this, t.nomGrille, dsAvoir_, t.colonnesAvoirs);
+    // The credit notes' amounts in the house picture, as the amounts beside them.
+    for (const char* nom : {"MNT_AVOIR", "MNT_RBT", "MNT_A_REGLER"})
+        if (TField* f = avoirs_.FindField(QLatin1String(nom)))
+            f->SetDisplayFormat(kMontantEncaissement);
     BtnSelUn = Bouton(this, "BtnSelUn", QStringLiteral("Sélection"))
                    .bulle(QStringLiteral("Cliquer sur ce bouton pour sélectionner l'avoir du tableau"))
                    .taille(100, 30);
@@ -78,7 +82,8 @@ TFrmEncaissementBase::TFrmEncaissementBase(TClientDataSet& recette, TClientDataS
                   .taille(100, 30);
     BtnEnregistrer =
         Bouton(this, "BtnEnregistrer", QStringLiteral("Encaisser")).bulle(t.bulleEnregistrer).taille(110, 34);
-    BtnAnnuler = Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).bulle(t.bulleAnnuler).taille(110, 34).gris();
+    BtnAnnuler =
+        Bouton(this, "BtnAnnuler", QStringLiteral("Annuler")).bulle(t.bulleAnnuler).taille(110, 34).gris();
 
     RelierGarde(BtnEnregistrer, &QPushButton::clicked, this, &TFrmEncaissementBase::BtnEnregistrerClick);
     RelierGarde(BtnAnnuler, &QPushButton::clicked, this, &TFrmEncaissementBase::BtnAnnulerClick);
@@ -92,7 +97,8 @@ TFrmEncaissementBase::TFrmEncaissementBase(TClientDataSet& recette, TClientDataS
 
 TFrmEncaissementBase::~TFrmEncaissementBase() = default;
 
-void TFrmEncaissementBase::Rangee(QGridLayout* g, int& ligne, const QString& texte, QWidget* w, QWidget* apres) {
+void TFrmEncaissementBase::Rangee(QGridLayout* g, int& ligne, const QString& texte, QWidget* w,
+                                  QWidget* apres) {
     g->addWidget(new QLabel(texte, w->parentWidget()), ligne, 0);
     if (apres) {
         // the button or the unit right beside its field
@@ -157,7 +163,8 @@ void TFrmEncaissementBase::showEvent(QShowEvent* e) {
 }
 
 QString TFrmEncaissementBase::Montant(const char* colonne) const {
-    return core::formatFloat(kMontantEncaissement, recette_.FieldByName(QString::fromLatin1(colonne)).AsFloat());
+    return core::formatFloat(kMontantEncaissement,
+                             recette_.FieldByName(QString::fromLatin1(colonne)).AsFloat());
 }
 
 void TFrmEncaissementBase::afficherMontants() {

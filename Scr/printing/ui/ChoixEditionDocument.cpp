@@ -91,9 +91,9 @@ QString TDocumentEdition::ContratAssocie() const {
 namespace {
 
 // The layout of the document's kind, in black and white by that kind.
-std::unique_ptr<TFrmEFacture> ceCreer(SortieEdition sortie, TDataSet& entete, TDataSet& options, TDataSet& taxeSejour,
-                                      TDataSet& client, const std::function<bool(GenreEdition)>& noirEtBlanc,
-                                      QObject* owner) {
+std::unique_ptr<TFrmEFacture> ceCreer(SortieEdition sortie, TDataSet& entete, TDataSet& options,
+                                      TDataSet& taxeSejour, TDataSet& client,
+                                      const std::function<bool(GenreEdition)>& noirEtBlanc, QObject* owner) {
     WTypeDoc = ceTexte(entete, "DF_TYPE");
     const GenreEdition genre = GenreEditionDocument(ParamGene->SousTotFact(), ParamEnt->Activite());
     MdBaseFactDev->Cds(QStringLiteral("CdsLigFact")).SetIndexName(IndexLignesEdition(genre));
@@ -116,10 +116,10 @@ std::unique_ptr<TFrmEFacture> CreerEditionDocument(SortieEdition sortie, TDataSe
 }
 
 std::unique_ptr<TFrmEFacture> CreerEditionMail(const TDocumentEdition& document) {
-    return ceCreer(SortieEdition::Pdf, document.Entete(), document.Options(), document.TaxeSejour(),
-                   document.Client(),
-                   [](GenreEdition genre) { return genre == GenreEdition::Simple && ParamImp->PdfNoirEtBlanc(); },
-                   nullptr);
+    return ceCreer(
+        SortieEdition::Pdf, document.Entete(), document.Options(), document.TaxeSejour(), document.Client(),
+        [](GenreEdition genre) { return genre == GenreEdition::Simple && ParamImp->PdfNoirEtBlanc(); },
+        nullptr);
 }
 
 std::unique_ptr<TFrmEFacture> CreerEditionClasse(ClasseEdition classe, TDataSet& entete, TDataSet& options,
@@ -231,12 +231,12 @@ void ChoixSortieDocument(QWidget* parent, const TDocumentApercu& d, bool reglee,
                          const std::function<void(QWidget*, const TDocumentApercu&)>& mail) {
     std::optional<TChoixImpression> choix;
     if (reglee) {
-        choix = ChoixImpressionDuplicata(parent);
+        choix = ChoixImpressionDuplicata(parent, !d.SansMail);
         if (choix)
             WDuplicata = choix->Duplicata;
     } else {
         WDuplicata = false;
-        choix = ChoixImpressionMail(parent);
+        choix = ChoixImpressionMail(parent, !d.SansMail);
     }
     if (!choix)
         return;
@@ -244,7 +244,7 @@ void ChoixSortieDocument(QWidget* parent, const TDocumentApercu& d, bool reglee,
         apercu(parent, d, choix->NoirEtBlanc);
     else
         impression(parent, d, choix->NoirEtBlanc);
-    if (choix->EnvoiMail)
+    if (choix->EnvoiMail && !d.SansMail)
         mail(parent, d);
 }
 
@@ -254,8 +254,9 @@ void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QS
     if (chemin.isEmpty())
         return; // the user cancelled the pick of the file the PDF printer made
     TSQuery contacts;
-    contacts.SetSQL(QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND CLI_MAIL <> ''") +
-                    (destinataires.destinatairesFactures ? QStringLiteral(" AND ENVOI_FACT = 'T'") : QString()));
+    contacts.SetSQL(
+        QStringLiteral("SELECT CLI_MAIL FROM CONTACT_CLIENT WHERE CLI_CODE = :CLI_CODE AND CLI_MAIL <> ''") +
+        (destinataires.destinatairesFactures ? QStringLiteral(" AND ENVOI_FACT = 'T'") : QString()));
     contacts.ParamByName(QStringLiteral("CLI_CODE")).SetAsString(cliCode);
     contacts.Open();
     QStringList adresses;
@@ -264,9 +265,10 @@ void EnvoyerPdfAuxContacts(const QString& chemin, const QString& sujet, const QS
     adresses.removeAll(QString());
     if (adresses.isEmpty()) {
         const QString fin = QStringLiteral("envoi de la facture par mail impossible");
-        MessageDlgErreur(QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, ") +
-                         (destinataires.refusEnGras ? QStringLiteral("<B>") + fin + QStringLiteral("</B>") : fin) +
-                         QStringLiteral(" !"));
+        MessageDlgErreur(
+            QStringLiteral("Aucun contact avec une adresse mail renseignée existe pour ce client, ") +
+            (destinataires.refusEnGras ? QStringLiteral("<B>") + fin + QStringLiteral("</B>") : fin) +
+            QStringLiteral(" !"));
         return;
     }
     EnvoyerPdfDocument(adresses, sujet, chemin, numero, autresDocuments);

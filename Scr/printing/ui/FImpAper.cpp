@@ -154,7 +154,8 @@ void TFrmImpAper::showEvent(QShowEvent* e) {
 void TFrmImpAper::FormShow() {
     AfficherHint(*this, ParamGene->AppBulleAide());
     RgChoixImpression->SetItemIndex(ParamImp->ImpValDef() == QLatin1String("I") ? 0 : 1);
-    CbxEnvoiMail->setChecked(ParamImp->ImpEnvoiMail());
+    CbxEnvoiMail->setChecked(mailPossible_ && ParamImp->ImpEnvoiMail());
+    CbxEnvoiMail->setEnabled(mailPossible_);
     CbxNoirEtBlanc->setChecked(ParamImp->ImpNoirEtBlanc());
     if (CbxDuplicata)
         CbxDuplicata->setChecked(false);
@@ -180,7 +181,7 @@ void TFrmImpAper::BtnChoixImprimanteClick() {
 TChoixImpression TFrmImpAper::Choix() const {
     TChoixImpression c;
     c.Choix = RgChoixImpression->ItemIndex() == 0 ? 0 : 1;
-    c.EnvoiMail = !CbxEnvoiMail->isHidden() && CbxEnvoiMail->isChecked();
+    c.EnvoiMail = !CbxEnvoiMail->isHidden() && CbxEnvoiMail->isEnabled() && CbxEnvoiMail->isChecked();
     c.Duplicata = CbxDuplicata && !CbxDuplicata->isHidden() && CbxDuplicata->isChecked();
     c.NoirEtBlanc = !CbxNoirEtBlanc->isHidden() && CbxNoirEtBlanc->isChecked();
     return c;
@@ -199,14 +200,16 @@ std::optional<TChoixImpression> ChoixImpression(QWidget* parent) {
     return frm.Demander();
 }
 
-std::optional<TChoixImpression> ChoixImpressionMail(QWidget* parent) {
+std::optional<TChoixImpression> ChoixImpressionMail(QWidget* parent, bool mail) {
     TFrmImpAper frm(parent);
     frm.CbxDuplicata->hide();
+    frm.SetMailPossible(mail);
     return frm.Demander();
 }
 
-std::optional<TChoixImpression> ChoixImpressionDuplicata(QWidget* parent) {
+std::optional<TChoixImpression> ChoixImpressionDuplicata(QWidget* parent, bool mail) {
     TFrmImpAper frm(parent);
     frm.CbxEnvoiMail->show();
+    frm.SetMailPossible(mail);
     return frm.Demander();
 }

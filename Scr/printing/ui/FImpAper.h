@@ -48,6 +48,8 @@ public:
     void BtnValiderClick();
     void BtnAnnulerClick();
     void BtnChoixImprimanteClick();
+    // false: the mail tick shows unticked and disabled (a window that only prints or previews).
+    void SetMailPossible(bool possible) { mailPossible_ = possible; }
 
 protected:
     // bonDeCommande: the supplier orders' variant, without the duplicate box.
@@ -58,12 +60,15 @@ private:
     void afficherImprimante();
     int largeurCase() const;
     bool bonDeCommande_;
+    bool mailPossible_ = true;
 };
 
 // The print choices; none when the user cancelled (the caller then gives up silently).
 // ChoixImpression: the choice and black and white; ChoixImpressionMail: with the mail;
 // ChoixImpressionDuplicata: with the mail and the duplicate (the sales documents' callers put
-// the duplicate into WDuplicata). The supplier orders' is ChoixImpressionBdC (FImpAperBdC.h).
+// the duplicate into WDuplicata). With mail false the mail tick shows unticked and disabled, for
+// a window that only prints or previews. The supplier orders' is ChoixImpressionBdC
+// (FImpAperBdC.h).
 std::optional<TChoixImpression> ChoixImpression(QWidget* parent = nullptr);
-std::optional<TChoixImpression> ChoixImpressionMail(QWidget* parent = nullptr);
-std::optional<TChoixImpression> ChoixImpressionDuplicata(QWidget* parent = nullptr);
+std::optional<TChoixImpression> ChoixImpressionMail(QWidget* parent = nullptr, bool mail = true);
+std::optional<TChoixImpression> ChoixImpressionDuplicata(QWidget* parent = nullptr, bool mail = true);

@@ -153,8 +153,9 @@ const DefRequete kRequetes[] = {
     {"QrRechClientFK",
      "SELECT CLI_KMS, CLI_TEMPS_TRAJET FROM CLI_ADR WHERE CLI_CODE = :CLI_CODE AND CLI_KMS > 0"},
     {"QrSAPLibCodeNature",
+     // a nature without activity is a row whose activity is empty (NULL as loaded)
      "SELECT NATURE_PRESTATION_LIB_COURT FROM SAP_ACTIVITES WHERE CODE_REF_NATURE = :CODE_NATURE "
-     "AND ACTIVITE = :CODE_ACTIVITE"},
+     "AND COALESCE(ACTIVITE, '') = COALESCE(CAST(:CODE_ACTIVITE AS VARCHAR(7)), '')"},
     {"QrRechExercice",
      "SELECT ID, DT_DEB_EX, DT_FIN_EX FROM EXERCICES WHERE EX_CLOTURE = 'F' AND DT_DEB_EX <= :DATE_DEB_EX "
      "AND DT_FIN_EX >= :DATE_FIN_EX ORDER BY ID"},

@@ -102,6 +102,27 @@ TEST(Resultat, EachCreditNoteOnceAndNoInternalTypes) {
     }
 }
 
+// The window lists the sundry gains and the losses among the receipts by their labels: the
+// losses counted in its total, the gains not; the report's total is the same without the loss.
+TEST(Resultat, TheWindowListsTheGainsAndLossesAndCountsTheLosses) {
+    Resultat t;
+    const TResultat r = CalculerResultat(QDate(2024, 1, 1), QDate(2024, 12, 31), true, VueResultat::Fenetre);
+    EXPECT_EQ(r.recettes, (QList<LigneResultat>{{"C.A. initial", 40},
+                                                {"CONSEIL - Conseil", 200},
+                                                {"GAINSDIV - Gains divers", 10},
+                                                {"PERTE - Perte", 4},
+                                                {"RECETTE - Recette", 700}}));
+    EXPECT_DOUBLE_EQ(r.totalRecettes, 944);
+    EXPECT_DOUBLE_EQ(r.net(), 944 - 95 - 120);
+    // A period with a loss alone has a result in the window, none in the report.
+    const auto seul = [](VueResultat vue) {
+        return CalculerResultat(QDate(2024, 12, 31), QDate(2024, 12, 31), false, vue);
+    };
+    EXPECT_FALSE(seul(VueResultat::Fenetre).vide);
+    EXPECT_DOUBLE_EQ(seul(VueResultat::Fenetre).totalRecettes, 4);
+    EXPECT_TRUE(seul(VueResultat::Etat).vide);
+}
+
 TEST(Resultat, InitialExpensesAloneMakeNoResult) {
     Resultat t;
     struct Cas {

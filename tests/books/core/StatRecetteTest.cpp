@@ -10,12 +10,14 @@
 
 namespace {
 
-// Two fiscal years; FA1 paid by two receipts of 2023 and credited once in 2024; a receipt without
-// client; one of another entity; the initial turnover of both years.
+// Two fiscal years, 2024 the current one; FA1 paid by two receipts of 2023 and credited once in
+// 2024; a receipt without client; one of another entity; the initial turnover of both years.
 struct BaseStat {
     TestDatabase base;
     TMdBaseFactDev central;
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    ScopedMember<QDate> debut{WDtDebEx, QDate(2024, 1, 1)};
+    ScopedMember<QDate> fin{WDtFinEx, QDate(2024, 12, 31)};
     BaseStat() {
         EcrireParametresValides();
         CreerObjetsParametres();
@@ -30,30 +32,35 @@ struct BaseStat {
         recette(1, 2, "2023-04-01", "RECETTE", "C1", "FA", "FA1", 300, "E'1");
         recette(1, 3, "2023-05-01", "CONSEIL", nullptr, "", "", 40, "E'1");
         recette(2, 1, "2024-02-01", "RECETTE", "C1", "AC", "AC1", 200, "Autre");
-        ExecuterSql("INSERT INTO ACHAT (ID_EXERCICE, ID, DF_NUM, DF_NUM_AV, AC_DATE, AC_TYPE_DEP, AC_MONTANT) "
-                    "VALUES (2, 1, 'FA1', 'AV1', '2024-01-15', 'AVOIR', 100)");
+        ExecuterSql(
+            "INSERT INTO ACHAT (ID_EXERCICE, ID, DF_NUM, DF_NUM_AV, AC_DATE, AC_TYPE_DEP, AC_MONTANT) "
+            "VALUES (2, 1, 'FA1', 'AV1', '2024-01-15', 'AVOIR', 100)");
         ExecuterSql("DELETE FROM INIT_CA");
-        ExecuterSql("INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_02, SERV_03) VALUES (2023, 'E''1', 10, 1)");
+        ExecuterSql(
+            "INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_02, SERV_03) VALUES (2023, 'E''1', 10, 1)");
         ExecuterSql("INSERT INTO INIT_CA (ANNEE, ENTITE_RAISOC, BIENS_02) VALUES (2024, 'Autre', 7)");
     }
-    static void recette(int ex, int id, const char* date, const char* type, const char* client, const char* typeDf,
-                        const char* num, double m, const char* entite) {
-        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_TYP_REC, RC_CLI_CODE, TYPE_DF, "
-                    "DF_NUM, RC_MONTANT, RC_NATURE, ENTITE_RAISOC) VALUES (:X, :ID, 1, :D, :T, :C, :TD, :N, :M, "
-                    "'Vente', :E)",
-                    {{"X", ex},
-                     {"ID", id},
-                     {"D", QDate::fromString(QString::fromLatin1(date), Qt::ISODate)},
-                     {"T", QString::fromLatin1(type)},
-                     {"C", client ? QVariant(QString::fromLatin1(client)) : QVariant()},
-                     {"TD", QString::fromLatin1(typeDf)},
-                     {"N", QString::fromLatin1(num)},
-                     {"M", m},
-                     {"E", QString::fromLatin1(entite)}});
+    static void recette(int ex, int id, const char* date, const char* type, const char* client,
+                        const char* typeDf, const char* num, double m, const char* entite) {
+        ExecuterSql(
+            "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_TYP_REC, RC_CLI_CODE, TYPE_DF, "
+            "DF_NUM, RC_MONTANT, RC_NATURE, ENTITE_RAISOC) VALUES (:X, :ID, 1, :D, :T, :C, :TD, :N, :M, "
+            "'Vente', :E)",
+            {{"X", ex},
+             {"ID", id},
+             {"D", QDate::fromString(QString::fromLatin1(date), Qt::ISODate)},
+             {"T", QString::fromLatin1(type)},
+             {"C", client ? QVariant(QString::fromLatin1(client)) : QVariant()},
+             {"TD", QString::fromLatin1(typeDf)},
+             {"N", QString::fromLatin1(num)},
+             {"M", m},
+             {"E", QString::fromLatin1(entite)}});
     }
 };
 
-TEST(StatRecette, EachCreditNoteOnceWithTheInitialTurnoverOfTheYearsListed) {
+// The grand total's initial turnover is the current year's (of the entity chosen), whatever the
+// years, the type or the client listed.
+TEST(StatRecette, EachCreditNoteOnceWithTheInitialTurnoverOfTheCurrentYear) {
     BaseStat b;
     struct Attendu {
         int exercice;
@@ -76,18 +83,24 @@ TEST(StatRecette, EachCreditNoteOnceWithTheInitialTurnoverOfTheYearsListed) {
           {2, "AVOIR", -100, "L'Atelier"},
           {2, "RECETTE", 200, "L'Atelier"}},
          940,
-         18},
-        {"un type", {"CONSEIL", {}, {}, "TOUTES"}, {{1, "CONSEIL", 40, ""}}, 40, 11},
-        {"un client", {{}, "C1", "L'Atelier", "TOUTES"},
-         {{1, "RECETTE", 500, "L'Atelier"}, {1, "RECETTE", 300, "L'Atelier"}, {2, "AVOIR", -100, "L'Atelier"},
+         7},
+        {"un type", {"CONSEIL", {}, {}, "TOUTES"}, {{1, "CONSEIL", 40, ""}}, 40, 7},
+        {"un client",
+         {{}, "C1", "L'Atelier", "TOUTES"},
+         {{1, "RECETTE", 500, "L'Atelier"},
+          {1, "RECETTE", 300, "L'Atelier"},
+          {2, "AVOIR", -100, "L'Atelier"},
           {2, "RECETTE", 200, "L'Atelier"}},
          900,
-         0},
-        {"une entité", {{}, {}, {}, "E'1"},
-         {{1, "RECETTE", 500, "L'Atelier"}, {1, "RECETTE", 300, "L'Atelier"}, {1, "CONSEIL", 40, "Non précisé"},
+         7},
+        {"une entité",
+         {{}, {}, {}, "E'1"},
+         {{1, "RECETTE", 500, "L'Atelier"},
+          {1, "RECETTE", 300, "L'Atelier"},
+          {1, "CONSEIL", 40, "Non précisé"},
           {2, "AVOIR", -100, "L'Atelier"}},
          740,
-         11},
+         0},
     };
     for (const Cas& c : cas) {
         const StatRecette s = CalculerStatRecette(c.filtre);

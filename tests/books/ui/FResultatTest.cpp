@@ -59,9 +59,11 @@ TEST(TFrmResultat, AnEmptyPeriodIsToldAndAFullOneShown) {
         ASSERT_NE(r, nullptr);
         vu = true;
         EXPECT_EQ(r->windowTitle(), "Résultat sur la période du 01/01/2024 au 31/12/2024");
-        EXPECT_EQ(r->DbgRecette->rowCount(), 1) << "a loss is no revenue";
-        EXPECT_EQ(r->LblTotalRecette->text(), "250,00");
-        EXPECT_EQ(r->LblResultat->text(), "250,00");
+        // the loss listed and counted
+        ASSERT_EQ(r->DbgRecette->rowCount(), 2);
+        EXPECT_EQ(r->DbgRecette->item(0, 0)->text(), "PERTE - Perte");
+        EXPECT_EQ(r->LblTotalRecette->text(), "253,00");
+        EXPECT_EQ(r->LblResultat->text(), "253,00");
         r->BtnFermer->click();
     });
     sel2.BtnOui->click();

@@ -1,4 +1,5 @@
 #include "books/ui/FStatRecette.h"
+#include "books/ui/ApercuLivres.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
 #include "common/ui/RadioGroup.h"
@@ -12,7 +13,6 @@
 #include "support/MessageSeamHelpers.h"
 #include "support/ParametresFixture.h"
 #include "support/TestDatabase.h"
-#include "books/ui/ApercuLivres.h"
 #include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>
@@ -24,11 +24,13 @@
 
 namespace {
 
-
 TEST(TFrmStatRecette, APagePerYearWithItsTotalsAndTheInitialTurnover) {
     TestDatabase base;
     TMdBaseFactDev central;
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    // 2024 the current year: its initial turnover goes into the grand total
+    ScopedMember<QDate> debut{WDtDebEx, QDate(2024, 1, 1)};
+    ScopedMember<QDate> fin{WDtFinEx, QDate(2024, 12, 31)};
     EcrireParametresValides();
     CreerObjetsParametres();
     ExecuterSql(
@@ -67,7 +69,8 @@ TEST(TFrmStatRecette, APagePerYearWithItsTotalsAndTheInitialTurnover) {
           "TOTAL EXERCICE : 01/01/2023 - 31/12/2023 500,00", "TOTAL : RECETTE - Recette 250,50",
           "TOTAL RECETTE 757,50", "Non précisé"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
-    EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("Page n° ?2 ?/ ?2")))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("Page n° ?2 ?/ ?2"))))
+        << texte.toStdString();
     EnregistrerEtatPdf(QStringLiteral("SR1"), {});
 }
 

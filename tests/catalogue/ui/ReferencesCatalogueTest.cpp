@@ -252,9 +252,20 @@ TEST(ReferencesCatalogue, ActivityPickerRestrictedToANatureOrOpen) {
             EXPECT_EQ(dlg.Recherche(i)->maxLength(), longueurs[i]) << i;
         dlg.Recherche(1)->setText("jardin");
         dlg.Rechercher();
-        EXPECT_EQ(Catalogue::codes(*dlg.Query(), "CODE_REF_NATURE"), QStringList{"020"});
+        EXPECT_EQ(Catalogue::codes(*dlg.Query(), "CODE_REF_NATURE"), QStringList{"070"});
         EXPECT_EQ(dlg.LblTypeActivite->text(), "Services aux Personnes à Domicile");
         EXPECT_FALSE(dlg.MemDetail->toPlainText().isEmpty());
+        // URSSAF's activities: those of housework found by their code
+        dlg.Recherche(1)->clear();
+        dlg.Recherche(2)->setText("60a");
+        dlg.Rechercher();
+        EXPECT_EQ(Catalogue::codes(*dlg.Query(), "ACTIVITE"), (QStringList{"60A001", "60A002", "60A003"}));
+    }
+    {
+        // a nature and its activities: the nature alone first
+        TFrmSAPSelCodeActivite dlg(true, "100");
+        EXPECT_EQ(Catalogue::codes(*dlg.Query(), "ACTIVITE"), (QStringList{"", "100A001"}));
+        EXPECT_EQ(dlg.LblTypeActivite->text(), "Services aux Personnes à Domicile");
     }
     EXPECT_EQ(TFrmSAPSelCodeActivite::TypeActivite("APAH"), "Assistance aux personnes âgées ou handicapées");
     EXPECT_EQ(TFrmSAPSelCodeActivite::TypeActivite("GE"), "Garde d'enfant");

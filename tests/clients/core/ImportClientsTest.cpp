@@ -219,7 +219,7 @@ TEST(ImportClients, RowsGiveTheirLogLinesCountersAndClients) {
                         "WHERE CLI_CODE = 'CL001'")
                   .toString(),
               "1T0478000000");
-    // The forced town, the flag, "IMP" for an unknown category, no civility and no mail recipient
+    // The forced town, the flag, "IMP" for an unknown category, the civility 0 and no mail recipient
     // for the contact whose cells said nothing valid.
     EXPECT_EQ(
         ValeurSql("SELECT S.CLI_VILLE || ' ' || S.ADR_FORCEE || ' ' || C.COD_CIV || ' ' || C.SIRET || '.' "
@@ -228,7 +228,7 @@ TEST(ImportClients, RowsGiveTheirLogLinesCountersAndClients) {
         "Nulle-Part T IMP .");
     EXPECT_EQ(ValeurSql("SELECT CLI_CIVILITE || ENVOI_FACT FROM CONTACT_CLIENT WHERE CLI_CODE = 'CL002'")
                   .toString(),
-              "-1F");
+              "0F");
     EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM PROSPECT WHERE LIBELLE = 'Salon'").toInt(), 1);
 }
 

@@ -10,6 +10,7 @@
 #include "common/core/MessageDlg.h"
 #include "common/core/QrSigma.h"
 #include "common/core/ServicesDocuments.h"
+#include "common/core/ServicesMessagerie.h"
 #include "common/ui/AdvEdit.h"
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
@@ -322,6 +323,28 @@ TEST_F(FClientsTest, MailingNeedsARecipientThenTheCompanyAddress) {
     EXPECT_EQ(textesMontres(), QStringList{QStringLiteral(
                                    "Vous devez paramétrer votre adresse courriel dans le paramétrage de "
                                    "l'application afin de pouvoir envoyer des mailings")});
+
+    // Every client's address in blind copy, by the program's own account as by the mail program:
+    // no client reads the others' addresses.
+    struct Messagerie : IServicesMessagerie {
+        QList<MailSortant> envois;
+        bool EnvoyerMail(const MailSortant& mail) override {
+            envois << mail;
+            return true;
+        }
+    };
+    auto messagerie = std::make_shared<Messagerie>();
+    ScopedMember services{AppContext.servicesMessagerie, std::shared_ptr<IServicesMessagerie>(messagerie)};
+    EcrireContact(QStringLiteral("00001"), QStringLiteral("Compta"), 2, QStringLiteral("un@exemple.fr"));
+    ParamEnt->SetEntMail(QStringLiteral("contact@atelier.fr"));
+    MessageSeam::clear();
+    frm->BtnEnvoiMail->click();
+    EXPECT_TRUE(textesMontres().isEmpty());
+    ASSERT_EQ(messagerie->envois.size(), 1);
+    EXPECT_TRUE(messagerie->envois[0].destinataires.isEmpty());
+    EXPECT_EQ(messagerie->envois[0].copiesCachees.split(u';'),
+              (QStringList{"un@exemple.fr", "deux@exemple.fr"}));
+    EXPECT_EQ(messagerie->envois[0].sujet, "Mailing client");
 }
 
 TEST_F(FClientsTest, DeletionRefusedForAnInvoicedClientOtherwiseTheListStaysFilteredAndOrdered) {

@@ -147,7 +147,7 @@ TEST(RelationsFenetres, LoyaltyDetail_ForcingARowThatCountsThenTheListReadAgain)
     EXPECT_EQ(w.Module()->QrFidClient->FieldByName(QStringLiteral("POINTS")).AsInteger(), 35);
 }
 
-TEST(RelationsFenetres, LoyaltyCalculation_TheListShowsWhatTheDatabaseRecomputed) {
+TEST(RelationsFenetres, LoyaltyCalculation_TheListKeepsItsRowsUntilItIsSearchedAgain) {
     Base b;
     Base::client("CL001", "Dupont");
     Base::client("CL003", "Girard");
@@ -164,6 +164,9 @@ TEST(RelationsFenetres, LoyaltyCalculation_TheListShowsWhatTheDatabaseRecomputed
     w.show();
     ASSERT_EQ(lignes(w.GrdFidelite), 2);
     w.BtnCalcul->click();
+    EXPECT_EQ(lignes(w.GrdFidelite), 2);
+    // a search reads what the database recomputed
+    w.EdRechCode->setText(QStringLiteral("CL"));
     ASSERT_EQ(lignes(w.GrdFidelite), 1);
     EXPECT_EQ(w.Module()->QrFidClientFact->FieldByName(QStringLiteral("CLI_CODE")).AsString(), "CL003");
     // the context menu runs the same

@@ -149,6 +149,11 @@ TEST_F(MdBaseFactDevTest, DashboardAlertAndYearQueriesFollowTheirRules) {
          "VALUES (1, 3, 1, 'C3', 50, 'RECETTE', '2024-04-01')");
     exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, RC_MONTANT, RC_TYP_REC, RC_DATE) "
          "VALUES (1, 4, 1, 'C3', 30, 'RECETTE', '2016-12-31 18:00')");
+    // Receipts typed in the book without a client, larger than any client's, are in no client's sum.
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, RC_MONTANT, RC_TYP_REC, RC_DATE) "
+         "VALUES (1, 5, 1, NULL, 500, 'RECETTE', '2024-03-10')");
+    exec("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_CLI_CODE, RC_MONTANT, RC_TYP_REC, RC_DATE) "
+         "VALUES (1, 6, 1, '', 400, 'RECETTE', '2024-03-11')");
     // The codes a dashboard list gives for March 2024, in its order.
     auto mars2024 = [](TSQuery& q, const char* colonne) {
         q.ParamByName("DATE_DEB").SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));

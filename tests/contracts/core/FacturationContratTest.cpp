@@ -159,6 +159,23 @@ TEST(FacturationContrat, TermsOfAMonthlyContractStartedOnTheLastDayOfAMonth) {
     EXPECT_EQ(Contrats::ecrit(), avant);
 }
 
+// A monthly contract without end, three terms invoiced from the list: its "Facturation" is the
+// fourth term.
+TEST(FacturationContrat, AfterThreeTermsTheListShowsTheFourth) {
+    Contrats f;
+    Contrats::contrat(Num(1), "04", "04", QDate(2025, 1, 15));
+    for (const QDate& terme : {QDate(2025, 1, 15), QDate(2025, 2, 15), QDate(2025, 3, 15)}) {
+        f.dateFacture = terme;
+        ASSERT_FALSE(f.facturer(Num(1), OrigineFacturation::ListeFacturer).facture.isEmpty())
+            << shownTexts(MessageSeam::Kind::Erreur).join(' ').toStdString();
+    }
+    TMdContrats liste;
+    liste.Filtrer({}, {}, {}, {});
+    EXPECT_EQ(liste.TblContrats->FieldByName(QStringLiteral("PROCHAINE_FACTURATION")).AsDateTime().date(),
+              QDate(2025, 4, 15));
+    EXPECT_EQ(Contrats::nombre("SELECT COUNT(*) FROM CONTRATS_FACTURE WHERE DF_NUM_CO = 'CO-1'"), 3);
+}
+
 // What stops before anything is written, and what the draft question does.
 // A payment mode stored by its label, longer than any code (as the documents of older files hold
 // it): no payment term is found, the due date is the invoice's date, and the term is invoiced.

@@ -1,5 +1,5 @@
 // The amounts to declare of periods whose rates changed during the year or whose ACRE period
-// opened from 2020, from the rows the profile refresh writes to a real database: the receipts of
+// meets 2020, from the rows the profile refresh writes to a real database: the receipts of
 // each day at the rate of that day.
 #include "BaseCentrale.h"
 #include "common/core/Enregistrement.h"
@@ -92,22 +92,39 @@ TEST(DeclarationsTaux, TheCipavRatesChangeOnTheFirstOfJuly2021And2024) {
     verifier(attendues);
 }
 
-// An activity started on 10/05/2019 with ACRE: its third period, opened on 01/04/2021, pays 90 %
-// of the rate (19.8 %, then 20 % of 22.2 % rounded up to the tenth); its second, opened on
-// 01/04/2020, 75 % (16.5 %); the end of the third period on 31/03/2022 ends the ACRE.
-TEST(DeclarationsTaux, AnAcrePeriodOpenedFrom2020PaysThreeQuartersThenNineTenths) {
-    BaseCipav b(QDate(2019, 5, 10), true);
-    b.recette("FA-1", QDate(2020, 5, 4), 1000);
-    b.recette("FA-2", QDate(2021, 6, 30), 1000);
-    b.recette("FA-3", QDate(2021, 7, 1), 1000);
-    b.recette("FA-4", QDate(2022, 4, 1), 1000);
-    const Declaration attendues[] = {
-        {QDate(2020, 5, 1), QDate(2020, 5, 31), 1000, 165},
-        {QDate(2021, 6, 1), QDate(2021, 6, 30), 1000, 198},
-        {QDate(2021, 7, 1), QDate(2021, 7, 31), 1000, 200},
-        {QDate(2022, 4, 1), QDate(2022, 4, 30), 1000, 222},
+// The former ACRE pays 75 % then 90 % of the rate in its second and third periods on its days of
+// activity from 1 January 2020, whatever day the period opened, rounded up to the tenth.
+// Started on 10/05/2019: its second period, opened on 01/04/2020, pays 16.5 %; its third, opened
+// on 01/04/2021, 19.8 %, then 20 % of 22.2 %; the ACRE ends on 31/03/2022.
+// Started on 31/12/2017: its second period, in 2019, pays half (11 %); its third runs from
+// 01/10/2019 to 30/09/2020, its days of 2019 at 75 % (16.5 %), those of 2020 at 90 % (19.8 %).
+TEST(DeclarationsTaux, TheFormerAcrePaysThreeQuartersThenNineTenthsOnItsDaysFrom2020) {
+    const struct {
+        QDate debut;
+        QDate jours[4];
+        Declaration attendues[4];
+    } cas[] = {
+        {QDate(2019, 5, 10),
+         {QDate(2020, 5, 4), QDate(2021, 6, 30), QDate(2021, 7, 1), QDate(2022, 4, 1)},
+         {{QDate(2020, 5, 1), QDate(2020, 5, 31), 1000, 165},
+          {QDate(2021, 6, 1), QDate(2021, 6, 30), 1000, 198},
+          {QDate(2021, 7, 1), QDate(2021, 7, 31), 1000, 200},
+          {QDate(2022, 4, 1), QDate(2022, 4, 30), 1000, 222}}},
+        {QDate(2017, 12, 31),
+         {QDate(2019, 6, 3), QDate(2019, 11, 4), QDate(2020, 5, 4), QDate(2020, 10, 5)},
+         {{QDate(2019, 6, 1), QDate(2019, 6, 30), 1000, 110},
+          {QDate(2019, 11, 1), QDate(2019, 11, 30), 1000, 165},
+          {QDate(2020, 5, 1), QDate(2020, 5, 31), 1000, 198},
+          {QDate(2020, 10, 1), QDate(2020, 10, 31), 1000, 220}}},
     };
-    verifier(attendues);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.debut.toString(Qt::ISODate).toStdString());
+        BaseCipav b(c.debut, true);
+        int n = 1;
+        for (const QDate& jour : c.jours)
+            b.recette(QStringLiteral("FA-%1").arg(n++), jour, 1000);
+        verifier(c.attendues);
+    }
 }
 
 // An activity started on 15/02/2020 falls under the ACRE of 2020: one period, to 31/12/2020, at half

@@ -145,12 +145,14 @@ TEST(MdTaux, ChecksOfEachActivityGroupAndYear) {
         {16, 2019, "TX_IMP_SERV_PER2", false},
         {17, 2019, "NB_TRIM_PREM_PER", false},
         {17, 2022, "TAUX_SERV_1_DOM", true},
+        {57, 2022, "SERV_IMPOTS", true},
         {13, 2022, "SERV_SEUIL", true},
     };
     BaseTaux b;
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::to_string(c.activite) + " " + std::to_string(c.annee) + " " + c.vide);
-        b.activite(c.activite, c.activite >= 10 && c.activite < 20);
+        const int a = c.activite;
+        b.activite(a, (a >= 10 && a < 20) || (a >= 30 && a < 40) || (a >= 55 && a < 60));
         TMdTaux md;
         ligne(md, c.annee);
         md.Qr->Edit();
@@ -165,8 +167,11 @@ TEST(MdTaux, ChecksOfEachActivityGroupAndYear) {
         MessageSeam::clear();
         const QString attendu = QStringLiteral("Le champ \"<B>%1</B>\" est obligatoire").arg(c.vide);
         // A field the group does not check is saved silently.
+        // An overseas goods-only row after 2020 is changed in a form without the exemption: no
+        // check of it. An overseas liberal services-only row after 2020 has no check at all.
         const bool controle = !(c.activite == 3 && QByteArray(c.vide) == "BIENS_COTIS") &&
-                              !(c.activite == 10 && c.annee > 2020 && QByteArray(c.vide) == "NB_EXO");
+                              !(c.activite == 10 && c.annee > 2020 && QByteArray(c.vide) == "NB_EXO") &&
+                              !((c.activite == 17 || c.activite == 57) && c.annee > 2020);
         if (c.enregistre) {
             md.Qr->Post();
             EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur), controle ? QStringList{attendu} : QStringList{});

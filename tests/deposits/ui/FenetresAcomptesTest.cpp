@@ -1,6 +1,7 @@
 #include "deposits/ui/FenetresAcomptes.h"
 #include "common/core/ServicesReglements.h"
 #include "common/ui/AdvEdit.h"
+#include "common/ui/ApercuEtats.h"
 #include "common/ui/TSDBLookupComboBox.h"
 #include "deposits/core/AcomptesFixture.h"
 #include "deposits/ui/FAjoutModFacture_AC.h"
@@ -298,6 +299,22 @@ TEST(FrmSelAcompte, AttachAndDetachAStandAloneDepositKeepTheInvoiceInStep) {
     EXPECT_EQ(valeur("SELECT DF_FACT_ASS FROM FACTACT WHERE DF_NUM = 'AC-4'"), "NUM_TEMPO");
     EXPECT_EQ(valeur("SELECT CAST(DF_ACOMPTE AS INTEGER) FROM FACTDEV WHERE DF_NUM = 'FA1'"), "600");
     EXPECT_DOUBLE_EQ(ventes.TblFactures().FieldByName(QStringLiteral("DF_ACOMPTE")).AsFloat(), 600);
+
+    // A stand-alone deposit cancelled by its credit note is attached and detached without moving
+    // the invoice's deposit, which it never made up: the amount stays the sum of what the invoice
+    // holds.
+    Acomptes::acompte("AC-5", "NUM_TEMPO", 30, "T", "F", "T", "M");
+    ExecuterSql("UPDATE FACTACT SET DF_AC_AV_ASS = 'AA-1' WHERE DF_NUM = 'AC-5'");
+    md.OuvrirAcomptesFacture(QStringLiteral("CL001"), QStringLiteral("FA1"), true);
+    ASSERT_TRUE(md.QrFactureAC->Locate(QStringLiteral("DF_NUM"), QStringLiteral("AC-5")));
+    for (const char* bouton : {"BtnLierFacture", "BtnDetacher"}) {
+        SCOPED_TRACE(bouton);
+        MessageSeam::queueAnswer(true);
+        p.clic(bouton);
+        EXPECT_EQ(valeur("SELECT CAST(DF_ACOMPTE AS INTEGER) FROM FACTDEV WHERE DF_NUM = 'FA1'"), "600");
+        EXPECT_DOUBLE_EQ(ventes.TblFactures().FieldByName(QStringLiteral("DF_ACOMPTE")).AsFloat(), 600);
+    }
+    EXPECT_EQ(valeur("SELECT DF_FACT_ASS FROM FACTACT WHERE DF_NUM = 'AC-5'"), "NUM_TEMPO");
 }
 
 TEST(FrmImpAcompte, ListsOnlyTheInvoicesDeposits) {
@@ -311,6 +328,40 @@ TEST(FrmImpAcompte, ListsOnlyTheInvoicesDeposits) {
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("BtnLierFacture")), nullptr);
     EXPECT_FALSE(w.BtnImprimer->isEnabled());
     EXPECT_EQ(w.DbgAcompte->model()->headerData(2, Qt::Horizontal).toString(), "Rattaché à la facture N° :");
+}
+
+// Both windows print or preview the current deposit through its print choice, which sends no mail.
+TEST(FrmImpAcompte, ThePrintChoiceOfTheCurrentDepositSendsNoMail) {
+    FenetresAcomptes f;
+    TMdFactures ventes;
+    OuvrirFactureModule(ventes, QStringLiteral("FA1"));
+    std::vector<TDocumentApercu> demandes;
+    TSortiesDocument sorties;
+    sorties.Choix = [&demandes](QWidget*, const TDocumentApercu& d) { demandes.push_back(d); };
+    EnregistrerSortiesDocument(QStringLiteral("AC"), sorties);
+    const auto imprimer = [&demandes](TMdFactures_AC& md, QPushButton* bouton) {
+        ASSERT_TRUE(bouton->isEnabled());
+        const QString numero = md.QrFactureAC->FieldByName(QStringLiteral("DF_NUM")).AsString();
+        demandes.clear();
+        bouton->click();
+        ASSERT_EQ(demandes.size(), 1u);
+        EXPECT_EQ(demandes[0].DfNum, numero);
+        EXPECT_EQ(demandes[0].DfType, "AC");
+        EXPECT_TRUE(demandes[0].SansMail);
+    };
+    {
+        TMdFactures_AC md;
+        md.OuvrirAcomptesFacture(QStringLiteral("CL001"), QStringLiteral("FA1"), false);
+        TFrmImpAcompte w(md, ventes);
+        imprimer(md, w.BtnImprimer);
+    }
+    {
+        TMdFactures_AC md;
+        md.OuvrirAcomptesFacture(QStringLiteral("CL001"), QStringLiteral("FA1"), true);
+        TFrmSelAcompte w(md, ventes);
+        imprimer(md, w.BtnImprimer);
+    }
+    EnregistrerSortiesDocument(QStringLiteral("AC"), {});
 }
 
 TEST(FrmEncaisAC, TheWindowCashesTheDepositAndCancelLeavesNothing) {

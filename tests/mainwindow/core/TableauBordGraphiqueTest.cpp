@@ -1,5 +1,6 @@
 // The points of the result charts: which days, months or years each view draws, the dates one
-// year earlier, and the cumulated series against the dashboard's total.
+// year earlier, and each point's figures, the previous year's and the cumulated ones against the
+// dashboard procedure's over the same dates.
 #include "mainwindow/core/TableauBordGraphique.h"
 
 #include "common/core/MBaseFactDev.h"
@@ -35,7 +36,8 @@ template <std::size_t N> void ecrireRecettes(const std::pair<QDate, double> (&re
 }
 
 // Two paid documents of March 2024 (an invoice cashed in two receipts, its credit note refunded),
-// a payment of March 2023 allocated to no document, expenses of each kind.
+// a deposit of services cashed in February, a sundry gain and a loss in March, a payment of March
+// 2023 allocated to no document, expenses of each kind.
 void ecrireFacturesPayees() {
     ExecuterSql(
         "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, ENTITE_RAISOC, CLI_CODE, DF_VALIDE, "
@@ -59,6 +61,19 @@ void ecrireFacturesPayees() {
         ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
                     "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'FA1', 'FA', 'RECETTE', '')",
                     {{"I", id++}, {"D", WallClock(d)}, {"M", m}});
+    // A deposit of services cashed in February, a sundry gain and a loss (stored below zero).
+    ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_DATE_ACT, DF_REGLEE, "
+                "DF_VALIDE, DF_ANNULEE, TYPE_ART, ENTITE_RAISOC, ID_EXERCICE) VALUES ('AC1', 'NUM_TEMPO', "
+                "'C1', 45, DATE '2024-02-10', 'T', 'T', 'F', 'Services', '', 1)");
+    ExecuterSql(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+        "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 20, 1, DATE '2024-02-12', 45, 'AC1', 'AC', 'RECETTE', '')");
+    ExecuterSql(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+        "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 21, 1, DATE '2024-03-21', 6, 'FA1', 'FA', 'GAINSDIV', '')");
+    ExecuterSql(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+        "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 22, 1, DATE '2024-03-22', -2.5, 'FA1', 'FA', 'PERTE', '')");
     const std::pair<QDate, double> naff[] = {{QDate(2023, 3, 10), 25}};
     ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
                 "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, 10, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', '')",
@@ -152,9 +167,9 @@ TEST(PointsGraphique, PreviousYearFollowsTheLeapYears) {
     EXPECT_EQ(AnneePrecedente(QDate(2024, 7, 14)), QDate(2023, 7, 14));
 }
 
-// Receipts over the year: the last cumulated point is the year's total, and each point's own
-// figures are those of its month, the previous year's apart.
-TEST(PointsGraphique, CumulatedLastPointIsTheTotal) {
+// Payments not allocated to any document over the year: a point's turnover leaves them out, the
+// cumulated turnover counts them, up to the year's total at the last point.
+TEST(PointsGraphique, PaymentsNotAllocatedCountInTheCumulatedTurnoverOnly) {
     TestDatabase base;
     TMdBaseFactDev central;
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
@@ -166,17 +181,21 @@ TEST(PointsGraphique, CumulatedLastPointIsTheTotal) {
     ecrireRecettes(recettes);
     const std::vector<LigneSuiviAnn> l = CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"));
     ASSERT_EQ(l.size(), 12u);
-    EXPECT_DOUBLE_EQ(l[0].mntCa, 100.10);
-    EXPECT_DOUBLE_EQ(l[2].mntCa, 250.25);
-    EXPECT_DOUBLE_EQ(l[2].mntCaMoins1, 80);
+    EXPECT_DOUBLE_EQ(l[0].mntCa, 0);
+    EXPECT_EQ(l[0].factures, 1);
+    EXPECT_DOUBLE_EQ(l[2].mntCaMoins1, 0);
+    EXPECT_EQ(l[2].facturesMoins1, 0);
+    EXPECT_DOUBLE_EQ(l[2].mntTotBiensR + l[2].mntTotServR, 250.25);
     EXPECT_DOUBLE_EQ(l[2].cumMntCa, 350.35);
     EXPECT_DOUBLE_EQ(l[11].cumMntCa, 400);
-    EXPECT_EQ(l[11].cumMntTotServR + l[11].cumMntTotBiensR, 400);
+    EXPECT_DOUBLE_EQ(l[11].cumMntTotServR + l[11].cumMntTotBiensR, 400);
 }
 
 // With initial turnover recorded by month, the points of a month view and of a period from the
-// 15th add up to the dashboard's collected figures of the same span: a month's initial turnover
-// sits on the point holding its first day, and a span without that day carries none of it.
+// 15th add up to the dashboard's collected goods, services and expenses of the same span, and
+// the last cumulated turnover is the span's turnover with its payments not allocated and its
+// initial turnover: a month's initial turnover sits on the point holding its first day, and a
+// span without that day carries none of it.
 TEST(PointsGraphique, PointsAddUpToTheCollectedFiguresWithInitialTurnover) {
     TestDatabase base;
     TMdBaseFactDev central;
@@ -190,54 +209,46 @@ TEST(PointsGraphique, PointsAddUpToTheCollectedFiguresWithInitialTurnover) {
     struct Cas {
         DecoupageGraphique points;
         QDate debut, fin;
-        double ca;
+        double ca, initial;
     };
     const Cas cas[] = {
-        {PointsMois(QDate(2024, 2, 1)), {2024, 2, 1}, {2024, 2, 29}, 180.5},
-        {PointsPeriode({2024, 1, 15}, {2024, 2, 14}, false), {2024, 1, 15}, {2024, 2, 14}, 170},
-        {PointsPeriode({2024, 2, 15}, {2024, 3, 14}, false), {2024, 2, 15}, {2024, 3, 14}, 50.5},
+        {PointsMois(QDate(2024, 2, 1)), {2024, 2, 1}, {2024, 2, 29}, 180.5, 30},
+        {PointsPeriode({2024, 1, 15}, {2024, 2, 14}, false), {2024, 1, 15}, {2024, 2, 14}, 170, 30},
+        {PointsPeriode({2024, 2, 15}, {2024, 3, 14}, false), {2024, 2, 15}, {2024, 3, 14}, 50.5, 0},
     };
     for (const Cas& c : cas) {
         const std::string nom = c.debut.toString(Qt::ISODate).toStdString();
         double ca = 0, biens = 0, services = 0, achats = 0;
-        for (const LigneSuiviAnn& l : CalculSuiviAnn(c.points, QStringLiteral("TOUTES"))) {
+        const std::vector<LigneSuiviAnn> lignes = CalculSuiviAnn(c.points, QStringLiteral("TOUTES"));
+        for (const LigneSuiviAnn& l : lignes) {
             ca += l.mntCa, biens += l.mntTotBiensR, services += l.mntTotServR, achats += l.mntTotAchat;
         }
         AfficherSyntheseTableauBord(c.debut, c.fin, QStringLiteral("TOUTES"));
         TClientDataSet& tdb = MdBaseFactDev->Cds(QStringLiteral("CdsTablBord"));
         const auto champ = [&](const char* n) { return tdb.FieldByName(QLatin1String(n)).AsFloat(); };
-        EXPECT_NEAR(ca, c.ca, 1e-6) << nom;
-        EXPECT_NEAR(ca, champ("MNT_TOT_FACT_R"), 1e-6) << nom;
+        EXPECT_NEAR(lignes.back().cumMntCa, c.ca, 1e-6) << nom;
+        EXPECT_NEAR(lignes.back().cumMntCa, champ("MNT_TOT_FACT_R"), 1e-6) << nom;
+        // the points' turnover: the initial turnover alone, the payments being allocated to none
+        EXPECT_NEAR(ca, c.initial, 1e-6) << nom;
         EXPECT_NEAR(biens, champ("MNT_TOT_BIENS_R"), 1e-6) << nom;
         EXPECT_NEAR(services, champ("MNT_TOT_SERV_R"), 1e-6) << nom;
         EXPECT_NEAR(achats, champ("MNT_ACHAT"), 1e-6) << nom;
     }
 }
 
-// Paid invoices cashed in several receipts, a refunded credit note, expenses of each kind: each
-// point, and each point one year earlier, carries the collected figures and paid documents the
-// dashboard procedure gives over that point's own dates; an invoice paid twice in one point is
-// one document.
+// Paid invoices cashed in several receipts, a refunded credit note, a deposit, a gain and a loss,
+// expenses of each kind: each point, the same point one year earlier and the cumulation from the
+// first point carry the dashboard procedure's figures over their own dates, combined as the
+// charts combine them; an invoice paid twice in one point is one document.
 TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
     TestDatabase base;
     TMdBaseFactDev central;
     ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
     EcrireParametresValides();
     ecrireFacturesPayees();
-    struct Attendu {
-        double ca, biens, services, achats;
-        int factures;
-    };
     const auto tableauBord = [](const QDate& d, const QDate& f) {
         MdBaseFactDev->Purge_Tmp_TB();
-        const auto o = ExecTableauBord(d, f, QStringLiteral("TOUTES"));
-        return Attendu{o.MNT_CA,
-                       o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.ACPT_PP_BIENS +
-                           o.MNT_CA_INIT_BIENS - o.AVOIR_RBT_BIENS,
-                       o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES + o.ACPT_PP_SERV +
-                           o.MNT_CA_INIT_SERV - o.AVOIR_RBT_SERV,
-                       o.MNT_ACHAT + o.MNT_CHARGES_REGLEES + o.MNT_CA_INIT_DEP,
-                       o.FACT_REGLEE + o.NBR_MNT_NON_AFFECTE + o.NB_CA_INIT_FACT};
+        return ExecTableauBord(d, f, QStringLiteral("TOUTES"));
     };
     // A period of more than a year: March 2023 is both one of its points and the year before
     // of March 2024.
@@ -248,24 +259,64 @@ TEST(PointsGraphique, EachPointMatchesTheDashboardOfItsDates) {
         for (std::size_t i = 0; i < lignes.size(); ++i) {
             const PointGraphique& p = d.points[i];
             const std::string nom = p.debut.toString(Qt::ISODate).toStdString();
-            const Attendu a = tableauBord(p.debut, p.fin);
-            EXPECT_NEAR(lignes[i].mntCa, a.ca, 1e-6) << nom;
-            EXPECT_NEAR(lignes[i].mntTotBiensR, a.biens, 1e-6) << nom;
-            EXPECT_NEAR(lignes[i].mntTotServR, a.services, 1e-6) << nom;
-            EXPECT_NEAR(lignes[i].mntTotAchat, a.achats, 1e-6) << nom;
-            EXPECT_EQ(lignes[i].factures, a.factures) << nom;
-            const Attendu b = tableauBord(AnneePrecedente(p.debut), AnneePrecedente(p.fin));
-            EXPECT_NEAR(lignes[i].mntCaMoins1, b.ca, 1e-6) << nom;
-            EXPECT_EQ(lignes[i].facturesMoins1, b.factures) << nom;
+            const auto o = tableauBord(p.debut, p.fin);
+            const LigneSuiviAnn& l = lignes[i];
+            EXPECT_NEAR(l.mntCa,
+                        o.MNT_FACT_REGLEE + o.ACPT_PP_MNT + o.MNT_CA_INIT_BIENS + o.MNT_CA_INIT_SERV +
+                            o.MNT_GAINS - o.MNT_PERTE - o.MNT_AVOIR_RBT,
+                        1e-6)
+                << nom;
+            EXPECT_NEAR(l.mntTotBiensR,
+                        o.MNT_BIENS_REGLEE + o.MNT_RGLT_NON_AFFECTE_BIENS + o.ACPT_PP_BIENS +
+                            o.MNT_CA_INIT_BIENS - o.AVOIR_RBT_BIENS,
+                        1e-6)
+                << nom;
+            EXPECT_NEAR(l.mntTotServR,
+                        o.MNT_SERV_REGLEE + o.MNT_RGLT_NON_AFFECTE_SERVICES + o.ACPT_PP_SERV +
+                            o.MNT_CA_INIT_SERV - o.AVOIR_RBT_SERV,
+                        1e-6)
+                << nom;
+            EXPECT_NEAR(l.mntTotAchat, o.MNT_ACHAT + o.MNT_CHARGES_REGLEES + o.MNT_CA_INIT_DEP, 1e-6) << nom;
+            EXPECT_EQ(l.factures, o.FACT_REGLEE + o.NBR_MNT_NON_AFFECTE + o.NB_CA_INIT_FACT) << nom;
+            const auto b = tableauBord(AnneePrecedente(p.debut), AnneePrecedente(p.fin));
+            EXPECT_NEAR(l.mntCaMoins1, b.MNT_FACT_REGLEE + b.ACPT_PP_MNT - b.MNT_AVOIR_RBT, 1e-6) << nom;
+            EXPECT_EQ(l.facturesMoins1, b.FACT_REGLEE + b.NB_CA_INIT_FACT) << nom;
+            const auto c = tableauBord(d.points.front().debut, p.fin);
+            EXPECT_NEAR(l.cumMntCa,
+                        c.MNT_FACT_REGLEE + c.ACPT_PP_MNT + c.MNT_RGLT_NON_AFFECTE + c.MNT_CA_INIT_BIENS +
+                            c.MNT_CA_INIT_SERV,
+                        1e-6)
+                << nom;
+            EXPECT_NEAR(
+                l.cumMntTotBiensR,
+                c.MNT_BIENS_REGLEE + c.MNT_RGLT_NON_AFFECTE_BIENS + c.ACPT_PP_BIENS - c.AVOIR_RBT_BIENS, 1e-6)
+                << nom;
+            // the deposits' services once: they are among ACPT_PP_SERV already
+            EXPECT_NEAR(
+                l.cumMntTotServR,
+                c.MNT_SERV_REGLEE + c.MNT_RGLT_NON_AFFECTE_SERVICES + c.ACPT_PP_SERV - c.AVOIR_RBT_SERV, 1e-6)
+                << nom;
+            EXPECT_NEAR(l.cumMntTotAchat, c.MNT_ACHAT + c.MNT_CHARGES_REGLEES + c.MNT_CA_INIT_DEP, 1e-6)
+                << nom;
         }
     }
-    // The month of March: 100 cashed on one invoice, 10 refunded, 22 of expenses.
+    // March: 100 cashed on one invoice, a gain of 6 and a loss of 2.50, 10 refunded, 22 of
+    // expenses; February: the deposit of 45, which the cumulated services count once.
     const std::vector<LigneSuiviAnn> annee = CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"));
-    EXPECT_NEAR(annee[2].mntCa, 90, 1e-6);
+    EXPECT_NEAR(annee[2].mntCa, 100 + 6 - 2.5 - 10, 1e-6);
     EXPECT_NEAR(annee[2].mntTotBiensR, 60, 1e-6);
     EXPECT_EQ(annee[2].factures, 1);
     EXPECT_NEAR(annee[2].mntTotAchat, 22, 1e-6);
-    EXPECT_NEAR(annee[2].mntCaMoins1, 25, 1e-6);
+    EXPECT_NEAR(annee[2].mntCaMoins1, 0, 1e-6);
+    EXPECT_NEAR(annee[1].mntCa, 45, 1e-6);
+    EXPECT_NEAR(annee[1].cumMntTotServR, 45, 1e-6);
+    EXPECT_NEAR(annee[2].cumMntCa, 145, 1e-6);
+    EXPECT_NEAR(annee[2].cumMntTotServR, 45 + 40 - 10, 1e-6);
+    MdBaseFactDev->Purge_Tmp_TB();
+    const auto acomptes = Bdd::CHARGES_IMPOTS_ACOMPTE({.DATE_DEB = WallClock(QDate(2024, 1, 1)),
+                                                       .DATE_FIN = WallClock(QDate(2024, 3, 31)),
+                                                       .ENTITE_RAISOC = QStringLiteral("TOUTES")});
+    EXPECT_NEAR(acomptes.ACPT_PP_SERV, 45, 1e-6) << "the deposits' services the cumulation holds once";
 }
 
 // Within one refresh, the points and figures of spans that overlap, nest or sit a year earlier,
@@ -316,7 +367,8 @@ TEST(PointsGraphique, ARefreshReadsWhatTheDatabaseHolds) {
     EXPECT_NE(apres, hors);
     ReleveTableauBord releve;
     EXPECT_EQ(lire(), apres);
-    EXPECT_NEAR(CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"))[2].mntCa, 90 + 12 + 40, 1e-6);
+    EXPECT_NEAR(CalculSuiviAnn(PointsAnnee(2024), QStringLiteral("TOUTES"))[2].cumMntCa, 45 + 100 + 12 + 40,
+                1e-6);
 }
 
 // The value axes count in 1-2-5 steps from zero (or below it) past the highest value, within the

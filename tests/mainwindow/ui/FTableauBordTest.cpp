@@ -3,10 +3,10 @@
 // and the VAT notice.
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
-#include "platform/data/ClientDataSet.h"
 #include "common/core/ServicesCotisations.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "mainwindow/ui/FPrincipale.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/DbValues.h"
 #include "settings/core/ObjetsParametres.h"
 #include "settings/core/TEntreprise.h"
@@ -228,13 +228,16 @@ TEST_F(Tdb, VatNoticeOnceThenNeverOnceTicked) {
 namespace {
 
 void recette(int id, const QDate& d, double montant, const char* entite) {
-    ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC, "
-                "ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', :E)",
-                {{"I", id}, {"D", WallClock(d)}, {"M", montant}, {"E", entite}});
+    ExecuterSql(
+        "INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, RC_TYP_REC, "
+        "ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, 'TEMPO', 'FA', 'RECETTE', :E)",
+        {{"I", id}, {"D", WallClock(d)}, {"M", montant}, {"E", entite}});
 }
 
 double caEncaisse() {
-    return MdBaseFactDev->Cds(QStringLiteral("CdsTablBord")).FieldByName(QStringLiteral("MNT_TOT_FACT_R")).AsFloat();
+    return MdBaseFactDev->Cds(QStringLiteral("CdsTablBord"))
+        .FieldByName(QStringLiteral("MNT_TOT_FACT_R"))
+        .AsFloat();
 }
 
 } // namespace
@@ -256,10 +259,9 @@ TEST_F(Tdb, EntityChangeRedoesTheFiguresOfTheView) {
     ASSERT_GT(boutique, 0);
     f.EdEntite->setCurrentIndex(boutique);
     EXPECT_DOUBLE_EQ(caEncaisse(), 100);
-    double points = 0;
-    for (const LigneSuiviAnn& l : f.CdsSuiviAnn)
-        points += l.mntCa;
-    EXPECT_DOUBLE_EQ(points, 100);
+    // the payments, allocated to no invoice, in the month's cumulated turnover
+    ASSERT_FALSE(f.CdsSuiviAnn.empty());
+    EXPECT_DOUBLE_EQ(f.CdsSuiviAnn.back().cumMntCa, 100);
 
     f.RBPers->click();
     f.EdDateDebut->setText(QStringLiteral("01/03/2024"));
@@ -267,7 +269,8 @@ TEST_F(Tdb, EntityChangeRedoesTheFiguresOfTheView) {
     MessageSeam::clear();
     f.EdEntite->setCurrentIndex(0);
     EXPECT_EQ(shownTexts(MessageSeam::Kind::Erreur),
-              QStringList{QStringLiteral("Le format de la date de fin doit être jj/mm/yyyy, veuillez vérifier votre saisie")});
+              QStringList{QStringLiteral(
+                  "Le format de la date de fin doit être jj/mm/yyyy, veuillez vérifier votre saisie")});
     EXPECT_DOUBLE_EQ(caEncaisse(), 100);
     f.EdDateFin->setText(QStringLiteral("05/03/2024"));
     f.EdEntite->setCurrentIndex(boutique);
@@ -392,4 +395,66 @@ TEST_F(Tdb, MaRetraiteAsksTheMainActivityFirst) {
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("ACTIVITE_PRINC")).AsString(), QStringLiteral("L"));
     EXPECT_EQ(cotisations->fenetresRetraite, 1);
+}
+
+// Receipts of mixed invoices are split into goods and services to the cent, the two parts adding
+// up to each receipt: 100,00 on an invoice one third goods gives 33,33 + 66,67, 10,01 on one half
+// goods 5,01 + 5,00 (not 5,01 + 5,01), so that the grid's goods and services and "Réalisé" add up
+// to the turnover. Neither invoice is paid in full: "Factures en attente de paiement" holds each
+// at its whole amount, what it received is on "Acomptes ou paiements partiels".
+TEST_F(Tdb, MixedReceiptsSplitToTheCentAddUpToTheTurnover) {
+    exerciceEt("T");
+    ExecuterSql("UPDATE ENTREPRISE SET ACTIVITE = 1");
+    CreerObjetsParametres();
+    const struct {
+        const char* num;
+        double biens, services, recu;
+        int mois;
+    } factures[] = {{"FA-2024-00001", 100, 200, 100, 2}, {"FA-2024-00002", 10.01, 10.01, 10.01, 3}};
+    int id = 1;
+    for (const auto& f : factures) {
+        ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, DF_DATE, DF_MONTANT, DF_VALIDE, DF_REGLEE, "
+                    "DF_ANNULEE, ENTITE_RAISOC) VALUES (:N, 'FA', :D, :M, 'T', 'F', 'F', '')",
+                    {{"N", f.num}, {"D", WallClock(QDate(2024, f.mois, 1))}, {"M", f.biens + f.services}});
+        int ligne = 1;
+        for (const auto& [kind, pu] : {std::pair{"Biens", f.biens}, std::pair{"Services", f.services}})
+            ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, TYPE_ART, ART_PU, ART_QTE) "
+                        "VALUES (:N, 'FA', :L, :K, :P, 1)",
+                        {{"N", f.num}, {"L", ligne++}, {"K", kind}, {"P", pu}});
+        ExecuterSql("INSERT INTO RECETTE (ID_EXERCICE, ID, ORDER_ID, RC_DATE, RC_MONTANT, DF_NUM, TYPE_DF, "
+                    "RC_TYP_REC, ENTITE_RAISOC) VALUES (1, :I, 1, :D, :M, :N, 'FA', 'RECETTE', '')",
+                    {{"I", id++}, {"D", WallClock(QDate(2024, f.mois, 5))}, {"M", f.recu}, {"N", f.num}});
+    }
+    const struct {
+        int mois;
+        std::vector<std::pair<const char*, const char*>> grille;
+    } vues[] = {
+        {2,
+         {{"DbFACT_VAL", "1"},
+          {"DbMNT_FACT_VAL", "300,00"},
+          {"DbACPT_PP", "1"},
+          {"DbACPT_PP_MNT", "100,00"},
+          {"DbACPT_PP_BIENS", "33,33"},
+          {"DbACPT_PP_SERV", "66,67"}}},
+        {3,
+         {{"DbFACT_VAL", "1"},
+          {"DbMNT_FACT_VAL", "20,02"},
+          {"DbACPT_PP", "1"},
+          {"DbACPT_PP_MNT", "10,01"},
+          {"DbACPT_PP_BIENS", "5,01"},
+          {"DbACPT_PP_SERV", "5,00"},
+          {"DbMNT_TOT_BIENS_R", "5,01"},
+          {"DbMNT_TOT_SERV_R", "5,00"}}},
+    };
+    for (const auto& v : vues) {
+        ScopedMember<QDateTime> horloge{AppContext.fixedNow, le(2024, v.mois, 20)};
+        TFrmPrincipale f;
+        f.show();
+        f.RBMens->click();
+        for (const auto& [nom, attendu] : v.grille)
+            EXPECT_EQ(texte(f, nom), QString::fromUtf8(attendu)) << v.mois << " " << nom;
+        // The fiscal year's gauges: goods and services together, then services alone.
+        EXPECT_EQ(texte(f, "LblRealiseBien"), QStringLiteral("110,01 €"));
+        EXPECT_EQ(texte(f, "LblRealiseServ"), QStringLiteral("71,67 €"));
+    }
 }

@@ -264,6 +264,12 @@ TEST(FrmEncaisFA, TheClientsCreditSettlesTheInvoiceAndTheRestStaysTheClients) {
     encaisserDepuisLaListe([](Pilote& q, QWidget* w) {
         EXPECT_EQ(q.w<QLabel>("LblReste")->text(), QStringLiteral("0,00"));
         EXPECT_EQ(q.w<QLabel>("LblMntAvoir")->text(), QStringLiteral("245,83"));
+        // The credit notes' amounts as every amount is written.
+        const QAbstractItemModel* m = q.w<QTableView>("GrdAvoir")->model();
+        QStringList ligne;
+        for (int c = 2; c <= 4; ++c)
+            ligne << m->index(0, c).data().toString();
+        EXPECT_EQ(ligne, (QStringList{"500,00", "0,00", "500,00"}));
         q.clic("BtnTous");
         enregistrerLEcran(q, w);
     });

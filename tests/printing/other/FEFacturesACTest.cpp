@@ -15,9 +15,15 @@
 #include "printing/other/FEFactures_AC.h"
 #include "printing/other/SortiesAutresDocuments.h"
 #include "printing/ui/EditionsPdfDocuments.h"
+#include "printing/ui/FImpAper.h"
 #include "settings/objects/TChemins.h"
 #include "settings/objects/TParamEdt.h"
 #include "settings/objects/TParamGeneraux.h"
+#include "settings/objects/TParamImp.h"
+#include "support/ContextGuard.h"
+
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -195,7 +201,8 @@ TEST(EFactureAC, TheBankDetailsOfATransferAreAskedOnceAndACancelledPickRemovesTh
                              p.place(QStringLiteral("QrPdfModePaiement")).y());
         EXPECT_DOUBLE_EQ(p.place(QStringLiteral("QRPDFRIB")).y(),
                          p.rect(QStringLiteral("QrPdfEscompte")).bottom() + 6);
-        EXPECT_GE(p.hauteurBande(QStringLiteral("QrRecap")), p.rect(QStringLiteral("QRPDFBanque")).bottom() + 3);
+        EXPECT_GE(p.hauteurBande(QStringLiteral("QrRecap")),
+                  p.rect(QStringLiteral("QRPDFBanque")).bottom() + 3);
         // a transfer has no coupon
         EXPECT_FALSE(p.imprime(QStringLiteral("LblPapillon")));
     }
@@ -352,6 +359,47 @@ TEST(EFactureAC, TheRegisteredOutputsWriteAValidA4PdfOfTheDepositAndTheBatchBuil
     const PageLue p = Page(lot.report->prepare());
     EXPECT_EQ(p.texte("QRDfNum"), numero);
     EXPECT_EQ(p.texte("NetAPayer"), QStringLiteral("175,00 €"));
+    EnregistrerSortiesDocument(QStringLiteral("AC"), {});
+    EnregistrerEditionPdf(QStringLiteral("AC"), {});
+}
+
+// The print choice of a window that only prints or previews (the deposits of an invoice): its
+// mail tick disabled and unticked whatever the settings, and no mail sent; elsewhere the mail
+// goes with the preview.
+TEST(EFactureAC, APrintOnlyChoiceSendsNoMail) {
+    Acomptes t;
+    QTemporaryDir dossier;
+    ParamChem->SetChemAcompte(dossier.path() + QStringLiteral("/"));
+    ParamGene->SetReplaceFichier(true);
+    ParamImp->SetImpEnvoiMail(true);
+    ParamImp->SetImpValDef(QStringLiteral("P"));
+    ExecuterSql("INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_MAIL, ENVOI_FACT) VALUES "
+                "('CL001', 'Paul Dupont', 'paul@dupont.fr', 'T')");
+    const QString facture = t.creer({{QStringLiteral("Restauration"), 400, 1}});
+    auto messagerie = std::make_shared<MessagerieTest>();
+    ScopedMember services{AppContext.servicesMessagerie, std::shared_ptr<IServicesMessagerie>(messagerie)};
+    InstallerSortiesAutresDocuments();
+    for (const char* reglee : {"F", "T"})
+        for (bool sansMail : {true, false}) {
+            SCOPED_TRACE(std::string(reglee) + (sansMail ? " sans mail" : " avec mail"));
+            const QString numero = t.deposer({.facture = facture, .reglee = QString::fromLatin1(reglee)});
+            messagerie->envois.clear();
+            ModalNomme choix(QStringLiteral("FrmImpAper"), [sansMail](QWidget* w) {
+                auto* d = qobject_cast<TFrmImpAper*>(w);
+                ASSERT_NE(d, nullptr);
+                EXPECT_TRUE(d->CbxEnvoiMail->isVisible());
+                EXPECT_EQ(d->CbxEnvoiMail->isEnabled(), !sansMail);
+                EXPECT_EQ(d->CbxEnvoiMail->isChecked(), !sansMail);
+                d->BtnValider->click();
+            });
+            ModalNomme vue(QStringLiteral("FrmEdition"), [](QWidget* w) { w->close(); });
+            TDocumentApercu d{numero, QStringLiteral("AC"), 1, QStringLiteral("CL001")};
+            d.SansMail = sansMail;
+            EXPECT_TRUE(ImprimerDocumentAvecChoix(nullptr, d));
+            EXPECT_TRUE(choix.vu());
+            EXPECT_TRUE(vue.vu());
+            EXPECT_EQ(messagerie->envois.size(), sansMail ? 0 : 1);
+        }
     EnregistrerSortiesDocument(QStringLiteral("AC"), {});
     EnregistrerEditionPdf(QStringLiteral("AC"), {});
 }

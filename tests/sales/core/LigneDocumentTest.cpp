@@ -312,6 +312,36 @@ TEST(LigneDocument, AnEligibleLineNeedsItsNatureCode) {
     }
 }
 
+// A line's nature label is the short label of its nature, with or without one of its activities,
+// URSSAF's codes as the database holds them.
+TEST(LigneDocument, TheNatureLabelOfALineWithOrWithoutItsActivity) {
+    const struct {
+        const char* nature;
+        const char* activite;
+        const char* libelle;
+    } cas[] = {
+        {"060", "", "Entretien de la maison et travaux ménagers"},
+        {"060", "60A002", "Entretien de la maison et travaux ménagers"},
+        {"100", "100A001", "Soutien scolaire ou cours à domicile"},
+        {"010", "", "Garde d'enfants de moins de 3 ans à domicile"},
+        {"270", "", "Divers, non éligible (frais de déplacement)"},
+        {"060", "100A001", ""}, // an activity of another nature
+        {"999", "", ""},
+        {"", "", ""},
+    };
+    Documents d;
+    d.nouveau();
+    TClientDataSet& l = d.md->CdsLigFactAff();
+    l.Append();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.nature) + "/" + c.activite);
+        Documents::champ(l, "CODE_NATURE", QString::fromLatin1(c.nature));
+        Documents::champ(l, "CODE_ACTIVITE", QString::fromLatin1(c.activite));
+        EXPECT_EQ(l.FieldByName(QStringLiteral("LIB_CODE_NATURE")).AsString(), QString::fromUtf8(c.libelle));
+    }
+    l.Cancel();
+}
+
 TEST(LigneDocument, TheServicesDetailFollowsTheArticlesDesignationWithOneParagraphPerIntervention) {
     LigneServicesPersonne f(false);
     f.detail({{"I01", QDate(2024, 3, 4), 1.5, 0},

@@ -29,7 +29,7 @@ struct BaseOuverte {
 // note, an order, a deposit invoice, a contract and a supplier order; and a client CL001.
 struct FichierNumeros : BaseOuverte {
     FichierNumeros() {
-        for (const char* t : {"DV", "FA", "AV", "BC"})
+        for (const char* t : {"DV", "FA", "AV", "BC", "AA"})
             ExecuterSql(QStringLiteral("INSERT INTO FACTDEV (DF_NUM, DF_TYPE) VALUES ('%1-7', '%1')")
                             .arg(QLatin1String(t)));
         ExecuterSql("INSERT INTO FACTACT (DF_NUM) VALUES ('AC-7')");
@@ -91,6 +91,10 @@ TEST(SaisieNumFact, EveryRefusalNamesWhatHoldsTheNumberInTheTextOfItsProgram) {
          "Le numéro de facture d'avoir identique existe déjà, veuillez vérifier votre saisie"},
         {"FA", me, "BC-7", "Le N° du bon de commande existe déjà, veuillez vérifier votre saisie"},
         {"FA", me, "AC-7", "Le N° de la facture d'acompte existe déjà, veuillez vérifier votre saisie"},
+        // a credit note on a deposit holds its number too: every table that keys a document by its
+        // number alone (receipts, expenses, credit notes used) would mix the two
+        {"FA", me, "AA-7", "Un numéro de facture identique existe déjà, veuillez vérifier votre saisie"},
+        {"AC", sap, "AA-7", "Ce numéro de facture existe déjà"},
         {"CO", me, "CO-7", "Le N° du contrat existe déjà, veuillez vérifier votre saisie"},
         {"CF", me, "CF-7", "Le N° de la commande fournisseur existe déjà, veuillez vérifier votre saisie"},
         {"FA", me, "FA/8",
@@ -174,6 +178,8 @@ TEST(ModifNumFact, RefusesANumberAnyDocumentHoldsAndKeepsTheDocumentAsItWas) {
     };
     const Cas cas[] = {
         {"FA", "FA-7", "  ", "Le nouveau numéro est <B> obigatoire </B>, veuillez vérifier votre saisie"},
+        // not even a quote's: the renumbering, the receipts, the expenses and the credit notes used
+        // find a document by its number alone
         {"FA", "FA-7", "DV-7", "Le numéro que vous avez saisi existe déjà, veuillez vérifier votre saisie"},
         {"DV", "DV-7", "AC-7", "Le numéro que vous avez saisi existe déjà, veuillez vérifier votre saisie"},
         {"BC", "BC-7", "CF-7", "Le numéro que vous avez saisi existe déjà, veuillez vérifier votre saisie"},
