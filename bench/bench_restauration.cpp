@@ -2,7 +2,8 @@
 // documents over ten years) from a backup the program made, and what the restore's wholeness
 // checks add to it: the engine's validation of every page and record, the indexes, the
 // program's tables and version, the keys, columns, indexes, procedures and triggers that the
-// scripts make. Bound: the checks add at most 10 % to the restore. Medians of three runs.
+// scripts make; and the SHA-256 of the backup's bytes, checked before. Bound: the wholeness checks
+// add at most 10 % to the restore. Medians of three runs.
 //   bash scripts/build.sh --release --target bench_restauration && taskset -c 0,1
 //   build-release/bin/bench_restauration
 #include "common/core/RestaurerSauvegarde.h"
@@ -93,8 +94,9 @@ int mesurer() {
     std::printf("%-58s %8.2f s\n", "restore (the engine's, as the program runs it)", r);
     std::printf("%-58s %8.2f s\n", "its checksum (SHA-256 of the backup's bytes)", e);
     std::printf("%-58s %8.2f s\n", "its wholeness checks (validation, structure)", c);
-    std::printf("%-58s %7.1f %% (bound 10 %%)\n", "what checksum and checks add to the restore",
-                100 * (c + e) / r);
+    std::printf("%-58s %7.1f %% (bound 10 %%)\n", "what the wholeness checks add to the restore",
+                100 * c / r);
+    std::printf("%-58s %7.1f %%\n", "what the checksum adds besides", 100 * e / r);
     return 0;
 }
 

@@ -1,17 +1,16 @@
 #include "common/core/TIBBackupThread.h"
 
-#include "platform/os/EspaceDisque.h"
-
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdServices.h"
 #include "platform/os/Clock.h"
+#include "platform/os/EspaceDisque.h"
 #include "platform/os/FinSurSignal.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sodium.h>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -91,12 +90,23 @@ bool tbSynchroniser(const QString& chemin) {
 
 std::optional<QByteArray> tbEmpreinte(const QString& chemin) {
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly) || sodium_init() < 0)
         return std::nullopt;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
-        return std::nullopt;
-    return h.result().toHex();
+    crypto_hash_sha256_state etat;
+    crypto_hash_sha256_init(&etat);
+    QByteArray bloc(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(bloc.data(), bloc.size());
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        crypto_hash_sha256_update(&etat, reinterpret_cast<const unsigned char*>(bloc.constData()),
+                                  static_cast<unsigned long long>(n));
+    }
+    unsigned char empreinte[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&etat, empreinte);
+    return QByteArray(reinterpret_cast<const char*>(empreinte), sizeof empreinte).toHex();
 }
 
 } // namespace
