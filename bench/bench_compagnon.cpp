@@ -2,20 +2,28 @@
 // interventions, 60 clients registered for the immediate advance with 7 000 payment requests):
 // from its first step to its main window on the screen, beside the main program's start on the
 // same database, and the central module's first open (the connection, then the queries the main
-// window reads). The program's targets: a start under one second and within 1.2 times the main
-// program's, a first open under 200 ms.
+// window reads); its dashboard from its opening to its figures and chart on the screen, its two
+// grouped queries beside the 27 calls they replace, and its backup at close beside the same
+// backup by gbak -b. The program's targets: a start under one second and within 1.2 times the
+// main program's, a first open under 200 ms, the dashboard under 300 ms with its queries within
+// half the 27 calls, the backup within 1.2 times gbak's.
 //   bash scripts/build.sh --release --target bench_compagnon && build-release/bin/bench_compagnon
 #include "GardeModaux.h"
 #include "Medianes.h"
 
+#include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
 #include "common/core/QrSigma.h"
+#include "companion/core/MTableauDeBordSAP.h"
+#include "companion/core/SauvegardeCompagnon.h"
 #include "companion/ui/FPrincipale.h"
+#include "companion/ui/FTableauDeBord.h"
 #include "companion/ui/ProgrammeBrevalisSAP.h"
 #include "mainwindow/ui/FPrincipale.h"
 #include "mainwindow/ui/ProgrammeBrevalisME.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/os/WorkFolder.h"
+#include "settings/core/ObjetsParametres.h"
 #include "support/ContextGuard.h"
 #include "support/EcranHorsEcran.h"
 #include "support/TempHome.h"
@@ -23,6 +31,11 @@
 #include "support/net/SiteEditeur.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -139,8 +152,113 @@ void BM_PremiereOuvertureModuleCentral(benchmark::State& state) {
     Mediane(state, "module", durees);
 }
 
+// The business opened as the companion works on it: its central module and settings objects, on
+// the bench's day.
+struct Ouvert {
+    ScopedContext contexte;
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow, kMaintenant};
+    std::unique_ptr<TMdBaseFactDev> central;
+    Ouvert() {
+        entreprise();
+        central = std::make_unique<TMdBaseFactDev>();
+        MdBaseFactDev = central.get();
+        CreerObjetsParametres();
+    }
+    ~Ouvert() { MdBaseFactDev = nullptr; }
+};
+
+// "TABLEAU DE BORD" from its opening to its figures and chart on the screen.
+void BM_TableauDeBordAffiche(benchmark::State& state) {
+    Ouvert o;
+    std::vector<double> durees;
+    for (auto _ : state) {
+        const auto debut = Horloge::now();
+        sap::TFrmTableauDeBord w;
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w)) {
+            state.SkipWithError("le tableau de bord ne s'est pas affiché");
+            break;
+        }
+        QCoreApplication::processEvents();
+        durees.push_back(Secondes(debut));
+        state.SetIterationTime(durees.back());
+        if (w.LblDdePaiement->text().isEmpty()) {
+            state.SkipWithError("le tableau de bord n'a pas lu ses chiffres");
+            break;
+        }
+        state.counters["demandes"] = w.LblDdePaiement->text().remove(QLatin1Char(' ')).toInt();
+    }
+    Mediane(state, "tableau", durees);
+}
+
+// The key figures and the thirteen months: SAP_TDB and the grouped query, or SAP_TDB and the 26
+// calls of SAP_TDB_2.
+void BM_TableauDeBordRequetes(benchmark::State& state) {
+    Ouvert o;
+    sap::TMdTableauDeBord md;
+    const QDate jour = kMaintenant.date();
+    std::vector<double> durees;
+    for (auto _ : state) {
+        const auto debut = Horloge::now();
+        md.ChiffresCles(jour);
+        const auto mois = state.range(0) == 0 ? md.SuiviAnnuel(jour) : md.SuiviAnnuelParMois(jour);
+        benchmark::DoNotOptimize(mois);
+        durees.push_back(Secondes(debut));
+        state.SetIterationTime(durees.back());
+    }
+    Mediane(state, state.range(0) == 0 ? "requetes groupees" : "27 appels", durees);
+}
+
+// The backup at close (its file, its row and date), or the same database by gbak -b.
+void BM_SauvegardeFermeture(benchmark::State& state) {
+    Ouvert o;
+    const QString dossier = WorkFolder::file(QStringLiteral("sauvegardes"));
+    QDir().mkpath(dossier);
+    UserSettings::open()->setValue(QStringLiteral("Chemins/Sauvegarde"), dossier);
+    CreerObjetsParametres();
+    std::vector<double> durees;
+    int tour = 0;
+    for (auto _ : state) {
+        AppContext.fixedNow = kMaintenant.addSecs(++tour);
+        const auto debut = Horloge::now();
+        if (state.range(0) == 0) {
+            if (sap::SauvegarderCompagnon() != IssueSauvegarde::Faite) {
+                state.SkipWithError("la sauvegarde a échoué");
+                break;
+            }
+        } else {
+            QProcess gbak;
+            gbak.start(QStringLiteral("gbak"),
+                       {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                        CheminBaseAlias(), dossier + QStringLiteral("/gbak.fbk")});
+            if (!gbak.waitForFinished(600000) || gbak.exitCode() != 0) {
+                state.SkipWithError("gbak a échoué");
+                break;
+            }
+        }
+        durees.push_back(Secondes(debut));
+        state.SetIterationTime(durees.back());
+        for (const QString& f : QDir(dossier).entryList(QDir::Files))
+            QFile::remove(dossier + QLatin1Char('/') + f);
+    }
+    Mediane(state, state.range(0) == 0 ? "sauvegarde" : "gbak", durees);
+}
+
 } // namespace
 
+BENCHMARK(BM_TableauDeBordAffiche)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TableauDeBordRequetes)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_SauvegardeFermeture)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_DemarrageCompagnon)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DemarragePrincipal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PremiereOuvertureModuleCentral)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -154,6 +272,11 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (g_medianes.count("compagnon") && g_medianes.count("principal"))
         std::printf("compagnon / principal : %.2f\n", g_medianes["compagnon"] / g_medianes["principal"]);
+    if (g_medianes.count("requetes groupees") && g_medianes.count("27 appels"))
+        std::printf("requêtes groupées / 27 appels : %.2f\n",
+                    g_medianes["requetes groupees"] / g_medianes["27 appels"]);
+    if (g_medianes.count("sauvegarde") && g_medianes.count("gbak"))
+        std::printf("sauvegarde / gbak -b : %.2f\n", g_medianes["sauvegarde"] / g_medianes["gbak"]);
     g_entreprise.reset();
     return 0;
 }

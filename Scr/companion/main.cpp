@@ -1,6 +1,9 @@
 #include "common/ui/KitFenetres.h"
 #include "companion/ui/ProgrammeBrevalisSAP.h"
+#include "companion/ui/attestations/FSelAttestationFiscaleSP.h"
+#include "companion/ui/facturesp/FDetailFactureSP.h"
 #include "companion/ui/planning/FPlanning.h"
+#include "companion/ui/urssaf/InstallationUrssaf.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/Application.h"
 
@@ -16,6 +19,12 @@ int main(int argc, char** argv) {
     const auto liberation = qScopeGuard([] { AppContext.release(); });
     InstallerFenetresProgramme();
     sap::InstallerFenetresPlanning();
+    sap::InstallerDetailFactureSP();
+    sap::InstallerFenetresUrssaf();
     sap::InstallerFinSurSignalCompagnon();
-    return sap::ExecuterBrevalisSAP(sap::PreparerFenetresBrevalisSAP());
+    const sap::FenetresDemarrageCompagnon fenetres = sap::PreparerFenetresBrevalisSAP();
+    // The companion's own certificates, in place of the main program's that the shared
+    // installation registered under the same name.
+    sap::InstallerFenetresAttestations();
+    return sap::ExecuterBrevalisSAP(fenetres);
 }

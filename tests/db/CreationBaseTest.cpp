@@ -286,7 +286,7 @@ TEST_F(CreatedDatabase, AssignedIdentifiersAreDistinctAndPositiveForZeroAndNull)
         EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end())
             << table.toStdString() << " has a repeat";
     }
-    EXPECT_EQ(tables, 9);
+    EXPECT_EQ(tables, 10);
 }
 
 TEST_F(CreatedDatabase, ReferenceDataAndVersionArePresent) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <csignal>
 
@@ -62,6 +63,13 @@ QString VerifierBaseGfix(const QString& base) {
     if (gfix.exitCode() != 0)
         return QStringLiteral("gfix: %1 %2").arg(gfix.exitCode()).arg(rapport);
     return rapport;
+}
+
+QString TexteDuPdf(const QString& chemin) {
+    QString t = SortieProgramme(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+    t.replace(QRegularExpression(QStringLiteral("[ \\t\\x{00A0}\\x{202F}]+")), QStringLiteral(" "));
+    return t;
 }
 
 QString SortieProgramme(const QString& programme, const QStringList& arguments, int ms) {

@@ -40,3 +40,5 @@ QString VerifierBaseGfix(const QString& base);
 // Runs a program of the system (pdfinfo, pdftotext…) and gives what it printed on its standard
 // output, read as UTF-8; empty when it could not start or did not end within the time given.
 QString SortieProgramme(const QString& programme, const QStringList& arguments, int ms = 60000);
+// The text of a PDF laid out by pdftotext, every run of blanks (the no-break ones too) made one.
+QString TexteDuPdf(const QString& chemin);

@@ -23,10 +23,12 @@ const DefRequeteMd kRequetesCompagnon[] = {
      "SELECT C.CLI_CODE, C.CLI_RAISOC, A.CLI_CP, A.CLI_VILLE, S.STATUT_DP, S.DATE_DP, S.STATUT_CODE_DP, "
      "S.STATUT_DP AS INSCRIT FROM CLIENT C JOIN CLI_SAP S ON S.CLI_CODE = C.CLI_CODE LEFT JOIN CLI_ADR A "
      "ON A.CLI_CODE = C.CLI_CODE WHERE " MD_INSCRIT " ORDER BY C.CLI_RAISOC, C.CLI_CODE"},
-    // Registered clients whose account URSSAF found valid and who are active: those a payment
-    // request may be made for.
+    // Registered clients whose account URSSAF found valid and who are active clients of the
+    // business: those a payment request may be made for (the payment requests' look-up offers the
+    // same).
     {"QrRechClientsEligibles",
-     "SELECT S.CLI_CODE FROM CLI_SAP S WHERE " MD_INSCRIT " AND S.STATUT_DP = 'OK' AND S.ACTIF = 'T'"},
+     "SELECT S.CLI_CODE FROM CLI_SAP S JOIN CLIENT C ON C.CLI_CODE = S.CLI_CODE WHERE " MD_INSCRIT
+     " AND S.STATUT_DP = 'OK' AND C.ACTIF = 'T'"},
     {"QrRechClientsEligibles2", "SELECT S.CLI_CODE FROM CLI_SAP S WHERE " MD_INSCRIT},
     // One invoice of a payment request.
     {"TblFacturesSAP", "SELECT * FROM FACTDEV WHERE DF_NUM = :DF_NUM AND DF_TYPE = 'FA'"},

@@ -149,6 +149,14 @@ bool MessageDlgInfoAsk(const QString& statement, const QString& question) {
     return false;
 }
 
+bool MessageDlgInfoAsk(const QString& statement, const QString& question, const QString& btn1,
+                       const QString& btn2) {
+    if (IBoitesMessages* b = AppContext.messageBoxes.get())
+        return b->InfoAskBoutons(statement, question, btn1, btn2);
+    mdConsole(question.isEmpty() ? statement : statement + QStringLiteral("<BR>") + question);
+    return false;
+}
+
 bool MessageDlgInfoAskEnq(bool& nePlusDemander) {
     if (IBoitesMessages* b = AppContext.messageBoxes.get())
         return b->InfoAskEnq(nePlusDemander);

@@ -8,6 +8,10 @@ bool MessageDlgInfo(const QString& message);
 bool MessageDlgErreur(const QString& message);
 // true only when the user answered "Oui".
 bool MessageDlgInfoAsk(const QString& statement, const QString& question);
+// The same question with the two buttons' own captions ("Visualiser", "Fermer"): true only when
+// the first ends the box.
+bool MessageDlgInfoAsk(const QString& statement, const QString& question, const QString& btn1,
+                       const QString& btn2);
 // The satisfaction-survey confirmation; nePlusDemander receives the check box when the answer is "Non".
 bool MessageDlgInfoAskEnq(bool& nePlusDemander);
 // The question of three answers: two texts (what stands between <B> and </B> in bold), the first
@@ -29,6 +33,13 @@ public:
     virtual bool Info(const QString& message) = 0;
     virtual bool Erreur(const QString& message) = 0;
     virtual bool InfoAsk(const QString& statement, const QString& question) = 0;
+    // The question whose buttons have captions of their own; answered as the plain one unless
+    // the boxes draw them.
+    virtual bool InfoAskBoutons(const QString& statement, const QString& question, const QString& btn1,
+                                const QString& btn2) {
+        (void)btn1, (void)btn2;
+        return InfoAsk(statement, question);
+    }
     virtual bool InfoAskEnq(bool& nePlusDemander) = 0;
     virtual void Standard(const QString& message) = 0;
     // Without a window to ask in, "Abandonner".

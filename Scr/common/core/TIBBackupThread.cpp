@@ -34,6 +34,8 @@ void TIBServiceThread::Init() {
     TailleVolume = 0;
     Resultat = false;
     Version.clear();
+    Prefixe.clear();
+    Verbeux = true;
     NomFichier.clear();
     Erreur.clear();
 }
@@ -149,7 +151,9 @@ QStringList TIBBackupThread::NomsFichiers(const QDateTime& moment) const {
     FbServices::splitLocation(Base, login, chemin);
     // The path may come from another system's notation: both separators end a folder.
     const QString nomBase =
-        QFileInfo(QString(chemin).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
+        !Prefixe.isEmpty()
+            ? Prefixe
+            : QFileInfo(QString(chemin).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
     QStringList noms{nomBase + QLatin1Char('-') + Version + QLatin1Char('-') +
                      moment.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".fbk")};
     for (int i = 1; i <= NbVolumes; ++i) {
@@ -192,8 +196,10 @@ void TIBBackupThread::Executer() {
         // The engine then writes into a file that others could never read.
         if (local)
             DonnerDroitsBase(chemin, fichiers.first().path, true);
-        FbServices::backup(login, chemin, fichiers, FacteurBlocage,
-                           [this](const QString& l) { Messages << l; });
+        FbServices::LineHandler lignes;
+        if (Verbeux)
+            lignes = [this](const QString& l) { Messages << l; };
+        FbServices::backup(login, chemin, fichiers, FacteurBlocage, lignes);
         // A server writes on its own disks, which this workstation may not see.
         for (const auto& f : fichiers) {
             if (!local || !QFileInfo::exists(f.path))

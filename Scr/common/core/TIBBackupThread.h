@@ -13,7 +13,8 @@ class TIBServiceThread : public QThread {
     Q_OBJECT
 public:
     int FacteurBlocage = 0; // blocking factor given to the backup service; 0: the service's default
-    QStringList Messages;   // the backup's verbose output, one line per entry
+    QStringList Messages;   // the job's verbose output, one line per entry
+    bool Verbeux = true;    // ask the engine for that output (a backup without it is quicker)
     QString Repertoire;     // backup: folder of the backup file
     QString Base;           // the database: a path, or "host:path" for a database server
     QString Utilisateur;    // server account
@@ -22,6 +23,7 @@ public:
     int TailleVolume = 0;   // size of each backup file in kilobytes
     bool Resultat = false;  // true when the job ended without an error
     QString Version;        // the version label put into backup file names
+    QString Prefixe;        // what backup file names start with; empty: the database's name
     QString NomFichier;     // backup: the file written, without folder; restore: the file read
     QString Erreur;         // the reason of a failure, in French, naming the file concerned
     QString ErreurMoteur;   // the engine's own text of it
@@ -44,7 +46,7 @@ class TIBBackupThread : public TIBServiceThread {
     Q_OBJECT
 public:
     // The file names of the backup: the first (".fbk") then the further volumes (".gbk"), from
-    // the folder, the database name, the version and one moment.
+    // the folder, the prefix (the database name), the version and one moment.
     QStringList NomsFichiers(const QDateTime& moment) const;
 
 protected:

@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include <limits>
 
@@ -179,7 +181,9 @@ QPushButton* TFrmMessageBase::addButton(const QString& name, const QString& capt
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(12);
     b->setFont(f);
-    b->setFixedSize(kMsgButtonWidth, kMsgButtonHeight);
+    // a caption longer than the usual ones ("Tous les rendez-vous") widens its button
+    b->setFixedSize(std::max(kMsgButtonWidth, QFontMetrics(f).horizontalAdvance(caption) + 24),
+                    kMsgButtonHeight);
     b->setAutoDefault(false);
     ColorerBoutonSurvol(b, repos, survol);
     buttons_.append(b);
@@ -201,7 +205,7 @@ void TFrmMessageBase::applyLayout(const MessageBoxLayout& l) {
     }
     int x = kMsgPanelSide + panelWidth;
     for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
-        x -= kMsgButtonWidth;
+        x -= (*it)->width();
         (*it)->move(x, buttonTop);
         x -= 10;
     }
@@ -237,11 +241,13 @@ void TFrmMessageBase::buildSingleMessage(const QString& formName, const QString&
     applyLayout(l);
 }
 
-void TFrmMessageBase::addOuiNon() {
-    QPushButton* oui = addButton(QStringLiteral("BtnOui"), QStringLiteral("Oui"), CouleursBouton::kGrisClair,
-                                 CouleursBouton::kGrisMoyen);
-    QPushButton* non = addButton(QStringLiteral("BtnAnnuler"), QStringLiteral("Non"),
-                                 CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+void TFrmMessageBase::addOuiNon(const QString& libelleOui, const QString& libelleNon) {
+    QPushButton* oui =
+        addButton(QStringLiteral("BtnOui"), libelleOui.isEmpty() ? QStringLiteral("Oui") : libelleOui,
+                  CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
+    QPushButton* non =
+        addButton(QStringLiteral("BtnAnnuler"), libelleNon.isEmpty() ? QStringLiteral("Non") : libelleNon,
+                  CouleursBouton::kGrisClair, CouleursBouton::kGrisMoyen);
     connect(oui, &QPushButton::clicked, this, &QDialog::accept);
     connect(non, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -263,6 +269,14 @@ TFrmMessageInfoAsk::TFrmMessageInfoAsk(const QString& statement, const QString& 
     setObjectName(QStringLiteral("FrmMessageInfoAsk"));
     setWindowTitle(QStringLiteral("Confirmation"));
     buildTwoLines(statement, question, [this] { addOuiNon(); });
+}
+
+TFrmMessageInfoAsk::TFrmMessageInfoAsk(const QString& statement, const QString& question, const QString& btn1,
+                                       const QString& btn2, QWidget* parent)
+    : TFrmMessageBase(MessageSeam::Kind::InfoAsk, parent) {
+    setObjectName(QStringLiteral("FrmMessageInfoAsk"));
+    setWindowTitle(QStringLiteral("Confirmation"));
+    buildTwoLines(statement, question, [&] { addOuiNon(btn1, btn2); });
 }
 
 void TFrmMessageBase::buildTwoLines(const QString& statement, const QString& question,
@@ -363,6 +377,12 @@ bool TBoitesFenetres::Erreur(const QString& message) {
 
 bool TBoitesFenetres::InfoAsk(const QString& statement, const QString& question) {
     TFrmMessageInfoAsk box(statement, question);
+    return box.exec() == QDialog::Accepted;
+}
+
+bool TBoitesFenetres::InfoAskBoutons(const QString& statement, const QString& question, const QString& btn1,
+                                     const QString& btn2) {
+    TFrmMessageInfoAsk box(statement, question, btn1, btn2);
     return box.exec() == QDialog::Accepted;
 }
 

@@ -42,7 +42,7 @@ protected:
     void applyLayout(const MessageBoxLayout& l);
     QPushButton* addButton(const QString& name, const QString& caption, unsigned repos, unsigned survol);
     THTMLabel* addLabel(const QString& name);
-    void addOuiNon();
+    void addOuiNon(const QString& oui = {}, const QString& non = {});
     // The information and error boxes: one label and one OK button.
     void buildSingleMessage(const QString& formName, const QString& caption, const QString& labelName,
                             const QString& buttonName, const QString& message);
@@ -79,6 +79,9 @@ class TFrmMessageInfoAsk : public TFrmMessageBase {
     Q_OBJECT
 public:
     TFrmMessageInfoAsk(const QString& statement, const QString& question, QWidget* parent = nullptr);
+    // With the two buttons' own captions ("Oui" and "Non" when empty).
+    TFrmMessageInfoAsk(const QString& statement, const QString& question, const QString& btn1,
+                       const QString& btn2, QWidget* parent = nullptr);
 };
 
 // The question of three answers (MessageDlgInfoAsk_3Btn): "Oui", "Non" or the captions given,
@@ -110,6 +113,8 @@ public:
     bool Info(const QString& message) override;
     bool Erreur(const QString& message) override;
     bool InfoAsk(const QString& statement, const QString& question) override;
+    bool InfoAskBoutons(const QString& statement, const QString& question, const QString& btn1,
+                        const QString& btn2) override;
     bool InfoAskEnq(bool& nePlusDemander) override;
     void Standard(const QString& message) override;
     int InfoAsk3Btn(const QString& ligne1, const QString& ligne2, const QString& btn1,

@@ -45,7 +45,7 @@ TSQuery& dcRouvrir(const char* nom) {
 // Steps 6 to 15: the database and what it holds, the password, the main window.
 int dcSuite(const FenetresDemarrageCompagnon& f) {
     try {
-        const QString location = DatabaseLocation::location();
+        const QString location = cheminBDD();
         // The database the main program made, brought up to this version when it is older; the
         // companion never makes one.
         if (location.contains(QLatin1Char(':')) || QFileInfo::exists(location)) {
@@ -99,6 +99,10 @@ void OuvertureApplication() {
     } catch (const EDatabaseError& e) {
         MessageDlgErreur(e.message());
     }
+}
+
+QString cheminBDD() {
+    return DatabaseLocation::location();
 }
 
 bool GestionEnCours(const QString& refus) {

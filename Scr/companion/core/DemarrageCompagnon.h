@@ -31,6 +31,10 @@ int DemarrerBrevalisSAP(const FenetresDemarrageCompagnon& fenetres);
 // goes on.
 void OuvertureApplication();
 
+// The database the start-up opens: the main program's, where its settings "Version/Data" put it
+// (a folder or the file itself), as written, never turned into capitals (DatabaseLocation).
+QString cheminBDD();
+
 // The main program runs (its lock is held): the error box tells `refus` and true comes back.
 // Requests are created, opened, sent and followed, and appointments invoiced, only while it does
 // not.

@@ -1,6 +1,9 @@
 #pragma once
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <optional>
 
 // The companion's routines of the central data module (common/core/MBaseFactDev.h): what the
 // URSSAF immediate advance's answers write back into the payment requests, the invoices and the
@@ -18,8 +21,24 @@ void MAJ_Facture_Payee(const QString& idDdePaiement, const QDateTime& dateVireme
 // The request's invoice validated (statuses 10, 20, 30 and 50) unless it is already, or cancelled;
 // a failure shows the same message.
 void MAJ_Facture_Validation(const QString& idDdePaiement);
-// The invoice of a rejected or cancelled request (statuses 40 and 110) cancelled by credit notes.
+// The invoice of a rejected or cancelled request (statuses 40 and 110) cancelled by credit notes:
+// nothing for an invoice already cancelled or partly paid; a paid one gets a total credit note
+// (AVOIR_FACT), an unpaid one a credit note for each deposit still to credit (AVOIR_FACT_AC paid,
+// AVOIR_FACT_AA unpaid) then its own (ANNUL_FACT). Every question is asked first, each credit
+// note's date and, when its numbering is typed by hand or cannot be computed, its number; then
+// one transaction takes the numbers one after the other under the numbering's lock, each credit
+// note in the fiscal year of its date, and writes them all or none. A dialog left writes nothing
+// ("… abandonnée" told); a deposit's credit note dated before the deposit, a date without a fiscal
+// year or in a closed one is refused with its message and ends the caller's run (EAbort).
 void Maj_Facture_Annulation(const QString& idDemandePaiement);
+// The dialogs the cancellation asks, which the companion's windows register at start-up: the date
+// of a new credit note of the type ("AV", "AA"), nothing when it is left; its number typed, empty
+// when left.
+struct DialoguesAnnulation {
+    std::function<std::optional<QDate>(const QString& type)> SelectDateFact;
+    std::function<QString(const QString& type)> SaisieNumFact;
+};
+DialoguesAnnulation& DialoguesAnnulationFenetres();
 
 // A status URSSAF returned for the request of invoice factureTiers: nothing when no request row
 // has that invoice; the identifier (and the sending date, from dateMaJ, when it had none) written
@@ -56,5 +75,12 @@ bool Maj_ID_Client_URSSAF(const QString& codeClient, const QString& idClient);
 
 // The log of the transfers the payments refused, in the work folder.
 QString FichierLogPaiementsUrssaf();
+
+// Runs travail in a transaction of the principal connection: one of its own, committed at its end;
+// or, inside a transaction already under way (the answers of one call stored together), a
+// savepoint of that one. Either way a failure undoes travail alone and goes on to the caller. A
+// travail of one statement (uneInstruction) needs no savepoint: the engine undoes a failed
+// statement by itself.
+void EnTransactionSAP(const std::function<void()>& travail, bool uneInstruction = false);
 
 } // namespace sap

@@ -18,6 +18,10 @@ public:
     virtual int
     MajComptesClientsPrincipale(const QStringList& cliCodes,
                                 const std::function<void(const QString& fichierLog)>& resultats) = 0;
+    // A token of the URSSAF API for these credentials ("TESTER MA CONNEXION" of the settings, on
+    // the values typed): the token, or the text beginning with "Erreur" that says why none came.
+    // The token is not kept.
+    virtual QString accestoken(const QString& clientId, const QString& clientSecret) = 0;
 };
 
 namespace sap {

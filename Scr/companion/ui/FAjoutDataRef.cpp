@@ -23,8 +23,12 @@ TFrmAjoutDataRef::TFrmAjoutDataRef(QWidget* parent) : TFenetreSaisie(parent) {
     RelierGarde(ActFermer, &QAction::triggered, this, [this] { ActFermerExecute(); });
     RelierGarde(ActSauvegarder, &QAction::triggered, this, [this] { ActSauvegarderExecute(); });
     EntreeValide([this] { ActSauvegarder->trigger(); },
-                 [](QWidget* focus) { return !EntreeDansTexte(focus); });
-    EchapFerme(Fermeture::Close);
+                 [this](QWidget* focus) { return !sansTouches_ && !EntreeDansTexte(focus); });
+    // Taken in every case, so that the dialog's own Escape never closes a window that keeps it.
+    EchapAppelle([this] {
+        if (!sansTouches_)
+            close();
+    });
     resize(820, 520);
 }
 

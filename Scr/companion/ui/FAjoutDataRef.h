@@ -15,6 +15,13 @@ public:
     virtual void ActFermerExecute();
     // The window stays open: a descendant that saves calls it first, then saves.
     virtual void ActSauvegarderExecute();
+
+protected:
+    // Enter and Escape do nothing in the window (an editor of long texts): its actions save and close.
+    void SansTouchesEntreeEchap() { sansTouches_ = true; }
+
+private:
+    bool sansTouches_ = false;
 };
 
 // Whether Enter belongs to the control that has the focus: a text of several lines or a rich

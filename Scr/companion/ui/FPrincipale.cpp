@@ -176,14 +176,7 @@ void TFrmPrincipale::ouvrir(const QString& fenetre) {
 }
 
 void TFrmPrincipale::imgMenuClick() {
-    const int delta = LargeurMenuEcran(this);
-    const bool ouvert = SV->Ouvert();
-    const int largeur = width();
-    SV->Basculer();
-    // The menu's new width counts in the window's least width before the window changes its own.
-    if (layout())
-        layout()->activate();
-    resize(largeur + (ouvert ? -delta : delta), height());
+    BasculerMenuEtLargeur();
 }
 
 void TFrmPrincipale::ActParametrageExecute() {
@@ -262,8 +255,11 @@ void TFrmPrincipale::resizeEvent(QResizeEvent* e) {
 void TFrmPrincipale::closeEvent(QCloseEvent* e) {
     if (!fermeture_) {
         fermeture_ = true;
-        if (const auto& fermeture = AppContext.compagnon.fermeturePrincipale)
+        if (const auto& fermeture = AppContext.compagnon.fermeturePrincipale) {
+            Ombrer(true);
             DataAware::Guarded([&] { fermeture(); });
+            Ombrer(false);
+        }
     }
     // Not the dialog's close, which would only hide the window: the program's main window goes.
     QWidget::closeEvent(e);

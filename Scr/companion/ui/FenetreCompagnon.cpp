@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,12 +57,26 @@ void TMenuLateral::AjouterCategories(const QList<QList<QAction*>>& categories) {
     disposer();
 }
 
+void TMenuLateral::Vider() {
+    for (QToolButton* b : std::as_const(boutons_))
+        delete b;
+    boutons_.clear();
+    while (QLayoutItem* item = liste_->takeAt(0))
+        delete item;
+}
+
 void TMenuLateral::disposer() {
     const int largeur = ouvert_ ? kLargeurOuverte : kLargeurCompacte;
     setFixedWidth(largeur);
     for (QToolButton* b : boutons_) {
         b->setToolButtonStyle(ouvert_ ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         b->setFixedSize(largeur, 40);
+        // A long caption ("SUIVI DEMANDES PAIEMENT") is written smaller rather than cut.
+        QFont f = font();
+        const int place = kLargeurOuverte - b->iconSize().width() - 20;
+        while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(b->text()) > place)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
     }
 }
 
@@ -158,6 +173,17 @@ void TFenetreCompagnon::imgMenuClick() {
     SV->Basculer();
 }
 
+void TFenetreCompagnon::BasculerMenuEtLargeur() {
+    const int delta = LargeurMenuEcran(this);
+    const bool ouvert = SV->Ouvert();
+    const int largeur = width();
+    SV->Basculer();
+    // The menu's new width counts in the window's least width before the window changes its own.
+    if (layout())
+        layout()->activate();
+    resize(largeur + (ouvert ? -delta : delta), height());
+}
+
 QAction* TFenetreCompagnon::CreerAction(const char* nom, const QString& texte, const QString& image,
                                         const QKeySequence& raccourci) {
     auto* a = new QAction(texte, ActionList1);
@@ -173,17 +199,23 @@ QAction* TFenetreCompagnon::CreerAction(const char* nom, const QString& texte, c
 }
 
 void TFenetreCompagnon::Menu(const QList<QList<QAction*>>& categories) {
+    SV->Vider();
     SV->AjouterCategories(categories);
     for (const QList<QAction*>& categorie : categories)
         for (QAction* a : categorie) {
             const QKeySequence raccourci = a->property("raccourci").value<QKeySequence>();
-            if (raccourci.isEmpty())
+            if (raccourci.isEmpty() || a->property("raccourciPose").toBool())
                 continue;
+            a->setProperty("raccourciPose", true);
             const QKeyCombination c = raccourci[0];
-            Raccourci(c.key(), c.keyboardModifiers(), [a] {
-                if (a->isEnabled())
-                    a->trigger();
-            });
+            // Only while the action is in the menu: a descendant may leave out one of its base's.
+            Raccourci(
+                c.key(), c.keyboardModifiers(),
+                [a] {
+                    if (a->isEnabled())
+                        a->trigger();
+                },
+                [this, a] { return SV->Bouton(a) != nullptr; });
         }
 }
 

@@ -24,6 +24,8 @@ public:
     explicit TMenuLateral(QWidget* parent);
     // The categories, each a group of actions, separated by a gap.
     void AjouterCategories(const QList<QList<QAction*>>& categories);
+    // Every button removed (a descendant window placing its own categories).
+    void Vider();
     bool Ouvert() const { return ouvert_; }
     void Ouvrir();
     void Fermer();
@@ -67,6 +69,9 @@ public:
 
     // The side menu opened or closed ("imgMenu").
     virtual void imgMenuClick();
+    // The side menu opened or closed with the window wider or narrower by its width
+    // (LargeurMenuEcran), so that the content keeps its size.
+    void BasculerMenuEtLargeur();
 
 protected:
     explicit TFenetreCompagnon(QWidget* parent = nullptr);
@@ -75,7 +80,8 @@ protected:
     // descendant to place.
     QAction* CreerAction(const char* nom, const QString& texte, const QString& image = {},
                          const QKeySequence& raccourci = {});
-    // The side menu's categories; their actions' shortcuts then work.
+    // The side menu's categories, in place of those a base placed; the shortcuts of the actions
+    // placed then work, and only theirs.
     void Menu(const QList<QList<QAction*>>& categories);
     void showEvent(QShowEvent* e) override;
 

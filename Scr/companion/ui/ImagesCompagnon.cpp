@@ -27,6 +27,13 @@ QIcon ImageNoire(const QString& nom) {
         {QStringLiteral("BtnObtenirStatusClient"), "im-user"},
         {QStringLiteral("BtnTransmettreDDE"), "document-send"},
         {QStringLiteral("BtnInfosDDE"), "view-list-details"},
+        {QStringLiteral("icone-connexion-black"), "network-connect"},
+        {QStringLiteral("icone-mail-black"), "mail-message-new"},
+        {QStringLiteral("icone-envoyer-black"), "mail-send"},
+        {QStringLiteral("icone-clients-black"), "user-group-properties"},
+        {QStringLiteral("icone-liste-black"), "view-list-text"},
+        {QStringLiteral("icone-imprimer-black"), "document-print"},
+        {QStringLiteral("icone-mails-black"), "mail-queue"},
     };
     const char* fichier = kImages.value(nom, nullptr);
     return fichier ? icImage(fichier) : QIcon();

@@ -22,6 +22,7 @@ QFrame[role="barreTitre"] { background: #CB7575; }
 QFrame[role="panneauGris"] { background: #F5F5F5; }
 QFrame[role="panneau"] { background: white; }
 QLabel { color: #353848; background: transparent; }
+QLabel:disabled { color: #a0a0a0; }
 QLabel[role="titre"] { color: #F4EDDE; background: #CB7575; font-size: 16px; font-weight: bold; }
 QLabel[role="obligatoire"] { color: red; }
 QFrame#SV, QWidget#catMenuItems { background: #A3C9C7; }

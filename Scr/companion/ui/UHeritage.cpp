@@ -3,7 +3,9 @@
 #include "common/core/AccesChamps.h"
 #include "common/core/Enregistrement.h"
 #include "common/core/MessageDlg.h"
+#include "common/ui/DateSaisie.h"
 #include "common/ui/Navigation.h"
+#include "common/ui/PlannerDatePicker.h"
 #include "companion/ui/ImagesCompagnon.h"
 #include "companion/ui/StyleCompagnon.h"
 #include "platform/data/Dataset.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolTip>
 #include <algorithm>
 
 namespace sap {
@@ -102,6 +105,33 @@ void OnClickPlannerDatePicker(QWidget* champ) {
 
 void OnClickDBComboBox(QWidget* champ) {
     EffacerErreurSaisie(champ);
+}
+
+QDate ControleDate2(const QString& texte, TPlannerDatePicker* picker, int jour) {
+    std::optional<QDate> date;
+    QString affichee;
+    if (jour == 0) {
+        date = LireDateSaisie(texte);
+        if (date)
+            affichee = date->toString(QStringLiteral("dd/MM/yyyy"));
+    } else if (const auto mois = LireDateSaisie(QStringLiteral("01/") + texte.trimmed());
+               mois && !texte.trimmed().isEmpty() && jour > 0) {
+        date = QDate(mois->year(), mois->month(), std::min(jour, mois->daysInMonth()));
+        affichee = date->toString(QStringLiteral("MM/yyyy"));
+    }
+    if (!date) {
+        const QString raison = QStringLiteral("Date saisie incorrecte");
+        MarquerErreurSaisie(picker, raison);
+        if (picker) {
+            QToolTip::showText(picker->mapToGlobal(QPoint(0, picker->height())), raison, picker);
+            picker->setFocus();
+        }
+        throw EAbort();
+    }
+    EffacerErreurSaisie(picker);
+    if (picker)
+        picker->setText(affichee);
+    return *date;
 }
 
 } // namespace sap

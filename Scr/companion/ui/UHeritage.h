@@ -6,6 +6,8 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TDataSet;
+class TPlannerDatePicker;
+class QDate;
 
 // The list and detail actions the companion's windows share.
 namespace sap {
@@ -37,5 +39,12 @@ void HideValidatorForm(QWidget* fenetre);
 // A click in a date field or a look-up list clears its own frame.
 void OnClickPlannerDatePicker(QWidget* champ);
 void OnClickDBComboBox(QWidget* champ);
+
+// The check of a date typed in a date field of the search and period windows, the rules of
+// common/ui/DateSaisie.h: with jour 0 a whole date, shown "dd/MM/yyyy"; with another day a month
+// and an optional year ("03/2024", "3"), the date that day of that month (its last day when the
+// month is shorter), shown "MM/yyyy". Refused, the field is framed with the balloon "Date saisie
+// incorrecte", takes the focus back and the caller's action ends (EAbort); passed, the frame goes.
+QDate ControleDate2(const QString& texte, TPlannerDatePicker* picker, int jour);
 
 } // namespace sap

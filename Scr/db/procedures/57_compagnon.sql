@@ -1,6 +1,6 @@
 -- The companion program: what the answers of the URSSAF immediate-advance service write back into
 -- the payment requests, the invoices and the clients, the next numbers of the answers' history,
--- the status labels and the contacts of the registered clients.
+-- the status labels, the contacts of the registered clients and the dashboard's figures.
 --
 -- Texts given longer than their column are cut to it: the answers come from outside and a
 -- refused write would lose what URSSAF already accepted.
@@ -177,6 +177,100 @@ BEGIN
       INSERT INTO CONTACT_CLIENT (CLI_CODE, CLI_INTERLOCUTEUR, CLI_CIVILITE, CLI_MAIL, CLI_PORT, ENVOI_FACT)
       VALUES (:CLI, :NOM, :CIV, :MAIL, LEFT(REPLACE(:PORT, ' ', ''), 10), 'F');
   END
+END^
+
+-- The dashboard's key figures. The ranges run from the first day's start to the end of the last
+-- day. Requests are counted by their rows (one per invoice) that carry an URSSAF identifier: all,
+-- sent within the month, and by status (20 waiting for the client's validation, 70 paid, 40 and
+-- 110 refused or cancelled, 10 integrated, 30 validated); registered clients, those whose first
+-- registration answer falls within the month, and the active clients; the year's uncancelled
+-- invoices with a personal-services line, those sent and those sent within the month. The
+-- turnover is that of the paid requests by their transfer's date: the month's, the year's and its
+-- change on the month before in percent (0 without a previous month).
+CREATE OR ALTER PROCEDURE SAP_TDB (
+  DATE_DEB TIMESTAMP,
+  DATE_FIN TIMESTAMP,
+  DATE_DEB_ANNEE TIMESTAMP,
+  DATE_FIN_ANNEE TIMESTAMP,
+  DATE_DEB_MOIS_PREC TIMESTAMP,
+  DATE_FIN_MOIS_PREC TIMESTAMP)
+RETURNS (
+  NB_DDE_PAIEMENT INTEGER,
+  NB_DDE_PAIEMENT_MOIS INTEGER,
+  NB_DDE_ATTVAL INTEGER,
+  NB_DDE_PAYEE INTEGER,
+  NB_DDE_REJETEE INTEGER,
+  NB_DDE_INTEGREE INTEGER,
+  NB_DDE_VALIDEE INTEGER,
+  CLIENTS_INSCRITS INTEGER,
+  CLIENTS_INSCRITS_MOIS INTEGER,
+  CLIENTS INTEGER,
+  CA_MENSUEL DOUBLE PRECISION,
+  CA_MENSUEL_EVO DOUBLE PRECISION,
+  CA_ANNUEL DOUBLE PRECISION,
+  FACTURES INTEGER,
+  FACTURES_TRANSMISES_MOIS INTEGER,
+  FACTURES_TRANSMISES_TOTAL INTEGER)
+AS
+  DECLARE VARIABLE FIN_MOIS TIMESTAMP;
+  DECLARE VARIABLE FIN_ANNEE TIMESTAMP;
+  DECLARE VARIABLE FIN_PREC TIMESTAMP;
+  DECLARE VARIABLE CA_PREC DOUBLE PRECISION;
+BEGIN
+  FIN_MOIS = DATEADD(1 DAY TO CAST(DATE_FIN AS DATE));
+  FIN_ANNEE = DATEADD(1 DAY TO CAST(DATE_FIN_ANNEE AS DATE));
+  FIN_PREC = DATEADD(1 DAY TO CAST(DATE_FIN_MOIS_PREC AS DATE));
+  SELECT COUNT(*),
+         COUNT(IIF(D.DATE_ENVOI_DEMANDE >= :DATE_DEB AND D.DATE_ENVOI_DEMANDE < :FIN_MOIS, 1, NULL)),
+         COUNT(IIF(D.STATUTDEMANDE = 20, 1, NULL)), COUNT(IIF(D.STATUTDEMANDE = 70, 1, NULL)),
+         COUNT(IIF(D.STATUTDEMANDE IN (40, 110), 1, NULL)), COUNT(IIF(D.STATUTDEMANDE = 10, 1, NULL)),
+         COUNT(IIF(D.STATUTDEMANDE = 30, 1, NULL)),
+         COALESCE(SUM(IIF(D.STATUTDEMANDE = 70 AND D.DATEVIREMENT >= :DATE_DEB AND D.DATEVIREMENT < :FIN_MOIS,
+                          D.MNTVIREMENT, 0)), 0),
+         COALESCE(SUM(IIF(D.STATUTDEMANDE = 70 AND D.DATEVIREMENT >= :DATE_DEB_ANNEE AND D.DATEVIREMENT < :FIN_ANNEE,
+                          D.MNTVIREMENT, 0)), 0),
+         COALESCE(SUM(IIF(D.STATUTDEMANDE = 70 AND D.DATEVIREMENT >= :DATE_DEB_MOIS_PREC AND D.DATEVIREMENT < :FIN_PREC,
+                          D.MNTVIREMENT, 0)), 0)
+  FROM SAP_DDE_PAIEMENT D
+  WHERE TRIM(COALESCE(D.IDDEMANDEPAIEMENT, '')) <> ''
+  INTO :NB_DDE_PAIEMENT, :NB_DDE_PAIEMENT_MOIS, :NB_DDE_ATTVAL, :NB_DDE_PAYEE, :NB_DDE_REJETEE,
+       :NB_DDE_INTEGREE, :NB_DDE_VALIDEE, :CA_MENSUEL, :CA_ANNUEL, :CA_PREC;
+  CA_MENSUEL = ARRONDI(CA_MENSUEL, 2);
+  CA_ANNUEL = ARRONDI(CA_ANNUEL, 2);
+  CA_PREC = ARRONDI(CA_PREC, 2);
+  CA_MENSUEL_EVO = IIF(CA_PREC = 0, 0, ARRONDI((CA_MENSUEL - CA_PREC) * 100 / CA_PREC, 2));
+  SELECT COUNT(*), COUNT(IIF(P.PREMIERE >= :DATE_DEB AND P.PREMIERE < :FIN_MOIS, 1, NULL))
+  FROM (SELECT (SELECT MIN(R.DATE_DDE_INSCRIPTION) FROM SAP_INSCLI_RETOUR R WHERE R.CLI_CODE = S.CLI_CODE)
+               AS PREMIERE
+        FROM CLI_SAP S WHERE TRIM(COALESCE(S.ID_CLIENT_URSSAF, '')) <> '') P
+  INTO :CLIENTS_INSCRITS, :CLIENTS_INSCRITS_MOIS;
+  SELECT COUNT(*) FROM CLIENT C WHERE C.ACTIF = 'T' INTO :CLIENTS;
+  SELECT COUNT(*),
+         COUNT(IIF(EXISTS (SELECT 1 FROM SAP_DDE_PAIEMENT D WHERE D.NUMFACTURECLIENT = F.DF_NUM
+                             AND TRIM(COALESCE(D.IDDEMANDEPAIEMENT, '')) <> ''), 1, NULL)),
+         COUNT(IIF(EXISTS (SELECT 1 FROM SAP_DDE_PAIEMENT D WHERE D.NUMFACTURECLIENT = F.DF_NUM
+                             AND TRIM(COALESCE(D.IDDEMANDEPAIEMENT, '')) <> ''
+                             AND D.DATE_ENVOI_DEMANDE >= :DATE_DEB AND D.DATE_ENVOI_DEMANDE < :FIN_MOIS), 1, NULL))
+  FROM FACTDEV F
+  WHERE F.DF_TYPE = 'FA' AND COALESCE(F.DF_ANNULEE, 'F') <> 'T'
+    AND F.DF_DATE >= :DATE_DEB_ANNEE AND F.DF_DATE < :FIN_ANNEE
+    AND EXISTS (SELECT 1 FROM LIGNE_DF L WHERE L.DF_NUM = F.DF_NUM AND L.DF_TYPE = 'FA' AND L.SERV_PERS = 'T')
+  INTO :FACTURES, :FACTURES_TRANSMISES_TOTAL, :FACTURES_TRANSMISES_MOIS;
+END^
+
+-- The immediate advance's turnover of a range of days: the transfers of the paid requests by
+-- their date, from the first day's start to the end of the last day.
+CREATE OR ALTER PROCEDURE SAP_TDB_2 (
+  DATE_DEB TIMESTAMP,
+  DATE_FIN TIMESTAMP)
+RETURNS (
+  MNT_CA DOUBLE PRECISION)
+AS
+BEGIN
+  SELECT ARRONDI(COALESCE(SUM(D.MNTVIREMENT), 0), 2) FROM SAP_DDE_PAIEMENT D
+  WHERE D.STATUTDEMANDE = 70 AND D.DATEVIREMENT >= :DATE_DEB
+    AND D.DATEVIREMENT < DATEADD(1 DAY TO CAST(:DATE_FIN AS DATE))
+  INTO :MNT_CA;
 END^
 
 SET TERM ; ^

@@ -116,6 +116,16 @@ BEGIN
   DELETE FROM SAP_DATA_FACT_TEMP;
 END^
 
+-- The planning export's work rows of this connection, emptied before each list is built.
+CREATE OR ALTER PROCEDURE SAP_SUPP_DATA_PLAN_EXPORT
+AS
+BEGIN
+  DELETE FROM SAP_PLANNING_DETAIL_DATES;
+  DELETE FROM SAP_PLANNING_DATES;
+  DELETE FROM SAP_PLANNING_SEMAINES;
+  DELETE FROM SAP_PLANNING_INTERVENANT;
+END^
+
 -- The due date of a document of that date paid by that mode, the rule of every invoice of the
 -- programs (CalculDateEcheance, common/core/UCommun.cpp): terms 0 to 3 on receipt, 30, 60 and
 -- 90 days; any other a number of days, from the end of the month when FIN_MOIS is "T". A mode

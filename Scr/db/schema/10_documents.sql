@@ -411,6 +411,7 @@ CREATE TABLE PLANNING (
 );
 CREATE INDEX IX_PLANNING_CLI_CODE ON PLANNING (CLI_CODE);
 CREATE INDEX IX_PLANNING_STARTTIME ON PLANNING (STARTTIME);
+CREATE INDEX IX_PLANNING_INT_CODE ON PLANNING (INT_CODE, STARTTIME);
 
 -- SAP_DATA_FACT_LIEN: what the planner invoiced: one row per appointment date or period turned into an invoice, which the invoicing looks up to recognise an appointment invoiced already; only grows; the database assigns `ID`
 CREATE TABLE SAP_DATA_FACT_LIEN (

@@ -735,6 +735,26 @@ CREATE TABLE SAP_PARAM (
   CONSTRAINT PK_SAP_PARAM PRIMARY KEY (ID)
 );
 
+-- MODELES_MAIL: mail templates of the companion program: one row, ID 1; bodies are rich text (HTML, an older row's RTF read as it comes), their variables plain upper-case words
+CREATE TABLE MODELES_MAIL (
+  ID                        INTEGER NOT NULL,
+  AJOUTER_COPIE_DV          VARCHAR(1),
+  DV_TEXTE                  BLOB SUB_TYPE TEXT,
+  FA_TEXTE                  BLOB SUB_TYPE TEXT,
+  BDC_TEXTE                 BLOB SUB_TYPE TEXT,
+  AC_TEXTE                  BLOB SUB_TYPE TEXT,
+  AV_TEXTE                  BLOB SUB_TYPE TEXT,
+  AA_TEXTE                  BLOB SUB_TYPE TEXT,
+  RELANCE_TEXTE             BLOB SUB_TYPE TEXT,
+  AJOUTER_COPIE_AV          VARCHAR(1),
+  AJOUTER_COPIE_RELANCE     VARCHAR(1),
+  AJOUTER_COPIE_URSSAF      VARCHAR(1),
+  MAIL_URSSAF_ERR_MAIL      BLOB SUB_TYPE TEXT,
+  AJOUTER_COPIE_ATTESTATION VARCHAR(1),
+  MAIL_ATTESTATION_FISCALE  BLOB SUB_TYPE TEXT,
+  CONSTRAINT PK_MODELES_MAIL PRIMARY KEY (ID)
+);
+
 -- SAP_REF_STATUT_DDE_PAIEMENT: labels of the payment-request statuses: below 10 the program's own, from 10 the URSSAF API's; read only
 CREATE TABLE SAP_REF_STATUT_DDE_PAIEMENT (
   STATUT         INTEGER NOT NULL,

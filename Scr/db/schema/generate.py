@@ -54,7 +54,8 @@ def check_name(name):
 
 
 def index_name(table, cols, taken):
-    base = check_name(f"IX_{table}_{cols[0]}")[:31]
+    # cut to the engine's 31 characters before the check
+    base = check_name(f"IX_{table}_{cols[0]}"[:31])
     name, n = base, 2
     while name in taken:
         suffix = f"_{n}"

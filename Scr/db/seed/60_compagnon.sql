@@ -16,3 +16,11 @@ INSERT INTO SAP_REF_STATUT_DDE_PAIEMENT (STATUT, LIBELLE_STATUT) VALUES (120, 'R
 
 -- SAP_PARAM: the companion's options, all off
 INSERT INTO SAP_PARAM (ID, SAP_AUTORISER_ACCES, SAP_CALCUL_AUTO, SAP_COMPTE_KO) VALUES (1, 'F', 'F', 'F');
+
+-- MODELES_MAIL: the mail templates, no copy asked; the bodies of the mail to the URSSAF desk about
+-- a client's rejected address and of the fiscal certificate's mail, whose variables the senders
+-- replace
+INSERT INTO MODELES_MAIL (ID, AJOUTER_COPIE_DV, AJOUTER_COPIE_AV, AJOUTER_COPIE_RELANCE, AJOUTER_COPIE_URSSAF,
+  AJOUTER_COPIE_ATTESTATION, MAIL_URSSAF_ERR_MAIL, MAIL_ATTESTATION_FISCALE) VALUES (1, 'F', 'F', 'F', 'F', 'F',
+'<html><body><p>Bonjour,</p><p>L''adresse électronique MAIL_EN_ERREUR donnée lors de l''inscription de mon client particulier au service d''avance immédiate de crédit d''impôt est erronée : mon client ne peut pas activer son compte.</p><p>Identifiant Urssaf du particulier : ID_URSSAF<br />Nom de naissance : NOM_NAISSANCE<br />Nom d''usage : NOM_USAGE<br />Prénoms : PRENOM<br />Date de naissance : DATE_NAISSANCE</p><p>Pourriez-vous remplacer son adresse électronique par la suivante : </p><p>Je vous remercie par avance.</p><p>Cordialement,</p></body></html>',
+'<html><body><p>Bonjour CLIENT,</p><p>Veuillez trouver ci-joint votre attestation fiscale pour l''année ANNEE : les services à la personne qui vous ont été rendus s''élèvent à MONTANT €, dont MONTANT_CESU_P € réglés par chèques emploi service universels préfinancés.</p><p>Cette attestation est à conserver : elle justifie le crédit d''impôt au titre de l''emploi d''un salarié à domicile.</p><p>Cordialement,</p><p>MON_PRENOM MON_NOM</p></body></html>');

@@ -387,6 +387,18 @@ Message Lire(const QByteArray& source) {
 QByteArray Construire(const Construction& c) {
     const Ref<GMimeMessage> m = messageEntete(c.entete);
     daterEtIdentifier(m.get(), c.entete);
+    ajouterListe(m.get(), GMIME_ADDRESS_TYPE_REPLY_TO, c.repondreA);
+    if (!c.accuseLecture.adresse.isEmpty()) {
+        InternetAddressList* liste = internet_address_list_new();
+        InternetAddress* a = internet_address_mailbox_new(
+            c.accuseLecture.nom.isEmpty() ? nullptr : utf8(c.accuseLecture.nom).constData(),
+            utf8(c.accuseLecture.adresse).constData());
+        internet_address_list_add(liste, a);
+        g_object_unref(a);
+        const GTexte valeur(internet_address_list_to_string(liste, nullptr, TRUE));
+        g_object_unref(liste);
+        g_mime_object_set_header(GMIME_OBJECT(m.get()), "Disposition-Notification-To", valeur.get(), "utf-8");
+    }
 
     // The pictures first: their identifiers go into the HTML.
     QString html = c.html;

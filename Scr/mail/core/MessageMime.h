@@ -94,7 +94,9 @@ struct Construction {
     QString texte; // empty: no text/plain part
     QString html;  // empty: no text/html part
     QList<Image> images;
-    QStringList fichiers; // attached files, by path
+    QStringList fichiers;  // attached files, by path
+    Adresses repondreA;    // Reply-To; empty: none
+    Adresse accuseLecture; // where a read receipt is asked to go; empty: none asked
 };
 
 // The message source, lines ended by CR LF: the body is text/plain and text/html (an

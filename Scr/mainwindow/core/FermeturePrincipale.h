@@ -19,7 +19,8 @@ RappelSauvegarde RappelFermeture(bool svgAuto, bool svgAutoFerme, bool svgAutoRa
 
 // Backs the database up into the settings' backup folder (created when missing) behind the
 // waiting window, then records it: the SAUVEGARDE row and SVG_DATE_DERN_SVG, in one transaction,
-// the general settings refreshed. Every outcome is told to the user.
+// the general settings refreshed (common/core/SauvegarderBase.h, with the main program's label
+// and texts). Every outcome is told to the user.
 void SauvegarderDonnees();
 
 // Writes the dashboard's chart options (GRAPH_3D, GRAPH_CUMUL and, for the four chart codes,

@@ -54,8 +54,8 @@ double TotalNetLigne(const QString& type, double quantite, double pu, double rem
     return arrondi(montantLigne - escompte, 2);
 }
 
-TMdDetailFactureSP::TMdDetailFactureSP(const FactureSP& facture, QObject* parent)
-    : QObject(parent), facture_(facture) {
+TMdDetailFactureSP::TMdDetailFactureSP(const FactureSP& facture, QObject* parent, Programme programme)
+    : QObject(parent), facture_(facture), programme_(programme) {
     setObjectName(QStringLiteral("MdDetailFactureSP"));
     TblLigneDF =
         CreerRequete(this, "TblLigneDF",
@@ -144,6 +144,11 @@ void TMdDetailFactureSP::Nouvelle(TDataSet& ds) {
     EcrireChamp(ds, "DF_TYPE", TexteChamp(l, "DF_TYPE"));
     EcrireChamp(ds, "ART_CODE", TexteChamp(l, "ART_CODE"));
     EcrireChamp(ds, "DF_LIG", l.FieldByName(QStringLiteral("DF_LIG")).AsInteger());
+    if (programme_ == Programme::BrevalisSAP) {
+        // the automatic intervention, the companion's only new one: no period, no monthly flag
+        EcrireChamp(ds, "UNIT_J_H", unite);
+        return;
+    }
     EcrireChamp(ds, "INT_CODE", QString());
     EcrireChamp(ds, "CLI_CODE", client);
     EcrireChamp(ds, "DATE_PRESTA", QVariant());
@@ -183,7 +188,9 @@ void TMdDetailFactureSP::ChargerInterventions(bool automatique) {
     TblFactDev->Close();
     TblFactDev->ParamByName(QStringLiteral("DF_NUM")).SetAsString(facture_.dfNum);
     TblFactDev->Open();
-    QString intervenant = TblFactDev->IsEmpty() ? QString() : TexteChamp(*TblFactDev, "INT_CODE").trimmed();
+    QString intervenant = TblFactDev->IsEmpty() || programme_ == Programme::BrevalisSAP
+                              ? QString()
+                              : TexteChamp(*TblFactDev, "INT_CODE").trimmed();
     if (!intervenant.isEmpty()) {
         TSQuery connu;
         connu.SetSQL(
@@ -225,6 +232,21 @@ void TMdDetailFactureSP::Refuser(const QString& message, const QString& controle
 void TMdDetailFactureSP::Verifier(TDataSet& ds) {
     if (automatique_ || Editeur == EditeurIntervention::Aucun)
         return;
+    if (programme_ == Programme::BrevalisSAP) {
+        // the single date is checked, the period editor not at all
+        if (Editeur != EditeurIntervention::Simple)
+            return;
+        if (TexteChamp(ds, "INT_CODE").trimmed().isEmpty())
+            Refuser(QStringLiteral(
+                        "La sélection d'un intervenant est obligatoire, veuillez vérifier votre saisie"),
+                    kEdIntervenant);
+        if (ds.FieldByName(QStringLiteral("DATE_PRESTA")).IsNull())
+            Refuser(QStringLiteral("La date d'intervention est obligatoire, veuillez vérifier votre saisie"),
+                    kEdDatePresta);
+        if (ds.FieldByName(QStringLiteral("INT_DUREE")).AsFloat() == 0)
+            Refuser(QStringLiteral("La durée de l'intervention doit être supérieure à 0.00"), kEdDuree);
+        return;
+    }
     const QString intervenant =
         QStringLiteral("La sélection d'un intervenant est obligatoire, veuillez vérifier votre saisie");
     const QString fin =
@@ -296,6 +318,12 @@ void TMdDetailFactureSP::Annuler() {
     ::Annuler({TblInterventions});
 }
 
+void TMdDetailFactureSP::FinEditeur() {
+    if (EnEdition(TblInterventions))
+        Annuler();
+    Editeur = EditeurIntervention::Aucun;
+}
+
 void TMdDetailFactureSP::Supprimer() {
     TSQuery& i = *TblInterventions;
     if (!i.Active() || i.IsEmpty())
@@ -311,7 +339,7 @@ void TMdDetailFactureSP::Supprimer() {
 }
 
 TMdDetailFactureSP::Resultat TMdDetailFactureSP::Controler(const QDateTime& moment) {
-    TJournalSP journal(moment);
+    TJournalSP journal(moment, programme_);
     journal.Entete();
     TSQuery& l = *TblLigneDF;
     TSQuery& i = *TblInterventions;

@@ -1,4 +1,6 @@
 #pragma once
+#include "sales/core/Programme.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -32,10 +34,16 @@ enum class EditeurIntervention { Aucun, Simple, Mensuel };
 // transaction. A line without any intervention gets one as soon as it becomes current: the
 // invoice's intervener (or "IN00001" when the invoice has none known), the invoice's client
 // and date, the line's quantity.
+//
+// The companion's detail (Programme::BrevalisSAP) differs: its automatic intervention is always
+// "IN00001", with neither a start date nor a monthly flag; its single-date editor checks the
+// worker, the date of the service and the duration, its period editor nothing; its check's log
+// sends the user to the main program to mend the errors.
 class TMdDetailFactureSP : public QObject {
     Q_OBJECT
 public:
-    TMdDetailFactureSP(const FactureSP& facture, QObject* parent = nullptr);
+    TMdDetailFactureSP(const FactureSP& facture, QObject* parent = nullptr,
+                       Programme programme = Programme::BrevalisME);
 
     TSQuery* TblLigneDF;
     TSDataSource* DsLigneDF;
@@ -66,6 +74,9 @@ public:
     void Annuler();
     // "Supprimer": the current intervention deleted and the deletion written.
     void Supprimer();
+    // The editor closed: an entry it left unsaved is dropped, so that a later move posts nothing
+    // unchecked.
+    void FinEditeur();
 
     // The closing check of every line: the log written, the number of errors.
     struct Resultat {
@@ -89,5 +100,6 @@ private:
     [[noreturn]] void Refuser(const QString& message, const QString& controle) const;
     int UniteArticle(const QString& artCode);
     FactureSP facture_;
+    Programme programme_;
     bool automatique_ = false;
 };

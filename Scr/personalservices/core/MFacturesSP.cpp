@@ -47,8 +47,9 @@ const QString kTiret75 = QString(75, u'-');
 
 // --- the log
 
-TJournalSP::TJournalSP(const QDateTime& moment)
-    : moment_(moment), fichier_(NomLogTache(QString::fromLatin1(NomsLogTaches::ErreursSP), moment)) {}
+TJournalSP::TJournalSP(const QDateTime& moment, Programme programme)
+    : moment_(moment), programme_(programme),
+      fichier_(NomLogTache(QString::fromLatin1(NomsLogTaches::ErreursSP), moment)) {}
 
 void TJournalSP::Ecrire(const QString& ligne) {
     if (!LogLineArticle(fichier_, ligne))
@@ -70,6 +71,14 @@ void TJournalSP::Erreur(const QString& ligne) {
 void TJournalSP::Resume() {
     if (erreurs_ == 0)
         Ecrire(QStringLiteral("Aucune erreur détectée"));
+    else if (programme_ == Programme::BrevalisSAP)
+        Ecrire((erreurs_ == 1
+                    ? QStringLiteral("1 erreur détectée, veuillez la corriger dans l'application de "
+                                     "gestion ou contacter Brevalis à ")
+                    : QString::number(erreurs_) +
+                          QStringLiteral(" erreurs ont été détectées, veuillez les corriger dans "
+                                         "l'application de gestion ou contacter Brevalis à ")) +
+               AdresseContactBrevalis());
     else if (erreurs_ == 1)
         Ecrire(QStringLiteral("1 erreur détectée, veuillez les corriger ou contacter Brevalis à ") +
                AdresseContactBrevalis());

@@ -1,4 +1,6 @@
 #pragma once
+#include "sales/core/Programme.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -14,7 +16,8 @@ class TSQuery;
 class TJournalSP {
 public:
     // The log of that moment (two checks in the same second share their file).
-    explicit TJournalSP(const QDateTime& moment);
+    // The companion's summary sends the user to the main program to mend the errors.
+    explicit TJournalSP(const QDateTime& moment, Programme programme = Programme::BrevalisME);
     const QString& Fichier() const { return fichier_; }
     int Erreurs() const { return erreurs_; }
     // The rule line, the moment with the title, the rule line.
@@ -27,6 +30,7 @@ public:
 private:
     void Ecrire(const QString& ligne);
     QDateTime moment_;
+    Programme programme_;
     QString fichier_;
     int erreurs_ = 0;
 };

@@ -146,12 +146,7 @@ void TFrmDetailFactureSP::OuvrirEditeur(EditeurIntervention editeur) {
     struct Fin {
         TFrmDetailFactureSP* f;
         ~Fin() {
-            // An entry the editor left without saving it is dropped: nothing unchecked is posted
-            // by a later move.
-            TSQuery& i = *f->md_->TblInterventions;
-            if (i.State() == TDataSetState::dsInsert || i.State() == TDataSetState::dsEdit)
-                f->md_->Annuler();
-            f->md_->Editeur = EditeurIntervention::Aucun;
+            f->md_->FinEditeur();
             f->EtatBoutons();
         }
     } fin{this};
@@ -181,12 +176,19 @@ void TFrmDetailFactureSP::BtnSupprimerClick() {
     EtatBoutons();
 }
 
-bool TFrmDetailFactureSP::ControleOK() {
-    const TMdDetailFactureSP::Resultat r = md_->Controler(Clock::now());
-    if (!r.ok && MessageDlgInfoAsk(QStringLiteral("Contrôle terminé avec des erreurs"),
-                                   QStringLiteral("Cliquez sur Oui pour visualiser les erreurs")))
-        AfficherMemoImport(this, QStringLiteral("Erreurs dans les services à la personne"), r.fichier);
+bool ControlerDetailFactureSP(QWidget* fenetre, TMdDetailFactureSP& md, Programme programme) {
+    const TMdDetailFactureSP::Resultat r = md.Controler(Clock::now());
+    const QString titre = QStringLiteral("Contrôle terminé avec des erreurs");
+    if (!r.ok &&
+        (programme == Programme::BrevalisSAP
+             ? MessageDlgInfoAsk(titre, QString(), QStringLiteral("Visualiser"), QStringLiteral("Fermer"))
+             : MessageDlgInfoAsk(titre, QStringLiteral("Cliquez sur Oui pour visualiser les erreurs"))))
+        AfficherMemoImport(fenetre, QStringLiteral("Erreurs dans les services à la personne"), r.fichier);
     return r.ok;
+}
+
+bool TFrmDetailFactureSP::ControleOK() {
+    return ControlerDetailFactureSP(this, *md_, Programme::BrevalisME);
 }
 
 void TFrmDetailFactureSP::BtnQuitterClick() {

@@ -10,6 +10,10 @@ class QTableView;
 class TFrmModInterSP;
 class TFrmModInterSP_M;
 
+// The check of the invoice's every line, its log written and offered to view when it found errors
+// (each program asks in its own words); true without error.
+bool ControlerDetailFactureSP(QWidget* fenetre, TMdDetailFactureSP& md, Programme programme);
+
 // "Visualisation des interventions pour la facture": the lines of one invoice and the
 // interventions of the current line, added, modified (in the editor of the line's kind) and
 // deleted, each change written at once. Closing checks the invoice (every line's quantity against

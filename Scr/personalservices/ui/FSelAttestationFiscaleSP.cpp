@@ -155,23 +155,29 @@ bool TFrmSelAttestationFiscaleSP::ChargerClients() {
     return true;
 }
 
-void TFrmSelAttestationFiscaleSP::InitListView() {
-    LstClient->clear();
-    for (const ClientAttestation& c : md_->Clients()) {
-        auto* item = new QTreeWidgetItem(LstClient, {c.code, c.raisonSociale});
+void RemplirListeClientsSP(QTreeWidget* liste, const QList<ClientAttestation>& clients) {
+    liste->clear();
+    for (const ClientAttestation& c : clients) {
+        auto* item = new QTreeWidgetItem(liste, {c.code, c.raisonSociale});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
 }
 
-QList<ClientAttestation> TFrmSelAttestationFiscaleSP::ClientsChoisis() const {
-    if (RGSelectionClient->ItemIndex() != 1)
-        return md_->Clients();
+QList<ClientAttestation> ClientsCochesSP(const QTreeWidget* liste) {
     QList<ClientAttestation> l;
-    for (int i = 0; i < LstClient->topLevelItemCount(); ++i)
-        if (const QTreeWidgetItem* item = LstClient->topLevelItem(i); item->checkState(0) == Qt::Checked)
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem* item = liste->topLevelItem(i); item->checkState(0) == Qt::Checked)
             l << ClientAttestation{item->text(0), item->text(1)};
     return l;
+}
+
+void TFrmSelAttestationFiscaleSP::InitListView() {
+    RemplirListeClientsSP(LstClient, md_->Clients());
+}
+
+QList<ClientAttestation> TFrmSelAttestationFiscaleSP::ClientsChoisis() const {
+    return RGSelectionClient->ItemIndex() != 1 ? md_->Clients() : ClientsCochesSP(LstClient);
 }
 
 int TFrmSelAttestationFiscaleSP::CalculAttestation(bool generer) {

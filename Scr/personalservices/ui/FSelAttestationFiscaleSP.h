@@ -9,6 +9,11 @@ class QTreeWidget;
 class THTMLabel;
 class TRadioGroup;
 
+// The certificates' list of clients, each with a box to tick (all cleared), and the clients
+// ticked in it, in its order.
+void RemplirListeClientsSP(QTreeWidget* liste, const QList<ClientAttestation>& clients);
+QList<ClientAttestation> ClientsCochesSP(const QTreeWidget* liste);
+
 // "Attestation fiscale - Services à la Personne": the year and all or some of its clients, then
 // every certificate printed or previewed at once ("Valider"), or one PDF file per client in the
 // results folder ("Générer attestations").

@@ -131,9 +131,9 @@ std::unique_ptr<CURL, EasyDeleter> preparer(const Serveur& s, const Options& o, 
     bool ok =
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, (std::string(clair) + "," + chiffre).c_str()) == CURLE_OK;
     // Without the secured option STARTTLS is still taken when offered; a login requires it.
-    const long tls = implicite                        ? CURLUSESSL_ALL
-                     : (s.securise || s.authentifier) ? CURLUSESSL_ALL
-                                                      : CURLUSESSL_TRY;
+    const long tls = implicite                                       ? CURLUSESSL_ALL
+                     : (s.securise || s.authentifier || s.exigerTls) ? CURLUSESSL_ALL
+                                                                     : CURLUSESSL_TRY;
     ok = ok && curl_easy_setopt(h, CURLOPT_USE_SSL, tls) == CURLE_OK;
     ok = ok && CurlCommun::appliquerTls(h, o.caFile);
     ok = ok && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;

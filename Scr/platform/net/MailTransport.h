@@ -25,6 +25,9 @@ struct Serveur {
     // On the ports of plain text (SMTP 25, 587, 2525; POP3 110) STARTTLS required, on any
     // other (465, 995) TLS from the first byte; false: STARTTLS when offered.
     bool securise = false;
+    // STARTTLS required on any port (a relay whose port is not one of plain text), as a login
+    // requires it.
+    bool exigerTls = false;
     // Log in with the user name and the password (POP3 always does).
     bool authentifier = false;
     QString utilisateur;

@@ -64,6 +64,7 @@ struct BandPlacement {
     QString name;
     BandKind kind;
     QRectF rect;
+    bool restartsPageNumbers = false; // a group's start that numbers its pages from 1
 };
 
 struct PreparedPage {

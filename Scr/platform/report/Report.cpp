@@ -272,7 +272,9 @@ private:
     void render(Band* b, qreal y, qreal h, std::optional<QRectF> slice = std::nullopt) {
         const PrintContext ctx = context(b, y, h);
         const int first = int(out_page_items().size());
-        page().bands.append({b->objectName(), b->kind(), slice ? *slice : ctx.bandRect});
+        // A group's header reprinted on its next pages does not start the numbering again.
+        page().bands.append(
+            {b->objectName(), b->kind(), slice ? *slice : ctx.bandRect, b->restartPageNumbers() && !fixed_});
         if (b->background().isValid()) {
             DisplayItem bg;
             bg.kind = DisplayItem::Kind::Rect;
@@ -311,7 +313,8 @@ private:
         if (slice)
             for (qsizetype i = first; i < out_page_items().size(); ++i) {
                 DisplayItem& it = out_page_items()[i];
-                it.clip = it.clip.intersected(QRectF(0, slice->top(), r_.pageSizeUnits().width(), slice->height()));
+                it.clip =
+                    it.clip.intersected(QRectF(0, slice->top(), r_.pageSizeUnits().width(), slice->height()));
             }
         for (const QPointer<Element>& e : els)
             if (e)
@@ -358,7 +361,9 @@ private:
         if (!b || !wantsPrint(b))
             return;
         const qreal h = stretchedHeight(b);
+        fixed_ = true;
         render(b, y_, h);
+        fixed_ = false;
         y_ += h;
         for (Band* c : childrenOf(b))
             printFixed(c);
@@ -481,19 +486,34 @@ private:
         bodyTop_ = y_;
     }
 
+    // The pages are numbered from the report's first page, or from the last page where a group
+    // that restarts the numbering started, and counted up to the next such start.
     void resolveSysData() {
-        const int count = int(out_.pages.size());
-        for (int p = 0; p < count; ++p) {
+        const int pages = int(out_.pages.size());
+        QList<int> debuts{0};
+        for (int p = 1; p < pages; ++p)
+            for (const BandPlacement& b : std::as_const(out_.pages[p].bands))
+                if (b.restartsPageNumbers) {
+                    debuts << p;
+                    break;
+                }
+        int section = 0;
+        for (int p = 0; p < pages; ++p) {
+            while (section + 1 < debuts.size() && debuts[section + 1] <= p)
+                ++section;
+            const int debut = debuts[section];
+            const int count = (section + 1 < debuts.size() ? debuts[section + 1] : pages) - debut;
+            const int numero = p - debut + 1;
             for (DisplayItem& it : out_.pages[p].items) {
                 switch (it.sysData) {
                 case SysDataKind::PageNumber:
-                    it.text = it.sysPrefix + QString::number(p + 1);
+                    it.text = it.sysPrefix + QString::number(numero);
                     break;
                 case SysDataKind::PageCount:
                     it.text = it.sysPrefix + QString::number(count);
                     break;
                 case SysDataKind::PageNumberOfCount:
-                    it.text = it.sysPrefix + QStringLiteral("%1 / %2").arg(p + 1).arg(count);
+                    it.text = it.sysPrefix + QStringLiteral("%1 / %2").arg(numero).arg(count);
                     break;
                 default:
                     break;
@@ -512,7 +532,8 @@ private:
     int openGroups_ = 0;
     qreal y_ = 0, bodyTop_ = 0;
     bool contentOnPage_ = false;
-    Mark lastRow_; // where the last row printed starts, with its headers
+    bool fixed_ = false; // rendering a band at the top of a page (a reprinted group header)
+    Mark lastRow_;       // where the last row printed starts, with its headers
 };
 
 } // namespace
@@ -525,6 +546,12 @@ const PreparedReport& Report::prepare() {
     }
     if (beforePrint_)
         beforePrint_(*this);
+    // every sum starts from 0, those that never restart within the report too (a summary's):
+    // a report prepared twice (its page count first) adds its rows once
+    for (Band* band : bands())
+        for (Element* e : band->elements())
+            if (auto* s = qobject_cast<Sum*>(e))
+                s->reset();
     prepared_ = RpPreparer(*this).run();
     return prepared_;
 }

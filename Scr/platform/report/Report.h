@@ -48,6 +48,11 @@ public:
     void setReprintOnNewPage(bool r) { reprint_ = r; }
     Band* footer() const { return footer_; }
     void setFooter(Band* footer) { footer_ = footer; }
+    // A group header that restarts the page numbers (off by default): the page where a group
+    // starts is its page 1, and the page count is that of the group's pages (the certificates of
+    // several clients printed together, each counted from 1).
+    bool restartPageNumbers() const { return restartPages_; }
+    void setRestartPageNumbers(bool r) { restartPages_ = r; }
 
     // A band taller than the page body (a detail with a very long text) is printed in slices
     // across pages, each between the page's headers and its footer.
@@ -82,7 +87,8 @@ private:
     BeforePrint beforePrint_;
     QString keyField_;
     std::function<QVariant()> keyFn_;
-    bool forceNewPage_ = false, reprint_ = false, keepTogether_ = false, alignToBottom_ = false;
+    bool forceNewPage_ = false, reprint_ = false, keepTogether_ = false, alignToBottom_ = false,
+         restartPages_ = false;
     QPointer<Band> footer_, parent_;
 };
 

@@ -73,6 +73,10 @@ TEST(SmallRoutines, DueDatesOverlapColoursAddress) {
               "1 rue Haute - 75001 Paris");
     EXPECT_EQ(FormatageAdresseChaine("1 rue Haute", "Bât B", "", "BP 12", "75001", "Paris"),
               "1 rue Haute Bât B BP 12 - 75001 Paris");
+    // Nothing given: a blank, a hyphen and two blanks; a full stop inside a part becomes a blank.
+    EXPECT_EQ(FormatageAdresseChaine("", "", "", "", "", ""), " -  ");
+    EXPECT_EQ(FormatageAdresseChaine("2 rue St. Jean", "", "", "", "69005", "Lyon"),
+              "2 rue St  Jean - 69005 Lyon");
 
     QString s = "abcabc";
     EXPECT_EQ(RemplacerPremiere(s, "bc", "X"), 2);

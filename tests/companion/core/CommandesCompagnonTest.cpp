@@ -55,6 +55,7 @@ public:
             resultats(QStringLiteral("log_maj_statut_client-1.log"));
         return changements;
     }
+    QString accestoken(const QString&, const QString&) override { return QStringLiteral("jeton"); }
 };
 
 struct Enregistrement {
@@ -80,6 +81,11 @@ TEST(CommandesCompagnon, EachCheckRefusesWithItsTextAndPassesOnceItsDataIsThere)
         {nullptr, sap::ControleClientsExistent, true, {}},
         {nullptr, sap::ControleClientsInscrits, true, {}},
         {nullptr, sap::ControleTransmettreDemandes, true, {}},
+        // the client's own activity decides, not the registration row's flag
+        {"UPDATE CLI_SAP SET ACTIF = NULL", sap::ControleTransmettreDemandes, true, {}},
+        {"UPDATE CLIENT SET ACTIF = 'F' WHERE CLI_CODE = 'CL001'", sap::ControleTransmettreDemandes, false,
+         "Vous n'avez aucun client ouvrant droit à l'accès au dispositif d'avance immédiate"},
+        {"UPDATE CLIENT SET ACTIF = 'T'", sap::ControleTransmettreDemandes, true, {}},
         {nullptr, sap::ControleSuiviDemandes, false,
          "Aucune demande de paiement n'a été transmise à l'Urssaf, suivi impossible"},
         {"INSERT INTO SAP_DDE_PAIEMENT (ID, ORDER_ID, CLI_CODE, IDDEMANDEPAIEMENT) VALUES (1, 1, 'CL001', "

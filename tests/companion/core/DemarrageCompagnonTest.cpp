@@ -251,6 +251,16 @@ TEST(DemarrageCompagnon, WithoutADatabaseTheConnectionMessageAndNoneIsMade) {
     EXPECT_FALSE(QFileInfo::exists(DatabaseLocation::location()));
 }
 
+// The folder alone or the file itself, in any case: the main program's database as written.
+TEST(DemarrageCompagnon, TheDatabaseIsTheMainProgramsWhereItsSettingsPutIt) {
+    TempHome home;
+    EXPECT_EQ(sap::cheminBDD(), WorkFolder::file(QStringLiteral("FACTDEV.GDB")));
+    ASSERT_TRUE(DatabaseLocation::setLocation(QStringLiteral("/srv/Données/Bases")));
+    EXPECT_EQ(sap::cheminBDD(), QStringLiteral("/srv/Données/Bases/FACTDEV.GDB"));
+    ASSERT_TRUE(DatabaseLocation::setLocation(QStringLiteral("/srv/Données/Bases/FactDev.gdb")));
+    EXPECT_EQ(sap::cheminBDD(), QStringLiteral("/srv/Données/Bases/FactDev.gdb"));
+}
+
 TEST_F(DemarrageCompagnonTest, ASecondCompanionIsRefusedBeforeAnythingElse) {
     {
         VerrouAilleurs autre("VerrouAide.DISABLED_Compagnon");

@@ -3,6 +3,7 @@
 // identifiers written back, their refusals in French with nothing written.
 #include "companion/core/MBaseFactDevSAP.h"
 
+#include "common/core/VclDeriv.h"
 #include "personalservices/ServicesPersonneFixture.h"
 #include "platform/os/WorkFolder.h"
 
@@ -183,4 +184,34 @@ TEST(MBaseFactDevSAP, TheSendersWritesAndTheirRefusals) {
     for (const QString& e : erreurs)
         EXPECT_FALSE(e.contains("string") || e.contains("overflow") || e.contains("truncation"))
             << e.toStdString();
+}
+
+// The stores of one answer go in one transaction: a step that fails inside it undoes itself
+// alone, the others are committed together; outside, each step is a transaction of its own.
+TEST(MBaseFactDevSAP, AStepInsideATransactionUnderWayUndoesItselfAlone) {
+    Compagnon c;
+    const auto ajouter = [](const char* code) {
+        ExecuterSql("INSERT INTO INTERVENANT (INT_CODE, INT_NOM) VALUES (:C, 'Essai')",
+                    {{"C", QLatin1String(code)}});
+    };
+    sap::EnTransactionSAP([&] {
+        sap::EnTransactionSAP([&] { ajouter("IN-A"); });
+        EXPECT_THROW(sap::EnTransactionSAP([&] {
+                         ajouter("IN-B");
+                         ajouter("IN-A"); // a duplicate key
+                     }),
+                     std::exception);
+        sap::EnTransactionSAP([&] { ajouter("IN-C"); }, true);
+    });
+    EXPECT_EQ(ValeurSql("SELECT LIST(INT_CODE, ' ') FROM (SELECT INT_CODE FROM INTERVENANT WHERE INT_CODE "
+                        "STARTING WITH 'IN-' ORDER BY INT_CODE)")
+                  .toString(),
+              "IN-A IN-C");
+    EXPECT_FALSE(MdBaseFactDev->DbFactDev().InTransaction());
+    EXPECT_THROW(sap::EnTransactionSAP([&] {
+                     ajouter("IN-D");
+                     ajouter("IN-D");
+                 }),
+                 std::exception);
+    EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM INTERVENANT WHERE INT_CODE = 'IN-D'").toInt(), 0);
 }

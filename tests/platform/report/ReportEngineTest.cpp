@@ -602,3 +602,40 @@ TEST(ReportEngineOptions, TitleOnFirstPageOnly_HeaderAndFooterOptions) {
 }
 
 } // namespace
+
+TEST(ReportEngineGroups, AGroupThatRestartsThePageNumbersCountsItsOwnPages) {
+    // Two groups on new pages, the second running over three pages: off, the pages count from
+    // the report's first; on, each group from 1, a header reprinted on the group's next pages
+    // starting nothing.
+    for (const bool restart : {false, true}) {
+        FixtureReport f;
+        f.group->setForceNewPage(true);
+        f.group->setReprintOnNewPage(true);
+        f.group->setRestartPageNumbers(restart);
+        f.fill(100, 2);
+        const PreparedReport& p = f.report.prepare();
+        const int n = p.pageCount();
+        ASSERT_GE(n, 3);
+        QStringList numeros;
+        for (int i = 0; i < n; ++i)
+            numeros << p.pages[i].texts("LblPageNumber");
+        QStringList attendu;
+        for (int i = 0; i < n; ++i)
+            attendu << (restart
+                            ? (i == 0 ? QStringLiteral("1 / 1") : QStringLiteral("%1 / %2").arg(i).arg(n - 1))
+                            : QStringLiteral("%1 / %2").arg(i + 1).arg(n));
+        EXPECT_EQ(numeros, attendu) << restart;
+    }
+}
+
+TEST(ReportEngine, ASumThatNeverRestartsCountsItsRowsOncePerPreparation) {
+    FixtureReport f;
+    f.fill(4, 2);
+    auto* total = new Sum(f.summary, QStringLiteral("SumTotal"), QStringLiteral("MNT"), {}, false);
+    total->setGeometry(0, 0, 100, 17);
+    // prepared twice, as a preview counts its pages first
+    f.report.prepare();
+    const PreparedReport& p = f.report.prepare();
+    EXPECT_EQ(p.pages.last().texts(QStringLiteral("SumTotal")),
+              QStringList{QString::number(1250 * 4 + 0 + 1 + 2 + 3)});
+}

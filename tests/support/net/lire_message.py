@@ -43,6 +43,8 @@ def main():
         "a": str(message.get("To", "")),
         "cc": str(message.get("Cc", "")),
         "bcc": message.get("Bcc") is not None,
+        "reply_to": str(message.get("Reply-To", "")),
+        "accuse_lecture": str(message.get("Disposition-Notification-To", "")),
         "date": str(message.get("Date", "")),
         "message_id": str(message.get("Message-ID", "")),
         "arbre": arbre(message),

@@ -6,6 +6,7 @@
 #include "platform/core/NumberPicture.h"
 #include "platform/data/DbTypes.h"
 
+#include <QHash>
 #include <cfenv>
 #include <cmath>
 
@@ -51,18 +52,29 @@ RafraichissementStatuts MajComptesClients(TClientUrssaf& client, IModuleUrssaf& 
         attente->Avancement(TexteCompte(0), TexteCompte(total));
     }
     const bool seulementKO = module.CompteKO();
+    // The registrations read once; a client whose state a call wrote is read again.
+    QHash<QString, EtatInscription> stockes;
+    for (const EtatInscription& e : module.ClientsInscrits())
+        stockes.insert(e.cliCode, e);
     int traites = 0;
     for (const QString& code : cliCodes) {
-        // Read again: an earlier call of the run may have changed it.
-        const std::optional<EtatInscription> e = module.EtatClient(code);
-        const QString etat = e ? e->etat.trimmed() : QString();
-        const bool inscrit = e && !e->idClient.trimmed().isEmpty();
+        const auto e = stockes.constFind(code);
+        const QString etat = e != stockes.constEnd() ? e->etat.trimmed() : QString();
+        const bool inscrit = e != stockes.constEnd() && !e->idClient.trimmed().isEmpty();
         const bool aRafraichir = !seulementKO || etat == QLatin1String("KO") || etat.isEmpty();
         if (inscrit && aRafraichir) {
+            const EtatInscription stocke = *e;
+            const int ecritures = run.ecritures;
             if (principale)
-                client.ObtenirStatutClientPrincipale(jeton, e->idClient, e->etat, run, code);
+                client.ObtenirStatutClientPrincipale(jeton, stocke.idClient, stocke.etat, run, code, &stocke);
             else
-                client.ObtenirStatutClient(jeton, e->idClient, e->etat, run, code);
+                client.ObtenirStatutClient(jeton, stocke.idClient, stocke.etat, run, code, &stocke);
+            if (run.ecritures != ecritures) {
+                if (const std::optional<EtatInscription> relu = module.EtatClient(code))
+                    stockes.insert(code, *relu);
+                else
+                    stockes.remove(code);
+            }
         }
         ++traites;
         if (attente) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What the web client reads and writes in the database: the routines of the companion's central
@@ -72,9 +73,12 @@ struct ClientInscrit {
     QString cliCode, prenoms, nomUsage;
 };
 
-// A client's registration as stored: its URSSAF identifier and account state (STATUT_DP).
+// A client's registration as stored: its URSSAF identifier and account state (STATUT_DP), with the
+// state's code, description and activation moment.
 struct EtatInscription {
     QString cliCode, idClient, etat;
+    QString code = {}, message = {};
+    std::optional<QDateTime> date = {};
 };
 
 // The user's API credentials of SERV_PERS, the secret as stored (sealed).
@@ -125,6 +129,10 @@ public:
     virtual std::optional<EtatInscription> EtatClient(const QString& cliCode) = 0;
     // The clients of CLI_SAP that have an URSSAF identifier, by code.
     virtual QList<EtatInscription> ClientsInscrits() = 0;
+
+    // The stores of one answer together (one transaction of the database, each part of it under
+    // a savepoint of its own, so that a failed part undoes itself alone): travail run at once.
+    virtual void EnLot(const std::function<void()>& travail) { travail(); }
 
     // The invoices of a request, by ORDER_ID, with their service lines.
     virtual QList<FactureDemande> LireDemande(int id) = 0;

@@ -12,10 +12,9 @@
 
 namespace {
 
-void enUneTransaction(const std::function<void()>& travail) {
-    EtapesEnregistrement etapes;
-    etapes.avant = travail;
-    Enregistrer(MdBaseFactDev->DbFactDev(), {}, etapes);
+// uneInstruction: no savepoint is needed inside a transaction under way (MBaseFactDevSAP.h).
+void enUneTransaction(const std::function<void()>& travail, bool uneInstruction = false) {
+    sap::EnTransactionSAP(travail, uneInstruction);
 }
 
 QString texte(TDataSet& q, const char* champ) {
@@ -82,7 +81,7 @@ void TModuleUrssafBase::MAJ_Facture_Payee(const QString& idDdePaiement, const QD
 }
 
 void TModuleUrssafBase::Maj_Facture_Annulation(const QString& idDemandePaiement) {
-    (void)idDemandePaiement; // the cancellation by credit notes comes with the companion's settings
+    sap::Maj_Facture_Annulation(idDemandePaiement);
 }
 
 namespace {
@@ -127,42 +126,48 @@ void TModuleUrssafBase::InsererInscriptionRetour(const QList<LigneInscriptionRet
 }
 
 void TModuleUrssafBase::InsererDemandeRetour(const LigneDemandeRetour& l) {
-    enUneTransaction([&] {
-        ExecuterParametree(
-            QStringLiteral(
-                "INSERT INTO SAP_DDE_PAIEMENT_RETOUR (ID, IDCLIENT, IDDEMANDEDEPAIEMENT, NUMFACTURETIERS, "
-                "STATUT, ERRCODE, ERRMESSAGE, ERRDESCRIPTION, DATASEND, STATUT_RETOUR, "
-                "STATUT_RETOUR_LIB, DATE_RETOUR) VALUES (:ID, :IDCLIENT, :IDDP, :NUM, :STATUT, :ERRCODE, "
-                ":ERRMESSAGE, :ERRDESCRIPTION, :DATASEND, :STATUT_RETOUR, :STATUT_RETOUR_LIB, "
-                ":DATE_RETOUR)"),
-            {{QStringLiteral("ID"), l.id},
-             {QStringLiteral("IDCLIENT"), coupe(l.idClient, 7)},
-             {QStringLiteral("IDDP"), coupe(l.idDemandeDePaiement, 50)},
-             {QStringLiteral("NUM"), coupe(l.numFactureTiers, 15)},
-             {QStringLiteral("STATUT"), coupe(l.statut, 3)},
-             {QStringLiteral("ERRCODE"), coupe(l.errCode, 60)},
-             {QStringLiteral("ERRMESSAGE"), coupe(l.errMessage, 150)},
-             {QStringLiteral("ERRDESCRIPTION"), coupe(l.errDescription, 250)},
-             {QStringLiteral("DATASEND"), l.dataSend},
-             {QStringLiteral("STATUT_RETOUR"), l.statutRetour},
-             {QStringLiteral("STATUT_RETOUR_LIB"), coupe(l.statutRetourLib, 50)},
-             {QStringLiteral("DATE_RETOUR"), l.dateRetour}});
-    });
+    enUneTransaction(
+        [&] {
+            ExecuterParametree(
+                QStringLiteral(
+                    "INSERT INTO SAP_DDE_PAIEMENT_RETOUR (ID, IDCLIENT, IDDEMANDEDEPAIEMENT, "
+                    "NUMFACTURETIERS, "
+                    "STATUT, ERRCODE, ERRMESSAGE, ERRDESCRIPTION, DATASEND, STATUT_RETOUR, "
+                    "STATUT_RETOUR_LIB, DATE_RETOUR) VALUES (:ID, :IDCLIENT, :IDDP, :NUM, :STATUT, :ERRCODE, "
+                    ":ERRMESSAGE, :ERRDESCRIPTION, :DATASEND, :STATUT_RETOUR, :STATUT_RETOUR_LIB, "
+                    ":DATE_RETOUR)"),
+                {{QStringLiteral("ID"), l.id},
+                 {QStringLiteral("IDCLIENT"), coupe(l.idClient, 7)},
+                 {QStringLiteral("IDDP"), coupe(l.idDemandeDePaiement, 50)},
+                 {QStringLiteral("NUM"), coupe(l.numFactureTiers, 15)},
+                 {QStringLiteral("STATUT"), coupe(l.statut, 3)},
+                 {QStringLiteral("ERRCODE"), coupe(l.errCode, 60)},
+                 {QStringLiteral("ERRMESSAGE"), coupe(l.errMessage, 150)},
+                 {QStringLiteral("ERRDESCRIPTION"), coupe(l.errDescription, 250)},
+                 {QStringLiteral("DATASEND"), l.dataSend},
+                 {QStringLiteral("STATUT_RETOUR"), l.statutRetour},
+                 {QStringLiteral("STATUT_RETOUR_LIB"), coupe(l.statutRetourLib, 50)},
+                 {QStringLiteral("DATE_RETOUR"), l.dateRetour}});
+        },
+        true);
 }
 
 void TModuleUrssafBase::MajStatutClient(const QString& idClient, const QString& etat, const QString& code,
                                         const QString& message, const std::optional<QDateTime>& dateDp) {
-    enUneTransaction([&] {
-        Bdd::SAP_MAJ_STATUT_CLIENT({.ID_CLIENT = idClient.left(50),
-                                    .STATUT_DP = etat.left(2),
-                                    .STATUT_CODE_DP = code.left(20),
-                                    .STATUT_MESSAGE_DP = message.left(230),
-                                    .DATE_DP = dateDp ? std::optional<Bdd::Instant>(*dateDp) : std::nullopt});
-    });
+    enUneTransaction(
+        [&] {
+            Bdd::SAP_MAJ_STATUT_CLIENT(
+                {.ID_CLIENT = idClient.left(50),
+                 .STATUT_DP = etat.left(2),
+                 .STATUT_CODE_DP = code.left(20),
+                 .STATUT_MESSAGE_DP = message.left(230),
+                 .DATE_DP = dateDp ? std::optional<Bdd::Instant>(*dateDp) : std::nullopt});
+        },
+        true);
 }
 
 void TModuleUrssafBase::DesinscrireClient(const QString& cliCode) {
-    enUneTransaction([&] { Bdd::SAP_MAJ_STATUT_CLIENT_DESINS({.CLI_CODE = cliCode}); });
+    enUneTransaction([&] { Bdd::SAP_MAJ_STATUT_CLIENT_DESINS({.CLI_CODE = cliCode}); }, true);
 }
 
 std::optional<ClientInscrit> TModuleUrssafBase::ClientParIdentifiant(const QString& idClient) {
@@ -200,24 +205,40 @@ bool TModuleUrssafBase::CompteKO() {
            QLatin1String("T");
 }
 
+namespace {
+
+const char* const kColonnesEtat =
+    "SELECT CLI_CODE, ID_CLIENT_URSSAF, STATUT_DP, STATUT_CODE_DP, STATUT_MESSAGE_DP, DATE_DP FROM CLI_SAP ";
+
+EtatInscription etatInscription(TDataSet& q) {
+    EtatInscription e{texte(q, "CLI_CODE"),       texte(q, "ID_CLIENT_URSSAF"),  texte(q, "STATUT_DP"),
+                      texte(q, "STATUT_CODE_DP"), texte(q, "STATUT_MESSAGE_DP"), std::nullopt};
+    const TField& d = q.FieldByName(QStringLiteral("DATE_DP"));
+    if (!d.IsNull())
+        e.date = d.AsDateTime();
+    return e;
+}
+
+} // namespace
+
 std::optional<EtatInscription> TModuleUrssafBase::EtatClient(const QString& cliCode) {
     TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT CLI_CODE, ID_CLIENT_URSSAF, STATUT_DP FROM CLI_SAP WHERE CLI_CODE = :C"));
+    q.SetSQL(QLatin1String(kColonnesEtat) + QStringLiteral("WHERE CLI_CODE = :C"));
     q.ParamByName(QStringLiteral("C")).SetAsString(cliCode);
     q.Open();
     if (q.IsEmpty())
         return std::nullopt;
-    return EtatInscription{texte(q, "CLI_CODE"), texte(q, "ID_CLIENT_URSSAF"), texte(q, "STATUT_DP")};
+    return etatInscription(q);
 }
 
 QList<EtatInscription> TModuleUrssafBase::ClientsInscrits() {
     TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT CLI_CODE, ID_CLIENT_URSSAF, STATUT_DP FROM CLI_SAP "
-                            "WHERE COALESCE(ID_CLIENT_URSSAF, '') <> '' ORDER BY CLI_CODE"));
+    q.SetSQL(QLatin1String(kColonnesEtat) +
+             QStringLiteral("WHERE COALESCE(ID_CLIENT_URSSAF, '') <> '' ORDER BY CLI_CODE"));
     q.Open();
     QList<EtatInscription> l;
     for (q.First(); !q.Eof(); q.Next())
-        l << EtatInscription{texte(q, "CLI_CODE"), texte(q, "ID_CLIENT_URSSAF"), texte(q, "STATUT_DP")};
+        l << etatInscription(q);
     return l;
 }
 
@@ -279,6 +300,10 @@ QList<FactureDemande> TModuleUrssafBase::LireDemande(int id) {
         }
     }
     return factures;
+}
+
+void TModuleUrssafBase::EnLot(const std::function<void()>& travail) {
+    sap::EnTransactionSAP(travail);
 }
 
 void TModuleUrssafBase::MarquerEnvoi(int id, const QList<int>& orderIds, const QDateTime& moment) {

@@ -35,6 +35,7 @@ public:
     QList<EtatInscription> ClientsInscrits() override;
 
     QList<FactureDemande> LireDemande(int id) override;
+    void EnLot(const std::function<void()>& travail) override;
     void MarquerEnvoi(int id, const QList<int>& orderIds, const QDateTime& moment) override;
     void AnnulerMarque(int id, const QList<int>& orderIds) override;
 };

@@ -71,3 +71,7 @@ void EnregistrerIdentifiantsTestUrssaf(const QString& id, const QString& secret)
 void EnregistrerIdentifiantsInsee(const QString& cle, const QString& secret) {
     ecrire("Insee/Cle", cle, "Insee/Secret", secret);
 }
+
+QString AdresseAssistanceUrssaf() {
+    return UserSettings::open()->value(QStringLiteral("Urssaf/AdresseAssistance")).toString().trimmed();
+}

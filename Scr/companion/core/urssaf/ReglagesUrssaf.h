@@ -33,6 +33,10 @@ IdentifiantsScelles IdentifiantsInsee();
 void EnregistrerIdentifiantsTestUrssaf(const QString& id, const QString& secret);
 void EnregistrerIdentifiantsInsee(const QString& cle, const QString& secret);
 
+// The address of the URSSAF immediate advance's service desk (setting "Urssaf/AdresseAssistance"),
+// to which a mistyped registration mail is reported; empty while the installation has none.
+QString AdresseAssistanceUrssaf();
+
 namespace chemins_urssaf {
 inline constexpr const char* Jeton = "/api/oauth/v1/token";
 inline constexpr const char* Particulier = "/atp/v1/tiersPrestations/particulier";

@@ -8,6 +8,7 @@
 #include <functional>
 
 class IModuleUrssaf;
+struct EtatInscription;
 class TClientDataSet;
 class TDataSet;
 
@@ -25,10 +26,12 @@ struct FenetresUrssaf {
     std::function<void()> modifierDemande;
 };
 
-// One status refresh run: its log and the count of the clients whose state changed.
+// One status refresh run: its log, the count of the clients whose state changed, and the count of
+// the states it wrote (an answer that repeats the stored state writes nothing).
 struct RafraichissementStatuts {
     QString fichierLog;
     int xCompteurMajCompte = 0;
+    int ecritures = 0;
 };
 
 // Makes the work list of the request identifiers to search (the central module's CdsIdDP): ID,
@@ -58,14 +61,17 @@ public:
     QString incrireclient(JetonOperation& jeton, const DonneesInscription& donnees);
     void ReadJSON(const Json& reponse, const QString& cliCode, const QString& raison,
                   const QString& messageEnvoye, const QString& fichierLog, long statut);
+    // stocke: the client's registration as stored, when the caller read it: an answer that
+    // repeats it is not written again.
     void ObtenirStatutClient(JetonOperation& jeton, const QString& idClient, const QString& etatAvant,
-                             RafraichissementStatuts& run, const QString& cliCode);
+                             RafraichissementStatuts& run, const QString& cliCode,
+                             const EtatInscription* stocke = nullptr);
     void ObtenirStatutClientPrincipale(JetonOperation& jeton, const QString& idClient,
                                        const QString& etatAvant, RafraichissementStatuts& run,
-                                       const QString& cliCode);
+                                       const QString& cliCode, const EtatInscription* stocke = nullptr);
     // idDemande: the identifier asked, for an answer that does not repeat it.
     void ReadJSONStatutClient(const Json& reponse, const QString& etatAvant, RafraichissementStatuts& run,
-                              const QString& idDemande = QString());
+                              const QString& idDemande = QString(), const EtatInscription* stocke = nullptr);
     QString RechercherDateActivationCompteClient(const QString& idClient);
 
     // --- payment requests
@@ -98,7 +104,12 @@ private:
                                    const QString& erreurLecture);
     bool RechercheParFacture(JetonOperation& jeton, const QString& numFacture, bool silencieuxSiAbsente);
     void Statut(JetonOperation& jeton, const QString& idClient, const QString& etatAvant,
-                RafraichissementStatuts& run, const QString& cliCode, bool principale);
+                RafraichissementStatuts& run, const QString& cliCode, bool principale,
+                const EtatInscription* stocke);
+    // SAP_MAJ_STATUT_CLIENT, unless the stored state is that one already.
+    void EcrireStatut(const QString& idClient, const QString& etat, const QString& code,
+                      const QString& message, const std::optional<QDateTime>& date,
+                      RafraichissementStatuts& run, const EtatInscription* stocke);
     [[noreturn]] void Refuser(const QString& message);
     // 429 and the security statuses (401, 403, 512) end the action with their texts.
     void RefuserSiInterdit(long statut, const QString& action, bool prefixeSecurite = false);

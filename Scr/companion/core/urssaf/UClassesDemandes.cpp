@@ -9,6 +9,8 @@
 #include "platform/data/DbTypes.h"
 #include "platform/os/Clock.h"
 
+#include <exception>
+
 using namespace appel_urssaf;
 using json_urssaf::Analyser;
 using json_urssaf::TexteCompact;
@@ -202,78 +204,98 @@ bool TClientUrssaf::ReadJSONDP(JetonOperation& jeton, const Json& reponse, const
                                long statut) {
     if (!reponse.is_array())
         Refuser(MessageIllisible());
-    const int idRetour = module_.ID_SAP_DP_RETOUR(cliCode);
     bool tous = !reponse.empty();
-    for (const Json& element : reponse) {
-        const QString idDp = ValeurSansGuillemets(element, "idDemandePaiement");
-        const QString num = ValeurSansGuillemets(element, "numFactureTiers");
-        const QString st = ValeurSansGuillemets(element, "statut");
-        const Json erreursElt =
-            element.is_object() && element.contains("errors") ? element.at("errors") : Json::array();
-        const bool avecErreurs = erreursElt.is_array() && !erreursElt.empty();
-        // The duplicate concerns its own element: the elements after it are read as usual.
-        bool doublon = false;
-        if (avecErreurs) {
-            bool premiere = true;
-            for (const Json& e : erreursElt) {
-                if (!premiere)
-                    LogLineArticle(fichierLog, QString());
-                premiere = false;
-                LogLineArticle(fichierLog, QStringLiteral("Numéro facture : ") + num);
-                if (JournaliserErreur(fichierLog, e, Lecteur::Paiement) ==
-                    QLatin1String("ERR_FACTURE_DOUBLON")) {
-                    AttenteGuard attente(
-                        TFenetreAttente::Chargement,
-                        QStringLiteral("Obtention des informations de votre demande de paiement..."));
-                    ObtenirDdePaiementNumFact(jeton, num);
-                    doublon = true;
-                }
+    // The answer stored together, a failure keeping what was stored before it; the invoices the
+    // URSSAF holds already are looked for by their number once it is stored.
+    QStringList doublons;
+    std::exception_ptr erreur;
+    module_.EnLot([&] {
+        for (const Json& element : reponse) {
+            try {
+                [&] {
+                    const QString idDp = ValeurSansGuillemets(element, "idDemandePaiement");
+                    const QString num = ValeurSansGuillemets(element, "numFactureTiers");
+                    const QString st = ValeurSansGuillemets(element, "statut");
+                    const Json erreursElt = element.is_object() && element.contains("errors")
+                                                ? element.at("errors")
+                                                : Json::array();
+                    const bool avecErreurs = erreursElt.is_array() && !erreursElt.empty();
+                    // The duplicate concerns its own element: the elements after it are read as usual.
+                    bool doublon = false;
+                    if (avecErreurs) {
+                        bool premiere = true;
+                        for (const Json& e : erreursElt) {
+                            if (!premiere)
+                                LogLineArticle(fichierLog, QString());
+                            premiere = false;
+                            LogLineArticle(fichierLog, QStringLiteral("Numéro facture : ") + num);
+                            if (JournaliserErreur(fichierLog, e, Lecteur::Paiement) ==
+                                QLatin1String("ERR_FACTURE_DOUBLON"))
+                                doublon = true;
+                        }
+                    }
+                    if (doublon) {
+                        doublons << num;
+                        tous = false;
+                        return;
+                    }
+                    LigneDemandeRetour l;
+                    l.idClient = cliCode;
+                    l.numFactureTiers = num;
+                    l.dataSend = messageEnvoye;
+                    l.statutRetour = int(statut);
+                    l.statutRetourLib = raison;
+                    bool numerique = false;
+                    const int code = st.toInt(&numerique);
+                    bool accepte = false;
+                    if (!idDp.isEmpty() && numerique) {
+                        l.idDemandeDePaiement = idDp;
+                        l.statut = st;
+                        l.dateRetour = Clock::now();
+                        // Each history row has its number: the table is keyed by it alone.
+                        l.id = module_.ID_SAP_DP_RETOUR(cliCode);
+                        module_.InsererDemandeRetour(l);
+                        const QString lib = module_.RechercheLibStatutDemandeDP(code);
+                        accepte = module_.Maj_DP_Client(cliCode, num, idDp, lib, st, Clock::now());
+                        if (st == QLatin1String("10"))
+                            module_.MAJ_Facture_Validation(idDp);
+                    }
+                    if (avecErreurs || (!idDp.isEmpty() && !numerique)) {
+                        const Json derniere =
+                            avecErreurs ? erreursElt.back() : Json::object({{"code", st.toStdString()}});
+                        LigneDemandeRetour refus = l;
+                        refus.idDemandeDePaiement.clear();
+                        refus.statut = QStringLiteral("2");
+                        refus.errCode = texteMembre(derniere, "code");
+                        refus.errMessage = texteMembre(derniere, "message");
+                        refus.errDescription = texteMembre(derniere, "description");
+                        refus.dateRetour = Clock::now();
+                        refus.id = module_.ID_SAP_DP_RETOUR(cliCode);
+                        module_.InsererDemandeRetour(refus);
+                        // An identifier given with the refusal is kept: the request exists at the URSSAF.
+                        module_.Maj_DP_Client(cliCode, num, idDp, module_.RechercheLibStatutDemandeDP(2),
+                                              QStringLiteral("2"), Clock::now());
+                        accepte = false;
+                    } else if (idDp.isEmpty()) {
+                        // Neither identifier nor error: the invoice stays marked, looked for before it is
+                        // sent again.
+                        LogLineArticle(fichierLog, nonConfirme({num}));
+                    }
+                    tous = tous && accepte;
+                }();
+            } catch (...) {
+                // what was stored before it stays stored
+                erreur = std::current_exception();
+                return;
             }
         }
-        if (doublon) {
-            tous = false;
-            continue;
-        }
-        LigneDemandeRetour l;
-        l.id = idRetour;
-        l.idClient = cliCode;
-        l.numFactureTiers = num;
-        l.dataSend = messageEnvoye;
-        l.statutRetour = int(statut);
-        l.statutRetourLib = raison;
-        bool numerique = false;
-        const int code = st.toInt(&numerique);
-        bool accepte = false;
-        if (!idDp.isEmpty() && numerique) {
-            l.idDemandeDePaiement = idDp;
-            l.statut = st;
-            l.dateRetour = Clock::now();
-            module_.InsererDemandeRetour(l);
-            const QString lib = module_.RechercheLibStatutDemandeDP(code);
-            accepte = module_.Maj_DP_Client(cliCode, num, idDp, lib, st, Clock::now());
-            if (st == QLatin1String("10"))
-                module_.MAJ_Facture_Validation(idDp);
-        }
-        if (avecErreurs || (!idDp.isEmpty() && !numerique)) {
-            const Json derniere =
-                avecErreurs ? erreursElt.back() : Json::object({{"code", st.toStdString()}});
-            LigneDemandeRetour refus = l;
-            refus.idDemandeDePaiement.clear();
-            refus.statut = QStringLiteral("2");
-            refus.errCode = texteMembre(derniere, "code");
-            refus.errMessage = texteMembre(derniere, "message");
-            refus.errDescription = texteMembre(derniere, "description");
-            refus.dateRetour = Clock::now();
-            module_.InsererDemandeRetour(refus);
-            // An identifier given with the refusal is kept: the request exists at the URSSAF.
-            module_.Maj_DP_Client(cliCode, num, idDp, module_.RechercheLibStatutDemandeDP(2),
-                                  QStringLiteral("2"), Clock::now());
-            accepte = false;
-        } else if (idDp.isEmpty()) {
-            // Neither identifier nor error: the invoice stays marked, looked for before it is sent again.
-            LogLineArticle(fichierLog, nonConfirme({num}));
-        }
-        tous = tous && accepte;
+    });
+    for (const QString& num : doublons) {
+        AttenteGuard attente(TFenetreAttente::Chargement,
+                             QStringLiteral("Obtention des informations de votre demande de paiement..."));
+        ObtenirDdePaiementNumFact(jeton, num);
     }
+    if (erreur)
+        std::rethrow_exception(erreur);
     return tous;
 }

@@ -122,18 +122,19 @@ void TClientUrssaf::ReadJSON(const Json& reponse, const QString& cliCode, const 
 
 void TClientUrssaf::ObtenirStatutClient(JetonOperation& jeton, const QString& idClient,
                                         const QString& etatAvant, RafraichissementStatuts& run,
-                                        const QString& cliCode) {
-    Statut(jeton, idClient, etatAvant, run, cliCode, false);
+                                        const QString& cliCode, const EtatInscription* stocke) {
+    Statut(jeton, idClient, etatAvant, run, cliCode, false, stocke);
 }
 
 void TClientUrssaf::ObtenirStatutClientPrincipale(JetonOperation& jeton, const QString& idClient,
                                                   const QString& etatAvant, RafraichissementStatuts& run,
-                                                  const QString& cliCode) {
-    Statut(jeton, idClient, etatAvant, run, cliCode, true);
+                                                  const QString& cliCode, const EtatInscription* stocke) {
+    Statut(jeton, idClient, etatAvant, run, cliCode, true, stocke);
 }
 
 void TClientUrssaf::Statut(JetonOperation& jeton, const QString& idClient, const QString& etatAvant,
-                           RafraichissementStatuts& run, const QString& cliCode, bool principale) {
+                           RafraichissementStatuts& run, const QString& cliCode, bool principale,
+                           const EtatInscription* stocke) {
     // The stored identifier is a value of the query, never a part of the address.
     const ReponseUrssaf r =
         AppelerSinonRefuser(jeton, "GET",
@@ -149,20 +150,21 @@ void TClientUrssaf::Statut(JetonOperation& jeton, const QString& idClient, const
         Json j;
         if (!Analyser(r.corps, j))
             Refuser(MessageIllisible());
-        ReadJSONStatutClient(j, etatAvant, run, idClient);
+        ReadJSONStatutClient(j, etatAvant, run, idClient, stocke);
         return;
     }
     case 400:
         if (principale) {
             module_.DesinscrireClient(cliCode);
+            ++run.ecritures;
             MessageDlgInfo(
                 QStringLiteral("Votre client N°") + cliCode +
                 QStringLiteral(" s'est désinscrit du service de l'avance immédiate de crédit d'impôt, "
                                "pour continuer à réaliser des prestations pour son compte, vous devrez "
                                "le réinscrire"));
         } else {
-            module_.MajStatutClient(idClient, QStringLiteral("KO"), QStringLiteral("PARTICULIER_INCONNU"),
-                                    QStringLiteral("Erreur compte particulier"), std::nullopt);
+            EcrireStatut(idClient, QStringLiteral("KO"), QStringLiteral("PARTICULIER_INCONNU"),
+                         QStringLiteral("Erreur compte particulier"), std::nullopt, run, stocke);
         }
         return;
     case 500:
@@ -173,7 +175,8 @@ void TClientUrssaf::Statut(JetonOperation& jeton, const QString& idClient, const
 }
 
 void TClientUrssaf::ReadJSONStatutClient(const Json& reponse, const QString& etatAvant,
-                                         RafraichissementStatuts& run, const QString& idDemande) {
+                                         RafraichissementStatuts& run, const QString& idDemande,
+                                         const EtatInscription* stocke) {
     if (!reponse.is_object() || !reponse.contains("statut") || !reponse.at("statut").is_object())
         Refuser(MessageIllisible());
     QString id = Valeur(reponse, "idClient");
@@ -204,7 +207,25 @@ void TClientUrssaf::ReadJSONStatutClient(const Json& reponse, const QString& eta
                                            QStringLiteral(" - Statut avant mise à jour : ") + etatAvant +
                                            QStringLiteral(" - Statut après mise à jour : ") + etat);
     }
-    module_.MajStatutClient(id, etat, code, description, activation);
+    EcrireStatut(id, etat, code, description, activation, run,
+                 stocke && stocke->idClient == id ? stocke : nullptr);
+}
+
+void TClientUrssaf::EcrireStatut(const QString& idClient, const QString& etat, const QString& code,
+                                 const QString& message, const std::optional<QDateTime>& date,
+                                 RafraichissementStatuts& run, const EtatInscription* stocke) {
+    // What the procedure would write, compared with what it holds: an account still activated
+    // whose answer has no moment keeps the one stored.
+    const auto memeMoment = [&] {
+        if (!date)
+            return etat == QLatin1String("OK") || !stocke->date;
+        return stocke->date && stocke->date->date() == date->date() && stocke->date->time() == date->time();
+    };
+    if (stocke && stocke->etat == etat.left(2) && stocke->code == code.left(20) &&
+        stocke->message == message.left(230) && memeMoment())
+        return;
+    module_.MajStatutClient(idClient, etat, code, message, date);
+    ++run.ecritures;
 }
 
 QString TClientUrssaf::RechercherDateActivationCompteClient(const QString& idClient) {

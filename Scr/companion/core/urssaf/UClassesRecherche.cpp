@@ -11,6 +11,7 @@
 #include "platform/data/DbTypes.h"
 #include "platform/os/Clock.h"
 
+#include <exception>
 #include <optional>
 
 using namespace appel_urssaf;
@@ -137,68 +138,94 @@ void TClientUrssaf::ReadJSONOP(const Json& reponse, const QString& raison, const
     if (!reponse.is_object() || !reponse.contains("infoDemandePaiements") ||
         !reponse.at("infoDemandePaiements").is_array())
         Refuser(MessageIllisible());
+    // The statuses of the answer stored together, the invoices validated with them; the
+    // cancellations and payments, which ask their own questions and write in transactions of
+    // their own, once the statuses are stored.
+    QList<MajDdePaiement> suites;
+    std::exception_ptr erreur;
+    module_.EnLot([&] {
+        for (const Json& o : reponse.at("infoDemandePaiements")) {
+            try {
+                [&] {
+                    const QString id = ValeurSansGuillemets(o, "idDemandePaiement");
+                    const Json& st = membreObjet(o, "statut");
+                    const QString code = Valeur(st, "code");
+                    const QString libelle = Valeur(st, "libelle");
+                    const Json& dp = membreObjet(o, "demandePaiement");
+                    const Json& rejet = membreObjet(o, "infoRejet");
+                    const Json& virement = membreObjet(o, "infoVirement");
+                    MajDdePaiement m;
+                    m.idDdePaiement = id;
+                    m.libStatut = libelle;
+                    m.codeRejet = Valeur(rejet, "code");
+                    m.commRejet = Valeur(rejet, "commentaire");
+                    m.factureTiers = Valeur(dp, "numFactureTiers");
+                    m.idClient = Valeur(dp, "idClient");
+                    const bool montant =
+                        virement.contains("mntVirement") && virement.at("mntVirement").is_number();
+                    m.mntVirement = montant ? virement.at("mntVirement").get<double>() : 0;
+                    m.dateVirement = ExtraireDateJSON(Valeur(virement, "dateVirement"));
+                    m.dateMaJ = Clock::now();
+                    LogLineArticle(fichierLog, id);
+                    if (!m.factureTiers.isEmpty())
+                        LogLineArticle(fichierLog, m.factureTiers);
+                    if (virement.contains("mntVirement"))
+                        LogLineArticle(fichierLog,
+                                       core::formatFloat(QStringLiteral("### ##0.00"), m.mntVirement));
+                    bool numerique = false;
+                    m.statut = code.toInt(&numerique);
+                    if (!numerique) {
+                        LogLineArticle(fichierLog,
+                                       QStringLiteral("Statut illisible pour la demande de paiement ") + id);
+                        return;
+                    }
+                    if (parFacture)
+                        module_.MAJ_Dde_Paiement_Facture(m);
+                    else
+                        module_.MAJ_Dde_Paiement(m);
+                    switch (m.statut) {
+                    case 10:
+                    case 20:
+                    case 30:
+                    case 50:
+                        module_.MAJ_Facture_Validation(id);
+                        break;
+                    case 40:
+                    case 110:
+                    case 70:
+                        suites << m;
+                        break;
+                    default:
+                        break; // 60, and the statuses after a payment (111, 112, 113, 120, 260, 270): their
+                               // label only
+                    }
+                }();
+            } catch (...) {
+                // what was stored before it stays stored
+                erreur = std::current_exception();
+                return;
+            }
+        }
+    });
     std::optional<bool> calculAuto;
-    for (const Json& o : reponse.at("infoDemandePaiements")) {
-        const QString id = ValeurSansGuillemets(o, "idDemandePaiement");
-        const Json& st = membreObjet(o, "statut");
-        const QString code = Valeur(st, "code");
-        const QString libelle = Valeur(st, "libelle");
-        const Json& dp = membreObjet(o, "demandePaiement");
-        const Json& rejet = membreObjet(o, "infoRejet");
-        const Json& virement = membreObjet(o, "infoVirement");
-        MajDdePaiement m;
-        m.idDdePaiement = id;
-        m.libStatut = libelle;
-        m.codeRejet = Valeur(rejet, "code");
-        m.commRejet = Valeur(rejet, "commentaire");
-        m.factureTiers = Valeur(dp, "numFactureTiers");
-        m.idClient = Valeur(dp, "idClient");
-        const bool montant = virement.contains("mntVirement") && virement.at("mntVirement").is_number();
-        m.mntVirement = montant ? virement.at("mntVirement").get<double>() : 0;
-        m.dateVirement = ExtraireDateJSON(Valeur(virement, "dateVirement"));
-        m.dateMaJ = Clock::now();
-        LogLineArticle(fichierLog, id);
-        if (!m.factureTiers.isEmpty())
-            LogLineArticle(fichierLog, m.factureTiers);
-        if (virement.contains("mntVirement"))
-            LogLineArticle(fichierLog, core::formatFloat(QStringLiteral("### ##0.00"), m.mntVirement));
-        bool numerique = false;
-        m.statut = code.toInt(&numerique);
-        if (!numerique) {
-            LogLineArticle(fichierLog, QStringLiteral("Statut illisible pour la demande de paiement ") + id);
+    for (const MajDdePaiement& m : suites) {
+        if (m.statut != 70) {
+            module_.Maj_Facture_Annulation(m.idDdePaiement);
             continue;
         }
-        if (parFacture)
-            module_.MAJ_Dde_Paiement_Facture(m);
+        if (!calculAuto)
+            calculAuto = module_.CalculAuto();
+        if (!*calculAuto)
+            continue;
+        if (m.dateVirement.isValid())
+            module_.MAJ_Facture_Payee(m.idDdePaiement, m.dateVirement, m.mntVirement);
         else
-            module_.MAJ_Dde_Paiement(m);
-        switch (m.statut) {
-        case 10:
-        case 20:
-        case 30:
-        case 50:
-            module_.MAJ_Facture_Validation(id);
-            break;
-        case 40:
-        case 110:
-            module_.Maj_Facture_Annulation(id);
-            break;
-        case 70:
-            if (!calculAuto)
-                calculAuto = module_.CalculAuto();
-            if (!*calculAuto)
-                break;
-            if (m.dateVirement.isValid())
-                module_.MAJ_Facture_Payee(id, m.dateVirement, m.mntVirement);
-            else
-                LogLineArticle(fichierLog,
-                               QStringLiteral("La demande de paiement ") + id +
-                                   QStringLiteral(" est payée sans date de virement : la facture N° ") +
-                                   m.factureTiers +
-                                   QStringLiteral(" sera réglée lorsque l'Urssaf donnera cette date"));
-            break;
-        default:
-            break; // 60, and the statuses after a payment (111, 112, 113, 120, 260, 270): their label only
-        }
+            LogLineArticle(fichierLog,
+                           QStringLiteral("La demande de paiement ") + m.idDdePaiement +
+                               QStringLiteral(" est payée sans date de virement : la facture N° ") +
+                               m.factureTiers +
+                               QStringLiteral(" sera réglée lorsque l'Urssaf donnera cette date"));
     }
+    if (erreur)
+        std::rethrow_exception(erreur);
 }

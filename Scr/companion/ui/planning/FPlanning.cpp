@@ -6,6 +6,8 @@
 #include "common/ui/Ouvreurs.h"
 #include "common/ui/RelierGarde.h"
 #include "companion/core/OuvreursCompagnon.h"
+#include "companion/ui/planning/FEListeRevue.h"
+#include "companion/ui/planning/FExporterPlanning.h"
 #include "companion/ui/planning/FRendezVousSimple.h"
 #include "companion/ui/planning/FSAPDataFact.h"
 #include "companion/ui/planning/FSelFacturationRdV.h"
@@ -367,7 +369,9 @@ void TFrmPlanning::ActExporterExecute() {
         return;
     ombrer(true);
     const auto fin = qScopeGuard([this] { ombrer(false); });
-    OuvrirFenetre(kOuvreurExportPlanning, this);
+    // the items drawn again first: the export's picture is the grid's
+    Actualiser();
+    OuvrirFenetre(kOuvreurExportPlanning, *Planning, this);
 }
 
 void TFrmPlanning::ActFacturerExecute() {
@@ -399,6 +403,8 @@ void TFrmPlanning::ActFacturerExecute() {
 }
 
 void InstallerFenetresPlanning() {
+    InstallerExportPlanning();
+    InstallerEtatRevue();
     EnregistrerOuvreur(Ouvreurs::Planning, [](QWidget*) {
         // one planner at a time, beside the main window
         CreerFicheSelectMaxSize(FrmPlanning, [] { return new TFrmPlanning(); });

@@ -80,7 +80,8 @@ private:
     bool ouvert_ = false;
 };
 
-// Registers the planner's opener (one window at a time, maximised, beside the main window).
+// Registers the planner's opener (one window at a time, maximised, beside the main window) and
+// its export's.
 void InstallerFenetresPlanning();
 inline QPointer<TFrmPlanning> FrmPlanning;
 
@@ -92,6 +93,5 @@ inline const QString kQuestionSupprimerSerie =
     QStringLiteral("Voulez-vous supprimer la série ou seulement ce rendez-vous ?");
 inline const QString kQuestionSupprimerRendezVous =
     QStringLiteral("Voulez-vous supprimer ce rendez-vous du planning ?");
-inline const QString kOuvreurExportPlanning = QStringLiteral("TFrmExporterPlanning");
 
 } // namespace sap

@@ -4,6 +4,8 @@
 #include "common/core/QrSigma.h"
 #include "common/ui/RelierGarde.h"
 #include "companion/core/planning/MPlanning.h"
+#include "companion/ui/planning/FEListeRevue.h"
+#include "printing/ui/FEditionOther.h"
 
 #include <QAction>
 #include <QColor>
@@ -52,10 +54,9 @@ TFrmSAPDataFact::TFrmSAPDataFact(const PeriodeFacturation& periode,
     setWindowTitle(QStringLiteral("Facturation depuis le planning"));
     ActSauvegarder = CreerAction("ActSauvegarder", QStringLiteral("GENERER FACTURES"),
                                  QStringLiteral("icone-valider-black"));
-    ActImprimer = CreerAction("ActImprimer", QStringLiteral("IMPRIMER"), QStringLiteral("view-list-details"));
-    // The list's report is not drawn yet: the command shows so, disabled.
-    ActImprimer->setEnabled(false);
-    ActImprimer->setToolTip(QStringLiteral("L'impression de la liste n'est pas encore disponible"));
+    ActImprimer =
+        CreerAction("ActImprimer", QStringLiteral("IMPRIMER"), QStringLiteral("icone-imprimer-black"));
+    ActImprimer->setToolTip(QStringLiteral("Imprimer la liste des rendez-vous à facturer"));
     ActAnnuler = CreerAction("ActAnnuler", QStringLiteral("ANNULER"), QStringLiteral("icone-annuler-black"));
     Menu({{ActSauvegarder, ActImprimer}, {ActAnnuler}});
 
@@ -135,6 +136,7 @@ TFrmSAPDataFact::TFrmSAPDataFact(const PeriodeFacturation& periode,
 
     RelierGarde(ActSauvegarder, &QAction::triggered, this, [this] { ActSauvegarderExecute(); });
     RelierGarde(ActAnnuler, &QAction::triggered, this, [this] { reject(); });
+    RelierGarde(ActImprimer, &QAction::triggered, this, [this] { ActImprimerExecute(); });
     RelierGarde(DbgListe, &QTableView::doubleClicked, this, [this] { BasculerLigne(); });
     RelierGarde(BtnSelection, &QPushButton::clicked, this, [this] { BasculerLigne(); });
     RelierGarde(BtnTous, &QPushButton::clicked, this, [this] { BtnTousClick(); });
@@ -185,6 +187,17 @@ void TFrmSAPDataFact::ActSauvegarderExecute() {
     }
     MessageDlgInfo(MessageFinGeneration(*n));
     accept();
+}
+
+void TFrmSAPDataFact::ActImprimerExecute() {
+    // the current row stays current
+    const int id =
+        QrSAPDataFactTemp->IsEmpty() ? -1 : QrSAPDataFactTemp->FieldByName(QStringLiteral("ID")).AsInteger();
+    TFrmEListeRevue etat(this, periode_.debut, periode_.fin);
+    if (!etat.QrSAPDataFactTemp->IsEmpty())
+        PrevisualiserEtat(*etat.frxListe, kCodeEtatRevue, {}, QDateTime(periode_.debut, QTime(0, 0)),
+                          QDateTime(periode_.fin, QTime(0, 0)), {}, this);
+    Rouvrir(id);
 }
 
 void RevueFacturationPlanning(QWidget* parent, const PeriodeFacturation& periode,

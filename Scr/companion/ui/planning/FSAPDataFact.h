@@ -31,6 +31,8 @@ public:
     BoutonsNavigation Navigation;
 
     void ActSauvegarderExecute();
+    // "IMPRIMER": the list of the rows previewed, printed or written as PDF; nothing for none.
+    void ActImprimerExecute();
     // The current row's selection turned over, the row kept current.
     void BasculerLigne();
     void BtnTousClick();

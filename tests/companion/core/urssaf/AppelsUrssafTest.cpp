@@ -486,7 +486,7 @@ TEST_F(DemandesUrssaf, AcceptedRefusedAndDuplicateInOneAnswer) {
     EXPECT_EQ(module.retours[1].numFactureTiers, "FA-2");
     EXPECT_EQ(module.retours[1].statut, "2");
     EXPECT_EQ(module.retours[1].errCode, "\"ERR_PERIODE_EMPLOI_MOIS_NON_UNIQUE\"");
-    EXPECT_EQ(module.retours[0].id, module.retours[1].id);
+    EXPECT_EQ(module.retours[1].id, module.retours[0].id + 1);
     EXPECT_TRUE(module.journal.contains(QStringLiteral("validation ") + Ligne(0).idDemandePaiement));
     EXPECT_TRUE(module.journal.contains("maj facture FA-3 ID-DEJA-LA 20"));
     // Not every invoice went through: no success box.
@@ -602,6 +602,91 @@ TEST_F(DemandesUrssaf, TwentyThreeIdentifiersAreSearchedByTen) {
     }
     EXPECT_EQ(tailles, (QList<int>{10, 10, 3}));
     EXPECT_EQ(module.journal.count(QStringLiteral("validation ID-1")), 1);
+}
+
+TEST_F(DemandesUrssaf, SearchStatusesAndTheirEffects) {
+    PairUrssaf::Demande d;
+    d.idDemandePaiement = QStringLiteral("ID-S1");
+    d.idClient = kIdClient;
+    d.numFactureTiers = QStringLiteral("FA-S1");
+    d.dateDebutEmploi = QDate(2024, 3, 2);
+    pair.AjouterDemande(d);
+    const QByteArray erreurs = R"([{"code":"ERR_FORMAT","message":"m","description":"d"}])";
+    const struct Cas {
+        const char* nom;
+        QList<Reponse> script;
+        bool interrompu;
+        bool stocke;
+        const char* boite;
+    } cas[] = {
+        {"200", {}, false, true, ""},
+        {"400",
+         {R(400, erreurs)},
+         true,
+         false,
+         "E:Le service API Urssaf indique une erreur : Aucunes données pour la période concenée, veuillez "
+         "modifier les dates de sélection."},
+        {"400 without body", {R(400)}, true, false, "E:Le service API Urssaf indique une erreur : Aucunes"},
+        {"401",
+         {R(401), R(401)},
+         true,
+         false,
+         "E:Le service API Urssaf indique une erreur : 401 - erreur de sécurité, vous n'êtes pas autorisé à "
+         "faire une demande de suivi de vos demandes de paiement"},
+        {"401 then 200", {R(401)}, false, true, ""},
+        {"403", {R(403)}, true, false, "E:Le service API Urssaf indique une erreur : 403"},
+        {"429", {R(429)}, true, false, "E:Le service API Urssaf indique une erreur : 429"},
+        {"500 with body", {R(500, erreurs)}, false, false, "Q:Le service API Urssaf indique des erreurs"},
+        {"500 without body", {R(500)}, false, false, ""},
+        {"512", {R(512)}, true, false, "E:Le service API Urssaf indique une erreur : 512"},
+        {"418", {R(418, "{}")}, false, false, ""},
+        {"200 unreadable", {R(200, "{\"infoDemandePaiements\":")}, true, false, "E:La réponse de l'API"},
+        {"time-out",
+         {PairUrssaf::Bloquer(false)},
+         true,
+         false,
+         "E:L'API Tiers de prestation n'a pas répondu"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        module.journal.clear();
+        memos.clear();
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true);
+        for (const Reponse& r : c.script)
+            pair.Programmer(Point::Recherche, r);
+        TClientDataSet cds;
+        CreerListeIdDP(cds);
+        cds.Append();
+        cds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("ID-S1"));
+        cds.FieldByName(QStringLiteral("TRAITE")).SetAsString(QStringLiteral("F"));
+        cds.Post();
+        auto jeton = Jeton();
+        EXPECT_EQ(Interrompu([&] {
+                      client->ObtenirDdePaiement(*jeton, QDate(2024, 3, 1), QDate(2024, 3, 31), false, cds);
+                  }),
+                  c.interrompu);
+        EXPECT_EQ(module.journal.contains("maj FA-S1 ID-S1 10"), c.stocke)
+            << module.journal.join('|').toStdString();
+        PremiereBoite(QString::fromUtf8(c.boite));
+        if (QByteArray(c.boite).startsWith("Q:")) {
+            EXPECT_EQ(memos,
+                      QStringList{
+                          "Erreur(s) rencontrée(s) lors de l'obtention du statut des demandes de paiement"});
+        }
+    }
+    // By invoice number: "no data" says the URSSAF has none; any other failure leaves it unknown,
+    // which stops what was to follow.
+    auto jeton = Jeton();
+    pair.Programmer(Point::Recherche, R(400, erreurs));
+    EXPECT_FALSE(client->ObtenirDdePaiementNumFact(*jeton, QStringLiteral("FA-INCONNUE")));
+    MessageSeam::clear();
+    pair.Programmer(Point::Recherche, R(500));
+    EXPECT_TRUE(Interrompu([&] { client->ObtenirDdePaiementNumFact(*jeton, QStringLiteral("FA-S1")); }));
+    PremiereBoite(
+        QStringLiteral("E:La demande de paiement de la facture N° FA-S1 n'a pas pu être vérifiée auprès "
+                       "de l'Urssaf, veuillez réessayer ultérieurement"));
+    EXPECT_TRUE(client->ObtenirDdePaiementNumFact(*jeton, QStringLiteral("FA-S1")));
 }
 
 TEST_F(DemandesUrssaf, EachStatusDoesItsEffectOnTheInvoice) {

@@ -85,6 +85,28 @@ TEST_F(MajComptes, EveryRegisteredClientIsAskedOnceWithOneToken) {
     EXPECT_EQ(memos, QStringList{"résultat de la mise à jour de vos comptes clients"});
 }
 
+// The registrations are read once; a state the URSSAF gives again as it is stored is not written
+// again, one that differs in its code, description or moment is.
+TEST_F(MajComptes, AStateGivenAgainAsStoredIsNotWrittenAgain) {
+    Inscrit("C1", "ID-1", "", "OK");
+    Inscrit("C2", "ID-2", "", "KO");
+    auto jeton = JetonMajComptes(*client);
+    RafraichissementStatuts run = MajComptesClients(*client, module, *jeton, Codes(), false, nullptr);
+    EXPECT_EQ(run.ecritures, 2);
+    module.journal.clear();
+    run = MajComptesClients(*client, module, *jeton, Codes(), false, nullptr);
+    EXPECT_EQ(pair.Appels(PairUrssaf::Point::Statut), 4);
+    EXPECT_EQ(run.ecritures, 0);
+    EXPECT_TRUE(module.journal.filter(QStringLiteral("statut ")).isEmpty())
+        << module.journal.join('|').toStdString();
+    pair.AjouterClient(QStringLiteral("ID-1"), QStringLiteral("OK"), QStringLiteral("APPAREILLAGE_VALIDE"),
+                       QStringLiteral("Compte activé le 06/01/2024 08:00:00"));
+    run = MajComptesClients(*client, module, *jeton, Codes(), false, nullptr);
+    EXPECT_EQ(run.ecritures, 1);
+    EXPECT_EQ(run.xCompteurMajCompte, 0);
+    EXPECT_EQ(module.etats.value("ID-1").date, QDateTime(QDate(2024, 1, 6), QTime(8, 0), Qt::UTC));
+}
+
 TEST_F(MajComptes, WithTheOptionOnlyTheAccountsNotActivatedAreAsked) {
     module.compteKO = true;
     Inscrit("C1", "ID-1", "OK", "OK");

@@ -114,8 +114,13 @@ public:
 
 private:
     EtatInscription actuel(EtatInscription e) const {
-        if (etats.contains(e.idClient))
-            e.etat = etats.value(e.idClient).etat;
+        if (etats.contains(e.idClient)) {
+            const Etat& s = etats[e.idClient];
+            e.etat = s.etat;
+            e.code = s.code;
+            e.message = s.message;
+            e.date = s.date;
+        }
         return e;
     }
     void maj(const QString& quoi, const MajDdePaiement& m) {

@@ -2,15 +2,20 @@
 // occurrence and its clean-up, the item's delete button; the appointment dialog's checks and
 // rule; the period's refusals; the service picker's tariff lines; the review's selection.
 #include "common/core/QrSigma.h"
+#include "common/ui/Ouvreurs.h"
 #include "common/ui/PlannerDatePicker.h"
 #include "companion/core/planning/PlanningFixture.h"
+#include "companion/ui/FAideClientSAP.h"
 #include "companion/ui/planning/FAidePrestation.h"
+#include "companion/ui/planning/FEListeRevue.h"
 #include "companion/ui/planning/FPlanning.h"
 #include "companion/ui/planning/FRendezVousSimple.h"
 #include "companion/ui/planning/FSAPDataFact.h"
 #include "companion/ui/planning/FSelFacturationRdV.h"
 #include "companion/ui/planning/GrillePlanning.h"
+#include "platform/report/Report.h"
 #include "support/MessageSeamHelpers.h"
+#include "support/ui/ModalDriver.h"
 #include "support/ui/Pilote.h"
 
 #include <QAction>
@@ -20,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -143,6 +149,10 @@ TEST(FenetrePlanning, ZeroLengthRowsGoAndTheItemsDeleteButtonDeletes) {
 
 TEST(FenetrePlanning, TheDialogChecksAndWritesItsRule) {
     PlanningBase b;
+    ExecuterSql("INSERT INTO CLI_ADR (CLI_CODE, CLI_ADR1, CLI_CP, CLI_VILLE) VALUES ('CL001', '4 rue Haute', "
+                "'69001', 'LYON')");
+    EnregistrerAidesClientSAP();
+    const auto sansAide = qScopeGuard([] { EnregistrerOuvreur(Ouvreurs::AideClientSAP, Ouvreur{}); });
     TMdPlanning md;
     md.OuvrirPlanning();
     md.NouveauRendezVous();
@@ -150,7 +160,16 @@ TEST(FenetrePlanning, TheDialogChecksAndWritesItsRule) {
     Pilote p{&d};
     d.ActSauvegarder->trigger();
     EXPECT_EQ(shownTexts(Kind::Erreur), QStringList{kMessageClientRendezVous});
-    d.ClientChoisi(QStringLiteral("CL001"), QString());
+    // the client chosen in the immediate advance's look-up of every client
+    inNextModal([](QWidget* w) {
+        auto* aide = qobject_cast<TFrmAideClientSAP*>(w);
+        ASSERT_TRUE(aide);
+        ASSERT_TRUE(aide->QrSelect->Locate(QStringLiteral("CLI_CODE"), QStringLiteral("CL001")));
+        aide->ActValider->trigger();
+    });
+    ASSERT_TRUE(p.w<QPushButton>("BtnSelectClient")->isEnabled());
+    p.w<QPushButton>("BtnSelectClient")->click();
+    EXPECT_EQ(md.TblPlanning->FieldByName(QStringLiteral("CLI_CODE")).AsString(), QStringLiteral("CL001"));
     EXPECT_EQ(p.w<QLabel>("LblNomClient")->text(), QStringLiteral("Martin Anne"));
     EXPECT_EQ(p.w<QLabel>("LblAdresseLig1")->text(), QStringLiteral("4 rue Haute"));
     MessageSeam::clear();
@@ -243,5 +262,31 @@ TEST(FenetrePlanning, TheReviewSelectsRowByRowOrAll) {
     EXPECT_EQ(PlanningBase::compter("SELECT COUNT(*) FROM SAP_DATA_FACT_TEMP WHERE SELECTION = 'T'"), 2);
     w.BtnTous->click();
     EXPECT_EQ(PlanningBase::compter("SELECT COUNT(*) FROM SAP_DATA_FACT_TEMP WHERE SELECTION = 'T'"), 0);
-    EXPECT_FALSE(w.ActImprimer->isEnabled());
+
+    // the list: a client's heading, its rows, the selected rows' sums only
+    w.BtnSelection->click(); // Bernard, first by name, selected again
+    TFrmEListeRevue liste(nullptr, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const rpt::PreparedReport& p = liste.frxListe->prepare();
+    ASSERT_EQ(p.pageCount(), 1);
+    const rpt::PreparedPage& page = p.pages[0];
+    EXPECT_EQ(page.texts(QStringLiteral("LblPeriode")), QStringList{"Période : 01/03/2024 au 31/03/2024"});
+    EXPECT_EQ(page.texts(QStringLiteral("MemoClient")),
+              (QStringList{"Client : Bernard Paul", "Client : Martin Anne"}));
+    EXPECT_EQ(page.texts(QStringLiteral("MemoDebut")), (QStringList{"05/03/2024 10:00", "04/03/2024 10:00"}));
+    EXPECT_EQ(page.texts(QStringLiteral("MemoSelection")), (QStringList{"X", ""}));
+    EXPECT_EQ(page.texts(QStringLiteral("SumTOTAL_TTC_EDTClient")), (QStringList{"30,00", "0,00"}));
+    EXPECT_EQ(page.texts(QStringLiteral("SumINT_DUREE_EDTPeriode")), QStringList{"1,00"});
+    EXPECT_EQ(page.texts(QStringLiteral("SysPage")), QStringList{"Made with love by Brevalis - Page 1"});
+    // "IMPRIMER" previews it, the current row kept
+    ASSERT_TRUE(w.ActImprimer->isEnabled());
+    w.QrSAPDataFactTemp->Last();
+    bool vu = false;
+    inNextModal([&](QWidget* d) {
+        vu = d->windowTitle().contains(QStringLiteral("Prévisualisation")) || d->isVisible();
+        d->close();
+    });
+    w.ActImprimer->trigger();
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(w.QrSAPDataFactTemp->FieldByName(QStringLiteral("CLI_CODE")).AsString(),
+              QStringLiteral("CL001"));
 }
