@@ -202,6 +202,16 @@ TEST(CommandesListe, AnAcceptedQuoteBecomesAnInvoiceWithItsLinesAndItsLink) {
               1);
     EXPECT_EQ(ltValeur("SELECT DF_DEV_FACT FROM FACTDEV WHERE DF_NUM = :N", {{"N", devis}}), "T");
     EXPECT_EQ(FacturesDuDevis(*f.md, devis), QStringList{facture});
+    // its total written with it, by the invoicing's own transaction
+    EXPECT_NE(
+        ltValeur("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N AND DF_TYPE = 'FA'", {{"N", facture}}),
+        "0");
+    EXPECT_EQ(
+        ltValeur("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N AND DF_TYPE = 'FA'", {{"N", facture}}),
+        ltValeur("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", devis}}));
+    EXPECT_EQ(ltNombre("SELECT COUNT(*) FROM FACTDEV WHERE DF_MONTANT IS DISTINCT FROM FACTDEV_TOTAL(DF_NUM, "
+                       "DF_TYPE)"),
+              0);
 }
 
 TEST(CommandesListe, AnInvoicingThatFailsLeavesTheQuoteAndTheNumberingAsTheyWere) {
