@@ -3,6 +3,7 @@
 #include "companion/ui/attestations/FSelAttestationFiscaleSP.h"
 #include "companion/ui/facturesp/FDetailFactureSP.h"
 #include "companion/ui/planning/FPlanning.h"
+#include "companion/ui/urssaf/InstallationDemandes.h"
 #include "companion/ui/urssaf/InstallationUrssaf.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/ui/Application.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     sap::InstallerFenetresPlanning();
     sap::InstallerDetailFactureSP();
     sap::InstallerFenetresUrssaf();
+    sap::InstallerFenetresDemandes();
     sap::InstallerFinSurSignalCompagnon();
     const sap::FenetresDemarrageCompagnon fenetres = sap::PreparerFenetresBrevalisSAP();
     // The companion's own certificates, in place of the main program's that the shared

@@ -1,5 +1,7 @@
 #include "companion/ui/FTableauDeBord.h"
 
+#include "common/ui/PlacementFenetres.h"
+
 #include "common/core/MessageDlg.h"
 #include "common/ui/AxesGraphique.h"
 #include "common/ui/RelierGarde.h"
@@ -141,6 +143,15 @@ TFrmTableauDeBord::TFrmTableauDeBord(QWidget* parent)
     RelierGarde(ActSuiviClients, &QAction::triggered, this, bientot);
     RelierGarde(ActSuiviDP, &QAction::triggered, this, bientot);
     resize(1000, 600);
+}
+
+bool TFrmTableauDeBord::event(QEvent* e) {
+    const bool traite = TFrmAjoutDataRef::event(e);
+    // The figures widen their panels, and so the window, after its first showing placed it: back
+    // within the screen when it grew past its edge.
+    if (e->type() == QEvent::LayoutRequest && montre_ && !ZoneDisponible(this).contains(frameGeometry()))
+        PlacerDansEcran(this);
+    return traite;
 }
 
 void TFrmTableauDeBord::showEvent(QShowEvent* e) {

@@ -434,6 +434,16 @@ HttpsStub::Response PairUrssaf::Communes(const HttpsStub::Request& q) {
         {"97411", "Saint-Denis", "Saint-Denis", "1943-01-01", nullptr, "Commune"},
         {"2A004", "Ajaccio", "Ajaccio", "1976-01-01", nullptr, "Commune"},
         {"98735", "Papeete", "Papeete", "1972-01-01", nullptr, "Commune"},
+        // the towns of the sample business (scripts/fixture.sh)
+        {"75056", "Paris", "Paris", "1943-01-01", nullptr, "Commune"},
+        {"69123", "Lyon", "Lyon", "1943-01-01", nullptr, "Commune"},
+        {"13055", "Marseille", "Marseille", "1943-01-01", nullptr, "Commune"},
+        {"33063", "Bordeaux", "Bordeaux", "1943-01-01", nullptr, "Commune"},
+        {"31555", "Toulouse", "Toulouse", "1943-01-01", nullptr, "Commune"},
+        {"67482", "Strasbourg", "Strasbourg", "1943-01-01", nullptr, "Commune"},
+        {"59350", "Lille", "Lille", "1943-01-01", nullptr, "Commune"},
+        {"35238", "Rennes", "Rennes", "1943-01-01", nullptr, "Commune"},
+        {"34172", "Montpellier", "Montpellier", "1943-01-01", nullptr, "Commune"},
     };
     const QUrlQuery requete(QUrl(QStringLiteral("https://h") + QString::fromUtf8(q.target)).query());
     const QString date = requete.queryItemValue(QStringLiteral("date"), QUrl::FullyDecoded);

@@ -6,16 +6,18 @@
 #include "platform/os/SecretStore.h"
 #include "support/net/PairUrssaf.h"
 
-JeuPairUrssaf ChargerPairUrssaf(PairUrssaf& pair) {
+JeuPairUrssaf ChargerPairUrssaf(PairUrssaf& pair, bool tous) {
     JeuPairUrssaf jeu;
     ExecuterParametree(QStringLiteral("UPDATE SERV_PERS SET CLIENT_ID = :I, CLIENT_SECRET = :S"),
                        {{QStringLiteral("I"), PairUrssaf::kClientId},
                         {QStringLiteral("S"), SecretStore::seal(PairUrssaf::kSecret)}});
-    ExecuterParametree(QStringLiteral("UPDATE CLI_SAP SET ID_CLIENT_URSSAF = 'jeu-' || CLI_CODE WHERE "
-                                      "COALESCE(ID_CLIENT_URSSAF, '') = ''"),
-                       {});
+    if (tous)
+        ExecuterParametree(QStringLiteral("UPDATE CLI_SAP SET ID_CLIENT_URSSAF = 'jeu-' || CLI_CODE WHERE "
+                                          "COALESCE(ID_CLIENT_URSSAF, '') = ''"),
+                           {});
     TSQuery q;
-    q.SetSQL(QStringLiteral("SELECT CLI_CODE, ID_CLIENT_URSSAF FROM CLI_SAP ORDER BY CLI_CODE"));
+    q.SetSQL(QStringLiteral("SELECT CLI_CODE, ID_CLIENT_URSSAF FROM CLI_SAP WHERE COALESCE(ID_CLIENT_URSSAF, "
+                            "'') <> '' ORDER BY CLI_CODE"));
     q.Open();
     int n = 0;
     for (q.First(); !q.Eof(); q.Next(), ++n) {

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     try {
         TSDataBase db;
         OuvrirBasePrincipale(db);
-        const JeuPairUrssaf jeu = ChargerPairUrssaf(pair);
+        // The clients not yet registered stay so, for a registration by hand.
+        const JeuPairUrssaf jeu = ChargerPairUrssaf(pair, false);
         std::printf("pair URSSAF et INSEE sur https://%s : %lld clients, %lld demandes\n",
                     qPrintable(pair.host()), qint64(jeu.clients.size()), qint64(jeu.identifiants.size()));
     } catch (const std::exception& e) {

@@ -96,6 +96,11 @@ public:
     void ReadJSONOP(const Json& reponse, const QString& raison, const QString& messageEnvoye,
                     const QString& fichierLog, long statut, bool parFacture);
 
+    // --- INSEE: the communes of a name at a date ("*": every date), the overseas collectivities
+    // or not, written into SAP_RECHINSEE (RechercheInsee.h); 404 and 500 end with their texts.
+    void RechercheCodeInsee(JetonOperation& jeton, const QString& date, const QString& filtreNom,
+                            bool outreMer);
+
 private:
     enum class Envoi { Seul, Masse };
     bool Envoyer(JetonOperation& jeton, const QString& idClient, const QDate& dateNaissance, int demande,
