@@ -1,5 +1,5 @@
-// The save of a new 50-line invoice through the sales documents' data module, the totals'
-// recomputation (MAJ_MONTANT) included, on the sample business with 100 000 sales documents (two
+// The save of a new 50-line invoice through the sales documents' data module, its stored totals
+// written in its own transaction included, on the sample business with 100 000 sales documents (two
 // fiscal years of 50 000). The module stands as the editor leaves it: the list of the open year's
 // invoices open, the lines typed. The program's target is 50 ms (median).
 //   bash scripts/build.sh --release --target bench_documents && build-release/bin/bench_documents

@@ -60,34 +60,6 @@ QHash<QString, int> majColonnes(FbConnection& db, const QString& table) {
     return r;
 }
 
-// The items between the outer parentheses of a CREATE TABLE, split at the commas that are not
-// inside parentheses (NUMERIC(15, 2)).
-QStringList majElementsTable(const QString& texte) {
-    const qsizetype debut = texte.indexOf(QLatin1Char('('));
-    const qsizetype fin = texte.lastIndexOf(QLatin1Char(')'));
-    QStringList r;
-    if (debut < 0 || fin <= debut)
-        return r;
-    int profondeur = 0;
-    QString courant;
-    for (qsizetype i = debut + 1; i < fin; ++i) {
-        const QChar c = texte[i];
-        if (c == QLatin1Char('('))
-            ++profondeur;
-        else if (c == QLatin1Char(')'))
-            --profondeur;
-        if (c == QLatin1Char(',') && profondeur == 0) {
-            r << courant.trimmed();
-            courant.clear();
-        } else {
-            courant += c;
-        }
-    }
-    if (!courant.trimmed().isEmpty())
-        r << courant.trimmed();
-    return r;
-}
-
 // What brings an existing table to its CREATE TABLE: the missing columns added (without NOT
 // NULL, which the rows already there could not meet), the text columns widened, and the small
 // integer columns made integers.
@@ -98,7 +70,7 @@ QStringList majCompleterTable(FbConnection& db, const QString& table, const QStr
     static const QRegularExpression entier = majMotif("^INTEGER\\b");
     const QHash<QString, int> existantes = majColonnes(db, table);
     QStringList r;
-    for (const QString& element : majElementsTable(texte)) {
+    for (const QString& element : tableDefinitionItems(texte)) {
         if (element.startsWith(QStringLiteral("CONSTRAINT"), Qt::CaseInsensitive) ||
             element.startsWith(QStringLiteral("PRIMARY KEY"), Qt::CaseInsensitive) ||
             element.startsWith(QStringLiteral("UNIQUE"), Qt::CaseInsensitive))
@@ -303,15 +275,14 @@ bool MettreAJourBase(FbConnection& db) {
                 majDonneesTablesCreees(db, file, tablesCreees);
         majNaturesSap(db, fichiers);
         // The payment modes by their codes, the contribution payments' expenses with their
-        // reference and mode, every total by this version's amount rules, the turnover ceilings
-        // of the rows not forced by this version's figures, then the fingerprint, in one
+        // reference and mode, the articles' stock locks, every total by this version's amount rules, the
+        // turnover ceilings of the rows not forced by this version's figures, then the fingerprint, in one
         // transaction.
         db.startTransaction();
         db.executeSql(QStringLiteral("EXECUTE PROCEDURE MODES_PAIEMENT_EN_CODES"));
         db.executeSql(QStringLiteral("EXECUTE PROCEDURE COMPLETER_RGLT_CHRG"));
-        db.executeSql(
-            QStringLiteral("INSERT INTO MAJ_MONTANT_FACTDEV (ID, DF_NUM, DF_TYPE, TRANS_ID) VALUES "
-                           "(NEXT VALUE FOR SEQ_MAJ_MONTANT_FACTDEV, NULL, NULL, CURRENT_TRANSACTION)"));
+        db.executeSql(QStringLiteral("EXECUTE PROCEDURE COMPLETER_VERROUS_STOCK"));
+        db.executeSql(QStringLiteral("SELECT NOTER_MAJ_MONTANT(NULL, NULL) FROM RDB$DATABASE"));
         db.executeSql(QStringLiteral("EXECUTE PROCEDURE MAJ_MONTANT"));
         db.executeSql(QStringLiteral("EXECUTE PROCEDURE PLAFONDS_DEFAUT"));
         EnregistrerEmpreinteBase(db);

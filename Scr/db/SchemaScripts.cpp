@@ -163,3 +163,29 @@ QList<SqlScriptStatement> splitSqlScript(const QString& script, const QString& s
         fail(QStringLiteral("instruction sans terminateur « %1 »").arg(terminator), startLine);
     return out;
 }
+
+QStringList tableDefinitionItems(const QString& createTable) {
+    const qsizetype debut = createTable.indexOf(QLatin1Char('('));
+    const qsizetype fin = createTable.lastIndexOf(QLatin1Char(')'));
+    QStringList r;
+    if (debut < 0 || fin <= debut)
+        return r;
+    int profondeur = 0;
+    QString courant;
+    for (qsizetype i = debut + 1; i < fin; ++i) {
+        const QChar c = createTable[i];
+        if (c == QLatin1Char('('))
+            ++profondeur;
+        else if (c == QLatin1Char(')'))
+            --profondeur;
+        if (c == QLatin1Char(',') && profondeur == 0) {
+            r << courant.trimmed();
+            courant.clear();
+        } else {
+            courant += c;
+        }
+    }
+    if (!courant.trimmed().isEmpty())
+        r << courant.trimmed();
+    return r;
+}

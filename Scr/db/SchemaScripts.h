@@ -61,3 +61,7 @@ SeedData parseSeedData(const QString& text, const QString& fileName);
 bool isDataDefinition(const QString& statement);
 // True for "COMMIT" / "COMMIT WORK".
 bool isCommitStatement(const QString& statement);
+
+// The items between the outer parentheses of a CREATE TABLE (columns and constraints), split at
+// the commas that are not inside parentheses (NUMERIC(15, 2)), each trimmed.
+QStringList tableDefinitionItems(const QString& createTable);

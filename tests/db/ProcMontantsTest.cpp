@@ -301,50 +301,82 @@ TEST(ProcMontants, TouristTaxAndLoyaltyDiscountAreLeftToTheCallersOfTheNetTotal)
     EXPECT_EQ(amount("CALCUL_MONTANT_FACT_HORS_REM", "MONTANT", doc), 34000);
 }
 
-// MAJ_MONTANT recomputes the documents whose lines, options or discounts changed, and only
-// them; a total written by a client is the server's again at the next run.
-TEST(ProcMontants, MajMontantRecomputesOnlyWhatChanged) {
+// The totals are written by the transaction that changes what they are made of, before it
+// commits, for the documents it changed and only them; a total written by a client is the
+// server's again, a rollback writes nothing, and a total that cannot be written fails the commit
+// with everything else of the transaction.
+TEST(ProcMontants, TotalsAreWrittenByTheTransactionThatChangesThemBeforeItCommits) {
     ProcDb t;
     mntSettings(t);
     for (const auto& d : kMntDocs)
         mntInsert(t, d);
-    t.call("MAJ_MONTANT");
-    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
+    auto stored = [&](const char* n) {
+        return mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", n}}));
+    };
+    EXPECT_EQ(stored("D02"), 5247); // computed as each insert committed
+    // a total left wrong behind the notes' back: only a change of its document rewrites it
+    t.exec("ALTER TRIGGER MAJ_MONTANT_FACTDEV_MAJ INACTIVE");
+    t.exec("UPDATE FACTDEV SET DF_MONTANT = 123.45 WHERE DF_NUM = 'D04'");
+    t.exec("ALTER TRIGGER MAJ_MONTANT_FACTDEV_MAJ ACTIVE");
+
+    t.db().startTransaction();
     t.exec("UPDATE FACTDEV SET DF_COM = 'vu' WHERE DF_NUM = 'D04'"); // nothing the totals read
     t.exec("UPDATE FACTDEV SET DF_MONTANT = 999 WHERE DF_NUM = 'D01'");
     t.exec("UPDATE LIGNE_DF SET ART_QTE = 4 WHERE DF_NUM = 'D02'");
     t.exec("UPDATE FACTOPT SET DF_FRAIS_PORT = 20 WHERE DF_NUM = 'D05'");
     t.exec("DELETE FROM LIGNE_DF WHERE DF_NUM = 'D03' AND DF_LIG = 1");
-    const auto notes = t.rows("SELECT DISTINCT DF_NUM FROM MAJ_MONTANT_FACTDEV ORDER BY DF_NUM");
+    const auto notes = t.rows("SELECT DF_NUM FROM MAJ_MONTANT_NOTES ORDER BY DF_NUM");
     ASSERT_EQ(notes.size(), 4u);
     EXPECT_EQ(notes[0][0].toString(), "D01");
     EXPECT_EQ(notes[1][0].toString(), "D02");
     EXPECT_EQ(notes[2][0].toString(), "D03");
     EXPECT_EQ(notes[3][0].toString(), "D05");
-    t.call("MAJ_MONTANT");
-    auto stored = [&](const char* n) {
-        return mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", n}}));
-    };
+    t.db().commit();
     EXPECT_EQ(stored("D01"), 3000);                // the client's 999 undone
     EXPECT_EQ(stored("D02"), 6997);                // 79.96 x 87.5 % = 69.965
     EXPECT_EQ(stored("D05"), 20000 + 2000 - 2200); // 10 % of 220.00 of base
     EXPECT_EQ(stored("D03"), -500);                // the line of -5.00 left
-    // a change of the document's own discount is noted too
+    EXPECT_EQ(stored("D04"), 12345);
+
+    t.db().startTransaction();
+    t.exec("UPDATE LIGNE_DF SET ART_QTE = 10 WHERE DF_NUM = 'D02'");
+    t.db().rollback();
+    EXPECT_EQ(stored("D02"), 6997);
+    // a statement of its own: its total with it
     t.exec("UPDATE FACTDEV SET DF_TYPE_REMISE = 'M', DF_REMISE = 5 WHERE DF_NUM = 'D01'");
-    t.call("MAJ_MONTANT");
     EXPECT_EQ(stored("D01"), 2500);
+
+    // a total the database refuses to write: the line that would change it is not written either
+    t.exec("CREATE EXCEPTION TST_TOTAL 'total refusé'");
+    t.exec("CREATE TRIGGER TST_TOTAL_REFUSE FOR FACTDEV ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
+           "IF (NEW.DF_MONTANT IS DISTINCT FROM OLD.DF_MONTANT) THEN EXCEPTION TST_TOTAL; END");
+    EXPECT_THROW(t.exec("UPDATE LIGNE_DF SET ART_QTE = 5 WHERE DF_NUM = 'D02'"), EDatabaseError);
+    EXPECT_EQ(t.scalar("SELECT ART_QTE FROM LIGNE_DF WHERE DF_NUM = 'D02'").toInt(), 4);
+    t.exec("DROP TRIGGER TST_TOTAL_REFUSE");
+    EXPECT_EQ(stored("D02"), 6997);
+
     // a setting that the totals read brings every document up to date: a 10 % reward, the
     // tourist tax no longer managed
     t.exec("UPDATE PARAM_FIDELITE SET FID_REMISE_1 = 10");
     t.exec("UPDATE PARAM_GENE_APPLI SET GESTION_TS = 'F'");
-    t.call("MAJ_MONTANT");
     EXPECT_EQ(stored("D09"), 7200);
     EXPECT_EQ(stored("D07"), 22743 - 440);
     EXPECT_EQ(stored("D01"), 2500);
+    EXPECT_NE(stored("D04"), 12345);
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_NOTES").toInt(), 0);
+
+    // notes an earlier version kept between transactions: MAJ_MONTANT computes them
+    t.exec("ALTER TRIGGER MAJ_MONTANT_FACTDEV_MAJ INACTIVE");
+    t.exec("UPDATE FACTDEV SET DF_MONTANT = 0 WHERE DF_NUM = 'D05'");
+    t.exec("ALTER TRIGGER MAJ_MONTANT_FACTDEV_MAJ ACTIVE");
+    t.exec("INSERT INTO MAJ_MONTANT_FACTDEV (ID, DF_NUM, DF_TYPE, TRANS_ID) VALUES "
+           "(NEXT VALUE FOR SEQ_MAJ_MONTANT_FACTDEV, 'D05', 'FA', 1)");
+    t.call("MAJ_MONTANT");
+    EXPECT_EQ(stored("D05"), 20000 + 2000 - 2200);
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
 }
 
-// With 100 000 documents, MAJ_MONTANT after a save costs next to nothing. A benchmark, run by hand:
+// With 100 000 documents, the totals of a save cost next to nothing. A benchmark, run by hand:
 // test_db --gtest_also_run_disabled_tests --gtest_filter='*MajMontantWithAHundredThousand*'
 TEST(ProcMontants, DISABLED_MajMontantWithAHundredThousandDocuments) {
     ProcDb t;
@@ -368,11 +400,10 @@ BEGIN
 END)sql");
     t.exec("ALTER TRIGGER MAJ_MONTANT_LIGNE_DF ACTIVE");
     t.exec("ALTER TRIGGER MAJ_MONTANT_FACTDEV_MAJ ACTIVE");
-    // the stored totals are those MAJ_MONTANT would write: the note of the settings is done
-    t.exec("DELETE FROM MAJ_MONTANT_FACTDEV");
+    // the stored totals are those the commit would write
 
-    // as the program calls it: prepare, execute; the commit that follows (a disk write) is
-    // not the procedure's cost and stays out of the figure
+    // MAJ_MONTANT as the lists call it, with nothing left to do; then the commit of a
+    // transaction that changed one line, its total written by it
     QElapsedTimer timer;
     auto majMontant = [&] {
         t.db().startTransaction();
@@ -382,22 +413,29 @@ END)sql");
         t.db().commit();
         return ns;
     };
+    auto validation = [&](const QString& sql) {
+        t.db().startTransaction();
+        t.exec(sql);
+        timer.start();
+        t.db().commit();
+        return timer.nsecsElapsed();
+    };
     std::vector<qint64> rien;
     for (int i = 0; i < 7; ++i)
         rien.push_back(majMontant());
     std::sort(rien.begin(), rien.end());
-    t.exec("UPDATE LIGNE_DF SET ART_QTE = 4 WHERE DF_NUM = 'FA00004242'");
-    const qint64 un = majMontant();
-    std::printf(
-        "MAJ_MONTANT with 100000 documents, prepare and execute: %.2f ms when nothing changed (median; "
-        "slowest %.2f ms), %.2f ms after one change\n",
-        rien[rien.size() / 2] / 1e6, rien.back() / 1e6, un / 1e6);
+    const qint64 vide =
+        validation(QStringLiteral("UPDATE FACTDEV SET DF_COM = 'vu' WHERE DF_NUM = 'FA00004241'"));
+    const qint64 un =
+        validation(QStringLiteral("UPDATE LIGNE_DF SET ART_QTE = 4 WHERE DF_NUM = 'FA00004242'"));
+    std::printf("MAJ_MONTANT with 100000 documents, prepare and execute: %.2f ms (median; slowest %.2f ms); "
+                "a commit that changed no total %.2f ms, one line %.2f ms\n",
+                rien[rien.size() / 2] / 1e6, rien.back() / 1e6, vide / 1e6, un / 1e6);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004242'")), 5000);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004243'")), 3750);
     // a change of the settings that the totals read: every document once
-    t.exec("UPDATE PARAM_GENE_APPLI SET GESTION_TS = 'F'");
-    std::printf("MAJ_MONTANT with 100000 documents after a change of the settings: %.0f ms\n",
-                majMontant() / 1e6);
+    std::printf("the commit of a change of the settings, with 100000 documents: %.0f ms\n",
+                validation(QStringLiteral("UPDATE PARAM_GENE_APPLI SET GESTION_TS = 'F'")) / 1e6);
     EXPECT_EQ(mntCents(t.scalar("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = 'FA00004242'")), 5000);
 }
 

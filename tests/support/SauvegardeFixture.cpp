@@ -24,13 +24,14 @@ const QString& SauvegardeModele() {
     static QTemporaryDir dir;
     static const QString chemin = [] {
         const QString p = dir.path() + "/modele.fdb";
-        QStringList tables;
+        QStringList definitions;
         for (const QString& f : schemaScriptFiles())
-            if (f.contains("/schema/"))
-                tables << f;
-        CreerBaseDonneesDepuis(p, tables);
+            if (EstScriptDefinition(f))
+                definitions << f;
+        CreerBaseDonneesDepuis(p, definitions);
         auto db = FbConnection::attach({p});
-        // A database of this version (its procedures left out, for speed): no bringing up to date.
+        // A database of this version (its reference data left out, for speed): no bringing up to
+        // date, and whole as a restore checks it.
         EnregistrerEmpreinteBase(*db);
         // Deletions asked for and tooltips shown, as a user keeps them.
         db->executeSql(

@@ -13,7 +13,7 @@ namespace FbDriver {
 class FbConnection;
 }
 
-// The program's own tables (without procedures nor reference data, so that backups stay small)
+// The program's own tables and procedures (without reference data, so that backups stay small)
 // and the one settings row, made once per test binary; a copy of it is the database of each test.
 const QString& SauvegardeModele();
 

@@ -28,6 +28,10 @@ void EcrireEmplacementBase(const QString& emplacement) {
             QStringLiteral("Une erreur s'est produite lors de la sauvegarde de la configuration"));
 }
 
+void EcrireMotDePasseServeur(const QString& motDePasse) {
+    DatabaseLocation::setAdminPassword(motDePasse);
+}
+
 FbDriver::ConnectParams ParametresConnexionBase(const QString& location) {
     FbDriver::ConnectParams p;
     p.database = location;
@@ -55,11 +59,19 @@ void MettreAJourBasePrincipale(const QString& location) {
     } catch (const EBaseEtrangere&) {
         return;
     }
-    if (BaseAJour(*db))
-        return;
-    AttenteGuard attente(
-        TFenetreAttente::Maj,
-        QStringLiteral("Mise à jour de la base de données pour cette version, veuillez patienter..."));
-    MettreAJourBase(*db);
+    if (!BaseAJour(*db)) {
+        AttenteGuard attente(
+            TFenetreAttente::Maj,
+            QStringLiteral("Mise à jour de la base de données pour cette version, veuillez patienter..."));
+        MettreAJourBase(*db);
+    }
+    // Totals an earlier version left to be computed after its commits (a run of it cut short):
+    // computed before anything reads them. Another workstation computing them at that moment
+    // makes this call fail, and that workstation writes them.
+    try {
+        db->executeSql(QStringLiteral("EXECUTE PROCEDURE MAJ_MONTANT"));
+    } catch (const EDatabaseError& e) {
+        qWarning("MAJ_MONTANT à l'ouverture : %s", qPrintable(e.message()));
+    }
     db->close();
 }

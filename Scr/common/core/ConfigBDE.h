@@ -17,6 +17,9 @@ QString CheminBaseAlias();
 QString LireEmplacementBase();
 // Writes the stored value; raises EDatabaseError when the settings cannot be written.
 void EcrireEmplacementBase(const QString& emplacement);
+// Writes the administrator's password given to a database server, sealed (SecretStore);
+// raises SecretStore::ESecretError when it cannot be sealed.
+void EcrireMotDePasseServeur(const QString& motDePasse);
 
 // How the program attaches to its database at that location: the administrator account, with its
 // password when the database is on a server (the embedded engine checks none). Raises
@@ -29,7 +32,8 @@ FbDriver::ConnectParams ParametresConnexionBase(const QString& location);
 void OuvrirBasePrincipale(TSDataBase& db);
 
 // Brings the database at that location, made by an earlier version of the program, up to this
-// version's tables and procedures (db/MiseAJourBase.h) behind a waiting window; nothing when it is
-// up to date or is not one of this program's databases (the opening then says so). Raises
-// EDatabaseError when it cannot be done.
+// version's tables and procedures (db/MiseAJourBase.h) behind a waiting window, and computes the
+// document totals an earlier version left noted; nothing when it is not one of this program's
+// databases (the opening then says so). Raises EDatabaseError when the bringing up to date
+// cannot be done.
 void MettreAJourBasePrincipale(const QString& location);

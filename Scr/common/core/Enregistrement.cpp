@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdDriver.h"
 #include "platform/data/Query.h"
+#include "platform/os/EspaceDisque.h"
 
 #include <QThread>
 #include <QtDebug>
@@ -13,6 +14,20 @@
 namespace {
 // The saves of EnregistrerAvecReessais running (one inside another counts once).
 int enReessai = 0;
+
+// The database's disk full: the engine's words ("I/O error during write … No space left on
+// device") become the user's, naming the database file.
+void enFrancaisSiDisquePlein(TSDataBase& database, const std::exception_ptr& erreur) {
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const EDBEngineError& e) {
+        if (DisquePlein(e.message())) {
+            qWarning().noquote() << e.message();
+            throw EDatabaseError(MessageDisquePlein(database.Location()));
+        }
+    } catch (...) {
+    }
+}
 } // namespace
 
 bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets) {
@@ -46,6 +61,7 @@ bool Enregistrer(TSDataBase& database, const QList<TDataSet*>& datasets, const E
         for (TDataSet* ds : datasets)
             if (ds && ds->Active())
                 ds->ResetAppliedUpdates();
+        enFrancaisSiDisquePlein(database, std::current_exception());
         throw;
     }
     // The rows written are in the database now: they leave the change logs, skipped rows stay.
@@ -120,6 +136,12 @@ bool ErreurMiseAJour(const EDatabaseError& error, TUpdateAction& action, TDataSe
                      const QStringList& keyFields) {
     try {
         if (enReessai > 0 && ConflitVerrou(error)) {
+            action = TUpdateAction::uaFail;
+            return true;
+        }
+        if (const auto* engine = dynamic_cast<const EDBEngineError*>(&error);
+            engine && DisquePlein(engine->message())) {
+            // Nothing more can be written: the whole save fails, told once by its caller.
             action = TUpdateAction::uaFail;
             return true;
         }

@@ -8,6 +8,7 @@
 #include "settings/objects/TChemins.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -28,14 +29,23 @@ QString DossierExportXls() {
 
 namespace {
 
-void Encadrer(const QString& log, const QDateTime& moment, const QString& texte) {
+bool Encadrer(const QString& log, const QDateTime& moment, const QString& texte) {
     const QString tirets(75, u'-');
-    LogLineArticle(log, tirets);
-    LogLineArticle(log, moment.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + texte);
-    LogLineArticle(log, tirets);
+    bool ecrit = LogLineArticle(log, tirets);
+    ecrit = LogLineArticle(log, moment.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + texte) && ecrit;
+    return LogLineArticle(log, tirets) && ecrit;
 }
 
 } // namespace
+
+QString MentionCellulesCoupees(int cellulesCoupees) {
+    if (cellulesCoupees <= 0)
+        return {};
+    return QStringLiteral(
+               "<BR>%1 cellule(s) dépassai(en)t la limite d'Excel de 32 767 caractères : leur texte a "
+               "été coupé à cette limite.")
+        .arg(cellulesCoupees);
+}
 
 TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const LigneSuivante& suivante,
                                  const Avancement& avancement,
@@ -64,18 +74,23 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
     }
     if (chemins)
         chemins(r);
-    Encadrer(r.log, debut, e.texteDebut);
+    const bool debutEcrit = Encadrer(r.log, debut, e.texteDebut);
     // The closing lines go into the log whatever happens; the error then goes on.
     struct Fin {
         const TExportClasseur& e;
         const TResultatExport& r;
+        bool ecrit;
         ~Fin() {
-            LogLineArticle(r.log, QString());
-            LogLineArticle(r.log, e.texteNombre + QString::number(e.compte ? e.compte() : r.lignes));
-            LogLineArticle(r.log, QString());
-            Encadrer(r.log, Clock::now(), e.texteFin);
+            ecrit = LogLineArticle(r.log, QString()) && ecrit;
+            ecrit =
+                LogLineArticle(r.log, e.texteNombre + QString::number(e.compte ? e.compte() : r.lignes)) &&
+                ecrit;
+            ecrit = LogLineArticle(r.log, QString()) && ecrit;
+            ecrit = Encadrer(r.log, Clock::now(), e.texteFin) && ecrit;
+            if (!ecrit)
+                QFile::remove(r.log); // no log cut short
         }
-    } fin{e, r};
+    } fin{e, r, debutEcrit};
     office::WorkbookWriter classeur;
     for (int c = 0; c < e.entetes.size(); ++c)
         classeur.setText(0, c, e.entetes[c]);
@@ -97,6 +112,7 @@ TResultatExport ExporterClasseur(const TExportClasseur& e, int total, const Lign
             avancement(r.lignes, total);
     }
     classeur.save(r.classeur);
+    r.cellulesCoupees = classeur.truncatedCells();
     if (chemins)
         chemins(r);
     return r;

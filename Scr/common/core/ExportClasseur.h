@@ -10,7 +10,8 @@ class TDataSet;
 // its task log, both in one folder and named with one date-time stamp taken when the export
 // starts (a counter added when an export of the same second holds them). The log opens and closes with a
 // line of 75 hyphens around the date and time and the start or end text, and its closing lines
-// are written in every case, even after an error, which then goes on to the caller.
+// are written in every case, even after an error, which then goes on to the caller; a log that
+// could not be written whole (a full disk) is removed.
 
 struct TExportClasseur {
     QString baseLog;      // "log_export_articles-"
@@ -39,8 +40,12 @@ struct TResultatExport {
     QString dossier;
     QString log;
     QString classeur;
-    int lignes = 0; // data rows written
+    int lignes = 0;          // data rows written
+    int cellulesCoupees = 0; // texts longer than a cell holds, written cut to its limit
 };
+
+// What the end message of an export adds when cells were cut: empty when none was.
+QString MentionCellulesCoupees(int cellulesCoupees);
 
 // Fills the next data row; false when there is none left.
 using LigneSuivante = std::function<bool(QStringList& ligne)>;

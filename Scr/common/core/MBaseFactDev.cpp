@@ -3,11 +3,14 @@
 #include "common/core/ChampsMemoire.h"
 #include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDevDefinitions.h"
+#include "common/core/MarqueOuverture.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/ParamEditeur.h"
 #include "common/core/QrSigma.h"
 #include "common/core/VclDeriv.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/FirebirdDriver.h"
+#include "platform/os/DatabaseLocation.h"
 #include "platform/os/SecretStore.h"
 #include "settings/objects/TEntreprise.h"
 
@@ -42,7 +45,21 @@ QString RaisonSocialeMd() {
 }
 
 namespace {
-QString mdMessageConnexion() {
+QString mdMessageConnexion(const EDatabaseError& e) {
+    // A database on a server tells why it does not open: the server refused the password, or
+    // nobody answered.
+    if (const auto* moteur = dynamic_cast<const EDBEngineError*>(&e)) {
+        if (FbDriver::loginRefused(*moteur))
+            return QStringLiteral(
+                "Le serveur de base de données a refusé le compte ou le mot de passe de l'administrateur "
+                "enregistré dans la configuration de la base de données : corrigez-le, puis relancez "
+                "l'application.");
+        if (FbDriver::serverUnreachable(*moteur))
+            return QStringLiteral(
+                       "Le serveur de base de données ne répond pas (%1) : vérifiez qu'il est en marche "
+                       "et que le réseau est accessible, puis relancez l'application.")
+                .arg(DatabaseLocation::location().section(QLatin1Char(':'), 0, 0));
+    }
     // The blanks after "à" before "l'application" and between "Brevalis" and "à" do not break.
     return QStringLiteral(
                "Impossible d'accéder à\u00A0l'application, redémarrez votre ordinateur, si le problème "
@@ -55,6 +72,7 @@ TMdBaseFactDev::TMdBaseFactDev(QObject* parent)
     : QObject(parent), dbFactDev_(std::make_unique<TSDataBase>()) {
     setObjectName(QStringLiteral("MdBaseFactDev"));
     try {
+        marque_ = TMarqueOuverture::Poser(DatabaseLocation::location());
         OuvrirBasePrincipale(*dbFactDev_);
     } catch (const SecretStore::ESecretError& e) {
         // The server's password cannot be read here (its key file lost or broken): the message
@@ -62,8 +80,8 @@ TMdBaseFactDev::TMdBaseFactDev(QObject* parent)
         MessageDlgErreur(e.message().toHtmlEscaped());
         WArretAppli = true;
         throw EAbort();
-    } catch (const EDatabaseError&) {
-        MessageDlgErreur(mdMessageConnexion());
+    } catch (const EDatabaseError& e) {
+        MessageDlgErreur(mdMessageConnexion(e));
         WArretAppli = true;
         throw EAbort();
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class TMarqueOuverture;
 class TSDataBase;
 class TSQuery;
 class TSStoredProc;
@@ -215,6 +216,8 @@ private:
     QString prochainNumero(const QString& colonneModele, const QString& table, const QString& colonneNumero,
                            const QString& condition, const QDate& dateDoc, const QString& messageErreur);
 
+    // This process's mark on the local database, removed once the connection is closed.
+    std::unique_ptr<TMarqueOuverture> marque_;
     std::unique_ptr<TSDataBase> dbFactDev_;
     QHash<QString, QObject*> composants_;
     QHash<const TDataSet*, TDataSource*> sources_;

@@ -113,4 +113,6 @@ void GenererMiseAJour(TUpdateSQL& maj, const QString& databaseName, const QStrin
                          .arg(table, affectations.join(QStringLiteral(", ")), where));
     maj.SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
     maj.SetKeyFields(cles);
+    // A row is modified through its changed columns, each checked against the value read.
+    maj.SetColonnes(table, cles, colonnes);
 }

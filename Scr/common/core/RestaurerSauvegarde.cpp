@@ -8,11 +8,14 @@
 #include "common/core/TIBBackupThread.h"
 #include "db/CreationBase.h"
 #include "db/MiseAJourBase.h"
+#include "db/StructureBase.h"
 #include "platform/context/ApplicationContext.h"
 #include "platform/data/Database.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdDriver.h"
+#include "platform/data/FirebirdServices.h"
 #include "platform/os/Clock.h"
+#include "platform/os/EspaceDisque.h"
 #include "platform/os/FinSurSignal.h"
 #include "platform/os/SecretStore.h"
 #include "settings/objects/RechercherChemin.h"
@@ -51,6 +54,15 @@ const QString kMsgBaseEtrangere = QStringLiteral(
     "Le fichier choisi n'est pas une sauvegarde de la base de données de Brevalis ME : la restauration "
     "est refusée.");
 const QString kMsgSucces = QStringLiteral("La restauration s'est terminée avec succès");
+const QString kMsgIncomplete = QStringLiteral(
+    "La sauvegarde est incomplète ou endommagée : la base qu'elle donne n'est pas entière, la restauration "
+    "est refusée.");
+const QString kMsgEndommagee = QStringLiteral(
+    "La sauvegarde est endommagée : son contenu n'est plus celui qu'elle avait à sa création (fichier "
+    "coupé ou modifié depuis).");
+const QString kQuestionEndommagee =
+    QStringLiteral("Voulez-vous tout de même tenter de la restaurer ? Sa base ne remplacera la vôtre que si "
+                   "elle est entière.");
 const QString kMsgAutreConnexion =
     QStringLiteral("La restauration est impossible tant qu'un autre programme utilise la base de données "
                    "(Brevalis SAP par exemple) : fermez-le, puis recommencez.");
@@ -106,14 +118,18 @@ private:
     std::vector<QPointer<TDatabase>> ouvertes_;
 };
 
-int rsAutresConnexions(FbConnection& db) {
-    auto st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
-                                        "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
+int rsNombre(FbConnection& db, const QString& sql) {
+    auto st = db.prepare(sql);
     st->open();
     QVariant n;
     st->fetch(&n);
     st->close();
     return n.toInt();
+}
+
+int rsAutresConnexions(FbConnection& db) {
+    return rsNombre(db, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                                       "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
 }
 
 // Writes the live database's history into the restored one, then the restore time on the chosen
@@ -244,11 +260,27 @@ void rsPermuter(const QString& base, const QString& nouvelle) {
     QFile::remove(precedente);
 }
 
+// The restored file as a whole, before anything is written into it: the engine's validation of
+// every page and record, which needs the file to itself.
+void rsVerifierPages(const QString& nouvelle, const QString& utilisateur) {
+    FbServices::ServiceLogin login;
+    login.user = utilisateur;
+    const FbServices::ValidationReport rapport = FbServices::validate(login, nouvelle);
+    if (!rapport.clean())
+        throw EBaseIncomplete(QStringLiteral("La vérification de la base restaurée relève %1 erreur(s) et %2 "
+                                             "avertissement(s).")
+                                  .arg(rapport.errors)
+                                  .arg(rapport.warnings));
+}
+
 // Runs the restore of "fichier" into the database. Raises EBaseEtrangere when the backup holds
-// another database than this program's, EDatabaseError on any other failure; the database is
-// then as it was and no file of the restore is left.
+// another database than this program's, EBaseIncomplete when the database it gives is not
+// whole, EDatabaseError on any other failure; the database is then as it was and no file of
+// the restore is left. With enregistrer, the restore is recorded in the restored database (the
+// history of the live one and the restore time).
 void rsExecuter(const QString& base, const QString& fichier,
-                const std::optional<QList<TLigneSauvegarde>>& historique, int idHisto) {
+                const std::optional<QList<TLigneSauvegarde>>& historique, int idHisto,
+                bool enregistrer = true) {
     if (FbDriver::isRemote(base)) {
         // The restored file takes the database's place by a rename beside it, which cannot be
         // done on a database server from here; the database is never written over in place.
@@ -272,20 +304,37 @@ void rsExecuter(const QString& base, const QString& fichier,
     if (!thread.Resultat)
         throw EDatabaseError(thread.Erreur);
     DonnerDroitsBase(base, nouvelle);
+    rsVerifierPages(nouvelle, compte.user);
 
-    // The restored file must open and be this program's database; it then receives the history
+    // The restored file must open, be this program's database and hold all that the scripts
+    // make (a restore cut short leaves the keys and indexes out); it then receives the history
     // and the restore time.
     {
         auto db = FbConnection::attach(ParametresConnexionBase(nouvelle));
+        VerifierIndexActifs(*db);
+        try {
+            VerifierVersionProgramme(*db);
+        } catch (const EBaseEtrangere&) {
+            // The program's tables without the row that tells their version: rows missing.
+            if (TablesProgrammePresentes(*db) &&
+                rsNombre(*db, QStringLiteral("SELECT COUNT(*) FROM SCHEMA_VERSION")) == 0)
+                throw EBaseIncomplete(
+                    QStringLiteral("La base restaurée n'a pas toutes ses données (sa version "
+                                   "de schéma manque)."));
+            throw;
+        }
         // a backup made by an earlier version is brought to this one's tables and procedures
-        VerifierVersionProgramme(*db);
+        const bool memeVersion = BaseAJour(*db);
         MettreAJourBase(*db);
         VerifierBaseProgramme(*db);
-        try {
-            rsReporterHistorique(*db, historique, idHisto, Clock::now());
-        } catch (const EDatabaseError&) {
-            // A backup without the settings row is restored all the same; only the record of
-            // the restore is missing then.
+        VerifierStructureBase(*db, memeVersion);
+        if (enregistrer) {
+            try {
+                rsReporterHistorique(*db, historique, idHisto, Clock::now());
+            } catch (const EDatabaseError&) {
+                // A backup without the settings row is restored all the same; only the record
+                // of the restore is missing then.
+            }
         }
         db->close();
     }
@@ -359,10 +408,14 @@ void rsRestaurer(int idHisto, const QString& dossier, const QString& fichier) {
         return;
     }
 
+    const QString chemin = QDir(dossier).filePath(fichier);
+    if (!fichier.isEmpty() && EmpreinteSauvegardeConforme(chemin) == false &&
+        !MessageDlgInfoAsk(kMsgEndommagee, kQuestionEndommagee))
+        return;
+
     QString echec;
     {
         AttenteGuard attente(TFenetreAttente::Validation, QStringLiteral("Restauration en cours...."));
-        const QString chemin = QDir(dossier).filePath(fichier);
         if (fichier.isEmpty() || !QFileInfo(chemin).isFile()) {
             MessageDlgErreur(kMsgFichierAbsent);
             if (idHisto > 0)
@@ -384,6 +437,8 @@ void rsRestaurer(int idHisto, const QString& dossier, const QString& fichier) {
                 rsExecuter(base, chemin, historique, idHisto);
             } catch (const EBaseEtrangere& e) {
                 echec = kMsgBaseEtrangere + kMsgBaseIntacte + rsDetail(e);
+            } catch (const EBaseIncomplete& e) {
+                echec = kMsgIncomplete + kMsgBaseIntacte + rsDetail(e);
             } catch (const EDatabaseError& e) {
                 echec = kMsgEchec + AdresseContactBrevalis() + kMsgBaseIntacte + rsDetail(e);
             }
@@ -424,12 +479,33 @@ bool RestaurerSansQuestion(const QString& chemin) {
     } catch (const EDatabaseError&) {
         return false;
     }
-    if (!QFileInfo(chemin).isFile())
+    if (!QFileInfo(chemin).isFile() || EmpreinteSauvegardeConforme(chemin) == false)
         return false;
     RsConnexionsFermees fermees;
     try {
         rsExecuter(base, chemin, historique, 0);
     } catch (const EDatabaseError&) {
+        return false;
+    }
+    return true;
+}
+
+bool ReconstruireBase(const QString& base, QString* raison) {
+    const FinSurSignal::Differe jusquAuBout;
+    if (FbDriver::isRemote(base))
+        return false;
+    const QString fichier = base + QStringLiteral(".reconstruction.fbk");
+    QFile::remove(fichier);
+    const auto sansSauvegarde = qScopeGuard([&] { QFile::remove(fichier); });
+    try {
+        FbServices::ServiceLogin login;
+        login.user = ParametresConnexionBase(base).user;
+        DonnerDroitsBase(base, fichier, true);
+        FbServices::backup(login, base, {{fichier, 0}});
+        rsExecuter(base, fichier, std::nullopt, 0, false);
+    } catch (const EDatabaseError& e) {
+        if (raison)
+            *raison = DisquePlein(e.message()) ? MessageDisquePlein(fichier) : e.message();
         return false;
     }
     return true;
@@ -504,6 +580,7 @@ bool SupprimerFichierSauvegarde(const QString& chemin, const QString& nomFic, QS
     if (!QFile::remove(fichier.filePath()))
         return refuser(QStringLiteral("Le fichier de sauvegarde \"%1\" ne peut pas être supprimé.")
                            .arg(nomFic.toHtmlEscaped()));
+    QFile::remove(FichierEmpreinteSauvegarde(fichier.filePath()));
     return true;
 }
 

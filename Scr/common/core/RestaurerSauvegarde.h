@@ -38,9 +38,13 @@ QList<TLigneSauvegarde> LireHistoriqueSauvegardes(FbDriver::FbConnection& db);
 // connections are closed meanwhile and opened again at the end (every open one, or what the
 // application context's closeConnections and openConnections do). The backup is restored into a
 // new file beside the database with the database's permissions, checked to be this program's
-// database (VerifierBaseProgramme: anything else is refused), given the history of the live
+// database (VerifierBaseProgramme: anything else is refused) and whole (the engine's validation of
+// every page, then VerifierStructureBase: a backup cut short is refused), given the history of the live
 // database (so that it lists every backup, this one included), written to the disk, and only
-// then put in the database's place; on any failure the database stays as it was. After a
+// then put in the database's place; on any failure the database stays as it was. A backup whose
+// bytes no longer give the SHA-256 recorded beside it is restored only when the user confirms it
+// (EmpreinteSauvegardeConforme); one without a record (another program's, an older one) is
+// restored as it is, after the same checks. After a
 // restore the program ends, so that nothing read from the former database lives on. The outcome
 // is told to the user, and so is a server's password that cannot be read.
 void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fichier);
@@ -48,6 +52,11 @@ void RestaurerSauvegarde(int idHisto, const QString& dossier, const QString& fic
 // The same restore of a backup file the program has just made, with neither question nor message:
 // false when it failed or another workstation is connected, the database then as it was.
 bool RestaurerSansQuestion(const QString& chemin);
+// The local database made again from a backup of itself, with neither question nor message nor
+// record of a restore (what a run cut short left in its pages goes with the old file): false,
+// with the reason, when it could not be done, the database then as it was. Nobody else may have
+// the database open.
+bool ReconstruireBase(const QString& base, QString* raison = nullptr);
 // What a restore cut short (the program killed, a power cut) may have left beside a local
 // database, set right before the database is opened at start-up: the partly restored file
 // ("<database>.restauration") is removed; the former database kept during the swap

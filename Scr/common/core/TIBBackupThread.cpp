@@ -3,12 +3,14 @@
 #include "platform/data/DbTypes.h"
 #include "platform/data/FirebirdServices.h"
 #include "platform/os/Clock.h"
+#include "platform/os/EspaceDisque.h"
 #include "platform/os/FinSurSignal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sodium.h>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -48,12 +50,94 @@ void TIBServiceThread::Attendre() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+namespace {
+
+// A failure of the engine's job in the user's words.
+QString tbRaison(const QString& moteur, const QString& fichier, const QString& sauvegarde) {
+    if (DisquePlein(moteur))
+        return MessageDisquePlein(fichier);
+    if (moteur.contains(QLatin1String("Backup incomplete"), Qt::CaseInsensitive) ||
+        moteur.contains(QLatin1String("expected backup"), Qt::CaseInsensitive) ||
+        moteur.contains(QLatin1String("unexpected end of file"), Qt::CaseInsensitive) ||
+        moteur.contains(QLatin1String("not a valid backup"), Qt::CaseInsensitive) ||
+        moteur.contains(QLatin1String("Unexpected I/O error while reading"), Qt::CaseInsensitive))
+        return QStringLiteral(
+                   "Le fichier de sauvegarde « %1 » est incomplet ou n'est pas une sauvegarde lisible.")
+            .arg(QDir::toNativeSeparators(sauvegarde));
+    if (moteur.contains(QLatin1String("cannot open"), Qt::CaseInsensitive) ||
+        moteur.contains(QLatin1String("No such file"), Qt::CaseInsensitive))
+        return QStringLiteral("Le fichier « %1 » n'a pas pu être ouvert.")
+            .arg(QDir::toNativeSeparators(sauvegarde));
+    if (moteur.contains(QLatin1String("Your user name and password are not defined"), Qt::CaseInsensitive))
+        return QStringLiteral("Le serveur de base de données a refusé le compte ou le mot de passe.");
+    if (moteur.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive))
+        return QStringLiteral("Le serveur de base de données ne répond pas.");
+    return QStringLiteral("Le moteur de base de données a refusé l'opération sur « %1 ».")
+        .arg(QDir::toNativeSeparators(fichier));
+}
+
+// The file's bytes on the disk (a full disk tells it here at the latest).
+bool tbSynchroniser(const QString& chemin) {
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#else
+    return QFileInfo::exists(chemin);
+#endif
+}
+
+std::optional<QByteArray> tbEmpreinte(const QString& chemin) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly) || sodium_init() < 0)
+        return std::nullopt;
+    crypto_hash_sha256_state etat;
+    crypto_hash_sha256_init(&etat);
+    QByteArray bloc(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(bloc.data(), bloc.size());
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        crypto_hash_sha256_update(&etat, reinterpret_cast<const unsigned char*>(bloc.constData()),
+                                  static_cast<unsigned long long>(n));
+    }
+    unsigned char empreinte[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&etat, empreinte);
+    return QByteArray(reinterpret_cast<const char*>(empreinte), sizeof empreinte).toHex();
+}
+
+} // namespace
+
+QString FichierEmpreinteSauvegarde(const QString& fichier) {
+    return fichier + QStringLiteral(".sha256");
+}
+
+std::optional<bool> EmpreinteSauvegardeConforme(const QString& fichier) {
+    QFile f(FichierEmpreinteSauvegarde(fichier));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray attendue = f.readLine(200).trimmed().split(' ').value(0).toLower();
+    if (attendue.size() != 64)
+        return false;
+    const std::optional<QByteArray> lue = tbEmpreinte(fichier);
+    return lue && *lue == attendue;
+}
+
 void TIBServiceThread::run() {
     Resultat = false;
     Erreur.clear();
+    ErreurMoteur.clear();
     try {
         Executer();
         Resultat = true;
+    } catch (const EDBEngineError& e) {
+        ErreurMoteur = e.message();
+        Erreur = tbRaison(e.message(), FichierConcerne(), NomFichier);
     } catch (const EDatabaseError& e) {
         Erreur = e.message();
     } catch (const std::exception& e) {
@@ -105,6 +189,9 @@ void TIBBackupThread::Executer() {
     for (const QString& nom : noms)
         fichiers.append({dossier + nom, qint64(TailleVolume) * 1024});
     const bool local = login.server.isEmpty();
+    chemins_.clear();
+    for (const auto& f : fichiers)
+        chemins_ << f.path;
     try {
         // The engine then writes into a file that others could never read.
         if (local)
@@ -113,17 +200,42 @@ void TIBBackupThread::Executer() {
         if (Verbeux)
             lignes = [this](const QString& l) { Messages << l; };
         FbServices::backup(login, chemin, fichiers, FacteurBlocage, lignes);
-        if (local)
-            for (const auto& f : fichiers)
-                if (QFileInfo::exists(f.path))
-                    DonnerDroitsBase(chemin, f.path);
+        // A server writes on its own disks, which this workstation may not see.
+        for (const auto& f : fichiers) {
+            if (!local || !QFileInfo::exists(f.path))
+                continue;
+            DonnerDroitsBase(chemin, f.path);
+            if (!tbSynchroniser(f.path))
+                throw EDatabaseError(MessageDisquePlein(f.path));
+            const std::optional<QByteArray> empreinte = tbEmpreinte(f.path);
+            QFile sortie(FichierEmpreinteSauvegarde(f.path));
+            const QByteArray ligne = empreinte.value_or(QByteArray()) + "  " +
+                                     QFile::encodeName(QFileInfo(f.path).fileName()) + '\n';
+            if (!empreinte || !sortie.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                sortie.write(ligne) != ligne.size() || !sortie.flush() || !tbSynchroniser(sortie.fileName()))
+                throw EDatabaseError(MessageDisquePlein(sortie.fileName()));
+        }
     } catch (...) {
-        // A backup that failed is never recorded: its partial files are of no use.
+        // A backup that failed is never recorded: its partial files are of no use, and none may
+        // be restored later.
         if (local)
-            for (const auto& f : fichiers)
+            for (const auto& f : fichiers) {
                 QFile::remove(f.path);
+                QFile::remove(FichierEmpreinteSauvegarde(f.path));
+            }
         throw;
     }
+}
+
+QString TIBBackupThread::FichierConcerne() const {
+    return chemins_.value(0, NomFichier);
+}
+
+QString TIBRestoreThread::FichierConcerne() const {
+    FbServices::ServiceLogin login;
+    QString chemin;
+    FbServices::splitLocation(Base, login, chemin);
+    return chemin;
 }
 
 void TIBRestoreThread::Executer() {

@@ -1,5 +1,7 @@
 #include "common/core/UPaiCom1.h"
 
+#include <QRegularExpression>
+
 #include "common/core/MessageDlg.h"
 #include "platform/core/Rounding.h"
 #include "platform/data/Dataset.h"
@@ -53,18 +55,12 @@ QString StrFillEntier(qint64 valeur, int longueur) {
 }
 
 bool EmailValide(const QString& t) {
-    const int l = int(t.size());
-    if (l < 1)
-        return false;
-    // Positions counted from 1: an "@" at i < L - 4 with a "." somewhere in i+1 .. L-2.
-    for (int i = 1; i <= l; ++i) {
-        if (t.at(i - 1) != QLatin1Char('@') || !(i < l - 4))
-            continue;
-        for (int j = i + 1; j <= l - 2; ++j)
-            if (t.at(j - 1) == QLatin1Char('.'))
-                return true;
-    }
-    return false;
+    // One "@" after a name, a domain of names joined by dots (at least two, none empty, the last
+    // of two characters at least), and no blank: "a@b.fr" is an address, "a@b", "a@.fr" and
+    // "a@b.f" are not.
+    static const QRegularExpression adresse(
+        QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)*\\.[^@\\s.]{2,}$"));
+    return adresse.match(t).hasMatch();
 }
 
 QString SupprimerEspaces(const QString& texte) {

@@ -107,7 +107,7 @@ TResultatExport ExporterAvecAttente(std::unique_ptr<TFrmAttenteExportProduit> at
         attente->StepProgress(total <= 1 ? 100 : faits * 100 / total);
     });
     if (MessageDlgInfoAsk(
-            QStringLiteral("Traitement Terminé avec succès"),
+            QStringLiteral("Traitement Terminé avec succès") + MentionCellulesCoupees(r.cellulesCoupees),
             QStringLiteral("Cliquez sur Oui pour visualiser le résultat du traitement d'exportation")))
         AfficherMemoImport(parent, titreResultat, r.log);
     return r;

@@ -49,6 +49,15 @@ TFrmConfigBDE::TFrmConfigBDE(QWidget* parent) : QDialog(parent) {
     const QString actuel = LireEmplacementBase();
     EdEmplacement->setText(actuel.isEmpty() ? QDir::toNativeSeparators(WorkFolder::path()) : actuel);
 
+    EdMotDePasse = new QLineEdit(this);
+    EdMotDePasse->setObjectName(QStringLiteral("EdMotDePasse"));
+    EdMotDePasse->setEchoMode(QLineEdit::Password);
+    EdMotDePasse->setMaxLength(64);
+    EdMotDePasse->setPlaceholderText(QStringLiteral("inchangé"));
+    EdMotDePasse->setToolTip(
+        QStringLiteral("Le mot de passe du compte SYSDBA du serveur Firebird, quand la base "
+                       "de données est sur un serveur (serveur:chemin)"));
+
     BtnAppliquer = new QPushButton(QStringLiteral("Appliquer les modifications"), this);
     BtnAppliquer->setObjectName(QStringLiteral("BtnAppliquer"));
     BtnAnnuler = new QPushButton(QStringLiteral("Annuler les modifications"), this);
@@ -65,6 +74,9 @@ TFrmConfigBDE::TFrmConfigBDE(QWidget* parent) : QDialog(parent) {
     auto* label = new QLabel(kLibelleEmplacement + QStringLiteral(" *"), this);
     label->setObjectName(QStringLiteral("LblEmplacement"));
     form->addRow(label, EdEmplacement);
+    auto* lblMotDePasse = new QLabel(QStringLiteral("Mot de passe du serveur"), this);
+    lblMotDePasse->setObjectName(QStringLiteral("LblMotDePasse"));
+    form->addRow(lblMotDePasse, EdMotDePasse);
     auto* boutons = new QHBoxLayout;
     boutons->addWidget(BtnAppliquer);
     boutons->addWidget(BtnAnnuler);
@@ -73,7 +85,7 @@ TFrmConfigBDE::TFrmConfigBDE(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(boutons);
-    resize(560, 130);
+    resize(560, 160);
 
     connect(BtnAppliquer, &QPushButton::clicked, this, &TFrmConfigBDE::BtnAppliquerClick);
     connect(BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
@@ -95,7 +107,9 @@ void TFrmConfigBDE::BtnAppliquerClick() {
         return;
     try {
         EcrireEmplacementBase(emplacement);
-    } catch (const EDatabaseError&) {
+        if (!EdMotDePasse->text().isEmpty())
+            EcrireMotDePasseServeur(EdMotDePasse->text());
+    } catch (const std::exception&) {
         MessageDlgErreur(
             QStringLiteral("Une erreur s'est produite lors de la sauvegarde de la configuration"));
         return;

@@ -4,9 +4,10 @@
 class QLineEdit;
 class QPushButton;
 
-// "Configuration BDD": where the database is. The engine reads it at the next start. The
-// memory and file-handle settings of the former database engine have no counterpart in
-// Firebird and are not offered.
+// "Configuration BDD": where the database is, and the administrator's password of a database
+// server (kept sealed; left empty, the one recorded stays). The engine reads them at the next
+// start. The memory and file-handle settings of the former database engine have no counterpart
+// in Firebird and are not offered.
 class TFrmConfigBDE : public QDialog {
     Q_OBJECT
 public:
@@ -17,6 +18,7 @@ public slots:
 
 private:
     QLineEdit* EdEmplacement;
+    QLineEdit* EdMotDePasse;
     QPushButton* BtnAppliquer;
     QPushButton* BtnAnnuler;
     QPushButton* BtnFermer;

@@ -6,6 +6,7 @@
 #include "common/core/DemarrageCommun.h"
 #include "common/core/LogTaches.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/MarqueOuverture.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/MiseAJour.h"
 #include "common/core/QrSigma.h"
@@ -47,8 +48,10 @@ int dcSuite(const FenetresDemarrageCompagnon& f) {
         const QString location = cheminBDD();
         // The database the main program made, brought up to this version when it is older; the
         // companion never makes one.
-        if (location.contains(QLatin1Char(':')) || QFileInfo::exists(location))
+        if (location.contains(QLatin1Char(':')) || QFileInfo::exists(location)) {
+            VerifierFermetureBase(location);
             MettreAJourBasePrincipale(location);
+        }
         MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());
     } catch (const EAbort&) {
         return dcArret(); // the connection message is shown

@@ -354,11 +354,6 @@ void sapCreerAvoirs(const std::vector<AvoirAnnulation>& avoirs) {
             }
         }
     });
-    try {
-        Bdd::MAJ_MONTANT();
-    } catch (const EDatabaseError&) {
-        // the amounts are computed again at the next start
-    }
 }
 
 } // namespace

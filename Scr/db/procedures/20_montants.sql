@@ -25,14 +25,32 @@
 -- added. Contracts follow the same rules without tourist tax and loyalty (their percent lines
 -- round to 2 decimals and need a quantity above 0).
 --
--- MAJ_MONTANT runs after every save. The triggers at the end of this script note every
--- document whose amounts may have changed, so that MAJ_MONTANT recomputes only those and costs
--- one look-up when nothing changed. A change of a setting that the totals read (tourist tax,
--- the fee flags of the discount, the loyalty rules) leaves a note without a document: every
--- document is then recomputed once. The totals are the server's alone: a client that writes
--- DF_MONTANT (a header written whole with a total read earlier) has its document noted too, so
--- that the stored total follows its lines again.
+-- The stored totals are written by the transaction that changed what they are made of, before
+-- it commits: a transaction that writes lines and one that writes their total cannot be cut
+-- apart by a crash, so no document is ever left with a total its lines do not make. The
+-- triggers at the end of this script note, in the transaction's own temporary table, every
+-- document whose amounts may have changed; the database's commit trigger then computes the
+-- totals of those and of them only (one look-up of a context variable for a transaction that
+-- noted nothing). A change of a setting that the totals read (tourist tax, the fee flags of the
+-- discount, the loyalty rules) leaves a note without a document: every document is then
+-- recomputed once. The totals are the server's alone: a client that writes DF_MONTANT (a
+-- header written whole with a total read earlier) has its document noted too, so that the
+-- stored total follows its lines again.
+--
+-- The notes live and die with their transaction: a table shared by every workstation, written
+-- by each save and emptied by the next computation, would leave rows for the garbage
+-- collection at every save, and an engine stopped in the middle of that collection leaves
+-- index pages that its validation reports as damage.
 
+-- The notes of the running transaction.
+CREATE GLOBAL TEMPORARY TABLE MAJ_MONTANT_NOTES (
+  DF_NUM  VARCHAR(15),
+  DF_TYPE VARCHAR(2)
+) ON COMMIT DELETE ROWS;
+CREATE INDEX IX_MAJ_MONTANT_NOTES ON MAJ_MONTANT_NOTES (DF_NUM, DF_TYPE);
+
+-- The notes an earlier version of the program kept between transactions, which a run cut short
+-- may have left: MAJ_MONTANT computes them.
 CREATE TABLE MAJ_MONTANT_FACTDEV (
   ID       BIGINT NOT NULL,
   DF_NUM   VARCHAR(15),
@@ -41,13 +59,6 @@ CREATE TABLE MAJ_MONTANT_FACTDEV (
   CONSTRAINT PK_MAJ_MONTANT_FACTDEV PRIMARY KEY (ID)
 );
 CREATE INDEX IX_MAJ_MONTANT_FACTDEV ON MAJ_MONTANT_FACTDEV (DF_NUM, DF_TYPE);
-
-CREATE GLOBAL TEMPORARY TABLE MAJ_MONTANT_TRAV (
-  ID      BIGINT NOT NULL,
-  DF_NUM  VARCHAR(15),
-  DF_TYPE VARCHAR(2),
-  CONSTRAINT PK_MAJ_MONTANT_TRAV PRIMARY KEY (ID)
-) ON COMMIT DELETE ROWS;
 
 CREATE SEQUENCE SEQ_MAJ_MONTANT_FACTDEV;
 
@@ -745,28 +756,46 @@ CREATE OR ALTER FUNCTION PART_BIENS_TENUE (
 RETURNS DOUBLE PRECISION
 AS
 BEGIN
-  IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M
-              WHERE (M.DF_NUM = :DF_NUM AND M.DF_TYPE = :DF_TYPE) OR M.DF_NUM IS NULL)) THEN
+  IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_NOTES M
+              WHERE (M.DF_NUM = :DF_NUM AND M.DF_TYPE = :DF_TYPE) OR M.DF_NUM IS NULL)
+      OR EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M
+                 WHERE (M.DF_NUM = :DF_NUM AND M.DF_TYPE = :DF_TYPE) OR M.DF_NUM IS NULL)) THEN
     RETURN PART_BIENS_DOCUMENT(DF_NUM, DF_TYPE);
   RETURN PART;
 END^
 
--- Brings DF_MONTANT and DF_PART_BIENS of every document noted as changed up to
--- date. The notes are taken first and the totals computed after, so a change
--- committed by another workstation meanwhile keeps its note for the next run.
-CREATE OR ALTER PROCEDURE MAJ_MONTANT
+-- Notes for the totals: a document whose lines, options, tourist tax or discount columns
+-- change, or whose total a client wrote; one note per document in the running transaction. A
+-- note without a document (both NULL) asks for every document. Returns 1 when it wrote a note,
+-- so that triggers can call it as an expression.
+CREATE OR ALTER FUNCTION NOTER_MAJ_MONTANT (
+  NUM VARCHAR(15),
+  TYP VARCHAR(2))
+RETURNS SMALLINT
 AS
 BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV)) THEN
+  IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_NOTES M
+              WHERE M.DF_NUM IS NOT DISTINCT FROM :NUM AND M.DF_TYPE IS NOT DISTINCT FROM :TYP)) THEN
+    RETURN 0;
+  INSERT INTO MAJ_MONTANT_NOTES (DF_NUM, DF_TYPE) VALUES (:NUM, :TYP);
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_NOTES_MONTANT', 'T');
+  RETURN 1;
+END^
+
+-- Brings DF_MONTANT and DF_PART_BIENS of every document that the running transaction noted as
+-- changed up to date, and empties its notes. The commit trigger runs it before every commit that noted a document.
+CREATE OR ALTER PROCEDURE MAJ_MONTANT_TRANSACTION
+AS
+DECLARE NUM VARCHAR(15);
+DECLARE TYP VARCHAR(2);
+DECLARE TOTAL DOUBLE PRECISION;
+DECLARE PART DOUBLE PRECISION;
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'BRV_NOTES_MONTANT') IS NULL) THEN
     EXIT;
-  DELETE FROM MAJ_MONTANT_TRAV;
-  INSERT INTO MAJ_MONTANT_TRAV (ID, DF_NUM, DF_TYPE)
-    SELECT M.ID, M.DF_NUM, M.DF_TYPE FROM MAJ_MONTANT_FACTDEV M;
-  DELETE FROM MAJ_MONTANT_FACTDEV M
-    WHERE EXISTS (SELECT 1 FROM MAJ_MONTANT_TRAV T WHERE T.ID = M.ID);
   -- the totals written here are no client's: the header's trigger leaves them alone
   RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', 'T');
-  IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_TRAV T WHERE T.DF_NUM IS NULL)) THEN
+  IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_NOTES T WHERE T.DF_NUM IS NULL)) THEN
     MERGE INTO FACTDEV F
       USING (SELECT D.DF_NUM, D.DF_TYPE, FACTDEV_TOTAL(D.DF_NUM, D.DF_TYPE) AS TOTAL,
                     PART_BIENS_DOCUMENT(D.DF_NUM, D.DF_TYPE) AS PART
@@ -775,14 +804,46 @@ BEGIN
       WHEN MATCHED AND (F.DF_MONTANT IS DISTINCT FROM S.TOTAL OR F.DF_PART_BIENS IS DISTINCT FROM S.PART) THEN
         UPDATE SET F.DF_MONTANT = S.TOTAL, F.DF_PART_BIENS = S.PART;
   ELSE
-    MERGE INTO FACTDEV F
-      USING (SELECT DISTINCT T.DF_NUM, T.DF_TYPE FROM MAJ_MONTANT_TRAV T) S
-      ON F.DF_NUM = S.DF_NUM AND F.DF_TYPE = S.DF_TYPE
-      WHEN MATCHED THEN
-        UPDATE SET F.DF_MONTANT = FACTDEV_TOTAL(F.DF_NUM, F.DF_TYPE),
-                   F.DF_PART_BIENS = PART_BIENS_DOCUMENT(F.DF_NUM, F.DF_TYPE);
+    FOR SELECT T.DF_NUM, T.DF_TYPE FROM MAJ_MONTANT_NOTES T INTO :NUM, :TYP DO
+    BEGIN
+      TOTAL = FACTDEV_TOTAL(:NUM, :TYP);
+      PART = PART_BIENS_DOCUMENT(:NUM, :TYP);
+      UPDATE FACTDEV F SET F.DF_MONTANT = :TOTAL, F.DF_PART_BIENS = :PART
+      WHERE F.DF_NUM = :NUM AND F.DF_TYPE = :TYP
+        AND (F.DF_MONTANT IS DISTINCT FROM :TOTAL OR F.DF_PART_BIENS IS DISTINCT FROM :PART);
+    END
   RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', NULL);
-  DELETE FROM MAJ_MONTANT_TRAV;
+  DELETE FROM MAJ_MONTANT_NOTES;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_NOTES_MONTANT', NULL);
+END^
+
+-- Brings DF_MONTANT of every document noted as changed up to date: the running transaction's
+-- notes and those an earlier version left behind (taken over by this transaction first, so
+-- that a note another workstation is taking at the same moment makes this call fail and stay
+-- with the other one).
+CREATE OR ALTER PROCEDURE MAJ_MONTANT
+AS
+DECLARE N SMALLINT;
+DECLARE NUM VARCHAR(15);
+DECLARE TYP VARCHAR(2);
+BEGIN
+  IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV)) THEN
+  BEGIN
+    FOR SELECT DISTINCT M.DF_NUM, M.DF_TYPE FROM MAJ_MONTANT_FACTDEV M INTO :NUM, :TYP DO
+      N = NOTER_MAJ_MONTANT(:NUM, :TYP);
+    DELETE FROM MAJ_MONTANT_FACTDEV;
+  END
+  EXECUTE PROCEDURE MAJ_MONTANT_TRANSACTION;
+END^
+
+-- Every transaction that noted a document writes its totals before it commits; a failure there
+-- fails the commit, and the transaction is rolled back whole.
+CREATE TRIGGER MAJ_MONTANT_VALIDATION
+ACTIVE ON TRANSACTION COMMIT POSITION 0
+AS
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'BRV_NOTES_MONTANT') IS NOT NULL) THEN
+    EXECUTE PROCEDURE MAJ_MONTANT_TRANSACTION;
 END^
 
 -- The amount of one document, at once (after merging documents into it).
@@ -803,27 +864,6 @@ AS
 BEGIN
   UPDATE CONTRATS C SET C.DF_MONTANT = CONTRAT_TOTAL(C.DF_NUM_CO)
   WHERE C.DF_MONTANT IS DISTINCT FROM CONTRAT_TOTAL(C.DF_NUM_CO);
-END^
-
--- Notes for MAJ_MONTANT: a document whose lines, options, tourist tax or
--- discount columns change, or whose total a client wrote. One note per document
--- and transaction: a note of the running transaction cannot be taken by another
--- one before it commits.
--- A note without a document (both NULL) asks for every document. Returns 1
--- when it wrote a note, so that triggers can call it as an expression.
-CREATE OR ALTER FUNCTION NOTER_MAJ_MONTANT (
-  NUM VARCHAR(15),
-  TYP VARCHAR(2))
-RETURNS SMALLINT
-AS
-BEGIN
-  IF (EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M
-              WHERE M.DF_NUM IS NOT DISTINCT FROM :NUM AND M.DF_TYPE IS NOT DISTINCT FROM :TYP
-                AND M.TRANS_ID = CURRENT_TRANSACTION)) THEN
-    RETURN 0;
-  INSERT INTO MAJ_MONTANT_FACTDEV (ID, DF_NUM, DF_TYPE, TRANS_ID)
-  VALUES (NEXT VALUE FOR SEQ_MAJ_MONTANT_FACTDEV, :NUM, :TYP, CURRENT_TRANSACTION);
-  RETURN 1;
 END^
 
 CREATE OR ALTER TRIGGER MAJ_MONTANT_LIGNE_DF FOR LIGNE_DF

@@ -117,10 +117,12 @@ BEGIN
   -- Every receipt with the goods share of the document that splits it (its invoice, or a deposit's
   -- invoice when the deposit has no kind of its own), as MAJ_MONTANT keeps it: PART_BIENS_TENUE
   -- written out (a call a receipt costs as much as the rest), the note of every document looked
-  -- for once. The goods part is PART_BIENS_CENTIMES's, written out too. An invoice's receipt
-  -- reads its invoice once (P): whether it is paid and its share come from the same row, a sales
-  -- document's record being the widest the database reads here.
-  TOUS = IIF(EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M WHERE M.DF_NUM IS NULL), 1, 0);
+  -- for once (this transaction's notes and those an earlier version left). The goods part is
+  -- PART_BIENS_CENTIMES's, written out too. An invoice's receipt reads its invoice once (P):
+  -- whether it is paid and its share come from the same row, a sales document's record being the
+  -- widest the database reads here.
+  TOUS = IIF(EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M WHERE M.DF_NUM IS NULL)
+             OR EXISTS (SELECT 1 FROM MAJ_MONTANT_NOTES M WHERE M.DF_NUM IS NULL), 1, 0);
   FOR SELECT CAST(R.RC_DATE AS DATE),
              CASE WHEN R.DF_NUM IN ('TEMPO', 'TEMPO_ACPT') THEN 'NAFF'
                   WHEN R.TYPE_DF = 'AC' THEN 'ACPT'
@@ -133,6 +135,8 @@ BEGIN
                   WHEN P.DF_NUM IS NULL THEN NULL
                   WHEN :TOUS = 1 OR EXISTS (SELECT 1 FROM MAJ_MONTANT_FACTDEV M
                                             WHERE M.DF_NUM = P.DF_NUM AND M.DF_TYPE = 'FA')
+                       OR EXISTS (SELECT 1 FROM MAJ_MONTANT_NOTES M
+                                  WHERE M.DF_NUM = P.DF_NUM AND M.DF_TYPE = 'FA')
                     THEN PART_BIENS_DOCUMENT(P.DF_NUM, 'FA')
                   ELSE P.DF_PART_BIENS END
       FROM RECETTE R

@@ -39,6 +39,26 @@ BEGIN
     EXCEPTION STOCK_VERROUILLE;
 END^
 
+-- The lock rows of the articles that have none (articles made before their rows were made with
+-- them): a transaction that reads from a snapshot sees only the rows of its start, so the row
+-- must be there before the first movement.
+CREATE OR ALTER PROCEDURE COMPLETER_VERROUS_STOCK
+AS
+BEGIN
+  INSERT INTO STOCK_VERROU (ART_CODE)
+  SELECT A.ART_CODE FROM ARTICLES A
+  WHERE A.ART_CODE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM STOCK_VERROU V WHERE V.ART_CODE = A.ART_CODE);
+END^
+
+-- An article comes with its stock lock, in the transaction that makes it (or gives it a new
+-- code): its first movement finds the row whatever the isolation of its transaction.
+CREATE OR ALTER TRIGGER AI_ARTICLES_VERROU_STOCK FOR ARTICLES ACTIVE AFTER INSERT OR UPDATE POSITION 20 AS
+BEGIN
+  IF (NEW.ART_CODE IS NOT NULL AND (INSERTING OR OLD.ART_CODE IS DISTINCT FROM NEW.ART_CODE)
+      AND NOT EXISTS (SELECT 1 FROM STOCK_VERROU V WHERE V.ART_CODE = NEW.ART_CODE)) THEN
+    INSERT INTO STOCK_VERROU (ART_CODE) VALUES (NEW.ART_CODE);
+END^
+
 -- The level of the article after its latest movement; 0 without any.
 CREATE OR ALTER FUNCTION NIVEAU_STOCK (
   ART_CODE VARCHAR(15))

@@ -3,6 +3,7 @@
 #include "common/core/ApplicationTerminate.h"
 #include "common/core/ConfigBDE.h"
 #include "common/core/MBaseFactDev.h"
+#include "common/core/MarqueOuverture.h"
 #include "common/core/MessageDlg.h"
 #include "common/core/MiseAJour.h"
 #include "common/core/QrSigma.h"
@@ -85,6 +86,7 @@ int SuiteDemarrage(const FenetresDemarrage& f) {
     try {
         // Before anything opens the database or makes a new one in its place.
         NettoyerRestaurationInterrompue(location);
+        VerifierFermetureBase(location);
         if (!CreerBaseDonneesSiAbsente(location))
             MettreAJourBasePrincipale(location);
         MdBaseFactDev = AppContext.adopt(std::make_unique<TMdBaseFactDev>());

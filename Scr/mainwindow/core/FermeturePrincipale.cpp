@@ -57,7 +57,11 @@ QString fpFlag(bool b) {
 void SauvegarderDonnees() {
     OptionsSauvegarde o;
     o.libelleHistorique = kLibelleHistoriqueSauvegarde;
-    o.texteEchecSauvegarde = [](const QString&) { return QStringLiteral("Erreur lors de la sauvegarde"); };
+    // The reason in French, naming the file concerned (a full disk…).
+    o.texteEchecSauvegarde = [](const QString& raison) {
+        return QStringLiteral("Erreur lors de la sauvegarde") +
+               (raison.isEmpty() ? QString() : QStringLiteral("<BR>") + raison.toHtmlEscaped());
+    };
     o.texteEchecHistorique = [](const QString& raison) { return raison; };
     SauvegarderBase(o);
 }

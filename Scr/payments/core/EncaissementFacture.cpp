@@ -1038,12 +1038,6 @@ void TEncaissementFacture::ValiderPaiement(int cas) {
         throw;
     }
     AppContext.principale.WMajTdB = true;
-    try {
-        Bdd::MAJ_MONTANT();
-    } catch (const std::exception& e) {
-        // The payment is stored; the totals follow at the next save.
-        qWarning("MAJ_MONTANT apres un encaissement : %s", e.what());
-    }
     AnnoncerCommission(commission);
 }
 

@@ -327,8 +327,8 @@ void setWritingRoutines(const QStringList& names) {
 }
 
 bool connectionLost(const EDBEngineError& error) {
-    for (const long code :
-         {isc_shutdown, isc_att_shutdown, isc_shutinprog, isc_network_error, isc_lost_db_connection})
+    for (const long code : {isc_shutdown, isc_att_shutdown, isc_shutinprog, isc_network_error,
+                            isc_lost_db_connection, isc_net_read_err, isc_net_write_err})
         if (error.hasGdsCode(code))
             return true;
     return false;
@@ -336,6 +336,14 @@ bool connectionLost(const EDBEngineError& error) {
 
 bool refusedInReadOnly(const EDBEngineError& error) {
     return error.hasGdsCode(isc_read_only_trans);
+}
+
+bool loginRefused(const EDBEngineError& error) {
+    return error.hasGdsCode(isc_login);
+}
+
+bool serverUnreachable(const EDBEngineError& error) {
+    return error.hasGdsCode(isc_network_error) || error.hasGdsCode(isc_net_connect_err);
 }
 
 std::optional<QString> exceptionText(const EDBEngineError& error) {

@@ -278,6 +278,10 @@ FbErrorKind classify(const EDBEngineError& error);
 bool connectionLost(const EDBEngineError& error);
 // True when the engine refused a write because the transaction is read-only.
 bool refusedInReadOnly(const EDBEngineError& error);
+// True when a server refused the account or its password.
+bool loginRefused(const EDBEngineError& error);
+// True when no server answered at the location's address.
+bool serverUnreachable(const EDBEngineError& error);
 // The text of an exception raised by a procedure or trigger ("exception N", "-NAME", "-text",
 // "-At trigger …"): its own words, for the user; nullopt for any other error.
 std::optional<QString> exceptionText(const EDBEngineError& error);

@@ -4,6 +4,7 @@
 #include "platform/data/FirebirdDriver.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -202,6 +203,31 @@ private:
 
 } // namespace
 
+namespace {
+
+// A line of gbak's output that tells an error ("ERROR: Backup incomplete", "gbak: ERROR:…").
+bool svcErrorLine(const QString& line) {
+    QString l = line.trimmed();
+    if (l.startsWith(QLatin1String("gbak:")))
+        l = l.mid(5).trimmed();
+    return l.startsWith(QLatin1String("ERROR"), Qt::CaseInsensitive);
+}
+
+// Reads the service's output to its end; a line that tells an error fails the job.
+void svcDrainChecked(SvcAttachment& svc, const LineHandler& onLine) {
+    QStringList errors;
+    svc.drain([&](const QString& line) {
+        if (svcErrorLine(line))
+            errors << line.trimmed();
+        if (onLine)
+            onLine(line);
+    });
+    if (!errors.isEmpty())
+        throw EDBEngineError(errors.join(QLatin1Char('\n')), 0, {});
+}
+
+} // namespace
+
 void splitLocation(const QString& location, ServiceLogin& login, QString& path) {
     if (FbDriver::isRemote(location)) {
         const int colon = int(location.indexOf(QLatin1Char(':')));
@@ -231,7 +257,7 @@ void backup(const ServiceLogin& login, const QString& database, const QList<Back
     if (onLine)
         spb.tag(isc_spb_verbose);
     svc.start(spb);
-    svc.drain(onLine);
+    svcDrainChecked(svc, onLine);
 }
 
 void restore(const ServiceLogin& login, const QStringList& backupFiles, const QString& database,
@@ -255,7 +281,35 @@ void restore(const ServiceLogin& login, const QStringList& backupFiles, const QS
     if (onLine)
         spb.tag(isc_spb_verbose);
     svc.start(spb);
-    svc.drain(onLine);
+    svcDrainChecked(svc, onLine);
+}
+
+ValidationReport validate(const ServiceLogin& login, const QString& database) {
+    SvcAttachment svc(login);
+    SvcBlock spb(IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_repair);
+    spb.text(isc_spb_dbname, svcFileName(database));
+    spb.integer(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+    ValidationReport report;
+    try {
+        svc.start(spb);
+        svc.drain({});
+    } catch (const EDBEngineError& e) {
+        // What the validation found comes back as the service's failure, its summary as the text.
+        if (!e.message().contains(QLatin1String("Summary of validation errors")))
+            throw;
+        report.text = e.message();
+        static const QRegularExpression count(
+            QStringLiteral("Number of [^\\n:]*\\b(errors|warnings)\\s*:\\s*(\\d+)"));
+        for (auto it = count.globalMatch(e.message()); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            (m.captured(1) == QLatin1String("errors") ? report.errors : report.warnings) +=
+                m.captured(2).toInt();
+        }
+        if (report.clean())
+            report.errors = 1; // a summary without a count the program can read
+    }
+    return report;
 }
 
 } // namespace FbServices

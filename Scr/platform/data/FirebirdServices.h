@@ -41,8 +41,23 @@ struct RestoreOptions {
     bool replace = false; // false: the database file must not exist yet
 };
 
-// Restores the backup files into the database.
+// Restores the backup files into the database. The engine reports some failures of its reading
+// (a backup cut short: "Backup incomplete") in its output only: a line of the output that tells
+// an error raises EDBEngineError with that line, as a failed status does.
 void restore(const ServiceLogin& login, const QStringList& backupFiles, const QString& database,
              const RestoreOptions& options, const LineHandler& onLine = {});
+
+// What the engine's validation of a database found: the counts of its summary ("Number of data
+// page errors : 2"), split into errors and warnings, and the summary's text.
+struct ValidationReport {
+    int errors = 0;
+    int warnings = 0;
+    QString text;
+    bool clean() const { return errors == 0 && warnings == 0; }
+};
+
+// Validates the database page by page and record by record, as "gfix -v -full" does; the engine
+// needs the database to itself. Raises EDBEngineError when the validation cannot run.
+ValidationReport validate(const ServiceLogin& login, const QString& database);
 
 } // namespace FbServices

@@ -1,5 +1,6 @@
 #include "platform/data/UpdateSQL.h"
 
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
 TUpdateSQL::TUpdateSQL(QObject* parent) : QObject(parent) {}
@@ -28,7 +29,43 @@ void TUpdateSQL::SetInsertSQL(const QString& sql) {
     Query(TUpdateKind::ukInsert).SetSQL(sql);
 }
 void TUpdateSQL::SetModifySQL(const QString& sql) {
+    table_.clear();
     Query(TUpdateKind::ukModify).SetSQL(sql);
+}
+void TUpdateSQL::SetColonnes(const QString& table, const QStringList& cles, const QStringList& colonnes) {
+    table_ = table;
+    cles_ = cles;
+    colonnes_ = colonnes;
+}
+
+namespace {
+// The columns whose value read is compared with the stored one before a change is written.
+bool usComparable(TFieldType t) {
+    return t == TFieldType::ftString || isFloatType(t) || isIntegerType(t) || t == TFieldType::ftBoolean;
+}
+} // namespace
+
+bool TUpdateSQL::preparerModification() {
+    QStringList affectations, conditions;
+    for (const QString& k : cles_)
+        conditions << k + QStringLiteral(" IS NOT DISTINCT FROM :OLD_") + k;
+    for (const QString& c : colonnes_) {
+        const TField* f = dataSet_->FindField(c);
+        if (!f || f->Value() == f->OldValue())
+            continue;
+        affectations << c + QStringLiteral(" = :") + c;
+        if (usComparable(f->DataType()) && !cles_.contains(c, Qt::CaseInsensitive))
+            conditions << c + QStringLiteral(" IS NOT DISTINCT FROM :OLD_") + c;
+    }
+    if (affectations.isEmpty())
+        return false;
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(table_, affectations.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND ")));
+    TQuery& q = Query(TUpdateKind::ukModify);
+    if (q.SQL() != sql)
+        q.SetSQL(sql);
+    return true;
 }
 void TUpdateSQL::SetDeleteSQL(const QString& sql) {
     Query(TUpdateKind::ukDelete).SetSQL(sql);
@@ -62,6 +99,8 @@ void TUpdateSQL::ExecSQL(TUpdateKind kind) {
 }
 
 void TUpdateSQL::Apply(TUpdateKind kind) {
+    if (kind == TUpdateKind::ukModify && !table_.isEmpty() && dataSet_ && !preparerModification())
+        return;
     SetParams(kind);
     ExecSQL(kind);
 }

@@ -1,10 +1,15 @@
 #include "platform/office/Workbook.h"
 
+#include "platform/os/EspaceDisque.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStorageInfo>
 #include <QVariant>
+#include <QtDebug>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace office {
@@ -44,8 +49,16 @@ namespace {
                              .arg(QDir::toNativeSeparators(chemin), pourquoi));
 }
 
-QString texteErreur(lxw_error e) {
-    return QString::fromUtf8(lxw_strerror(e));
+// At most kMaxCellText characters (code points, as the library and Excel count them).
+QString texteCellule(const QString& texte, bool& coupe) {
+    coupe = false;
+    if (texte.size() <= kMaxCellText)
+        return texte;
+    qsizetype fin = 0;
+    for (int n = 0; fin < texte.size() && n < kMaxCellText; ++n)
+        fin += texte.at(fin).isHighSurrogate() && fin + 1 < texte.size() ? 2 : 1;
+    coupe = fin < texte.size();
+    return texte.left(fin);
 }
 
 } // namespace
@@ -57,10 +70,19 @@ void WorkbookWriter::save(const QString& path) const {
     // whole new workbook or what it was before.
     const QString travail = path + QStringLiteral(".part");
     QFile::remove(travail);
+    truncated_ = 0;
     const QByteArray nom = QFile::encodeName(travail);
-    lxw_workbook* classeur = workbook_new(nom.constData());
-    if (!classeur)
+    // The library's temporary files on the same disk as the workbook: a full disk is that one.
+    QByteArray dossier = QFile::encodeName(QFileInfo(travail).absolutePath());
+    lxw_workbook_options options{};
+    options.tmpdir = dossier.data();
+    errno = 0;
+    lxw_workbook* classeur = workbook_new_opt(nom.constData(), &options);
+    if (!classeur) {
+        if (DisquePlein(errno))
+            throw EWorkbookError(MessageDisquePlein(path));
         echec(path, QStringLiteral("création du fichier impossible"));
+    }
     const QByteArray feuilleNom = sheet_.toUtf8();
     lxw_worksheet* feuille = workbook_add_worksheet(classeur, feuilleNom.constData());
     lxw_error erreur = feuille ? LXW_NO_ERROR : LXW_ERROR_INVALID_SHEETNAME_CHARACTER;
@@ -75,9 +97,11 @@ void WorkbookWriter::save(const QString& path) const {
             if (c->typeId() == QMetaType::Double) {
                 erreur = worksheet_write_number(feuille, ligne, colonne, c->toDouble(), nullptr);
             } else {
-                const QString texte = c->toString();
+                bool coupe = false;
+                const QString texte = texteCellule(c->toString(), coupe);
                 if (texte.isEmpty())
                     continue;
+                truncated_ += coupe ? 1 : 0;
                 const QByteArray octets = texte.toUtf8();
                 erreur = worksheet_write_string(feuille, ligne, colonne, octets.constData(), nullptr);
             }
@@ -86,12 +110,21 @@ void WorkbookWriter::save(const QString& path) const {
         }
     }
     // The workbook is freed by workbook_close whatever happened before.
+    errno = 0;
     const lxw_error fermeture = workbook_close(classeur);
+    const int erreurSysteme = errno;
     if (erreur == LXW_NO_ERROR)
         erreur = fermeture;
     if (erreur != LXW_NO_ERROR) {
         QFile::remove(travail);
-        echec(path, texteErreur(erreur));
+        const QStorageInfo disque(QFileInfo(travail).absolutePath());
+        if (DisquePlein(erreurSysteme) || (disque.isValid() && disque.bytesAvailable() < 64 * 1024))
+            throw EWorkbookError(MessageDisquePlein(path));
+        qWarning("Classeur %s : %s", qPrintable(path), lxw_strerror(erreur));
+        echec(path,
+              erreur == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE
+                  ? QStringLiteral("le classeur dépasse le nombre de lignes ou de colonnes d'une feuille")
+                  : QStringLiteral("l'écriture du fichier a échoué"));
     }
     QFile::remove(path);
     if (!QFile::rename(travail, path)) {

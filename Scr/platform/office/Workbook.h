@@ -34,14 +34,22 @@ public:
     void setGrid(const QVector<QStringList>& grid);
     int rowCount() const;
 
-    // Writes the .xlsx file at `path`; raises EWorkbookError with a French message on failure.
+    // Writes the .xlsx file at `path`; raises EWorkbookError with a French message on failure (a
+    // full disk told as such). A text longer than a cell holds (kMaxCellText characters) is
+    // written cut to that length.
     void save(const QString& path) const;
+    // The cells the last save wrote cut.
+    int truncatedCells() const { return truncated_; }
 
 private:
     struct Cells;
     std::unique_ptr<Cells> cells_;
     QString sheet_;
+    mutable int truncated_ = 0;
 };
+
+// The most characters a cell of a workbook holds (Excel's limit).
+inline constexpr int kMaxCellText = 32767;
 
 // What a workbook read may hold: rows of its first sheet and bytes of its unpacked parts. Beyond,
 // the reading is refused as for an unreadable file.

@@ -4,6 +4,7 @@
 #include "platform/data/FirebirdDriver.h"
 #include "platform/ui/DataAware.h"
 
+#include <QDebug>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,9 +29,12 @@ bool TApplication::Deliver(const std::function<bool()>& delivery) {
 }
 
 void TApplication::TerminerConnexionPerdue(const EDBEngineError& error) {
-    DataAware::Report(EDatabaseError(
-        QStringLiteral("La connexion à la base de données est perdue, l'application va se fermer (") +
-        error.message() + QStringLiteral(")")));
+    // The engine's own words go to the standard error output; the user is told in French.
+    qWarning().noquote() << error.message();
+    DataAware::Report(EDatabaseError(QStringLiteral(
+        "La connexion à la base de données est perdue (serveur arrêté ou réseau coupé) : l'application va se "
+        "fermer. Ce qui n'était pas enregistré ne l'a pas été ; relancez-la quand la base de données est de "
+        "nouveau accessible.")));
     // Whatever it still holds, the engine rolls back and closes; nothing of the program's is
     // used again, so nothing else is freed.
     FbDriver::shutdownEngine(1000);

@@ -329,10 +329,6 @@ QString CreerFactureDepuisDevis(TMdFactures& md, const CreationFacture& c) {
              {QStringLiteral("NUM_FACT"), numero}});
     });
     AppContext.principale.WMajTdB = true;
-    try {
-        Bdd::MAJ_MONTANT();
-    } catch (const EDatabaseError&) {
-    }
     return numero;
 }
 
@@ -382,10 +378,6 @@ void CreerAvoirFacture(TMdFactures& md, const AvoirFacture& a) {
                              .DATE_FACT = clJour(a.date)});
     });
     AppContext.principale.WMajTdB = true;
-    try {
-        Bdd::MAJ_MONTANT();
-    } catch (const EDatabaseError&) {
-    }
 }
 
 // --- cash-in

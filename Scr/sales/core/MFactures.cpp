@@ -285,10 +285,8 @@ void TMdFactures::brancherDocument(TSQuery& q) {
     // The totals are the server's: a header written back never carries one read earlier.
     QStringList colonnes = QString::fromLatin1(kColonnesDocument).split(QLatin1Char(';'));
     colonnes.removeAll(QStringLiteral("DF_MONTANT"));
-    TSUpdateSQL sansTotal;
-    GenererMiseAJour(sansTotal, q.DatabaseName(), QStringLiteral("FACTDEV"),
-                     {QStringLiteral("DF_NUM"), QStringLiteral("DF_TYPE")}, colonnes);
-    q.UpdateObject()->SetModifySQL(sansTotal.ModifySQL());
+    q.UpdateObject()->SetColonnes(QStringLiteral("FACTDEV"),
+                                  {QStringLiteral("DF_NUM"), QStringLiteral("DF_TYPE")}, colonnes);
 
     q.OnNewRecord = [this](TDataSet& ds) { TblFacturesNewRecord(ds); };
     q.BeforePost = [this](TDataSet& ds) { TblFacturesBeforePost(ds); };
@@ -654,12 +652,14 @@ void TMdFactures::OuvrirListe(int exercice, const QString& typeRecettes, const Q
             t += QStringLiteral(", ") + x + QStringLiteral("DF_NUM") + sens(true);
         return t;
     };
-    QString sql = QString::fromUtf8(tousExercices ? kSqlListeDevis : def->sql).replace(QLatin1String("%s"), condition);
+    QString sql =
+        QString::fromUtf8(tousExercices ? kSqlListeDevis : def->sql).replace(QLatin1String("%s"), condition);
     // The texts end on their number order, which the order asked replaces.
     sql.chop(QStringLiteral("ORDER BY X.DF_NUM DESC").size());
     if (dernieres > 0)
-        sql = QStringLiteral("SELECT Y.* FROM (") + sql + QStringLiteral("ORDER BY ") + tri(QStringLiteral("X."), true) +
-              QStringLiteral(" ROWS %1) Y ORDER BY ").arg(dernieres) + tri(QStringLiteral("Y."), false);
+        sql = QStringLiteral("SELECT Y.* FROM (") + sql + QStringLiteral("ORDER BY ") +
+              tri(QStringLiteral("X."), true) + QStringLiteral(" ROWS %1) Y ORDER BY ").arg(dernieres) +
+              tri(QStringLiteral("Y."), false);
     else
         sql += QStringLiteral("ORDER BY ") + tri(QStringLiteral("X."), false);
     q.SetSQL(sql);

@@ -1,6 +1,6 @@
 // The save of a document: every cached row of the document written in one transaction, a new
-// document numbered inside it under the numbering's lock, the totals then computed by the
-// server; and the writing of a deletion.
+// document numbered inside it under the numbering's lock, its totals computed by the server
+// before that transaction commits; and the writing of a deletion.
 #include "common/core/Enregistrement.h"
 #include "common/core/ExerciceCloture.h"
 #include "common/core/MBaseFactDev.h"
@@ -10,7 +10,6 @@
 #include "common/core/UPaiCom1.h"
 #include "common/core/VclDeriv.h"
 #include "db/procedures/Documents.h"
-#include "db/procedures/Montants.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/core/MFactures.h"
 #include "sales/core/MFacturesInterne.h"
@@ -315,13 +314,10 @@ void TMdFactures::ecrireDocument() {
     appels_.clear();
     nouveauClient_ = false;
     AppContext.principale.WMajTdB = true;
+    // The stored totals were written by the database in the save's own transaction, before its
+    // commit (db/procedures/20_montants.sql): lines and total together, or neither.
     for (const QString& m : std::as_const(messagesApresEnregistrement_))
         MessageDlgInfo(m);
-    // The stored totals, by the server. Its failure leaves the change noted: the next run makes them.
-    try {
-        Bdd::MAJ_MONTANT();
-    } catch (const EDatabaseError&) {
-    }
 }
 
 void TMdFactures::numeroterEtEcrire() {

@@ -12,7 +12,6 @@
 #include "common/ui/ColorerBouton.h"
 #include "common/ui/RelierGarde.h"
 #include "common/ui/UPaiCom1Controles.h"
-#include "db/procedures/Montants.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/HandlerGuard.h"
@@ -452,11 +451,6 @@ void TFrmAjoutModFactures_Light::closeEvent(QCloseEvent* e) {
     DataAware::Guarded([this] { MdBaseFactDev->Coherence_Facture(); });
     md_->CdsLigFactAff().EmptyDataSet();
     md_->CdsInterventions().EmptyDataSet();
-    // The stored totals, by the server; its failure is not the user's concern here.
-    try {
-        Bdd::MAJ_MONTANT();
-    } catch (const std::exception&) {
-    }
     DataAware::Guarded([this] {
         TSQuery& doc = md_->TblFactures();
         if (doc.Active() && doc.State() == TDataSetState::dsBrowse)

@@ -6,7 +6,6 @@
 #include "common/core/ServicesReglements.h"
 #include "common/core/UCommun.h"
 #include "common/ui/RelierGarde.h"
-#include "db/procedures/Montants.h"
 #include "platform/context/ApplicationContext.h"
 #include "sales/core/CommandesListe.h"
 #include "sales/core/MFactures.h"
@@ -20,14 +19,6 @@ using EditeurFacture::champ;
 namespace {
 
 const QStringList kCleDocument = {QStringLiteral("DF_NUM"), QStringLiteral("DF_TYPE")};
-
-void afValiderMontants() {
-    // The stored totals follow; a failure leaves them for the next computation.
-    try {
-        Bdd::MAJ_MONTANT();
-    } catch (const std::exception&) {
-    }
-}
 
 } // namespace
 
@@ -75,7 +66,6 @@ void TFrmAjoutModFactures_Light::BtnFinaliserClick() {
     AppContext.principale.WMajTdB = true;
     if (TypeDocument() == QLatin1String("FA"))
         AffecterReglementsEnAttente(*md_);
-    afValiderMontants();
     Refreshe(md_->TblFactures(), kCleDocument);
     apresValidation();
 }

@@ -328,6 +328,8 @@ TEST(RelationsClients, Origins_ChecksDeletionDetailAndWorkbook) {
     ExecuterSql(
         "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, CLI_CODE, DF_MONTANT) VALUES ('F1', 'FA', 1, "
         "'CL001', 120.5)");
+    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, "
+                "DF_REMISE) VALUES ('F1', 'FA', 1, 1, 120.5, 1, 'A', 0)");
     TMdOrigine md;
     md.Recalculer();
     md.Ouvrir();

@@ -212,11 +212,11 @@ TEST(TextHelpers, MonthsFillsMailAndDurations) {
     EXPECT_EQ(StrFill(" 42 ", 5), "00042");
     EXPECT_EQ(StrFill("123456", 3), "123456");
     EXPECT_EQ(StrFillEntier(7, 3), "007");
-    EXPECT_TRUE(EmailValide("a@bc.de"));
-    EXPECT_FALSE(EmailValide("a@b.de"));
-    EXPECT_FALSE(EmailValide("a@bcdef"));
-    EXPECT_FALSE(EmailValide("a@bcde.f"));
-    EXPECT_FALSE(EmailValide(""));
+    for (const char* valide : {"a@b.fr", "a@bc.de", "jean.dupont@mail.atelier-lune.fr", "é@exemple.fr"})
+        EXPECT_TRUE(EmailValide(QString::fromUtf8(valide))) << valide;
+    for (const char* refusee : {"", "a@bcdef", "a@bcde.f", "@b.fr", "a@.fr", "a@b..fr", "a@b.fr.", "a b@c.fr",
+                                "a@b@c.fr", "a@b.fr "})
+        EXPECT_FALSE(EmailValide(QString::fromUtf8(refusee))) << refusee;
     EXPECT_EQ(ConvIntHH(3600), "1 h");
     EXPECT_EQ(ConvIntHH(3660), "1 h et 1 min");
     EXPECT_EQ(ConvIntHH(7200), "2 heures");

@@ -15,7 +15,9 @@
 #include "platform/os/SecretStore.h"
 #include "platform/os/WorkFolder.h"
 #include "support/MessageSeamHelpers.h"
+#include "support/ProcessusAide.h"
 #include "support/SauvegardeFixture.h"
+#include "support/ancienne/BaseAncienne.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,7 +128,9 @@ TEST_F(Sauvegarde, ACorruptBackupLeavesTheDatabaseAsItWasAndSaysSo) {
         erreur.startsWith("Une erreur s'est produite lors de la restauration des données, veuillez "
                           "contacter Brevalis à contact@brevalis.fr<BR>Vos données n'ont pas été modifiées."))
         << erreur.toStdString();
-    EXPECT_TRUE(erreur.contains("backup")) << erreur.toStdString(); // the engine's own text
+    EXPECT_TRUE(
+        erreur.endsWith("« " + dossierSvg + nom + " » est incomplet ou n'est pas une sauvegarde lisible."))
+        << erreur.toStdString(); // the reason, in French
     EXPECT_FALSE(Application::Terminated());
     EXPECT_EQ(clients(), QStringList{"C1"});
     QFile f(CheminBaseAlias());
@@ -253,8 +257,8 @@ TEST_F(Sauvegarde, ABackupOfAnotherDatabaseIsRefusedAndTheDatabaseKept) {
              db.executeSql(QString("UPDATE SCHEMA_VERSION SET VERSION = %1").arg(kSchemaVersion + 1));
          },
          "version plus récente"},
-        {"INCOMPLETE.FDB", [](FbConnection& db) { db.executeSql("DROP TABLE ENTREPRISE"); },
-         "tables de Brevalis ME : ENTREPRISE."},
+        {"INCOMPLETE.FDB", [](FbConnection& db) { db.executeSql("DROP TABLE PARAM_PROMO"); },
+         "tables de Brevalis ME : PARAM_PROMO."},
     };
     for (const Cas& c : cas) {
         const QString autre = home.root() + "/" + c.base;
@@ -530,4 +534,132 @@ TEST(SauvegardeBaseReelle, RestoreOfTheProgramsDatabaseCarriesItsHistoryAndRecor
               1);
     // The page size the database was made with is kept.
     EXPECT_EQ(svgScalar(*db, "SELECT MON$PAGE_SIZE FROM MON$DATABASE").toInt(), 16384);
+}
+
+// Real backups made by the program, whole, cut short, altered, and others' backups: each is
+// restored, or refused with its reason and the live database left as it was (its rows, its
+// constraints, and the engine's validation clean).
+TEST_F(Sauvegarde, EachBackupIsRestoredOnlyWhenWholeOrRefusedWithTheDatabaseUntouched) {
+    executer("INSERT INTO CLIENT (CLI_CODE, CLI_RAISOC) VALUES ('C1', 'Menuiserie Quatrevingt')");
+    executer("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, CLI_CODE) VALUES ('FA-2024-00001', 'FA', 1, "
+             "'C1')");
+    const QString nom = sauvegarder(QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+    ASSERT_TRUE(QFileInfo::exists(dossierSvg + nom + ".sha256"));
+    EXPECT_EQ(EmpreinteSauvegardeConforme(dossierSvg + nom), true);
+    const QByteArray octets = [&] {
+        QFile f(dossierSvg + nom);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+    executer("UPDATE CLIENT SET CLI_RAISOC = 'Après la sauvegarde'");
+    const QString etat = home.root() + "/etat.fdb";
+    ASSERT_TRUE(QFile::copy(CheminBaseAlias(), etat));
+    const auto contraintes = [&] {
+        auto db = ouvrir();
+        return svgScalar(*db, "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS").toInt();
+    };
+    const int contraintesAvant = contraintes();
+    const QString ancienne = home.root() + "/ancienne.fbk";
+    {
+        const QString base = home.root() + "/VINTRA.FDB";
+        CreerBaseAncienne(base);
+        SauvegarderBaseAncienne(base, ancienne);
+    }
+
+    const auto coupee = [&](double part) { return octets.left(qsizetype(octets.size() * part)); };
+    QByteArray modifiee = octets;
+    const qsizetype ici = modifiee.indexOf("Quatrevingt");
+    ASSERT_GT(ici, 0);
+    modifiee[ici + 10] = 'x';
+    const QString reussite = QStringLiteral("La restauration s'est terminée avec succès");
+    const QString intacte = QStringLiteral("Vos données n'ont pas été modifiées.");
+    const QString endommagee = QStringLiteral("La sauvegarde est endommagée");
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        bool empreinte;        // its SHA-256 kept beside it
+        QList<bool> reponses;  // to the questions asked, in order
+        QString refus;         // a part of the refusal; empty: restored
+        QString client;        // the client's name afterwards
+        bool question = false; // the damage was asked about
+    };
+    const QList<Cas> cas = {
+        {"entière", octets, true, {true}, {}, "Menuiserie Quatrevingt"},
+        {"coupée à 50 %", coupee(0.5), true, {true, true}, "incompl", "Après la sauvegarde", true},
+        {"coupée à 98,5 %", coupee(0.985), true, {true, true}, "incompl", "Après la sauvegarde", true},
+        {"coupée à 99 %", coupee(0.99), true, {true, true}, "incompl", "Après la sauvegarde", true},
+        {"coupée à 99,9 %", coupee(0.999), true, {true, true}, "incompl", "Après la sauvegarde", true},
+        {"coupée sans empreinte", coupee(0.99), false, {true}, "incompl", "Après la sauvegarde"},
+        {"un octet changé, restauration confirmée",
+         modifiee,
+         true,
+         {true, true},
+         {},
+         "Menuiserie Quatrevingx",
+         true},
+        {"un octet changé, restauration refusée",
+         modifiee,
+         true,
+         {true, false},
+         {},
+         "Après la sauvegarde",
+         true},
+        {"un octet changé, sans empreinte", modifiee, false, {true}, {}, "Menuiserie Quatrevingx"},
+        {"d'une édition antérieure",
+         {},
+         false,
+         {true},
+         "n'est pas une sauvegarde de la base de données",
+         "Après la sauvegarde"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString fichier = QStringLiteral("FACTDEV-2024-Update-3.08-20240302-100000.fbk");
+        QFile::remove(dossierSvg + fichier);
+        QFile::remove(dossierSvg + fichier + ".sha256");
+        if (c.octets.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(ancienne, dossierSvg + fichier));
+        } else {
+            QFile f(dossierSvg + fichier);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.octets);
+        }
+        if (c.empreinte) {
+            QFile source(dossierSvg + nom + ".sha256");
+            ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+            QFile copie(dossierSvg + fichier + ".sha256");
+            ASSERT_TRUE(copie.open(QIODevice::WriteOnly));
+            copie.write(source.readAll().replace(nom.toUtf8(), fichier.toUtf8()));
+        }
+        MessageSeam::clear();
+        AppContext.terminated = false;
+        for (const bool r : c.reponses)
+            MessageSeam::queueAnswer(r);
+        RestaurerSauvegarde(0, dossierSvg, fichier);
+
+        EXPECT_EQ(shownContains(MessageSeam::Kind::InfoAsk, endommagee), c.question);
+        if (c.refus.isEmpty() && c.reponses.last()) {
+            EXPECT_TRUE(shownContains(MessageSeam::Kind::Info, reussite))
+                << shownTexts(MessageSeam::Kind::Erreur).join("\n").toStdString();
+        } else {
+            EXPECT_FALSE(shownContains(MessageSeam::Kind::Info, reussite));
+            EXPECT_FALSE(Application::Terminated());
+            if (!c.refus.isEmpty()) {
+                ASSERT_EQ(shownTexts(MessageSeam::Kind::Erreur).size(), 1);
+                const QString refus = shownTexts(MessageSeam::Kind::Erreur).first();
+                EXPECT_TRUE(refus.contains(c.refus)) << refus.toStdString();
+                EXPECT_TRUE(refus.contains(intacte)) << refus.toStdString();
+            }
+            EXPECT_EQ(contraintes(), contraintesAvant);
+            EXPECT_EQ(VerifierBaseGfix(CheminBaseAlias()), QString());
+        }
+        auto db = ouvrir();
+        EXPECT_EQ(svgScalar(*db, "SELECT CLI_RAISOC FROM CLIENT").toString(), c.client);
+        EXPECT_EQ(svgScalar(*db, "SELECT COUNT(*) FROM FACTDEV").toInt(), 1);
+        db->close();
+        sansFichiersDeTravail();
+        QFile::remove(CheminBaseAlias());
+        ASSERT_TRUE(QFile::copy(etat, CheminBaseAlias()));
+        QFile::setPermissions(CheminBaseAlias(), QFile::ReadOwner | QFile::WriteOwner);
+    }
 }

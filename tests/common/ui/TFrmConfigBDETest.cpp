@@ -17,8 +17,9 @@ TEST(ConfigBDE, WindowWritesTheLocationOnlyWhenConfirmedAndValid) {
     TFrmConfigBDE frm;
     frm.show();
     EXPECT_EQ(frm.windowTitle(), "Configuration BDD");
-    // Only the location: the former engine's memory settings have nothing to act on here.
-    EXPECT_EQ(frm.findChildren<QLineEdit*>().size(), 1);
+    // The location and a server's password: the former engine's memory settings have nothing to
+    // act on here.
+    EXPECT_EQ(frm.findChildren<QLineEdit*>().size(), 2);
     auto* ed = frm.findChild<QLineEdit*>("EdEmplacement");
     EXPECT_EQ(QDir::fromNativeSeparators(ed->text()), WorkFolder::path());
     auto appliquer = [&] { frm.findChild<QPushButton*>("BtnAppliquer")->click(); };
@@ -53,6 +54,24 @@ TEST(ConfigBDE, WindowWritesTheLocationOnlyWhenConfirmedAndValid) {
     EXPECT_EQ(stocke().toString(), dossier);
     EXPECT_EQ(CheminBaseAlias(), dossier + "/FACTDEV.GDB");
     EXPECT_EQ(frm.result(), QDialog::Accepted);
+
+    // A server and its administrator's password, kept sealed; an empty field keeps it.
+    TFrmConfigBDE serveur;
+    serveur.show();
+    serveur.findChild<QLineEdit*>("EdEmplacement")->setText("bureau/3051:/srv/firebird/FACTDEV.GDB");
+    auto* mdp = serveur.findChild<QLineEdit*>("EdMotDePasse");
+    EXPECT_EQ(mdp->echoMode(), QLineEdit::Password);
+    mdp->setText("s3cret-du-serveur");
+    MessageSeam::queueAnswer(true);
+    serveur.findChild<QPushButton*>("BtnAppliquer")->click();
+    EXPECT_EQ(ParametresConnexionBase(CheminBaseAlias()).password, "s3cret-du-serveur");
+    EXPECT_FALSE(UserSettings::open()->value("DBFACTDEV/PASSWORD").toString().contains("s3cret"));
+    TFrmConfigBDE encore;
+    encore.show();
+    MessageSeam::queueAnswer(true);
+    encore.findChild<QPushButton*>("BtnAppliquer")->click();
+    EXPECT_EQ(ParametresConnexionBase(CheminBaseAlias()).password, "s3cret-du-serveur");
+    EcrireEmplacementBase(dossier);
 
     // "Annuler les modifications" and "Fermer" write nothing.
     for (const char* bouton : {"BtnAnnuler", "BtnFermer"}) {

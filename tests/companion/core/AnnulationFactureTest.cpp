@@ -7,6 +7,7 @@
 #include "personalservices/ServicesPersonneFixture.h"
 #include "platform/data/DbTypes.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +110,14 @@ TEST(AnnulationFacture, APaidInvoiceGetsOneTotalCreditNoteInTheYearOfItsDate) {
     // The client holds the whole invoice as credit.
     EXPECT_DOUBLE_EQ(ValeurSql("SELECT MNT_AVOIR FROM CLI_AVOIR WHERE DF_NUM = 'FA-2024-0009'").toDouble(),
                      300);
+    // the credit note's total written by its own transaction
+    EXPECT_DOUBLE_EQ(std::abs(ValeurSql("SELECT DF_MONTANT FROM FACTDEV WHERE DF_TYPE = 'AV'").toDouble()),
+                     300);
+    EXPECT_EQ(
+        ValeurSql("SELECT COUNT(*) FROM FACTDEV WHERE DF_MONTANT IS DISTINCT FROM FACTDEV_TOTAL(DF_NUM, "
+                  "DF_TYPE)")
+            .toInt(),
+        0);
 }
 
 TEST(AnnulationFacture, AnUnpaidInvoiceCreditsItsDepositsStillToCreditThenItself) {

@@ -51,6 +51,14 @@ TEST(FacturationContrat, ScheduleThroughTheEditorsEntry) {
         EXPECT_EQ(Contrats::acomptes(r.facture), c.acomptes);
         EXPECT_DOUBLE_EQ(ValeurSql("SELECT DF_ACOMPTE FROM FACTDEV WHERE DF_NUM = :N", {{"N", r.facture}}).toDouble(),
                          c.acomptes.isEmpty() ? 0.0 : 100.0);
+        // the invoice's total written by the invoicing's own transaction
+        EXPECT_GT(
+            ValeurSql("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", r.facture}}).toDouble(), 0);
+        EXPECT_EQ(ValeurSql("SELECT COUNT(*) FROM FACTDEV WHERE DF_NUM = :N AND DF_MONTANT IS DISTINCT FROM "
+                            "FACTDEV_TOTAL(DF_NUM, DF_TYPE)",
+                            {{"N", r.facture}})
+                      .toInt(),
+                  0);
         QStringList attendus{QStringLiteral("La facture N° %1 a été créée").arg(r.facture)};
         if (!c.acomptes.isEmpty())
             attendus << QStringLiteral("%1 factures d'acompte ont été créées et rattachées à la facture %2")

@@ -153,6 +153,8 @@ QSet<QString> exceptions(EditionAncienne edition, const QString& table) {
         {"CLI_SUIV", {"ID"}},
         {"BORDEREAU", {"ID"}},
         {"PARAM_MAIL", {"PASSWORD_SMTP", "PASSWORD_POP3"}},
+        // the totals by this version's rules, written as the take-over commits (checked below)
+        {"FACTDEV", {"DF_MONTANT"}},
     };
     QSet<QString> e = communes.value(table);
     if (edition == EditionAncienne::Altora && table == QLatin1String("PARAM_GENE_APPLI"))
@@ -180,6 +182,12 @@ void attendreTablesEgales(EditionAncienne edition, const QString& source, const 
         ++tables;
     }
     EXPECT_EQ(tables, edition == EditionAncienne::Vintra ? 65 : 68);
+    auto st = c->prepare(QStringLiteral(
+        "SELECT COUNT(*) FROM FACTDEV WHERE DF_MONTANT IS DISTINCT FROM FACTDEV_TOTAL(DF_NUM, DF_TYPE)"));
+    st->open();
+    QVariant fausses;
+    ASSERT_TRUE(st->fetch(&fausses));
+    EXPECT_EQ(fausses.toInt(), 0) << "a total that is not its document's";
 }
 
 // The current tables that the take-over fills start empty, so that each ends equal to its source.

@@ -86,7 +86,8 @@ TEST(FinProgramme, AStartUpErrorAfterTheConnectionIsLostIsToldAndEndsWithOne) {
     EXPECT_TRUE(aide.normale()) << erreurs.toStdString();
     EXPECT_EQ(aide.code(), 1) << erreurs.toStdString();
     EXPECT_TRUE(erreurs.contains(
-        QStringLiteral("La connexion à la base de données est perdue, l'application va se fermer")))
+        QStringLiteral("La connexion à la base de données est perdue (serveur arrêté ou réseau coupé) : "
+                       "l'application va se fermer")))
         << erreurs.toStdString();
     EXPECT_FALSE(erreurs.contains(QStringLiteral("terminate called"))) << erreurs.toStdString();
     EXPECT_EQ(VerifierBaseGfix(base.path()), QString());

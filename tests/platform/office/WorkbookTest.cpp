@@ -44,6 +44,25 @@ TEST(Workbook, SavingAgainReplacesTheFileWhole) {
     EXPECT_EQ(ReadFirstSheet(path), QVector<QStringList>({{"seul"}}));
 }
 
+// Excel's cell holds 32 767 characters: a longer text is written cut there (never inside a
+// character outside the basic plane), counted, and the rest of the sheet as it is.
+TEST(Workbook, ATextPastTheCellLimitIsWrittenCutAndCounted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.xlsx");
+    WorkbookWriter w;
+    const QString emoji = QStringLiteral("\U0001F600");
+    w.setText(0, 0, QString(office::kMaxCellText - 1, QLatin1Char('a')) + emoji + QStringLiteral("suite"));
+    w.setText(0, 1, QString(office::kMaxCellText, QLatin1Char('b')));
+    w.setText(1, 0, QStringLiteral("court"));
+    w.save(path);
+    EXPECT_EQ(w.truncatedCells(), 1);
+    const auto rows = ReadFirstSheet(path);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0], QString(office::kMaxCellText - 1, QLatin1Char('a')) + emoji);
+    EXPECT_EQ(rows[0][1].size(), office::kMaxCellText);
+    EXPECT_EQ(rows[1][0], "court");
+}
+
 TEST(Workbook, FailuresRaiseAFrenchMessageAndWriteNothing) {
     QTemporaryDir dir;
     WorkbookWriter w;

@@ -23,7 +23,8 @@ namespace {
 
 // A business printing credit notes on deposits, and the layout of one read again.
 struct AvoirsAcompte : Edition {
-    explicit AvoirsAcompte(const std::function<void()>& reglages = {}) : Edition(QStringLiteral("FA"), reglages) {}
+    explicit AvoirsAcompte(const std::function<void()>& reglages = {})
+        : Edition(QStringLiteral("FA"), reglages) {}
     std::unique_ptr<TAvoirAcompteEdition> avoir;
     int suivant = 0;
 
@@ -39,13 +40,19 @@ struct AvoirsAcompte : Edition {
              {"M", montant},
              {"F", facture.isEmpty() ? QVariant() : QVariant(facture)},
              {"N", numero}});
-        ExecuterSql("INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_DATE_REGLEE, "
-                    "DF_VALIDE, DF_ANNULEE, CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, "
-                    "CLI_ADR_FACT, DF_TYPE_PAIEMENT, ENTITE_RAISOC, DF_REF, DF_MONTANT, AVOIR_DEVIS, REM_FID) "
-                    "VALUES (:N, 'AA', 1, '2024-03-12', :R, '2024-03-20', 'T', :A, 'CL001', 'Dupont et Fils', "
-                    "'SARL', 0, '12 avenue des Tilleuls', '69003', 'LYON', 0, 'CHQ', 'Atelier Lune', "
-                    "'Acompte de la commode', :M, 'F', 'F')",
-                    {{"N", numero}, {"R", reglee}, {"A", annulee}, {"M", montant}});
+        ExecuterSql(
+            "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, DF_DATE, DF_REGLEE, DF_DATE_REGLEE, "
+            "DF_VALIDE, DF_ANNULEE, CLI_CODE, CLI_RAISOC, COD_CIV, CIVILITE, CLI_ADR1, CLI_CP, CLI_VILLE, "
+            "CLI_ADR_FACT, DF_TYPE_PAIEMENT, ENTITE_RAISOC, DF_REF, DF_MONTANT, AVOIR_DEVIS, REM_FID) "
+            "VALUES (:N, 'AA', 1, '2024-03-12', :R, '2024-03-20', 'T', :A, 'CL001', 'Dupont et Fils', "
+            "'SARL', 0, '12 avenue des Tilleuls', '69003', 'LYON', 0, 'CHQ', 'Atelier Lune', "
+            "'Acompte de la commode', :M, 'F', 'F')",
+            {{"N", numero}, {"R", reglee}, {"A", annulee}, {"M", montant}});
+        // The line AVOIR_FACT_AA writes: the total the server keeps.
+        ExecuterSql(
+            "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, "
+            "DF_REMISE) VALUES (:N, 'AA', 1, 1, :M, 1, 'A', 0)",
+            {{"N", numero}, {"M", montant}});
         return numero;
     }
     void remboursement(const QString& avoirNum, double montant) {
@@ -53,8 +60,8 @@ struct AvoirsAcompte : Edition {
                     "VALUES ('CL001', :A, :F, 'T', 0, :M)",
                     {{"A", avoirNum}, {"F", QStringLiteral("RB%1").arg(++suivant)}, {"M", montant}});
     }
-    std::unique_ptr<TFrmEFactureAA> layout(const QString& numero, SortieAutre sortie = SortieAutre::Impression,
-                                           bool noirEtBlanc = false) {
+    std::unique_ptr<TFrmEFactureAA>
+    layout(const QString& numero, SortieAutre sortie = SortieAutre::Impression, bool noirEtBlanc = false) {
         avoir = std::make_unique<TAvoirAcompteEdition>(numero);
         return CreerEditionAvoirAcompte(sortie, *avoir, noirEtBlanc);
     }
@@ -124,11 +131,24 @@ TEST(EFactureAA, StampsAndRefundTermsByRefundDuplicateAndBlackAndWhite) {
     };
     const Cas cas[] = {
         {"not refunded", "F", false, false, {}, {"ShapeImg", "ImgPaye", "ImgPayeNB", "ImgShapeDuplicata"}},
-        {"refunded", "T", false, false, {"ShapeImg", "ImgPaye"}, {"ImgPayeNB", "ImgShapeDuplicata", "ImgDuplicata"}},
+        {"refunded",
+         "T",
+         false,
+         false,
+         {"ShapeImg", "ImgPaye"},
+         {"ImgPayeNB", "ImgShapeDuplicata", "ImgDuplicata"}},
         // the refund stamp at the top and the duplicate stamp in the summary
-        {"refunded duplicate", "T", true, false, {"ShapeImg", "ImgPaye", "ImgShapeDuplicata", "ImgDuplicata"},
+        {"refunded duplicate",
+         "T",
+         true,
+         false,
+         {"ShapeImg", "ImgPaye", "ImgShapeDuplicata", "ImgDuplicata"},
          {"ImgPayeNB", "ImgDuplicataNB"}},
-        {"duplicate in black and white", "T", true, true, {"ImgPayeNB", "ImgDuplicataNB"},
+        {"duplicate in black and white",
+         "T",
+         true,
+         true,
+         {"ImgPayeNB", "ImgDuplicataNB"},
          {"ImgPaye", "ImgDuplicata"}},
     };
     for (const Cas& c : cas) {
@@ -164,8 +184,9 @@ TEST(EFactureAA, TheCaptionsInFrenchAndInTheOneLanguageWithTheTitleNeverBlank) {
     }
     AvoirsAcompte t([] {
         ExecuterSql("UPDATE PARAM_GENE_APPLI SET MULTI_LINGUE = 'T'");
-        ExecuterSql("UPDATE OR INSERT INTO LANGUAGE (CODE_LANG, LIBELLE_LANG, NOM_AVOIR_ACOMPTE, AV_A_REMBOURSER, "
-                    "AV_MOD_REMB) VALUES ('EN', 'Anglais', '', 'To refund', 'Refund by') MATCHING (CODE_LANG)");
+        ExecuterSql(
+            "UPDATE OR INSERT INTO LANGUAGE (CODE_LANG, LIBELLE_LANG, NOM_AVOIR_ACOMPTE, AV_A_REMBOURSER, "
+            "AV_MOD_REMB) VALUES ('EN', 'Anglais', '', 'To refund', 'Refund by') MATCHING (CODE_LANG)");
     });
     auto e = t.layout(t.creerAvoir(50)); // a question would fail the test: no modal is expected
     const PageLue p = Page(t.preparer2(*e));
@@ -184,8 +205,10 @@ TEST(EFactureAA, TheFooterPutsTheRegistrationOnTheSiretLineOrOnItsOwnRow) {
     const Cas cas[] = {
         {"registered, without insurance", true, false, 15,
          QStringLiteral("RM 456 - SIRET 12345678900011 - NAF 9602A")},
-        {"no number, without insurance", false, false, 30, QStringLiteral("SIRET 12345678900011 - NAF 9602A")},
-        {"registered, with insurance", true, true, 45, QStringLiteral("RM 456 - SIRET 12345678900011 - NAF 9602A")},
+        {"no number, without insurance", false, false, 30,
+         QStringLiteral("SIRET 12345678900011 - NAF 9602A")},
+        {"registered, with insurance", true, true, 45,
+         QStringLiteral("RM 456 - SIRET 12345678900011 - NAF 9602A")},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -198,7 +221,8 @@ TEST(EFactureAA, TheFooterPutsTheRegistrationOnTheSiretLineOrOnItsOwnRow) {
         EXPECT_DOUBLE_EQ(p.place(QStringLiteral("LblSiret")).y(), c.siret);
         EXPECT_EQ(p.imprime(QStringLiteral("LblRCS")), !c.numero);
         EXPECT_EQ(p.imprime(QStringLiteral("LblTitreAss")), c.assurance);
-        EXPECT_DOUBLE_EQ(p.place(QStringLiteral("LblPage")).y(), p.rect(QStringLiteral("LblSiret")).bottom() + 5);
+        EXPECT_DOUBLE_EQ(p.place(QStringLiteral("LblPage")).y(),
+                         p.rect(QStringLiteral("LblSiret")).bottom() + 5);
         EXPECT_DOUBLE_EQ(p.hauteurBande(QStringLiteral("PageFooterBand")),
                          p.rect(QStringLiteral("LblPage")).bottom() + 5);
     }
@@ -246,7 +270,8 @@ TEST(EFactureAA, TheRegisteredOutputsWriteAValidA4PdfAndTheBatchBuildsIt) {
     EXPECT_EQ(code, 0);
     const QString info = Outil(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + numero))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + numero)))
+        << info.toStdString();
 
     ASSERT_TRUE(EditionPdfDisponible(QStringLiteral("AA")));
     TAvoirAcompteEdition lu(numero);

@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -367,6 +368,33 @@ TEST(Stock, AMovementWaitsForTheArticlesStockLock) {
     EXPECT_EQ(Stock::niveaux("A1"), QStringLiteral("10 15"));
     ASSERT_TRUE(t.md.EnregistrerMouvement());
     EXPECT_EQ(Stock::niveaux("A1"), QStringLiteral("10 15 14"));
+}
+
+// The first movement of an article from a transaction that reads a snapshot (isql's SET
+// TRANSACTION SNAPSHOT), nobody else connected: its lock row came with the article, so the
+// movement passes at its first try; an article made before (the bringing up to date gives it its
+// row) likewise.
+TEST(Stock, AFirstMovementReadingASnapshotTakesTheLockAtItsFirstTry) {
+    Stock t;
+    ExecuterSql("DELETE FROM STOCK_VERROU WHERE ART_CODE = 'A2'");
+    Bdd::COMPLETER_VERROUS_STOCK();
+    for (const char* code : {"A1", "A2"}) {
+        SCOPED_TRACE(code);
+        QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), t.base.path()});
+        ASSERT_TRUE(isql.waitForStarted(10000));
+        isql.write(
+            QStringLiteral("SET TRANSACTION SNAPSHOT NO WAIT;\nINSERT INTO STOCK (ART_CODE, TYPE_STOCK, "
+                           "STOCK_QTE) VALUES ('%1', 'Entree', 3);\nCOMMIT;\n")
+                .arg(QLatin1String(code))
+                .toUtf8());
+        isql.closeWriteChannel();
+        ASSERT_TRUE(isql.waitForFinished(60000));
+        EXPECT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
+    }
+    EXPECT_EQ(Stock::niveaux("A1"), QStringLiteral("3"));
+    EXPECT_EQ(Stock::niveaux("A2"), QStringLiteral("3"));
 }
 
 // Run alone in a child process, on the parent's database (the inherited work folder): manual

@@ -202,6 +202,16 @@ TEST(CommandesListe, AnAcceptedQuoteBecomesAnInvoiceWithItsLinesAndItsLink) {
               1);
     EXPECT_EQ(ltValeur("SELECT DF_DEV_FACT FROM FACTDEV WHERE DF_NUM = :N", {{"N", devis}}), "T");
     EXPECT_EQ(FacturesDuDevis(*f.md, devis), QStringList{facture});
+    // its total written with it, by the invoicing's own transaction
+    EXPECT_NE(
+        ltValeur("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N AND DF_TYPE = 'FA'", {{"N", facture}}),
+        "0");
+    EXPECT_EQ(
+        ltValeur("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N AND DF_TYPE = 'FA'", {{"N", facture}}),
+        ltValeur("SELECT DF_MONTANT FROM FACTDEV WHERE DF_NUM = :N", {{"N", devis}}));
+    EXPECT_EQ(ltNombre("SELECT COUNT(*) FROM FACTDEV WHERE DF_MONTANT IS DISTINCT FROM FACTDEV_TOTAL(DF_NUM, "
+                       "DF_TYPE)"),
+              0);
 }
 
 TEST(CommandesListe, AnInvoicingThatFailsLeavesTheQuoteAndTheNumberingAsTheyWere) {
@@ -385,6 +395,8 @@ TEST(CommandesListe, TheDepositCreditNoteListFindsItsDepositAndRefundsIt) {
         "INSERT INTO FACTDEV (DF_NUM, DF_TYPE, ID_EXERCICE, CLI_CODE, CLI_RAISOC, DF_MONTANT, DF_DATE, "
         "DF_VALIDE, DF_REGLEE, DF_ANNULEE, DF_DEBOURS) VALUES ('AA-00001', 'AA', 1, 'CL001', 'Dupont', 60, "
         "'2024-03-10', 'T', 'F', 'F', 'F')");
+    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, "
+                "DF_REMISE) VALUES ('AA-00001', 'AA', 1, 1, 60, 1, 'A', 0)");
     ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_FACT_ASS, CLI_CODE, DF_MONTANT, DF_AC_AV_ASS, DF_VALIDE, "
                 "DF_REGLEE, DF_ANNULEE, ID_EXERCICE) VALUES ('AC-00007', 'FA-2024-00003', 'CL001', 60, "
                 "'AA-00001', 'T', 'T', 'F', 1)");

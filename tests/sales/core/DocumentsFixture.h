@@ -72,6 +72,53 @@ struct FenetreTest : IFenetreDocument {
     void MontrerControle(const QString& c) override { controles << c; }
 };
 
+// A new invoice of the rank-th kind for the client (CL001 unless said), with that many lines
+// (quantities 1 to 3, prices of the rank, designations of that length), written into the stored
+// lines and saved.
+inline void EnregistrerFactureLignes(TMdFactures& md, int rang, int lignes, int longueurDesignation = 0,
+                                     const QString& client = QStringLiteral("CL001")) {
+    md.CreerDocument();
+    const auto champ = [](TDataSet& ds, const char* nom, const QVariant& v) {
+        ds.FieldByName(QString::fromLatin1(nom)).SetValue(v);
+    };
+    champ(md.TblFactures(), "CLI_CODE", client);
+    champ(md.TblFactures(), "CLI_RAISOC", QStringLiteral("Client ") + client);
+    champ(md.TblFactures(), "COD_CIV", QStringLiteral("SARL"));
+    TClientDataSet& l = md.CdsLigFactAff();
+    for (int j = 0; j < lignes; ++j) {
+        l.Append();
+        champ(l, "ART_DESIGNATION",
+              longueurDesignation > 0 ? QString(longueurDesignation, QLatin1Char('a' + j % 26))
+                                      : QStringLiteral("Prestation %1").arg(j + 1));
+        champ(l, "TYPE_ART", QStringLiteral("Services"));
+        champ(l, "ART_PU", 1.25 * (rang % 7 + 1) + j);
+        champ(l, "ARt_QTE", 1.0 + j % 3);
+        l.Post();
+    }
+    ASSERT_FALSE(md.EcrireLignesDocument());
+    md.Enregistrer();
+}
+
+// The sales module of a workstation on the configured database (the caller's, or a parent
+// process's), on 15 March 2024, fiscal year 1, the open year's invoices listed.
+struct PosteVentes {
+    TMdBaseFactDev central;
+    ScopedMember<TMdBaseFactDev*> module{MdBaseFactDev, &central};
+    ScopedMember<int> exercice{WExercice, 1};
+    ScopedMember<QString> typeDoc{WTypeDoc, QStringLiteral("FA")};
+    ScopedMember<QDateTime> horloge{AppContext.fixedNow,
+                                    QDateTime(QDate(2024, 3, 15), QTime(9, 30), Qt::UTC)};
+    EditeurTest editeur;
+    std::unique_ptr<TMdFactures> md;
+
+    PosteVentes() {
+        CreerObjetsParametres();
+        md = std::make_unique<TMdFactures>();
+        md->Contexte().Editeur = &editeur;
+        md->OuvrirListe(1, QStringLiteral("FA"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    }
+};
+
 // The document data module on a real database holding valid settings (numbering "FA-AAAA-",
 // "DV-", "BC-", "AC-"…, quotes and orders valid 30 days, company "Atelier Lune", activity 21) on
 // 15 March 2024, fiscal year 1, with the editor open.

@@ -6,12 +6,14 @@
 #include "common/core/MessageDlg.h"
 #include "platform/os/DatabaseLocation.h"
 #include "support/DbPeer.h"
+#include "support/DisqueLimite.h"
 #include "support/MessageSeamHelpers.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -377,4 +379,53 @@ TEST(Enregistrement, ADeletedDocumentTakesItsLinesAndOptionsWithIt) {
                 0)
                 << table;
     }
+}
+
+// The database's disk fills up under the saves: the save that meets it is told in French,
+// naming the database file, and leaves nothing of its document; with room again the next save
+// takes the next number.
+TEST(Enregistrement, AFullDiskStopsTheSaveWithItsReasonAndWritesNothing) {
+    QString raison;
+    if (!DisqueLimite::Possible(&raison)) {
+        std::printf("Tests du disque plein sautés : %s\n", qPrintable(raison));
+        GTEST_SKIP();
+    }
+    TestDatabase base;
+    {
+        TMdBaseFactDev central;
+        ScopedMember module(MdBaseFactDev, &central);
+        EcrireParametresValides();
+    }
+    DisqueLimite disque(int(QFileInfo(base.path()).size() / (1024 * 1024)) + 24);
+    const QString fichier = disque.dossier() + QStringLiteral("/FACTDEV.GDB");
+    ASSERT_TRUE(QFile::copy(base.path(), fichier));
+    ASSERT_TRUE(DatabaseLocation::setLocation(fichier));
+    PosteVentes poste;
+    TMdFactures& md = *poste.md;
+    const auto facture = [&](int i) { EnregistrerFactureLignes(md, i, 50, 200); };
+    facture(0);
+    disque.remplir(0);
+    int enregistrees = 1;
+    QString refus;
+    for (int i = 1; i < 400 && refus.isEmpty(); ++i) {
+        try {
+            facture(i);
+            ++enregistrees;
+        } catch (const EDatabaseError& e) {
+            refus = e.message();
+            md.AnnulerModifications();
+        }
+    }
+    EXPECT_EQ(refus, "L'espace disque est insuffisant pour écrire le fichier « " + fichier +
+                         " » : libérez de la place sur le disque, puis recommencez.");
+    EXPECT_EQ(nombre("SELECT COUNT(*) FROM FACTDEV WHERE DF_TYPE = 'FA'"), enregistrees);
+    EXPECT_EQ(nombre("SELECT COUNT(*) FROM LIGNE_DF"), enregistrees * 50);
+    disque.liberer();
+    facture(enregistrees);
+    EXPECT_EQ(ValeurSql("SELECT MAX(DF_NUM) FROM FACTDEV WHERE DF_TYPE = 'FA'").toString(),
+              QStringLiteral("FA-2024-%1").arg(enregistrees + 1, 5, 10, QLatin1Char('0')));
+    EXPECT_EQ(
+        nombre("SELECT COUNT(*) FROM FACTDEV F WHERE F.DF_MONTANT IS DISTINCT FROM (SELECT SUM(L.ART_PU * "
+               "L.ART_QTE) FROM LIGNE_DF L WHERE L.DF_NUM = F.DF_NUM AND L.DF_TYPE = F.DF_TYPE)"),
+        0);
 }

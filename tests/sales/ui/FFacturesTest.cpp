@@ -79,6 +79,10 @@ void ffDocument(const char* type, const QString& numero, const char* etat,
          {"V", e.mid(0, 1)},
          {"R", e.mid(1, 1)},
          {"A", e.mid(2, 1)}});
+    // Its line, which makes the total the server keeps.
+    ExecuterSql("INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, DF_NB_LIG, ART_PU, ART_QTE, DF_TYPE_REMISE, "
+                "DF_REMISE) VALUES (:N, :T, 1, 1, 100, 1, 'A', 0)",
+                {{"N", numero}, {"T", QString::fromLatin1(type)}});
 }
 
 // Three fiscal years: 2024 open (the current one), 2023 open, 2022 closed.
@@ -382,7 +386,7 @@ TEST(ListeVentes, EachListFitsTheLeastScreenWithItsCommandsTitlesAndNumbersWhole
 TEST(ListeVentes, TheDepositCreditNotesShowTheirAmountsInTheirOwnPicture) {
     Liste l;
     ffDocument("AA", QStringLiteral("AA-2024-00001"), "TFF");
-    ExecuterSql("UPDATE FACTDEV SET DF_MONTANT = 1388.88 WHERE DF_TYPE = 'AA'");
+    ExecuterSql("UPDATE LIGNE_DF SET ART_PU = 1388.88 WHERE DF_TYPE = 'AA'");
     ExecuterSql("INSERT INTO FACTACT (DF_NUM, DF_AC_AV_ASS, ID_EXERCICE) VALUES ('AC-2024-00001', "
                 "'AA-2024-00001', 1)");
     TFrmFactures_AA w;
@@ -678,14 +682,7 @@ TEST(ListeVentes, AnInvoiceDatedBeforeTheOneNumberedBeforeItIsValidatedOnlyDated
                QDate(2024, 12, 20));
     ffDocument("FA", QStringLiteral("FA-2024-00050"), "FFF", QStringLiteral("Dupont et Fils"), 1,
                QDate(2024, 6, 1));
-    const auto ligne = [](const char* numero) {
-        ExecuterSql(
-            "INSERT INTO LIGNE_DF (DF_NUM, DF_TYPE, DF_LIG, ART_PU, ART_QTE) VALUES (:N, 'FA', 1, 100, 1)",
-            {{"N", QString::fromLatin1(numero)}});
-        ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = DF_DATE + 30 WHERE DF_NUM = :N",
-                    {{"N", QString::fromLatin1(numero)}});
-    };
-    ligne("FA-2024-00050");
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = DF_DATE + 30 WHERE DF_NUM = 'FA-2024-00050'");
     TFrmFactures& w = l.ouvrir();
     const QString refus = QString::fromUtf8(
         "La facture N° FA-2024-00049, numérotée avant la facture N° FA-2024-00050, est datée du 20/12/2024 : "
@@ -715,7 +712,7 @@ TEST(ListeVentes, AnInvoiceDatedBeforeTheOneNumberedBeforeItIsValidatedOnlyDated
     AppContext.fixedNow = QDateTime(QDate(2025, 1, 5), QTime(9, 0), Qt::UTC);
     ffDocument("FA", QStringLiteral("FA-2024-00051"), "FFF", QStringLiteral("Dupont et Fils"), 1,
                QDate(2024, 12, 1));
-    ligne("FA-2024-00051");
+    ExecuterSql("UPDATE FACTDEV SET DF_DATE_ECHEANCE = DF_DATE + 30 WHERE DF_NUM = 'FA-2024-00051'");
     w.Rafraichir();
     l.choisir(QStringLiteral("FA-2024-00051"));
     MessageSeam::clear();

@@ -42,9 +42,7 @@ int PortLibre() {
     return port;
 }
 
-namespace {
-
-bool ecoute(int port) {
+bool PortEcoute(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -55,6 +53,8 @@ bool ecoute(int port) {
         ::close(fd);
     return ok;
 }
+
+namespace {
 
 void ecrire(const QString& chemin, const QByteArray& contenu) {
     QFile f(chemin);
@@ -227,9 +227,9 @@ void ServeurPop3::demarrer() {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 15000 && process_->state() == QProcess::Running &&
-               !(ecoute(port_) && (portSecurise_ == 0 || ecoute(portSecurise_))))
+               !(PortEcoute(port_) && (portSecurise_ == 0 || PortEcoute(portSecurise_))))
             QThread::msleep(50);
-        if (process_->state() == QProcess::Running && ecoute(port_))
+        if (process_->state() == QProcess::Running && PortEcoute(port_))
             return;
         process_->kill();
         process_->waitForFinished(5000);

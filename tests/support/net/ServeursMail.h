@@ -94,6 +94,8 @@ QJsonObject LireAvecPython(const QByteArray& source);
 
 // A port of 127.0.0.1 that nothing listens on right now.
 int PortLibre();
+// True when a server listens on that port of 127.0.0.1.
+bool PortEcoute(int port);
 
 // The Python that has aiosmtpd (the system's), for the scripts of the mail tests.
 QString PythonSysteme();

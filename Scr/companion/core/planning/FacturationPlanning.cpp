@@ -10,7 +10,6 @@
 #include "common/core/VclDeriv.h"
 #include "companion/core/planning/Recurrence.h"
 #include "db/procedures/Compagnon.h"
-#include "db/procedures/Montants.h"
 #include "platform/core/NumberPicture.h"
 #include "platform/data/DbTypes.h"
 #include "platform/data/DbValues.h"
@@ -210,14 +209,6 @@ QString numeroSousVerrou(const NumeroNouveau& n) {
     return AttribuerNumero(n, pris);
 }
 
-void majMontants() {
-    // The stored totals follow the lines again; the invoices are written whatever it says.
-    try {
-        Bdd::MAJ_MONTANT();
-    } catch (const std::exception&) {
-    }
-}
-
 // The parameters both invoice procedures take, from the appointment and its invoice.
 struct FactureProcedure {
     QString numero, ref;
@@ -304,7 +295,6 @@ std::optional<QString> ecrireFactureProcedure(FactureProcedure& f, const NumeroN
         MessageDlgErreur(kPrefixeErreurCreation + message(e));
         return std::nullopt;
     }
-    majMontants();
     MessageDlgInfo(QStringLiteral("La facture N°") + f.numero + QStringLiteral(" a été créée avec succès"));
     return f.numero;
 }
@@ -1040,13 +1030,11 @@ std::optional<int> GenererFacturesRevue(const DialoguesFacturationPlanning& dial
                 ecrireFactureRevue(f, numeroSousVerrou(*n), *exercice, maintenant, reglages, articles);
             });
         } catch (const std::exception& e) {
-            majMontants();
             MessageDlgErreur(kPrefixeErreurCreation + message(e));
             return faites;
         }
         ++faites;
     }
-    majMontants();
     return faites;
 }
 
