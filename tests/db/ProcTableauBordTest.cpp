@@ -651,6 +651,18 @@ TEST(ProcTableauBord, EachReceiptIsSplitLikeItsDocumentsLines) {
             }
         }
     };
+    // Each write kept its document's share at its commit; the file as an older version leaves it:
+    // the shares not kept, and a note asking for every document.
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM FACTDEV WHERE DF_PART_BIENS IS DISTINCT FROM "
+                       "PART_BIENS_DOCUMENT(DF_NUM, DF_TYPE)")
+                  .toInt(),
+              0);
+    t.exec("EXECUTE BLOCK AS DECLARE R INTEGER; BEGIN "
+           "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', 'T'); "
+           "UPDATE FACTDEV SET DF_PART_BIENS = NULL; "
+           "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'BRV_MAJ_MONTANT', NULL); END");
+    t.exec("INSERT INTO MAJ_MONTANT_FACTDEV (ID, DF_NUM, DF_TYPE) "
+           "VALUES (NEXT VALUE FOR SEQ_MAJ_MONTANT_FACTDEV, NULL, NULL)");
     ASSERT_GT(t.scalar("SELECT COUNT(*) FROM MAJ_MONTANT_FACTDEV").toInt(), 0);
     verifier("en attente de MAJ_MONTANT");
     t.call("MAJ_MONTANT");
