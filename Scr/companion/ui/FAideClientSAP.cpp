@@ -78,8 +78,8 @@ protected:
 
 } // namespace
 
-TFrmAideClientSAPCommun::TFrmAideClientSAPCommun(QWidget* parent, const QString& titre, QString sqlClient,
-                                                 std::vector<DatasetTableModel::Column> colonnes)
+TFrmAideClientSAPBase::TFrmAideClientSAPBase(QWidget* parent, const QString& titre, QString sqlClient,
+                                             std::vector<DatasetTableModel::Column> colonnes)
     : TFrmSelection_Aide(parent), SqlClient(std::move(sqlClient)) {
     Titre(titre);
     setWindowTitle(QStringLiteral("Sélection client"));
@@ -120,7 +120,7 @@ TFrmAideClientSAPCommun::TFrmAideClientSAPCommun(QWidget* parent, const QString&
     resize(960, 520);
 }
 
-QString TFrmAideClientSAPCommun::ClauseRequete(QVariantMap& parametres) const {
+QString TFrmAideClientSAPBase::ClauseRequete(QVariantMap& parametres) const {
     QString clause = ClauseChoix();
     const QLineEdit* boites[] = {EdRechClient, EdRechRaisoc, EdRechCP, EdRechVille};
     for (size_t i = 0; i < std::size(kBoitesAideSAP); ++i) {
@@ -135,7 +135,7 @@ QString TFrmAideClientSAPCommun::ClauseRequete(QVariantMap& parametres) const {
     return clause;
 }
 
-void TFrmAideClientSAPCommun::Recherche() {
+void TFrmAideClientSAPBase::Recherche() {
     QVariantMap parametres;
     QString sql = SqlClient;
     sql.replace(QStringLiteral("%s"), ClauseRequete(parametres) + ordre_);
@@ -148,7 +148,7 @@ void TFrmAideClientSAPCommun::Recherche() {
     ActionMajBoutons();
 }
 
-void TFrmAideClientSAPCommun::DbgListeCanSort(int colonne) {
+void TFrmAideClientSAPBase::DbgListeCanSort(int colonne) {
     const auto* modele = qobject_cast<DatasetTableModel*>(DbgListe->model());
     if (!modele || colonne < 0 || colonne >= int(modele->Columns().size()))
         return;
@@ -164,7 +164,7 @@ void TFrmAideClientSAPCommun::DbgListeCanSort(int colonne) {
     entete->setSortIndicator(colonne, descendant_ ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void TFrmAideClientSAPCommun::imgMenuClick() {
+void TFrmAideClientSAPBase::imgMenuClick() {
     const bool ouvert = SV->Ouvert();
     TFrmSelection_Aide::imgMenuClick();
     // The name takes the room the menu gives, and gives it back.
@@ -172,20 +172,20 @@ void TFrmAideClientSAPCommun::imgMenuClick() {
     DbgListe->setColumnWidth(1, std::max(40, DbgListe->columnWidth(1) + delta));
 }
 
-void TFrmAideClientSAPCommun::AlignerRecherche() {
+void TFrmAideClientSAPBase::AlignerRecherche() {
     QLineEdit* boites[] = {EdRechClient, EdRechRaisoc, EdRechCP, EdRechVille};
     for (int i = 0; i < int(std::size(boites)); ++i)
         if (boites[i])
             boites[i]->setFixedWidth(std::max(30, DbgListe->columnWidth(i)));
 }
 
-ClientSAPChoisi TFrmAideClientSAPCommun::Choisi() const {
+ClientSAPChoisi TFrmAideClientSAPBase::Choisi() const {
     if (!QrSelect->Active() || QrSelect->IsEmpty())
         return {};
     return {TexteChamp(*QrSelect, "CLI_CODE"), TexteChamp(*QrSelect, "CLI_RAISOC")};
 }
 
-void TFrmAideClientSAPCommun::showEvent(QShowEvent* e) {
+void TFrmAideClientSAPBase::showEvent(QShowEvent* e) {
     TFrmSelection_Aide::showEvent(e);
     if (!montree_ && !e->spontaneous()) {
         montree_ = true;
@@ -195,13 +195,13 @@ void TFrmAideClientSAPCommun::showEvent(QShowEvent* e) {
 }
 
 TFrmAideClientSAP::TFrmAideClientSAP(QWidget* parent)
-    : TFrmAideClientSAPCommun(parent, QStringLiteral("Sélection client"), kSqlAideClientSAP,
-                              {{QStringLiteral("CLI_CODE"), QStringLiteral("Code"), {}, 71},
-                               {QStringLiteral("CLI_RAISOC"), QStringLiteral("Nom / Prénom"), {}, 249},
-                               {QStringLiteral("CLI_CP"), QStringLiteral("Code Postal"), {}, 90},
-                               {QStringLiteral("CLI_VILLE"), QStringLiteral("Commune"), {}, 230},
-                               {QStringLiteral("INSCRIT"), QStringLiteral("Inscrit"), Qt::AlignCenter, 112,
-                                QStringLiteral("T")}}) {
+    : TFrmAideClientSAPBase(parent, QStringLiteral("Sélection client"), kSqlAideClientSAP,
+                            {{QStringLiteral("CLI_CODE"), QStringLiteral("Code"), {}, 71},
+                             {QStringLiteral("CLI_RAISOC"), QStringLiteral("Nom / Prénom"), {}, 249},
+                             {QStringLiteral("CLI_CP"), QStringLiteral("Code Postal"), {}, 90},
+                             {QStringLiteral("CLI_VILLE"), QStringLiteral("Commune"), {}, 230},
+                             {QStringLiteral("INSCRIT"), QStringLiteral("Inscrit"), Qt::AlignCenter, 112,
+                              QStringLiteral("T")}}) {
     setObjectName(QStringLiteral("FrmAideClientSAP"));
     RbTous = new QRadioButton(QStringLiteral("Tous les clients"), Contenu());
     RbTous->setObjectName(QStringLiteral("RbTous"));
@@ -239,7 +239,7 @@ QString TFrmAideClientSAPDDE::SqlClients(bool autoriserAcces) {
 }
 
 TFrmAideClientSAPDDE::TFrmAideClientSAPDDE(QWidget* parent)
-    : TFrmAideClientSAPCommun(
+    : TFrmAideClientSAPBase(
           parent, QStringLiteral("Sélection client "),
           SqlClients(ValeurParametree(QStringLiteral("SELECT FIRST 1 SAP_AUTORISER_ACCES FROM SAP_PARAM"), {})
                          .toString()

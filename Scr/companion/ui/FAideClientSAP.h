@@ -19,7 +19,7 @@ class QRadioButton;
 //   client through).
 namespace sap {
 
-class TFrmAideClientSAPCommun : public TFrmSelection_Aide {
+class TFrmAideClientSAPBase : public TFrmSelection_Aide {
     Q_OBJECT
 public:
     QLineEdit* EdRechClient = nullptr;
@@ -38,8 +38,8 @@ public:
     ClientSAPChoisi Choisi() const;
 
 protected:
-    TFrmAideClientSAPCommun(QWidget* parent, const QString& titre, QString sqlClient,
-                            std::vector<DatasetTableModel::Column> colonnes);
+    TFrmAideClientSAPBase(QWidget* parent, const QString& titre, QString sqlClient,
+                          std::vector<DatasetTableModel::Column> colonnes);
     // The conditions of the window's own choices, each beginning with " AND ".
     virtual QString ClauseChoix() const { return {}; }
     QHBoxLayout* BarreChoix() const { return barreChoix_; }
@@ -56,7 +56,7 @@ private:
     bool montree_ = false;
 };
 
-class TFrmAideClientSAP : public TFrmAideClientSAPCommun {
+class TFrmAideClientSAP : public TFrmAideClientSAPBase {
     Q_OBJECT
 public:
     explicit TFrmAideClientSAP(QWidget* parent = nullptr);
@@ -69,7 +69,7 @@ protected:
     QString ClauseChoix() const override;
 };
 
-class TFrmAideClientSAPDDE : public TFrmAideClientSAPCommun {
+class TFrmAideClientSAPDDE : public TFrmAideClientSAPBase {
     Q_OBJECT
 public:
     explicit TFrmAideClientSAPDDE(QWidget* parent = nullptr);

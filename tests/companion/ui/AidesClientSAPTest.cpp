@@ -63,7 +63,7 @@ struct ClientsSAP {
     }
 };
 
-QStringList Codes(const TFrmAideClientSAPCommun& w) {
+QStringList Codes(const TFrmAideClientSAPBase& w) {
     QStringList l;
     TDataSet& q = *w.QrSelect;
     for (q.First(); !q.Eof(); q.Next())
