@@ -13,6 +13,7 @@
 #include "companion/core/OuvreursCompagnon.h"
 #include "companion/core/urssaf/MDdeLstFacturesSP.h"
 #include "companion/ui/urssaf/EntetesGrille.h"
+#include "companion/ui/urssaf/PanneauPeriode.h"
 #include "personalservices/core/MFacturesSP.h"
 #include "platform/data/Field.h"
 #include "platform/os/Clock.h"
@@ -45,26 +46,11 @@ TFrmDdeLstFacturesSP::TFrmDdeLstFacturesSP(const QString& cliCode, QWidget* pare
     // Without the invoice detail's screen (its opener not registered), nothing to show.
     ActVisualiser->setEnabled(OuvreurDisponible(Ouvreurs::DetailFactureSP));
 
-    auto* periode = new QWidget(Contenu());
-    periode->setObjectName(QStringLiteral("PnlPeriode"));
-    auto* h = new QHBoxLayout(periode);
-    h->setContentsMargins(0, 0, 0, 0);
-    EdDateDebut = new TPlannerDatePicker(periode);
-    EdDateDebut->setObjectName(QStringLiteral("EdDateDebut"));
-    EdDateFin = new TPlannerDatePicker(periode);
-    EdDateFin->setObjectName(QStringLiteral("EdDateFin"));
-    for (TPlannerDatePicker* d : {EdDateDebut, EdDateFin}) {
-        d->setFixedWidth(120);
-        SaisieDateControlee(d);
-    }
-    BtnRechercher = Bouton(periode, "BtnRechercher", QStringLiteral("Rechercher")).minimum(100, 28);
-    BtnRechercher->setProperty("role", QStringLiteral("verreListe"));
-    h->addWidget(new QLabel(QStringLiteral("Période du"), periode));
-    h->addWidget(EdDateDebut);
-    h->addWidget(new QLabel(QStringLiteral("au"), periode));
-    h->addWidget(EdDateFin);
-    h->addWidget(BtnRechercher);
-    h->addStretch();
+    const PanneauPeriode bande = CreerPanneauPeriode(Contenu(), QStringLiteral("Période du"));
+    QWidget* periode = bande.panneau;
+    EdDateDebut = bande.debut;
+    EdDateFin = bande.fin;
+    BtnRechercher = bande.rechercher;
     if (auto* l = qobject_cast<QVBoxLayout*>(Contenu()->layout()))
         l->insertWidget(0, periode);
     Colonnes({{QStringLiteral("DF_NUM"), QStringLiteral("N° facture"), {}, lfEchelle(this, 114)},

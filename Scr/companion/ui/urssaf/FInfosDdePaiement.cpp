@@ -13,6 +13,7 @@
 #include "companion/core/urssaf/UClasses.h"
 #include "companion/ui/UHeritage.h"
 #include "companion/ui/urssaf/EntetesGrille.h"
+#include "companion/ui/urssaf/PanneauPeriode.h"
 #include "platform/os/Clock.h"
 
 #include <QAction>
@@ -54,26 +55,11 @@ TFrmInfosDdePaiement::TFrmInfosDdePaiement(QWidget* parent)
     QWidget* p = Contenu();
     auto* corps = new QVBoxLayout(p);
     corps->setContentsMargins(10, 6, 10, 6);
-    auto* periode = new QWidget(p);
-    periode->setObjectName(QStringLiteral("PnlPeriode"));
-    auto* h = new QHBoxLayout(periode);
-    h->setContentsMargins(0, 0, 0, 0);
-    EdDateDebut = new TPlannerDatePicker(periode);
-    EdDateDebut->setObjectName(QStringLiteral("EdDateDebut"));
-    EdDateFin = new TPlannerDatePicker(periode);
-    EdDateFin->setObjectName(QStringLiteral("EdDateFin"));
-    for (TPlannerDatePicker* d : {EdDateDebut, EdDateFin}) {
-        d->setFixedWidth(120);
-        SaisieDateControlee(d);
-    }
-    BtnRechercher = Bouton(periode, "BtnRechercher", QStringLiteral("Rechercher")).minimum(100, 28);
-    BtnRechercher->setProperty("role", QStringLiteral("verreListe"));
-    h->addWidget(new QLabel(QStringLiteral("Factures du"), periode));
-    h->addWidget(EdDateDebut);
-    h->addWidget(new QLabel(QStringLiteral("au"), periode));
-    h->addWidget(EdDateFin);
-    h->addWidget(BtnRechercher);
-    h->addStretch();
+    const PanneauPeriode bande = CreerPanneauPeriode(p, QStringLiteral("Factures du"));
+    QWidget* periode = bande.panneau;
+    EdDateDebut = bande.debut;
+    EdDateFin = bande.fin;
+    BtnRechercher = bande.rechercher;
     corps->addWidget(periode);
     DbgListe = CreerGrille(
         p, "DbgListe", md_->DsDdePaiement,
