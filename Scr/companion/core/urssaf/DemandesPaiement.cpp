@@ -766,17 +766,10 @@ bool TDemandesPaiement::Transmettre(TClientUrssaf& client, const SortieEnvoi& so
                            "demande de paiement"));
         throw EAbort();
     }
-    TClientUrssaf::JetonServPers jeton = client.JetonUrssaf();
-    if (jeton.clientIdVide) {
-        MessageDlgErreur(
-            QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne votre "
-                           "client-id et client-secret fournis par l'Urssaf"));
-        throw EAbort();
-    }
-    if (!jeton.jeton) {
-        MessageDlgErreur(jeton.erreur + QStringLiteral(" Abandon de l'envoi de la demande"));
-        throw EAbort();
-    }
+    const std::unique_ptr<JetonOperation> jeton = client.JetonUrssafOuAbandon(
+        QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne votre "
+                       "client-id et client-secret fournis par l'Urssaf"),
+        QStringLiteral(" Abandon de l'envoi de la demande"));
     md_.LireCliSAP(TexteChamp(l, "CLI_CODE"));
     const QString idClient = TexteChamp(*md_.QrRechCliSAP, "ID_CLIENT_URSSAF").trimmed();
     if (idClient.isEmpty()) {
@@ -798,8 +791,7 @@ bool TDemandesPaiement::Transmettre(TClientUrssaf& client, const SortieEnvoi& so
                                "autre demande de paiement"));
             throw EAbort();
         }
-        client.EnvoiDdePaiement(*jeton.jeton, idClient, naissance,
-                                l.FieldByName(QStringLiteral("ID")).AsInteger());
+        client.EnvoiDdePaiement(*jeton, idClient, naissance, l.FieldByName(QStringLiteral("ID")).AsInteger());
         return true;
     }
     if (choix != 0)
@@ -820,7 +812,7 @@ bool TDemandesPaiement::Transmettre(TClientUrssaf& client, const SortieEnvoi& so
             continue;
         envoyees.insert(id);
         client.EnvoiDdePaiementMasse(
-            *jeton.jeton, idRow, journal,
+            *jeton, idRow, journal,
             md_.QrRechCliSAP->FieldByName(QStringLiteral("DATENAISSANCE")).AsDateTime().date(), id);
     }
     if (MessageDlgInfoAsk(

@@ -71,24 +71,17 @@ int TMdInfosDdePaiement::Rechercher(TClientUrssaf& client, const QDate& debut, c
             QStringLiteral("Vous devez fermer l'application de gestion avant de lancer la mise à jour "
                            "du statut des demandes de paiement")))
         throw EAbort();
-    TClientUrssaf::JetonServPers jeton = client.JetonUrssaf();
-    if (jeton.clientIdVide) {
-        MessageDlgErreur(
-            QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne votre "
-                           "client-id et client-secret fournis par l'Urssaf"));
-        throw EAbort();
-    }
-    if (!jeton.jeton) {
-        MessageDlgErreur(jeton.erreur + QStringLiteral(" ERR-SAPDDEINFO-1 Abandon de la recherche"));
-        throw EAbort();
-    }
+    const std::unique_ptr<JetonOperation> jeton = client.JetonUrssafOuAbandon(
+        QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne votre "
+                       "client-id et client-secret fournis par l'Urssaf"),
+        QStringLiteral(" ERR-SAPDDEINFO-1 Abandon de la recherche"));
     TClientDataSet& liste = MdBaseFactDev->Cds(QStringLiteral("CdsIdDP"));
     int appels = 0;
     {
         AttenteGuard attente(TFenetreAttente::Chargement,
                              QStringLiteral("Obtention des informations des demandes de paiement..."));
         do {
-            client.ObtenirDdePaiement(*jeton.jeton, debut, fin, trace, liste);
+            client.ObtenirDdePaiement(*jeton, debut, fin, trace, liste);
             ++appels;
         } while (!trace && ARechercher(liste) > 0);
     }

@@ -421,17 +421,10 @@ QString TMdInscrireClient::Inscrire(TClientUrssaf& client, const SaisieInscripti
     // Stored before anything is sent: a refused registration keeps what was typed.
     r.Post();
 
-    TClientUrssaf::JetonServPers jeton = client.JetonUrssaf();
-    if (jeton.clientIdVide) {
-        MessageDlgErreur(
-            QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne "
-                           "votre client-id et client-secret fournis par l'URSSAF"));
-        throw EAbort();
-    }
-    if (!jeton.jeton) {
-        MessageDlgErreur(jeton.erreur + QStringLiteral(" / Abandon de l'inscription"));
-        throw EAbort();
-    }
+    const std::unique_ptr<JetonOperation> jeton = client.JetonUrssafOuAbandon(
+        QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne "
+                       "votre client-id et client-secret fournis par l'URSSAF"),
+        QStringLiteral(" / Abandon de l'inscription"));
     DonneesInscription d;
     const auto texte = [&r](const char* c) { return TexteChamp(r, c); };
     d.cliCode = cliCode_;
@@ -462,7 +455,7 @@ QString TMdInscrireClient::Inscrire(TClientUrssaf& client, const SaisieInscripti
         AttenteGuard attente(TFenetreAttente::Chargement,
                              QStringLiteral("Inscription de votre client au service Tiers de Prestations de "
                                             "l'URSSAF...."));
-        return client.incrireclient(*jeton.jeton, d);
+        return client.incrireclient(*jeton, d);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {

@@ -26,19 +26,10 @@ QString TexteCompte(int n) {
 }
 
 std::unique_ptr<JetonOperation> JetonMajComptes(TClientUrssaf& client) {
-    TClientUrssaf::JetonServPers j = client.JetonUrssaf();
-    if (j.clientIdVide) {
-        MessageDlgErreur(
-            QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne "
-                           "votre client-id et client-secret fournis par l'Urssaf"));
-        throw EAbort();
-    }
-    if (!j.jeton) {
-        MessageDlgErreur(j.erreur +
-                         QStringLiteral(" ERR-SAPMAJCPT-CLI Abandon de la mise à jour des comptes client"));
-        throw EAbort();
-    }
-    return std::move(j.jeton);
+    return client.JetonUrssafOuAbandon(
+        QStringLiteral("Vous devez renseigner dans le paramétrage des services à la personne "
+                       "votre client-id et client-secret fournis par l'Urssaf"),
+        QStringLiteral(" ERR-SAPMAJCPT-CLI Abandon de la mise à jour des comptes client"));
 }
 
 RafraichissementStatuts MajComptesClients(TClientUrssaf& client, IModuleUrssaf& module, JetonOperation& jeton,

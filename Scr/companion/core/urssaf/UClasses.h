@@ -55,6 +55,10 @@ public:
         std::unique_ptr<JetonOperation> jeton;
     };
     JetonServPers JetonUrssaf();
+    // The token, or the refusal told in the error box and an abort: sansIdentifiant when no
+    // client-id is set, the call's error followed by suite when no token came.
+    std::unique_ptr<JetonOperation> JetonUrssafOuAbandon(const QString& sansIdentifiant,
+                                                         const QString& suite);
 
     // --- registration and status
     // The client's URSSAF identifier once registered and stored, else "".

@@ -1,6 +1,7 @@
 #include "companion/core/urssaf/ModuleUrssaf.h"
 #include "companion/core/urssaf/UClasses.h"
 
+#include "common/core/MessageDlg.h"
 #include "platform/os/SecretStore.h"
 
 using namespace appel_urssaf;
@@ -101,4 +102,18 @@ TClientUrssaf::JetonServPers TClientUrssaf::JetonUrssaf() {
     }
     r.jeton = std::make_unique<JetonOperation>(premier, jeton);
     return r;
+}
+
+std::unique_ptr<JetonOperation> TClientUrssaf::JetonUrssafOuAbandon(const QString& sansIdentifiant,
+                                                                    const QString& suite) {
+    JetonServPers j = JetonUrssaf();
+    if (j.clientIdVide) {
+        MessageDlgErreur(sansIdentifiant);
+        throw EAbort();
+    }
+    if (!j.jeton) {
+        MessageDlgErreur(j.erreur + suite);
+        throw EAbort();
+    }
+    return std::move(j.jeton);
 }
