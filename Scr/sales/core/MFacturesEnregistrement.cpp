@@ -124,7 +124,10 @@ Controle TMdFactures::EcrireLignesDocument() {
     TClientDataSet& lignes = CdsLigFactAff();
     TClientDataSet& interventions = CdsInterventions();
     for (TSQuery* q : {&stockees, &interventionsStockees}) {
-        if (q->Active() && q->ParamByName(QStringLiteral("DF_NUM")).AsString() == num &&
+        // The interventions' numbers are the database's (given at their insert, never read back):
+        // their stored rows are read again, so that they are deleted by the numbers they hold.
+        if (q != &interventionsStockees && q->Active() &&
+            q->ParamByName(QStringLiteral("DF_NUM")).AsString() == num &&
             q->ParamByName(QStringLiteral("DF_TYPE")).AsString() == t)
             continue;
         q->Close();

@@ -316,3 +316,41 @@ TEST(InterventionsLigne, NewRowsTakeTheSettingsWorkerAndTheUnit) {
     AjouterIntervention(*l.d.md, 0);
     EXPECT_EQ(Documents::texte(i, "INT_CODE"), QString());
 }
+
+// A document saved a second time with its line's interventions: the rows the first save wrote
+// took their numbers from the database, and the second save rewrites them as they are stored,
+// with no word of another workstation and no row lost or doubled.
+TEST(InterventionsLigne, ASecondSaveRewritesTheStoredInterventions) {
+    LigneDetail l(2);
+    TClientDataSet& ligne = l.d.md->CdsLigFactAff();
+    ligne.Edit();
+    Documents::champ(ligne, "SERV_PERS", QStringLiteral("T"));
+    Documents::champ(ligne, "SP_TYPE_FACTURATION", QStringLiteral("D"));
+    ligne.Post();
+    l.ajouter("I01", QDate(2024, 3, 12), 2);
+    MessageSeam::clear();
+    const auto enregistrer = [&l] {
+        try {
+            l.d.enregistrer();
+        } catch (const std::exception&) {
+            QStringList t;
+            for (const auto& m : MessageSeam::shown())
+                t << m.text;
+            ADD_FAILURE() << qPrintable(t.join(QStringLiteral(" | ")));
+        }
+    };
+    enregistrer();
+    const QString num = Documents::texte(l.d.doc(), "DF_NUM");
+    const auto lignes = [&num] {
+        return ValeurSql(QStringLiteral("SELECT COUNT(*) FROM INTERVENTIONS WHERE DF_NUM = '%1'").arg(num))
+            .toInt();
+    };
+    ASSERT_EQ(lignes(), 1);
+    l.d.doc().Edit();
+    Documents::champ(l.d.doc(), "DF_REF", QStringLiteral("Deuxième enregistrement"));
+    enregistrer();
+    EXPECT_EQ(MessageSeam::shown().size(), 0u) << qPrintable(MessageSeam::shown().value(0).text);
+    EXPECT_EQ(lignes(), 1);
+    EXPECT_EQ(ValeurSql(QStringLiteral("SELECT DF_REF FROM FACTDEV WHERE DF_NUM = '%1'").arg(num)).toString(),
+              u("Deuxième enregistrement"));
+}
